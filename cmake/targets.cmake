@@ -1,0 +1,45 @@
+# How every target of the project is declared.
+
+add_library(veltram_options INTERFACE)
+target_include_directories(veltram_options INTERFACE
+    "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src")
+target_compile_definitions(veltram_options INTERFACE QT_NO_FOREACH QT_NO_CAST_TO_ASCII)
+if(MSVC)
+    target_compile_options(veltram_options INTERFACE /W4 /utf-8)
+else()
+    # Designated initialisers stand in for named arguments, so leaving members out is normal.
+    target_compile_options(veltram_options INTERFACE
+        -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
+        -Wno-missing-field-initializers
+        $<$<BOOL:${VELTRAM_WARNINGS_AS_ERRORS}>:-Werror>)
+endif()
+
+# veltram_library(<name> SOURCES ... [PUBLIC ...] [PRIVATE ...])
+# The static library of one folder. A header with Q_OBJECT is found through its source file.
+function(veltram_library name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;PUBLIC;PRIVATE")
+    add_library(${name} STATIC ${arg_SOURCES})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+    target_link_libraries(${name} PUBLIC veltram_options ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+endfunction()
+
+# veltram_test(<name> [GUI] SOURCES ... LIBRARIES ...)
+# The test program of one folder; CTest runs each of its tests in a process of its own.
+# GUI tests get a QApplication on the offscreen platform, the others a QCoreApplication.
+function(veltram_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "GUI" "" "SOURCES;LIBRARIES")
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE
+        ${arg_LIBRARIES} $<IF:$<BOOL:${arg_GUI}>,veltram_test_gui_main,veltram_test_core_main>)
+    # Test code gains nothing from optimisation and compiles several times faster without it.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang>:-O0>)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+endfunction()
+
+# veltram_benchmark(<name> SOURCES ... LIBRARIES ...)
+# A Google Benchmark program with a main of its own. Built with the tests, run by hand.
+function(veltram_benchmark name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE veltram_options benchmark::benchmark ${arg_LIBRARIES})
+endfunction()

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/runtime/task.h"
+
+#include <chrono>
+#include <functional>
+
+namespace veltram::engine {
+
+/// Runs `callback` on the UI thread in a later turn of the event loop. Callable from any thread.
+void post(std::function<void()> callback);
+
+/// Finishes in a later turn of the event loop.
+Task<> nextTurn();
+
+Task<> delay(std::chrono::milliseconds duration);
+
+/// Finishes with `task` and drops its outcome, a failure included.
+template <typename T>
+Task<> ignoringFailure(Task<T> task) {
+    try {
+        co_await task;
+    } catch (...) {
+    }
+}
+
+enum class Worker {
+    /// The shared pool, for computing and for file work.
+    pooled,
+    /// A thread of its own, for a wait without a known end that must not starve the pool.
+    dedicated,
+};
+
+namespace detail {
+
+/// Runs `work` on a worker and then `finished` on the UI thread.
+void runOnWorker(Worker worker, std::function<void()> work, std::function<void()> finished);
+
+template <typename T>
+Task<> forward(Task<T> task, Completer<T> target) {
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await task;
+            target.complete();
+        } else {
+            target.complete(co_await task);
+        }
+    } catch (...) {
+        target.fail(std::current_exception());
+    }
+}
+
+void after(std::chrono::milliseconds duration, std::function<void()> callback);
+
+} // namespace detail
+
+/// The outcome of `task`, or a TimeoutError when it takes longer. The task itself runs on.
+template <typename T>
+Task<T> withTimeout(Task<T> task, std::chrono::milliseconds limit) {
+    const Completer<T> outcome;
+    spawn(detail::forward(std::move(task), outcome));
+    if (!outcome.isCompleted())
+        detail::after(limit, [outcome] { outcome.fail(TimeoutError()); });
+    return outcome.task();
+}
+
+/// Runs a plain function off the UI thread. It sees no TaskContext and must not touch tasks,
+/// notifiers or widgets: whatever depends on the record scope is worked out beforehand.
+template <std::invocable F, typename T = std::invoke_result_t<F&>>
+Task<T> runInBackground(F work, Worker worker = Worker::pooled) {
+    std::optional<detail::Stored<T>> value;
+    std::exception_ptr failure;
+    const auto run = [&] {
+        try {
+            if constexpr (std::is_void_v<T>)
+                work();
+            else
+                value.emplace(work());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    const Completer<> finished;
+    detail::runOnWorker(worker, run, [&finished] { finished.complete(); });
+    co_await finished.task();
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<T>)
+        co_return std::move(*value);
+}
+
+} // namespace veltram::engine

@@ -1,0 +1,37 @@
+#include "engine/runtime/errors.h"
+
+#include <utility>
+
+namespace veltram::engine {
+namespace {
+
+FailureHandler& failureHandler() {
+    // Never destroyed: a task held by another static object may still report at exit.
+    static auto* const handler = new FailureHandler;
+    return *handler;
+}
+
+} // namespace
+
+QString describeFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+
+void reportFailure(const std::exception_ptr& failure) {
+    if (const auto& handler = failureHandler())
+        handler(failure);
+    else
+        qWarning("Unhandled failure: %s", qUtf8Printable(describeFailure(failure)));
+}
+
+FailureHandler setFailureHandler(FailureHandler handler) {
+    return std::exchange(failureHandler(), std::move(handler));
+}
+
+} // namespace veltram::engine

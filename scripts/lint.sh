@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Fails on unformatted sources and on awaits that g++ 12 miscompiles. With --fix, formats first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sources() {
+    find . \( -path ./build -o -name '.?*' \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0
+}
+
+if [ "${1:-}" = --fix ]; then
+    sources | xargs -0 -n 16 -P "$(nproc)" clang-format -i
+elif ! sources | xargs -0 -n 16 -P "$(nproc)" clang-format --dry-run --Werror; then
+    echo "Run scripts/lint.sh --fix to format the sources." >&2
+    exit 1
+fi
+sources | xargs -0 perl scripts/check_awaits.pl

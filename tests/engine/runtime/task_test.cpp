@@ -1,0 +1,131 @@
+#include "engine/runtime/async.h"
+
+#include "tests/support/testing.h"
+
+#include <QThread>
+
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
+
+namespace veltram::test {
+namespace {
+
+using namespace engine;
+using namespace std::chrono_literals;
+using testing::Each;
+using testing::ElementsAre;
+
+Task<TaskContext> contextAfter(std::chrono::milliseconds pause) {
+    co_await delay(pause);
+    co_return TaskContext::current();
+}
+
+Task<int> failLater() {
+    co_await nextTurn();
+    throw StateError("Сбой");
+}
+
+/// The context seen after each kind of await.
+Task<std::vector<TaskContext>> contextsAcrossAwaits(Task<> shared) {
+    std::vector<TaskContext> seen;
+    const auto note = [&] { seen.push_back(TaskContext::current()); };
+    co_await shared;
+    note();
+    QTimer timer;
+    timer.start(1);
+    co_await timer;
+    note();
+    co_await qCoro(&timer, &QTimer::timeout);
+    note();
+    co_await runInBackground([] {});
+    note();
+    try {
+        co_await failLater();
+    } catch (const StateError&) {
+        note();
+    }
+    seen.push_back(co_await contextAfter(1ms));
+    co_return seen;
+}
+
+TEST(Task, InterleavedTasksEachKeepTheirOwnContext) {
+    const TaskContext contexts[] = {{"anna", false}, {"boris", true}, {}};
+    const auto shared = startWithContext({"someone else"}, [] { return delay(1ms); });
+    std::vector<Task<std::vector<TaskContext>>> tasks;
+    for (const auto& context : contexts)
+        tasks.push_back(startWithContext(context, [&] { return contextsAcrossAwaits(shared); }));
+
+    ASSERT_TRUE(waitUntil([&] {
+        EXPECT_EQ(TaskContext::current(), TaskContext()) << "leaked into the event loop";
+        return std::ranges::all_of(tasks, [](const auto& task) { return task.isDone(); });
+    }));
+    for (size_t i = 0; i < tasks.size(); ++i)
+        EXPECT_THAT(tasks[i].result(), testing::AllOf(testing::SizeIs(6), Each(contexts[i])));
+}
+
+TEST(Task, AScopeOpenedInsideATaskLastsAcrossAwaitsAndEndsWithItsBlock) {
+    const auto task = start([]() -> Task<std::vector<TaskContext>> {
+        std::vector<TaskContext> seen;
+        {
+            const ScopedContext inner({"guest"});
+            co_await nextTurn();
+            seen.push_back(TaskContext::current());
+        }
+        seen.push_back(co_await contextAfter(1ms));
+        co_return seen;
+    });
+    EXPECT_EQ(TaskContext::current(), TaskContext());
+    EXPECT_THAT(await(task), ElementsAre(TaskContext{"guest"}, TaskContext()));
+}
+
+TEST(Task, EveryAwaiterGetsTheFirstOutcomeAndNoneInsideTheCompletingCall) {
+    const Completer<QString> completer;
+    std::vector<QString> received;
+    for (int i = 0; i < 2; ++i)
+        spawn([&]() -> Task<> { received.push_back(co_await completer.task()); });
+    completer.complete("first");
+    completer.fail(StateError("late"));
+    EXPECT_TRUE(received.empty());
+    drainEvents();
+    EXPECT_THAT(received, ElementsAre("first", "first"));
+}
+
+TEST(Task, SpawnKeepsTheClosureAliveExactlyUntilTheEnd) {
+    auto captured = std::make_shared<int>();
+    const std::weak_ptr<int> watch = captured;
+    const Completer<> gate;
+    spawn([captured = std::move(captured), gate]() -> Task<> { co_await gate.task(); });
+    EXPECT_FALSE(watch.expired());
+    gate.complete();
+    drainEvents();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST(Task, AFailureNobodyAwaitsIsReportedOnce) {
+    const ReportedFailures reported;
+    spawn(failLater());
+    (void)failLater();
+    spawn(ignoringFailure(failLater()));
+    drainEvents();
+    EXPECT_THAT(reported.messages, ElementsAre("Сбой", "Сбой"));
+}
+
+TEST(Task, TimeoutEndsOnlyATaskThatIsLate) {
+    const Completer<int> late;
+    EXPECT_THROW(await(withTimeout(late.task(), 5ms)), TimeoutError);
+    late.complete(7);
+    EXPECT_EQ(await(withTimeout(late.task(), 5ms)), 7);
+    EXPECT_EQ(failureOf<StateError>(withTimeout(failLater(), 10s)), "Сбой");
+}
+
+TEST(Task, BackgroundWorkRunsElsewhereAndBringsBackItsOutcome) {
+    for (const auto worker : {Worker::pooled, Worker::dedicated}) {
+        const auto thread = [] { return std::make_unique<Qt::HANDLE>(QThread::currentThreadId()); };
+        EXPECT_NE(*await(runInBackground(thread, worker)), QThread::currentThreadId());
+        EXPECT_THROW(await(runInBackground([] { throw FormatError("Сбой"); }, worker)),
+                     FormatError);
+    }
+}
+
+} // namespace
+} // namespace veltram::test

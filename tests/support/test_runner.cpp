@@ -1,0 +1,43 @@
+#include "tests/support/test_runner.h"
+
+#include "tests/support/testing.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace veltram::test {
+namespace {
+
+void isolateFromUser(const QTemporaryDir& home) {
+    for (const char* name :
+         {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString folder = home.filePath(QString(name).toLower());
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(name, QFile::encodeName(folder));
+    }
+    for (const QByteArray name : {"http_proxy", "https_proxy", "no_proxy"}) {
+        qunsetenv(name);
+        qunsetenv(name.toUpper());
+    }
+    // The tests of the real key store bring a private bus and say so.
+    if (!qEnvironmentVariableIsSet("VELTRAM_TEST_SESSION_BUS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+} // namespace
+
+int runTests(int& argc, char** argv,
+             const std::function<std::unique_ptr<QCoreApplication>()>& createApplication) {
+    testing::InitGoogleMock(&argc, argv);
+    const QTemporaryDir home;
+    isolateFromUser(home);
+    const auto application = createApplication();
+    engine::setFailureHandler([](const std::exception_ptr& failure) {
+        ADD_FAILURE() << "Unhandled failure: " << engine::describeFailure(failure);
+    });
+    const int result = RUN_ALL_TESTS();
+    engine::setFailureHandler({});
+    return result;
+}
+
+} // namespace veltram::test
