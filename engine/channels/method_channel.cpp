@@ -1,0 +1,74 @@
+#include "engine/channels/method_channel.h"
+
+namespace veltram::engine {
+namespace {
+
+/// No failure may leave a handler as an exception: the caller is in another library.
+Envelope envelopeOfCurrentFailure() {
+    try {
+        throw;
+    } catch (const MissingPluginError&) {
+        return NotImplemented();
+    } catch (const PlatformError& error) {
+        return MethodError{error.code(), error.message()};
+    } catch (const FormatError&) {
+        return MethodError{"invalid"};
+    } catch (...) {
+        reportFailure(std::current_exception());
+        return MethodError{"internal", "Внутренняя ошибка системного модуля"};
+    }
+}
+
+Task<> answer(std::shared_ptr<MethodChannel::AsyncHandler> handler, QByteArray message,
+              BinaryMessenger::Reply reply) {
+    Envelope envelope;
+    try {
+        envelope = co_await (*handler)(StandardMethodCodec::decodeMethodCall(message));
+    } catch (...) {
+        envelope = envelopeOfCurrentFailure();
+    }
+    reply(StandardMethodCodec::encodeEnvelope(envelope));
+}
+
+Value resultOf(Envelope envelope) {
+    if (auto* result = std::get_if<Value>(&envelope))
+        return std::move(*result);
+    if (const auto* error = std::get_if<MethodError>(&envelope))
+        throw PlatformError(error->code, error->message);
+    throw MissingPluginError();
+}
+
+} // namespace
+
+MethodChannel::MethodChannel(BinaryMessenger& messenger, QString name)
+    : m_messenger(&messenger), m_name(std::move(name)) {}
+
+Task<Value> MethodChannel::invokeMethod(QString method, Value arguments) const {
+    if (!m_messenger)
+        throw MissingPluginError();
+    const MethodCall call{std::move(method), std::move(arguments)};
+    const Completer<QByteArray> answered;
+    m_messenger->send(m_name, StandardMethodCodec::encodeMethodCall(call),
+                      [answered](const QByteArray& bytes) { answered.complete(bytes); });
+    const QByteArray bytes = co_await answered.task();
+    co_return resultOf(StandardMethodCodec::decodeEnvelope(bytes));
+}
+
+void MethodChannel::setMethodCallHandler(Handler handler) const {
+    setMethodCallHandler(
+        AsyncHandler([handler = std::move(handler)](MethodCall call) -> Task<Value> {
+            co_return handler(call);
+        }));
+}
+
+void MethodChannel::setMethodCallHandler(AsyncHandler handler) const {
+    if (!m_messenger)
+        return;
+    // Shared with the calls under way, which read a coroutine lambda's captures through it.
+    m_messenger->setHandler(m_name, [shared = std::make_shared<AsyncHandler>(std::move(handler))](
+                                        const QByteArray& message, BinaryMessenger::Reply reply) {
+        spawn(answer(shared, message, std::move(reply)));
+    });
+}
+
+} // namespace veltram::engine
