@@ -1,0 +1,121 @@
+#include "platform/files.h"
+
+#include "engine/runtime/errors.h"
+#include "platform/native_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace veltram::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr QFile::Permissions privateFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions privateFolder = privateFile | QFile::ExeOwner;
+
+constexpr auto cannotCreateFolder = "Не удалось создать папку с данными";
+constexpr auto cannotList = "Не удалось прочитать папку с данными";
+constexpr auto cannotRead = "Не удалось прочитать файл";
+constexpr auto cannotWrite = "Не удалось записать файл";
+constexpr auto cannotRemove = "Не удалось удалить файл";
+constexpr auto cannotLock = "Не удалось заблокировать файл";
+
+[[noreturn]] void fail(const QString& sentence, const QString& reason = {}) {
+    throw PlatformError("file_system", reason.isEmpty() ? sentence : sentence + ": " + reason);
+}
+
+void check(std::error_code error, const char* sentence) {
+    if (error)
+        fail(sentence, QString::fromLocal8Bit(error.message().c_str()));
+}
+
+fs::path nativePath(const QString& path) {
+    return QFileInfo(path).filesystemFilePath();
+}
+
+/// Makes a change of the folder's entries survive a power cut. The change has taken effect by
+/// now, so a file system that cannot do this must not make it look like a failed one.
+void flushFolderOf(const QString& path) {
+    native::flushFolder(nativePath(QFileInfo(path).path()));
+}
+
+void writeToDisk(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    if (!file.open(QFile::WriteOnly | QFile::Truncate, privateFile)
+        || file.write(content) != content.size() || !file.flush())
+        fail(cannotWrite, file.errorString());
+    check(native::flushFile(file.handle()), cannotWrite);
+}
+
+} // namespace
+
+void createPrivateFolder(const QString& path) {
+    const QFileInfo folder(path);
+    if (folder.isDir())
+        return;
+    if (const QString parent = folder.path(); parent != path)
+        createPrivateFolder(parent);
+    // Another copy of the application may be creating it at the same moment.
+    if (!QDir().mkdir(path, privateFolder) && !QFileInfo(path).isDir())
+        fail(cannotCreateFolder);
+    flushFolderOf(path);
+}
+
+QStringList listFiles(const QString& folder) {
+    // Unlike QDir, the standard iterator tells an unreadable folder from an empty one.
+    QStringList names;
+    try {
+        for (const auto& entry : fs::directory_iterator(nativePath(folder))) {
+            if (!entry.is_symlink() && entry.is_regular_file())
+                names.append(QFileInfo(entry.path()).fileName());
+        }
+    } catch (const fs::filesystem_error& failure) {
+        check(failure.code(), cannotList);
+    }
+    return names;
+}
+
+bool fileExists(const QString& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(nativePath(path), error);
+    if (status.type() != fs::file_type::not_found)
+        check(error, cannotRead);
+    return fs::is_regular_file(status);
+}
+
+std::optional<QByteArray> readFile(const QString& path) {
+    if (!fileExists(path))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QFile::ReadOnly | QFile::Unbuffered))
+        fail(cannotRead, file.errorString());
+    QByteArray content = file.readAll();
+    if (file.error() != QFile::NoError)
+        fail(cannotRead, file.errorString());
+    return content;
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& content) {
+    const QString temporary = path + ".tmp";
+    writeToDisk(temporary, content);
+    check(native::replaceFile(nativePath(temporary), nativePath(path)), cannotWrite);
+    flushFolderOf(path);
+}
+
+void removeFile(const QString& path) {
+    QFile file(path);
+    if (!file.remove())
+        fail(cannotRemove, file.errorString());
+    flushFolderOf(path);
+}
+
+FileLock::FileLock(const QString& path) : m_file(path) {
+    if (!m_file.open(QFile::Append, privateFile))
+        fail(cannotLock, m_file.errorString());
+    check(native::lockFile(m_file.handle()), cannotLock);
+}
+
+} // namespace veltram::platform

@@ -1,0 +1,44 @@
+#pragma once
+
+// Files of the application's own. Everything here blocks, so it belongs on a worker
+// (`engine::runInBackground`), and fails with a PlatformError. What it creates is private to
+// the user.
+
+#include <QFile>
+#include <QStringList>
+
+#include <optional>
+
+namespace veltram::platform {
+
+/// Creates the folder and its missing parents; one that exists is left as it is.
+void createPrivateFolder(const QString& path);
+
+/// The names of the regular files of a folder; links are not followed.
+QStringList listFiles(const QString& folder);
+
+/// Whether a regular file is there. Being unable to find out is a failure, not a "no".
+bool fileExists(const QString& path);
+
+/// The whole content, or nothing when the file or its folder does not exist.
+std::optional<QByteArray> readFile(const QString& path);
+
+/// Replaces the file by way of `path`.tmp, so that a failure or a crash leaves the old content or
+/// the new one. The folder must exist, and writers of one path must take turns.
+void writeFileAtomically(const QString& path, const QByteArray& content);
+
+/// Fails when the file does not exist.
+void removeFile(const QString& path);
+
+/// An exclusive lock on a file, against other processes and other locks of this one alike.
+/// It ends with the object, or with the process however that ends.
+class FileLock {
+public:
+    /// Creates the file when it is missing and waits for as long as somebody else holds it.
+    explicit FileLock(const QString& path);
+
+private:
+    QFile m_file;
+};
+
+} // namespace veltram::platform

@@ -1,0 +1,49 @@
+#include "platform/native_files.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace veltram::platform::native {
+namespace {
+
+/// Repeats a system call that a signal interrupted.
+template <typename Call>
+std::error_code uninterrupted(Call call) {
+    while (call() != 0) {
+        if (errno != EINTR)
+            return {errno, std::system_category()};
+    }
+    return {};
+}
+
+} // namespace
+
+std::error_code flushFile(int descriptor) {
+    return uninterrupted([=] { return ::fsync(descriptor); });
+}
+
+void flushFolder(const std::filesystem::path& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    flushFile(descriptor);
+    ::close(descriptor);
+}
+
+std::error_code replaceFile(const std::filesystem::path& source,
+                            const std::filesystem::path& target) {
+    std::error_code error;
+    std::filesystem::rename(source, target, error);
+    return error;
+}
+
+std::error_code lockFile(int descriptor) {
+    // Not fcntl: its locks belong to the process, which loses them on closing any descriptor of
+    // the file.
+    return uninterrupted([=] { return ::flock(descriptor, LOCK_EX); });
+}
+
+} // namespace veltram::platform::native
