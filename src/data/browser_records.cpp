@@ -1,0 +1,62 @@
+#include "data/browser_records.h"
+
+#include <map>
+
+namespace veltram {
+namespace {
+
+QString activeScope;
+
+} // namespace
+
+QString activeRecordScope() {
+    return activeScope;
+}
+
+void setActiveRecordScope(QString scope) {
+    activeScope = std::move(scope);
+}
+
+QString currentRecordScope() {
+    return engine::TaskContext::current().scopeOverride.value_or(activeScope);
+}
+
+bool isCurrentRecordScopeActive() {
+    return currentRecordScope() == activeScope;
+}
+
+QString browserRecordKey(const QString& name) {
+    const QString scope = currentRecordScope();
+    return scope.isEmpty() ? name : "veltram.profile." + scope + '.' + name;
+}
+
+engine::ValueNotifier<int>& personalWrites() {
+    static engine::ValueNotifier<int> count;
+    return count;
+}
+
+engine::ValueNotifier<int>& importedRecords() {
+    static engine::ValueNotifier<int> count;
+    return count;
+}
+
+void recordChanged() {
+    if (!engine::TaskContext::current().importing)
+        personalWrites().setValue(personalWrites().value() + 1);
+}
+
+std::shared_ptr<engine::SerialQueue> detail::recordLockQueue(const QString& name) {
+    static std::map<QString, std::weak_ptr<engine::SerialQueue>> queues;
+    if (const auto pending = queues.find(name); pending != queues.end())
+        return pending->second.lock();
+
+    const auto forget = [name](const engine::SerialQueue* queue) {
+        queues.erase(name);
+        delete queue;
+    };
+    std::shared_ptr<engine::SerialQueue> queue(new engine::SerialQueue, forget);
+    queues.emplace(name, queue);
+    return queue;
+}
+
+} // namespace veltram

@@ -1,0 +1,88 @@
+#pragma once
+
+// Several accounts may share a device. The record scope names whose records are current and is
+// folded into every personal record key and journal folder name.
+
+#include "engine/runtime/notifier.h"
+#include "engine/runtime/serial_queue.h"
+#include "engine/runtime/task.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace veltram {
+
+/// The scope in force: empty for the owner of the workspace, the profile hash of an account kept
+/// separate, "guest" without a chosen profile, "locked" while the workspace is unreadable.
+QString activeRecordScope();
+/// Only the personal workspace changes the scope.
+void setActiveRecordScope(QString scope);
+
+/// The scope the running operation is bound to, else the active one.
+QString currentRecordScope();
+/// False once the account has changed under a bound operation.
+bool isCurrentRecordScopeActive();
+
+/// The key of a record, or the name of a journal's folder, under the current scope.
+QString browserRecordKey(const QString& name);
+
+/// An operation that, whenever it is run, runs the given one under the scope and the importing
+/// flag of this moment: work started under one account never touches another's records.
+template <engine::AsyncOperation F>
+auto bindBrowserRecordScope(F operation) {
+    const engine::TaskContext context{.scopeOverride = currentRecordScope(),
+                                      .importing = engine::TaskContext::current().importing};
+    // Shared with every run, which may outlive the bound operation itself.
+    return [context, shared = std::make_shared<F>(std::move(operation))] {
+        return engine::startWithContext(context, [shared] { return (*shared)(); });
+    };
+}
+
+/// Runs the operation now, bound to the scope that is active now and outside any import.
+template <engine::AsyncOperation F>
+engine::TaskOf<F> withActiveRecordScope(F operation) {
+    return engine::startWithContext({.scopeOverride = activeRecordScope(), .importing = false},
+                                    std::move(operation));
+}
+
+/// Runs the operation now as an import: what it writes is no personal write.
+template <engine::AsyncOperation F>
+engine::TaskOf<F> importingRecords(F operation) {
+    engine::TaskContext context = engine::TaskContext::current();
+    context.importing = true;
+    return engine::startWithContext(std::move(context), std::move(operation));
+}
+
+/// Counts the user's own changes of the records that personal sync carries.
+engine::ValueNotifier<int>& personalWrites();
+/// Counts the times personal sync has applied records received from the service.
+engine::ValueNotifier<int>& importedRecords();
+
+/// Raises `personalWrites`, unless the running operation is an import.
+void recordChanged();
+
+namespace detail {
+
+/// The queue of a lock name. It is forgotten when the last holder lets go of it.
+std::shared_ptr<engine::SerialQueue> recordLockQueue(const QString& name);
+
+} // namespace detail
+
+/// Runs the operation once those handed in earlier under the same name have ended, however they
+/// ended. The lock holds within this process and is not re-entrant.
+template <engine::AsyncOperation F>
+engine::TaskOf<F> withRecordLock(QString name, F operation) {
+    const auto queue = detail::recordLockQueue(name);
+    const auto outcome = queue->run(std::move(operation));
+    co_return co_await outcome;
+}
+
+/// `withRecordLock` under the current scope's key of `name`. The operation is bound to that scope,
+/// or after a change of account it would work on records whose lock it does not hold.
+template <engine::AsyncOperation F>
+engine::TaskOf<F> withBrowserRecordLock(const QString& name, F operation) {
+    return withRecordLock(browserRecordKey(name), bindBrowserRecordScope(std::move(operation)));
+}
+
+} // namespace veltram

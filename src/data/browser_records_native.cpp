@@ -1,0 +1,83 @@
+#include "data/browser_records_native.h"
+
+#include "platform/service.h"
+
+#include <algorithm>
+#include <array>
+
+namespace veltram {
+namespace {
+
+constexpr auto storageLock = "veltram.web.secure-storage";
+
+/// Records that personal sync carries although they are keyed by account rather than by scope.
+constexpr std::array<QStringView, 4> readingStatePrefixes{
+    u"veltram.reading.",
+    u"veltram.video.v2.",
+    u"veltram.news.spot.v1.",
+    u"veltram.news.marks.",
+};
+
+bool isReadingState(const QString& key) {
+    return std::ranges::any_of(readingStatePrefixes,
+                               [&](QStringView prefix) { return key.startsWith(prefix); });
+}
+
+platform::SecureStore& store() {
+    return platform::service<platform::SecureStore>();
+}
+
+Task<> writeOrRemove(const QString& storedKey, const std::optional<QString>& text) {
+    return text ? store().write(storedKey, *text) : store().remove(storedKey);
+}
+
+} // namespace
+
+Task<std::optional<QString>> ProfileSecureStorage::read(const QString& key) const {
+    return store().read(storedKey(key));
+}
+
+Task<> ProfileSecureStorage::write(const QString& key, QString text) const {
+    return change(key, std::move(text));
+}
+
+Task<> ProfileSecureStorage::remove(const QString& key) const {
+    return change(key, std::nullopt);
+}
+
+QString ProfileSecureStorage::storedKey(const QString& key) const {
+    return m_scoped ? browserRecordKey(key) : key;
+}
+
+Task<> ProfileSecureStorage::change(QString key, std::optional<QString> text) const {
+    const QString stored = storedKey(key);
+    const bool personal = m_scoped || isReadingState(key);
+    co_await withRecordLock(storageLock, [&] { return writeOrRemove(stored, text); });
+    if (personal)
+        recordChanged();
+}
+
+Task<> SyncStorage::replace(ProfileSecureStorage storage, const QString& key,
+                            std::optional<QString> expected, std::optional<QString> text) {
+    return withRecordLock(storageLock,
+                          [stored = storage.storedKey(key), expected = std::move(expected),
+                           text = std::move(text)]() -> Task<> {
+                              const std::optional<QString> current = co_await store().read(stored);
+                              if (current != expected)
+                                  throw StateError("Запись уже изменилась");
+                              co_await writeOrRemove(stored, text);
+                          });
+}
+
+Task<SyncStorage::Records> SyncStorage::matching(ProfileSecureStorage storage, KeyTest test) {
+    const QString prefix = storage.storedKey({});
+    const Records records = co_await store().list(prefix);
+    Records found;
+    for (const auto& [key, text] : records) {
+        if (QString remainder = key.sliced(prefix.size()); test(remainder))
+            found.emplace_hint(found.end(), std::move(remainder), text);
+    }
+    co_return found;
+}
+
+} // namespace veltram

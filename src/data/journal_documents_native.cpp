@@ -1,0 +1,96 @@
+#include "data/journal_documents_native.h"
+
+#include "platform/app_paths.h"
+#include "platform/service.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace veltram {
+namespace {
+
+constexpr auto lockFileName = "journal.lock";
+/// The workout in progress stays on this device.
+constexpr auto draftFileName = "draft.json";
+
+bool isPathSyntax(QChar character) {
+    // On Windows a colon would name a hidden stream of another file.
+    return character == u'/' || character == u'\\' || character == u':' || character.isNull();
+}
+
+QString entryPath(const QString& folder, const QString& name) {
+    if (name.isEmpty() || name == "." || name == ".." || std::ranges::any_of(name, isPathSyntax))
+        throw ArgumentError("Недопустимое имя файла журнала");
+    return folder + '/' + name;
+}
+
+/// Strict, because text with replacement characters would be saved over what can still be mended.
+QString decodeUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        throw FormatError("Файл журнала повреждён");
+    return text;
+}
+
+} // namespace
+
+JournalDocuments::JournalDocuments(const QString& folderName, bool personal)
+    : m_folder(entryPath(platform::service<platform::AppPaths>().applicationSupport, folderName)),
+      m_personal(personal) {}
+
+Task<std::optional<QString>> JournalDocuments::read(QString name) const {
+    const QString path = pathOf(name);
+    co_return co_await engine::runInBackground([&]() -> std::optional<QString> {
+        if (const auto content = platform::readFile(path))
+            return decodeUtf8(*content);
+        return std::nullopt;
+    });
+}
+
+Task<> JournalDocuments::write(QString name, QString text) const {
+    return change(std::move(name), [text = std::move(text)](const QString& path) {
+        platform::writeFileAtomically(path, text.toUtf8());
+    });
+}
+
+Task<> JournalDocuments::remove(QString name) const {
+    return change(std::move(name), platform::removeFile);
+}
+
+Task<bool> JournalDocuments::exists(QString name) const {
+    const QString path = pathOf(name);
+    co_return co_await engine::runInBackground([&] { return platform::fileExists(path); });
+}
+
+Task<QStringList> JournalDocuments::names() const {
+    return engine::runInBackground([folder = m_folder] {
+        platform::createPrivateFolder(folder);
+        return platform::listFiles(folder);
+    });
+}
+
+Task<std::unique_ptr<platform::FileLock>> JournalDocuments::lockFolder(QString folder) {
+    return engine::runInBackground(
+        [folder = std::move(folder)] {
+            platform::createPrivateFolder(folder);
+            return std::make_unique<platform::FileLock>(entryPath(folder, lockFileName));
+        },
+        engine::Worker::dedicated);
+}
+
+QString JournalDocuments::pathOf(const QString& name) const {
+    return entryPath(m_folder, name);
+}
+
+Task<> JournalDocuments::change(QString name, std::function<void(const QString&)> apply) const {
+    const QString path = pathOf(name);
+    const bool personal = m_personal && name != draftFileName;
+    // Changes of one file take turns: two workers at once would share its temporary file.
+    co_await withRecordLock(path, [&] { return engine::runInBackground([&] { apply(path); }); });
+    if (personal)
+        recordChanged();
+}
+
+} // namespace veltram

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "data/browser_records.h"
+#include "data/json.h"
+#include "engine/runtime/async.h"
+#include "platform/files.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace veltram {
+
+/// The files of one journal: UTF-8 JSON documents in a folder of the application-support folder.
+///
+/// A cheap value that a running operation no longer needs. The disk is touched on workers only,
+/// and its failures are PlatformErrors. File names come from records, some received from the
+/// service, so anything but a plain name is an ArgumentError.
+class JournalDocuments {
+public:
+    /// A profile's journal passes `browserRecordKey` of its name. The changes of a `personal`
+    /// journal, other than those of "draft.json", count as personal writes.
+    JournalDocuments(const QString& folderName, bool personal);
+
+    /// Nothing when the file does not exist; a FormatError when it is not UTF-8.
+    Task<std::optional<QString>> read(QString name) const;
+
+    /// Reads, decodes and converts a document off the UI thread, for journals of many files.
+    /// `convert` takes the JSON value and must be a pure function of it. Nothing when the file
+    /// does not exist; a FormatError when it is not UTF-8 JSON.
+    template <std::invocable<const Json&> F, typename T = std::invoke_result_t<F&, const Json&>>
+    Task<std::optional<T>> readJson(QString name, F convert) const {
+        const QString path = pathOf(name);
+        co_return co_await engine::runInBackground([&]() -> std::optional<T> {
+            if (const auto content = platform::readFile(path))
+                return convert(decodeJson(*content));
+            return std::nullopt;
+        });
+    }
+
+    /// Replaces the file atomically. Does not create the folder: write inside `exclusive`.
+    Task<> write(QString name, QString text) const;
+    /// Fails when the file does not exist.
+    Task<> remove(QString name) const;
+    Task<bool> exists(QString name) const;
+
+    /// The regular files of the folder, which is created when missing. The lock file and the
+    /// ".tmp" files of interrupted writes are among them: pick documents by their name pattern.
+    Task<QStringList> names() const;
+
+    /// Runs the operation, bound to the current record scope, while holding the folder's lock
+    /// file, which keeps other copies of the application out. Creates the folder. Not re-entrant.
+    template <engine::AsyncOperation F>
+    engine::TaskOf<F> exclusive(F operation) const {
+        // The record lock keeps this process's operations in order; a file lock has no queue.
+        return withRecordLock(
+            m_folder,
+            [folder = m_folder,
+             bound = bindBrowserRecordScope(std::move(operation))]() -> engine::TaskOf<F> {
+                const std::unique_ptr<platform::FileLock> lock = co_await lockFolder(folder);
+                co_return co_await bound();
+            });
+    }
+
+private:
+    static Task<std::unique_ptr<platform::FileLock>> lockFolder(QString folder);
+
+    QString pathOf(const QString& name) const;
+    Task<> change(QString name, std::function<void(const QString& path)> apply) const;
+
+    QString m_folder;
+    bool m_personal;
+};
+
+} // namespace veltram
