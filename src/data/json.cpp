@@ -2,8 +2,16 @@
 
 #include "engine/runtime/errors.h"
 
+#include <QStringDecoder>
+
 #include <charconv>
 #include <cmath>
+
+void nlohmann::adl_serializer<QString>::from_json(const ordered_json& json, QString& text) {
+    // QString::fromUtf8 would drop a leading byte order mark, and the text would not round-trip.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    text = decode(json.get_ref<const std::string&>());
+}
 
 namespace veltram {
 namespace {

@@ -12,9 +12,7 @@
 template <>
 struct nlohmann::adl_serializer<QString> {
     static void to_json(ordered_json& json, const QString& text) { json = text.toStdString(); }
-    static void from_json(const ordered_json& json, QString& text) {
-        text = QString::fromStdString(json.get_ref<const std::string&>());
-    }
+    static void from_json(const ordered_json& json, QString& text);
 };
 
 namespace veltram {
