@@ -1,0 +1,173 @@
+#include "data/journal_documents_native.h"
+
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/temporary_app_paths.h"
+#include "tests/support/testing.h"
+
+#include <QThread>
+
+namespace veltram::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+class JournalDocumentsTest : public testing::Test {
+protected:
+    static Task<> save(const JournalDocuments& documents, QString name, QString text) {
+        return documents.exclusive([=] { return documents.write(name, text); });
+    }
+
+    QString pathOf(const QString& name) const {
+        return paths->applicationSupport + "/workouts-v1/" + name;
+    }
+
+    TemporaryAppPaths paths;
+    ScopedRecordScope scope;
+    JournalDocuments journal{"workouts-v1", true};
+};
+
+int repetitionsOf(const Json& document) {
+    if (!jsonMember(document, "reps").is_number_integer())
+        throw FormatError("no repetitions");
+    return document["reps"].get<int>();
+}
+
+TEST_F(JournalDocumentsTest, OnlyListingAndLockingCreateTheFolder) {
+    EXPECT_EQ(await(journal.read("a.json")), std::nullopt);
+    EXPECT_EQ(await(journal.readJson("a.json", repetitionsOf)), std::nullopt);
+    EXPECT_FALSE(await(journal.exists("a.json")));
+    EXPECT_THROW(await(journal.write("a.json", "{}")), PlatformError);
+    EXPECT_FALSE(QFile::exists(paths->applicationSupport));
+
+    EXPECT_THAT(await(journal.names()), IsEmpty());
+    EXPECT_TRUE(QFile::exists(pathOf("")));
+
+    await(journal.exclusive(engine::nextTurn));
+    EXPECT_THAT(await(journal.names()), ElementsAre("journal.lock"));
+}
+
+TEST_F(JournalDocumentsTest, WritesReplacesAndRemovesADocument) {
+    await(save(journal, "a.json", R"("a much longer first text")"));
+    await(save(journal, "a.json", "\"Жим 🏋\"\r\n"));
+
+    EXPECT_EQ(await(journal.read("a.json")), "\"Жим 🏋\"\r\n");
+    EXPECT_EQ(platform::readFile(pathOf("a.json")), "\"Жим 🏋\"\r\n");
+    EXPECT_TRUE(await(journal.exists("a.json")));
+    EXPECT_THAT(await(journal.names()), UnorderedElementsAre("a.json", "journal.lock"));
+
+    await(journal.remove("a.json"));
+    EXPECT_FALSE(await(journal.exists("a.json")));
+    EXPECT_THROW(await(journal.remove("a.json")), PlatformError);
+}
+
+TEST_F(JournalDocumentsTest, ADamagedFileIsAnErrorAndStaysAsItIs) {
+    await(journal.names());
+    // A stray byte, a cut character, an overlong form, half of a surrogate pair.
+    for (const QByteArray bytes : {"\"\xff\"", "\"\xd0", "\"\xc0\xaf\"", "\"\xed\xa0\x80\""}) {
+        platform::writeFileAtomically(pathOf("a.json"), bytes);
+
+        EXPECT_THROW(await(journal.read("a.json")), FormatError) << bytes.toHex().constData();
+        EXPECT_THROW(await(journal.readJson("a.json", std::mem_fn(&Json::size))), FormatError);
+        EXPECT_EQ(platform::readFile(pathOf("a.json")), bytes);
+    }
+
+    platform::writeFileAtomically(pathOf("a.json"), "");
+    EXPECT_EQ(await(journal.read("a.json")), "");
+    EXPECT_THROW(await(journal.readJson("a.json", repetitionsOf)), FormatError);
+}
+
+TEST_F(JournalDocumentsTest, ConvertsADocumentOffTheUiThread) {
+    await(save(journal, "good.json", R"({"reps":8})"));
+    await(save(journal, "bad.json", "{}"));
+    const auto convertingThread = [](const Json&) { return QThread::currentThreadId(); };
+
+    EXPECT_EQ(await(journal.readJson("good.json", repetitionsOf)), 8);
+    EXPECT_EQ(failureOf<FormatError>(journal.readJson("bad.json", repetitionsOf)),
+              "no repetitions");
+    EXPECT_NE(await(journal.readJson("good.json", convertingThread)), QThread::currentThreadId());
+}
+
+TEST_F(JournalDocumentsTest, CountsTheUsersOwnChangesOfPersonalDocuments) {
+    const JournalDocuments programs("public-training-v1", false);
+    const auto counted = [](const std::function<Task<>()>& change) {
+        const int before = personalWrites().value();
+        await(engine::ignoringFailure(change()));
+        return personalWrites().value() - before;
+    };
+    const auto saveSession = [&] { return save(journal, "session.json", "{}"); };
+
+    EXPECT_EQ(counted([&] { return journal.write("no-folder-yet.json", "{}"); }), 0);
+    EXPECT_EQ(counted(saveSession), 1);
+    EXPECT_EQ(counted([&] { return importingRecords(saveSession); }), 0);
+    EXPECT_EQ(counted([&] { return journal.remove("session.json"); }), 1);
+    EXPECT_EQ(counted([&] { return journal.remove("missing.json"); }), 0);
+    EXPECT_EQ(counted([&] { return save(journal, "draft.json", "{}"); }), 0);
+    EXPECT_EQ(counted([&] { return journal.remove("draft.json"); }), 0);
+    EXPECT_EQ(counted([&] { return save(programs, "programs.json", "{}"); }), 0);
+    EXPECT_EQ(counted([&] { return programs.remove("programs.json"); }), 0);
+}
+
+TEST_F(JournalDocumentsTest, RefusesNamesThatAreNotPlain) {
+    await(journal.names());
+    const QString withNul = QString("a.json") + QChar(0) + ".txt";
+    for (const QString& name : QStringList{"", ".", "..", "../a.json", "a/b.json", "/a.json",
+                                           "..\\a.json", "a.json:stream", withNul}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(JournalDocuments(name, true), ArgumentError);
+        EXPECT_THROW(await(journal.read(name)), ArgumentError);
+        EXPECT_THROW(await(journal.readJson(name, repetitionsOf)), ArgumentError);
+        EXPECT_THROW(await(journal.exists(name)), ArgumentError);
+        EXPECT_THROW(await(journal.write(name, "{}")), ArgumentError);
+        EXPECT_THROW(await(journal.remove(name)), ArgumentError);
+    }
+    EXPECT_THAT(await(journal.names()), IsEmpty());
+    EXPECT_THAT(platform::listFiles(paths->applicationSupport), IsEmpty());
+}
+
+TEST_F(JournalDocumentsTest, AnOperationStaysInItsScopeAndOutlivesItsHandle) {
+    setActiveRecordScope("guest");
+    const Task<QString> saving =
+        JournalDocuments(browserRecordKey("workouts-v1"), true).exclusive([]() -> Task<QString> {
+            const JournalDocuments sameJournal(browserRecordKey("workouts-v1"), true);
+            co_await sameJournal.write("a.json", "{}");
+            co_return currentRecordScope();
+        });
+    setActiveRecordScope("");
+
+    EXPECT_EQ(await(saving), "guest");
+    EXPECT_TRUE(
+        QFile::exists(paths->applicationSupport + "/veltram.profile.guest.workouts-v1/a.json"));
+    EXPECT_FALSE(await(journal.exists("a.json")));
+}
+
+TEST_F(JournalDocumentsTest, ExclusiveOperationsRunInOrderPastAFailure) {
+    std::vector<Task<>> appends;
+    for (const QChar letter : QString("abc!defgh")) {
+        appends.push_back(journal.exclusive([this, letter]() -> Task<> {
+            const std::optional<QString> text = co_await journal.read("a.json");
+            if (letter == '!')
+                throw StateError("refused");
+            co_await journal.write("a.json", text.value_or("") + letter);
+        }));
+    }
+
+    await(appends.back());
+    EXPECT_EQ(failureOf<StateError>(appends[3]), "refused");
+    EXPECT_EQ(await(journal.read("a.json")), "abcdefgh");
+}
+
+TEST_F(JournalDocumentsTest, OverlappingWritesOfOneFileLeaveTheLast) {
+    await(journal.names());
+    std::vector<Task<>> writes;
+    for (int length = 20; length > 0; --length)
+        writes.push_back(journal.write("a.json", QString(length, 'x')));
+
+    for (const Task<>& write : writes)
+        await(write);
+    EXPECT_EQ(await(journal.read("a.json")), "x");
+}
+
+} // namespace
+} // namespace veltram::test

@@ -1,0 +1,116 @@
+// Journals shared with a second copy of the application, and with one that dies.
+
+#include "data/journal_documents_native.h"
+
+#include "tests/support/temporary_app_paths.h"
+#include "tests/support/testing.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <csignal>
+#include <cstdio>
+
+#include <fcntl.h>
+
+namespace {
+
+bool dieAtRename = false;
+
+} // namespace
+
+/// Takes the C library's place in this program, so that a write can be killed at its last step.
+extern "C" Q_DECL_EXPORT int rename(const char* source, const char* target) noexcept {
+    if (dieAtRename)
+        std::raise(SIGKILL);
+    return renameat(AT_FDCWD, source, AT_FDCWD, target);
+}
+
+namespace veltram::test {
+namespace {
+
+constexpr auto sharedFolderVariable = "VELTRAM_TEST_SHARED_FOLDER";
+
+/// Each test starts itself again as the second process, which takes the `isSecondProcess` branch.
+class JournalProcessesTest : public testing::Test {
+protected:
+    JournalProcessesTest() {
+        if (isSecondProcess())
+            platform::service<platform::AppPaths>().applicationSupport =
+                qEnvironmentVariable(sharedFolderVariable);
+    }
+
+    static bool isSecondProcess() { return qEnvironmentVariableIsSet(sharedFolderVariable); }
+    static JournalDocuments journal() { return {"workouts-v1", true}; }
+
+    static Task<> save(QString text) {
+        return journal().exclusive([=] { return journal().write("a.json", text); });
+    }
+
+    void startSecondProcess() {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(sharedFolderVariable, m_paths->applicationSupport);
+        // A killed process cannot clear away its temporary folders.
+        environment.insert("TMPDIR", m_scratch.path());
+        second.setProcessEnvironment(environment);
+        second.start(QCoreApplication::applicationFilePath(),
+                     {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    }
+
+    [[nodiscard]] bool waitForSecondProcess() {
+        return waitUntil([&] { return second.state() == QProcess::NotRunning; });
+    }
+
+    QProcess second;
+
+private:
+    TemporaryAppPaths m_paths;
+    QTemporaryDir m_scratch;
+};
+
+TEST_F(JournalProcessesTest, TwoProcessesTakeTheLockInTurn) {
+    if (isSecondProcess()) {
+        await(journal().exclusive([]() -> Task<> {
+            co_await journal().write("a.json", "begun");
+            std::getchar();
+            co_await journal().write("a.json", "finished");
+        }));
+        return;
+    }
+    startSecondProcess();
+    ASSERT_TRUE(waitUntil([] { return await(journal().exists("a.json")); }));
+
+    const auto waiting = journal().exclusive([] { return journal().read("a.json"); });
+    // Meanwhile the event loop, reading and other journals go on.
+    await(JournalDocuments("recovery-v1", true).exclusive(engine::nextTurn));
+    EXPECT_EQ(await(journal().read("a.json")), "begun");
+    EXPECT_FALSE(waiting.isDone());
+
+    second.closeWriteChannel();
+    EXPECT_EQ(await(waiting), "finished");
+    ASSERT_TRUE(waitForSecondProcess());
+    EXPECT_EQ(second.exitCode(), 0);
+}
+
+TEST_F(JournalProcessesTest, AWriteKilledBeforeItsRenameLeavesTheOldDocumentAndNoLock) {
+    if (isSecondProcess()) {
+        dieAtRename = true;
+        await(save("never to be seen"));
+        return;
+    }
+    await(save("old"));
+    startSecondProcess();
+    ASSERT_TRUE(waitForSecondProcess());
+    ASSERT_EQ(second.exitStatus(), QProcess::CrashExit);
+
+    EXPECT_EQ(await(journal().read("a.json")), "old");
+    EXPECT_EQ(await(journal().read("a.json.tmp")), "never to be seen");
+
+    await(save("new"));
+    EXPECT_EQ(await(journal().read("a.json")), "new");
+    EXPECT_FALSE(await(journal().exists("a.json.tmp")));
+}
+
+} // namespace
+} // namespace veltram::test

@@ -1,0 +1,79 @@
+#include "platform/files.h"
+
+#include "tests/support/testing.h"
+
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace veltram::test {
+namespace {
+
+using namespace platform;
+
+class FilesTest : public testing::Test {
+protected:
+    QTemporaryDir root;
+};
+
+TEST_F(FilesTest, EverythingCreatedIsPrivateToTheUser) {
+    createPrivateFolder(root.filePath("данные/journal"));
+    writeFileAtomically(root.filePath("данные/journal/a.json"), "{}");
+    const FileLock lock(root.filePath("данные/journal/lock"));
+
+    const QFile::Permissions strangers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                         | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    for (const QString name :
+         {"данные", "данные/journal", "данные/journal/a.json", "данные/journal/lock"}) {
+        const QFile::Permissions permissions = QFile::permissions(root.filePath(name));
+        EXPECT_TRUE(permissions.testFlags(QFile::ReadOwner | QFile::WriteOwner)) << name;
+        EXPECT_FALSE(permissions.testAnyFlags(strangers)) << name;
+    }
+}
+
+TEST_F(FilesTest, ListsRegularFilesOnly) {
+    createPrivateFolder(root.filePath("folder"));
+    for (const QString name : {"жим.json", ".hidden", "folder/nested.json"})
+        writeFileAtomically(root.filePath(name), "{}");
+    ASSERT_TRUE(QFile::link(root.filePath("жим.json"), root.filePath("link.json")));
+
+    EXPECT_THAT(listFiles(root.path()), testing::UnorderedElementsAre("жим.json", ".hidden"));
+}
+
+TEST_F(FilesTest, WhatCannotBeReachedIsAFailureRatherThanMissingOrEmpty) {
+    // A link to itself stops even a privileged user.
+    const QString loop = root.filePath("loop");
+    ASSERT_TRUE(QFile::link(loop, loop));
+
+    EXPECT_THROW(fileExists(loop + "/a.json"), PlatformError);
+    EXPECT_THROW(readFile(loop + "/a.json"), PlatformError);
+    EXPECT_THROW(listFiles(loop), PlatformError);
+    EXPECT_THROW(createPrivateFolder(loop), PlatformError);
+    EXPECT_THROW(FileLock(loop + "/lock"), PlatformError);
+}
+
+TEST_F(FilesTest, AFullDiskFailsTheWriteAndKeepsTheOldContent) {
+    const QString path = root.filePath("a.json");
+    writeFileAtomically(path, "old");
+
+    // Content that fits the write buffer fails later than content that does not.
+    for (const int size : {100, 1'000'000}) {
+        rlimit usual{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &usual), 0);
+        const rlimit tenBytes{.rlim_cur = 10, .rlim_max = usual.rlim_max};
+        const auto usualHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tenBytes), 0);
+        const QString failure =
+            failureOf<PlatformError>([&] { writeFileAtomically(path, QByteArray(size, 'x')); });
+        setrlimit(RLIMIT_FSIZE, &usual);
+        std::signal(SIGXFSZ, usualHandler);
+
+        EXPECT_TRUE(failure.startsWith("Не удалось записать файл")) << failure;
+        EXPECT_EQ(readFile(path), "old");
+    }
+}
+
+} // namespace
+} // namespace veltram::test
