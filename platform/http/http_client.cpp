@@ -1,0 +1,193 @@
+#include "platform/http/http_client.h"
+
+#include "platform/http/environment_proxy.h"
+#include "platform/http/one_shot_body.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace veltram::platform {
+namespace {
+
+using Kind = HttpError::Kind;
+
+/// Qt stops reading from the socket while this much is waiting to be taken.
+constexpr qint64 readBufferSize = 256 * 1024;
+
+QNetworkRequest toNetworkRequest(const HttpRequest& request) {
+    // The manager would also open files and resources.
+    if (request.url.scheme() != "https" && request.url.scheme() != "http")
+        throw HttpError(Kind::other);
+    if (!request.url.isValid() || request.url.host().isEmpty())
+        throw HttpError(Kind::other);
+
+    QNetworkRequest result(request.url);
+    result.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                        QNetworkRequest::ManualRedirectPolicy);
+    // Otherwise a challenge could be answered with the credentials of the user's system account.
+    result.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    // HTTP/2 ignores the size of the read buffer and gains nothing on a single request.
+    result.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    for (const auto& [name, value] : request.headers) {
+        if (!isValidHeaderValue(value))
+            throw HttpError(Kind::other);
+        result.setRawHeader(name, value.toLatin1());
+    }
+    // Qt fills in these two when they are missing. The neutral values keep it from inflating
+    // bodies and from telling the user's locale.
+    result.setRawHeader("Accept-Encoding", "identity");
+    result.setRawHeader("Accept-Language", "*");
+    return result;
+}
+
+/// Why a finished reply broke down. Qt also reports a complete response with an error status as an
+/// error, which is none here.
+std::optional<Kind> failureKind(QNetworkReply::NetworkError error, int status) {
+    switch (error) {
+    case QNetworkReply::SslHandshakeFailedError:
+        return Kind::tls;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        return Kind::timeout;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::ContentReSendError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::UnknownNetworkError:
+        return Kind::socket;
+    case QNetworkReply::ProtocolFailure:
+        return Kind::other;
+    case QNetworkReply::NoError:
+        return status != 0 ? std::nullopt : std::optional(Kind::other);
+    default:
+        return status >= 400 ? std::nullopt : std::optional(Kind::other);
+    }
+}
+
+/// One request and its response, on a manager of their own.
+class Exchange final : public QObject, public HttpResponse {
+public:
+    explicit Exchange(const HttpRequest& request) : m_timeouts(request.timeouts) {
+        m_reply = send(request);
+        m_reply->setReadBufferSize(readBufferSize);
+        for (QTimer* timer : {&m_connectTimer, &m_openTimer, &m_responseTimer}) {
+            timer->setSingleShot(true);
+            timer->setTimerType(Qt::PreciseTimer);
+            connect(timer, &QTimer::timeout, this, [this] { fail(Kind::timeout); });
+        }
+        connect(m_reply, &QNetworkReply::socketStartedConnecting, this, &Exchange::onConnecting);
+        connect(m_reply, &QNetworkReply::encrypted, this, &Exchange::onOpened);
+        connect(m_reply, &QNetworkReply::requestSent, this, &Exchange::onOpened);
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, &Exchange::wake);
+        connect(m_reply, &QNetworkReply::readyRead, this, &Exchange::wake);
+        connect(m_reply, &QNetworkReply::finished, this, &Exchange::onFinished);
+        m_openTimer.start(m_timeouts.open);
+    }
+
+    ~Exchange() override {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->manager()->deleteLater();
+    }
+
+    Task<> head() {
+        while (status() == 0)
+            co_await progress();
+        stopTimers();
+    }
+
+    int status() const override {
+        return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    }
+
+    QString mediaType() const override {
+        const QString contentType = QString::fromLatin1(m_reply->rawHeader("Content-Type"));
+        return contentType.section(';', 0, 0).trimmed().toLower();
+    }
+
+    Task<QByteArray> nextChunk(std::chrono::milliseconds timeout) override {
+        m_responseTimer.start(timeout);
+        while (m_reply->bytesAvailable() == 0 && !m_complete)
+            co_await progress();
+        m_responseTimer.stop();
+        co_return m_reply->read(std::min(m_reply->bytesAvailable(), readBufferSize));
+    }
+
+private:
+    static QNetworkReply* send(const HttpRequest& request) {
+        const QNetworkRequest networkRequest = toNetworkRequest(request);
+        const QNetworkProxy proxy =
+            environmentProxy(request.url, QProcessEnvironment::systemEnvironment());
+        auto* manager = new QNetworkAccessManager;
+        manager->setProxy(proxy);
+        if (request.method == HttpMethod::get)
+            return manager->get(networkRequest);
+        return manager->post(networkRequest, new OneShotBody(request.body, manager));
+    }
+
+    /// Waits for the reply to do something; fails once the exchange has broken down.
+    Task<> progress() {
+        if (m_failure)
+            throw HttpError(*m_failure);
+        m_progress = {};
+        return m_progress.task();
+    }
+
+    void wake() { m_progress.complete(); }
+
+    void onConnecting() {
+        if (m_openTimer.isActive() && !m_connectTimer.isActive())
+            m_connectTimer.start(m_timeouts.connect);
+    }
+
+    void onOpened() {
+        if (!m_openTimer.isActive())
+            return;
+        stopTimers();
+        m_responseTimer.start(m_timeouts.head);
+    }
+
+    void onFinished() {
+        if (const auto kind = failureKind(m_reply->error(), status()))
+            return fail(*kind);
+        m_complete = true;
+        wake();
+    }
+
+    void fail(Kind kind) {
+        m_failure = m_failure.value_or(kind);
+        wake();
+    }
+
+    void stopTimers() {
+        m_connectTimer.stop();
+        m_openTimer.stop();
+        m_responseTimer.stop();
+    }
+
+    HttpTimeouts m_timeouts;
+    QNetworkReply* m_reply = nullptr;
+    QTimer m_connectTimer;
+    QTimer m_openTimer;
+    /// Limits the wait for the head, and after it the wait for each chunk.
+    QTimer m_responseTimer;
+    Completer<> m_progress;
+    std::optional<Kind> m_failure;
+    bool m_complete = false;
+};
+
+} // namespace
+
+Task<std::unique_ptr<HttpResponse>> sendHttpRequest(HttpRequest request) {
+    auto exchange = std::make_unique<Exchange>(request);
+    co_await exchange->head();
+    co_return exchange;
+}
+
+} // namespace veltram::platform

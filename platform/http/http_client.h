@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/runtime/task.h"
+#include "platform/http/http_error.h"
+#include "platform/http/http_request.h"
+
+#include <memory>
+
+namespace veltram::platform {
+
+/// A response whose head has arrived. It owns the connection and drops it when it is destroyed.
+class HttpResponse {
+public:
+    virtual ~HttpResponse() = default;
+
+    virtual int status() const = 0;
+    /// The content type in lower case and without parameters; empty when there is none.
+    virtual QString mediaType() const = 0;
+
+    /// The next bytes of the body, or none at its end. Fails with an HttpError when they take
+    /// longer than `timeout` or the body breaks off. One read at a time.
+    virtual Task<QByteArray> nextChunk(std::chrono::milliseconds timeout) = 0;
+};
+
+/// Sends one request on a connection of its own, through the proxy of the environment, and waits
+/// for the head of the response. Fails with an HttpError.
+///
+/// Redirects are not followed, no cookie is kept and no challenge answered. A POST is sent at most
+/// once; Qt repeats a GET whose connection is closed before the first byte of a response.
+Task<std::unique_ptr<HttpResponse>> sendHttpRequest(HttpRequest request);
+
+} // namespace veltram::platform

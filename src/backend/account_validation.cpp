@@ -1,0 +1,60 @@
+#include "backend/account_validation.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace veltram {
+namespace {
+
+bool isSpace(QChar c) {
+    return c.isSpace();
+}
+
+bool isCyrillicLetter(QChar c) {
+    return (c >= u'А' && c <= u'я') || c == u'Ё' || c == u'ё';
+}
+
+bool isLoginCharacter(QChar c) {
+    return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_');
+}
+
+} // namespace
+
+std::optional<QString> validateAccountLogin(const QString& text) {
+    const QString login = text.trimmed();
+    if (login.isEmpty())
+        return "Введите логин";
+    if (std::ranges::any_of(login, isCyrillicLetter))
+        return "Кириллица не подходит — используйте латинские буквы A–Z";
+    if (std::ranges::any_of(login, isSpace))
+        return "Логин не должен содержать пробелы";
+    if (!std::ranges::all_of(login, isLoginCharacter))
+        return "Допустимы латинские буквы, цифры и нижнее подчёркивание";
+    if (login.size() < 3 || login.size() > 40)
+        return "Логин должен содержать от 3 до 40 символов";
+    return std::nullopt;
+}
+
+std::optional<QString> validateAccountPhone(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return "Введите номер телефона";
+    if (!normalizedAccountPhone(text))
+        return "Укажите номер с кодом страны, например +7 900 123-45-67";
+    return std::nullopt;
+}
+
+std::optional<QString> normalizedAccountPhone(const QString& text) {
+    static const QRegularExpression domestic("^[78][0-9]{10}$");
+    static const QRegularExpression international(R"(^\+[1-9][0-9]{7,14}$)");
+
+    QString phone = text;
+    phone.removeIf([](QChar c) { return c.isSpace() || c == u'(' || c == u')' || c == u'-'; });
+    if (phone.contains(domestic))
+        phone.replace(0, 1, "+7");
+    if (!phone.contains(international))
+        return std::nullopt;
+    return phone;
+}
+
+} // namespace veltram
