@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QAccessible>
+
+namespace veltram::engine {
+
+/// Tells assistive technology what a custom-painted widget is. Its name and description are the
+/// widget's `accessibleName` and `accessibleDescription`.
+void setAccessibleRole(QWidget* widget, QAccessible::Role role);
+
+} // namespace veltram::engine

@@ -1,0 +1,28 @@
+#include "engine/ui/painting.h"
+
+#include <QPainter>
+
+namespace veltram::engine {
+
+QPainterPath roundedRect(const QRectF& rect, qreal radius) {
+    radius = std::min({radius, rect.width() / 2, rect.height() / 2});
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+void paintSurface(QPainter& painter, const QRectF& rect, const Surface& surface) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (surface.color.isValid())
+        painter.fillPath(roundedRect(rect, surface.radius), surface.color);
+    if (const BorderSide& border = surface.border; border.color.isValid()) {
+        const qreal half = border.width / 2;
+        painter.strokePath(
+            roundedRect(rect.adjusted(half, half, -half, -half), surface.radius - half),
+            QPen(border.color, border.width));
+    }
+    painter.restore();
+}
+
+} // namespace veltram::engine

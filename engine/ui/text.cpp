@@ -1,0 +1,81 @@
+#include "engine/ui/text.h"
+
+#include "engine/ui/accessibility.h"
+#include "engine/ui/text_scaler.h"
+
+#include <QPainter>
+#include <QtMath>
+
+namespace veltram::engine {
+namespace {
+
+/// Heights are whole pixels but for the error of the zoom, which must not add another.
+int wholeHeight(const QSizeF& size) {
+    return qCeil(size.height() - 0.01);
+}
+
+} // namespace
+
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+Text::Text(const QString& text, const TextStyle& style, const TextOptions& options, QWidget* parent)
+    : QWidget(parent), m_paragraph(text, style, options) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleRole(this, QAccessible::StaticText);
+    setAccessibleName(text);
+    textScaler().addListener(this, [this] { refresh(); });
+}
+
+void Text::setText(const QString& text) {
+    if (text == this->text())
+        return;
+    m_paragraph = Paragraph(text, textStyle(), m_paragraph.options());
+    setAccessibleName(text);
+    refresh();
+}
+
+void Text::setTextStyle(const TextStyle& style) {
+    if (style == textStyle())
+        return;
+    m_paragraph = Paragraph(text(), style, m_paragraph.options());
+    refresh();
+}
+
+void Text::markAsHeading() {
+    setAccessibleRole(this, QAccessible::Heading);
+}
+
+QSize Text::sizeHint() const {
+    if (!m_unwrappedSize.isValid()) {
+        const QSizeF size = m_paragraph.size();
+        m_unwrappedSize = {qCeil(size.width()), wholeHeight(size)};
+    }
+    return m_unwrappedSize;
+}
+
+QSize Text::minimumSizeHint() const {
+    return {0, m_paragraph.options().scaleDown ? 0 : sizeHint().height()};
+}
+
+int Text::heightForWidth(int width) const {
+    return width >= sizeHint().width() ? sizeHint().height() : wholeHeight(m_paragraph.size(width));
+}
+
+void Text::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    m_paragraph.paint(painter, rect(), palette().color(QPalette::WindowText));
+}
+
+void Text::refresh() {
+    m_unwrappedSize = {};
+    updateGeometry();
+    update();
+}
+
+} // namespace veltram::engine

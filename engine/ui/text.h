@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/ui/paragraph.h"
+#include "engine/ui/theme.h"
+
+#include <QWidget>
+
+namespace veltram::engine {
+
+/// Gives the widget and its descendants the colour that text without one of its own takes.
+void setTextColor(QWidget* widget, const QColor& color);
+
+/// Plain text, never markup: `new Text(title, textTheme().titleLarge, {.maxLines = 2})`.
+/// It wraps to the width it is given and asks for no minimum width.
+class Text : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Text(const QString& text = {}, const TextStyle& style = textTheme().bodyMedium,
+                  const TextOptions& options = {}, QWidget* parent = nullptr);
+
+    const QString& text() const { return m_paragraph.text(); }
+    void setText(const QString& text);
+
+    const TextStyle& textStyle() const { return m_paragraph.style(); }
+    void setTextStyle(const TextStyle& style);
+
+    /// Announces the text as a heading to assistive technology.
+    void markAsHeading();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    Paragraph m_paragraph;
+    mutable QSize m_unwrappedSize;
+};
+
+} // namespace veltram::engine

@@ -1,0 +1,91 @@
+#include "engine/ui/text.h"
+
+#include "tests/support/themed.h"
+
+#include <QAccessible>
+#include <QVBoxLayout>
+
+namespace veltram::engine {
+namespace {
+
+const TextStyle style{.size = 20, .height = 1.5};
+const QString sentence = "Тренировка ног и спины по плану";
+
+TEST(TextTest, HeightIsTheLinesThatTheWidthNeeds) {
+    const Text text(sentence, style);
+    const int width = text.sizeHint().width();
+    EXPECT_EQ(text.heightForWidth(width), 30);
+    EXPECT_EQ(text.heightForWidth(width - 2), 60);
+    EXPECT_EQ(Text("раз\r\nдва\nтри", style).heightForWidth(500), 90);
+    EXPECT_GT(Text("Длинноеслитноеслово", style).heightForWidth(60), 60);
+    EXPECT_EQ(text.minimumSizeHint().width(), 0);
+}
+
+TEST(TextTest, TextBeyondTheLastLineBecomesAnEllipsis) {
+    EXPECT_EQ(Text(sentence, style, {.maxLines = 2}).heightForWidth(60), 60);
+
+    Text cut("Жим\nлёжа", style, {.maxLines = 1});
+    Text expected("Жим…", style);
+    cut.resize(200, 30);
+    expected.resize(200, 30);
+    EXPECT_EQ(test::render(cut), test::render(expected));
+}
+
+TEST(TextTest, ScalesDownInsteadOfWrappingButNeverUp) {
+    const Paragraph paragraph(sentence, style, {.scaleDown = true});
+    const QSizeF natural = paragraph.size();
+    EXPECT_EQ(paragraph.size(natural.width() / 2), natural / 2);
+    EXPECT_EQ(paragraph.size(natural.width() * 2), natural);
+}
+
+TEST(TextTest, FractionsOfSizeAndLetterSpacingCount) {
+    const qreal width = measureLine(sentence, style).width();
+    EXPECT_NEAR(measureLine(sentence, style.withSize(20.4)).width(), width * 1.02, 0.1);
+    EXPECT_NEAR(measureLine(sentence, style.withLetterSpacing(-0.25)).width(),
+                width - 0.25 * sentence.size(), 0.5);
+}
+
+TEST(TextTest, MarkupIsShownAsItStands) {
+    EXPECT_GT(Text("<b>раз</b>").sizeHint().width(), 2 * Text("раз").sizeHint().width());
+}
+
+TEST(TextTest, LayoutFollowsTheTextScale) {
+    QWidget window;
+    auto* text = new Text("Жим", style);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(text);
+    layout->addStretch();
+    window.resize(300, 300);
+    window.show();
+    EXPECT_EQ(text->height(), 30);
+
+    const test::ScopedTextScale scale(2);
+    test::drainEvents();
+    EXPECT_EQ(text->height(), 60);
+}
+
+TEST(TextTest, WithoutAColourItTakesThatOfTheTextAround) {
+    QWidget parent;
+    Text plain("Жим", style, {}, &parent);
+    Text coloured("Жим", style.withColor(Qt::green), {}, &parent);
+    coloured.move(0, 40);
+    parent.show();
+    EXPECT_TRUE(test::hasColor(test::render(plain), argb(0xFFCFD7DE)));
+
+    setTextColor(&parent, Qt::red);
+    EXPECT_TRUE(test::hasColor(test::render(plain), Qt::red));
+    EXPECT_TRUE(test::hasColor(test::render(coloured), Qt::green));
+}
+
+TEST(TextTest, IsAnnouncedWithItsRole) {
+    Text text("Профиль");
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&text);
+    EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+    text.setText("Полезное");
+    text.markAsHeading();
+    EXPECT_EQ(accessible->role(), QAccessible::Heading);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Полезное");
+}
+
+} // namespace
+} // namespace veltram::engine

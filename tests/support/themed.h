@@ -1,0 +1,42 @@
+#pragma once
+
+// For tests of how things look. Every GUI test starts in the application's theme.
+
+#include "engine/ui/text_scaler.h"
+#include "engine/ui/theme.h"
+#include "tests/support/widgets.h"
+
+namespace veltram::test {
+
+/// Sets the text factor for as long as it lives.
+class ScopedTextScale {
+public:
+    explicit ScopedTextScale(qreal factor) { engine::textScaler().setFactor(factor); }
+    ~ScopedTextScale() { engine::textScaler().setFactor(m_previous); }
+    Q_DISABLE_COPY_MOVE(ScopedTextScale)
+
+private:
+    qreal m_previous = engine::textScaler().factor();
+};
+
+/// Makes animations end at once for as long as it lives.
+class ScopedReducedAnimations {
+public:
+    ScopedReducedAnimations() { engine::setReducedAnimations(true); }
+    ~ScopedReducedAnimations() { engine::setReducedAnimations(m_previous); }
+    Q_DISABLE_COPY_MOVE(ScopedReducedAnimations)
+
+private:
+    bool m_previous = engine::reducedAnimations();
+};
+
+/// What the widget's window shows where the widget is, or in a part of it.
+QImage render(QWidget& widget, const QRect& part = {});
+
+/// The colour that the window shows at that point of the widget.
+QColor pixelAt(QWidget& widget, QPoint point);
+
+/// Whether some pixel has that colour, give or take the anti-aliasing of thin strokes.
+bool hasColor(const QImage& image, const QColor& color);
+
+} // namespace veltram::test
