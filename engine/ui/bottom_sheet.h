@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/ui/popup_route.h"
+
+#include <QVariantAnimation>
+
+namespace veltram::engine {
+
+struct BottomSheetOptions {
+    /// A handle on top by which the sheet is dragged down or clicked away.
+    bool dragHandle = true;
+    int maxWidth = 640;
+    /// The share of the window's height that the sheet may grow to.
+    qreal maxHeightFactor = 9.0 / 16;
+};
+
+/// A modal sheet that slides up from the bottom edge, as tall as its content asks for.
+class BottomSheetRoute : public PopupRoute {
+public:
+    explicit BottomSheetRoute(WidgetBuilder builder, const BottomSheetOptions& options = {});
+
+protected:
+    QRect placePanel() const override;
+    std::optional<Transition> transition(Change change) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void setLowered(qreal share);
+    void slideUp();
+
+    BottomSheetOptions m_options;
+    /// How much of the sheet is below the window's edge, from 0 to 1.
+    qreal m_lowered = 0;
+    QVariantAnimation m_slide;
+    /// Where the handle was pressed, while it is held.
+    std::optional<int> m_dragStart;
+};
+
+/// Opens a sheet on the root navigator of `context`.
+Route& showBottomSheet(const QWidget* context, WidgetBuilder builder,
+                       const BottomSheetOptions& options = {});
+
+} // namespace veltram::engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QScrollArea>
+
+namespace veltram::engine {
+
+/// Scrolls its content vertically when it gets less height than the content needs at its width.
+/// It asks for the content's size, is transparent, and can shrink to nothing.
+class ScrollView : public QScrollArea {
+public:
+    explicit ScrollView(QWidget* content, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, 0}; }
+    int heightForWidth(int width) const override;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+};
+
+} // namespace veltram::engine

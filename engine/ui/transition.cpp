@@ -1,0 +1,58 @@
+#include "engine/ui/transition.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+#include <QWidget>
+
+namespace veltram::engine {
+namespace {
+
+constexpr QLatin1String overlayKey("transitionOverlay");
+
+class TransitionOverlay : public QWidget {
+public:
+    TransitionOverlay(QWidget& parent, Transition transition)
+        : QWidget(&parent), m_paint(std::move(transition.paint)) {
+        setObjectName(overlayKey);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(parent.rect());
+        m_animation.setStartValue(0.0);
+        m_animation.setEndValue(1.0);
+        m_animation.setDuration(static_cast<int>(transition.duration.count()));
+        m_animation.setEasingCurve(QEasingCurve::OutCubic);
+        connect(&m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        connect(&m_animation, &QVariantAnimation::finished, this, &QObject::deleteLater);
+        m_animation.start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        m_paint(painter, m_animation.currentValue().toReal());
+    }
+
+private:
+    std::function<void(QPainter&, qreal)> m_paint;
+    QVariantAnimation m_animation;
+};
+
+} // namespace
+
+Transition fadeAway(QWidget& widget, std::chrono::milliseconds duration, qreal scale,
+                    QPointF shift) {
+    const QPointF centre = QRectF(widget.rect()).center();
+    return {duration, [=, picture = widget.grab()](QPainter& painter, qreal progress) {
+                const qreal factor = 1 + (scale - 1) * progress;
+                painter.setOpacity(1 - progress);
+                painter.translate(centre + shift * progress);
+                painter.scale(factor, factor);
+                painter.drawPixmap(-centre, picture);
+            }};
+}
+
+void playTransition(QWidget& widget, Transition transition) {
+    delete widget.findChild<QWidget*>(overlayKey, Qt::FindDirectChildrenOnly);
+    (new TransitionOverlay(widget, std::move(transition)))->show();
+}
+
+} // namespace veltram::engine

@@ -1,0 +1,110 @@
+#include "engine/ui/bottom_sheet.h"
+#include "engine/ui/dialog_route.h"
+#include "engine/ui/menu_route.h"
+#include "tests/engine/ui/navigator_fixture.h"
+
+namespace veltram::test {
+namespace {
+
+using namespace engine;
+using PopupTest = NavigatorFixture;
+
+WidgetBuilder box(int height) {
+    return [height](QWidget* parent) {
+        auto* content = new QWidget(parent);
+        content->setObjectName("box");
+        (new QVBoxLayout(content))->addItem(new QSpacerItem(0, height, {}, QSizePolicy::Preferred));
+        content->layout()->setContentsMargins({});
+        return content;
+    };
+}
+
+TEST_F(PopupTest, OnlyADismissibleDialogYieldsToEscapeAndTheBarrier) {
+    bool reachedPage = false;
+    auto* covered = static_cast<QPushButton*>(visible("home1"));
+    QObject::connect(covered, &QPushButton::clicked, [&] { reachedPage = true; });
+    const std::function<void()> attempts[] = {
+        [&] { press(Qt::Key_Escape); },
+        [&] { clickAt(covered->geometry().topLeft() + QPoint(2, 2)); },
+    };
+    for (const auto& attempt : attempts) {
+        for (const bool dismissible : {false, true}) {
+            showDialog(covered, twoButtons("dialog"), {.dismissible = dismissible});
+            clickAt(visible("dialog")->pos() + QPoint(1, 1));
+            EXPECT_TRUE(visible("dialog") && visible("home"));
+            attempt();
+            EXPECT_EQ(navigator->canPop(), !dismissible);
+            navigator->pop();
+        }
+    }
+    EXPECT_FALSE(reachedPage);
+}
+
+TEST_F(PopupTest, TheKeyboardStaysInsideUntilThePopupCloses) {
+    visible("home2")->setFocus();
+    showDialog(navigator.get(), twoButtons("dialog"));
+    QStringList visited;
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab}) {
+        press(key);
+        visited << focused();
+    }
+    EXPECT_EQ(visited.join(' '), "dialog1 dialog2 dialog1 dialog2");
+
+    visible("home2")->setFocus();
+    drainEvents();
+    EXPECT_EQ(focused(), "dialog2");
+
+    delete visible("dialog2");
+    drainEvents();
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(navigator->canPop());
+    EXPECT_EQ(focused(), "home2");
+}
+
+TEST_F(PopupTest, ADialogStaysCentredInsideItsInsets) {
+    showDialog(navigator.get(), box(200));
+    EXPECT_EQ(visible("box")->geometry(), QRect(260, 200, 280, 200));
+    navigator->resize(300, 200);
+    drainEvents();
+    EXPECT_EQ(visible("box")->geometry(), QRect(40, 24, 220, 152));
+}
+
+TEST_F(PopupTest, ASheetSlidesUpToItsHeightLimit) {
+    setReducedAnimations(false);
+    showBottomSheet(navigator.get(), box(1000), {.maxWidth = 480, .maxHeightFactor = 0.8});
+    const QWidget* sheet = visible("bottomSheet");
+    EXPECT_EQ(sheet->y(), 600);
+    EXPECT_TRUE(waitUntil([&] { return sheet->geometry() == QRect(160, 120, 480, 480); }));
+}
+
+TEST_F(PopupTest, ASheetGoesWhenItsHandleIsClickedOrDraggedPastHalfWay) {
+    for (const auto& [distance, stays] : {std::pair(0, false), {60, true}, {140, false}}) {
+        showBottomSheet(navigator.get(), box(152));
+        const QPoint handle(400, 420);
+        QTest::mousePress(navigator->windowHandle(), Qt::LeftButton, {}, handle);
+        QTest::mouseMove(navigator->windowHandle(), handle + QPoint(0, distance));
+        EXPECT_EQ(visible("bottomSheet")->y(), 400 + distance);
+        QTest::mouseRelease(navigator->windowHandle(), Qt::LeftButton, {},
+                            handle + QPoint(0, distance));
+        ASSERT_EQ(navigator->canPop(), stays) << distance;
+        if (stays) {
+            EXPECT_TRUE(waitUntil([&] { return visible("bottomSheet")->y() == 400; }));
+            navigator->pop();
+        }
+    }
+}
+
+TEST_F(PopupTest, AMenuOpensTowardsTheRoomAndGoesWithItsAnchor) {
+    for (const auto& [anchorTop, menuTop] : {std::pair(100, 144), {500, 296}}) {
+        auto* anchor = new QWidget(visible("home"));
+        anchor->setGeometry(50, anchorTop, 300, 40);
+        showMenu(anchor, box(200));
+        EXPECT_EQ(visible("box")->geometry(), QRect(50, menuTop, 300, 200));
+        delete anchor;
+        drainEvents();
+        EXPECT_FALSE(navigator->canPop());
+    }
+}
+
+} // namespace
+} // namespace veltram::test
