@@ -23,6 +23,18 @@ function(veltram_library name)
     target_link_libraries(${name} PUBLIC veltram_options ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
 endfunction()
 
+# veltram_app_library(<name> FOLDER <folder> SOURCES ... LIBRARIES ...)
+# A library that the engine can load: <folder>/app.so, on every system under that name.
+function(veltram_app_library name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "SOURCES;LIBRARIES")
+    add_library(${name} MODULE ${arg_SOURCES})
+    set_target_properties(${name} PROPERTIES
+        PREFIX "" OUTPUT_NAME app SUFFIX .so LIBRARY_OUTPUT_DIRECTORY "${arg_FOLDER}")
+    target_link_libraries(${name} PRIVATE veltram_view ${arg_LIBRARIES})
+    # A missing symbol must fail the build, not the start.
+    target_link_options(${name} PRIVATE $<$<PLATFORM_ID:Linux>:LINKER:--no-undefined>)
+endfunction()
+
 # veltram_test(<name> [GUI] SOURCES ... LIBRARIES ...)
 # The test program of one folder; CTest runs each of its tests in a process of its own.
 # GUI tests get a QApplication on the offscreen platform, the others a QCoreApplication.

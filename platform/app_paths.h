@@ -6,6 +6,11 @@
 
 namespace veltram::platform {
 
+// Users' data lies under these names, so they never change. They are not taken from
+// QCoreApplication, whose names depend on who set them and on the name of the executable.
+inline constexpr QStringView organisationName = u"Veltram";
+inline constexpr QStringView applicationName = u"veltram_app";
+
 /// The application's folders in the user's account, reached with `service<AppPaths>()`.
 /// They may not exist yet: whoever writes there calls `createPrivateFolder` first.
 struct AppPaths {

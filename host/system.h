@@ -1,0 +1,40 @@
+#pragma once
+
+// What the program needs of the operating system beyond Qt; host/linux and host/win32 each
+// implement all of it. Nothing here names a Qt type.
+
+#include "host/proxy_source.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace veltram::host {
+
+/// Joins the console that the program was started from; under a debugger, opens one instead.
+void PrepareConsole();
+
+/// The thread's single-threaded COM apartment, where there is such a thing.
+class ComApartment {
+public:
+    ComApartment();
+    ~ComApartment();
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+};
+
+/// The arguments after the program's name in UTF-8; an empty string stands for one that is not
+/// valid text. Windows splits its own, wide, command line and does not look at `argv`.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+std::unique_ptr<ProxySource> MakeSystemProxySource();
+
+/// Sees every native message sent while the main window is made, and lets its frame and title
+/// bar scale with the monitor.
+void EnableFrameScaling(const void* nativeMessage);
+
+/// Makes the title bar of the native window dark while the system's theme is.
+void ApplyWindowTheme(std::uintptr_t window);
+
+} // namespace veltram::host

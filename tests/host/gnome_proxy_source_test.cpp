@@ -1,0 +1,59 @@
+#include "host/system.h"
+
+#include "tests/support/testing.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <iostream>
+
+namespace veltram::host {
+namespace {
+
+/// GLib reads its environment once, so every case runs in a process of its own.
+[[noreturn]] void printConfiguration(const QByteArray& settings, bool withSchemas = true) {
+    {
+        const QTemporaryDir home;
+        QDir(home.path()).mkpath("glib-2.0/settings");
+        QFile file(home.filePath("glib-2.0/settings/keyfile"));
+        file.open(QFile::WriteOnly);
+        file.write(settings);
+        file.close();
+        qputenv("GSETTINGS_BACKEND", "keyfile");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_DATA_DIRS", withSchemas ? "/usr/share" : "/nonexistent");
+        const auto found = MakeSystemProxySource()->configuration();
+        std::cerr << '<' << (found ? found->proxyList + ' ' + found->bypassList : "none") << '>';
+    }
+    std::_Exit(0);
+}
+
+QByteArray settings(const char* mode, const char* http, const char* https = "") {
+    return QByteArray("[system/proxy]\nmode='") + mode + "'\nignore-hosts=['*.lan', 'nas']\n"
+           + "[system/proxy/http]\n" + http + "\n[system/proxy/https]\n" + https + '\n';
+}
+
+TEST(GnomeProxySource, ReadsTheManualProxyOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* const http = "host='a'\nport=80";
+    const struct {
+        QByteArray settings;
+        std::string expected;
+        bool withSchemas = true;
+    } cases[] = {
+        {settings("manual", http, "host='b'\nport=443"), "<http=a:80;https=b:443 *.lan;nas>"},
+        {settings("manual", "host='a'", "host='b'"), "<http=a:8080;https=a:8080 *.lan;nas>"},
+        {settings("manual", "", "host='fd00::1'\nport=1"), "<http=;https=[fd00::1]:1 *.lan;nas>"},
+        {settings("manual", ""), "<none>"},
+        {settings("auto", http), "<none>"},
+        {"", "<none>"},
+        {settings("manual", http), "<none>", false},
+    };
+    for (const auto& [text, expected, withSchemas] : cases) {
+        EXPECT_EXIT(printConfiguration(text, withSchemas), testing::ExitedWithCode(0),
+                    testing::HasSubstr(expected));
+    }
+}
+
+} // namespace
+} // namespace veltram::host
