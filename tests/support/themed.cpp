@@ -1,6 +1,40 @@
 #include "tests/support/themed.h"
 
+#include <QTest>
+#include <QVBoxLayout>
+
 namespace veltram::test {
+
+TestWindow::TestWindow(QWidget* content, QSize size) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(content);
+    resize(size);
+    show();
+    activateWindow();
+    EXPECT_TRUE(waitUntil([this] { return isActiveWindow(); }));
+    drainEvents();
+}
+
+void TestWindow::setWidth(int width) {
+    resize(width, height());
+    drainEvents();
+}
+
+void TestWindow::press(Qt::Key key) {
+    QTest::keyClick(windowHandle(), key);
+    drainEvents();
+}
+
+QWidget* block(int width, int height) {
+    auto* widget = new QWidget;
+    widget->setFixedSize(width, height);
+    return widget;
+}
+
+QRect rectIn(const QWidget& ancestor, const QWidget* widget) {
+    return {widget->mapTo(&ancestor, QPoint()), widget->size()};
+}
 
 QImage render(QWidget& widget, const QRect& part) {
     QWidget* window = widget.window();

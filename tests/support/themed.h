@@ -6,6 +6,10 @@
 #include "engine/ui/theme.h"
 #include "tests/support/widgets.h"
 
+inline void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.width() << 'x' << rect.height() << " at " << rect.x() << ',' << rect.y();
+}
+
 namespace veltram::test {
 
 /// Sets the text factor for as long as it lives.
@@ -29,6 +33,23 @@ public:
 private:
     bool m_previous = engine::reducedAnimations();
 };
+
+/// A shown, active window that `content` fills.
+class TestWindow : public QWidget {
+public:
+    explicit TestWindow(QWidget* content, QSize size = {600, 400});
+
+    /// Resizes the window and lets the layout settle.
+    void setWidth(int width);
+    /// Presses a key in whatever has the focus.
+    void press(Qt::Key key);
+};
+
+/// A plain widget of a fixed size.
+QWidget* block(int width, int height);
+
+/// Where the widget stands in one of its ancestors.
+QRect rectIn(const QWidget& ancestor, const QWidget* widget);
 
 /// What the widget's window shows where the widget is, or in a part of it.
 QImage render(QWidget& widget, const QRect& part = {});

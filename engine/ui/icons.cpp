@@ -1,0 +1,112 @@
+#include "engine/ui/icons.h"
+
+#include "engine/ui/theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace veltram::engine {
+namespace {
+
+constexpr qreal gridSide = 24;
+constexpr qreal strokeWidth = 2;
+
+/// Strokes on the grid. They make one path, so a translucent colour stays even where they cross.
+struct Strokes {
+    Strokes& line(std::initializer_list<QPointF> points) {
+        path.addPolygon(QPolygonF(QList<QPointF>(points)));
+        return *this;
+    }
+
+    /// Angles in degrees, anticlockwise from three o'clock.
+    Strokes& arc(QPointF center, qreal radius, qreal start = 0, qreal sweep = 360) {
+        const QRectF bounds(center - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+        path.arcMoveTo(bounds, start);
+        path.arcTo(bounds, start, sweep);
+        return *this;
+    }
+
+    Strokes& dot(QPointF center) { return arc(center, 0.2); }
+
+    Strokes& turned(qreal degrees) {
+        constexpr qreal middle = gridSide / 2;
+        path = QTransform()
+                   .translate(middle, middle)
+                   .rotate(degrees)
+                   .translate(-middle, -middle)
+                   .map(path);
+        return *this;
+    }
+
+    QPainterPath path;
+};
+
+Strokes strokesOf(Icons icon) {
+    switch (icon) {
+    case Icons::arrowBack:
+        return strokesOf(Icons::arrowForward).turned(180);
+    case Icons::arrowDown:
+        return strokesOf(Icons::arrowForward).turned(90);
+    case Icons::arrowForward:
+        return Strokes().line({{5, 12}, {18.5, 12}}).line({{12.5, 5.5}, {19, 12}, {12.5, 18.5}});
+    case Icons::arrowUp:
+        return strokesOf(Icons::arrowForward).turned(-90);
+    case Icons::check:
+        return Strokes().line({{4.8, 12.6}, {9.4, 17.2}, {19.2, 7.2}});
+    case Icons::chevronDown:
+        return strokesOf(Icons::chevronRight).turned(90);
+    case Icons::chevronLeft:
+        return strokesOf(Icons::chevronRight).turned(180);
+    case Icons::chevronRight:
+        return Strokes().line({{9.5, 6.5}, {15, 12}, {9.5, 17.5}});
+    case Icons::chevronUp:
+        return strokesOf(Icons::chevronRight).turned(-90);
+    case Icons::close:
+        return Strokes().line({{6, 6}, {18, 18}}).line({{18, 6}, {6, 18}});
+    case Icons::dropDown:
+        return Strokes().line({{12, 11}, {15, 11}, {12, 14}, {9, 11}, {12, 11}, {12, 13}});
+    case Icons::info:
+        return Strokes().arc({12, 12}, 9).line({{12, 11.5}, {12, 16.2}}).dot({12, 8});
+    case Icons::refresh:
+        return Strokes().arc({12, 12}, 7, 25, 310).line({{19, 4.5}, {19, 9.5}, {14, 9.5}});
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+Icon::Icon(Icons icon, std::optional<qreal> size, std::optional<QColor> color)
+    : m_icon(icon), m_size(size), m_color(color) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void Icon::setIcon(Icons icon) {
+    m_icon = icon;
+    update();
+}
+
+QSize Icon::sizeHint() const {
+    const int whole = qCeil(side());
+    return {whole, whole};
+}
+
+void Icon::paintEvent(QPaintEvent*) {
+    const IconTheme ambient = IconTheme::of(this);
+    const QColor color = m_color.value_or(ambient.color.value_or(colorScheme().onSurface));
+    const qreal scale = side() / gridSide;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(ambient.opacity.value_or(1));
+    painter.translate(QRectF(rect()).center());
+    painter.scale(scale, scale);
+    painter.translate(-gridSide / 2, -gridSide / 2);
+    painter.strokePath(strokesOf(m_icon).path,
+                       QPen(color, strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+qreal Icon::side() const {
+    return m_size ? *m_size : IconTheme::of(this).size.value_or(gridSide);
+}
+
+} // namespace veltram::engine

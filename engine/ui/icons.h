@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+namespace veltram::engine {
+
+/// The standard icon set. To add one, name it here and draw it in icons.cpp.
+enum class Icons {
+    arrowBack,
+    arrowDown,
+    arrowForward,
+    arrowUp,
+    check,
+    chevronDown,
+    chevronLeft,
+    chevronRight,
+    chevronUp,
+    close,
+    dropDown,
+    info,
+    refresh,
+};
+
+/// A standard icon; without a size or colour it takes those of the ambient IconTheme.
+class Icon : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Icon(Icons icon, std::optional<qreal> size = {}, std::optional<QColor> color = {});
+
+    Icons icon() const { return m_icon; }
+    void setIcon(Icons icon);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal side() const;
+
+    Icons m_icon;
+    std::optional<qreal> m_size;
+    std::optional<QColor> m_color;
+};
+
+/// A parameter that takes a standard icon, any widget, or nothing. The receiver owns the widget.
+struct AnyIcon {
+    AnyIcon(QWidget* icon = nullptr) : widget(icon) {}
+    AnyIcon(Icons icon) : widget(new Icon(icon)) {}
+
+    QWidget* widget;
+};
+
+} // namespace veltram::engine

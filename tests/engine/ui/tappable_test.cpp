@@ -1,0 +1,128 @@
+#include "engine/ui/tappable.h"
+
+#include "engine/ui/buttons.h"
+#include "engine/ui/card.h"
+#include "engine/ui/list_tile.h"
+#include "engine/ui/navigation_bar.h"
+#include "tests/support/themed.h"
+
+#include <QAccessible>
+#include <QTest>
+
+namespace veltram::engine {
+namespace {
+
+using test::pixelAt;
+using test::TestWindow;
+
+class TappableTest : public testing::Test {
+protected:
+    Action count() {
+        return [this] { ++taps; };
+    }
+
+    int taps = 0;
+
+private:
+    test::ScopedReducedAnimations m_noAnimations;
+};
+
+TEST_F(TappableTest, ClickSpaceAndEnterActivateUnlessDisabled) {
+    auto* button = new FilledButton(Icons::check, "Сохранить", count());
+    TestWindow window(centered(button));
+    const auto useEveryWay = [&] {
+        test::click(button);
+        button->setFocus();
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A})
+            window.press(key);
+    };
+    useEveryWay();
+    EXPECT_EQ(taps, 4);
+    button->setEnabled(false);
+    useEveryWay();
+    EXPECT_EQ(taps, 4);
+}
+
+TEST_F(TappableTest, AnActionMayDestroyItsOwnControl) {
+    QPointer<TextButton> button = new TextButton("Удалить", [&] { delete button; });
+    const TestWindow window(centered(button));
+    test::click(button);
+    EXPECT_TRUE(button.isNull());
+}
+
+TEST_F(TappableTest, FocusShowsOnlyWhileTheKeyboardIsInUse) {
+    auto* first = new TextButton("Раз");
+    auto* second = new TextButton("Два");
+    TestWindow window(new Column({first, second}));
+    const auto hasRing = [](QWidget* button) {
+        return pixelAt(*button, {50, 0}) == colorScheme().primary;
+    };
+    test::click(first);
+    first->setFocus();
+    EXPECT_FALSE(hasRing(first));
+
+    window.press(Qt::Key_Tab);
+    EXPECT_TRUE(hasRing(second));
+    EXPECT_FALSE(hasRing(first));
+
+    test::click(first);
+    EXPECT_FALSE(hasRing(second));
+}
+
+TEST_F(TappableTest, HoverAndPressLightenTheSurfaceWithinTheCardsCorners) {
+    auto* tile = new ListTile({.title = "Дневник", .onTap = count()});
+    TestWindow window(new Column({new Card(tile)}));
+    const QPoint inside(400, 20);
+    QTest::mouseMove(window.windowHandle(), {400, 300});
+    const QColor corner = pixelAt(*tile, {0, 0});
+    const int atRest = pixelAt(*tile, inside).lightness();
+
+    QTest::mouseMove(window.windowHandle(), inside);
+    const int hovered = pixelAt(*tile, inside).lightness();
+    EXPECT_GT(hovered, atRest);
+
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, inside);
+    EXPECT_GT(pixelAt(*tile, inside).lightness(), hovered);
+    EXPECT_EQ(pixelAt(*tile, {0, 0}), corner);
+
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, inside);
+    EXPECT_EQ(pixelAt(*tile, inside).lightness(), hovered);
+}
+
+TEST_F(TappableTest, ARowWithoutAnActionLetsTheTapThrough) {
+    auto* tile = new ListTile({.title = "Дневник"});
+    const TestWindow window(new Tappable(count(), tile));
+    test::click(tile);
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(TappableTest, AssistiveTechnologySeesASelectedButtonAndCanPressIt) {
+    ListTile tile({.title = "Новости & статьи", .onTap = count(), .selected = true});
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&tile);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Новости & статьи");
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(accessible->state().selected);
+}
+
+TEST_F(TappableTest, ANavigationBarReportsTapsAndLeavesTheSelectionToItsOwner) {
+    std::vector<int> chosen;
+    auto* bar = new NavigationBar(
+        {.destinations = {{Icons::info, "Раз", {}, "first"}, {Icons::check, "Два", {}, "second"}},
+         .onDestinationSelected = [&](int index) { chosen.push_back(index); }});
+    const TestWindow window(new Column({bar}));
+    auto* first = bar->findChild<Tappable*>("first");
+    auto* second = bar->findChild<Tappable*>("second");
+    test::click(second);
+    test::click(first);
+    EXPECT_THAT(chosen, testing::ElementsAre(1, 0));
+    EXPECT_TRUE(first->isSelected() && !second->isSelected());
+
+    bar->setSelectedIndex(1);
+    EXPECT_TRUE(second->isSelected() && !first->isSelected());
+    EXPECT_EQ(second->geometry(), QRect(300, 0, 300, 66));
+}
+
+} // namespace
+} // namespace veltram::engine
