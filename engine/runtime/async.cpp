@@ -34,12 +34,14 @@ Task<> delay(std::chrono::milliseconds duration) {
 
 namespace detail {
 
-void runOnWorker(Worker worker, std::function<void()> work, std::function<void()> finished) {
+void runOnWorker(Executor executor, std::function<void()> work, std::function<void()> finished) {
     auto job = [work = std::move(work), finished = std::move(finished)]() mutable {
         work();
         post(std::move(finished));
     };
-    if (worker == Worker::dedicated)
+    if (const auto* pool = std::get_if<QThreadPool*>(&executor))
+        (*pool)->start(std::move(job));
+    else if (std::get<Worker>(executor) == Worker::dedicated)
         std::thread(std::move(job)).detach();
     else
         QThreadPool::globalInstance()->start(std::move(job));

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <functional>
+#include <variant>
+
+class QThreadPool;
 
 namespace veltram::engine {
 
@@ -31,10 +34,13 @@ enum class Worker {
     dedicated,
 };
 
+/// Where background work runs: on a standard worker or in a pool of the caller's.
+using Executor = std::variant<Worker, QThreadPool*>;
+
 namespace detail {
 
 /// Runs `work` on a worker and then `finished` on the UI thread.
-void runOnWorker(Worker worker, std::function<void()> work, std::function<void()> finished);
+void runOnWorker(Executor executor, std::function<void()> work, std::function<void()> finished);
 
 template <typename T>
 Task<> forward(Task<T> task, Completer<T> target) {
@@ -67,7 +73,7 @@ Task<T> withTimeout(Task<T> task, std::chrono::milliseconds limit) {
 /// Runs a plain function off the UI thread. It sees no TaskContext and must not touch tasks,
 /// notifiers or widgets: whatever depends on the record scope is worked out beforehand.
 template <std::invocable F, typename T = std::invoke_result_t<F&>>
-Task<T> runInBackground(F work, Worker worker = Worker::pooled) {
+Task<T> runInBackground(F work, Executor executor = Worker::pooled) {
     std::optional<detail::Stored<T>> value;
     std::exception_ptr failure;
     const auto run = [&] {
@@ -81,7 +87,7 @@ Task<T> runInBackground(F work, Worker worker = Worker::pooled) {
         }
     };
     const Completer<> finished;
-    detail::runOnWorker(worker, run, [&finished] { finished.complete(); });
+    detail::runOnWorker(executor, run, [&finished] { finished.complete(); });
     co_await finished.task();
     if (failure)
         std::rethrow_exception(failure);
