@@ -19,9 +19,7 @@ void isolateFromUser(const QTemporaryDir& home) {
         qunsetenv(name);
         qunsetenv(name.toUpper());
     }
-    // The tests of the real key store bring a private bus and say so.
-    if (!qEnvironmentVariableIsSet("VELTRAM_TEST_SESSION_BUS"))
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 } // namespace

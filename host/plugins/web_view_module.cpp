@@ -1,0 +1,11 @@
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <mutex>
+
+/// A web view crashes without a shared OpenGL context. Qt would rather have it asked for before
+/// the application object exists, and warns here, but that loads the graphics driver at every
+/// start (about 100 ms). This is the one public call that creates the context afterwards.
+extern "C" Q_DECL_EXPORT void veltramInitialiseWebEngine() {
+    static std::once_flag once;
+    std::call_once(once, QtWebEngineQuick::initialize);
+}

@@ -1,0 +1,69 @@
+#include "platform/channels/secure_store_channel.h"
+
+namespace veltram::platform {
+namespace {
+
+using engine::MethodCall;
+using engine::Value;
+
+constexpr auto channelName = "veltram/secure_storage";
+
+Task<Value> answer(SecureStore* store, MethodCall call) {
+    const Value& arguments = call.arguments;
+    if (call.method == "read") {
+        const std::optional<QString> value = co_await store->read(arguments.as<QString>());
+        co_return value ? Value(*value) : Value();
+    }
+    if (call.method == "write") {
+        co_await store->write(arguments["key"].as<QString>(), arguments["value"].as<QString>());
+        co_return Value();
+    }
+    if (call.method == "remove") {
+        co_await store->remove(arguments.as<QString>());
+        co_return Value();
+    }
+    if (call.method == "list") {
+        const SecureStore::Records records = co_await store->list(arguments.as<QString>());
+        Value::Map entries;
+        for (const auto& [key, value] : records)
+            entries.push_back({key, value});
+        co_return entries;
+    }
+    throw MissingPluginError();
+}
+
+} // namespace
+
+ChannelSecureStore::ChannelSecureStore(engine::BinaryMessenger& messenger)
+    : m_channel(messenger, channelName) {}
+
+Task<std::optional<QString>> ChannelSecureStore::read(QString key) {
+    const Value value = co_await m_channel.invokeMethod("read", key);
+    if (value.isNull())
+        co_return std::nullopt;
+    co_return value.as<QString>();
+}
+
+Task<> ChannelSecureStore::write(QString key, QString value) {
+    const Value record = Value::Map{{"key", key}, {"value", value}};
+    co_await m_channel.invokeMethod("write", record);
+}
+
+Task<> ChannelSecureStore::remove(QString key) {
+    co_await m_channel.invokeMethod("remove", key);
+}
+
+Task<SecureStore::Records> ChannelSecureStore::list(QString prefix) {
+    const Value entries = co_await m_channel.invokeMethod("list", prefix);
+    Records records;
+    for (const auto& [key, value] : entries.as<Value::Map>())
+        records.emplace(key.as<QString>(), value.as<QString>());
+    co_return records;
+}
+
+void serveSecureStore(engine::BinaryMessenger& messenger, SecureStore& store) {
+    engine::MethodChannel(messenger, channelName)
+        .setMethodCallHandler(std::bind_front(answer, &store));
+}
+
+} // namespace veltram::platform

@@ -1,0 +1,18 @@
+#include "platform/desktop/platform_services.h"
+
+#include "platform/channels/secure_store_channel.h"
+#include "platform/channels/share_channel.h"
+#include "platform/channels/url_opener_channel.h"
+#include "platform/desktop/qt_clipboard.h"
+#include "platform/service.h"
+
+namespace veltram::platform {
+
+void installPlatformServices(engine::BinaryMessenger& messenger) {
+    installService<SecureStore>(std::make_shared<ChannelSecureStore>(messenger));
+    installService<Share>(std::make_shared<ChannelShare>(messenger));
+    installService<UrlOpener>(std::make_shared<ChannelUrlOpener>(messenger));
+    installService<Clipboard>(std::make_shared<QtClipboard>());
+}
+
+} // namespace veltram::platform

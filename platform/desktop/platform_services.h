@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/channels/binary_messenger.h"
+
+namespace veltram::platform {
+
+/// Installs the application's secure store, share facility, URL opener and clipboard. All but the
+/// clipboard are the program's plugins, reached through the application's end of the messenger.
+void installPlatformServices(engine::BinaryMessenger& messenger);
+
+} // namespace veltram::platform

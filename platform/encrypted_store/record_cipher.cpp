@@ -1,0 +1,66 @@
+#include "platform/encrypted_store/record_cipher.h"
+
+#include "platform/encrypted_store/store_error.h"
+
+#include <sodium.h>
+
+namespace veltram::platform {
+namespace {
+
+constexpr qsizetype keySize = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
+constexpr qsizetype nonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr qsizetype tagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+
+void initialiseSodium() {
+    if (sodium_init() < 0)
+        throw storeError(StoreFault::inaccessible);
+}
+
+const unsigned char* input(const QByteArray& bytes) {
+    return reinterpret_cast<const unsigned char*>(bytes.constData());
+}
+
+unsigned char* output(QByteArray& bytes) {
+    return reinterpret_cast<unsigned char*>(bytes.data());
+}
+
+} // namespace
+
+QByteArray RecordCipher::generateKey() {
+    initialiseSodium();
+    QByteArray key(keySize, Qt::Uninitialized);
+    crypto_aead_xchacha20poly1305_ietf_keygen(output(key));
+    return key;
+}
+
+RecordCipher::RecordCipher(QByteArray key) : m_key(std::move(key)) {
+    initialiseSodium();
+    if (m_key.size() != keySize)
+        throw storeError(StoreFault::wrongKey);
+}
+
+QByteArray RecordCipher::seal(const QByteArray& name, const QByteArray& value) const {
+    QByteArray sealed(nonceSize + value.size() + tagSize, Qt::Uninitialized);
+    unsigned char* nonce = output(sealed);
+    randombytes_buf(nonce, nonceSize);
+    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + nonceSize, nullptr, input(value),
+                                               value.size(), input(name), name.size(), nullptr,
+                                               nonce, input(m_key));
+    return sealed;
+}
+
+std::optional<QByteArray> RecordCipher::open(const QByteArray& name,
+                                             const QByteArray& sealed) const {
+    if (sealed.size() < nonceSize + tagSize)
+        return std::nullopt;
+    QByteArray value(sealed.size() - nonceSize - tagSize, Qt::Uninitialized);
+    const unsigned char* nonce = input(sealed);
+    const int result = crypto_aead_xchacha20poly1305_ietf_decrypt(
+        output(value), nullptr, nullptr, nonce + nonceSize, sealed.size() - nonceSize, input(name),
+        name.size(), nonce, input(m_key));
+    if (result != 0)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace veltram::platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace veltram::platform {
+
+/// XChaCha20-Poly1305 under one key. A sealed value is a random nonce and the ciphertext. It is
+/// bound to its record's name, so it cannot be passed off as another record.
+class RecordCipher {
+public:
+    static QByteArray generateKey();
+
+    /// Fails with a PlatformError when `key` cannot be a key at all.
+    explicit RecordCipher(QByteArray key);
+
+    QByteArray seal(const QByteArray& name, const QByteArray& value) const;
+    /// Nothing when the bytes were changed, or sealed with another key or for another name.
+    std::optional<QByteArray> open(const QByteArray& name, const QByteArray& sealed) const;
+
+private:
+    QByteArray m_key;
+};
+
+} // namespace veltram::platform

@@ -1,0 +1,78 @@
+#include "platform/encrypted_store/sqlite.h"
+
+#include "platform/encrypted_store/store_error.h"
+
+#include <QScopeGuard>
+
+#include <sqlite3.h>
+
+namespace veltram::platform {
+namespace {
+
+/// How long a statement waits for another process to finish its write.
+constexpr int busyTimeoutMs = 15'000;
+
+void check(int result) {
+    switch (result) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+        return;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_ERROR: // a table or a column is missing
+        throw storeError(StoreFault::damaged);
+    case SQLITE_BUSY:
+        throw storeError(StoreFault::busy);
+    case SQLITE_FULL:
+        throw storeError(StoreFault::diskFull);
+    default:
+        throw storeError(StoreFault::inaccessible);
+    }
+}
+
+Sqlite::Row currentRow(sqlite3_stmt* statement) {
+    Sqlite::Row row;
+    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        row.emplaceBack(bytes, sqlite3_column_bytes(statement, column));
+    }
+    return row;
+}
+
+} // namespace
+
+Sqlite::Sqlite() : Sqlite(QStringLiteral(":memory:")) {}
+
+Sqlite::Sqlite(const QString& path) : m_handle(nullptr, sqlite3_close) {
+    sqlite3* handle = nullptr;
+    const int result =
+        sqlite3_open_v2(qUtf8Printable(path), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    m_handle.reset(handle); // even a failed open gives a handle to close
+    check(result);
+    check(sqlite3_busy_timeout(handle, busyTimeoutMs));
+}
+
+QList<Sqlite::Row> Sqlite::run(const char* sql, const QByteArrayList& parameters) {
+    sqlite3_stmt* statement = nullptr;
+    check(sqlite3_prepare_v2(m_handle.get(), sql, -1, &statement, nullptr));
+    const QScopeGuard finalize([statement] { sqlite3_finalize(statement); });
+    for (int index = 0; const QByteArray& bytes : parameters)
+        check(sqlite3_bind_blob64(statement, ++index, bytes.data(), bytes.size(), SQLITE_STATIC));
+
+    QList<Row> rows;
+    int result = SQLITE_OK;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW)
+        rows.append(currentRow(statement));
+    check(result);
+    return rows;
+}
+
+QByteArray Sqlite::serialize() const {
+    sqlite3_int64 size = 0;
+    unsigned char* image = sqlite3_serialize(m_handle.get(), "main", &size, 0);
+    const QScopeGuard release([image] { sqlite3_free(image); });
+    check(image ? SQLITE_OK : SQLITE_NOMEM);
+    return {reinterpret_cast<const char*>(image), size};
+}
+
+} // namespace veltram::platform

@@ -1,0 +1,68 @@
+#include "engine/channels/messenger_pair.h"
+#include "platform/channels/secure_store_channel.h"
+#include "platform/channels/share_channel.h"
+#include "platform/channels/url_opener_channel.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_share.h"
+#include "tests/support/fake_url_opener.h"
+#include "tests/support/testing.h"
+
+namespace veltram::platform {
+namespace {
+
+using test::await;
+using test::failureOf;
+using testing::ElementsAre;
+using testing::Pair;
+
+TEST(SecureStoreChannel, CarriesRecordsAndFailures) {
+    test::FakeSecureStore served;
+    const engine::MessengerPair ends;
+    serveSecureStore(*ends.host, served);
+    ChannelSecureStore store(*ends.app);
+
+    served.records = {{"a.empty", ""}, {"a.old", "1"}, {"b", "2"}};
+    await(store.write("a.вес", "80,5"));
+    await(store.remove("a.old"));
+    EXPECT_EQ(await(store.read("a.empty")), "");
+    EXPECT_EQ(await(store.read("a.old")), std::nullopt);
+    EXPECT_THAT(await(store.list("a.")), ElementsAre(Pair("a.empty", ""), Pair("a.вес", "80,5")));
+
+    served.failWrites = true;
+    EXPECT_EQ(failureOf<PlatformError>(store.write("b", "3")), "Хранилище недоступно");
+}
+
+TEST(ShareChannel, CarriesTheWholeRequestAndEveryOutcome) {
+    test::FakeShare served;
+    const engine::MessengerPair ends;
+    serveShare(*ends.host, served);
+    ChannelShare facility(*ends.app);
+
+    const ShareRequest full{"Текст", "Тема", {{"a.png", {"\x89\0P", 3}}}, QRect(-5, 6, 70, 80)};
+    const ShareRequest plain{.text = "Текст"};
+    EXPECT_EQ(await(facility.share(full)), ShareResult::success);
+    served.result = ShareResult::dismissed;
+    EXPECT_EQ(await(facility.share(plain)), ShareResult::dismissed);
+    EXPECT_THAT(served.requests, ElementsAre(full, plain));
+
+    served.fails = true;
+    EXPECT_THROW(await(facility.share(plain)), PlatformError);
+}
+
+TEST(UrlOpenerChannel, KeepsTheAddressAndTellsARefusalFromAFailure) {
+    test::FakeUrlOpener served;
+    const engine::MessengerPair ends;
+    serveUrlOpener(*ends.host, served);
+    ChannelUrlOpener opener(*ends.app);
+
+    const QUrl url("https://example.org/жим%2Fлёжа?q=a%26b%2520#1");
+    EXPECT_TRUE(await(opener.open(url)));
+    EXPECT_THAT(served.requests, ElementsAre(url));
+    served.opens = false;
+    EXPECT_FALSE(await(opener.open(url)));
+    served.fails = true;
+    EXPECT_THROW(await(opener.open(url)), PlatformError);
+}
+
+} // namespace
+} // namespace veltram::platform

@@ -1,0 +1,287 @@
+#include "platform/encrypted_store/encrypted_store.h"
+
+#include "engine/runtime/async.h"
+#include "platform/encrypted_store/sqlite.h"
+#include "platform/encrypted_store/store_error.h"
+#include "platform/files.h"
+#include "tests/support/testing.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace veltram::platform {
+namespace {
+
+using test::await;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Key;
+
+class FakeKeyStore : public KeyStore {
+public:
+    Task<QByteArray> read(QUuid id) override {
+        co_await engine::nextTurn();
+        if (!answers || !keys.contains(id))
+            throw storeError(StoreFault::keyUnavailable);
+        co_return keys.value(id);
+    }
+
+    Task<> write(QUuid id, QByteArray key) override {
+        co_await engine::nextTurn();
+        if (!answers)
+            throw storeError(StoreFault::keyUnavailable);
+        if (!forgets)
+            keys.insert(id, key);
+    }
+
+    QMap<QUuid, QByteArray> keys;
+    bool answers = true;
+    bool forgets = false;
+};
+
+template <typename T>
+QString errorCodeOf(const Task<T>& task) {
+    try {
+        await(task);
+    } catch (const PlatformError& error) {
+        return error.code();
+    }
+    return "(no failure)";
+}
+
+class EncryptedStoreTest : public testing::Test {
+protected:
+    void close() {
+        store.reset();
+        test::drainEvents();
+    }
+
+    void reopen() {
+        close();
+        store.emplace(folder, systemKeys);
+    }
+
+    QFileInfoList files(const QString& pattern) const {
+        return QDir(folder).entryInfoList({pattern}, QDir::Files);
+    }
+
+    QTemporaryDir root;
+    QString folder = root.filePath("данные/store");
+    QString path = folder + "/records.db";
+    std::shared_ptr<FakeKeyStore> systemKeys = std::make_shared<FakeKeyStore>();
+    std::optional<EncryptedStore> store{std::in_place, folder, systemKeys};
+};
+
+TEST_F(EncryptedStoreTest, RecordsSurviveAReopenExactly) {
+    const SecureStore::Records records = {
+        {"", "empty name"},
+        {"empty value", ""},
+        {"'; DROP TABLE records; --", "Жим 💪"},
+        {QString("nul") + QChar(0) + "inside", QString(QChar(0xfeff)) + QChar(0) + "tail"},
+        {"large", QString(1'000'000, u'ж')},
+    };
+    for (const auto& [key, value] : records) {
+        await(store->write(key, "replaced"));
+        await(store->write(key, value));
+    }
+    await(store->write("removed", "1"));
+    await(store->remove("removed"));
+    await(store->remove("never written"));
+
+    reopen();
+    EXPECT_TRUE(await(store->list("")) == records);
+    EXPECT_EQ(await(store->read("empty value")), "");
+    EXPECT_EQ(await(store->read("nul")), std::nullopt);
+}
+
+TEST_F(EncryptedStoreTest, PrefixIsLiteral) {
+    for (const char* key : {"a", "a%", "a%b", "a%💪", "A%b", "a&", "axb"})
+        await(store->write(key, "1"));
+    EXPECT_THAT(await(store->list("a%")), ElementsAre(Key("a%"), Key("a%b"), Key("a%💪")));
+    EXPECT_THAT(await(store->list("a_")), IsEmpty());
+}
+
+TEST_F(EncryptedStoreTest, OperationsKeepTheirOrderWhileOpeningAndAfter) {
+    for (const char* state : {"opening", "open"}) {
+        std::vector<Task<std::optional<QString>>> reads;
+        for (int index = 0; index < 20; ++index) {
+            spawn(store->write("counter", QString::number(index)));
+            reads.push_back(store->read("counter"));
+        }
+        for (int index = 0; index < 20; ++index)
+            EXPECT_EQ(await(reads[index]), QString::number(index)) << state;
+    }
+}
+
+TEST_F(EncryptedStoreTest, ClosingFinishesAcceptedWritesAndFailsThoseStillWaitingForTheKey) {
+    await(store->write("first", "1"));
+    for (int index = 0; index < 10; ++index)
+        spawn(store->write("last", QString::number(index)));
+    store.emplace(folder, systemKeys);
+    EXPECT_EQ(await(store->read("last")), "9");
+
+    reopen();
+    const Task<> early = store->write("last", "lost");
+    store.reset();
+    EXPECT_THROW(await(early), PlatformError);
+}
+
+TEST_F(EncryptedStoreTest, FilesArePrivateAndHoldNeitherValuesNorTheKey) {
+    const QString secret = "session-token-0123456789";
+    await(store->write("token", secret));
+    ASSERT_EQ(files("*-wal").size(), 1);
+    for (const QFileInfo& file : files("*")) {
+        SCOPED_TRACE(file.fileName());
+        const QByteArray content = *readFile(file.filePath());
+        EXPECT_FALSE(content.contains(secret.toUtf8()));
+        EXPECT_FALSE(content.contains(systemKeys->keys.first()));
+        EXPECT_FALSE(file.permissions().testAnyFlags(QFile::ReadGroup | QFile::ReadOther));
+    }
+}
+
+TEST_F(EncryptedStoreTest, LockedKeyStoreFailsUntilItAnswersAgain) {
+    await(store->write("a", "1"));
+    reopen();
+    systemKeys->answers = false;
+    EXPECT_EQ(errorCodeOf(store->read("a")), "key_unavailable");
+    EXPECT_EQ(errorCodeOf(store->write("a", "2")), "key_unavailable");
+    EXPECT_THAT(files("*.key"), IsEmpty());
+    systemKeys->answers = true;
+    EXPECT_EQ(await(store->read("a")), "1");
+}
+
+TEST_F(EncryptedStoreTest, LostOrWrongKeyIsNeverReplaced) {
+    await(store->write("a", "1"));
+    reopen();
+    const auto original = std::exchange(systemKeys->keys, {});
+    EXPECT_EQ(errorCodeOf(store->write("a", "2")), "key_unavailable");
+    EXPECT_THAT(systemKeys->keys, IsEmpty());
+    for (const int size : {32, 31, 0}) {
+        systemKeys->keys[original.firstKey()] = QByteArray(size, 'k');
+        EXPECT_EQ(errorCodeOf(store->write("a", "2")), "wrong_key") << size;
+    }
+    systemKeys->keys = original;
+    EXPECT_EQ(await(store->read("a")), "1");
+}
+
+TEST_F(EncryptedStoreTest, KeyFileServesWhenNoKeyStoreAnswersAndStaysInUse) {
+    systemKeys->answers = false;
+    await(store->write("a", "1"));
+    ASSERT_EQ(files("*.key").size(), 1);
+    const QFileInfo keyFile = files("*.key").first();
+    EXPECT_FALSE(keyFile.permissions().testAnyFlags(QFile::ReadGroup | QFile::ReadOther));
+
+    systemKeys->answers = true;
+    reopen();
+    ASSERT_TRUE(QFile::rename(keyFile.filePath(), root.filePath("away")));
+    EXPECT_EQ(errorCodeOf(store->read("a")), "key_file_missing");
+    ASSERT_TRUE(QFile::rename(root.filePath("away"), keyFile.filePath()));
+    EXPECT_EQ(await(store->read("a")), "1");
+}
+
+TEST_F(EncryptedStoreTest, KeyStoreThatForgetsIsNotTrusted) {
+    systemKeys->forgets = true;
+    await(store->write("a", "1"));
+    reopen();
+    EXPECT_EQ(await(store->read("a")), "1");
+}
+
+TEST_F(EncryptedStoreTest, MovedStoreStillOpensAfterANewOneTookItsPlace) {
+    await(store->write("a", "old"));
+    reopen();
+    ASSERT_TRUE(QDir().rename(folder, root.filePath("moved")));
+    await(store->write("a", "new"));
+    EncryptedStore moved(root.filePath("moved"), systemKeys);
+    EXPECT_EQ(await(moved.read("a")), "old");
+}
+
+TEST_F(EncryptedStoreTest, DamagedFileIsReportedAndLeftAsItIs) {
+    await(store->write("a", "1"));
+    close();
+    const QByteArray intact = *readFile(path);
+    Sqlite foreign;
+    foreign.run("CREATE TABLE other(x)");
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"empty", {}},
+        {"one byte", intact.left(1)},
+        {"not a database", QByteArray(8192, 'x')},
+        {"cut short", intact.left(5000)},
+        {"record pages zeroed", intact.left(8192).leftJustified(intact.size(), '\0')},
+        {"another program's database", foreign.serialize()},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        writeFileAtomically(path, content);
+        reopen();
+        EXPECT_EQ(errorCodeOf(store->read("a")), "store_damaged");
+        EXPECT_EQ(errorCodeOf(store->write("a", "2")), "store_damaged");
+        close();
+        EXPECT_TRUE(readFile(path) == content);
+    }
+    writeFileAtomically(path, intact);
+    reopen();
+    EXPECT_EQ(await(store->read("a")), "1");
+}
+
+TEST_F(EncryptedStoreTest, LogWithoutItsDatabaseIsNotTakenForAFreshInstallation) {
+    createPrivateFolder(folder);
+    writeFileAtomically(path + "-wal", "latest changes");
+    EXPECT_EQ(errorCodeOf(store->read("a")), "store_damaged");
+    EXPECT_EQ(readFile(path + "-wal"), "latest changes");
+}
+
+TEST_F(EncryptedStoreTest, StoreOfANewerVersionIsNotUsed) {
+    await(store->write("a", "1"));
+    reopen();
+    Sqlite(path).run("PRAGMA user_version = 2");
+    EXPECT_EQ(errorCodeOf(store->write("a", "2")), "store_newer");
+}
+
+TEST_F(EncryptedStoreTest, TamperedRecordsFailAloneAndCanBeRewritten) {
+    for (const char* key : {"bad.cut", "bad.swapped", "good"})
+        await(store->write(key, key));
+    Sqlite raw(path);
+    raw.run("UPDATE records SET sealed = x'00' WHERE name = ?", {"bad.cut"});
+    raw.run(
+        "UPDATE records SET sealed = (SELECT sealed FROM records WHERE name = ?) WHERE name = ?",
+        {"good", "bad.swapped"});
+
+    EXPECT_EQ(errorCodeOf(store->read("bad.cut")), "record_damaged");
+    EXPECT_EQ(errorCodeOf(store->read("bad.swapped")), "record_damaged");
+    EXPECT_EQ(errorCodeOf(store->list("bad.")), "record_damaged");
+    EXPECT_THAT(await(store->list("good")), ElementsAre(Key("good")));
+    await(store->write("bad.swapped", "new"));
+    EXPECT_EQ(await(store->read("bad.swapped")), "new");
+}
+
+TEST_F(EncryptedStoreTest, EqualValuesAreSealedDifferently) {
+    const auto sealedAfterWrite = [&] {
+        await(store->write("a", "same"));
+        return Sqlite(path).run("SELECT sealed FROM records").value(0).value(0);
+    };
+    EXPECT_NE(sealedAfterWrite(), sealedAfterWrite());
+}
+
+TEST_F(EncryptedStoreTest, WriteThatDoesNotFitLeavesThePreviousValue) {
+    await(store->write("a", "previous"));
+    {
+        rlimit usual{};
+        getrlimit(RLIMIT_FSIZE, &usual);
+        const rlimit tight{1'000'000, usual.rlim_max};
+        std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &tight);
+        const QScopeGuard restore([&] { setrlimit(RLIMIT_FSIZE, &usual); });
+        EXPECT_THROW(await(store->write("a", QString(2'000'000, 'x'))), PlatformError);
+    }
+    EXPECT_EQ(await(store->read("a")), "previous");
+    await(store->write("b", "next"));
+    reopen();
+    EXPECT_EQ(await(store->list("")), (SecureStore::Records{{"a", "previous"}, {"b", "next"}}));
+}
+
+} // namespace
+} // namespace veltram::platform
