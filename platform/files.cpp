@@ -90,8 +90,12 @@ std::optional<QByteArray> readFile(const QString& path) {
     if (!fileExists(path))
         return std::nullopt;
     QFile file(path);
-    if (!file.open(QFile::ReadOnly | QFile::Unbuffered))
+    if (!file.open(QFile::ReadOnly | QFile::Unbuffered)) {
+        // Readers take no lock, so the file may have been removed this very moment.
+        if (!fileExists(path))
+            return std::nullopt;
         fail(cannotRead, file.errorString());
+    }
     QByteArray content = file.readAll();
     if (file.error() != QFile::NoError)
         fail(cannotRead, file.errorString());
@@ -101,8 +105,12 @@ std::optional<QByteArray> readFile(const QString& path) {
 void writeFileAtomically(const QString& path, const QByteArray& content) {
     const QString temporary = path + ".tmp";
     writeToDisk(temporary, content);
-    check(native::replaceFile(nativePath(temporary), nativePath(path)), cannotWrite);
-    flushFolderOf(path);
+    renameFile(temporary, path);
+}
+
+void renameFile(const QString& source, const QString& target) {
+    check(native::replaceFile(nativePath(source), nativePath(target)), cannotWrite);
+    flushFolderOf(target);
 }
 
 void removeFile(const QString& path) {

@@ -27,6 +27,9 @@ std::optional<QByteArray> readFile(const QString& path);
 /// the new one. The folder must exist, and writers of one path must take turns.
 void writeFileAtomically(const QString& path, const QByteArray& content);
 
+/// Within one folder; a file at `target` is replaced.
+void renameFile(const QString& source, const QString& target);
+
 /// Fails when the file does not exist.
 void removeFile(const QString& path);
 

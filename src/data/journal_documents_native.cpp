@@ -1,5 +1,6 @@
 #include "data/journal_documents_native.h"
 
+#include "data/identifiers.h"
 #include "platform/app_paths.h"
 #include "platform/service.h"
 
@@ -57,6 +58,12 @@ Task<> JournalDocuments::write(QString name, QString text) const {
 
 Task<> JournalDocuments::remove(QString name) const {
     return change(std::move(name), platform::removeFile);
+}
+
+Task<> JournalDocuments::setAside(QString name) const {
+    return change(std::move(name), [id = newRecordId()](const QString& path) {
+        platform::renameFile(path, path + '.' + id + ".damaged");
+    });
 }
 
 Task<bool> JournalDocuments::exists(QString name) const {

@@ -43,6 +43,9 @@ public:
     Task<> write(QString name, QString text) const;
     /// Fails when the file does not exist.
     Task<> remove(QString name) const;
+    /// Removes a damaged file from the journal without destroying what may still be mended: it
+    /// stays in the folder as "<name>.<random id>.damaged".
+    Task<> setAside(QString name) const;
     Task<bool> exists(QString name) const;
 
     /// The regular files of the folder, which is created when missing. The lock file and the

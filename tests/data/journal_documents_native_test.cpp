@@ -62,6 +62,19 @@ TEST_F(JournalDocumentsTest, WritesReplacesAndRemovesADocument) {
     EXPECT_THROW(await(journal.remove("a.json")), PlatformError);
 }
 
+TEST_F(JournalDocumentsTest, EveryFileSetAsideKeepsItsContent) {
+    for (const QString text : {"first", "second"}) {
+        await(save(journal, "a.json", text));
+        await(journal.setAside("a.json"));
+    }
+
+    EXPECT_FALSE(await(journal.exists("a.json")));
+    QStringList kept;
+    for (const QString& name : await(journal.names()).filter(".damaged"))
+        kept.append(await(journal.read(name)).value());
+    EXPECT_THAT(kept, UnorderedElementsAre("first", "second"));
+}
+
 TEST_F(JournalDocumentsTest, ADamagedFileIsAnErrorAndStaysAsItIs) {
     await(journal.names());
     // A stray byte, a cut character, an overlong form, half of a surrogate pair.
