@@ -2,13 +2,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 
 namespace veltram::engine {
 
 AppView::AppView() {
-    // Qt does not paint a hidden window, so the first frame is drawn aside. Polishing, layout and
-    // the loading of fonts are then over when the window appears, and it never stands empty.
-    afterNextFrame(this, [this] { grab(); });
+    afterNextFrame(this, [this] { drawWhileHidden(); });
 }
 
 AppView::~AppView() {
@@ -38,6 +37,15 @@ void AppView::refreshFonts() {
         if (widget)
             QCoreApplication::sendEvent(widget, &change);
     }
+}
+
+/// Qt does not paint a hidden window, so the first frame is drawn aside: polishing, layout and the
+/// loading of fonts are then over when the window appears, and it does not stand empty meanwhile.
+/// The pixels are not needed, and an image of the full size would make the start a third longer.
+void AppView::drawWhileHidden() {
+    QImage target(1, 1, QImage::Format_RGB32);
+    target.setDevicePixelRatio(devicePixelRatio());
+    render(&target);
 }
 
 void AppView::resizeEvent(QResizeEvent*) {

@@ -27,6 +27,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void drawWhileHidden();
+
     QPointer<QWidget> m_root;
     std::optional<FrameHold> m_hold{std::in_place};
 };
