@@ -1,5 +1,7 @@
 #include "host/host_window.h"
 
+#include "host/native_plugins.h"
+
 namespace veltram::host {
 
 HostWindow::~HostWindow() {
@@ -16,6 +18,7 @@ bool HostWindow::StartView() {
     m_controller = std::move(controller);
 
     engine::Engine& engine = *m_controller->engine();
+    RegisterNativePlugins(engine);
     SetContent(m_controller->view());
     engine.setStartFailureCallback([this] {
         m_startFailed = true;

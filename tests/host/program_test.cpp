@@ -73,6 +73,13 @@ TEST_F(Program, StaysHiddenUntilTheFirstFrameAndStopsTheApplicationOnClosing) {
                                            "root destroyed"));
 }
 
+TEST_F(Program, ARecordWrittenAsTheWindowClosesIsThereAtTheNextStart) {
+    installSampleApp();
+    environment.insert("XDG_DATA_HOME", folder.filePath("home"));
+    EXPECT_THAT(run(program, {"count"}).lines, Contains("run 1"));
+    EXPECT_THAT(run(program, {"count"}).lines, Contains("run 2"));
+}
+
 TEST_F(Program, ScalesTheWindowOnceWhetherOrNotQtScalesToo) {
     installSampleApp();
     environment.insert("QT_FONT_DPI", "120");

@@ -1,10 +1,12 @@
 // An application that tells what it sees: on standard output, and on the channel "sample".
-// Its first argument may ask it to fail ("fail") or to end without a root ("idle").
+// Its first argument may ask it to fail ("fail"), to end without a root ("idle") or to count its
+// runs in the secure store ("count").
 
 #include "engine/channels/method_channel.h"
 #include "engine/runtime/async.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/view/run_app.h"
+#include "platform/channels/secure_store_channel.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -50,7 +52,19 @@ private:
     bool m_painted = false;
 };
 
-Task<> sampleMain(MethodChannel channel, QStringList arguments) {
+/// Reads the count now and writes the next one at the last moment, when `root` is destroyed.
+Task<> countRun(BinaryMessenger* messenger, QWidget* root) {
+    const auto store = std::make_shared<veltram::platform::ChannelSecureStore>(*messenger);
+    const std::optional<QString> stored = co_await store->read("runs");
+    const int run = stored.value_or("0").toInt() + 1;
+    std::cout << "run " << run << std::endl;
+    QObject::connect(root, &QObject::destroyed, [store, run] {
+        spawn(ignoringFailure(store->write("runs", QString::number(run))));
+    });
+}
+
+Task<> sampleMain(BinaryMessenger* messenger, QStringList arguments) {
+    const MethodChannel channel(*messenger, "sample");
     for (const QString& argument : arguments)
         std::cout << "argument: " << argument.toStdString() << std::endl;
     co_await ignoringFailure(channel.invokeMethod("started"));
@@ -62,6 +76,8 @@ Task<> sampleMain(MethodChannel channel, QStringList arguments) {
         co_return;
 
     auto* root = new Root(channel);
+    if (arguments.value(0) == "count")
+        co_await countRun(messenger, root);
     runApp(root);
     afterNextFrame(root, [root] {
         printWindows("after the frame");
@@ -73,6 +89,5 @@ Task<> sampleMain(MethodChannel channel, QStringList arguments) {
 } // namespace
 
 extern "C" Q_DECL_EXPORT EmbeddedApp* veltramAppEntry(const AppLaunch& launch) noexcept {
-    const MethodChannel channel(launch.messenger, "sample");
-    return launchApp(launch, std::bind_front(sampleMain, channel)).release();
+    return launchApp(launch, std::bind_front(sampleMain, &launch.messenger)).release();
 }
