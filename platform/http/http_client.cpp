@@ -50,8 +50,10 @@ std::optional<Kind> failureKind(QNetworkReply::NetworkError error, int status) {
     case QNetworkReply::TimeoutError:
     case QNetworkReply::ProxyTimeoutError:
         return Kind::timeout;
-    case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::ContentReSendError:
+        // Qt rewinds the body after a dropped connection, and after a redirect it will not follow.
+        return status != 0 ? std::nullopt : std::optional(Kind::socket);
+    case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::ProxyConnectionClosedError:

@@ -26,7 +26,8 @@ public:
 /// for the head of the response. Fails with an HttpError.
 ///
 /// Redirects are not followed, no cookie is kept and no challenge answered. A POST is sent at most
-/// once; Qt repeats a GET whose connection is closed before the first byte of a response.
+/// once. Two habits of Qt cannot be switched off: it repeats a GET whose connection ends without a
+/// response, and it gathers the whole body of a 401 or 407 before it shows the head.
 Task<std::unique_ptr<HttpResponse>> sendHttpRequest(HttpRequest request);
 
 } // namespace veltram::platform

@@ -12,8 +12,9 @@ public:
         tls,
         timeout,
         /// The host or the proxy was not found, refused the connection or dropped it.
+        /// Qt reports a response that is not HTTP as a dropped connection too.
         socket,
-        /// A request that cannot be sent, or a peer that does not speak HTTP.
+        /// Anything else, such as a request that cannot be sent.
         other,
     };
 

@@ -1,0 +1,101 @@
+#include "tests/support/test_service.h"
+
+#include "tests/support/await.h"
+
+#include <QFile>
+#include <QSslKey>
+
+namespace veltram::test {
+namespace {
+
+QSslConfiguration serverConfiguration() {
+    QFile file(VELTRAM_TEST_CERTIFICATE);
+    if (!file.open(QFile::ReadOnly))
+        throw std::runtime_error("The test certificate cannot be read");
+    const QByteArray pem = file.readAll();
+    QSslConfiguration configuration;
+    configuration.setLocalCertificate(QSslCertificate(pem));
+    configuration.setPrivateKey(QSslKey(pem, QSsl::Ec));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return configuration;
+}
+
+/// The request in `received`, once all of it is there.
+std::optional<ServiceCall> parseCall(QSslSocket* socket, const QByteArray& received) {
+    const qsizetype headSize = received.indexOf("\r\n\r\n");
+    if (headSize < 0)
+        return std::nullopt;
+    ServiceCall call(socket, received.left(headSize));
+    const qsizetype bodyStart = headSize + 4;
+    if (received.size() - bodyStart < call.header("Content-Length").toLongLong())
+        return std::nullopt;
+    call.body = received.mid(bodyStart);
+    return call;
+}
+
+} // namespace
+
+TestService::TestService() {
+    m_server.setSslConfiguration(serverConfiguration());
+    m_server.setHandshakeTimeout(60'000); // the default is too short for a loaded machine
+    if (!m_server.listen(QHostAddress::LocalHost))
+        throw std::runtime_error("The test service cannot listen");
+    QObject::connect(&m_server, &QSslServer::pendingConnectionAvailable,
+                     [this] { serve(static_cast<QSslSocket*>(m_server.nextPendingConnection())); });
+
+    QSslConfiguration trusting = m_previousDefaults;
+    trusting.setCaCertificates({m_server.sslConfiguration().localCertificate()});
+    QSslConfiguration::setDefaultConfiguration(trusting);
+}
+
+TestService::~TestService() {
+    QSslConfiguration::setDefaultConfiguration(m_previousDefaults);
+}
+
+QString TestService::origin() const {
+    return QString("https://127.0.0.1:%1").arg(m_server.serverPort());
+}
+
+void TestService::handle(const QByteArray& path, Handler handler) {
+    m_handlers[path] = std::move(handler);
+}
+
+void TestService::answer(const QByteArray& path, const Json& answer, int status) {
+    handle(path, [status, content = encodeJsonUtf8(answer)](const ServiceCall& call) {
+        call.respond(status, "application/json", content);
+    });
+}
+
+void TestService::hold(const QByteArray& path) {
+    handle(path, [](const ServiceCall&) {});
+}
+
+ServiceCall TestService::awaitCall(std::size_t count) {
+    if (!waitUntil([&] { return calls.size() >= count; }))
+        throw std::runtime_error("The request did not arrive in time");
+    return calls[count - 1];
+}
+
+void TestService::serve(QSslSocket* socket) {
+    QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QSslSocket::readyRead,
+                     [this, socket, received = QByteArray()]() mutable {
+                         received += socket->readAll();
+                         if (const auto call = parseCall(socket, received)) {
+                             received.clear();
+                             dispatch(*call);
+                         }
+                     });
+}
+
+void TestService::dispatch(const ServiceCall& call) {
+    calls.push_back(call);
+    const auto found = m_handlers.find(call.path());
+    if (found == m_handlers.end())
+        return call.respond(404, "application/json", R"({"error":"Не найдено"})");
+    // A copy, so that a handler may replace itself.
+    const Handler handler = found->second;
+    handler(call);
+}
+
+} // namespace veltram::test

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "backend/api_request.h"
+#include "tests/support/service_call.h"
+
+#include <QSslConfiguration>
+#include <QSslServer>
+
+#include <functional>
+#include <map>
+
+namespace veltram::test {
+
+/// An HTTPS server on a free local port that stands in for the service. It runs on the event loop
+/// of the test, and the process trusts its certificate for as long as it lives.
+class TestService {
+public:
+    using Handler = std::function<void(const ServiceCall&)>;
+
+    TestService();
+    ~TestService();
+
+    QString origin() const;
+    /// What points an AppBackend or its transport here.
+    ApiEndpoint endpoint() const { return {.origin = origin()}; }
+
+    /// Handles every request to the whole `path`, "/v1/" included, from now on.
+    /// A path without a handler gets the service's 404.
+    void handle(const QByteArray& path, Handler handler);
+    void answer(const QByteArray& path, const Json& answer, int status = 200);
+    /// Leaves requests to `path` unanswered; the test answers them through `calls`.
+    void hold(const QByteArray& path);
+
+    /// Runs the event loop until `calls` has that many entries and gives the last of them.
+    ServiceCall awaitCall(std::size_t count = 1);
+
+    /// Every request so far, oldest first.
+    std::vector<ServiceCall> calls;
+
+private:
+    void serve(QSslSocket* socket);
+    void dispatch(const ServiceCall& call);
+
+    QSslConfiguration m_previousDefaults = QSslConfiguration::defaultConfiguration();
+    std::map<QByteArray, Handler> m_handlers;
+    QSslServer m_server;
+};
+
+} // namespace veltram::test
