@@ -123,7 +123,7 @@ void Navigator::topChanged(Route* previous, std::optional<Transition> transition
     // The focus moves before anything is hidden, or Qt would pass it on by itself and the covered
     // page would forget which control had it.
     top.show();
-    if (previous && isVisible())
+    if (rootOf(this) == this || (previous && isVisible()))
         top.takeFocus();
     showUncoveredRoutes();
     if (transition)

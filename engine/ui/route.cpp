@@ -8,6 +8,23 @@
 #include <algorithm>
 
 namespace veltram::engine {
+namespace {
+
+/// What the keyboard can reach under `widget`, in reading order, with `focused` in its place.
+void collectFocusStops(QWidget* widget, const QWidget* focused, QWidgetList& stops) {
+    const bool reachable = widget->isVisible() && widget->isEnabled();
+    if (widget == focused
+        || (reachable && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()))
+        stops.append(widget);
+    if (!reachable && !widget->isAncestorOf(focused))
+        return;
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow())
+            collectFocusStops(child, focused, stops);
+    }
+}
+
+} // namespace
 
 Route::Route(QString name) : m_name(std::move(name)) {}
 
@@ -58,24 +75,21 @@ bool Route::event(QEvent* event) {
 }
 
 bool Route::focusNextPrevChild(bool next) {
-    if (!isPopup() && !m_arrowKey)
-        return QWidget::focusNextPrevChild(next);
+    if (!isPopup() && !m_arrowKey && of(parentWidget()))
+        return QWidget::focusNextPrevChild(next); // up to the enclosing route
 
-    const auto step = [next](const QWidget* from) {
-        return next ? from->nextInFocusChain() : from->previousInFocusChain();
-    };
-    QWidget* const focused = window()->focusWidget();
-    QWidget* const start = focused ? focused : this;
-    for (QWidget* widget = step(start); widget != start; widget = step(widget)) {
-        // A route precedes its content in the chain, so reaching it means wrapping around.
-        if (widget == this && !isPopup())
-            break;
-        if (isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()
-            && widget->isVisible() && widget->isEnabled()) {
-            widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            break;
-        }
-    }
+    // Qt's own chain is the order of creation, which a screen loses when it rebuilds a part.
+    const QWidget* const focused = window()->focusWidget();
+    QWidgetList stops;
+    collectFocusStops(isPopup() || m_arrowKey ? this : window(), focused, stops);
+    if (!next)
+        std::ranges::reverse(stops);
+
+    qsizetype target = stops.indexOf(focused) + 1;
+    if (target == stops.size() && (isPopup() || !m_arrowKey))
+        target = 0;
+    if (target < stops.size())
+        stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

@@ -1,0 +1,131 @@
+#include "engine/ui/snack_bar.h"
+
+#include "engine/ui/accessibility.h"
+#include "engine/ui/ancestor.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/card.h"
+#include "engine/ui/text.h"
+
+#include <QEvent>
+
+namespace veltram::engine {
+namespace {
+
+constexpr int margin = 16;
+constexpr int maxBarWidth = 640;
+
+} // namespace
+
+SnackBarMessenger::SnackBarMessenger(QWidget* parent) : SingleChild(parent) {
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &SnackBarMessenger::hideCurrentSnackBar);
+}
+
+SnackBarMessenger::~SnackBarMessenger() {
+    for (const Entry& entry : m_queue)
+        entry.closed.complete();
+}
+
+SnackBarMessenger* SnackBarMessenger::of(const QWidget* context) {
+    return findAncestor<SnackBarMessenger>(context);
+}
+
+Task<> SnackBarMessenger::showSnackBar(SnackBar snackBar) {
+    const Completer<> closed;
+    m_queue.push_back({std::move(snackBar), closed});
+    if (!m_bar)
+        showFirst();
+    return closed.task();
+}
+
+void SnackBarMessenger::hideCurrentSnackBar() {
+    if (!m_bar)
+        return;
+    m_timer.stop();
+    m_bar->hide();
+    std::exchange(m_bar, nullptr)->deleteLater();
+    m_queue.front().closed.complete();
+    m_queue.pop_front();
+    if (!m_queue.empty())
+        showFirst();
+}
+
+void SnackBarMessenger::clearSnackBars() {
+    for (; m_queue.size() > 1; m_queue.pop_back())
+        m_queue.back().closed.complete();
+    hideCurrentSnackBar();
+}
+
+void SnackBarMessenger::keepAbove(QWidget* widget) {
+    m_keptClear = widget;
+    widget->installEventFilter(this);
+}
+
+bool SnackBarMessenger::event(QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        placeBar();
+    return SingleChild::event(event);
+}
+
+bool SnackBarMessenger::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Show
+        || event->type() == QEvent::Hide)
+        placeBar();
+    return false;
+}
+
+void SnackBarMessenger::showFirst() {
+    const SnackBar& snackBar = m_queue.front().snackBar;
+    m_bar = buildBar(snackBar);
+    m_bar->setParent(this);
+    placeBar();
+    m_bar->show();
+    m_timer.start(snackBar.duration);
+
+    QAccessibleEvent alert(m_bar, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+QWidget* SnackBarMessenger::buildBar(const SnackBar& snackBar) {
+    const SnackBarTheme& theme = Theme::current().snackBar;
+    auto* row =
+        new Row({expanded(padded(new Text(snackBar.message, theme.content), insets(8, 14)))});
+    if (snackBar.onAction) {
+        auto* action = new TextButton(snackBar.actionLabel, [this, onAction = snackBar.onAction] {
+            hideCurrentSnackBar();
+            onAction();
+        });
+        action->setObjectName("snackBarAction");
+        action->setColors(theme.actionText);
+        row->add(action);
+    }
+    if (snackBar.showCloseIcon) {
+        auto* close = new IconButton(Icons::close, "Закрыть", [this] { hideCurrentSnackBar(); });
+        close->setObjectName("snackBarClose");
+        close->setColor(colorScheme().onSurface);
+        row->add(close);
+    }
+    auto* bar = new Card(row, insets(8, 0), theme.surface);
+    bar->setObjectName("snackBar");
+    bar->setAccessibleName(snackBar.message);
+    setAccessibleRole(bar, QAccessible::AlertMessage);
+    return bar;
+}
+
+void SnackBarMessenger::placeBar() {
+    if (!m_bar)
+        return;
+    const bool lifted = m_keptClear && m_keptClear->isVisible();
+    const int bottom = lifted ? m_keptClear->mapTo(this, QPoint()).y() : height();
+    const int barWidth = std::min(width() - 2 * margin, maxBarWidth);
+    const int barHeight = heightOf(m_bar, barWidth);
+    m_bar->setGeometry((width() - barWidth) / 2, bottom - margin - barHeight, barWidth, barHeight);
+}
+
+void showSnackBar(const QWidget* context, const QString& message) {
+    if (auto* messenger = SnackBarMessenger::of(context))
+        spawn(messenger->showSnackBar({.message = message}));
+}
+
+} // namespace veltram::engine
