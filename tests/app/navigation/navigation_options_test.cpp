@@ -1,8 +1,11 @@
 #include "app/navigation/navigation_options.h"
 
+#include "platform/encrypted_store/encrypted_store.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/testing.h"
+
+#include <QTemporaryDir>
 
 namespace veltram::test {
 namespace {
@@ -104,6 +107,29 @@ TEST_F(NavigationOptionsTest, ASaveGoesToTheScopeItWasMadeIn) {
     EXPECT_THAT(store->records,
                 ElementsAre(Pair("veltram.profile.guest.veltram.navigation.v1", R"(["shops"])")));
     EXPECT_TRUE(await(NavigationOptions::load()).standard());
+}
+
+TEST(NavigationOptionsOnDiskTest, EachScopesChoiceSurvivesARestart) {
+    const QTemporaryDir folder;
+    const auto startApplication = [&] {
+        return platform::ScopedService<platform::SecureStore>(
+            std::make_shared<platform::EncryptedStore>(folder.path()));
+    };
+    const std::map<QString, Sections> choices{
+        {"", {profile, news}}, {"guest", {shops}}, {QString(64, 'a'), {useful, library, news}}};
+    {
+        const auto firstRun = startApplication();
+        for (const auto& [scope, sections] : choices) {
+            const ScopedRecordScope active(scope);
+            await(NavigationOptions(sections).save());
+        }
+    }
+
+    const auto secondRun = startApplication();
+    for (const auto& [scope, sections] : choices) {
+        const ScopedRecordScope active(scope);
+        EXPECT_EQ(await(NavigationOptions::load()).sections(), sections) << scope;
+    }
 }
 
 } // namespace
