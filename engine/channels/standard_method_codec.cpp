@@ -192,9 +192,9 @@ private:
     std::vector<T> array() {
         const qint64 count = size();
         align(sizeof(T));
-        const QByteArrayView content = take(count * sizeof(T));
-        std::vector<T> items(count);
-        qFromLittleEndian<T>(content.data(), count, items.data());
+        std::vector<T> items;
+        for (qint64 index = 0; index < count; ++index)
+            items.push_back(number<T>());
         return items;
     }
 
