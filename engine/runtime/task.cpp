@@ -9,21 +9,23 @@ StateBase::~StateBase() {
         reportFailure(failure);
 }
 
-void StateBase::resumeWaiters() {
-    for (const auto waiter : std::exchange(waiters, {}))
-        waiter.resume();
-}
-
 void StateBase::rethrowFailure() {
     failureObserved = true;
     if (failure)
         std::rethrow_exception(failure);
 }
 
+void resumeWaiters(std::shared_ptr<StateBase> state) {
+    const auto waiters = std::exchange(state->waiters, {});
+    state.reset();
+    for (const auto waiter : waiters)
+        waiter.resume();
+}
+
 void finishQueued(std::shared_ptr<StateBase> state) {
     state->done = true;
     if (!state->waiters.empty())
-        post([state = std::move(state)] { state->resumeWaiters(); });
+        post([state = std::move(state)]() mutable { resumeWaiters(std::move(state)); });
 }
 
 } // namespace veltram::engine::detail

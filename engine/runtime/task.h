@@ -33,7 +33,6 @@ struct StateBase {
     ~StateBase();
     Q_DISABLE_COPY_MOVE(StateBase)
 
-    void resumeWaiters();
     void rethrowFailure();
 
     std::vector<std::coroutine_handle<>> waiters;
@@ -49,6 +48,9 @@ template <typename T>
 struct State : StateBase {
     std::optional<Stored<T>> value;
 };
+
+/// Lets go of the state first, so that a sole waiter finds itself the only owner of the value.
+void resumeWaiters(std::shared_ptr<StateBase> state);
 
 /// Marks the state done and resumes its waiters from the event loop.
 void finishQueued(std::shared_ptr<StateBase> state);
@@ -133,10 +135,10 @@ private:
         explicit Finish(PromiseBase& promise) : m_promise(promise) {}
 
         void await_suspend(std::coroutine_handle<> handle) noexcept {
-            const std::shared_ptr<StateBase> state = std::move(m_promise.m_state);
+            std::shared_ptr<StateBase> state = std::move(m_promise.m_state);
             handle.destroy();
             state->done = true;
-            state->resumeWaiters();
+            resumeWaiters(std::move(state));
         }
 
     private:
@@ -182,7 +184,15 @@ public:
 
     bool await_ready() const { return isDone(); }
     void await_suspend(std::coroutine_handle<> waiter) const { m_state->waiters.push_back(waiter); }
-    T await_resume() const { return result(); }
+
+    /// A value that nobody else can ask for is moved up a chain of awaits, not copied at each.
+    T await_resume() const {
+        if constexpr (!std::is_void_v<T>) {
+            if (m_state.use_count() == 1 && !m_state->failure)
+                return std::move(*m_state->value);
+        }
+        return result();
+    }
 
 private:
     friend class detail::PromiseBase<T>;

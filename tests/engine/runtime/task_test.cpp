@@ -63,6 +63,29 @@ TEST(Task, InterleavedTasksEachKeepTheirOwnContext) {
         EXPECT_THAT(tasks[i].result(), testing::AllOf(testing::SizeIs(6), Each(contexts[i])));
 }
 
+TEST(Task, MovesAValueToItsOnlyAwaiterAndCopiesASharedOne) {
+    using Numbers = std::vector<int>;
+    const int* storage = nullptr;
+    const auto produce = [&]() -> Task<Numbers> {
+        co_await nextTurn();
+        Numbers numbers(3, 7);
+        storage = numbers.data();
+        co_return numbers;
+    };
+    const auto receivesOriginal = [&](Task<Numbers> task) -> Task<bool> {
+        const Numbers numbers = co_await std::move(task);
+        EXPECT_THAT(numbers, ElementsAre(7, 7, 7));
+        co_return numbers.data() == storage;
+    };
+    EXPECT_TRUE(await(receivesOriginal(start(produce))));
+
+    const Task<Numbers> shared = produce();
+    const Task<bool> first = receivesOriginal(shared);
+    EXPECT_FALSE(await(receivesOriginal(shared)));
+    EXPECT_FALSE(await(first));
+    EXPECT_THAT(shared.result(), ElementsAre(7, 7, 7));
+}
+
 TEST(Task, AScopeOpenedInsideATaskLastsAcrossAwaitsAndEndsWithItsBlock) {
     const auto task = start([]() -> Task<std::vector<TaskContext>> {
         std::vector<TaskContext> seen;
