@@ -18,7 +18,7 @@ public:
     virtual QString mediaType() const = 0;
 
     /// The next bytes of the body, or none at its end. Fails with an HttpError when they take
-    /// longer than `timeout` or the body breaks off. One read at a time.
+    /// longer than `timeout` or the body breaks off. The response must outlive the read.
     virtual Task<QByteArray> nextChunk(std::chrono::milliseconds timeout) = 0;
 };
 
