@@ -1,5 +1,6 @@
 #include "engine/ui/card.h"
 
+#include "engine/ui/ancestor.h"
 #include "engine/ui/painting.h"
 
 #include <QPainter>
@@ -17,20 +18,17 @@ void Card::setPadding(const QMargins& padding) {
 }
 
 QPainterPath Card::clip(const QWidget* widget, const QPainterPath& shape) {
-    for (const QWidget* outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
-        const auto* card = qobject_cast<const Card*>(outer);
-        if (!card)
-            continue;
-        const QRect inside = card->rect() - insets(card->borderWidth());
-        const QPainterPath outline = roundedRect(inside.translated(-widget->mapTo(card, QPoint())),
-                                                 card->m_surface.radius - card->borderWidth());
-        if (outline.contains(shape.boundingRect()))
-            return shape;
-        // Intersecting flattens curves; enlarged, they keep enough corners to look round.
-        const QTransform enlarge = QTransform::fromScale(8, 8);
-        return enlarge.inverted().map(enlarge.map(shape).intersected(enlarge.map(outline)));
-    }
-    return shape;
+    const Card* card = findAncestor<Card>(widget);
+    if (!card)
+        return shape;
+    const QRect inside = card->rect() - insets(card->borderWidth());
+    const QPainterPath outline = roundedRect(inside.translated(-widget->mapTo(card, QPoint())),
+                                             card->m_surface.radius - card->borderWidth());
+    if (outline.contains(shape.boundingRect()))
+        return shape;
+    // Intersecting flattens curves; enlarged, they keep enough corners to look round.
+    const QTransform enlarge = QTransform::fromScale(8, 8);
+    return enlarge.inverted().map(enlarge.map(shape).intersected(enlarge.map(outline)));
 }
 
 void Card::paintEvent(QPaintEvent*) {

@@ -162,8 +162,9 @@ int Column::arrange(const LayoutPass& pass) const {
     const int spacing = options().spacing;
     const Align align = options().align.value_or(Align::stretch);
     const auto widthOf = [&](QWidget* child) {
-        return align == Align::stretch ? std::min(pass.width(), child->maximumWidth())
-                                       : looseSizeOf(child, pass.width()).width();
+        const bool grows = child->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag;
+        return align == Align::stretch && grows ? std::min(pass.width(), child->maximumWidth())
+                                                : looseSizeOf(child, pass.width()).width();
     };
     std::vector<int> heights = lengthsOf(column, [&](const FlexChild& entry) {
         return heightOf(entry.widget, widthOf(entry.widget));

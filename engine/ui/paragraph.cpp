@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QtMath>
 
 namespace veltram::engine {
 namespace {
@@ -40,6 +41,12 @@ Paragraph::Paragraph(QString text, const TextStyle& style, const TextOptions& op
 QSizeF Paragraph::size(qreal maxWidth) const {
     const Lines& lines = linesAt(maxWidth);
     return lines.size * lines.zoom;
+}
+
+QSize Paragraph::pixelSize(qreal maxWidth) const {
+    constexpr qreal roundingError = 0.01;
+    const QSizeF exact = size(maxWidth);
+    return {qCeil(exact.width() - roundingError), qCeil(exact.height() - roundingError)};
 }
 
 void Paragraph::paint(QPainter& painter, const QRectF& rect, const QColor& ambientColor) const {

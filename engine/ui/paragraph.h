@@ -39,6 +39,8 @@ public:
     const TextOptions& options() const { return m_options; }
 
     QSizeF size(qreal maxWidth = unbounded) const;
+    /// The same, rounded up to whole pixels.
+    QSize pixelSize(qreal maxWidth = unbounded) const;
 
     /// `ambientColor` serves when the style has no colour.
     void paint(QPainter& painter, const QRectF& rect, const QColor& ambientColor) const;

@@ -4,17 +4,8 @@
 #include "engine/ui/text_scaler.h"
 
 #include <QPainter>
-#include <QtMath>
 
 namespace veltram::engine {
-namespace {
-
-/// Heights are whole pixels but for the error of the zoom, which must not add another.
-int wholeHeight(const QSizeF& size) {
-    return qCeil(size.height() - 0.01);
-}
-
-} // namespace
 
 void setTextColor(QWidget* widget, const QColor& color) {
     QPalette palette;
@@ -52,10 +43,8 @@ void Text::markAsHeading() {
 }
 
 QSize Text::sizeHint() const {
-    if (!m_unwrappedSize.isValid()) {
-        const QSizeF size = m_paragraph.size();
-        m_unwrappedSize = {qCeil(size.width()), wholeHeight(size)};
-    }
+    if (!m_unwrappedSize.isValid())
+        m_unwrappedSize = m_paragraph.pixelSize();
     return m_unwrappedSize;
 }
 
@@ -64,7 +53,8 @@ QSize Text::minimumSizeHint() const {
 }
 
 int Text::heightForWidth(int width) const {
-    return width >= sizeHint().width() ? sizeHint().height() : wholeHeight(m_paragraph.size(width));
+    return width >= sizeHint().width() ? sizeHint().height()
+                                       : m_paragraph.pixelSize(width).height();
 }
 
 void Text::paintEvent(QPaintEvent*) {

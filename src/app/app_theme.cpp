@@ -1,5 +1,7 @@
 #include "app/app_theme.h"
 
+#include "app/mobile_back.h"
+
 namespace veltram {
 
 using namespace engine;
@@ -145,6 +147,8 @@ Theme buildAppTheme() {
                                 .border = {colors.outline, 1}},
                     .text = {.size = 14, .color = colors.onSurface}},
         .scrollBar = {.thumb = withOpacity(colors.onSurfaceVariant, 0.35), .radius = 8},
+        .pageTransitions = {{TargetPlatform::android,
+                             std::make_shared<MobileBackPageTransitions>()}},
     };
 }
 

@@ -9,6 +9,7 @@ TestWindow::TestWindow(QWidget* content, QSize size) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(content);
+    move(100, 100); // Away from the pointer, or something would start out hovered.
     resize(size);
     show();
     activateWindow();
@@ -30,6 +31,14 @@ QWidget* block(int width, int height) {
     auto* widget = new QWidget;
     widget->setFixedSize(width, height);
     return widget;
+}
+
+engine::Text* findText(const QWidget& root, const QString& text) {
+    for (auto* candidate : root.findChildren<engine::Text*>()) {
+        if (candidate->isVisible() && candidate->text() == text)
+            return candidate;
+    }
+    return nullptr;
 }
 
 QRect rectIn(const QWidget& ancestor, const QWidget* widget) {

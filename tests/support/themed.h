@@ -2,8 +2,8 @@
 
 // For tests of how things look. Every GUI test starts in the application's theme.
 
+#include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
-#include "engine/ui/theme.h"
 #include "tests/support/widgets.h"
 
 inline void PrintTo(const QRect& rect, std::ostream* out) {
@@ -47,6 +47,9 @@ public:
 
 /// A plain widget of a fixed size.
 QWidget* block(int width, int height);
+
+/// The visible Text under `root` that reads exactly so, or null.
+engine::Text* findText(const QWidget& root, const QString& text);
 
 /// Where the widget stands in one of its ancestors.
 QRect rectIn(const QWidget& ancestor, const QWidget* widget);
