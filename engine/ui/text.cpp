@@ -10,6 +10,7 @@ namespace veltram::engine {
 void setTextColor(QWidget* widget, const QColor& color) {
     QPalette palette;
     palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, colorScheme().disabledContent());
     widget->setPalette(palette);
 }
 

@@ -87,7 +87,7 @@ int ThemeStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     case PM_ToolTipLabelFrameWidth:
         return tooltipPadding;
     case PM_TextCursorWidth:
-        return 2;
+        return widget && widget->property(drawsOwnCursor).toBool() ? 0 : 1;
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }

@@ -7,6 +7,9 @@ namespace veltram::engine {
 /// Fusion, with the parts that Qt draws for us (scroll bars, tooltips) in the current theme.
 class ThemeStyle : public QProxyStyle {
 public:
+    /// The property of an editor that wants no text cursor from Qt.
+    static constexpr char drawsOwnCursor[] = "veltramDrawsOwnCursor";
+
     ThemeStyle();
 
     using QProxyStyle::polish;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/ui/flex.h"
+#include "engine/ui/icons.h"
+
+namespace veltram::engine {
+
+/// What stands around the input of a field.
+struct FieldDecoration {
+    QString label;
+    /// An explanation below the field, shown while there is no error.
+    QString helper;
+    AnyIcon prefixIcon;
+    /// After the input: a unit, an icon or a button.
+    AnyIcon suffix;
+};
+
+/// An input in the theme's outlined frame, with a label that floats while the input is focused or
+/// filled, and room for an error below. A form is the fields under a widget.
+class FormField : public Column {
+    Q_OBJECT
+
+public:
+    /// Runs the field's validator and shows its answer; true when the field is valid.
+    bool validate();
+
+    /// Empty when there is none.
+    const QString& errorText() const { return m_error; }
+    void setErrorText(const QString& error);
+
+protected:
+    FormField(const FieldDecoration& decoration, QWidget* input);
+
+    /// The error text for the present value; empty when it is valid.
+    virtual QString check() const = 0;
+    /// The frame was clicked beside the input.
+    virtual void frameTapped() {}
+
+    QWidget* frame() const;
+    void setFilled(bool filled);
+
+private:
+    class Frame;
+
+    void showNote();
+
+    QString m_helper;
+    QString m_error;
+    QWidget* m_input;
+    Frame* m_frame;
+    Column* m_notes;
+};
+
+} // namespace veltram::engine

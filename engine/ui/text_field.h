@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/ui/form_field.h"
+
+#include <functional>
+
+class QLineEdit;
+
+namespace veltram::engine {
+
+struct TextFieldOptions {
+    QString label;
+    QString text;
+    /// Shown in the empty field once the label is out of the way.
+    QString placeholder;
+    QString helper;
+    AnyIcon prefixIcon;
+    AnyIcon suffix;
+    /// Gives the error text for a value, or an empty one. Run by `validate`.
+    std::function<QString(const QString& text)> validator;
+    /// Told of the user's edits, not of `setText`.
+    std::function<void(const QString& text)> onChanged;
+    std::function<void()> onSubmitted;
+};
+
+/// One line of text: `new TextField({.label = "Никнейм", .validator = checkLogin})`.
+class TextField : public FormField {
+    Q_OBJECT
+
+public:
+    explicit TextField(const TextFieldOptions& options);
+
+    QString text() const;
+    void setText(const QString& text);
+
+    /// For the rest: echo mode, read-only, maximum length, input hints.
+    QLineEdit* editor() const { return m_editor; }
+
+protected:
+    QString check() const override;
+
+private:
+    TextField(const TextFieldOptions& options, QLineEdit* editor);
+
+    QLineEdit* m_editor;
+    std::function<QString(const QString&)> m_validator;
+};
+
+} // namespace veltram::engine
