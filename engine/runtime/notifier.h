@@ -34,6 +34,12 @@ public:
 
     const T& value() const { return m_value; }
 
+    /// Hands `listener` the value now and after every change, for as long as `owner` lives.
+    void watch(const QObject* owner, std::function<void(const T&)> listener) const {
+        listener(m_value);
+        addListener(owner, [this, listener = std::move(listener)] { listener(m_value); });
+    }
+
     void setValue(T value) {
         if (m_value == value)
             return;

@@ -1,7 +1,6 @@
 #include "engine/ui/alert_dialog.h"
 
 #include "engine/ui/accessibility.h"
-#include "engine/ui/route.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 
@@ -28,10 +27,6 @@ AlertDialog::AlertDialog(const AlertDialogOptions& options)
     setMaximumWidth(options.maxWidth);
     setAccessibleName(options.title);
     setAccessibleRole(this, QAccessible::Dialog);
-}
-
-void AlertDialog::closeWith(std::any result) {
-    Route::of(this)->close(std::move(result));
 }
 
 } // namespace veltram::engine

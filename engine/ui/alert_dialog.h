@@ -2,8 +2,6 @@
 
 #include "engine/ui/card.h"
 
-#include <any>
-
 namespace veltram::engine {
 
 struct AlertDialogOptions {
@@ -20,10 +18,6 @@ struct AlertDialogOptions {
 class AlertDialog : public Card {
 public:
     explicit AlertDialog(const AlertDialogOptions& options);
-
-protected:
-    /// Closes the route that the dialog stands in.
-    void closeWith(std::any result = {});
 };
 
 } // namespace veltram::engine

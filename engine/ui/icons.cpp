@@ -64,6 +64,10 @@ Strokes strokesOf(Icons icon) {
         return strokesOf(Icons::chevronRight).turned(-90);
     case Icons::close:
         return Strokes().line({{6, 6}, {18, 18}}).line({{18, 6}, {6, 18}});
+    case Icons::copy:
+        return Strokes()
+            .line({{9, 8}, {19, 8}, {19, 21}, {9, 21}, {9, 8}})
+            .line({{5, 16}, {5, 4}, {15, 4}});
     case Icons::dropDown:
         return Strokes().line({{12, 11}, {15, 11}, {12, 14}, {9, 11}, {12, 11}, {12, 13}});
     case Icons::info:

@@ -18,6 +18,7 @@ enum class Icons {
     chevronRight,
     chevronUp,
     close,
+    copy,
     dropDown,
     info,
     refresh,

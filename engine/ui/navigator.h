@@ -54,10 +54,19 @@ public:
     Route* topRoute() const { return m_routes.empty() ? nullptr : m_routes.back(); }
     bool canPop() const { return m_routes.size() > 1; }
 
-    /// A value of the caller's own type that lives with this navigator, made at first use.
+    /// Keeps one value of each type for as long as the navigator lives.
     template <typename T>
-    T& attachment() {
-        return std::any_cast<T&>(m_attachments.try_emplace(typeid(T), T()).first->second);
+    void attach(T value) {
+        m_attachments[typeid(T)] = std::move(value);
+    }
+
+    /// The `T` attached to the root navigator of `context`, or an empty one.
+    template <typename T>
+    static T rootAttachment(const QWidget* context) {
+        const Navigator* root = rootOf(context);
+        if (!root || !root->m_attachments.contains(typeid(T)))
+            return {};
+        return std::any_cast<T>(root->m_attachments.at(typeid(T)));
     }
 
 protected:

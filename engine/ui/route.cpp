@@ -93,4 +93,8 @@ bool Route::focusNextPrevChild(bool next) {
     return true;
 }
 
+std::function<void()> closing(const QWidget* context, std::any result) {
+    return [context, result = std::move(result)] { Route::of(context)->close(result); };
+}
+
 } // namespace veltram::engine

@@ -88,4 +88,7 @@ private:
     bool m_arrowKey = false;
 };
 
+/// The action of a button that closes the route of `context` with that result.
+std::function<void()> closing(const QWidget* context, std::any result = {});
+
 } // namespace veltram::engine

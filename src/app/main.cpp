@@ -1,21 +1,41 @@
 #include "app/main.h"
 
 #include "app/app_theme.h"
-#include "engine/ui/text.h"
+#include "app/veltram_app.h"
+#include "backend/service_origin.h"
 #include "engine/view/run_app.h"
 
-#include <QVBoxLayout>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace veltram {
+namespace {
 
-Task<> main(QStringList) {
+/// Dates, numbers and Qt's own texts are Russian whatever the language of the system.
+void installRussianLocale() {
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    QLocale::setDefault(russian);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(russian, "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+} // namespace
+
+Task<> main(QStringList arguments) {
+    const auto workspace = std::make_shared<PersonalWorkspace>();
+    co_await workspace->prepare();
+
+    std::optional<QString> startLink;
+    if (arguments.size() == 1)
+        startLink = arguments.front();
+    installRussianLocale();
     engine::installTheme(buildAppTheme());
-    auto* root = new QWidget;
-    auto* layout = new QVBoxLayout(root);
-    layout->addWidget(new engine::Text("Велтрам", engine::textTheme().headlineLarge), 0,
-                      Qt::AlignCenter);
-    engine::runApp(root);
-    co_return;
+    engine::runApp(
+        new VeltramApp(startLink, PublicNewsCache::forServer(serviceOrigin()), workspace));
 }
 
 } // namespace veltram

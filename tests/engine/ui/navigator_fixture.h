@@ -1,12 +1,8 @@
 #pragma once
 
-#include "engine/ui/navigator.h"
-#include "engine/ui/page_route.h"
-#include "tests/support/themed.h"
+#include "tests/support/window_fixture.h"
 
-#include <QApplication>
 #include <QPushButton>
-#include <QTest>
 #include <QVBoxLayout>
 
 namespace veltram::test {
@@ -26,37 +22,10 @@ inline engine::WidgetBuilder twoButtons(const QString& name) {
     };
 }
 
-/// An active 800 × 600 window that is a navigator with the first page "home".
-class NavigatorFixture : public testing::Test {
+/// An 800 × 600 window whose first page is "home".
+class NavigatorFixture : public WindowFixture {
 protected:
-    NavigatorFixture() {
-        navigator->resize(800, 600);
-        navigator->start([](const QString& name) {
-            return std::make_unique<engine::PageRoute>(twoButtons(name == "/" ? "home" : name),
-                                                       name);
-        });
-        navigator->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(navigator.get()));
-    }
-
-    QWidget* visible(const QString& key) const { return findVisible(*navigator, key); }
-
-    static QString focused() {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    }
-
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const {
-        QTest::keyClick(navigator->windowHandle(), key, modifiers);
-        drainEvents();
-    }
-
-    void clickAt(QPoint point, Qt::MouseButton button = Qt::LeftButton) const {
-        QTest::mouseClick(navigator->windowHandle(), button, {}, point);
-        drainEvents();
-    }
-
-    ScopedReducedAnimations stillness;
-    std::unique_ptr<engine::Navigator> navigator = std::make_unique<engine::Navigator>();
+    NavigatorFixture() { openPage(twoButtons("home"), {800, 600}); }
 };
 
 } // namespace veltram::test

@@ -1,4 +1,5 @@
 #include "engine/ui/dialog_route.h"
+#include "engine/ui/page_route.h"
 #include "tests/engine/ui/navigator_fixture.h"
 
 namespace veltram::test {
@@ -17,12 +18,12 @@ struct RecordingObserver : NavigatorObserver {
 TEST_F(NavigatorTest, ACoveredPageComesBackWithItsFocusAndTheResultArrives) {
     QWidget* const button = visible("home2");
     button->setFocus();
-    const auto result = navigator->pushNamed("details").result<int>();
+    const auto result = pushPage(twoButtons("details"), "details").result<int>();
     const QPointer details = visible("details");
     EXPECT_FALSE(visible("home"));
-    EXPECT_EQ(details->size(), navigator->size());
+    EXPECT_EQ(details->size(), navigator().size());
 
-    navigator->pop(42);
+    navigator().pop(42);
     EXPECT_EQ(await(result), 42);
     drainEvents();
     EXPECT_FALSE(details);
@@ -32,24 +33,24 @@ TEST_F(NavigatorTest, ACoveredPageComesBackWithItsFocusAndTheResultArrives) {
 
 TEST_F(NavigatorTest, ClosingARouteTwiceOrFromBelowLeavesTheOthersAlone) {
     const auto observer = std::make_shared<RecordingObserver>();
-    navigator->addObserver(observer);
-    Route& lower = navigator->pushNamed("a");
-    Route& upper = navigator->pushNamed("b");
+    navigator().addObserver(observer);
+    Route& lower = pushPage(twoButtons("a"), "a");
+    Route& upper = pushPage(twoButtons("b"), "b");
     const auto result = lower.result<bool>();
 
     lower.close();
     lower.close(true);
     EXPECT_EQ(await(result), std::nullopt);
     EXPECT_TRUE(upper.isCurrent());
-    navigator->pop();
-    navigator->pop();
+    navigator().pop();
+    navigator().pop();
     EXPECT_TRUE(visible("home"));
     EXPECT_EQ(observer->changes.join(' '), "/>a a>b b>/");
 }
 
 TEST_F(NavigatorTest, DestroyingTheNavigatorReleasesWhoeverAwaitsARoute) {
-    const auto result = showDialog(navigator.get(), twoButtons("dialog")).result<bool>();
-    navigator.reset();
+    const auto result = showDialog(&navigator(), twoButtons("dialog")).result<bool>();
+    window.reset();
     EXPECT_EQ(await(result), std::nullopt);
 }
 
@@ -62,7 +63,7 @@ TEST_F(NavigatorTest, BackRequestsAskTheGuardsWhileTheirOwnersLive) {
     };
     for (const auto& goBack : requests) {
         auto owner = std::make_unique<QObject>();
-        navigator->pushNamed("editor").addPopGuard(owner.get(), [] { return true; });
+        pushPage(twoButtons("editor"), "editor").addPopGuard(owner.get(), [] { return true; });
         visible("editor1")->setFocus();
         goBack();
         EXPECT_TRUE(visible("editor"));
@@ -70,13 +71,13 @@ TEST_F(NavigatorTest, BackRequestsAskTheGuardsWhileTheirOwnersLive) {
         goBack();
         EXPECT_TRUE(visible("home"));
     }
-    EXPECT_FALSE(navigator->maybePop());
+    EXPECT_FALSE(navigator().maybePop());
 }
 
 TEST_F(NavigatorTest, APageThatFailsToBuildLeavesTheStackAsItWas) {
     const auto failing = [](QWidget*) -> QWidget* { throw StateError("Сбой"); };
-    EXPECT_THROW(navigator->push(std::make_unique<PageRoute>(failing)), StateError);
-    EXPECT_FALSE(navigator->canPop());
+    EXPECT_THROW(navigator().push(std::make_unique<PageRoute>(failing)), StateError);
+    EXPECT_FALSE(navigator().canPop());
     EXPECT_TRUE(visible("home"));
 }
 
@@ -88,7 +89,7 @@ TEST_F(NavigatorTest, ANestedNavigatorStopsTheArrowsButNotTab) {
     drainEvents();
     QWidget* const first = visible("inner1");
     EXPECT_EQ(Navigator::of(first), nested);
-    EXPECT_EQ(Navigator::rootOf(first), navigator.get());
+    EXPECT_EQ(Navigator::rootOf(first), &navigator());
 
     first->setFocus();
     press(Qt::Key_Up);
@@ -102,7 +103,7 @@ TEST_F(NavigatorTest, ANestedNavigatorStopsTheArrowsButNotTab) {
 
 TEST_F(NavigatorTest, ATransitionNeitherTakesInputNorStays) {
     setReducedAnimations(false);
-    navigator->pushNamed("details");
+    pushPage(twoButtons("details"), "details");
     const QPointer overlay = visible("transitionOverlay");
     ASSERT_TRUE(overlay);
     click(visible("details2"));

@@ -3,6 +3,8 @@
 #include "engine/ui/menu_route.h"
 #include "tests/engine/ui/navigator_fixture.h"
 
+#include <QTest>
+
 namespace veltram::test {
 namespace {
 
@@ -33,8 +35,8 @@ TEST_F(PopupTest, OnlyADismissibleDialogYieldsToEscapeAndTheBarrier) {
             clickAt(visible("dialog")->pos() + QPoint(1, 1));
             EXPECT_TRUE(visible("dialog") && visible("home"));
             attempt();
-            EXPECT_EQ(navigator->canPop(), !dismissible);
-            navigator->pop();
+            EXPECT_EQ(navigator().canPop(), !dismissible);
+            navigator().pop();
         }
     }
     EXPECT_FALSE(reachedPage);
@@ -42,7 +44,7 @@ TEST_F(PopupTest, OnlyADismissibleDialogYieldsToEscapeAndTheBarrier) {
 
 TEST_F(PopupTest, TheKeyboardStaysInsideUntilThePopupCloses) {
     visible("home2")->setFocus();
-    showDialog(navigator.get(), twoButtons("dialog"));
+    showDialog(&navigator(), twoButtons("dialog"));
     QStringList visited;
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab}) {
         press(key);
@@ -57,21 +59,21 @@ TEST_F(PopupTest, TheKeyboardStaysInsideUntilThePopupCloses) {
     delete visible("dialog2");
     drainEvents();
     press(Qt::Key_Escape);
-    EXPECT_FALSE(navigator->canPop());
+    EXPECT_FALSE(navigator().canPop());
     EXPECT_EQ(focused(), "home2");
 }
 
 TEST_F(PopupTest, ADialogStaysCentredInsideItsInsets) {
-    showDialog(navigator.get(), box(200));
+    showDialog(&navigator(), box(200));
     EXPECT_EQ(visible("box")->geometry(), QRect(260, 200, 280, 200));
-    navigator->resize(300, 200);
+    window->resize(300, 200);
     drainEvents();
     EXPECT_EQ(visible("box")->geometry(), QRect(40, 24, 220, 152));
 }
 
 TEST_F(PopupTest, ASheetSlidesUpToItsHeightLimit) {
     setReducedAnimations(false);
-    showBottomSheet(navigator.get(), box(1000), {.maxWidth = 480, .maxHeightFactor = 0.8});
+    showBottomSheet(&navigator(), box(1000), {.maxWidth = 480, .maxHeightFactor = 0.8});
     const QWidget* sheet = visible("bottomSheet");
     EXPECT_EQ(sheet->y(), 600);
     EXPECT_TRUE(waitUntil([&] { return sheet->geometry() == QRect(160, 120, 480, 480); }));
@@ -79,17 +81,17 @@ TEST_F(PopupTest, ASheetSlidesUpToItsHeightLimit) {
 
 TEST_F(PopupTest, ASheetGoesWhenItsHandleIsClickedOrDraggedPastHalfWay) {
     for (const auto& [distance, stays] : {std::pair(0, false), {60, true}, {140, false}}) {
-        showBottomSheet(navigator.get(), box(152));
+        showBottomSheet(&navigator(), box(152));
         const QPoint handle(400, 420);
-        QTest::mousePress(navigator->windowHandle(), Qt::LeftButton, {}, handle);
-        QTest::mouseMove(navigator->windowHandle(), handle + QPoint(0, distance));
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, handle);
+        QTest::mouseMove(window->windowHandle(), handle + QPoint(0, distance));
         EXPECT_EQ(visible("bottomSheet")->y(), 400 + distance);
-        QTest::mouseRelease(navigator->windowHandle(), Qt::LeftButton, {},
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {},
                             handle + QPoint(0, distance));
-        ASSERT_EQ(navigator->canPop(), stays) << distance;
+        ASSERT_EQ(navigator().canPop(), stays) << distance;
         if (stays) {
             EXPECT_TRUE(waitUntil([&] { return visible("bottomSheet")->y() == 400; }));
-            navigator->pop();
+            navigator().pop();
         }
     }
 }
@@ -102,7 +104,7 @@ TEST_F(PopupTest, AMenuOpensTowardsTheRoomAndGoesWithItsAnchor) {
         EXPECT_EQ(visible("box")->geometry(), QRect(50, menuTop, 300, 200));
         delete anchor;
         drainEvents();
-        EXPECT_FALSE(navigator->canPop());
+        EXPECT_FALSE(navigator().canPop());
     }
 }
 

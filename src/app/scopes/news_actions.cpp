@@ -1,0 +1,33 @@
+#include "app/scopes/news_actions.h"
+
+#include "data/text.h"
+#include "engine/ui/snack_bar.h"
+#include "widgets/news_share_card.h"
+
+namespace veltram {
+
+void NewsActions::bind(engine::Navigator& root, Handler handler) {
+    root.attach(std::move(handler));
+}
+
+Task<bool> NewsActions::open(const QWidget* context, QString destination,
+                             std::optional<QString> id) {
+    const auto link = NewsLink::create(destination, id);
+    const auto handler = engine::Navigator::rootAttachment<Handler>(context);
+    if (!link || !handler)
+        co_return false;
+    co_return co_await handler(*link);
+}
+
+Task<bool> NewsActions::share(const QWidget* context, QString publicationId, QString summary,
+                              QString title) {
+    const auto link = NewsLink::create(nameOf(NewsDestination::news), publicationId);
+    if (!link || isBlank(title)) {
+        engine::showSnackBar(context, "Для этой новости нет ссылки");
+        co_return false;
+    }
+    const QString url = link->url();
+    co_return co_await showNewsShareCard(context, renderNewsCard(summary, title, url), title, url);
+}
+
+} // namespace veltram

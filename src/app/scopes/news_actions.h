@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/navigation/news_link.h"
+#include "engine/ui/navigator.h"
+
+namespace veltram {
+
+/// Opens and shares destination links from any screen.
+struct NewsActions {
+    /// Answers whether the destination was opened.
+    using Handler = std::function<Task<bool>(NewsLink)>;
+
+    /// An empty handler unbinds.
+    static void bind(engine::Navigator& root, Handler handler);
+
+    /// False when there is no such link or nobody to open it; the caller says so to the user.
+    static Task<bool> open(const QWidget* context, QString destination,
+                           std::optional<QString> id = std::nullopt);
+
+    /// True when the publication's card was shared.
+    static Task<bool> share(const QWidget* context, QString publicationId, QString summary,
+                            QString title);
+};
+
+} // namespace veltram

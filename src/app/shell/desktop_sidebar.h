@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/shell/section_choice.h"
+#include "engine/ui/flex.h"
+
+namespace veltram {
+
+/// The navigation of a wide window: the brand and all six sections in their fixed order.
+class DesktopSidebar : public engine::Column {
+public:
+    explicit DesktopSidebar(const SectionChoice& choice);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace veltram

@@ -1,0 +1,83 @@
+#include "app/shell/shell_frame.h"
+
+#include "app/shell/desktop_sidebar.h"
+#include "app/shell/empty_place.h"
+#include "app/shell/large_text_navigation.h"
+#include "app/shell/standard_navigation.h"
+#include "engine/ui/app_bar.h"
+#include "engine/ui/text.h"
+#include "widgets/veltram_avatar.h"
+
+#include <QLayout>
+
+namespace veltram {
+namespace {
+
+using namespace engine;
+
+QWidget* buildAppBar() {
+    Text* title = AppBar::titleText("Велтрам", true);
+    title->setTextStyle(title->textStyle().withWeight(800).withLetterSpacing(-0.55));
+    auto* bar = new AppBar({
+        .leading = new VeltramAvatar(36),
+        .title = title,
+        .actions = {emptyPlace("privacyButton"), emptyPlace("todayShortcut"),
+                    emptyPlace("startGuide")},
+        .leadingWidth = 60,
+        .titleSpacing = 0,
+        .toolbarHeight = 54,
+    });
+    bar->setObjectName("shellAppBar");
+    return bar;
+}
+
+} // namespace
+
+ShellFrame::ShellFrame(SectionChoice choice, QWidget* content)
+    : m_choice(std::move(choice)), m_top(new Column),
+      m_side(new Row({}, {.align = Align::stretch})), m_bottom(new Column) {
+    add(m_top);
+    add(expanded(new Row({m_side, expanded(content)}, {.align = Align::stretch})));
+    add(m_bottom);
+    textScaler().addListener(this, [this] {
+        if (m_layout)
+            updateNavigation();
+    });
+}
+
+void ShellFrame::setFocusMode(bool focus) {
+    m_focus = focus;
+    if (m_layout)
+        updateNavigation();
+}
+
+void ShellFrame::resizeEvent(QResizeEvent*) {
+    updateNavigation();
+}
+
+void ShellFrame::updateNavigation() {
+    const ShellLayout wanted = shellLayoutFor(width(), textScaler(), m_focus);
+    if (std::exchange(m_layout, wanted) == wanted)
+        return;
+    m_top->clear();
+    m_side->clear();
+    m_bottom->clear();
+    switch (wanted) {
+    case ShellLayout::sidebar:
+        m_side->add(new DesktopSidebar(m_choice));
+        break;
+    case ShellLayout::standardBar:
+        m_top->add(buildAppBar());
+        m_bottom->add(new StandardNavigation(m_choice));
+        break;
+    case ShellLayout::largeTextBar:
+        m_top->add(buildAppBar());
+        m_bottom->add(new LargeTextNavigation(m_choice));
+        break;
+    case ShellLayout::focus:
+        break;
+    }
+    layout()->activate();
+}
+
+} // namespace veltram

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/shell/section_choice.h"
+#include "app/shell/shell_layout.h"
+#include "engine/ui/flex.h"
+
+namespace veltram {
+
+/// Puts the navigation that suits the width and the text size around the shell's content, which
+/// stays as it is when the navigation changes.
+class ShellFrame : public engine::Column {
+public:
+    ShellFrame(SectionChoice choice, QWidget* content);
+
+    /// Everything under the content; without a bottom bar it has no height.
+    QWidget* bottomBar() const { return m_bottom; }
+    void setFocusMode(bool focus);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateNavigation();
+
+    SectionChoice m_choice;
+    bool m_focus = false;
+    /// None until the frame has been given its size.
+    std::optional<ShellLayout> m_layout;
+    engine::Column* m_top;
+    engine::Row* m_side;
+    engine::Column* m_bottom;
+};
+
+} // namespace veltram

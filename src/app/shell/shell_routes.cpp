@@ -1,0 +1,129 @@
+// The operations of the shell that take the user somewhere: links, section pages, going back.
+
+#include "app/mobile_back.h"
+#include "app/shell/app_shell.h"
+#include "engine/ui/alert_dialog.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/dialog_route.h"
+#include "engine/ui/frame_scheduler.h"
+#include "engine/ui/page_route.h"
+#include "screens/section_page.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QScopeGuard>
+
+namespace veltram {
+namespace {
+
+using namespace engine;
+
+/// The section that a destination belongs to.
+AppSection sectionOf(NewsDestination destination) {
+    switch (destination) {
+    case NewsDestination::news:
+        return AppSection::news;
+    case NewsDestination::library:
+        return AppSection::library;
+    default:
+        return AppSection::useful;
+    }
+}
+
+QWidget* exitDialog(QWidget* route) {
+    auto* leave = new FilledButton("Выйти", closing(route, true));
+    leave->setObjectName("exitApplication");
+    return new AlertDialog({.title = "Выйти из приложения?",
+                            .actions = {new TextButton("Остаться", closing(route, false)), leave}});
+}
+
+} // namespace
+
+void AppShell::receiveLink(const NewsLink& link) {
+    m_pendingLink = link;
+    scheduleLink();
+}
+
+/// A link from outside waits until the user is there to see it and no dialog is in the way.
+void AppShell::scheduleLink() {
+    const auto canOpenLink = [this] { return m_pendingLink && m_observer.canInterrupt(); };
+    if (!canOpenLink())
+        return;
+    afterNextFrame(this, [this, canOpenLink] {
+        if (canOpenLink())
+            spawn(openLink(*std::exchange(m_pendingLink, std::nullopt)));
+    });
+}
+
+/// Publications, materials and tools have no pages of their own, so a link leads to its section.
+Task<bool> AppShell::openLink(NewsLink link) {
+    co_await select(sectionOf(link.destination()));
+    co_return true;
+}
+
+void AppShell::openNews(const QString& publicationId) {
+    if (const auto link = NewsLink::create(nameOf(NewsDestination::news), publicationId))
+        afterNextFrame(this, [this, link] { spawn(openLink(*link)); });
+}
+
+void AppShell::resumeWorkout() {
+    if (m_live.editor() && m_live.inShell())
+        m_live.showUseful();
+}
+
+/// The pages opened from such a section stay inside it, with the navigation beside them.
+Navigator* AppShell::buildSectionNavigator(AppSection section, QWidget* parent) {
+    auto* navigator = new Navigator(parent);
+    navigator->start([section](const QString& name) {
+        return std::make_unique<PageRoute>([section](QWidget*) { return new SectionPage(section); },
+                                           name);
+    });
+    return navigator;
+}
+
+Navigator* AppShell::currentSectionNavigator() const {
+    if (section() == AppSection::calculators)
+        return m_calculators;
+    return section() == AppSection::useful ? m_useful : nullptr;
+}
+
+/// A request to go back that has found no page or dialog over the shell.
+bool AppShell::handleBack() {
+    if (usesPhoneBackNavigation(this)) {
+        spawn(phoneBack(true));
+        return true;
+    }
+    Navigator* const navigator = currentSectionNavigator();
+    return navigator && navigator->maybePop();
+}
+
+Task<> AppShell::phoneBack(bool askExit) {
+    if (m_backPending || !Route::of(this)->isCurrent())
+        co_return;
+    const QPointer self(this);
+    m_backPending = true;
+    const auto finish = qScopeGuard([&self] {
+        if (self)
+            self->m_backPending = false;
+    });
+
+    if (QGuiApplication::inputMethod()->isVisible()) {
+        Route::of(this)->setFocus();
+        co_return;
+    }
+    if (Navigator* navigator = currentSectionNavigator(); navigator && navigator->maybePop())
+        co_return;
+    while (!m_history.empty()) {
+        const AppSection previous = m_history.back();
+        m_history.pop_back();
+        if (previous != section())
+            co_return co_await select(previous, false);
+    }
+    if (askExit) {
+        const auto answer = co_await showDialog(this, exitDialog).result<bool>();
+        if (self && answer == true)
+            window()->close();
+    }
+}
+
+} // namespace veltram

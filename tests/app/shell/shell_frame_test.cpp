@@ -1,0 +1,121 @@
+#include "app/shell/standard_navigation.h"
+#include "engine/ui/paragraph.h"
+#include "engine/ui/snack_bar.h"
+#include "screens/news_screen.h"
+#include "tests/app/shell/shell_fixture.h"
+
+namespace veltram::test {
+namespace {
+
+using namespace engine;
+
+class ShellFrameTest : public ShellFixture {
+protected:
+    QString navigation() const {
+        QStringList keys;
+        for (const char* key :
+             {"desktopSidebar", "shellAppBar", "standardNavigation", "largeTextNavigation"}) {
+            if (visible(key))
+                keys << key;
+        }
+        return keys.join(' ');
+    }
+
+    QRect place(const QString& key) const {
+        return {visible(key)->mapTo(window.get(), QPoint()), visible(key)->size()};
+    }
+};
+
+TEST_F(ShellFrameTest, TheNavigationFollowsTheWidthAndTheTextScale) {
+    const QString standard = "shellAppBar standardNavigation";
+    const QString large = "shellAppBar largeTextNavigation";
+    const struct {
+        int width;
+        qreal scale;
+        QString expected;
+    } cases[] = {
+        {760, 1, "desktopSidebar"},
+        {759, 1, standard},
+        {288, 1, standard},
+        {287, 1, large},
+        {400, 1.33, standard},
+        {400, 1.34, large},
+        {647, 1.5, large},
+        {648, 1.5, standard},
+        {759, 2, large},
+        {760, 2, "desktopSidebar"},
+    };
+    openShell();
+    const auto* news = dynamic_cast<NewsScreen*>(visible("news"));
+    for (const auto& [width, scale, expected] : cases) {
+        resize(width);
+        const ScopedTextScale text(scale);
+        settle();
+        EXPECT_EQ(navigation(), expected) << width << " at " << scale;
+        EXPECT_EQ(visible("news"), news);
+        EXPECT_EQ(news->showToday(), width >= 760);
+    }
+}
+
+TEST_F(ShellFrameTest, TheContentTakesWhatTheNavigationLeaves) {
+    openShell();
+    saveScreenshot("shell_wide", *window);
+    EXPECT_EQ(place("news"), QRect(248, 0, 1032, 720));
+    for (const auto& [scale, sidebarWidth] : {std::pair(1.3, 248), {1.4, 272}}) {
+        const ScopedTextScale text(scale);
+        settle();
+        EXPECT_EQ(place("sectionContent").left(), sidebarWidth);
+    }
+
+    resize(420);
+    choose(AppSection::useful);
+    showSnackBar(shell, "Запись восстановлена");
+    saveScreenshot("shell_narrow", *window);
+    EXPECT_EQ(place("useful"), QRect(0, 54, 420, 600));
+    EXPECT_LT(place("snackBar").bottom(), place("standardNavigation").top());
+}
+
+TEST_F(ShellFrameTest, BarLabelsShrinkUntilTheLongestFitsItsSlot) {
+    EXPECT_EQ(StandardNavigation::navigationLabelStyle(759).size, 12);
+    const TextStyle narrow = StandardNavigation::navigationLabelStyle(300);
+    EXPECT_NEAR(measureLine("Калькулятор", narrow).width(), 300 / 6 - 4, 1);
+}
+
+TEST_F(ShellFrameTest, TheLargeTextBarSwitchesThroughItsSheet) {
+    const ScopedTextScale text(1.5);
+    openShell({}, {400, 720});
+    saveScreenshot("shell_large_text", *window);
+    click(visible("largeTextNavigation"));
+    saveScreenshot("shell_large_text_sheet", *window);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(showing(), "news");
+
+    click(visible("largeTextNavigation"));
+    choose(AppSection::calculators);
+    EXPECT_FALSE(visible("bottomSheet"));
+    EXPECT_EQ(showing(), "calculators");
+}
+
+TEST_F(ShellFrameTest, FocusModeHidesTheNavigationOnlyInsideTheUsefulSection) {
+    openShell();
+    choose(AppSection::useful);
+    LiveWorkout& live = *LiveWorkout::of(shell);
+    const QObject editor;
+    live.attach(&editor, false);
+    live.setFocus(true);
+    EXPECT_EQ(navigation(), "desktopSidebar");
+
+    live.attach(&editor, true);
+    settle();
+    EXPECT_EQ(navigation(), "");
+    EXPECT_EQ(place("useful"), window->rect());
+    live.showNews();
+    EXPECT_EQ(navigation(), "desktopSidebar");
+    live.showUseful();
+    EXPECT_EQ(navigation(), "");
+    live.detach(&editor);
+    EXPECT_EQ(navigation(), "desktopSidebar");
+}
+
+} // namespace
+} // namespace veltram::test

@@ -1,0 +1,78 @@
+#include "app/scopes/news_actions.h"
+#include "engine/ui/dialog_route.h"
+#include "tests/app/shell/shell_fixture.h"
+
+#include <QScopeGuard>
+
+namespace veltram::test {
+namespace {
+
+using namespace engine;
+using ShellRoutesTest = ShellFixture;
+
+TEST_F(ShellRoutesTest, AStartLinkOpensItsSectionAndAnInvalidOneNothing) {
+    for (const auto& [link, section] : {std::pair("veltram://go/library", "library"),
+                                        {"veltram://go/workout", "useful"},
+                                        {"veltram://go/profile", "news"},
+                                        {"--help", "news"}}) {
+        openShell(link);
+        EXPECT_EQ(showing(), section) << link;
+    }
+}
+
+TEST_F(ShellRoutesTest, AStartLinkWaitsForTheForegroundAndForDialogsAndOpensOnce) {
+    Lifecycle::instance().report(LifecycleState::hidden);
+    openShell("veltram://go/library");
+    showDialog(shell, keyed("dialog"));
+    report(LifecycleState::resumed);
+    EXPECT_EQ(showing(), "news");
+
+    navigator().pop();
+    settle();
+    EXPECT_EQ(showing(), "library");
+    choose(AppSection::news);
+    report(LifecycleState::hidden);
+    report(LifecycleState::resumed);
+    EXPECT_EQ(showing(), "news");
+}
+
+TEST_F(ShellRoutesTest, AScreenOpensALinkThroughTheShell) {
+    openShell();
+    choose(AppSection::calculators);
+    EXPECT_TRUE(await(NewsActions::open(visible("calculators"), "library")));
+    EXPECT_EQ(showing(), "library");
+}
+
+TEST_F(ShellRoutesTest, BackClosesOnlyAPageOfTheSectionOnScreen) {
+    openShell();
+    choose(AppSection::calculators);
+    pushSectionPage("tool");
+    choose(AppSection::library);
+    press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(showing(), "library");
+
+    choose(AppSection::calculators);
+    EXPECT_TRUE(visible("tool") && visible("desktopSidebar"));
+    press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(showing(), "calculators");
+}
+
+TEST_F(ShellRoutesTest, OnAPhoneBackRetracesTheSectionsAndThenAsksToLeave) {
+    Theme phone = Theme::current();
+    const auto restore = qScopeGuard([desktop = phone] { installTheme(desktop); });
+    phone.platform = TargetPlatform::android;
+    installTheme(phone);
+    openShell({}, {400, 720});
+    choose(AppSection::library);
+    choose(AppSection::useful);
+
+    for (const char* expected : {"library", "news", "news"}) {
+        press(Qt::Key_Back);
+        EXPECT_EQ(showing(), expected);
+    }
+    click(visible("exitApplication"));
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace
+} // namespace veltram::test
