@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include <cmath>
+
 namespace veltram::engine {
 
 /// The colour written as 0xAARRGGBB.
@@ -13,6 +15,13 @@ inline QColor argb(QRgb value) {
 inline QColor withOpacity(QColor color, qreal opacity) {
     color.setAlphaF(static_cast<float>(opacity));
     return color;
+}
+
+/// The opaque colour that `color` at that opacity makes over `background`.
+inline QColor tinted(const QColor& background, const QColor& color, float opacity) {
+    return QColor::fromRgbF(std::lerp(background.redF(), color.redF(), opacity),
+                            std::lerp(background.greenF(), color.greenF(), opacity),
+                            std::lerp(background.blueF(), color.blueF(), opacity));
 }
 
 /// Colours by role; `onX` is what is drawn on `x`.

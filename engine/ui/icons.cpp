@@ -69,7 +69,8 @@ Strokes strokesOf(Icons icon) {
             .line({{9, 8}, {19, 8}, {19, 21}, {9, 21}, {9, 8}})
             .line({{5, 16}, {5, 4}, {15, 4}});
     case Icons::dropDown:
-        return Strokes().line({{12, 11}, {15, 11}, {12, 14}, {9, 11}, {12, 11}, {12, 13}});
+        return Strokes().line(
+            {{12, 10.5}, {15.5, 10.5}, {12, 14}, {8.5, 10.5}, {12, 10.5}, {12, 13}});
     case Icons::info:
         return Strokes().arc({12, 12}, 9).line({{12, 11.5}, {12, 16.2}}).dot({12, 8});
     case Icons::refresh:

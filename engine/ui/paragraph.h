@@ -25,7 +25,7 @@ struct TextOptions {
 };
 
 /// Plain text in one style that can be measured and painted at any width. It follows the text
-/// scale and shapes its glyphs only when first asked.
+/// scale and does no work until it is first asked.
 class Paragraph {
 public:
     /// A width at which nothing wraps.

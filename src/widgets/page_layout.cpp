@@ -11,6 +11,7 @@ namespace {
 
 constexpr int minimumBandWidth = 1000;
 constexpr int widestPageInset = 40;
+constexpr int widestCardInset = 22;
 constexpr int subtitleGap = 5;
 constexpr int subtitleMaxWidth = 760;
 constexpr int fieldColumnGap = 16;
@@ -78,7 +79,7 @@ QSize arrangeText(const LayoutPass& pass, Text* text, const TextStyle& style, in
 }
 
 int cardInset(int windowWidth) {
-    return windowWidth >= 600 ? 22 : windowWidth >= 360 ? 16 : 14;
+    return windowWidth >= 600 ? widestCardInset : windowWidth >= 360 ? 16 : 14;
 }
 
 QWidget* badgeContent(const QString& label, Icons icon, const QColor& color) {
@@ -106,6 +107,7 @@ PageHeading::PageHeading(const QString& title, const QString& subtitle, QWidget*
     adopt(trailing);
 }
 
+/// A heading takes the width of its page.
 int PageHeading::naturalWidth() const {
     return minimumBandWidth;
 }
@@ -145,7 +147,7 @@ QSize PageHeading::arrangeBlock(const LayoutPass& pass, int width, int top) cons
 }
 
 SurfaceCard::SurfaceCard(QWidget* content, std::optional<QMargins> inset)
-    : Card(content, inset.value_or(insets(cardInset(minimumBandWidth)))) {
+    : Card(content, inset.value_or(insets(widestCardInset))) {
     if (!inset)
         watchWindowWidth(this, [this](int width) { setPadding(insets(cardInset(width))); });
 }

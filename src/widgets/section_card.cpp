@@ -67,12 +67,14 @@ SectionCard::SectionCard(SectionCardOptions options)
 }
 
 void SectionCard::paintBackground(QPainter& painter) {
+    const Surface& card = Theme::current().card;
     if (!m_options.grouped)
-        paintSurface(painter, rect(), Theme::current().card);
+        paintSurface(painter, rect(), card);
     if (m_options.illustration) {
         QLinearGradient wash(surfaceRect().bottomLeft(), surfaceRect().topRight());
-        wash.setStops(
-            {{0, withOpacity(m_options.accent, 0.025)}, {1, withOpacity(m_options.accent, 0.15)}});
+        // Blended beforehand: so faint a translucent gradient would come out in coloured bands.
+        wash.setColorAt(0, tinted(card.color, m_options.accent, 0.025F));
+        wash.setColorAt(1, tinted(card.color, m_options.accent, 0.15F));
         painter.fillPath(shape(), wash);
     }
 }
