@@ -27,7 +27,9 @@ struct Strokes {
         return *this;
     }
 
-    Strokes& dot(QPointF center) { return arc(center, 0.2); }
+    Strokes& dot(QPointF center) {
+        return line({center - QPointF(0, 0.1), center + QPointF(0, 0.1)});
+    }
 
     Strokes& turned(qreal degrees) {
         constexpr qreal middle = gridSide / 2;

@@ -6,6 +6,8 @@
 namespace veltram::test {
 
 TestWindow::TestWindow(QWidget* content, QSize size) {
+    // Keys that an earlier test pressed must not make the focus show in this one.
+    QTest::mouseClick(this, Qt::LeftButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(content);
