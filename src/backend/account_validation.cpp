@@ -1,15 +1,13 @@
 #include "backend/account_validation.h"
 
+#include "data/text.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
 
 namespace veltram {
 namespace {
-
-bool isSpace(QChar c) {
-    return c.isSpace();
-}
 
 bool isCyrillicLetter(QChar c) {
     return (c >= u'А' && c <= u'я') || c == u'Ё' || c == u'ё';
@@ -22,12 +20,12 @@ bool isLoginCharacter(QChar c) {
 } // namespace
 
 std::optional<QString> validateAccountLogin(const QString& text) {
-    const QString login = text.trimmed();
+    const QString login = trim(text);
     if (login.isEmpty())
         return "Введите логин";
     if (std::ranges::any_of(login, isCyrillicLetter))
         return "Кириллица не подходит — используйте латинские буквы A–Z";
-    if (std::ranges::any_of(login, isSpace))
+    if (std::ranges::any_of(login, isWhiteSpace))
         return "Логин не должен содержать пробелы";
     if (!std::ranges::all_of(login, isLoginCharacter))
         return "Допустимы латинские буквы, цифры и нижнее подчёркивание";
@@ -37,7 +35,7 @@ std::optional<QString> validateAccountLogin(const QString& text) {
 }
 
 std::optional<QString> validateAccountPhone(const QString& text) {
-    if (text.trimmed().isEmpty())
+    if (isBlank(text))
         return "Введите номер телефона";
     if (!normalizedAccountPhone(text))
         return "Укажите номер с кодом страны, например +7 900 123-45-67";
@@ -49,7 +47,7 @@ std::optional<QString> normalizedAccountPhone(const QString& text) {
     static const QRegularExpression international(R"(^\+[1-9][0-9]{7,14}$)");
 
     QString phone = text;
-    phone.removeIf([](QChar c) { return c.isSpace() || c == u'(' || c == u')' || c == u'-'; });
+    phone.removeIf([](QChar c) { return isWhiteSpace(c) || c == u'(' || c == u')' || c == u'-'; });
     if (phone.contains(domestic))
         phone.replace(0, 1, "+7");
     if (!phone.contains(international))

@@ -1,5 +1,6 @@
 #include "backend/api_response.h"
 
+#include "data/text.h"
 #include "engine/runtime/async.h"
 
 #include <QRegularExpression>
@@ -27,7 +28,7 @@ ApiException unexpectedResponse(int status) {
 ApiException textRefusal(const QByteArray& body) {
     static const QRegularExpression stopped(QRegularExpression::anchoredPattern(
         "API Gateway [a-z0-9-]+ is stopped and cannot be used"));
-    if (stopped.match(QString::fromUtf8(body).trimmed()).hasMatch())
+    if (stopped.match(trim(QString::fromUtf8(body))).hasMatch())
         return ApiException("Сервер приложения временно остановлен. Попробуйте позже");
     return unexpectedResponse(403);
 }
@@ -45,7 +46,7 @@ Json decodeAnswer(const QByteArray& body, int status) {
         return answer;
 
     const QString error = jsonText(jsonMember(answer, "error")).value_or(QString());
-    if (error.trimmed().isEmpty())
+    if (isBlank(error))
         throw unexpectedResponse(status);
     throw ApiException(error, status, jsonText(jsonMember(answer, "code")));
 }

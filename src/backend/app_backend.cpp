@@ -1,8 +1,7 @@
 #include "backend/app_backend.h"
 
+#include "data/identifiers.h"
 #include "engine/runtime/async.h"
-
-#include <QCryptographicHash>
 
 namespace veltram {
 namespace {
@@ -48,8 +47,7 @@ AppBackend& AppBackend::instance() {
 std::optional<QString> AppBackend::localSessionId() const {
     if (!m_token)
         return std::nullopt;
-    return QString::fromLatin1(
-        QCryptographicHash::hash(m_token->toUtf8(), QCryptographicHash::Sha256).toHex());
+    return contentKey(*m_token);
 }
 
 void AppBackend::detachUsage(const UsageAnalytics* usage) {

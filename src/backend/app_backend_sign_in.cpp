@@ -1,5 +1,6 @@
 #include "backend/account_validation.h"
 #include "backend/app_backend.h"
+#include "data/text.h"
 #include "engine/runtime/async.h"
 
 namespace veltram {
@@ -42,13 +43,13 @@ Task<bool> succeeds(Task<T> task) {
 Task<std::optional<QString>> AppBackend::authenticate(AuthAction action, QString login,
                                                       QString password, QString phone,
                                                       QString recoveryCode) {
-    Json body = {{"login", login.trimmed()}, {"password", password}};
+    Json body = {{"login", trim(login)}, {"password", password}};
     if (action == AuthAction::registration) {
         if (const auto problem = validateAccountPhone(phone))
             throw ApiException(*problem);
         body["phone"] = *normalizedAccountPhone(phone);
     } else if (action == AuthAction::recover) {
-        body["recoveryCode"] = recoveryCode.trimmed();
+        body["recoveryCode"] = trim(recoveryCode);
     }
 
     const int attempt = ++m_authGeneration;
