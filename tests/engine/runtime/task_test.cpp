@@ -4,7 +4,6 @@
 
 #include <QThread>
 
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
 namespace veltram::test {
@@ -35,7 +34,7 @@ Task<std::vector<TaskContext>> contextsAcrossAwaits(Task<> shared) {
     timer.start(1);
     co_await timer;
     note();
-    co_await qCoro(&timer, &QTimer::timeout);
+    co_await QCoro::sleepFor(1ms);
     note();
     co_await runInBackground([] {});
     note();
