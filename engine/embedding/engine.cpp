@@ -2,7 +2,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QLibrary>
+
+#ifdef Q_OS_LINUX
+#include <link.h>
+#endif
 
 namespace veltram::engine {
 namespace {
@@ -22,9 +27,28 @@ private:
     std::vector<std::unique_ptr<Plugin>> m_plugins;
 };
 
+/// Linux maps a library that was cut short without complaint, and then kills the process.
+bool isCutShort([[maybe_unused]] const QString& libraryPath) {
+#ifdef Q_OS_LINUX
+    QFile file(libraryPath);
+    ElfW(Ehdr) header;
+    // The table of sections ends the file.
+    return file.open(QFile::ReadOnly)
+           && file.read(reinterpret_cast<char*>(&header), sizeof header) == sizeof header
+           && header.e_shoff + header.e_shnum * header.e_shentsize > quint64(file.size());
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<Engine> Engine::start(const EngineProject& project) {
+    if (isCutShort(project.libraryPath)) {
+        qCritical("Не удалось запустить приложение: файл %s повреждён",
+                  qUtf8Printable(project.libraryPath));
+        return nullptr;
+    }
     QLibrary library(project.libraryPath);
     // Its style, its queued calls and its workers stay with Qt after the engine has stopped.
     library.setLoadHints(QLibrary::PreventUnloadHint);

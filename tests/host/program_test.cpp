@@ -106,7 +106,7 @@ TEST_F(Program, EndsWithOneAndNoWindowWhenTheApplicationDoesNotStart) {
     }
 }
 
-TEST_F(Program, EndsWithOneWhenItsLibraryIsMissingOrNotALibrary) {
+TEST_F(Program, EndsWithOneWhenItsLibraryIsMissingCutShortOrNotALibrary) {
     const auto expectRefusal = [&] {
         const Outcome outcome = run(program);
         EXPECT_EQ(outcome.exitCode, 1);
@@ -115,7 +115,11 @@ TEST_F(Program, EndsWithOneWhenItsLibraryIsMissingOrNotALibrary) {
     };
     expectRefusal();
 
+    installSampleApp();
     QFile file(library);
+    ASSERT_TRUE(file.resize(file.size() / 4));
+    expectRefusal();
+
     ASSERT_TRUE(file.open(QFile::WriteOnly));
     file.write(QByteArray(4096, 'x'));
     file.close();
