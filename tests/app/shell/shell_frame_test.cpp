@@ -21,9 +21,7 @@ protected:
         return keys.join(' ');
     }
 
-    QRect place(const QString& key) const {
-        return {visible(key)->mapTo(window.get(), QPoint()), visible(key)->size()};
-    }
+    QRect place(const QString& key) const { return rectIn(*window, visible(key)); }
 };
 
 TEST_F(ShellFrameTest, TheNavigationFollowsTheWidthAndTheTextScale) {
