@@ -1,14 +1,14 @@
 #include "app/veltram_app.h"
 
 #include "app/privacy_host.h"
-#include "app/scopes/account_transition.h"
-#include "app/scopes/personal_sync_scope.h"
 #include "app/shell/app_shell.h"
 #include "data/browser_records.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/page_route.h"
 #include "engine/ui/snack_bar.h"
-#include "widgets/workspace_gate.h"
+#include "scopes/account_transition.h"
+#include "scopes/personal_sync_scope.h"
+#include "sync/workspace_gate.h"
 
 namespace veltram {
 

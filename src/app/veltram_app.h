@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/navigation/app_section.h"
 #include "app/shell/app_dialog_observer.h"
 #include "data/public_news_cache.h"
 #include "engine/ui/single_child.h"
+#include "navigation/app_section.h"
 #include "notifications/news_push_service.h"
 #include "sync/personal_sync.h"
 #include "updates/app_updates.h"

@@ -1,10 +1,10 @@
 #include "app/veltram_app.h"
 
 #include "app/privacy_host.h"
-#include "app/scopes/account_transition.h"
-#include "app/scopes/personal_sync_scope.h"
 #include "app/shell/app_shell.h"
 #include "engine/ui/dialog_route.h"
+#include "scopes/account_transition.h"
+#include "scopes/personal_sync_scope.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/scoped_record_scope.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/navigation/news_link.h"
+#include "navigation/news_link.h"
 
 #include <functional>
 

@@ -1,8 +1,6 @@
 #include "app/shell/app_shell.h"
 
 #include "app/mobile_back.h"
-#include "app/scopes/news_actions.h"
-#include "app/scopes/usage_scope.h"
 #include "app/shell/section_pages.h"
 #include "app/shell/shell_frame.h"
 #include "athlete/gym/workout_dock.h"
@@ -10,11 +8,13 @@
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/snack_bar.h"
+#include "notifications/notification_setup_dialog.h"
+#include "scopes/news_actions.h"
+#include "scopes/usage_scope.h"
 #include "screens/library_screen.h"
 #include "screens/news_screen.h"
 #include "screens/shops_screen.h"
-#include "widgets/notification_setup_dialog.h"
-#include "widgets/update_details.h"
+#include "updates/update_details.h"
 
 #include <QApplication>
 

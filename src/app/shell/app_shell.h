@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/navigation/app_section.h"
 #include "app/shell/android_news_links.h"
 #include "app/shell/app_dialog_observer.h"
 #include "app/shell/automatic_prompts.h"
@@ -8,6 +7,7 @@
 #include "data/public_news_cache.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/single_child.h"
+#include "navigation/app_section.h"
 #include "notifications/news_push_service.h"
 #include "notifications/notification_setup.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/navigation/app_section.h"
 #include "engine/runtime/notifier.h"
+#include "navigation/app_section.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/navigation/app_section.h"
+#include "navigation/app_section.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
-#include "app/scopes/news_actions.h"
 #include "engine/ui/dialog_route.h"
+#include "scopes/news_actions.h"
 #include "tests/app/shell/shell_fixture.h"
 
 #include <QScopeGuard>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/navigation/app_section.h"
 #include "engine/runtime/notifier.h"
 #include "engine/runtime/task.h"
+#include "navigation/app_section.h"
 
 #include <vector>
 

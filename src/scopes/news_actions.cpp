@@ -1,4 +1,4 @@
-#include "app/scopes/news_actions.h"
+#include "scopes/news_actions.h"
 
 #include "data/text.h"
 #include "engine/ui/snack_bar.h"

@@ -1,4 +1,4 @@
-#include "app/scopes/account_transition.h"
+#include "scopes/account_transition.h"
 
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/fake_secure_store.h"

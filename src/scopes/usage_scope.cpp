@@ -1,4 +1,4 @@
-#include "app/scopes/usage_scope.h"
+#include "scopes/usage_scope.h"
 
 namespace veltram {
 

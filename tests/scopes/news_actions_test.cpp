@@ -1,4 +1,4 @@
-#include "app/scopes/news_actions.h"
+#include "scopes/news_actions.h"
 
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/window_fixture.h"

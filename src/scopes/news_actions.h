@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/navigation/news_link.h"
 #include "engine/ui/navigator.h"
+#include "navigation/news_link.h"
 
 namespace veltram {
 

@@ -1,4 +1,4 @@
-#include "app/navigation/app_section.h"
+#include "navigation/app_section.h"
 
 namespace veltram {
 namespace {

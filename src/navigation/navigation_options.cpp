@@ -1,4 +1,4 @@
-#include "app/navigation/navigation_options.h"
+#include "navigation/navigation_options.h"
 
 #include "data/browser_records_native.h"
 #include "data/json.h"

@@ -1,4 +1,4 @@
-#include "app/scopes/account_transition.h"
+#include "scopes/account_transition.h"
 
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/ancestor.h"

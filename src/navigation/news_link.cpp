@@ -1,4 +1,4 @@
-#include "app/navigation/news_link.h"
+#include "navigation/news_link.h"
 
 #include "backend/service_origin.h"
 

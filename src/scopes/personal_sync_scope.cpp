@@ -1,4 +1,4 @@
-#include "app/scopes/personal_sync_scope.h"
+#include "scopes/personal_sync_scope.h"
 
 #include "engine/ui/ancestor.h"
 

@@ -1,4 +1,4 @@
-#include "app/navigation/navigation_options.h"
+#include "navigation/navigation_options.h"
 
 #include "platform/encrypted_store/encrypted_store.h"
 #include "tests/support/fake_secure_store.h"
