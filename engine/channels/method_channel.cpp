@@ -27,7 +27,14 @@ Task<> answer(std::shared_ptr<MethodChannel::AsyncHandler> handler, QByteArray m
     } catch (...) {
         envelope = envelopeOfCurrentFailure();
     }
-    reply(StandardMethodCodec::encodeEnvelope(envelope));
+    // A result nested too deeply to send is the handler's fault, not a missing method.
+    QByteArray bytes;
+    try {
+        bytes = StandardMethodCodec::encodeEnvelope(envelope);
+    } catch (...) {
+        bytes = StandardMethodCodec::encodeEnvelope(envelopeOfCurrentFailure());
+    }
+    reply(bytes);
 }
 
 Value resultOf(Envelope envelope) {

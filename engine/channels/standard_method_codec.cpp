@@ -1,5 +1,7 @@
 #include "engine/channels/standard_method_codec.h"
 
+#include "engine/runtime/errors.h"
+
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -30,9 +32,6 @@ constexpr quint8 errorEnvelope = 1;
 constexpr quint8 size16Follows = 254;
 constexpr quint8 size32Follows = 255;
 
-// Decoding recurses, so nesting must end long before the stack does.
-constexpr int maxDepth = 128;
-
 qsizetype padding(qsizetype offset, qsizetype alignment) {
     return (alignment - offset % alignment) % alignment;
 }
@@ -48,6 +47,8 @@ public:
     }
 
     void value(const Value& value) {
+        if (m_depth > StandardMethodCodec::maxDepth)
+            throw ArgumentError("Слишком глубокая вложенность в сообщении системного модуля");
         std::visit([this](const auto& content) { write(content); }, value.content());
     }
 
@@ -79,16 +80,20 @@ private:
 
     void write(const Value::List& list) {
         begin(Type::list, list.size());
+        ++m_depth;
         for (const Value& item : list)
             value(item);
+        --m_depth;
     }
 
     void write(const Value::Map& map) {
         begin(Type::map, map.size());
+        ++m_depth;
         for (const Value::Entry& entry : map) {
             value(entry.key);
             value(entry.value);
         }
+        --m_depth;
     }
 
     void writeBytes(Type type, const QByteArray& bytes) {
@@ -122,6 +127,8 @@ private:
     void align(qsizetype alignment) { m_bytes.append(padding(m_bytes.size(), alignment), '\0'); }
 
     QByteArray m_bytes;
+    // How many lists and maps hold the value being written, counted as the reader counts.
+    int m_depth = 0;
 };
 
 class Reader {
@@ -134,7 +141,7 @@ public:
     }
 
     Value value(int depth = 0) {
-        if (depth > maxDepth)
+        if (depth > StandardMethodCodec::maxDepth)
             Value::failMalformed();
         switch (static_cast<Type>(number<quint8>())) {
         case Type::null:

@@ -32,6 +32,10 @@ using Envelope = std::variant<Value, MethodError, NotImplemented>;
 /// no bytes at all for "not implemented". Decoding anything else throws a FormatError.
 class StandardMethodCodec {
 public:
+    /// A value lies inside at most this many lists and maps, as the reader recurses. Encoding a
+    /// deeper one throws an ArgumentError, decoding one a FormatError.
+    static constexpr int maxDepth = 128;
+
     static QByteArray encodeMethodCall(const MethodCall& call);
     static MethodCall decodeMethodCall(QByteArrayView bytes);
 

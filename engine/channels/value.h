@@ -21,7 +21,7 @@ public:
                                  std::vector<double>, List, Map>;
 
     Value() = default;
-    Value(const char* text) : m_content(QString(text)) {}
+    Value(const char* text);
 
     template <typename T>
     requires(!std::same_as<T, Value> && std::constructible_from<Variant, T>) Value(T content)
@@ -62,5 +62,8 @@ struct Value::Entry {
 
     bool operator==(const Entry&) const = default;
 };
+
+// Only now that Entry is complete may a constructor build the variant, whose cleanup destroys maps.
+inline Value::Value(const char* text) : m_content(QString(text)) {}
 
 } // namespace veltram::engine

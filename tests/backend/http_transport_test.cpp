@@ -148,7 +148,8 @@ TEST_F(HttpTransport, DoesNotWaitForABodyItRefusesAndDropsTheConnection) {
         {200, json, QByteArray(4'194'305, ' '), tooLarge},
     };
     for (const auto& [status, type, beginning, outcome] : cases) {
-        service.handle("/v1/x", [&](const ServiceCall& call) {
+        service.handle("/v1/x", [&, status = status, &type = type,
+                                 &beginning = beginning](const ServiceCall& call) {
             call.beginChunked(status, type);
             call.sendChunk(beginning);
         });

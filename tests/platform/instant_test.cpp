@@ -68,7 +68,7 @@ TEST(Instant, FallsOnTheLocalDay) {
 }
 
 TEST(Clock, FollowsTheSystemTime) {
-    const Instant system(std::chrono::milliseconds(QDateTime::currentMSecsSinceEpoch()));
+    const Instant system{std::chrono::milliseconds(QDateTime::currentMSecsSinceEpoch())};
     EXPECT_LT(abs(platform::now() - system), 1min);
 }
 

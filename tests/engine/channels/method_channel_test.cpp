@@ -58,6 +58,20 @@ TEST_F(MethodChannelTest, FailuresOfAHandlerReachTheCaller) {
     EXPECT_THROW(await(host.invokeMethod("nobody listens at this end")), MissingPluginError);
 }
 
+TEST_F(MethodChannelTest, ValueNestedTooDeeplyIsRefusedAtTheEndThatWouldSendIt) {
+    const test::ReportedFailures reported;
+    Value deep;
+    for (int level = 0; level <= StandardMethodCodec::maxDepth; ++level)
+        deep = Value::List{std::move(deep)};
+    host.setMethodCallHandler([deep](const MethodCall& call) {
+        return call.method == "deep" ? deep : Value(call.arguments.isNull());
+    });
+    EXPECT_THROW(await(app.invokeMethod("shallow", deep)), ArgumentError);
+    EXPECT_TRUE(errorOf(app.invokeMethod("deep")).startsWith("internal:"));
+    EXPECT_EQ(reported.messages.size(), 1u);
+    EXPECT_TRUE(await(app.invokeMethod("shallow")).as<bool>());
+}
+
 TEST_F(MethodChannelTest, SlowAnswerOutlivesItsHandlerAndHoldsNoOtherCallUp) {
     const Completer<> gate;
     host.setMethodCallHandler([gate, suffix = QString("!")](MethodCall call) -> Task<Value> {

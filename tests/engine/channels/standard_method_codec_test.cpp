@@ -87,6 +87,47 @@ TEST(StandardMethodCodec, MalformedBytesAreAFormatError) {
         EXPECT_THROW(Codec::decodeEnvelope(bytes), FormatError) << name;
 }
 
+TEST(StandardMethodCodec, WritesNoDeeperNestingThanItReads) {
+    // Each puts the value and its bytes inside one more list or map.
+    using Wrap = void (*)(Value&, QByteArray&);
+    const std::pair<const char*, Wrap> wrappers[] = {
+        {"list items",
+         [](Value& value, QByteArray& bytes) {
+             value = Value::List{std::move(value)};
+             bytes.prepend(hex("0c01"));
+         }},
+        {"map values",
+         [](Value& value, QByteArray& bytes) {
+             value = Value::Map{{Value(), std::move(value)}};
+             bytes.prepend(hex("0d01 00"));
+         }},
+        {"map keys",
+         [](Value& value, QByteArray& bytes) {
+             value = Value::Map{{std::move(value), Value()}};
+             bytes = hex("0d01") + bytes + hex("00");
+         }},
+    };
+    for (const auto& [name, wrap] : wrappers) {
+        for (const int depth : {Codec::maxDepth, Codec::maxDepth + 1}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(depth));
+            Value value = true;
+            QByteArray bytes = hex("01");
+            for (int level = 0; level < depth; ++level)
+                wrap(value, bytes);
+            bytes.prepend(hex("00"));
+            if (depth <= Codec::maxDepth) {
+                EXPECT_EQ(Codec::encodeEnvelope(value), bytes);
+                EXPECT_TRUE(Codec::decodeEnvelope(bytes) == Envelope(value));
+            } else {
+                EXPECT_THROW(Codec::encodeEnvelope(value), ArgumentError);
+                EXPECT_THROW(Codec::encodeEnvelope(MethodError{"E", {}, value}), ArgumentError);
+                EXPECT_THROW(Codec::encodeMethodCall({"m", value}), ArgumentError);
+                EXPECT_THROW(Codec::decodeEnvelope(bytes), FormatError);
+            }
+        }
+    }
+}
+
 TEST(Value, TypesAreExactAndMissingEntriesAreNull) {
     const Value map = Value::Map{{"rate", 1}, {"id", "a"}};
     EXPECT_EQ(map["id"].as<QString>(), "a");

@@ -110,7 +110,7 @@ TEST_F(HttpClient, HandsOverEveryStatusWithItsBodyAndDoesNotAskAgain) {
         for (const auto& [status, header] : cases) {
             SCOPED_TRACE(header.constData());
             service.calls.clear();
-            service.handle("/x", [&](const ServiceCall& call) {
+            service.handle("/x", [&, status = status, &header = header](const ServiceCall& call) {
                 call.respond(status, "Text/Plain ; charset=UTF-8", "as sent", {header});
             });
             request.method = method;
