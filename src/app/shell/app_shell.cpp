@@ -76,8 +76,8 @@ AppShell::~AppShell() {
     m_observer.routeChanged = nullptr;
     m_observer.sectionPageOpen = nullptr;
     m_live.removeListeners(this);
-    // The pages go first: they may still use the services that follow them.
-    setChild(nullptr);
+    // The pages go first, at once: they may still use the services that follow them.
+    delete child();
     bindNavigator(false);
     m_backend.detachUsage(m_usage.get());
 }
