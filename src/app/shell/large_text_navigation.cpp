@@ -84,6 +84,10 @@ Task<> LargeTextNavigation::open() {
         return sectionList(sheet, current, compact);
     };
     const auto sheet = showBottomSheet<AppSection>(this, list, {.maxHeightFactor = 1});
+    // As in a menu, the keyboard starts at the current section and the arrows go on from there.
+    auto* current = sheet->findChild<QWidget*>(navigationKey(m_choice.current.value()));
+    current->setFocus();
+    sheet->findChild<ScrollView*>()->ensureWidgetVisible(current);
     const auto chosen = co_await sheet.result();
     if (self && chosen)
         m_choice.select(*chosen);
