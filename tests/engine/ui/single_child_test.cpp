@@ -53,9 +53,17 @@ TEST(SingleChildTest, AControlInsideMayReplaceWhatHoldsIt) {
     auto* holder = new SingleChild;
     TestWindow window(holder, {300, 200});
     const QPointer<QWidget> next = new QWidget;
-    const QPointer button = new Tappable([&] { holder->setChild(next); }, block(40, 20));
+    QPointer<Tappable> button;
+    bool stayedForTheRestOfTheTap = false;
+    button = new Tappable(
+        [&] {
+            holder->setChild(next);
+            stayedForTheRestOfTheTap = button && !button->isVisible();
+        },
+        block(40, 20));
     holder->setChild(button);
     test::click(button);
+    EXPECT_TRUE(stayedForTheRestOfTheTap);
     EXPECT_FALSE(button);
     EXPECT_EQ(holder->child(), next);
     EXPECT_TRUE(next->isVisible());
