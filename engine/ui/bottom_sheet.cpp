@@ -1,7 +1,6 @@
 #include "engine/ui/bottom_sheet.h"
 
 #include "engine/ui/accessibility.h"
-#include "engine/ui/navigator.h"
 #include "engine/ui/painting.h"
 #include "engine/ui/theme.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/navigator.h"
 #include "engine/ui/popup_route.h"
 
 #include <QVariantAnimation>
@@ -41,5 +42,14 @@ private:
 /// Opens a sheet on the root navigator of `context`.
 Route& showBottomSheet(const QWidget* context, WidgetBuilder builder,
                        const BottomSheetOptions& options = {});
+
+/// Opens a sheet that closes with a `T`.
+template <typename T>
+TypedRoute<T> showBottomSheet(const QWidget* context, ResultBuilder<T> builder,
+                              const BottomSheetOptions& options = {}) {
+    return Navigator::rootOf(context)->push<T>(std::move(builder), [&](WidgetBuilder content) {
+        return std::make_unique<BottomSheetRoute>(std::move(content), options);
+    });
+}
 
 } // namespace veltram::engine

@@ -1,7 +1,5 @@
 #include "engine/ui/dialog_route.h"
 
-#include "engine/ui/navigator.h"
-
 #include <QStyle>
 
 namespace veltram::engine {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/navigator.h"
 #include "engine/ui/popup_route.h"
 
 namespace veltram::engine {
@@ -25,5 +26,14 @@ private:
 
 /// Opens a dialog on the root navigator of `context`.
 Route& showDialog(const QWidget* context, WidgetBuilder builder, const DialogOptions& options = {});
+
+/// Opens a dialog that closes with a `T`: `showDialog<bool>(this, builder).result()`.
+template <typename T>
+TypedRoute<T> showDialog(const QWidget* context, ResultBuilder<T> builder,
+                         const DialogOptions& options = {}) {
+    return Navigator::rootOf(context)->push<T>(std::move(builder), [&](WidgetBuilder content) {
+        return std::make_unique<DialogRoute>(std::move(content), options);
+    });
+}
 
 } // namespace veltram::engine

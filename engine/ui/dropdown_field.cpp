@@ -15,12 +15,12 @@ constexpr int menuMaxHeight = 340;
 /// The open list. It closes its route with the index of the entry that was chosen.
 class Menu : public Card {
 public:
-    Menu(const QStringList& entries, std::optional<int> current)
+    Menu(const QStringList& entries, std::optional<int> current, const TypedRoute<int>& route)
         : Card(nullptr, {}, menuSurface()) {
         auto* list = new Column({}, {.padding = insets(0, 6)});
         for (int index = 0; index < entries.size(); ++index) {
             auto* tile = new ListTile({.title = entries[index],
-                                       .onTap = [this, index] { Route::of(this)->close(index); },
+                                       .onTap = route.closing(index),
                                        .selected = index == current,
                                        .selectedFill = withOpacity(colorScheme().primary, 0.12),
                                        .minHeight = 44});
@@ -51,8 +51,9 @@ private:
     QWidget* m_initial = nullptr;
 };
 
-Task<> awaitChoice(const Route& menu, QPointer<QObject> field, std::function<void(int)> onChosen) {
-    const std::optional<int> index = co_await menu.result<int>();
+Task<> awaitChoice(TypedRoute<int> menu, QPointer<QObject> field,
+                   std::function<void(int)> onChosen) {
+    const std::optional<int> index = co_await menu.result();
     if (field && index)
         onChosen(*index);
 }
@@ -84,9 +85,9 @@ void DropdownField::openMenu() {
     if (m_entries.isEmpty())
         return;
     setFocus();
-    auto* menu = new Menu(m_entries, m_index);
-    const Route& route = showMenu(frame(), [menu](QWidget*) { return menu; });
-    menu->revealCurrent();
+    const auto route = showMenu<int>(
+        frame(), [this](TypedRoute<int> route) { return new Menu(m_entries, m_index, route); });
+    route->findChild<Menu*>()->revealCurrent();
     spawn(awaitChoice(route, this, [this](int index) { chosen(index); }));
 }
 

@@ -1,7 +1,5 @@
 #include "engine/ui/menu_route.h"
 
-#include "engine/ui/navigator.h"
-
 namespace veltram::engine {
 
 MenuRoute::MenuRoute(const QWidget* anchor, WidgetBuilder builder)

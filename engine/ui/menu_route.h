@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/navigator.h"
 #include "engine/ui/popup_route.h"
 
 namespace veltram::engine {
@@ -19,5 +20,13 @@ private:
 
 /// Opens a menu on the root navigator of `anchor`.
 Route& showMenu(const QWidget* anchor, WidgetBuilder builder);
+
+/// Opens a menu that closes with a `T`, usually the entry chosen.
+template <typename T>
+TypedRoute<T> showMenu(const QWidget* anchor, ResultBuilder<T> builder) {
+    return Navigator::rootOf(anchor)->push<T>(std::move(builder), [anchor](WidgetBuilder content) {
+        return std::make_unique<MenuRoute>(anchor, std::move(content));
+    });
+}
 
 } // namespace veltram::engine

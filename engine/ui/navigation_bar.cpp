@@ -27,6 +27,10 @@ public:
     void present(bool selected, const TextStyle& labelStyle) {
         const NavigationBarTheme& theme = Theme::current().navigationBar;
         setSelected(selected);
+        Ink ink = Ink::of(colorScheme().onSurface);
+        if (selected && m_options.indicator.color.alpha() > 0)
+            ink.focusRing.color = colorScheme().onSurface; // The usual ring would not show on it.
+        setInk(ink);
         m_label->setTextStyle(labelStyle);
         IconTheme{.size = theme.iconSize, .color = selected ? theme.selectedIcon : theme.icon}
             .applyTo(m_iconArea);

@@ -75,8 +75,8 @@ Route& Navigator::pushNamed(const QString& name) {
     return push(m_generator(name));
 }
 
-void Navigator::pop(std::any result) {
-    removeRoute(topRoute(), std::move(result));
+void Navigator::pop() {
+    removeRoute(topRoute());
 }
 
 bool Navigator::maybePop() {
@@ -88,7 +88,11 @@ bool Navigator::maybePop() {
     return true;
 }
 
-void Navigator::removeRoute(Route* route, std::any result) {
+void Navigator::removeRoute(Route* route) {
+    remove(route, {});
+}
+
+void Navigator::remove(Route* route, std::any result) {
     if (!canPop() || route->m_navigator != this)
         return;
     const bool wasCurrent = route->isCurrent();

@@ -2,6 +2,7 @@
 
 #include "engine/ui/route.h"
 
+#include <concepts>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -24,6 +25,17 @@ private:
     QPointer<Navigator> m_navigator;
 };
 
+/// Names one thing that screens find on the root navigator, and its type. Each lookup declares a
+/// key of its own, so two of one value type keep apart:
+///     struct LinkHandlerKey : AttachmentKey<std::function<Task<bool>(NewsLink)>> {};
+template <typename T>
+struct AttachmentKey {
+    using Value = T;
+};
+
+template <typename Key>
+concept AttachmentKeyType = std::derived_from<Key, AttachmentKey<typename Key::Value>>;
+
 /// A stack of routes. Changes take effect at once; transitions are only painted over them.
 class Navigator : public QWidget {
     Q_OBJECT
@@ -44,29 +56,44 @@ public:
     void start(RouteGenerator generator);
 
     Route& push(std::unique_ptr<Route> route);
+    /// Pushes a route that closes with a `T`: `makeRoute` makes it around the builder it is
+    /// handed, which builds the content with `content`.
+    template <typename T>
+    TypedRoute<T> push(ResultBuilder<T> content,
+                       const std::function<std::unique_ptr<Route>(WidgetBuilder)>& makeRoute) {
+        Route& route = push(makeRoute([content = std::move(content)](QWidget* parent) {
+            return content(TypedRoute<T>(*Route::of(parent)));
+        }));
+        return TypedRoute<T>(route);
+    }
     Route& pushNamed(const QString& name);
-    /// Closes the top route without asking its guards. The first route stays.
-    void pop(std::any result = {});
+    /// Closes the top route without a result and without asking its guards. The first route stays.
+    void pop();
     /// A request to go back: true when a guard took it or a route closed.
     bool maybePop();
-    void removeRoute(Route* route, std::any result = {});
+    /// Closes the route without a result.
+    void removeRoute(Route* route);
 
     Route* topRoute() const { return m_routes.empty() ? nullptr : m_routes.back(); }
     bool canPop() const { return m_routes.size() > 1; }
 
-    /// Keeps one value of each type for as long as the navigator lives.
-    template <typename T>
-    void attach(T value) {
-        m_attachments[typeid(T)] = std::move(value);
+    /// Keeps one value for each key for as long as the navigator lives.
+    template <AttachmentKeyType Key>
+    void attach(typename Key::Value value) {
+        m_attachments[typeid(Key)] = std::move(value);
     }
 
-    /// The `T` attached to the root navigator of `context`, or an empty one.
-    template <typename T>
-    static T rootAttachment(const QWidget* context) {
+    /// What is attached under `Key` to the root navigator of `context`, or an empty value.
+    template <AttachmentKeyType Key>
+    static typename Key::Value rootAttachment(const QWidget* context) {
         const Navigator* root = rootOf(context);
-        if (!root || !root->m_attachments.contains(typeid(T)))
+        if (!root)
             return {};
-        return std::any_cast<T>(root->m_attachments.at(typeid(T)));
+        const auto found = root->m_attachments.find(typeid(Key));
+        if (found == root->m_attachments.end())
+            return {};
+        // Only `attach<Key>` stores under the key, and only a `Key::Value`.
+        return std::any_cast<typename Key::Value>(found->second);
     }
 
 protected:
@@ -76,6 +103,7 @@ protected:
 private:
     friend class Route;
 
+    void remove(Route* route, std::any result);
     std::optional<Transition> prepareTransition(Route& route, Route::Change change) const;
     void showUncoveredRoutes();
     void topChanged(Route* previous, std::optional<Transition> transition);

@@ -44,9 +44,17 @@ bool Route::isFirst() const {
     return m_navigator && m_navigator->m_routes.front() == this;
 }
 
-void Route::close(std::any result) {
+void Route::close() {
+    closeWith({});
+}
+
+Task<> Route::closed() const {
+    co_await m_closed.task();
+}
+
+void Route::closeWith(std::any result) {
     if (m_navigator)
-        m_navigator->removeRoute(this, std::move(result));
+        m_navigator->remove(this, std::move(result));
 }
 
 void Route::addPopGuard(const QObject* owner, std::function<bool()> guard) {
@@ -93,8 +101,8 @@ bool Route::focusNextPrevChild(bool next) {
     return true;
 }
 
-std::function<void()> closing(const QWidget* context, std::any result) {
-    return [context, result = std::move(result)] { Route::of(context)->close(result); };
+std::function<void()> closing(const QWidget* context) {
+    return [context] { Route::of(context)->close(); };
 }
 
 } // namespace veltram::engine

@@ -13,9 +13,14 @@
 namespace veltram::engine {
 
 class Navigator;
+template <typename T>
+class TypedRoute;
 
 /// Makes a widget under `parent`, so that its constructor can already look things up above it.
 using WidgetBuilder = std::function<QWidget*(QWidget* parent)>;
+/// Makes the content of a route that closes with a `T`. The handle it gets is also the parent.
+template <typename T>
+using ResultBuilder = std::function<QWidget*(TypedRoute<T> route)>;
 
 /// One layer of a navigator: a page, or a pop-up over the pages. It fills its navigator, which
 /// owns it and deletes it after it has closed.
@@ -37,19 +42,12 @@ public:
     /// A pop-up leaves what is under it visible and keeps the keyboard to itself.
     virtual bool isPopup() const = 0;
 
-    /// Closes this very route, whatever has been pushed over it; nothing when it has closed.
-    void close(std::any result = {});
+    /// Closes this very route without a result, whatever has been pushed over it; nothing when it
+    /// has closed. Only its `TypedRoute` closes it with one.
+    void close();
 
-    /// Finishes when the route has gone, with what it was closed with: none when it was
-    /// dismissed, removed or destroyed with its navigator.
-    template <typename T>
-    Task<std::optional<T>> result() const {
-        const std::any value = co_await closed();
-        if (!value.has_value())
-            co_return std::nullopt;
-        co_return std::any_cast<T>(value);
-    }
-    Task<std::any> closed() const { return m_closed.task(); }
+    /// Finishes when the route has gone, however it went.
+    Task<> closed() const;
 
     /// While `owner` lives, `guard` sees every request to leave the route (back, Esc, a click
     /// outside) and keeps the route open by answering true. `close` does not ask it.
@@ -72,6 +70,8 @@ protected:
 
 private:
     friend class Navigator;
+    template <typename T>
+    friend class TypedRoute;
 
     struct PopGuard {
         QPointer<const QObject> owner;
@@ -79,6 +79,7 @@ private:
     };
 
     bool interceptsPop() const;
+    void closeWith(std::any result);
 
     QString m_name;
     Navigator* m_navigator = nullptr;
@@ -88,7 +89,52 @@ private:
     bool m_arrowKey = false;
 };
 
-/// The action of a button that closes the route of `context` with that result.
-std::function<void()> closing(const QWidget* context, std::any result = {});
+/// The action of a button that closes the route of `context` without a result.
+std::function<void()> closing(const QWidget* context);
+
+/// A route that closes with a `T`, or with none. The builder of its content and whoever opened it
+/// hold the same handle, made only as the route is pushed, so what one gives is what the other
+/// gets. A handle may outlive its route.
+template <typename T>
+class TypedRoute {
+public:
+    /// Null once the route has been deleted.
+    Route* get() const { return m_route; }
+    Route* operator->() const { return m_route; }
+    operator QWidget*() const { return m_route; }
+
+    /// Closes the route with `value`; nothing when it has closed.
+    void close(T value) const {
+        if (m_route)
+            m_route->closeWith(std::move(value));
+    }
+    /// The action of a button that closes the route with `value`.
+    std::function<void()> closing(T value) const {
+        return [route = m_route, value = std::move(value)] {
+            if (route)
+                route->closeWith(value);
+        };
+    }
+
+    /// Finishes when the route has gone: with the value it was closed with, or none when it was
+    /// closed without one, dismissed, removed or destroyed with its navigator.
+    Task<std::optional<T>> result() const { return valueOf(m_closed.task()); }
+
+private:
+    friend class Navigator;
+
+    explicit TypedRoute(Route& route) : m_route(&route), m_closed(route.m_closed) {}
+
+    static Task<std::optional<T>> valueOf(Task<std::any> closed) {
+        const std::any value = co_await closed;
+        // Only this handle gives the route a value, so there is no other type it could hold.
+        if (const T* given = std::any_cast<T>(&value))
+            co_return *given;
+        co_return std::nullopt;
+    }
+
+    QPointer<Route> m_route;
+    Completer<std::any> m_closed;
+};
 
 } // namespace veltram::engine

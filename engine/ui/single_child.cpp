@@ -5,7 +5,12 @@
 namespace veltram::engine {
 
 void SingleChild::setChild(QWidget* child) {
-    delete std::exchange(m_child, child);
+    if (child == m_child)
+        return;
+    if (QWidget* replaced = std::exchange(m_child, child)) {
+        replaced->hide();
+        replaced->deleteLater();
+    }
     if (!child)
         return;
     if (child->parentWidget() != this)

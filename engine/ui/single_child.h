@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 namespace veltram::engine {
@@ -11,14 +12,15 @@ public:
     using QWidget::QWidget;
 
     QWidget* child() const { return m_child; }
-    /// Shows `child`, or nothing. The previous child is deleted at once.
+    /// Shows `child`, or nothing; the child it already shows stays as it is. A child replaced is
+    /// hidden and deleted later, so the action of a control inside it may call this.
     void setChild(QWidget* child);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* m_child = nullptr;
+    QPointer<QWidget> m_child;
 };
 
 } // namespace veltram::engine

@@ -39,12 +39,12 @@ VeltramApp::VeltramApp(std::optional<QString> startLink, PublicNewsCache newsCac
 
 VeltramApp::~VeltramApp() {
     wake();
-    setChild(nullptr);
+    // At once, while the services that the application uses are still there.
+    delete child();
 }
 
 void VeltramApp::accountChanged() {
-    // Later, because the change may come from a screen that the rebuild is about to destroy.
-    QMetaObject::invokeMethod(this, &VeltramApp::rebuildForScope, Qt::QueuedConnection);
+    rebuildForScope();
     wake();
 }
 

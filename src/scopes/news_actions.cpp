@@ -5,15 +5,20 @@
 #include "widgets/news_share_card.h"
 
 namespace veltram {
+namespace {
+
+struct HandlerKey : engine::AttachmentKey<NewsActions::Handler> {};
+
+} // namespace
 
 void NewsActions::bind(engine::Navigator& root, Handler handler) {
-    root.attach(std::move(handler));
+    root.attach<HandlerKey>(std::move(handler));
 }
 
 Task<bool> NewsActions::open(const QWidget* context, QString destination,
                              std::optional<QString> id) {
     const auto link = NewsLink::create(destination, id);
-    const auto handler = engine::Navigator::rootAttachment<Handler>(context);
+    const auto handler = engine::Navigator::rootAttachment<HandlerKey>(context);
     if (!link || !handler)
         co_return false;
     co_return co_await handler(*link);

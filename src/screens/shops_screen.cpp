@@ -8,10 +8,10 @@ namespace {
 
 using namespace engine;
 
-AlertDialogOptions entryDialog(QWidget* route) {
-    auto* decline = new TextButton("Вернуться", closing(route, false));
+AlertDialogOptions entryDialog(const TypedRoute<bool>& route) {
+    auto* decline = new TextButton("Вернуться", route.closing(false));
     decline->setObjectName("shopsDecline");
-    auto* confirm = new FilledButton("Мне есть 18 лет", closing(route, true));
+    auto* confirm = new FilledButton("Мне есть 18 лет", route.closing(true));
     confirm->setObjectName("shopsConfirm");
     return {
         .title = "Магазины · 18+",
@@ -29,7 +29,8 @@ ShopsScreen::ShopsScreen(AppBackend&)
     : SectionPage(AppSection::shops, "Сайты, проверенные Велтрамом. Для перехода на сайт, "
                                      "возможно, потребуется VPN") {}
 
-ShopEntryDialog::ShopEntryDialog(QWidget* route) : AlertDialog(entryDialog(route)) {
+ShopEntryDialog::ShopEntryDialog(const engine::TypedRoute<bool>& route)
+    : AlertDialog(entryDialog(route)) {
     setObjectName("shopEntryDialog");
 }
 

@@ -2,6 +2,7 @@
 
 #include "backend/app_backend.h"
 #include "engine/ui/alert_dialog.h"
+#include "engine/ui/route.h"
 #include "screens/section_page.h"
 
 namespace veltram {
@@ -15,7 +16,7 @@ public:
 /// Asks for the user's age before the shops; closes its route with true only on confirmation.
 class ShopEntryDialog : public engine::AlertDialog {
 public:
-    explicit ShopEntryDialog(QWidget* route);
+    explicit ShopEntryDialog(const engine::TypedRoute<bool>& route);
 };
 
 } // namespace veltram

@@ -82,10 +82,11 @@ Task<QByteArray> renderNewsCard(QString summary, QString title, QString url) {
 
 Task<bool> showNewsShareCard(const QWidget* context, Task<QByteArray> image, QString title,
                              QString url) {
-    const Route& dialog = showDialog(context, [=](QWidget* route) {
+    const auto dialog = showDialog<bool>(context, [=](const TypedRoute<bool>& route) {
         auto* picture = new Column({}, {.align = Align::center});
         spawn(showPicture(picture, image, title));
-        auto* copy = new FilledButton("Скопировать ссылку", [=] { spawn(copyLink(route, url)); });
+        auto* copy =
+            new FilledButton("Скопировать ссылку", [=] { spawn(copyLink(route.get(), url)); });
         copy->setObjectName("copyNewsLink");
         return new AlertDialog({
             .title = "Поделиться новостью",
@@ -94,7 +95,7 @@ Task<bool> showNewsShareCard(const QWidget* context, Task<QByteArray> image, QSt
             .maxWidth = 470,
         });
     });
-    const auto shared = co_await dialog.result<bool>();
+    const auto shared = co_await dialog.result();
     co_return shared.value_or(false);
 }
 

@@ -61,7 +61,7 @@ TEST_F(VeltramAppTest, AChangeOfScopeReplacesTheApplicationAndKeepsItsController
     const QPointer oldWorkout = LiveWorkout::of(shell());
     const QPointer oldUsage = backend.usage();
     const QPointer sync = PersonalSyncScope::maybeOf(shell());
-    const auto answer = showDialog(shell(), keyed("dialog")).result<bool>();
+    const auto answer = showDialog<bool>(shell(), keyed<bool>("dialog")).result();
     EXPECT_FALSE(sync->canImport());
 
     workspace->settle("guest");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/navigator.h"
+#include "engine/ui/page_route.h"
 #include "tests/support/themed.h"
 
 namespace veltram::test {
@@ -21,6 +22,13 @@ protected:
 
     engine::Navigator& navigator() const;
     engine::Route& pushPage(engine::WidgetBuilder page, const QString& name = {}) const;
+    /// A page that closes with a `T`.
+    template <typename T>
+    engine::TypedRoute<T> pushPage(engine::ResultBuilder<T> page, const QString& name = {}) const {
+        return navigator().push<T>(std::move(page), [&name](engine::WidgetBuilder content) {
+            return std::make_unique<engine::PageRoute>(std::move(content), name);
+        });
+    }
     QWidget* visible(const QString& key) const;
     /// The key of the widget that has the keyboard.
     static QString focused();
@@ -37,5 +45,11 @@ protected:
 
 /// Builds a widget with nothing but its key.
 engine::WidgetBuilder keyed(const QString& key);
+
+/// The same in a route that closes with a `T`.
+template <typename T>
+engine::ResultBuilder<T> keyed(const QString& key) {
+    return [builder = keyed(key)](const engine::TypedRoute<T>& route) { return builder(route); };
+}
 
 } // namespace veltram::test

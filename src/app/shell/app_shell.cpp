@@ -76,8 +76,8 @@ AppShell::~AppShell() {
     m_observer.routeChanged = nullptr;
     m_observer.sectionPageOpen = nullptr;
     m_live.removeListeners(this);
-    // The pages go first: they may still use the services that follow them.
-    setChild(nullptr);
+    // The pages go first, at once: they may still use the services that follow them.
+    delete child();
     bindNavigator(false);
     m_backend.detachUsage(m_usage.get());
 }
@@ -111,8 +111,10 @@ Task<bool> AppShell::confirmShops() {
     if (m_shopsDialog && m_shopsDialog->isActive())
         co_return false;
     const QPointer self(this);
-    m_shopsDialog = &showDialog(this, [](QWidget* route) { return new ShopEntryDialog(route); });
-    const auto answer = co_await m_shopsDialog->result<bool>();
+    const auto dialog = showDialog<bool>(
+        this, [](const TypedRoute<bool>& route) { return new ShopEntryDialog(route); });
+    m_shopsDialog = dialog.get();
+    const auto answer = co_await dialog.result();
     co_return self&& answer == true;
 }
 

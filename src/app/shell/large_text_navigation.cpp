@@ -16,7 +16,7 @@ using namespace engine;
 
 constexpr int borderWidth = 1;
 
-QWidget* sectionList(QWidget* sheet, AppSection current, bool compact) {
+QWidget* sectionList(const TypedRoute<AppSection>& sheet, AppSection current, bool compact) {
     auto* list = new Column({}, {.padding = {12, 0, 12, 12}});
     for (const AppSection section : appSections) {
         auto* row = new ListTile({
@@ -24,7 +24,7 @@ QWidget* sectionList(QWidget* sheet, AppSection current, bool compact) {
             .title = titleOf(section),
             .subtitle = subtitleOf(section),
             .trailing = section == current ? AnyIcon(Icons::check) : AnyIcon(),
-            .onTap = closing(sheet, section),
+            .onTap = sheet.closing(section),
             .selected = section == current,
             .subtitleStyle = textTheme().bodySmall,
             .selectedColor = colorScheme().onPrimaryContainer,
@@ -79,11 +79,16 @@ bool LargeTextNavigation::compact() const {
 
 Task<> LargeTextNavigation::open() {
     const QPointer self(this);
-    const auto list = [current = m_choice.current.value(), compact = compact()](QWidget* sheet) {
+    const auto list = [current = m_choice.current.value(),
+                       compact = compact()](const TypedRoute<AppSection>& sheet) {
         return sectionList(sheet, current, compact);
     };
-    const Route& sheet = showBottomSheet(this, list, {.maxHeightFactor = 1});
-    const auto chosen = co_await sheet.result<AppSection>();
+    const auto sheet = showBottomSheet<AppSection>(this, list, {.maxHeightFactor = 1});
+    // As in a menu, the keyboard starts at the current section and the arrows go on from there.
+    auto* current = sheet->findChild<QWidget*>(navigationKey(m_choice.current.value()));
+    current->setFocus();
+    sheet->findChild<ScrollView*>()->ensureWidgetVisible(current);
+    const auto chosen = co_await sheet.result();
     if (self && chosen)
         m_choice.select(*chosen);
 }

@@ -30,11 +30,11 @@ AppSection sectionOf(NewsDestination destination) {
     }
 }
 
-QWidget* exitDialog(QWidget* route) {
-    auto* leave = new FilledButton("Выйти", closing(route, true));
+QWidget* exitDialog(const TypedRoute<bool>& route) {
+    auto* leave = new FilledButton("Выйти", route.closing(true));
     leave->setObjectName("exitApplication");
     return new AlertDialog({.title = "Выйти из приложения?",
-                            .actions = {new TextButton("Остаться", closing(route, false)), leave}});
+                            .actions = {new TextButton("Остаться", route.closing(false)), leave}});
 }
 
 } // namespace
@@ -120,7 +120,7 @@ Task<> AppShell::phoneBack(bool askExit) {
             co_return co_await select(previous, false);
     }
     if (askExit) {
-        const auto answer = co_await showDialog(this, exitDialog).result<bool>();
+        const auto answer = co_await showDialog<bool>(this, exitDialog).result();
         if (self && answer == true)
             window()->close();
     }

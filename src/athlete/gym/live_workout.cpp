@@ -4,12 +4,18 @@ namespace veltram {
 
 using engine::Navigator;
 
+namespace {
+
+struct LiveWorkoutKey : engine::AttachmentKey<QPointer<LiveWorkout>> {};
+
+} // namespace
+
 LiveWorkout* LiveWorkout::of(const QWidget* context) {
-    return Navigator::rootAttachment<QPointer<LiveWorkout>>(context);
+    return Navigator::rootAttachment<LiveWorkoutKey>(context);
 }
 
 void LiveWorkout::bind(Navigator& root, LiveWorkout* workout) {
-    root.attach(QPointer(workout));
+    root.attach<LiveWorkoutKey>(workout);
 }
 
 void LiveWorkout::attach(const QObject* editor, bool inShell) {

@@ -7,6 +7,7 @@
 #include "screens/news_screen.h"
 #include "tests/app/shell/shell_fixture.h"
 
+#include <QAbstractButton>
 #include <QTimer>
 
 namespace veltram::test {
@@ -100,7 +101,7 @@ TEST_F(AppShellTest, TheShopsDialogNeverOpensTwiceAndYieldsToAnotherSection) {
 TEST_F(AppShellTest, AConfirmationThatOutlivesTheShellTouchesNothing) {
     openShell();
     const auto selection = shell->select(AppSection::shops);
-    navigator().pop(true);
+    qobject_cast<QAbstractButton*>(visible("shopsConfirm"))->click(); // no events run
     window.reset();
     await(selection);
     EXPECT_THAT(usage.screens, ElementsAre(UsageScreen::news));

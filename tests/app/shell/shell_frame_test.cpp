@@ -1,4 +1,5 @@
 #include "app/shell/standard_navigation.h"
+#include "engine/ui/list_tile.h"
 #include "engine/ui/paragraph.h"
 #include "engine/ui/snack_bar.h"
 #include "screens/news_screen.h"
@@ -92,6 +93,35 @@ TEST_F(ShellFrameTest, TheLargeTextBarSwitchesThroughItsSheet) {
     choose(AppSection::calculators);
     EXPECT_FALSE(visible("bottomSheet"));
     EXPECT_EQ(showing(), "calculators");
+}
+
+TEST_F(ShellFrameTest, TheLargeTextSheetStartsAtTheCurrentSectionAndFollowsTheArrows) {
+    const ScopedTextScale text(1.5);
+    openShell({}, {400, 720});
+    click(visible("largeTextNavigation"));
+    choose(AppSection::calculators);
+    const auto openSheet = [&] {
+        visible("largeTextNavigation")->findChild<ListTile*>()->setFocus();
+        press(Qt::Key_Return);
+        EXPECT_TRUE(visible("bottomSheet"));
+    };
+
+    openSheet();
+    EXPECT_EQ(focused(), "nav2");
+    saveScreenshot("shell_large_text_sheet_focus", *window);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), "nav3");
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), "nav1");
+    press(Qt::Key_Return);
+    EXPECT_FALSE(visible("bottomSheet"));
+    EXPECT_EQ(showing(), "library");
+
+    click(visible("largeTextNavigation"));
+    EXPECT_EQ(focused(), "nav1") << "also when the mouse opened it";
+    press(Qt::Key_Escape);
+    EXPECT_EQ(showing(), "library");
 }
 
 TEST_F(ShellFrameTest, FocusModeHidesTheNavigationOnlyInsideTheUsefulSection) {

@@ -8,6 +8,12 @@ namespace {
 using namespace engine;
 using NavigatorTest = NavigatorFixture;
 
+/// `twoButtons` in a route that closes with a `T`.
+template <typename T>
+ResultBuilder<T> twoButtonsFor(const QString& name) {
+    return [name](const TypedRoute<T>& route) { return twoButtons(name)(route); };
+}
+
 struct RecordingObserver : NavigatorObserver {
     void didChangeTop(Route& top, Route* previous) override {
         changes << previous->name() + ">" + top.name();
@@ -18,13 +24,15 @@ struct RecordingObserver : NavigatorObserver {
 TEST_F(NavigatorTest, ACoveredPageComesBackWithItsFocusAndTheResultArrives) {
     QWidget* const button = visible("home2");
     button->setFocus();
-    const auto result = pushPage(twoButtons("details"), "details").result<int>();
+    const auto page = pushPage(twoButtonsFor<int>("details"), "details");
+    const auto result = page.result();
     const QPointer details = visible("details");
     EXPECT_FALSE(visible("home"));
     EXPECT_EQ(details->size(), navigator().size());
 
-    navigator().pop(42);
+    page.close(42);
     EXPECT_EQ(await(result), 42);
+    EXPECT_EQ(await(page.result()), 42) << "asked again after the route has gone";
     drainEvents();
     EXPECT_FALSE(details);
     EXPECT_EQ(visible("home2"), button);
@@ -34,11 +42,11 @@ TEST_F(NavigatorTest, ACoveredPageComesBackWithItsFocusAndTheResultArrives) {
 TEST_F(NavigatorTest, ClosingARouteTwiceOrFromBelowLeavesTheOthersAlone) {
     const auto observer = std::make_shared<RecordingObserver>();
     navigator().addObserver(observer);
-    Route& lower = pushPage(twoButtons("a"), "a");
+    const auto lower = pushPage(twoButtonsFor<bool>("a"), "a");
     Route& upper = pushPage(twoButtons("b"), "b");
-    const auto result = lower.result<bool>();
+    const auto result = lower.result();
 
-    lower.close();
+    lower->close();
     lower.close(true);
     EXPECT_EQ(await(result), std::nullopt);
     EXPECT_TRUE(upper.isCurrent());
@@ -49,10 +57,99 @@ TEST_F(NavigatorTest, ClosingARouteTwiceOrFromBelowLeavesTheOthersAlone) {
 }
 
 TEST_F(NavigatorTest, DestroyingTheNavigatorReleasesWhoeverAwaitsARoute) {
-    const auto result = showDialog(&navigator(), twoButtons("dialog")).result<bool>();
+    const auto result = showDialog<bool>(&navigator(), twoButtonsFor<bool>("dialog")).result();
     window.reset();
     EXPECT_EQ(await(result), std::nullopt);
 }
+
+TEST_F(NavigatorTest, ARouteThatWentAnotherWayGivesNone) {
+    const std::function<void(Route&)> endings[] = {
+        [&](Route& route) { route.close(); },
+        [&](Route&) { navigator().pop(); },
+        [&](Route&) { press(Qt::Key_Escape); },
+        [&](Route& route) { closing (&route)(); },
+    };
+    for (const auto& end : endings) {
+        const auto dialog = showDialog<QString>(&navigator(), twoButtonsFor<QString>("dialog"));
+        const auto result = dialog.result();
+        end(*dialog.get());
+        EXPECT_EQ(await(result), std::nullopt);
+        dialog.close("late");
+        EXPECT_EQ(await(dialog.result()), std::nullopt);
+        EXPECT_FALSE(navigator().canPop());
+    }
+}
+
+TEST_F(NavigatorTest, TheButtonsOfATypedRouteCloseItWithTheirValue) {
+    const auto dialog = showDialog<QString>(&navigator(), [](const TypedRoute<QString>& route) {
+        auto* button = new QPushButton("Да", route);
+        button->setObjectName("yes");
+        QObject::connect(button, &QPushButton::clicked, route.closing("да"));
+        return button;
+    });
+    click(visible("yes"));
+    EXPECT_EQ(await(dialog.result()), "да");
+    drainEvents();
+    EXPECT_FALSE(dialog.get()) << "the handle outlives its route";
+}
+
+template <typename R, typename Value>
+concept ClosesWith = requires(R& route, Value value) {
+    route.close(value);
+};
+template <typename R, typename Value>
+concept HasButtonsFor = requires(R& route, Value value) {
+    route.closing(value);
+};
+
+// A value of another type, or a handle of another type, does not compile.
+static_assert(ClosesWith<const TypedRoute<int>, int> && HasButtonsFor<const TypedRoute<int>, int>);
+static_assert(!ClosesWith<const TypedRoute<int>, QString>);
+static_assert(!HasButtonsFor<const TypedRoute<int>, QString>);
+static_assert(!ClosesWith<Route, int>);
+static_assert(!std::is_constructible_v<TypedRoute<int>, Route&>);
+static_assert(!std::is_convertible_v<TypedRoute<int>, TypedRoute<bool>>);
+static_assert(
+    std::same_as<decltype(std::declval<TypedRoute<int>>().result()), Task<std::optional<int>>>);
+
+using Announce = std::function<void(const QString&)>;
+struct Greeting : AttachmentKey<Announce> {};
+struct Farewell : AttachmentKey<Announce> {};
+struct Count : AttachmentKey<int> {};
+
+TEST_F(NavigatorTest, AttachmentsOfOneTypeKeepApartByTheirKeys) {
+    QStringList said;
+    navigator().attach<Greeting>([&](const QString& name) { said << "Привет, " + name; });
+    navigator().attach<Farewell>([&](const QString& name) { said << "Пока, " + name; });
+    navigator().attach<Count>(3);
+
+    const QWidget* inner = visible("home1");
+    Navigator::rootAttachment<Greeting>(inner)("Анна");
+    Navigator::rootAttachment<Farewell>(inner)("Борис");
+    EXPECT_EQ(said, QStringList({"Привет, Анна", "Пока, Борис"}));
+    EXPECT_EQ(Navigator::rootAttachment<Count>(inner), 3);
+
+    navigator().attach<Greeting>(nullptr);
+    EXPECT_FALSE(Navigator::rootAttachment<Greeting>(inner));
+    EXPECT_TRUE(Navigator::rootAttachment<Farewell>(inner));
+    const QWidget outside;
+    EXPECT_FALSE(Navigator::rootAttachment<Farewell>(&outside));
+}
+
+template <typename Key, typename Value>
+concept AttachesUnder = requires(Navigator& navigator, Value value) {
+    navigator.attach<Key>(value);
+};
+template <typename Value>
+concept AttachesWithoutKey = requires(Navigator& navigator, Value value) {
+    navigator.attach(value);
+};
+
+// Only a key names an attachment, and only its own type goes under it.
+static_assert(AttachesUnder<Count, int> && AttachesUnder<Greeting, Announce>);
+static_assert(!AttachesWithoutKey<Announce>);
+static_assert(!AttachesUnder<Announce, Announce>);
+static_assert(!AttachesUnder<Count, QString>);
 
 TEST_F(NavigatorTest, BackRequestsAskTheGuardsWhileTheirOwnersLive) {
     const std::function<void()> requests[] = {

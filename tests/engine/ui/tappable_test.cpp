@@ -7,6 +7,7 @@
 #include "tests/support/themed.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QTest>
 
 namespace veltram::engine {
@@ -122,6 +123,34 @@ TEST_F(TappableTest, ANavigationBarReportsTapsAndLeavesTheSelectionToItsOwner) {
     bar->setSelectedIndex(1);
     EXPECT_TRUE(second->isSelected() && !first->isSelected());
     EXPECT_EQ(second->geometry(), QRect(300, 0, 300, 66));
+}
+
+TEST_F(TappableTest, EveryDestinationOfANavigationBarShowsItsFocusRingAlsoOnThePill) {
+    QWidget* const icons[] = {new Icon(Icons::info), new Icon(Icons::check)};
+    auto* bar = new NavigationBar(
+        {.destinations = {{icons[0], "Раз", {}, "first"}, {icons[1], "Два", {}, "second"}},
+         .indicator = {colorScheme().primary, 11},
+         .indicatorSize = {44, 32}});
+    TestWindow window(new Column({bar}));
+    const auto ringColorAt = [&](int index, const QColor& color) {
+        auto* destination = bar->findChild<Tappable*>(index == 0 ? "first" : "second");
+        // The left end of the pill, half way down, where no icon is.
+        const QPoint middle = test::rectIn(*destination, icons[index]).center();
+        const QRect edge(middle.x() - 22, middle.y() - 4, 4, 8);
+        return test::hasColor(test::render(*destination, edge), color);
+    };
+    ASSERT_TRUE(ringColorAt(0, colorScheme().primary)) << "the pill itself";
+    EXPECT_FALSE(ringColorAt(0, colorScheme().onSurface));
+    EXPECT_FALSE(ringColorAt(1, colorScheme().primary));
+
+    window.press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "second");
+    EXPECT_TRUE(ringColorAt(1, colorScheme().primary));
+    EXPECT_FALSE(ringColorAt(0, colorScheme().onSurface));
+    window.press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "first");
+    EXPECT_TRUE(ringColorAt(0, colorScheme().onSurface)) << "the selected one";
+    EXPECT_FALSE(ringColorAt(1, colorScheme().primary));
 }
 
 } // namespace
