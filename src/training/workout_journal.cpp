@@ -296,11 +296,12 @@ Task<WorkoutHistory> WorkoutJournal::readHistory() {
     const WorkoutFiles files;
     const QList<ArchivedWorkout> records = co_await readAllRecords(files);
     WorkoutHistory history;
-    // A file that is gone since the listing was deleted meanwhile; that is no damage.
+    // A file that is gone since the listing counts too: whoever relies on a complete history,
+    // as sync does, must not go on with one that lacks it.
     for (const ArchivedWorkout& record : records) {
         if (record.session)
             history.sessions.append(*record.session);
-        else if (record.failure)
+        else
             ++history.unreadable;
     }
     std::ranges::sort(history.sessions, std::greater(), [](const WorkoutSession& session) {

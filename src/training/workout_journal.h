@@ -14,7 +14,8 @@ namespace veltram {
 struct WorkoutHistory {
     /// Newest first.
     QList<WorkoutSession> sessions;
-    /// The number of finished workouts whose files could not be read or are invalid.
+    /// The number of listed finished workouts whose files could not be read, were gone by then or
+    /// are invalid. Whoever needs the whole history stops when it is above 0.
     int unreadable = 0;
 };
 
@@ -51,7 +52,8 @@ public:
     /// Rewrites the finished workout that the caller `read`; it keeps its duration.
     Task<WorkoutSession> updateCompleted(WorkoutSession read, WorkoutSession edited);
 
-    /// Reads every finished workout anew, off the UI thread.
+    /// Reads every finished workout anew, off the UI thread. A file that cannot be read, or that
+    /// is gone by the time it is read, is counted and left out.
     Task<WorkoutHistory> readHistory();
 
     /// Removes the draft or the finished workout, provided it is stored exactly as given.

@@ -65,7 +65,7 @@ TEST_F(WorkoutJournalTest, DamagedFilesAreCountedAndCanBeRemoved) {
     EXPECT_EQ(std::ssize(files()), damaged.size() + 1);
 }
 
-TEST_F(WorkoutJournalTest, FileDeletedAfterTheListingIsNotDamaged) {
+TEST_F(WorkoutJournalTest, FileDeletedDuringTheReadIsCountedOnce) {
     const WorkoutSession kept = put(finishedWorkout());
     const WorkoutSession deleted = put(finishedWorkout());
     QThreadPool::globalInstance()->waitForDone();
@@ -75,9 +75,14 @@ TEST_F(WorkoutJournalTest, FileDeletedAfterTheListingIsNotDamaged) {
     QThreadPool::globalInstance()->waitForDone();
     platform::removeFile(folder() + '/' + fileNameOf(deleted));
 
+    // The history lacks a workout that was listed, so it is not complete.
     const WorkoutHistory history = await(reading);
     EXPECT_EQ(textOf(history.sessions), textOf(kept));
-    EXPECT_EQ(history.unreadable, 0);
+    EXPECT_EQ(history.unreadable, 1);
+
+    // Nothing is left to set aside, and the next read is complete again.
+    EXPECT_THAT(await(journal->damagedFiles()), IsEmpty());
+    EXPECT_EQ(await(journal->readHistory()).unreadable, 0);
 }
 
 TEST_F(WorkoutJournalTest, DamagedRecordDoesNotBlockFinishingItsDraft) {
