@@ -49,7 +49,8 @@ void generateJournal(const QString& folder) {
 
 void readHistory(benchmark::State& state) {
     for ([[maybe_unused]] auto _ : state) {
-        if (test::await(WorkoutJournal::readHistory()).sessions.size() != workoutCount)
+        if (test::await(platform::service<WorkoutJournal>().readHistory()).sessions.size()
+            != workoutCount)
             state.SkipWithError("The history is incomplete");
     }
 }
@@ -57,10 +58,11 @@ BENCHMARK(readHistory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void applySyncedWithoutChanges(benchmark::State& state) {
     WorkoutsById workouts;
-    for (const WorkoutSession& workout : test::await(WorkoutJournal::readHistory()).sessions)
+    for (const WorkoutSession& workout :
+         test::await(platform::service<WorkoutJournal>().readHistory()).sessions)
         workouts.emplace(workout.id(), workout);
     for ([[maybe_unused]] auto _ : state)
-        test::await(WorkoutJournal::applySynced(workouts, workouts));
+        test::await(platform::service<WorkoutJournal>().applySynced(workouts, workouts));
 }
 BENCHMARK(applySyncedWithoutChanges)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -21,4 +21,8 @@ void detail::failMalformedDate(std::string_view member) {
     throw FormatError(damagedMember(member, "содержит неверную дату"));
 }
 
+void detail::failOutOfBounds(std::string_view member) {
+    throw FormatError(damagedMember(member, "вне допустимых пределов"));
+}
+
 } // namespace veltram

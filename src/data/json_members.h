@@ -34,6 +34,7 @@ concept JsonRecord = requires(const Json& json) {
 
 [[noreturn]] void failUnknownName(std::string_view member);
 [[noreturn]] void failMalformedDate(std::string_view member);
+[[noreturn]] void failOutOfBounds(std::string_view member);
 
 } // namespace detail
 

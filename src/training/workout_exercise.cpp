@@ -1,6 +1,6 @@
 #include "training/workout_exercise.h"
 
-#include "data/json_members.h"
+#include "data/json_form.h"
 #include "data/text.h"
 
 #include <QHash>
@@ -8,42 +8,32 @@
 namespace veltram {
 namespace {
 
+using enum JsonRead;
+using enum JsonWrite;
+using Fields = WorkoutExercise::Fields;
+
 constexpr int maxRestSeconds = 300;
 
-std::optional<int> readRestSeconds(const Json& json) {
-    const auto seconds = lenientMember<int>(json, "restSeconds");
-    return seconds >= 1 && seconds <= maxRestSeconds ? seconds : std::nullopt;
-}
+constexpr JsonForm exerciseJson{
+    JsonField("name", &Fields::name),
+    JsonField("kind", &Fields::kind),
+    JsonField("machine", &Fields::machine, {orEmpty, unlessEmpty}),
+    JsonField("block", &Fields::block, {orEmpty, unlessEmpty}),
+    JsonField("deferred", &Fields::deferred, {lenient, unlessEmpty}),
+    JsonField("partnerSets", &Fields::partnerSets, {orEmpty, unlessEmpty}),
+    JsonField("primaryMuscle", &Fields::primaryMuscle, {lenient, unlessEmpty}),
+    JsonField("restSeconds", &Fields::restSeconds, {lenient, unlessEmpty, 1, maxRestSeconds}),
+    JsonField("sets", &Fields::sets),
+};
 
 } // namespace
 
 WorkoutExercise WorkoutExercise::fromJson(const Json& json) {
-    using Sets = QList<WorkoutSet>;
-    return WorkoutExercise({
-        .name = requiredMember<QString>(json, "name"),
-        .kind = requiredMember<LoadKind>(json, "kind"),
-        .sets = requiredMember<Sets>(json, "sets"),
-        .partnerSets = optionalMember<Sets>(json, "partnerSets").value_or(Sets()),
-        .primaryMuscle = lenientMember<MuscleGroup>(json, "primaryMuscle"),
-        .restSeconds = readRestSeconds(json),
-        .machine = optionalMember<MachineStamp>(json, "machine"),
-        .block = optionalMember<TrainingBlock>(json, "block"),
-        .deferred = flagMember(json, "deferred"),
-    });
+    return WorkoutExercise(exerciseJson.read(json));
 }
 
 Json WorkoutExercise::toJson() const {
-    return JsonObjectBuilder()
-        .add("name", name())
-        .add("kind", kind())
-        .addIfSet("machine", machine())
-        .addIfSet("block", block())
-        .addFlag("deferred", deferred())
-        .addIf(!partnerSets().isEmpty(), "partnerSets", partnerSets())
-        .addIfSet("primaryMuscle", primaryMuscle())
-        .addIfSet("restSeconds", restSeconds())
-        .add("sets", sets())
-        .build();
+    return exerciseJson.write(*m_fields);
 }
 
 WorkoutExercise WorkoutExercise::copyWith(const Changes& changes) const {

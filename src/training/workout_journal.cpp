@@ -7,33 +7,34 @@
 #include <algorithm>
 
 namespace veltram {
+
+struct WorkoutJournal::State {
+    /// The chain of pending operations.
+    engine::SerialQueue tail;
+    engine::ValueNotifier<int> draftChanged;
+    /// The flags of deleted drafts, by the identity of the value that was deleted.
+    std::map<std::weak_ptr<const void>, bool, std::owner_less<>> undoBackdated;
+
+    void raiseDraftChanged() { draftChanged.setValue(draftChanged.value() + 1); }
+};
+
 namespace {
 
 using workout_rules::isSameRecord;
+using Journal = std::shared_ptr<WorkoutJournal::State>;
 
 constexpr auto anotherDraftIsOpen = "Сначала завершите или отмените начатую тренировку";
 constexpr auto anotherVersionExists = "В дневнике уже есть другая версия";
 constexpr auto entryChanged = "Запись уже изменилась";
 constexpr auto historyChanged = "История тренировок изменилась";
 
-/// The journal's chain of pending operations.
-engine::SerialQueue& tail() {
-    static engine::SerialQueue queue;
-    return queue;
-}
-
-/// The flags of deleted drafts, by the identity of the value that was deleted.
-auto& undoBackdated() {
-    static std::map<std::weak_ptr<const void>, bool, std::owner_less<>> flags;
-    return flags;
-}
-
 /// Runs the operation in its turn and under the lock, on the folder of the scope current now.
 template <typename T, typename... Arguments>
-Task<T> chained(Task<T> (*operation)(WorkoutFiles, Arguments...), Arguments... arguments) {
+Task<T> chained(Journal journal, Task<T> (*operation)(Journal, WorkoutFiles, Arguments...),
+                Arguments... arguments) {
     const WorkoutFiles files;
-    const auto run = [&] { return operation(files, arguments...); };
-    co_return co_await tail().run([&] { return files.documents().exclusive(run); });
+    const auto run = [&] { return operation(journal, files, arguments...); };
+    co_return co_await journal->tail.run([&] { return files.documents().exclusive(run); });
 }
 
 bool startsBeforeToday(const WorkoutSession& session) {
@@ -47,19 +48,15 @@ bool isBackdated(const WorkoutSession& session, const std::optional<StoredDraft>
     return startsBeforeToday(session);
 }
 
-void raiseDraftChanged() {
-    WorkoutJournal::draftChanged().setValue(WorkoutJournal::draftChanged().value() + 1);
-}
-
-Task<> writeDraft(WorkoutFiles files, WorkoutSession session, bool backdated) {
+Task<> writeDraft(Journal journal, WorkoutFiles files, WorkoutSession session, bool backdated) {
     const StoredDraft draft{session, backdated};
     co_await files.writeDraft(draft);
-    raiseDraftChanged();
+    journal->raiseDraftChanged();
 }
 
-Task<> removeDraft(WorkoutFiles files) {
+Task<> removeDraft(Journal journal, WorkoutFiles files) {
     co_await files.documents().remove(WorkoutFiles::draftName);
-    raiseDraftChanged();
+    journal->raiseDraftChanged();
 }
 
 Task<bool> hasRecord(const WorkoutFiles& files, const WorkoutSession& session) {
@@ -67,7 +64,7 @@ Task<bool> hasRecord(const WorkoutFiles& files, const WorkoutSession& session) {
 }
 
 /// The stored draft. One that an interrupted finish left beside its record is removed.
-Task<std::optional<StoredDraft>> current(WorkoutFiles files) {
+Task<std::optional<StoredDraft>> current(Journal journal, WorkoutFiles files) {
     const auto draft = co_await files.readDraft();
     if (!draft)
         co_return std::nullopt;
@@ -75,24 +72,24 @@ Task<std::optional<StoredDraft>> current(WorkoutFiles files) {
         co_await files.tryReadArchived(WorkoutFiles::recordName(draft->session.id()));
     if (!record.session)
         co_return draft;
-    co_await removeDraft(files);
+    co_await removeDraft(journal, files);
     co_return std::nullopt;
 }
 
-Task<> storeDraft(WorkoutFiles files, WorkoutSession session) {
-    const auto stored = co_await current(files);
+Task<> storeDraft(Journal journal, WorkoutFiles files, WorkoutSession session) {
+    const auto stored = co_await current(journal, files);
     if (stored && stored->session.id() != session.id())
         throw StateError(anotherDraftIsOpen);
     if (!stored) {
         if (co_await hasRecord(files, session))
             throw StateError("Тренировка уже сохранена в истории");
     }
-    co_await writeDraft(files, session, isBackdated(session, stored));
+    co_await writeDraft(journal, files, session, isBackdated(session, stored));
 }
 
-Task<WorkoutSession> finishDraft(WorkoutFiles files, WorkoutSession draft) {
+Task<WorkoutSession> finishDraft(Journal journal, WorkoutFiles files, WorkoutSession draft) {
     const QString name = WorkoutFiles::recordName(draft.id());
-    const auto stored = co_await current(files);
+    const auto stored = co_await current(journal, files);
     const bool fileExists = co_await hasRecord(files, draft);
     if (!stored || stored->session.id() != draft.id()) {
         if (fileExists)
@@ -111,11 +108,12 @@ Task<WorkoutSession> finishDraft(WorkoutFiles files, WorkoutSession draft) {
     if (fileExists)
         co_await files.documents().setAside(name);
     co_await files.writeRecord(record);
-    co_await removeDraft(files);
+    co_await removeDraft(journal, files);
     co_return record;
 }
 
-Task<WorkoutSession> rewriteRecord(WorkoutFiles files, WorkoutSession read, WorkoutSession edited) {
+Task<WorkoutSession> rewriteRecord(Journal /*journal*/, WorkoutFiles files, WorkoutSession read,
+                                   WorkoutSession edited) {
     if (read.id() != edited.id() || !read.finishedAt())
         throw StateError("Неизвестная завершённая тренировка");
     const WorkoutSession stored = co_await files.readArchived(WorkoutFiles::recordName(read.id()));
@@ -136,16 +134,16 @@ Task<WorkoutSession> rewriteRecord(WorkoutFiles files, WorkoutSession read, Work
     co_return record;
 }
 
-Task<> deleteDraft(WorkoutFiles files, WorkoutSession session) {
-    const auto stored = co_await current(files);
+Task<> deleteDraft(Journal journal, WorkoutFiles files, WorkoutSession session) {
+    const auto stored = co_await current(journal, files);
     if (!stored || !isSameRecord(stored->session, session))
         throw StateError(entryChanged);
-    co_await removeDraft(files);
-    std::erase_if(undoBackdated(), [](const auto& entry) { return entry.first.expired(); });
-    undoBackdated()[session.identity()] = stored->backdated;
+    co_await removeDraft(journal, files);
+    std::erase_if(journal->undoBackdated, [](const auto& entry) { return entry.first.expired(); });
+    journal->undoBackdated[session.identity()] = stored->backdated;
 }
 
-Task<> deleteRecord(WorkoutFiles files, WorkoutSession session) {
+Task<> deleteRecord(Journal /*journal*/, WorkoutFiles files, WorkoutSession session) {
     const QString name = WorkoutFiles::recordName(session.id());
     const WorkoutSession stored = co_await files.readArchived(name);
     if (!isSameRecord(stored, session))
@@ -153,20 +151,20 @@ Task<> deleteRecord(WorkoutFiles files, WorkoutSession session) {
     co_await files.documents().remove(name);
 }
 
-Task<> restoreDraft(WorkoutFiles files, WorkoutSession session) {
+Task<> restoreDraft(Journal journal, WorkoutFiles files, WorkoutSession session) {
     workout_rules::validate(session);
     const bool draftExists = co_await files.documents().exists(WorkoutFiles::draftName);
     const bool recordExists = co_await hasRecord(files, session);
     if (draftExists || recordExists)
         throw StateError(anotherVersionExists);
-    const auto remembered = undoBackdated().find(session.identity());
-    const bool backdated =
-        remembered != undoBackdated().end() ? remembered->second : startsBeforeToday(session);
-    co_await writeDraft(files, session, backdated);
-    undoBackdated().erase(session.identity());
+    const auto remembered = journal->undoBackdated.find(session.identity());
+    const bool backdated = remembered != journal->undoBackdated.end() ? remembered->second
+                                                                      : startsBeforeToday(session);
+    co_await writeDraft(journal, files, session, backdated);
+    journal->undoBackdated.erase(session.identity());
 }
 
-Task<> restoreRecord(WorkoutFiles files, WorkoutSession session) {
+Task<> restoreRecord(Journal /*journal*/, WorkoutFiles files, WorkoutSession session) {
     workout_rules::validateArchive(session);
     if (co_await hasRecord(files, session))
         throw StateError(anotherVersionExists);
@@ -204,7 +202,8 @@ QList<WorkoutSession> recordsToWrite(const WorkoutsById& expected, const Workout
     return records;
 }
 
-Task<> replaceRecords(WorkoutFiles files, WorkoutsById expected, WorkoutsById next) {
+Task<> replaceRecords(Journal /*journal*/, WorkoutFiles files, WorkoutsById expected,
+                      WorkoutsById next) {
     const QStringList listed = co_await files.recordNames();
     if (listed.size() != std::ssize(expected))
         throw StateError(historyChanged);
@@ -233,7 +232,7 @@ Task<QList<ArchivedWorkout>> readAllRecords(WorkoutFiles files) {
     co_return co_await files.tryReadAll(names);
 }
 
-Task<QStringList> findDamaged(WorkoutFiles files) {
+Task<QStringList> findDamaged(Journal /*journal*/, WorkoutFiles files) {
     QStringList damaged;
     try {
         co_await files.readDraft();
@@ -248,53 +247,61 @@ Task<QStringList> findDamaged(WorkoutFiles files) {
     co_return damaged;
 }
 
-Task<> setAsideDamaged(WorkoutFiles files, QStringList chosen) {
-    const QStringList damaged = co_await findDamaged(files);
+Task<> setAsideDamaged(Journal journal, WorkoutFiles files, QStringList chosen) {
+    const QStringList damaged = co_await findDamaged(journal, files);
     for (const QString& name : damaged) {
         if (!chosen.contains(name))
             continue;
         co_await files.documents().setAside(name);
         if (name == WorkoutFiles::draftName)
-            raiseDraftChanged();
+            journal->raiseDraftChanged();
     }
 }
 
 } // namespace
 
+WorkoutJournal::WorkoutJournal() : m_state(std::make_shared<State>()) {}
+
+WorkoutJournal::~WorkoutJournal() = default;
+
+std::shared_ptr<WorkoutJournal> WorkoutJournal::createDefault() {
+    return std::make_shared<WorkoutJournal>();
+}
+
 Task<std::optional<WorkoutSession>> WorkoutJournal::draft() {
-    const auto stored = co_await chained(current);
+    const auto stored = co_await chained(m_state, current);
     co_return stored ? std::optional(stored->session) : std::nullopt;
 }
 
 engine::ValueNotifier<int>& WorkoutJournal::draftChanged() {
-    static engine::ValueNotifier<int> notifier;
-    return notifier;
+    return m_state->draftChanged;
 }
 
 Task<> WorkoutJournal::saveDraft(WorkoutSession session) {
     if (session.finishedAt())
         throw StateError("Тренировка уже завершена");
     workout_rules::validate(session);
-    co_await chained(storeDraft, session);
+    co_await chained(m_state, storeDraft, session);
 }
 
 Task<WorkoutSession> WorkoutJournal::finish(WorkoutSession draft) {
-    return chained(finishDraft, draft);
+    return chained(m_state, finishDraft, draft);
 }
 
 Task<WorkoutSession> WorkoutJournal::updateCompleted(WorkoutSession read, WorkoutSession edited) {
-    return chained(rewriteRecord, read, edited);
+    return chained(m_state, rewriteRecord, read, edited);
 }
 
 Task<WorkoutHistory> WorkoutJournal::readHistory() {
     const WorkoutFiles files;
     const QList<ArchivedWorkout> records = co_await readAllRecords(files);
     WorkoutHistory history;
-    // A file that is gone since the listing was deleted meanwhile; that is no damage.
+    // A file that is gone since the listing counts too: whoever relies on a complete history,
+    // as sync does, must not go on with one that lacks it.
     for (const ArchivedWorkout& record : records) {
         if (record.session)
             history.sessions.append(*record.session);
-        else if (record.failure)
+        else
             ++history.unreadable;
     }
     std::ranges::sort(history.sessions, std::greater(), [](const WorkoutSession& session) {
@@ -304,15 +311,15 @@ Task<WorkoutHistory> WorkoutJournal::readHistory() {
 }
 
 Task<> WorkoutJournal::deleteEntry(WorkoutSession session) {
-    return chained(session.finishedAt() ? deleteRecord : deleteDraft, session);
+    return chained(m_state, session.finishedAt() ? deleteRecord : deleteDraft, session);
 }
 
 Task<> WorkoutJournal::restoreEntry(WorkoutSession session) {
-    return chained(session.finishedAt() ? restoreRecord : restoreDraft, session);
+    return chained(m_state, session.finishedAt() ? restoreRecord : restoreDraft, session);
 }
 
 Task<> WorkoutJournal::applySynced(WorkoutsById expected, WorkoutsById next) {
-    return chained(replaceRecords, std::move(expected), std::move(next));
+    return chained(m_state, replaceRecords, std::move(expected), std::move(next));
 }
 
 void WorkoutJournal::validateArchive(const WorkoutSession& session) {
@@ -320,11 +327,11 @@ void WorkoutJournal::validateArchive(const WorkoutSession& session) {
 }
 
 Task<QStringList> WorkoutJournal::damagedFiles() {
-    return chained(findDamaged);
+    return chained(m_state, findDamaged);
 }
 
 Task<> WorkoutJournal::removeDamaged(QStringList fileNames) {
-    return chained(setAsideDamaged, std::move(fileNames));
+    return chained(m_state, setAsideDamaged, std::move(fileNames));
 }
 
 } // namespace veltram

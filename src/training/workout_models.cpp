@@ -1,7 +1,7 @@
 #include "training/workout_models.h"
 
 #include "data/identifiers.h"
-#include "data/json_members.h"
+#include "data/json_form.h"
 #include "data/text.h"
 #include "platform/clock.h"
 
@@ -10,7 +10,38 @@
 namespace veltram {
 namespace {
 
-constexpr int formatVersion = 1;
+using enum JsonRead;
+using enum JsonWrite;
+using Gap = WorkoutPlanGap::Fields;
+using Session = WorkoutSession::Fields;
+
+constexpr JsonForm sourceJson{
+    JsonField("programId", &WorkoutSource::programId),
+    JsonField("dayId", &WorkoutSource::dayId),
+    JsonField("programTitle", &WorkoutSource::programTitle),
+    JsonField("dayTitle", &WorkoutSource::dayTitle),
+    JsonField("text", &WorkoutSource::text),
+};
+
+// Whatever does not read gives a gap that the constructor refuses with its own message.
+constexpr JsonForm gapJson{
+    JsonField("exerciseName", &Gap::exerciseName, {lenient}),
+    JsonField("pendingSets", &Gap::pendingSets, {lenient}),
+};
+
+constexpr JsonForm sessionJson{
+    JsonVersion("version", 1, "Неизвестный формат тренировки"),
+    JsonField("paired", &Session::paired, {lenient, unlessEmpty}),
+    JsonField("partnerTurn", &Session::partnerTurn, {lenient, unlessEmpty}),
+    JsonField("id", &Session::id),
+    JsonField("title", &Session::title),
+    JsonField("startedAt", &Session::startedAt),
+    JsonField("finishedAt", &Session::finishedAt, {orEmpty}),
+    JsonField("source", &Session::source, {orEmpty}),
+    JsonField("readiness", &Session::readiness, {lenient, unlessEmpty}),
+    JsonField("unfinishedPlan", &Session::unfinishedPlan, {orEmpty, unlessEmpty}),
+    JsonField("exercises", &Session::exercises),
+};
 
 WorkoutSession::Fields withValidTurn(WorkoutSession::Fields fields) {
     fields.partnerTurn = fields.paired && fields.partnerTurn;
@@ -47,41 +78,24 @@ QString label(WorkoutReadiness readiness) {
 }
 
 WorkoutSource WorkoutSource::fromJson(const Json& json) {
-    return {
-        .programId = requiredMember<QString>(json, "programId"),
-        .dayId = requiredMember<QString>(json, "dayId"),
-        .programTitle = requiredMember<QString>(json, "programTitle"),
-        .dayTitle = requiredMember<QString>(json, "dayTitle"),
-        .text = requiredMember<QString>(json, "text"),
-    };
+    return sourceJson.read(json);
 }
 
 Json WorkoutSource::toJson() const {
-    return JsonObjectBuilder()
-        .add("programId", programId)
-        .add("dayId", dayId)
-        .add("programTitle", programTitle)
-        .add("dayTitle", dayTitle)
-        .add("text", text)
-        .build();
+    return sourceJson.write(*this);
 }
 
-WorkoutPlanGap::WorkoutPlanGap(QString exerciseName, qint64 pendingSets)
-    : m_exerciseName(std::move(exerciseName)), m_pendingSets(pendingSets) {
-    if (isBlank(m_exerciseName) || m_pendingSets < 1)
+WorkoutPlanGap::WorkoutPlanGap(Fields fields) : m_fields(std::move(fields)) {
+    if (isBlank(exerciseName()) || pendingSets() < 1)
         throw FormatError("Некорректная запись неотмеченных подходов");
 }
 
 WorkoutPlanGap WorkoutPlanGap::fromJson(const Json& json) {
-    return {lenientMember<QString>(json, "exerciseName").value_or(QString()),
-            lenientMember<qint64>(json, "pendingSets").value_or(0)};
+    return WorkoutPlanGap(gapJson.read(json));
 }
 
 Json WorkoutPlanGap::toJson() const {
-    return JsonObjectBuilder()
-        .add("exerciseName", m_exerciseName)
-        .add("pendingSets", m_pendingSets)
-        .build();
+    return gapJson.write(m_fields);
 }
 
 WorkoutSession::WorkoutSession(Fields fields) : m_fields(withValidTurn(std::move(fields))) {}
@@ -104,36 +118,11 @@ WorkoutSession WorkoutSession::repeat(std::optional<Instant> now) const {
 }
 
 WorkoutSession WorkoutSession::fromJson(const Json& json) {
-    if (jsonMember(json, "version") != formatVersion)
-        throw FormatError("Неизвестный формат тренировки");
-    return WorkoutSession({
-        .id = requiredMember<QString>(json, "id"),
-        .title = requiredMember<QString>(json, "title"),
-        .startedAt = requiredMember<Instant>(json, "startedAt"),
-        .finishedAt = optionalMember<Instant>(json, "finishedAt"),
-        .source = optionalMember<WorkoutSource>(json, "source"),
-        .readiness = lenientMember<WorkoutReadiness>(json, "readiness"),
-        .unfinishedPlan = optionalMember<QList<WorkoutPlanGap>>(json, "unfinishedPlan"),
-        .exercises = requiredMember<QList<WorkoutExercise>>(json, "exercises"),
-        .paired = flagMember(json, "paired"),
-        .partnerTurn = flagMember(json, "partnerTurn"),
-    });
+    return WorkoutSession(sessionJson.read(json));
 }
 
 Json WorkoutSession::toJson() const {
-    return JsonObjectBuilder()
-        .add("version", formatVersion)
-        .addFlag("paired", paired())
-        .addFlag("partnerTurn", partnerTurn())
-        .add("id", id())
-        .add("title", title())
-        .add("startedAt", startedAt())
-        .add("finishedAt", finishedAt())
-        .add("source", source())
-        .addIfSet("readiness", readiness())
-        .addIfSet("unfinishedPlan", unfinishedPlan())
-        .add("exercises", exercises())
-        .build();
+    return sessionJson.write(*m_fields);
 }
 
 WorkoutSession WorkoutSession::copyWith(const Changes& changes) const {

@@ -35,18 +35,24 @@ struct WorkoutSource {
 /// An exercise whose planned sets were left unmarked when the workout was finished.
 class WorkoutPlanGap {
 public:
+    struct Fields {
+        QString exerciseName;
+        qint64 pendingSets = 0;
+    };
+
     /// A blank name or a count below 1 is a FormatError.
-    WorkoutPlanGap(QString exerciseName, qint64 pendingSets);
+    explicit WorkoutPlanGap(Fields fields);
+    WorkoutPlanGap(QString exerciseName, qint64 pendingSets)
+        : WorkoutPlanGap(Fields{std::move(exerciseName), pendingSets}) {}
 
     static WorkoutPlanGap fromJson(const Json& json);
     Json toJson() const;
 
-    const QString& exerciseName() const { return m_exerciseName; }
-    qint64 pendingSets() const { return m_pendingSets; }
+    const QString& exerciseName() const { return m_fields.exerciseName; }
+    qint64 pendingSets() const { return m_fields.pendingSets; }
 
 private:
-    QString m_exerciseName;
-    qint64 m_pendingSets;
+    Fields m_fields;
 };
 
 /// The arguments of `WorkoutSession::start`.

@@ -1,7 +1,7 @@
 #include "training/workout_set.h"
 
 #include "data/immutable.h"
-#include "data/json_members.h"
+#include "data/json_form.h"
 
 #include <QtNumeric>
 
@@ -11,7 +11,23 @@
 namespace veltram {
 namespace {
 
+using enum JsonRead;
+using enum JsonWrite;
+using Fields = WorkoutSet::Fields;
+
 constexpr int maxRir = 5;
+
+constexpr JsonForm setJson{
+    JsonField("kg", &Fields::kg),
+    JsonField("reps", &Fields::reps),
+    JsonField("leftReps", &Fields::leftReps, {orEmpty, unlessEmpty}),
+    JsonField("rightReps", &Fields::rightReps, {orEmpty, unlessEmpty}),
+    JsonField("done", &Fields::done),
+    JsonField("warmup", &Fields::warmup),
+    JsonField("bodyWeightKg", &Fields::bodyWeightKg, {orEmpty, unlessEmpty}),
+    // Whether it is kept depends on the set as a whole, which the constructor decides.
+    JsonField("rir", &Fields::rir, {lenient, unlessEmpty}),
+};
 
 } // namespace
 
@@ -31,29 +47,11 @@ WorkoutSet::WorkoutSet(const Fields& fields) : m_fields(fields) {
 }
 
 WorkoutSet WorkoutSet::fromJson(const Json& json) {
-    return WorkoutSet({
-        .kg = requiredMember<double>(json, "kg"),
-        .reps = requiredMember<qint64>(json, "reps"),
-        .leftReps = optionalMember<qint64>(json, "leftReps"),
-        .rightReps = optionalMember<qint64>(json, "rightReps"),
-        .done = requiredMember<bool>(json, "done"),
-        .warmup = requiredMember<bool>(json, "warmup"),
-        .bodyWeightKg = optionalMember<double>(json, "bodyWeightKg"),
-        .rir = lenientMember<int>(json, "rir"),
-    });
+    return WorkoutSet(setJson.read(json));
 }
 
 Json WorkoutSet::toJson() const {
-    return JsonObjectBuilder()
-        .add("kg", kg())
-        .add("reps", reps())
-        .addIfSet("leftReps", leftReps())
-        .addIfSet("rightReps", rightReps())
-        .add("done", done())
-        .add("warmup", warmup())
-        .addIfSet("bodyWeightKg", bodyWeightKg())
-        .addIfSet("rir", rir())
-        .build();
+    return setJson.write(m_fields);
 }
 
 WorkoutSet WorkoutSet::copyWith(const Changes& changes) const {

@@ -1,11 +1,31 @@
 #include "training/workout_setup.h"
 
-#include "data/json_members.h"
+#include "data/json_form.h"
 #include "data/text.h"
 
 #include <QStringList>
 
 namespace veltram {
+namespace {
+
+using enum JsonRead;
+using Machine = MachineStamp::Fields;
+
+constexpr JsonForm blockJson{
+    JsonField("id", &TrainingBlock::id),
+    JsonField("kind", &TrainingBlock::kind),
+};
+
+constexpr JsonForm machineJson{
+    JsonField("id", &Machine::id),
+    JsonField("gym", &Machine::gym),
+    JsonField("name", &Machine::name),
+    JsonField("seat", &Machine::seat, {orEmpty}),
+    JsonField("stop", &Machine::stop, {orEmpty}),
+    JsonField("note", &Machine::note, {orEmpty}),
+};
+
+} // namespace
 
 QString label(BlockKind kind) {
     switch (kind) {
@@ -32,12 +52,11 @@ bool fitsBlock(BlockKind kind, qsizetype members) {
 }
 
 TrainingBlock TrainingBlock::fromJson(const Json& json) {
-    return {.id = requiredMember<QString>(json, "id"),
-            .kind = requiredMember<BlockKind>(json, "kind")};
+    return blockJson.read(json);
 }
 
 Json TrainingBlock::toJson() const {
-    return JsonObjectBuilder().add("id", id).add("kind", kind).build();
+    return blockJson.write(*this);
 }
 
 MachineStamp::MachineStamp(Fields fields) : m_fields(std::move(fields)) {
@@ -46,25 +65,11 @@ MachineStamp::MachineStamp(Fields fields) : m_fields(std::move(fields)) {
 }
 
 MachineStamp MachineStamp::fromJson(const Json& json) {
-    return MachineStamp({
-        .id = requiredMember<QString>(json, "id"),
-        .gym = requiredMember<QString>(json, "gym"),
-        .name = requiredMember<QString>(json, "name"),
-        .seat = optionalMember<QString>(json, "seat").value_or(QString()),
-        .stop = optionalMember<QString>(json, "stop").value_or(QString()),
-        .note = optionalMember<QString>(json, "note").value_or(QString()),
-    });
+    return MachineStamp(machineJson.read(json));
 }
 
 Json MachineStamp::toJson() const {
-    return JsonObjectBuilder()
-        .add("id", id())
-        .add("gym", gym())
-        .add("name", name())
-        .add("seat", seat())
-        .add("stop", stop())
-        .add("note", note())
-        .build();
+    return machineJson.write(*m_fields);
 }
 
 QString MachineStamp::label() const {

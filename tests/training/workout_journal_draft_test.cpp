@@ -16,8 +16,8 @@ TEST_F(WorkoutJournalTest, DraftLivesInItsFileAndIsNoPersonalWrite) {
     EXPECT_EQ(draftText(), "(none)");
     const WorkoutSession draft = workout({exercise("Жим", {plannedSet(0, 0)})});
     const WorkoutSession renamed = draft.copyWith({.title = "Грудь"});
-    await(Journal::saveDraft(draft));
-    await(Journal::saveDraft(renamed));
+    await(journal->saveDraft(draft));
+    await(journal->saveDraft(renamed));
 
     EXPECT_THAT(files(), ElementsAre(Pair("draft.json", textOf(renamed))));
     EXPECT_EQ(draftText(), textOf(renamed));
@@ -45,11 +45,11 @@ TEST_F(WorkoutJournalTest, RefusesAnInvalidDraftWithoutWaitingForItsTurn) {
         {with({.kg = 20, .leftReps = 5, .done = true}), badSet},
     };
     for (const auto& [session, message] : cases) {
-        const Task<> saving = Journal::saveDraft(session);
+        const Task<> saving = journal->saveDraft(session);
         EXPECT_TRUE(saving.isDone());
         EXPECT_EQ(failureOf<FormatError>(saving), message);
     }
-    EXPECT_EQ(failureOf<StateError>(Journal::saveDraft(finishedWorkout())),
+    EXPECT_EQ(failureOf<StateError>(journal->saveDraft(finishedWorkout())),
               "Тренировка уже завершена");
     EXPECT_EQ(draftText(), "(none)");
 }
@@ -57,12 +57,12 @@ TEST_F(WorkoutJournalTest, RefusesAnInvalidDraftWithoutWaitingForItsTurn) {
 TEST_F(WorkoutJournalTest, OperationsRunInOrderAndSurviveAFailure) {
     const WorkoutSession first = workout();
     const WorkoutSession second = workout();
-    const auto saved = Journal::saveDraft(first);
-    const auto savedTooEarly = Journal::saveDraft(second);
-    const auto finishedTooEarly = Journal::finish(second);
-    const auto finished = Journal::finish(first);
-    const auto savedTooLate = Journal::saveDraft(first);
-    await(Journal::saveDraft(second));
+    const auto saved = journal->saveDraft(first);
+    const auto savedTooEarly = journal->saveDraft(second);
+    const auto finishedTooEarly = journal->finish(second);
+    const auto finished = journal->finish(first);
+    const auto savedTooLate = journal->saveDraft(first);
+    await(journal->saveDraft(second));
 
     EXPECT_EQ(failureOf<StateError>(savedTooEarly), anotherDraft);
     EXPECT_EQ(failureOf<StateError>(finishedTooEarly), anotherDraft);
@@ -88,10 +88,10 @@ TEST_F(WorkoutJournalTest, FinishKeepsWhatWasDoneAndNotesTheRest) {
             exercise("жим лежа", {plannedSet(), plannedSet()}),
         },
         true);
-    await(Journal::saveDraft(draft));
+    await(journal->saveDraft(draft));
     clock->advance(50min);
 
-    const WorkoutSession record = await(Journal::finish(draft));
+    const WorkoutSession record = await(journal->finish(draft));
 
     EXPECT_EQ(textOf(record),
               textOf(draft.copyWith({
@@ -109,12 +109,12 @@ TEST_F(WorkoutJournalTest, FinishKeepsWhatWasDoneAndNotesTheRest) {
 TEST_F(WorkoutJournalTest, FinishThatIsRefusedKeepsTheDraft) {
     const WorkoutSession draft =
         pairedWorkout({exercise("Жим", {warmup(doneSet()), plannedSet()}, {doneSet()})});
-    await(Journal::saveDraft(draft));
+    await(journal->saveDraft(draft));
     const auto finishWith = [&](const WorkoutExercise& only) {
-        return Journal::finish(draft.copyWith({.exercises = QList{only}}));
+        return journal->finish(draft.copyWith({.exercises = QList{only}}));
     };
 
-    EXPECT_EQ(failureOf<StateError>(Journal::finish(draft)),
+    EXPECT_EQ(failureOf<StateError>(journal->finish(draft)),
               "Отметьте хотя бы один выполненный рабочий подход");
     EXPECT_EQ(failureOf<FormatError>(finishWith(exercise(" ", {doneSet(), plannedSet()}))),
               "Введите название упражнения");
@@ -126,10 +126,10 @@ TEST_F(WorkoutJournalTest, FinishThatIsRefusedKeepsTheDraft) {
 
 TEST_F(WorkoutJournalTest, FinishThatCannotWriteKeepsTheDraft) {
     const WorkoutSession draft = workout();
-    await(Journal::saveDraft(draft));
+    await(journal->saveDraft(draft));
     ASSERT_TRUE(QDir(folder()).mkdir(fileNameOf(draft) + ".tmp"));
 
-    EXPECT_THROW(await(Journal::finish(draft)), PlatformError);
+    EXPECT_THROW(await(journal->finish(draft)), PlatformError);
     EXPECT_EQ(draftText(), textOf(draft));
 }
 
@@ -137,10 +137,10 @@ TEST_F(WorkoutJournalTest, FinishingAgainGivesTheFirstRecord) {
     const WorkoutSession draft = workout();
     const WorkoutSession record = saveAndFinish(draft);
     const WorkoutSession next = workout();
-    await(Journal::saveDraft(next));
+    await(journal->saveDraft(next));
     clock->advance(1h);
 
-    EXPECT_EQ(textOf(await(Journal::finish(draft.copyWith({.title = "x"})))), textOf(record));
+    EXPECT_EQ(textOf(await(journal->finish(draft.copyWith({.title = "x"})))), textOf(record));
     EXPECT_THAT(record.unfinishedPlan(), testing::Optional(IsEmpty()));
     EXPECT_EQ(personalChanges(), 1);
     EXPECT_EQ(draftText(), textOf(next));
@@ -148,10 +148,10 @@ TEST_F(WorkoutJournalTest, FinishingAgainGivesTheFirstRecord) {
 
 TEST_F(WorkoutJournalTest, FinishDoesNotBringBackADeletedDraft) {
     const WorkoutSession draft = workout();
-    await(Journal::saveDraft(draft));
-    await(Journal::deleteEntry(draft));
+    await(journal->saveDraft(draft));
+    await(journal->deleteEntry(draft));
 
-    EXPECT_EQ(failureOf<StateError>(Journal::finish(draft)), "Черновик этой тренировки уже удалён");
+    EXPECT_EQ(failureOf<StateError>(journal->finish(draft)), "Черновик этой тренировки уже удалён");
     EXPECT_THAT(files(), IsEmpty());
 }
 
@@ -176,7 +176,7 @@ class WorkoutJournalDayTest : public WorkoutJournalTest,
 protected:
     WorkoutSession saveStartedAt(const QString& start) {
         const WorkoutSession draft = workout().copyWith({.startedAt = instant(start)});
-        await(Journal::saveDraft(draft));
+        await(journal->saveDraft(draft));
         return draft;
     }
 
@@ -198,7 +198,7 @@ TEST_P(WorkoutJournalDayTest, BackdatedMeansBeforeLocalMidnight) {
         clock->set(instant(now));
         const WorkoutSession draft = saveStartedAt(start);
         EXPECT_EQ(isBackdated(), backdated) << start;
-        EXPECT_EQ(await(Journal::finish(draft)).finishedAt(), instant(backdated ? start : now));
+        EXPECT_EQ(await(journal->finish(draft)).finishedAt(), instant(backdated ? start : now));
     }
 }
 
@@ -215,11 +215,11 @@ TEST_P(WorkoutJournalDayTest, MovingTheStartDecidesAnew) {
     const WorkoutSession today = saveStartedAt("2025-03-30T11:00");
     const WorkoutSession yesterday = today.copyWith({.startedAt = instant("2025-03-29T18:00")});
 
-    await(Journal::saveDraft(yesterday));
+    await(journal->saveDraft(yesterday));
     EXPECT_TRUE(isBackdated());
-    await(Journal::saveDraft(today));
+    await(journal->saveDraft(today));
     EXPECT_FALSE(isBackdated());
-    EXPECT_EQ(await(Journal::finish(yesterday)).finishedAt(), yesterday.startedAt());
+    EXPECT_EQ(await(journal->finish(yesterday)).finishedAt(), yesterday.startedAt());
 }
 
 TEST_P(WorkoutJournalDayTest, UndoRemembersTheFlagForTheDeletedValueOnly) {
@@ -227,14 +227,14 @@ TEST_P(WorkoutJournalDayTest, UndoRemembersTheFlagForTheDeletedValueOnly) {
     const WorkoutSession draft = saveStartedAt("2025-03-29T23:30");
     clock->advance(40min);
 
-    await(Journal::deleteEntry(draft));
-    await(Journal::restoreEntry(draft));
+    await(journal->deleteEntry(draft));
+    await(journal->restoreEntry(draft));
     EXPECT_FALSE(isBackdated());
 
     // Restoring forgot the flag, and this deletion remembers it for another value.
     const WorkoutSession equalCopy = draft.copyWith({});
-    await(Journal::deleteEntry(equalCopy));
-    await(Journal::restoreEntry(draft));
+    await(journal->deleteEntry(equalCopy));
+    await(journal->restoreEntry(draft));
     EXPECT_TRUE(isBackdated());
     EXPECT_EQ(draftChanges(), 5);
 }

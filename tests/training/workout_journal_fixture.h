@@ -14,8 +14,6 @@ using namespace std::chrono_literals;
 /// A journal in a real temporary folder, with a clock that stands still.
 class WorkoutJournalTest : public testing::Test {
 protected:
-    using Journal = WorkoutJournal;
-
     static QString fileNameOf(const WorkoutSession& session) {
         return "session-" + contentKey(session.id()) + ".json";
     }
@@ -25,16 +23,16 @@ protected:
         return workout().copyWith({.startedAt = instant(start), .finishedAt = instant(start) + 1h});
     }
 
-    static QString draftText() {
-        const auto draft = await(Journal::draft());
+    QString draftText() {
+        const auto draft = await(journal->draft());
         return draft ? textOf(*draft) : "(none)";
     }
 
-    static QString historyText() { return textOf(await(Journal::readHistory()).sessions); }
+    QString historyText() { return textOf(await(journal->readHistory()).sessions); }
 
-    static WorkoutSession saveAndFinish(const WorkoutSession& draft) {
-        await(Journal::saveDraft(draft));
-        return await(Journal::finish(draft));
+    WorkoutSession saveAndFinish(const WorkoutSession& draft) {
+        await(journal->saveDraft(draft));
+        return await(journal->finish(draft));
     }
 
     QString folder() const {
@@ -61,15 +59,16 @@ protected:
         return all;
     }
 
-    int draftChanges() const { return Journal::draftChanged().value() - m_draftChangesBefore; }
+    int draftChanges() const { return journal->draftChanged().value(); }
     int personalChanges() const { return personalWrites().value() - m_personalWritesBefore; }
 
     TemporaryAppPaths paths;
     ScopedRecordScope scope;
     ScopedFakeClock clock;
+    /// The application's journal for this test alone: it sees no other test's operations.
+    platform::ScopedService<WorkoutJournal> journal;
 
 private:
-    int m_draftChangesBefore = Journal::draftChanged().value();
     int m_personalWritesBefore = personalWrites().value();
 };
 

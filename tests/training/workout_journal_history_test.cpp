@@ -31,7 +31,7 @@ TEST_F(WorkoutJournalTest, HistoryIgnoresFilesWithOtherNames) {
                      "session-" + digits.mid(1) + ".json", "session-" + digits + ".json.tmp",
                      "session-" + digits + ".json\n"})
         putFile(name, "{");
-    EXPECT_EQ(await(Journal::readHistory()).unreadable, 0);
+    EXPECT_EQ(await(journal->readHistory()).unreadable, 0);
 }
 
 TEST_F(WorkoutJournalTest, DamagedFilesAreCountedAndCanBeRemoved) {
@@ -48,41 +48,46 @@ TEST_F(WorkoutJournalTest, DamagedFilesAreCountedAndCanBeRemoved) {
           finishedWorkout().copyWith({.exercises = QList{exercise("Жим", {warmup(doneSet())})}}),
           finishedWorkout().copyWith(
               {.exercises = QList{exercise("Жим", {doneSet(1e308, 1), doneSet(1e308, 1)})}})}) {
-        EXPECT_EQ(failureOf<FormatError>([&] { Journal::validateArchive(invalid); }),
+        EXPECT_EQ(failureOf<FormatError>([&] { journal->validateArchive(invalid); }),
                   "Повреждена запись тренировки");
         damaged.append(fileNameOf(put(invalid)));
     }
 
-    const WorkoutHistory history = await(Journal::readHistory());
+    const WorkoutHistory history = await(journal->readHistory());
     EXPECT_EQ(textOf(history.sessions), textOf(good));
     EXPECT_EQ(history.unreadable, damaged.size());
-    EXPECT_THAT(await(Journal::damagedFiles()), UnorderedElementsAreArray(damaged));
+    EXPECT_THAT(await(journal->damagedFiles()), UnorderedElementsAreArray(damaged));
 
     // Neither a sound file that is named nor a damaged one that is not is touched.
-    await(Journal::removeDamaged(damaged.mid(1) << fileNameOf(good)));
-    EXPECT_THAT(await(Journal::damagedFiles()), ElementsAre(damaged.first()));
+    await(journal->removeDamaged(damaged.mid(1) << fileNameOf(good)));
+    EXPECT_THAT(await(journal->damagedFiles()), ElementsAre(damaged.first()));
     EXPECT_EQ(historyText(), textOf(good));
     EXPECT_EQ(std::ssize(files()), damaged.size() + 1);
 }
 
-TEST_F(WorkoutJournalTest, FileDeletedAfterTheListingIsNotDamaged) {
+TEST_F(WorkoutJournalTest, FileDeletedDuringTheReadIsCountedOnce) {
     const WorkoutSession kept = put(finishedWorkout());
     const WorkoutSession deleted = put(finishedWorkout());
     QThreadPool::globalInstance()->waitForDone();
 
     // The listing ends on its worker; the reads cannot start until the event loop runs.
-    const Task<WorkoutHistory> reading = Journal::readHistory();
+    const Task<WorkoutHistory> reading = journal->readHistory();
     QThreadPool::globalInstance()->waitForDone();
     platform::removeFile(folder() + '/' + fileNameOf(deleted));
 
+    // The history lacks a workout that was listed, so it is not complete.
     const WorkoutHistory history = await(reading);
     EXPECT_EQ(textOf(history.sessions), textOf(kept));
-    EXPECT_EQ(history.unreadable, 0);
+    EXPECT_EQ(history.unreadable, 1);
+
+    // Nothing is left to set aside, and the next read is complete again.
+    EXPECT_THAT(await(journal->damagedFiles()), IsEmpty());
+    EXPECT_EQ(await(journal->readHistory()).unreadable, 0);
 }
 
 TEST_F(WorkoutJournalTest, DamagedRecordDoesNotBlockFinishingItsDraft) {
     const WorkoutSession draft = workout();
-    await(Journal::saveDraft(draft));
+    await(journal->saveDraft(draft));
     putFile(fileNameOf(draft), "{");
 
     const WorkoutSession record = saveAndFinish(draft);
@@ -94,12 +99,12 @@ TEST_F(WorkoutJournalTest, DamagedRecordDoesNotBlockFinishingItsDraft) {
 TEST_F(WorkoutJournalTest, DamagedDraftIsKeptUntilTheUserRemovesIt) {
     const WorkoutSession record = put(finishedWorkout());
     putFile("draft.json", "{");
-    EXPECT_THROW(await(Journal::draft()), FormatError);
-    EXPECT_THROW(await(Journal::saveDraft(workout())), FormatError);
-    EXPECT_THROW(await(Journal::restoreEntry(finishedWorkout())), FormatError);
+    EXPECT_THROW(await(journal->draft()), FormatError);
+    EXPECT_THROW(await(journal->saveDraft(workout())), FormatError);
+    EXPECT_THROW(await(journal->restoreEntry(finishedWorkout())), FormatError);
     EXPECT_EQ(historyText(), textOf(record));
 
-    await(Journal::removeDamaged(await(Journal::damagedFiles())));
+    await(journal->removeDamaged(await(journal->damagedFiles())));
 
     EXPECT_EQ(draftChanges(), 1);
     EXPECT_EQ(draftText(), "(none)");
@@ -121,7 +126,7 @@ TEST_F(WorkoutJournalTest, EditKeepsTheDurationTheSourceAndThePlanGaps) {
         .paired = true,
     });
 
-    const WorkoutSession record = await(Journal::updateCompleted(stored, edited));
+    const WorkoutSession record = await(journal->updateCompleted(stored, edited));
 
     EXPECT_EQ(textOf(record), textOf(stored.copyWith({
                                   .title = "Спина",
@@ -139,8 +144,8 @@ TEST_F(WorkoutJournalTest, RefusedEditChangesNothing) {
     const WorkoutSession stored = put(finishedWorkout());
     const WorkoutSession missing = finishedWorkout();
     const WorkoutSession open = workout();
-    const auto refusal = [](const WorkoutSession& read, const WorkoutSession& edited) {
-        return failureOf<Error>(Journal::updateCompleted(read, edited));
+    const auto refusal = [this](const WorkoutSession& read, const WorkoutSession& edited) {
+        return failureOf<Error>(journal->updateCompleted(read, edited));
     };
 
     EXPECT_EQ(refusal(stored, missing), "Неизвестная завершённая тренировка");
@@ -156,38 +161,38 @@ TEST_F(WorkoutJournalTest, RefusedEditChangesNothing) {
 TEST_F(WorkoutJournalTest, DeletesOnlyWhatTheCallerSaw) {
     const WorkoutSession record = put(finishedWorkout());
     const WorkoutSession draft = workout();
-    EXPECT_EQ(failureOf<StateError>(Journal::deleteEntry(draft)), "Запись уже изменилась");
-    await(Journal::saveDraft(draft));
+    EXPECT_EQ(failureOf<StateError>(journal->deleteEntry(draft)), "Запись уже изменилась");
+    await(journal->saveDraft(draft));
 
     for (const WorkoutSession& entry : {draft, record}) {
-        EXPECT_EQ(failureOf<StateError>(Journal::deleteEntry(entry.copyWith({.title = "x"}))),
+        EXPECT_EQ(failureOf<StateError>(journal->deleteEntry(entry.copyWith({.title = "x"}))),
                   "Запись уже изменилась");
-        await(Journal::deleteEntry(entry));
+        await(journal->deleteEntry(entry));
     }
     EXPECT_THAT(files(), IsEmpty());
-    EXPECT_EQ(failureOf<FormatError>(Journal::deleteEntry(record)), "Запись тренировки не найдена");
+    EXPECT_EQ(failureOf<FormatError>(journal->deleteEntry(record)), "Запись тренировки не найдена");
 }
 
 TEST_F(WorkoutJournalTest, RestoresUnlessAnotherVersionIsThere) {
     const WorkoutSession draft = workout();
     const WorkoutSession record = saveAndFinish(draft);
-    EXPECT_EQ(failureOf<StateError>(Journal::restoreEntry(record)), anotherVersion);
-    EXPECT_EQ(failureOf<StateError>(Journal::restoreEntry(draft)), anotherVersion);
+    EXPECT_EQ(failureOf<StateError>(journal->restoreEntry(record)), anotherVersion);
+    EXPECT_EQ(failureOf<StateError>(journal->restoreEntry(draft)), anotherVersion);
 
-    await(Journal::deleteEntry(record));
-    await(Journal::saveDraft(draft));
-    EXPECT_EQ(failureOf<StateError>(Journal::restoreEntry(record)), anotherVersion);
-    EXPECT_EQ(failureOf<StateError>(Journal::restoreEntry(workout())), anotherVersion);
+    await(journal->deleteEntry(record));
+    await(journal->saveDraft(draft));
+    EXPECT_EQ(failureOf<StateError>(journal->restoreEntry(record)), anotherVersion);
+    EXPECT_EQ(failureOf<StateError>(journal->restoreEntry(workout())), anotherVersion);
 
     const WorkoutSession other = finishedWorkout();
-    await(Journal::restoreEntry(other));
+    await(journal->restoreEntry(other));
     EXPECT_EQ(historyText(), textOf(other));
     EXPECT_EQ(draftText(), textOf(draft));
 }
 
 TEST_F(WorkoutJournalTest, DoesNotRestoreAnInvalidWorkout) {
-    EXPECT_THROW(await(Journal::restoreEntry(workout({exercise(" ")}))), FormatError);
-    EXPECT_THROW(await(Journal::restoreEntry(workout().copyWith({.finishedAt = Instant()}))),
+    EXPECT_THROW(await(journal->restoreEntry(workout({exercise(" ")}))), FormatError);
+    EXPECT_THROW(await(journal->restoreEntry(workout().copyWith({.finishedAt = Instant()}))),
                  FormatError);
     EXPECT_THAT(files(), IsEmpty());
 }
@@ -198,11 +203,11 @@ TEST_F(WorkoutJournalTest, OperationsStayInTheScopeTheyWereRequestedIn) {
     const WorkoutSession older = put(finishedWorkout());
 
     // When the scope changes, the read and the first change are under way and the next is queued.
-    const auto reading = Journal::readHistory();
-    const auto saving = Journal::saveDraft(owners);
-    const auto finishing = Journal::finish(owners);
+    const auto reading = journal->readHistory();
+    const auto saving = journal->saveDraft(owners);
+    const auto finishing = journal->finish(owners);
     setActiveRecordScope("guest");
-    await(Journal::saveDraft(guests));
+    await(journal->saveDraft(guests));
 
     EXPECT_TRUE(folder().endsWith("/veltram.profile.guest.workouts-v1"));
     EXPECT_THAT(files(), ElementsAre(Pair("draft.json", textOf(guests))));
@@ -218,7 +223,7 @@ TEST_F(WorkoutJournalTest, AnotherCopysLockHoldsUpChangesButNotTheHistory) {
     const WorkoutSession record = put(finishedWorkout());
     std::optional<platform::FileLock> lock(std::in_place, folder() + "/journal.lock");
 
-    const Task<> deleting = Journal::deleteEntry(record);
+    const Task<> deleting = journal->deleteEntry(record);
     for (int look = 0; look < 20; ++look)
         EXPECT_EQ(historyText(), textOf(record));
     EXPECT_FALSE(deleting.isDone());
@@ -226,6 +231,31 @@ TEST_F(WorkoutJournalTest, AnotherCopysLockHoldsUpChangesButNotTheHistory) {
     lock.reset();
     await(deleting);
     EXPECT_EQ(historyText(), "");
+}
+
+TEST_F(WorkoutJournalTest, FreshJournalsShareNeitherTheirChainNorTheirNotifier) {
+    platform::createPrivateFolder(folder());
+    std::optional<platform::FileLock> lock(std::in_place, folder() + "/journal.lock");
+    const Task<> held = journal->saveDraft(workout());
+
+    // The guest's folder is free, but this journal's next operation waits for its turn.
+    setActiveRecordScope("guest");
+    const Task<> queued = journal->saveDraft(workout());
+    WorkoutJournal other;
+    const WorkoutSession guests = workout();
+    await(other.saveDraft(guests));
+
+    EXPECT_THAT(files(), ElementsAre(Pair("draft.json", textOf(guests))));
+    EXPECT_EQ(other.draftChanged().value(), 1);
+    EXPECT_EQ(draftChanges(), 0);
+    EXPECT_FALSE(held.isDone());
+    EXPECT_FALSE(queued.isDone());
+
+    lock.reset();
+    await(held);
+    EXPECT_EQ(failureOf<StateError>(queued), "Сначала завершите или отмените начатую тренировку");
+    EXPECT_EQ(draftChanges(), 1);
+    EXPECT_EQ(other.draftChanged().value(), 1);
 }
 
 } // namespace

@@ -14,8 +14,8 @@ WorkoutsById byId(const QList<WorkoutSession>& sessions) {
 
 class WorkoutJournalSyncTest : public WorkoutJournalTest {
 protected:
-    static Task<> sync(const QList<WorkoutSession>& expected, const QList<WorkoutSession>& next) {
-        return Journal::applySynced(byId(expected), byId(next));
+    Task<> sync(const QList<WorkoutSession>& expected, const QList<WorkoutSession>& next) {
+        return journal->applySynced(byId(expected), byId(next));
     }
 
     const WorkoutSession first = put(finishedWorkout("2025-02-01T10:00Z"));
@@ -27,7 +27,7 @@ TEST_F(WorkoutJournalSyncTest, WritesWhatIsNewOrChangedAndRemovesWhatIsGone) {
     const WorkoutSession gone = put(finishedWorkout());
     const WorkoutSession renamed = second.copyWith({.title = "Спина"});
     const WorkoutSession draft = workout();
-    await(Journal::saveDraft(draft));
+    await(journal->saveDraft(draft));
 
     await(sync({first, second, gone}, {first.copyWith({}), renamed, received}));
 
@@ -38,7 +38,7 @@ TEST_F(WorkoutJournalSyncTest, WritesWhatIsNewOrChangedAndRemovesWhatIsGone) {
 }
 
 TEST_F(WorkoutJournalSyncTest, ImportIsNoPersonalWriteEvenBehindOne) {
-    const Task<> deleting = Journal::deleteEntry(first);
+    const Task<> deleting = journal->deleteEntry(first);
     await(importingRecords([&] { return sync({second}, {received}); }));
 
     EXPECT_EQ(historyText(), textOf(received));
@@ -49,7 +49,7 @@ TEST_F(WorkoutJournalSyncTest, WritesNothingUnlessEveryCheckPasses) {
     // These ids sort after every other, so what is wrong is met last.
     const WorkoutSession draft({.id = "z", .exercises = first.exercises()});
     const WorkoutSession invalid({.id = "zz", .finishedAt = Instant()});
-    await(Journal::saveDraft(draft));
+    await(journal->saveDraft(draft));
     const auto before = files();
     const struct {
         QList<WorkoutSession> expected;
@@ -77,9 +77,9 @@ TEST_F(WorkoutJournalSyncTest, GoesOnOnceDamagedFilesAreRemoved) {
     EXPECT_THROW(await(sync({first, second}, {received})), FormatError);
     EXPECT_EQ(failureOf<StateError>(sync({first}, {received})), historyChanged);
 
-    await(Journal::removeDamaged({fileNameOf(second)}));
+    await(journal->removeDamaged({fileNameOf(second)}));
     EXPECT_THROW(await(sync({first}, {received})), FormatError);
-    await(Journal::removeDamaged({"draft.json"}));
+    await(journal->removeDamaged({"draft.json"}));
     await(sync({first}, {first, second}));
 
     EXPECT_EQ(historyText(), textOf(QList{second, first}));
