@@ -245,6 +245,11 @@ protected:
 };
 
 TEST_F(SystemVoice, SpeaksRussianToTheEndOrStopsAtOnce) {
+#ifdef __SANITIZE_ADDRESS__
+    // The service lists thousands of voices, which its client library reads in quadratic time:
+    // minutes under the sanitizers.
+    GTEST_SKIP() << "Too slow under the sanitizers";
+#endif
     std::unique_ptr<Voice> voice = OpenRussianVoice();
     if (!voice)
         GTEST_SKIP() << "The system has no Russian voice";
