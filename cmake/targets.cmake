@@ -35,17 +35,27 @@ function(veltram_app_library name)
     target_link_options(${name} PRIVATE $<$<PLATFORM_ID:Linux>:LINKER:--no-undefined>)
 endfunction()
 
-# veltram_test(<name> [GUI] SOURCES ... LIBRARIES ...)
+# veltram_test(<name> [GUI | XVFB] SOURCES ... LIBRARIES ...)
 # The test program of one folder; CTest runs each of its tests in a process of its own.
 # GUI tests get a QApplication on the offscreen platform, the others a QCoreApplication.
+# XVFB tests get a QApplication on an X server of their own, and run as one CTest test.
 function(veltram_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "GUI" "" "SOURCES;LIBRARIES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "GUI;XVFB" "" "SOURCES;LIBRARIES")
     add_executable(${name} ${arg_SOURCES})
-    target_link_libraries(${name} PRIVATE
-        ${arg_LIBRARIES} $<IF:$<BOOL:${arg_GUI}>,veltram_test_gui_main,veltram_test_core_main>)
+    if(arg_GUI OR arg_XVFB)
+        target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} veltram_test_gui_main)
+    else()
+        target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} veltram_test_core_main)
+    endif()
     # Test code gains nothing from optimisation and compiles several times faster without it.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang>:-O0>)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+    if(arg_XVFB)
+        add_test(NAME ${name} COMMAND xvfb-run --auto-servernum
+            "--server-args=-screen 0 1600x900x24" $<TARGET_FILE:${name}>)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT VELTRAM_TEST_PLATFORM=xcb)
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+    endif()
 endfunction()
 
 # veltram_benchmark(<name> SOURCES ... LIBRARIES ...)

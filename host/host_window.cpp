@@ -1,8 +1,13 @@
 #include "host/host_window.h"
 
 #include "host/native_plugins.h"
+#include "host/speech_channel.h"
+#include "host/system.h"
 
 namespace veltram::host {
+
+HostWindow::HostWindow(engine::EngineProject project)
+    : HostWindow(std::move(project), MakeWindowFrame) {}
 
 HostWindow::~HostWindow() {
     // The base class's destructor no longer reaches the override.
@@ -19,7 +24,9 @@ bool HostWindow::StartView() {
 
     engine::Engine& engine = *m_controller->engine();
     RegisterNativePlugins(engine);
+    InstallSpeechChannel(engine.messenger());
     SetContent(m_controller->view());
+    InstallVideoChannel(engine.messenger());
     engine.setStartFailureCallback([this] {
         m_startFailed = true;
         GetHandle()->close();
@@ -32,6 +39,9 @@ bool HostWindow::StartView() {
 void HostWindow::StopView() {
     // reset() clears the pointer first, so events of the teardown are no longer offered to it.
     m_controller.reset();
+    // The system window goes too, in whatever state it is; a new one starts with its frame.
+    m_fullScreen = false;
+    m_frame.reset();
     Win32Window::StopView();
 }
 
@@ -43,6 +53,47 @@ bool HostWindow::HandleMessage(QWidget& window, QEvent& message) {
             m_controller->engine()->reloadSystemFonts();
     }
     return Win32Window::HandleMessage(window, message);
+}
+
+void HostWindow::InstallVideoChannel(engine::BinaryMessenger& messenger) {
+    // Calls arrive through the event loop, while the window object exists: it outlives the
+    // engine, whose messenger goes with the view.
+    engine::MethodChannel(messenger, "veltram/video_fullscreen")
+        .setMethodCallHandler(
+            [this](const engine::MethodCall& call) { return HandleVideoCall(call); });
+}
+
+engine::Value HostWindow::HandleVideoCall(const engine::MethodCall& call) {
+    if (call.method != "set")
+        throw MissingPluginError();
+    const bool* on = call.arguments.getIf<bool>();
+    if (!on || !SetFullScreen(*on))
+        throw PlatformError("VIDEO_FULLSCREEN", QString());
+    return {};
+}
+
+bool HostWindow::SetFullScreen(bool on) {
+    if (on == m_fullScreen)
+        return true;
+    if (!on) {
+        // A window that could not be put back stays in full screen, so that asking again
+        // tries again.
+        if (!m_frame->Restore())
+            return false;
+        m_fullScreen = false;
+        return true;
+    }
+    if (!GetHandle())
+        return false;
+    std::unique_ptr<WindowFrame> frame = m_frames(GetHandle()->winId());
+    if (!frame || !frame->Save())
+        return false;
+    m_frame = std::move(frame);
+    m_fullScreen = true;
+    if (m_frame->CoverMonitor())
+        return true;
+    SetFullScreen(false);
+    return false;
 }
 
 } // namespace veltram::host

@@ -4,6 +4,8 @@
 // implement all of it. Nothing here names a Qt type.
 
 #include "host/proxy_source.h"
+#include "host/voice.h"
+#include "host/window_frame.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,5 +38,12 @@ void EnableFrameScaling(const void* nativeMessage);
 
 /// Makes the title bar of the native window dark while the system's theme is.
 void ApplyWindowTheme(std::uintptr_t window);
+
+/// The frame of a native window, for full screen.
+std::unique_ptr<WindowFrame> MakeWindowFrame(std::uintptr_t window);
+
+/// The first installed voice that speaks Russian; null when there is none or it cannot be
+/// opened.
+std::unique_ptr<Voice> OpenRussianVoice();
 
 } // namespace veltram::host

@@ -1,8 +1,10 @@
 #include "platform/desktop/platform_services.h"
 
+#include "platform/channels/news_speech_channel.h"
 #include "platform/channels/secure_store_channel.h"
 #include "platform/channels/share_channel.h"
 #include "platform/channels/url_opener_channel.h"
+#include "platform/channels/video_full_screen_channel.h"
 #include "platform/desktop/qt_clipboard.h"
 #include "platform/service.h"
 
@@ -12,6 +14,8 @@ void installPlatformServices(engine::BinaryMessenger& messenger) {
     installService<SecureStore>(std::make_shared<ChannelSecureStore>(messenger));
     installService<Share>(std::make_shared<ChannelShare>(messenger));
     installService<UrlOpener>(std::make_shared<ChannelUrlOpener>(messenger));
+    installService<SpeechVoice>(std::make_shared<ChannelSpeechVoice>(messenger));
+    installService<VideoFullScreen>(std::make_shared<ChannelVideoFullScreen>(messenger));
     installService<Clipboard>(std::make_shared<QtClipboard>());
 }
 

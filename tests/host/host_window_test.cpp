@@ -1,5 +1,7 @@
 #include "host/host_window.h"
 
+#include "engine/channels/messenger_pair.h"
+#include "platform/channels/video_full_screen_channel.h"
 #include "tests/support/widgets.h"
 
 #include <QApplication>
@@ -70,6 +72,110 @@ TEST_F(HostWindowTest, CreatingAgainReplacesTheWindowAndItsApplication) {
     window.GetHandle()->close(); // must not take the next window with it
     create();
     EXPECT_FALSE(earlier);
+}
+
+/// Says which steps the window took with its frame, each of which can fail.
+struct FrameSteps {
+    std::vector<std::string> taken;
+    bool failSave = false;
+    bool failCover = false;
+    bool failRestore = false;
+};
+
+class FakeFrame final : public WindowFrame {
+public:
+    explicit FakeFrame(FrameSteps& steps) : m_steps(steps) {}
+
+    bool Save() override { return step("save", m_steps.failSave); }
+    bool CoverMonitor() override { return step("cover", m_steps.failCover); }
+    bool Restore() override { return step("restore", m_steps.failRestore); }
+
+private:
+    bool step(const char* name, bool fails) {
+        m_steps.taken.emplace_back(name);
+        return !fails;
+    }
+
+    FrameSteps& m_steps;
+};
+
+class VideoChannelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(window.Create("Велтрам", {10, 10}, {1280, 720}));
+        // The application's start is over then, and stopping it leaves nothing behind.
+        ASSERT_TRUE(test::waitUntil([&] { return window.GetHandle()->isVisible(); }));
+        window.InstallVideoChannel(*ends->host);
+    }
+
+    /// The error code of the answer; none for a success.
+    std::optional<QString> set(const engine::Value& argument, const QString& method = "set") {
+        try {
+            test::await(channel.invokeMethod(method, argument));
+        } catch (const PlatformError& error) {
+            EXPECT_EQ(error.message(), "");
+            return error.code();
+        }
+        return std::nullopt;
+    }
+
+    FrameSteps steps;
+    HostWindow window{engine::EngineProject(SAMPLE_APP_FOLDER),
+                      [this](std::uintptr_t) { return std::make_unique<FakeFrame>(steps); }};
+    // Declared after the window, which answers its calls, so that it goes first.
+    std::unique_ptr<engine::MessengerPair> ends = std::make_unique<engine::MessengerPair>();
+    engine::MethodChannel channel{*ends->app, "veltram/video_fullscreen"};
+};
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST_F(VideoChannelTest, EntersAndLeavesOnceEach) {
+    platform::ChannelVideoFullScreen application(*ends->app);
+    test::await(application.set(false));
+    EXPECT_THAT(steps.taken, IsEmpty());
+    test::await(application.set(true));
+    test::await(application.set(true));
+    EXPECT_THAT(steps.taken, ElementsAre("save", "cover"));
+    test::await(application.set(false));
+    test::await(application.set(false));
+    EXPECT_THAT(steps.taken, ElementsAre("save", "cover", "restore"));
+}
+
+TEST_F(VideoChannelTest, RefusesAnythingButATruthValueAndUnknownMethods) {
+    for (const engine::Value& argument :
+         {engine::Value(qint32(1)), engine::Value(), engine::Value("true")})
+        EXPECT_EQ(set(argument), "VIDEO_FULLSCREEN");
+    EXPECT_THROW(set(true, "Set"), MissingPluginError);
+    EXPECT_THAT(steps.taken, IsEmpty());
+}
+
+TEST_F(VideoChannelTest, AFailedPlacementPutsTheWindowBack) {
+    steps.failSave = true;
+    EXPECT_EQ(set(true), "VIDEO_FULLSCREEN");
+    EXPECT_THAT(steps.taken, ElementsAre("save"));
+
+    steps = {.failCover = true};
+    EXPECT_EQ(set(true), "VIDEO_FULLSCREEN");
+    EXPECT_THAT(steps.taken, ElementsAre("save", "cover", "restore"));
+    EXPECT_EQ(set(false), std::nullopt);
+    EXPECT_THAT(steps.taken, ElementsAre("save", "cover", "restore"));
+}
+
+TEST_F(VideoChannelTest, AWindowThatCouldNotBePutBackIsNeverReportedAsRestored) {
+    ASSERT_EQ(set(true), std::nullopt);
+    steps.failRestore = true;
+    EXPECT_EQ(set(false), "VIDEO_FULLSCREEN");
+    EXPECT_EQ(set(false), "VIDEO_FULLSCREEN");
+    steps.failRestore = false;
+    EXPECT_EQ(set(false), std::nullopt);
+    EXPECT_THAT(steps.taken, ElementsAre("save", "cover", "restore", "restore", "restore"));
+}
+
+TEST_F(VideoChannelTest, WithoutItsSystemWindowTheWindowCannotGoFullScreen) {
+    window.Destroy();
+    EXPECT_EQ(set(true), "VIDEO_FULLSCREEN");
+    EXPECT_THAT(steps.taken, IsEmpty());
 }
 
 } // namespace
