@@ -99,7 +99,7 @@ Task<> EncryptedStore::remove(QString key) {
     return run([key](RecordDatabase& records) { records.remove(key); });
 }
 
-Task<SecureStore::Records> EncryptedStore::list(QString prefix) {
+Task<SecureStore::Listing> EncryptedStore::list(QString prefix) {
     return run([prefix](RecordDatabase& records) { return records.list(prefix); });
 }
 

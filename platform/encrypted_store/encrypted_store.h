@@ -23,7 +23,7 @@ public:
     Task<std::optional<QString>> read(QString key) override;
     Task<> write(QString key, QString value) override;
     Task<> remove(QString key) override;
-    Task<Records> list(QString prefix) override;
+    Task<Listing> list(QString prefix) override;
 
 private:
     using Opening = Task<std::shared_ptr<RecordDatabase>>;

@@ -33,6 +33,10 @@ QByteArray RecordCipher::generateKey() {
     return key;
 }
 
+qsizetype RecordCipher::sealedSize(qsizetype valueSize) {
+    return nonceSize + valueSize + tagSize;
+}
+
 RecordCipher::RecordCipher(QByteArray key) : m_key(std::move(key)) {
     initialiseSodium();
     if (m_key.size() != keySize)
@@ -40,7 +44,7 @@ RecordCipher::RecordCipher(QByteArray key) : m_key(std::move(key)) {
 }
 
 QByteArray RecordCipher::seal(const QByteArray& name, const QByteArray& value) const {
-    QByteArray sealed(nonceSize + value.size() + tagSize, Qt::Uninitialized);
+    QByteArray sealed(sealedSize(value.size()), Qt::Uninitialized);
     unsigned char* nonce = output(sealed);
     randombytes_buf(nonce, nonceSize);
     crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + nonceSize, nullptr, input(value),
@@ -51,7 +55,7 @@ QByteArray RecordCipher::seal(const QByteArray& name, const QByteArray& value) c
 
 std::optional<QByteArray> RecordCipher::open(const QByteArray& name,
                                              const QByteArray& sealed) const {
-    if (sealed.size() < nonceSize + tagSize)
+    if (sealed.size() < sealedSize(0))
         return std::nullopt;
     QByteArray value(sealed.size() - nonceSize - tagSize, Qt::Uninitialized);
     const unsigned char* nonce = input(sealed);

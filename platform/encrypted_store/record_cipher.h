@@ -11,6 +11,8 @@ namespace veltram::platform {
 class RecordCipher {
 public:
     static QByteArray generateKey();
+    /// The size of `valueSize` bytes once sealed.
+    static qsizetype sealedSize(qsizetype valueSize);
 
     /// Fails with a PlatformError when `key` cannot be a key at all.
     explicit RecordCipher(QByteArray key);

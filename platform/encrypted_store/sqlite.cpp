@@ -67,6 +67,11 @@ QList<Sqlite::Row> Sqlite::run(const char* sql, const QByteArrayList& parameters
     return rows;
 }
 
+void Sqlite::setCheckpointOnClose(bool allowed) {
+    check(sqlite3_db_config(m_handle.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, allowed ? 0 : 1,
+                            nullptr));
+}
+
 QByteArray Sqlite::serialize() const {
     sqlite3_int64 size = 0;
     unsigned char* image = sqlite3_serialize(m_handle.get(), "main", &size, 0);

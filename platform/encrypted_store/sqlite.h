@@ -23,6 +23,9 @@ public:
     /// Runs one statement with `parameters` bound as blobs and gives all its rows.
     QList<Row> run(const char* sql, const QByteArrayList& parameters = {});
 
+    /// Whether closing the last connection may fold the log into the database (it may by default).
+    void setCheckpointOnClose(bool allowed);
+
     /// The database as the content of a file.
     QByteArray serialize() const;
 
