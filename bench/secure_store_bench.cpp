@@ -1,4 +1,6 @@
-// The encrypted store as the application reaches it: through its channel, with the key in a file.
+// The encrypted store as the application reaches it, through its channel with the key in a file,
+// beside a plain SQLite database of the same rows that is used as directly as SQLite allows. The
+// table at the end gives the store's time as a multiple of SQLite's.
 
 #include "engine/channels/messenger_pair.h"
 #include "platform/channels/secure_store_channel.h"
@@ -9,6 +11,10 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
 
 namespace veltram::platform {
 namespace {
@@ -22,13 +28,25 @@ QString recordText() {
     return QString(1000, 'x');
 }
 
+/// SQLite leaves a page untouched when a row is written as it was, so each write changes it.
+QString changedText() {
+    static int writes = 0;
+    QString text = recordText();
+    text[0] = QChar('a' + writes++ % 26);
+    return text;
+}
+
+QString recordName(int index) {
+    return QString("%1.%2").arg(index % groups).arg(index);
+}
+
 /// A store with ten years of daily records, filled once for all measurements.
 QString filledFolder() {
     static const QTemporaryDir folder = [] {
         QTemporaryDir created;
         EncryptedStore store(created.path());
         for (int index = 0; index < groups * recordsPerGroup; ++index)
-            await(store.write(QString("%1.%2").arg(index % groups).arg(index), recordText()));
+            await(store.write(recordName(index), recordText()));
         return created;
     }();
     return folder.path();
@@ -58,16 +76,137 @@ void onOpenStore(benchmark::State& state, F operation) {
         await(operation(store.client));
 }
 
+/// The same rows in a plain database with the store's durability: WAL, synchronous FULL.
+class PlainDatabase {
+public:
+    PlainDatabase() {
+        sqlite3_open(qUtf8Printable(m_folder.filePath("plain.db")), &m_handle);
+        sqlite3_exec(m_handle,
+                     "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+                     "CREATE TABLE IF NOT EXISTS records(name TEXT PRIMARY KEY, value TEXT);",
+                     nullptr, nullptr, nullptr);
+        m_read = prepare("SELECT value FROM records WHERE name = ?");
+        m_list = prepare("SELECT name, value FROM records WHERE name >= ? AND name < ?");
+        m_write = prepare("INSERT INTO records VALUES (?1, ?2) "
+                          "ON CONFLICT(name) DO UPDATE SET value = ?2");
+        sqlite3_exec(m_handle, "BEGIN", nullptr, nullptr, nullptr);
+        for (int index = 0; index < groups * recordsPerGroup; ++index)
+            write(recordName(index), recordText());
+        sqlite3_exec(m_handle, "COMMIT", nullptr, nullptr, nullptr);
+    }
+
+    ~PlainDatabase() {
+        for (sqlite3_stmt* statement : {m_read, m_list, m_write})
+            sqlite3_finalize(statement);
+        sqlite3_close(m_handle);
+    }
+
+    std::optional<QString> read(const QString& name) {
+        const QByteArray key = name.toUtf8();
+        sqlite3_bind_text(m_read, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        std::optional<QString> value;
+        if (sqlite3_step(m_read) == SQLITE_ROW)
+            value = textOf(m_read, 0);
+        sqlite3_reset(m_read);
+        return value;
+    }
+
+    std::map<QString, QString> list(const QString& prefix) {
+        const QByteArray first = prefix.toUtf8();
+        const QByteArray last = first + '\xff';
+        sqlite3_bind_text(m_list, 1, first.data(), int(first.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_list, 2, last.data(), int(last.size()), SQLITE_STATIC);
+        std::map<QString, QString> records;
+        while (sqlite3_step(m_list) == SQLITE_ROW)
+            records.emplace_hint(records.end(), textOf(m_list, 0), textOf(m_list, 1));
+        sqlite3_reset(m_list);
+        return records;
+    }
+
+    void write(const QString& name, const QString& value) {
+        const QByteArray key = name.toUtf8();
+        const QByteArray text = value.toUtf8();
+        sqlite3_bind_text(m_write, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_write, 2, text.data(), int(text.size()), SQLITE_STATIC);
+        if (sqlite3_step(m_write) != SQLITE_DONE)
+            std::abort();
+        sqlite3_reset(m_write);
+    }
+
+private:
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v3(m_handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        return statement;
+    }
+
+    static QString textOf(sqlite3_stmt* statement, int column) {
+        return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    }
+
+    QTemporaryDir m_folder;
+    sqlite3* m_handle = nullptr;
+    sqlite3_stmt* m_read = nullptr;
+    sqlite3_stmt* m_list = nullptr;
+    sqlite3_stmt* m_write = nullptr;
+};
+
+template <typename F>
+void onPlainDatabase(benchmark::State& state, F operation) {
+    PlainDatabase database;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(operation(database));
+}
+
 BENCHMARK(openAndRead)->UseRealTime();
 BENCHMARK_CAPTURE(onOpenStore, read, [](SecureStore& store) {
     return store.read("5.1825");
 })->UseRealTime();
-BENCHMARK_CAPTURE(onOpenStore, write, [](SecureStore& store) {
-    return store.write("5.1825", recordText());
+BENCHMARK_CAPTURE(onPlainDatabase, read, [](PlainDatabase& database) {
+    return database.read("5.1825");
 })->UseRealTime();
-BENCHMARK_CAPTURE(onOpenStore, listYear, [](SecureStore& store) {
+BENCHMARK_CAPTURE(onOpenStore, list, [](SecureStore& store) {
     return store.list("5.");
 })->UseRealTime();
+BENCHMARK_CAPTURE(onPlainDatabase, list, [](PlainDatabase& database) {
+    return database.list("5.");
+})->UseRealTime();
+BENCHMARK_CAPTURE(onOpenStore, write, [](SecureStore& store) {
+    return store.write("5.1825", changedText());
+})->UseRealTime();
+BENCHMARK_CAPTURE(onPlainDatabase, write, [](PlainDatabase& database) {
+    database.write("5.1825", changedText());
+    return 0;
+})->UseRealTime();
+
+/// Prints the usual lines and keeps the times, for the table of ratios at the end.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void printRatios() const {
+        std::printf("\n%-8s %14s %14s %8s\n", "", "SQLite (us)", "store (us)", "ratio");
+        for (const char* operation : {"read", "list", "write"}) {
+            const auto plain =
+                m_times.find(std::string("onPlainDatabase/") + operation + "/real_time");
+            const auto store = m_times.find(std::string("onOpenStore/") + operation + "/real_time");
+            if (plain == m_times.end() || store == m_times.end())
+                continue;
+            std::printf("%-8s %14.1f %14.1f %7.1fx\n", operation, plain->second, store->second,
+                        store->second / plain->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
 
 } // namespace
 } // namespace veltram::platform
@@ -77,5 +216,7 @@ int main(int argc, char** argv) {
     const QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::SetDefaultTimeUnit(benchmark::kMicrosecond);
-    benchmark::RunSpecifiedBenchmarks();
+    veltram::platform::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
 }

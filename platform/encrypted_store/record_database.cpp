@@ -21,7 +21,7 @@ QByteArray keyCheckName() {
     return {1, beyondText};
 }
 
-QString textOf(const QByteArray& utf8) {
+QString textOf(QByteArrayView utf8) {
     // QString::fromUtf8 would drop a leading U+FEFF.
     return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(utf8);
 }
@@ -103,37 +103,43 @@ void RecordDatabase::unlock(const QByteArray& key) {
 
 std::optional<QString> RecordDatabase::read(const QString& name) {
     const QByteArray utf8 = name.toUtf8();
-    const auto rows = m_sqlite.run("SELECT sealed FROM records WHERE name = ?", {utf8});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return unseal(utf8, rows.first().first());
+    std::optional<QString> text;
+    m_sqlite.forEachRow("SELECT sealed FROM records WHERE name = ?", {utf8},
+                        [&](const Sqlite::Cursor& row) { text = unseal(utf8, row.column(0)); });
+    return text;
 }
 
 void RecordDatabase::write(const QString& name, const QString& value) {
     const QByteArray utf8 = name.toUtf8();
-    m_sqlite.run("INSERT INTO records VALUES (?1, ?2) ON CONFLICT(name) DO UPDATE SET sealed = ?2",
-                 {utf8, m_cipher.value().seal(utf8, value.toUtf8())});
+    m_sqlite.forEachRow(
+        "INSERT INTO records VALUES (?1, ?2) ON CONFLICT(name) DO UPDATE SET sealed = ?2",
+        {utf8, m_cipher.value().seal(utf8, value.toUtf8())}, [](const Sqlite::Cursor&) {});
 }
 
 void RecordDatabase::remove(const QString& name) {
-    m_sqlite.run("DELETE FROM records WHERE name = ?", {name.toUtf8()});
+    m_sqlite.forEachRow("DELETE FROM records WHERE name = ?", {name.toUtf8()},
+                        [](const Sqlite::Cursor&) {});
 }
 
 SecureStore::Listing RecordDatabase::list(const QString& prefix) {
     const QByteArray first = prefix.toUtf8();
-    const auto rows = m_sqlite.run("SELECT name, sealed FROM records WHERE name >= ? AND name < ?",
-                                   {first, first + beyondText});
+    const QByteArray last = first + beyondText;
+    const RecordCipher& cipher = m_cipher.value();
     SecureStore::Listing listing;
-    for (const Sqlite::Row& row : rows) {
-        if (const std::optional<QByteArray> value = m_cipher.value().open(row[0], row[1]))
-            listing.records.emplace_hint(listing.records.end(), textOf(row[0]), textOf(*value));
-        else
-            listing.damaged.append(textOf(row[0]));
-    }
+    QByteArray value;
+    m_sqlite.forEachRow("SELECT name, sealed FROM records WHERE name >= ? AND name < ?",
+                        {first, last}, [&](const Sqlite::Cursor& row) {
+                            const QByteArrayView name = row.column(0);
+                            if (cipher.open(name, row.column(1), value))
+                                listing.records.emplace_hint(listing.records.end(), textOf(name),
+                                                             textOf(value));
+                            else
+                                listing.damaged.append(textOf(name));
+                        });
     return listing;
 }
 
-QString RecordDatabase::unseal(const QByteArray& name, const QByteArray& sealed) const {
+QString RecordDatabase::unseal(QByteArrayView name, QByteArrayView sealed) const {
     const std::optional<QByteArray> value = m_cipher.value().open(name, sealed);
     if (!value)
         throw storeError(StoreFault::damagedRecord);

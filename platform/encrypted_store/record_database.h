@@ -36,7 +36,7 @@ public:
     SecureStore::Listing list(const QString& prefix);
 
 private:
-    QString unseal(const QByteArray& name, const QByteArray& sealed) const;
+    QString unseal(QByteArrayView name, QByteArrayView sealed) const;
 
     Sqlite m_sqlite;
     KeyAddress m_keyAddress;
