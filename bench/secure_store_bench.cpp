@@ -5,6 +5,7 @@
 #include "engine/channels/messenger_pair.h"
 #include "platform/channels/secure_store_channel.h"
 #include "platform/encrypted_store/encrypted_store.h"
+#include "platform/encrypted_store/record_cipher.h"
 #include "tests/support/await.h"
 
 #include <QCoreApplication>
@@ -159,6 +160,21 @@ void onPlainDatabase(benchmark::State& state, F operation) {
         benchmark::DoNotOptimize(operation(database));
 }
 
+/// What no listing of a year can do without: opening its sealed values.
+void unsealYear(benchmark::State& state) {
+    const RecordCipher cipher(RecordCipher::generateKey());
+    std::vector<std::pair<QByteArray, QByteArray>> year;
+    for (int day = 0; day < recordsPerGroup; ++day) {
+        const QByteArray name = recordName(5 + day * groups).toUtf8();
+        year.emplace_back(name, cipher.seal(name, recordText().toUtf8()));
+    }
+    QByteArray value;
+    for (auto _ : state) {
+        for (const auto& [name, sealed] : year)
+            benchmark::DoNotOptimize(cipher.open(name, sealed, value));
+    }
+}
+
 BENCHMARK(openAndRead)->UseRealTime();
 BENCHMARK_CAPTURE(onOpenStore, read, [](SecureStore& store) {
     return store.read("5.1825");
@@ -172,6 +188,7 @@ BENCHMARK_CAPTURE(onOpenStore, list, [](SecureStore& store) {
 BENCHMARK_CAPTURE(onPlainDatabase, list, [](PlainDatabase& database) {
     return database.list("5.");
 })->UseRealTime();
+BENCHMARK(unsealYear)->UseRealTime();
 BENCHMARK_CAPTURE(onOpenStore, write, [](SecureStore& store) {
     return store.write("5.1825", changedText());
 })->UseRealTime();
@@ -202,6 +219,13 @@ public:
             std::printf("%-8s %14.1f %14.1f %7.1fx\n", operation, plain->second, store->second,
                         store->second / plain->second);
         }
+        const auto plainList = m_times.find("onPlainDatabase/list/real_time");
+        const auto unsealing = m_times.find("unsealYear/real_time");
+        const auto storeList = m_times.find("onOpenStore/list/real_time");
+        if (plainList != m_times.end() && unsealing != m_times.end() && storeList != m_times.end())
+            std::printf("list, SQLite's and the unsealing: %.1f us, the store takes %.1fx that\n",
+                        plainList->second + unsealing->second,
+                        storeList->second / (plainList->second + unsealing->second));
     }
 
 private:

@@ -26,6 +26,7 @@ Task<Value> answer(SecureStore* store, MethodCall call) {
         // A map from key to text as ever, where a record that cannot be read has none.
         const SecureStore::Listing listing = co_await store->list(arguments.as<QString>());
         Value::Map entries;
+        entries.reserve(listing.records.size() + listing.damaged.size());
         for (const auto& [key, value] : listing.records)
             entries.push_back({key, value});
         for (const QString& key : listing.damaged)
@@ -59,11 +60,13 @@ Task<> ChannelSecureStore::remove(QString key) {
 Task<SecureStore::Listing> ChannelSecureStore::list(QString prefix) {
     const Value entries = co_await m_channel.invokeMethod("list", prefix);
     Listing listing;
+    // The records come in the order of the map they were taken from, so each goes at the end.
     for (const auto& [key, value] : entries.as<Value::Map>()) {
         if (value.isNull())
             listing.damaged.append(key.as<QString>());
         else
-            listing.records.emplace(key.as<QString>(), value.as<QString>());
+            listing.records.emplace_hint(listing.records.end(), key.as<QString>(),
+                                         value.as<QString>());
     }
     co_return listing;
 }
