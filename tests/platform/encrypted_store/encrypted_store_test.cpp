@@ -118,6 +118,19 @@ TEST_F(EncryptedStoreTest, OperationsKeepTheirOrderWhileOpeningAndAfter) {
     }
 }
 
+TEST_F(EncryptedStoreTest, ReadOfAnIdleStoreIsAnsweredAtOnceAndOneBehindAChangeWaitsForIt) {
+    await(store->write("a", "1"));
+    const Task<std::optional<QString>> idle = store->read("a");
+    ASSERT_TRUE(idle.isDone());
+    EXPECT_EQ(idle.result(), "1");
+
+    const Task<> change = store->write("a", "2");
+    const Task<std::optional<QString>> behind = store->read("a");
+    EXPECT_FALSE(behind.isDone());
+    EXPECT_EQ(await(behind), "2");
+    await(change);
+}
+
 TEST_F(EncryptedStoreTest, ClosingFinishesAcceptedWritesAndFailsThoseStillWaitingForTheKey) {
     await(store->write("first", "1"));
     for (int index = 0; index < 10; ++index)
