@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <variant>
+
 namespace veltram::platform {
 namespace {
 
@@ -91,7 +93,7 @@ private:
     QThreadPool& m_worker;
     std::atomic<int>& m_queued;
     std::function<T()> m_work;
-    std::optional<engine::detail::Stored<T>> m_value;
+    std::optional<std::conditional_t<std::is_void_v<T>, std::monostate, T>> m_value;
     std::exception_ptr m_failure;
 };
 
