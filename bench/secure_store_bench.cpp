@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 
@@ -67,14 +68,6 @@ void openAndRead(benchmark::State& state) {
         ServedStore store;
         await(store.client.read("0.0"));
     }
-}
-
-template <typename F>
-void onOpenStore(benchmark::State& state, F operation) {
-    ServedStore store;
-    await(store.client.read("0.0"));
-    for (auto _ : state)
-        await(operation(store.client));
 }
 
 /// The same rows in a plain database with the store's durability: WAL, synchronous FULL.
@@ -153,11 +146,27 @@ private:
     sqlite3_stmt* m_write = nullptr;
 };
 
-template <typename F>
-void onPlainDatabase(benchmark::State& state, F operation) {
-    PlainDatabase database;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(operation(database));
+/// One operation on the store, through its channel, and on the plain database in turns, so that
+/// whatever else the machine does weighs on both alike. The time is the store's; the counter
+/// "sqlite" is the plain database's, per operation.
+template <typename OnStore, typename OnPlain>
+void compare(benchmark::State& state, OnStore onStore, OnPlain onPlain) {
+    using Clock = std::chrono::steady_clock;
+    ServedStore store;
+    await(store.client.read("0.0"));
+    PlainDatabase plain;
+    Clock::duration plainTime{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(onPlain(plain));
+        const Clock::time_point middle = Clock::now();
+        await(onStore(store.client));
+        plainTime += middle - start;
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - middle).count());
+    }
+    state.counters["sqlite"] =
+        benchmark::Counter(std::chrono::duration<double, std::micro>(plainTime).count(),
+                           benchmark::Counter::kAvgIterations);
 }
 
 /// What no listing of a year can do without: opening its sealed values.
@@ -176,26 +185,22 @@ void unsealYear(benchmark::State& state) {
 }
 
 BENCHMARK(openAndRead)->UseRealTime();
-BENCHMARK_CAPTURE(onOpenStore, read, [](SecureStore& store) {
-    return store.read("5.1825");
-})->UseRealTime();
-BENCHMARK_CAPTURE(onPlainDatabase, read, [](PlainDatabase& database) {
-    return database.read("5.1825");
-})->UseRealTime();
-BENCHMARK_CAPTURE(onOpenStore, list, [](SecureStore& store) {
-    return store.list("5.");
-})->UseRealTime();
-BENCHMARK_CAPTURE(onPlainDatabase, list, [](PlainDatabase& database) {
-    return database.list("5.");
-})->UseRealTime();
+BENCHMARK_CAPTURE(
+    compare, read, [](SecureStore& store) { return store.read("5.1825"); },
+    [](PlainDatabase& database) { return database.read("5.1825"); })
+    ->UseManualTime();
+BENCHMARK_CAPTURE(
+    compare, list, [](SecureStore& store) { return store.list("5."); },
+    [](PlainDatabase& database) { return database.list("5."); })
+    ->UseManualTime();
 BENCHMARK(unsealYear)->UseRealTime();
-BENCHMARK_CAPTURE(onOpenStore, write, [](SecureStore& store) {
-    return store.write("5.1825", changedText());
-})->UseRealTime();
-BENCHMARK_CAPTURE(onPlainDatabase, write, [](PlainDatabase& database) {
-    database.write("5.1825", changedText());
-    return 0;
-})->UseRealTime();
+BENCHMARK_CAPTURE(
+    compare, write, [](SecureStore& store) { return store.write("5.1825", changedText()); },
+    [](PlainDatabase& database) {
+        database.write("5.1825", changedText());
+        return 0;
+    })
+    ->UseManualTime();
 
 /// Prints the usual lines and keeps the times, for the table of ratios at the end.
 class RatioReporter final : public benchmark::ConsoleReporter {
@@ -203,33 +208,34 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.benchmark_name();
+            m_store[name.substr(0, name.find('/', name.find('/') + 1))] = run.GetAdjustedRealTime();
+            if (const auto plain = run.counters.find("sqlite"); plain != run.counters.end())
+                m_plain[name.substr(0, name.find('/', name.find('/') + 1))] = plain->second;
         }
     }
 
     void printRatios() const {
         std::printf("\n%-8s %14s %14s %8s\n", "", "SQLite (us)", "store (us)", "ratio");
         for (const char* operation : {"read", "list", "write"}) {
-            const auto plain =
-                m_times.find(std::string("onPlainDatabase/") + operation + "/real_time");
-            const auto store = m_times.find(std::string("onOpenStore/") + operation + "/real_time");
-            if (plain == m_times.end() || store == m_times.end())
+            const std::string name = std::string("compare/") + operation;
+            if (!m_plain.contains(name))
                 continue;
-            std::printf("%-8s %14.1f %14.1f %7.1fx\n", operation, plain->second, store->second,
-                        store->second / plain->second);
+            std::printf("%-8s %14.1f %14.1f %7.1fx\n", operation, m_plain.at(name),
+                        m_store.at(name), m_store.at(name) / m_plain.at(name));
         }
-        const auto plainList = m_times.find("onPlainDatabase/list/real_time");
-        const auto unsealing = m_times.find("unsealYear/real_time");
-        const auto storeList = m_times.find("onOpenStore/list/real_time");
-        if (plainList != m_times.end() && unsealing != m_times.end() && storeList != m_times.end())
+        if (m_plain.contains("compare/list") && m_store.contains("unsealYear/real_time")) {
+            const double floor = m_plain.at("compare/list") + m_store.at("unsealYear/real_time");
             std::printf("list, SQLite's and the unsealing: %.1f us, the store takes %.1fx that\n",
-                        plainList->second + unsealing->second,
-                        storeList->second / (plainList->second + unsealing->second));
+                        floor, m_store.at("compare/list") / floor);
+        }
     }
 
 private:
-    std::map<std::string, double> m_times;
+    std::map<std::string, double> m_store;
+    std::map<std::string, double> m_plain;
 };
 
 } // namespace
