@@ -45,7 +45,7 @@ Task<bool> readRecord(int index) {
 
 Task<bool> listRecords(int) {
     const auto records = co_await SyncStorage::matching(storage, [](const auto&) { return true; });
-    co_return records.size() == recordCount;
+    co_return records.records.size() == recordCount;
 }
 
 Task<> writeDocument(int index) {

@@ -23,10 +23,14 @@ Task<Value> answer(SecureStore* store, MethodCall call) {
         co_return Value();
     }
     if (call.method == "list") {
-        const SecureStore::Records records = co_await store->list(arguments.as<QString>());
+        // A map from key to text as ever, where a record that cannot be read has none.
+        const SecureStore::Listing listing = co_await store->list(arguments.as<QString>());
         Value::Map entries;
-        for (const auto& [key, value] : records)
+        entries.reserve(listing.records.size() + listing.damaged.size());
+        for (const auto& [key, value] : listing.records)
             entries.push_back({key, value});
+        for (const QString& key : listing.damaged)
+            entries.push_back({key, Value()});
         co_return entries;
     }
     throw MissingPluginError();
@@ -53,12 +57,18 @@ Task<> ChannelSecureStore::remove(QString key) {
     co_await m_channel.invokeMethod("remove", key);
 }
 
-Task<SecureStore::Records> ChannelSecureStore::list(QString prefix) {
+Task<SecureStore::Listing> ChannelSecureStore::list(QString prefix) {
     const Value entries = co_await m_channel.invokeMethod("list", prefix);
-    Records records;
-    for (const auto& [key, value] : entries.as<Value::Map>())
-        records.emplace(key.as<QString>(), value.as<QString>());
-    co_return records;
+    Listing listing;
+    // The records come in the order of the map they were taken from, so each goes at the end.
+    for (const auto& [key, value] : entries.as<Value::Map>()) {
+        if (value.isNull())
+            listing.damaged.append(key.as<QString>());
+        else
+            listing.records.emplace_hint(listing.records.end(), key.as<QString>(),
+                                         value.as<QString>());
+    }
+    co_return listing;
 }
 
 void serveSecureStore(engine::BinaryMessenger& messenger, SecureStore& store) {

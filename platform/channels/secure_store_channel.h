@@ -13,7 +13,7 @@ public:
     Task<std::optional<QString>> read(QString key) override;
     Task<> write(QString key, QString value) override;
     Task<> remove(QString key) override;
-    Task<Records> list(QString prefix) override;
+    Task<Listing> list(QString prefix) override;
 
 private:
     engine::MethodChannel m_channel;

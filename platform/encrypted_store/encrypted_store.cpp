@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <variant>
+
 namespace veltram::platform {
 namespace {
 
@@ -54,6 +56,47 @@ Task<std::shared_ptr<RecordDatabase>> openDatabase(QString folder,
     co_return database;
 }
 
+/// Runs `work` on the store's worker and resumes its awaiter in the next turn of the event loop.
+template <typename T>
+class OnWorker {
+public:
+    OnWorker(QThreadPool& worker, std::atomic<int>& queued, std::function<T()> work)
+        : m_worker(worker), m_queued(queued), m_work(std::move(work)) {}
+
+    bool await_ready() const { return false; }
+
+    void await_suspend(std::coroutine_handle<> awaiter) {
+        m_queued.fetch_add(1, std::memory_order_relaxed);
+        m_worker.start([this, awaiter] {
+            try {
+                if constexpr (std::is_void_v<T>)
+                    m_work();
+                else
+                    m_value.emplace(m_work());
+            } catch (...) {
+                m_failure = std::current_exception();
+            }
+            // After this, a read may use the database on the UI thread.
+            m_queued.fetch_sub(1, std::memory_order_release);
+            engine::post([awaiter] { awaiter.resume(); });
+        });
+    }
+
+    T await_resume() {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        if constexpr (!std::is_void_v<T>)
+            return std::move(*m_value);
+    }
+
+private:
+    QThreadPool& m_worker;
+    std::atomic<int>& m_queued;
+    std::function<T()> m_work;
+    std::optional<std::conditional_t<std::is_void_v<T>, std::monostate, T>> m_value;
+    std::exception_ptr m_failure;
+};
+
 template <typename T>
 bool hasFailed(const Task<T>& task) {
     try {
@@ -84,11 +127,23 @@ Task<std::invoke_result_t<F, RecordDatabase&>> EncryptedStore::run(F operation) 
     const std::shared_ptr<RecordDatabase> opened = co_await database();
     if (!self)
         throw storeError(StoreFault::inaccessible);
-    co_return co_await runInBackground([&] { return operation(*opened); }, &m_worker);
+    using Result = std::invoke_result_t<F, RecordDatabase&>;
+    OnWorker<Result> onWorker(m_worker, m_queued, [&] { return operation(*opened); });
+    co_return co_await onWorker;
+}
+
+std::shared_ptr<RecordDatabase> EncryptedStore::idleDatabase() const {
+    if (!m_opening || !m_opening->isDone() || hasFailed(*m_opening)
+        || m_queued.load(std::memory_order_acquire) != 0)
+        return nullptr;
+    return m_opening->result();
 }
 
 Task<std::optional<QString>> EncryptedStore::read(QString key) {
-    return run([key](RecordDatabase& records) { return records.read(key); });
+    if (const std::shared_ptr<RecordDatabase> idle = idleDatabase())
+        co_return idle->read(key);
+    const auto reading = [key](RecordDatabase& records) { return records.read(key); };
+    co_return co_await run(reading);
 }
 
 Task<> EncryptedStore::write(QString key, QString value) {
@@ -99,7 +154,7 @@ Task<> EncryptedStore::remove(QString key) {
     return run([key](RecordDatabase& records) { records.remove(key); });
 }
 
-Task<SecureStore::Records> EncryptedStore::list(QString prefix) {
+Task<SecureStore::Listing> EncryptedStore::list(QString prefix) {
     return run([prefix](RecordDatabase& records) { return records.list(prefix); });
 }
 

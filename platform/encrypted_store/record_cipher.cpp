@@ -16,8 +16,8 @@ void initialiseSodium() {
         throw storeError(StoreFault::inaccessible);
 }
 
-const unsigned char* input(const QByteArray& bytes) {
-    return reinterpret_cast<const unsigned char*>(bytes.constData());
+const unsigned char* input(QByteArrayView bytes) {
+    return reinterpret_cast<const unsigned char*>(bytes.data());
 }
 
 unsigned char* output(QByteArray& bytes) {
@@ -33,14 +33,18 @@ QByteArray RecordCipher::generateKey() {
     return key;
 }
 
+qsizetype RecordCipher::sealedSize(qsizetype valueSize) {
+    return nonceSize + valueSize + tagSize;
+}
+
 RecordCipher::RecordCipher(QByteArray key) : m_key(std::move(key)) {
     initialiseSodium();
     if (m_key.size() != keySize)
         throw storeError(StoreFault::wrongKey);
 }
 
-QByteArray RecordCipher::seal(const QByteArray& name, const QByteArray& value) const {
-    QByteArray sealed(nonceSize + value.size() + tagSize, Qt::Uninitialized);
+QByteArray RecordCipher::seal(QByteArrayView name, QByteArrayView value) const {
+    QByteArray sealed(sealedSize(value.size()), Qt::Uninitialized);
     unsigned char* nonce = output(sealed);
     randombytes_buf(nonce, nonceSize);
     crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + nonceSize, nullptr, input(value),
@@ -49,18 +53,22 @@ QByteArray RecordCipher::seal(const QByteArray& name, const QByteArray& value) c
     return sealed;
 }
 
-std::optional<QByteArray> RecordCipher::open(const QByteArray& name,
-                                             const QByteArray& sealed) const {
-    if (sealed.size() < nonceSize + tagSize)
-        return std::nullopt;
-    QByteArray value(sealed.size() - nonceSize - tagSize, Qt::Uninitialized);
-    const unsigned char* nonce = input(sealed);
-    const int result = crypto_aead_xchacha20poly1305_ietf_decrypt(
-        output(value), nullptr, nullptr, nonce + nonceSize, sealed.size() - nonceSize, input(name),
-        name.size(), nonce, input(m_key));
-    if (result != 0)
+std::optional<QByteArray> RecordCipher::open(QByteArrayView name, QByteArrayView sealed) const {
+    QByteArray value;
+    if (!open(name, sealed, value))
         return std::nullopt;
     return value;
+}
+
+bool RecordCipher::open(QByteArrayView name, QByteArrayView sealed, QByteArray& value) const {
+    if (sealed.size() < sealedSize(0))
+        return false;
+    value.resize(sealed.size() - sealedSize(0));
+    const unsigned char* nonce = input(sealed);
+    return crypto_aead_xchacha20poly1305_ietf_decrypt(output(value), nullptr, nullptr,
+                                                      nonce + nonceSize, sealed.size() - nonceSize,
+                                                      input(name), name.size(), nonce, input(m_key))
+           == 0;
 }
 
 } // namespace veltram::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <optional>
 
@@ -11,13 +12,17 @@ namespace veltram::platform {
 class RecordCipher {
 public:
     static QByteArray generateKey();
+    /// The size of `valueSize` bytes once sealed.
+    static qsizetype sealedSize(qsizetype valueSize);
 
     /// Fails with a PlatformError when `key` cannot be a key at all.
     explicit RecordCipher(QByteArray key);
 
-    QByteArray seal(const QByteArray& name, const QByteArray& value) const;
+    QByteArray seal(QByteArrayView name, QByteArrayView value) const;
     /// Nothing when the bytes were changed, or sealed with another key or for another name.
-    std::optional<QByteArray> open(const QByteArray& name, const QByteArray& sealed) const;
+    std::optional<QByteArray> open(QByteArrayView name, QByteArrayView sealed) const;
+    /// The same into `value`, whose buffer serves one record after another; false for nothing.
+    bool open(QByteArrayView name, QByteArrayView sealed, QByteArray& value) const;
 
 private:
     QByteArray m_key;

@@ -21,7 +21,7 @@ QByteArray keyCheckName() {
     return {1, beyondText};
 }
 
-QString textOf(const QByteArray& utf8) {
+QString textOf(QByteArrayView utf8) {
     // QString::fromUtf8 would drop a leading U+FEFF.
     return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(utf8);
 }
@@ -31,6 +31,26 @@ Sqlite openFile(const QString& path) {
     if (QFileInfo(path).size() == 0)
         throw storeError(StoreFault::damaged);
     return Sqlite(path);
+}
+
+/// SQLite writes whole pages, and takes a file whose last page was cut short for a whole one.
+void checkWhole(Sqlite& sqlite, const QString& path) {
+    const qint64 pageSize = sqlite.run("PRAGMA page_size").value(0).value(0).toLongLong();
+    if (pageSize <= 0 || QFileInfo(path).size() % pageSize != 0)
+        throw storeError(StoreFault::damaged);
+    if (sqlite.run("PRAGMA quick_check").value(0).value(0) != "ok")
+        throw storeError(StoreFault::damaged);
+}
+
+KeyAddress keyAddressOf(const QList<Sqlite::Row>& rows) {
+    const Sqlite::Row row = rows.value(0);
+    const bool whole = rows.size() == 1 && row.size() == 3 && row[0].size() == 16
+                       && (row[1] == systemPlace || row[1] == filePlace)
+                       && row[2].size() == RecordCipher::sealedSize(0);
+    const KeyAddress address{QUuid::fromRfc4122(row.value(0)), row.value(1) == systemPlace};
+    if (!whole || address.id.isNull())
+        throw storeError(StoreFault::damagedKeyRecord);
+    return address;
 }
 
 } // namespace
@@ -52,14 +72,15 @@ void RecordDatabase::create(const QString& path, const KeyAddress& address, cons
 }
 
 RecordDatabase::RecordDatabase(const QString& path) : m_sqlite(openFile(path)) {
+    // Nothing goes into the file, not even what its log holds, before it has shown it is whole.
+    m_sqlite.setCheckpointOnClose(false);
+    checkWhole(m_sqlite, path);
     if (m_sqlite.run("PRAGMA user_version").value(0).value(0).toInt() > formatVersion)
         throw storeError(StoreFault::newerFormat);
 
-    const Sqlite::Row row = m_sqlite.run("SELECT id, place, proof FROM master_key").value(0);
-    m_keyAddress = {QUuid::fromRfc4122(row.value(0)), row.value(1) == systemPlace};
-    m_keyCheck = row.value(2);
-    if (m_keyAddress.id.isNull())
-        throw storeError(StoreFault::damaged);
+    const auto keyRows = m_sqlite.run("SELECT id, place, proof FROM master_key");
+    m_keyAddress = keyAddressOf(keyRows);
+    m_keyCheck = keyRows[0][2];
 
     m_sqlite.run("PRAGMA journal_mode = WAL");
     // Every commit reaches the disk before it is reported.
@@ -68,40 +89,57 @@ RecordDatabase::RecordDatabase(const QString& path) : m_sqlite(openFile(path)) {
 
 void RecordDatabase::unlock(const QByteArray& key) {
     const RecordCipher cipher(key);
-    if (!cipher.open(keyCheckName(), m_keyCheck))
+    if (!cipher.open(keyCheckName(), m_keyCheck)) {
+        // A key that opens a record is the right one, and then it is its proof that was changed.
+        const Sqlite::Row record =
+            m_sqlite.run("SELECT name, sealed FROM records LIMIT 1").value(0);
+        if (!record.isEmpty() && cipher.open(record[0], record[1]))
+            throw storeError(StoreFault::damagedKeyRecord);
         throw storeError(StoreFault::wrongKey);
+    }
     m_cipher = cipher;
+    m_sqlite.setCheckpointOnClose(true);
 }
 
 std::optional<QString> RecordDatabase::read(const QString& name) {
     const QByteArray utf8 = name.toUtf8();
-    const auto rows = m_sqlite.run("SELECT sealed FROM records WHERE name = ?", {utf8});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return unseal(utf8, rows.first().first());
+    std::optional<QString> text;
+    m_sqlite.forEachRow("SELECT sealed FROM records WHERE name = ?", {utf8},
+                        [&](const Sqlite::Cursor& row) { text = unseal(utf8, row.column(0)); });
+    return text;
 }
 
 void RecordDatabase::write(const QString& name, const QString& value) {
     const QByteArray utf8 = name.toUtf8();
-    m_sqlite.run("INSERT INTO records VALUES (?1, ?2) ON CONFLICT(name) DO UPDATE SET sealed = ?2",
-                 {utf8, m_cipher.value().seal(utf8, value.toUtf8())});
+    m_sqlite.forEachRow(
+        "INSERT INTO records VALUES (?1, ?2) ON CONFLICT(name) DO UPDATE SET sealed = ?2",
+        {utf8, m_cipher.value().seal(utf8, value.toUtf8())}, [](const Sqlite::Cursor&) {});
 }
 
 void RecordDatabase::remove(const QString& name) {
-    m_sqlite.run("DELETE FROM records WHERE name = ?", {name.toUtf8()});
+    m_sqlite.forEachRow("DELETE FROM records WHERE name = ?", {name.toUtf8()},
+                        [](const Sqlite::Cursor&) {});
 }
 
-SecureStore::Records RecordDatabase::list(const QString& prefix) {
+SecureStore::Listing RecordDatabase::list(const QString& prefix) {
     const QByteArray first = prefix.toUtf8();
-    const auto rows = m_sqlite.run("SELECT name, sealed FROM records WHERE name >= ? AND name < ?",
-                                   {first, first + beyondText});
-    SecureStore::Records records;
-    for (const Sqlite::Row& row : rows)
-        records.emplace(textOf(row[0]), unseal(row[0], row[1]));
-    return records;
+    const QByteArray last = first + beyondText;
+    const RecordCipher& cipher = m_cipher.value();
+    SecureStore::Listing listing;
+    QByteArray value;
+    m_sqlite.forEachRow("SELECT name, sealed FROM records WHERE name >= ? AND name < ?",
+                        {first, last}, [&](const Sqlite::Cursor& row) {
+                            const QByteArrayView name = row.column(0);
+                            if (cipher.open(name, row.column(1), value))
+                                listing.records.emplace_hint(listing.records.end(), textOf(name),
+                                                             textOf(value));
+                            else
+                                listing.damaged.append(textOf(name));
+                        });
+    return listing;
 }
 
-QString RecordDatabase::unseal(const QByteArray& name, const QByteArray& sealed) const {
+QString RecordDatabase::unseal(QByteArrayView name, QByteArrayView sealed) const {
     const std::optional<QByteArray> value = m_cipher.value().open(name, sealed);
     if (!value)
         throw storeError(StoreFault::damagedRecord);

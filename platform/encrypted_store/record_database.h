@@ -32,10 +32,11 @@ public:
     std::optional<QString> read(const QString& name);
     void write(const QString& name, const QString& value);
     void remove(const QString& name);
-    SecureStore::Records list(const QString& prefix);
+    /// A record that cannot be unsealed is named apart.
+    SecureStore::Listing list(const QString& prefix);
 
 private:
-    QString unseal(const QByteArray& name, const QByteArray& sealed) const;
+    QString unseal(QByteArrayView name, QByteArrayView sealed) const;
 
     Sqlite m_sqlite;
     KeyAddress m_keyAddress;

@@ -4,6 +4,8 @@
 
 #include <QScopeGuard>
 
+#include <cstring>
+
 #include <sqlite3.h>
 
 namespace veltram::platform {
@@ -39,7 +41,40 @@ Sqlite::Row currentRow(sqlite3_stmt* statement) {
     return row;
 }
 
+/// Binds the parameters to a prepared statement and resets it, bindings and all, when it ends.
+class Use {
+public:
+    template <typename Parameters>
+    Use(sqlite3_stmt* statement, const Parameters& parameters) : m_statement(statement) {
+        for (int index = 0; const auto& bytes : parameters)
+            check(
+                sqlite3_bind_blob64(statement, ++index, bytes.data(), bytes.size(), SQLITE_STATIC));
+    }
+    ~Use() {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    Q_DISABLE_COPY_MOVE(Use)
+
+    /// Steps through the rows; false at the end.
+    bool next() {
+        const int result = sqlite3_step(m_statement);
+        if (result == SQLITE_ROW)
+            return true;
+        check(result);
+        return false;
+    }
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
 } // namespace
+
+QByteArrayView Sqlite::Cursor::column(int index) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_statement, index));
+    return {bytes, sqlite3_column_bytes(m_statement, index)};
+}
 
 Sqlite::Sqlite() : Sqlite(QStringLiteral(":memory:")) {}
 
@@ -52,19 +87,44 @@ Sqlite::Sqlite(const QString& path) : m_handle(nullptr, sqlite3_close) {
     check(sqlite3_busy_timeout(handle, busyTimeoutMs));
 }
 
-QList<Sqlite::Row> Sqlite::run(const char* sql, const QByteArrayList& parameters) {
-    sqlite3_stmt* statement = nullptr;
-    check(sqlite3_prepare_v2(m_handle.get(), sql, -1, &statement, nullptr));
-    const QScopeGuard finalize([statement] { sqlite3_finalize(statement); });
-    for (int index = 0; const QByteArray& bytes : parameters)
-        check(sqlite3_bind_blob64(statement, ++index, bytes.data(), bytes.size(), SQLITE_STATIC));
+Sqlite::~Sqlite() {
+    // The connection closes only once no statement is left.
+    for (sqlite3_stmt* statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+}
 
+QList<Sqlite::Row> Sqlite::run(const char* sql, const QByteArrayList& parameters) {
+    sqlite3_stmt* statement = prepared(sql);
+    Use use(statement, parameters);
     QList<Row> rows;
-    int result = SQLITE_OK;
-    while ((result = sqlite3_step(statement)) == SQLITE_ROW)
+    while (use.next())
         rows.append(currentRow(statement));
-    check(result);
     return rows;
+}
+
+void Sqlite::forEachRow(const char* sql, std::initializer_list<QByteArrayView> parameters,
+                        const std::function<void(const Cursor&)>& onRow) {
+    sqlite3_stmt* statement = prepared(sql);
+    Use use(statement, parameters);
+    const Cursor cursor(statement);
+    while (use.next())
+        onRow(cursor);
+}
+
+sqlite3_stmt* Sqlite::prepared(const char* sql) {
+    const QByteArray text = QByteArray::fromRawData(sql, qsizetype(std::strlen(sql)));
+    if (sqlite3_stmt* const statement = m_statements.value(text))
+        return statement;
+    sqlite3_stmt* statement = nullptr;
+    check(sqlite3_prepare_v3(m_handle.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                             nullptr));
+    m_statements.insert(QByteArray(sql), statement);
+    return statement;
+}
+
+void Sqlite::setCheckpointOnClose(bool allowed) {
+    check(sqlite3_db_config(m_handle.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, allowed ? 0 : 1,
+                            nullptr));
 }
 
 QByteArray Sqlite::serialize() const {

@@ -8,6 +8,8 @@ PlatformError storeError(StoreFault fault) {
         return {"store_damaged", "Файл защищённого хранилища повреждён"};
     case StoreFault::damagedRecord:
         return {"record_damaged", "Запись в защищённом хранилище повреждена"};
+    case StoreFault::damagedKeyRecord:
+        return {"key_record_damaged", "Сведения о ключе защищённого хранилища повреждены"};
     case StoreFault::newerFormat:
         return {"store_newer", "Данные сохранены более новой версией. Обновите приложение"};
     case StoreFault::keyUnavailable:

@@ -8,6 +8,7 @@ namespace veltram::platform {
 enum class StoreFault {
     damaged,
     damagedRecord,
+    damagedKeyRecord,
     newerFormat,
     keyUnavailable,
     keyFileMissing,

@@ -69,13 +69,17 @@ Task<> SyncStorage::replace(ProfileSecureStorage storage, const QString& key,
                           });
 }
 
-Task<SyncStorage::Records> SyncStorage::matching(ProfileSecureStorage storage, KeyTest test) {
+Task<SyncStorage::Listing> SyncStorage::matching(ProfileSecureStorage storage, KeyTest test) {
     const QString prefix = storage.storedKey({});
-    const Records records = co_await store().list(prefix);
-    Records found;
-    for (const auto& [key, text] : records) {
+    const Listing listing = co_await store().list(prefix);
+    Listing found;
+    for (const auto& [key, text] : listing.records) {
         if (QString remainder = key.sliced(prefix.size()); test(remainder))
-            found.emplace_hint(found.end(), std::move(remainder), text);
+            found.records.emplace_hint(found.records.end(), std::move(remainder), text);
+    }
+    for (const QString& key : listing.damaged) {
+        if (QString remainder = key.sliced(prefix.size()); test(remainder))
+            found.damaged.append(std::move(remainder));
     }
     co_return found;
 }

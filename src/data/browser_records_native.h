@@ -37,6 +37,7 @@ private:
 class SyncStorage {
 public:
     using Records = platform::SecureStore::Records;
+    using Listing = platform::SecureStore::Listing;
     using KeyTest = std::function<bool(const QString& remainder)>;
 
     /// Compare-and-set, where nothing stands for an absent record. A StateError when the record
@@ -44,10 +45,11 @@ public:
     static Task<> replace(ProfileSecureStorage storage, const QString& key,
                           std::optional<QString> expected, std::optional<QString> text);
 
-    /// The records of the storage's scope that pass the test, keyed without the scope's prefix.
-    /// The owner's scope and a device-wide storage have no prefix: there the test also gets the
-    /// whole "veltram.profile." keys of other accounts and must refuse them.
-    static Task<Records> matching(ProfileSecureStorage storage, KeyTest test);
+    /// The records of the storage's scope that pass the test, keyed without the scope's prefix;
+    /// those that cannot be read are named apart. The owner's scope and a device-wide storage
+    /// have no prefix: there the test also gets the whole "veltram.profile." keys of other
+    /// accounts and must refuse them.
+    static Task<Listing> matching(ProfileSecureStorage storage, KeyTest test);
 };
 
 } // namespace veltram

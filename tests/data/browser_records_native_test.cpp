@@ -8,6 +8,7 @@ namespace veltram::test {
 namespace {
 
 using Records = SyncStorage::Records;
+using Listing = SyncStorage::Listing;
 using Text = std::optional<QString>;
 
 constexpr auto scoped = ProfileSecureStorage::scoped();
@@ -172,13 +173,28 @@ TEST_F(RecordStorageTest, MatchingSeesTheRecordsOfItsScope) {
                              {"veltram.profile.guest.diary", "guest's"},
                              {"veltram.profile.guest2.diary", "another's"}};
 
-    EXPECT_EQ(await(SyncStorage::matching(scoped, diaries)), everybodys);
+    EXPECT_EQ(await(SyncStorage::matching(scoped, diaries)), Listing{everybodys});
 
     setActiveRecordScope("guest");
-    EXPECT_EQ(await(SyncStorage::matching(deviceWide, diaries)), everybodys);
-    const Task<Records> guests = SyncStorage::matching(scoped, diaries);
+    EXPECT_EQ(await(SyncStorage::matching(deviceWide, diaries)), Listing{everybodys});
+    const Task<Listing> guests = SyncStorage::matching(scoped, diaries);
     setActiveRecordScope("");
-    EXPECT_EQ(await(guests), (Records{{"diary", "guest's"}}));
+    EXPECT_EQ(await(guests), (Listing{{{"diary", "guest's"}}}));
+}
+
+TEST_F(RecordStorageTest, MatchingNamesTheDamagedRecordsOfItsScopeApart) {
+    store->records = {{"veltram.profile.guest.diary.1", "1"},
+                      {"veltram.profile.guest.diary.2", "?"},
+                      {"veltram.profile.guest.diary.3", "3"},
+                      {"veltram.profile.guest.menu", "?"},
+                      {"veltram.profile.guest2.diary.1", "?"}};
+    store->damaged = {"veltram.profile.guest.diary.2", "veltram.profile.guest.menu",
+                      "veltram.profile.guest2.diary.1"};
+    setActiveRecordScope("guest");
+    const auto diaries = [](const QString& remainder) { return remainder.startsWith("diary."); };
+
+    EXPECT_EQ(await(SyncStorage::matching(scoped, diaries)),
+              (Listing{{{"diary.1", "1"}, {"diary.3", "3"}}, {"diary.2"}}));
 }
 
 } // namespace

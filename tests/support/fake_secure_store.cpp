@@ -6,6 +6,8 @@ namespace veltram::test {
 
 Task<std::optional<QString>> FakeSecureStore::read(QString key) {
     co_await begin(failReads);
+    if (damaged.contains(key))
+        throw PlatformError("record_damaged", "Запись повреждена");
     const auto record = records.find(key);
     if (record == records.end())
         co_return std::nullopt;
@@ -22,10 +24,17 @@ Task<> FakeSecureStore::remove(QString key) {
     records.erase(key);
 }
 
-Task<FakeSecureStore::Records> FakeSecureStore::list(QString prefix) {
+Task<FakeSecureStore::Listing> FakeSecureStore::list(QString prefix) {
     co_await begin(failReads);
-    Records found = records;
-    std::erase_if(found, [&](const auto& record) { return !record.first.startsWith(prefix); });
+    Listing found;
+    for (const auto& [key, value] : records) {
+        if (!key.startsWith(prefix))
+            continue;
+        if (damaged.contains(key))
+            found.damaged.append(key);
+        else
+            found.records.emplace(key, value);
+    }
     co_return found;
 }
 

@@ -11,7 +11,7 @@ public:
     Task<std::optional<QString>> read(QString key) override;
     Task<> write(QString key, QString value) override;
     Task<> remove(QString key) override;
-    Task<Records> list(QString prefix) override;
+    Task<Listing> list(QString prefix) override;
 
     /// Operations started from now on wait until the returned completer is completed.
     Completer<> hold();
@@ -19,6 +19,8 @@ public:
     void stopHolding() { m_gate.reset(); }
 
     Records records;
+    /// Keys of `records` that fail to read and are listed apart.
+    QStringList damaged;
     bool failReads = false;
     bool failWrites = false;
     bool failRemovals = false;

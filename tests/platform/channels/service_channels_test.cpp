@@ -21,12 +21,15 @@ TEST(SecureStoreChannel, CarriesRecordsAndFailures) {
     serveSecureStore(*ends.host, served);
     ChannelSecureStore store(*ends.app);
 
-    served.records = {{"a.empty", ""}, {"a.old", "1"}, {"b", "2"}};
+    served.records = {{"a.empty", ""}, {"a.old", "1"}, {"a.рост", "?"}, {"b", "2"}};
+    served.damaged = {"a.рост"};
     await(store.write("a.вес", "80,5"));
     await(store.remove("a.old"));
     EXPECT_EQ(await(store.read("a.empty")), "");
     EXPECT_EQ(await(store.read("a.old")), std::nullopt);
-    EXPECT_THAT(await(store.list("a.")), ElementsAre(Pair("a.empty", ""), Pair("a.вес", "80,5")));
+    const SecureStore::Listing listing = await(store.list("a."));
+    EXPECT_THAT(listing.records, ElementsAre(Pair("a.empty", ""), Pair("a.вес", "80,5")));
+    EXPECT_THAT(listing.damaged, ElementsAre("a.рост"));
 
     served.failWrites = true;
     EXPECT_EQ(failureOf<PlatformError>(store.write("b", "3")), "Хранилище недоступно");

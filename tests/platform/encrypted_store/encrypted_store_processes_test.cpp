@@ -56,7 +56,7 @@ TEST_F(EncryptedStoreProcesses, ProcessesThatCreateTheStoreAtOnceShareOneKeyAndL
         EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardOutput().toStdString();
     }
     EncryptedStore store(folder);
-    EXPECT_EQ(await(store.list("")).size(), 100u);
+    EXPECT_EQ(await(store.list("")).records.size(), 100u);
     EXPECT_EQ(keyFiles().size(), 1);
 }
 

@@ -17,6 +17,7 @@ namespace veltram::platform {
 namespace {
 
 using test::await;
+using test::failureOf;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Key;
@@ -93,7 +94,7 @@ TEST_F(EncryptedStoreTest, RecordsSurviveAReopenExactly) {
     await(store->remove("never written"));
 
     reopen();
-    EXPECT_TRUE(await(store->list("")) == records);
+    EXPECT_TRUE(await(store->list("")) == SecureStore::Listing{records});
     EXPECT_EQ(await(store->read("empty value")), "");
     EXPECT_EQ(await(store->read("nul")), std::nullopt);
 }
@@ -101,8 +102,8 @@ TEST_F(EncryptedStoreTest, RecordsSurviveAReopenExactly) {
 TEST_F(EncryptedStoreTest, PrefixIsLiteral) {
     for (const char* key : {"a", "a%", "a%b", "a%💪", "A%b", "a&", "axb"})
         await(store->write(key, "1"));
-    EXPECT_THAT(await(store->list("a%")), ElementsAre(Key("a%"), Key("a%b"), Key("a%💪")));
-    EXPECT_THAT(await(store->list("a_")), IsEmpty());
+    EXPECT_THAT(await(store->list("a%")).records, ElementsAre(Key("a%"), Key("a%b"), Key("a%💪")));
+    EXPECT_THAT(await(store->list("a_")).records, IsEmpty());
 }
 
 TEST_F(EncryptedStoreTest, OperationsKeepTheirOrderWhileOpeningAndAfter) {
@@ -115,6 +116,19 @@ TEST_F(EncryptedStoreTest, OperationsKeepTheirOrderWhileOpeningAndAfter) {
         for (int index = 0; index < 20; ++index)
             EXPECT_EQ(await(reads[index]), QString::number(index)) << state;
     }
+}
+
+TEST_F(EncryptedStoreTest, ReadOfAnIdleStoreIsAnsweredAtOnceAndOneBehindAChangeWaitsForIt) {
+    await(store->write("a", "1"));
+    const Task<std::optional<QString>> idle = store->read("a");
+    ASSERT_TRUE(idle.isDone());
+    EXPECT_EQ(idle.result(), "1");
+
+    const Task<> change = store->write("a", "2");
+    const Task<std::optional<QString>> behind = store->read("a");
+    EXPECT_FALSE(behind.isDone());
+    EXPECT_EQ(await(behind), "2");
+    await(change);
 }
 
 TEST_F(EncryptedStoreTest, ClosingFinishesAcceptedWritesAndFailsThoseStillWaitingForTheKey) {
@@ -201,28 +215,81 @@ TEST_F(EncryptedStoreTest, MovedStoreStillOpensAfterANewOneTookItsPlace) {
 
 TEST_F(EncryptedStoreTest, DamagedFileIsReportedAndLeftAsItIs) {
     await(store->write("a", "1"));
+    // Its last pages hold nothing but this value, whose last byte only the file's size misses.
+    await(store->write("z", QString(10'000, 'z')));
+    const QByteArray openWithLog = *readFile(path);
+    const QByteArray log = *readFile(path + "-wal");
     close();
     const QByteArray intact = *readFile(path);
+    const qsizetype pageSize = Sqlite(path).run("PRAGMA page_size")[0][0].toLongLong();
+    // The count of free bytes in the header of the key's page: only a full check reads it.
+    QByteArray miscounted = intact;
+    miscounted[pageSize + 7] = 5;
     Sqlite foreign;
     foreign.run("CREATE TABLE other(x)");
-    const std::pair<const char*, QByteArray> cases[] = {
+    const struct {
+        const char* name;
+        QByteArray content;
+        std::optional<QByteArray> log;
+    } cases[] = {
         {"empty", {}},
         {"one byte", intact.left(1)},
         {"not a database", QByteArray(8192, 'x')},
         {"cut short", intact.left(5000)},
+        {"a byte short", intact.chopped(1)},
+        {"a byte short beside its log", openWithLog.chopped(1), log},
+        {"free bytes miscounted", miscounted},
+        {"free bytes miscounted beside a log", miscounted, log},
         {"record pages zeroed", intact.left(8192).leftJustified(intact.size(), '\0')},
         {"another program's database", foreign.serialize()},
     };
-    for (const auto& [name, content] : cases) {
+    for (const auto& [name, content, log] : cases) {
         SCOPED_TRACE(name);
         writeFileAtomically(path, content);
+        if (log)
+            writeFileAtomically(path + "-wal", *log);
         reopen();
         EXPECT_EQ(errorCodeOf(store->read("a")), "store_damaged");
         EXPECT_EQ(errorCodeOf(store->write("a", "2")), "store_damaged");
         close();
         EXPECT_TRUE(readFile(path) == content);
+        // An empty log is no change: SQLite leaves one behind whenever it reads.
+        EXPECT_TRUE(readFile(path + "-wal").value_or("") == log.value_or(""));
+        QFile::remove(path + "-wal");
     }
     writeFileAtomically(path, intact);
+    reopen();
+    EXPECT_EQ(await(store->read("a")), "1");
+}
+
+TEST_F(EncryptedStoreTest, DamagedKeyRecordIsNotTakenForAWrongKey) {
+    await(store->write("a", "1"));
+    close();
+    const QByteArray intact = *readFile(path);
+    const std::pair<const char*, const char*> damages[] = {
+        {"proof changed", "UPDATE master_key SET proof = randomblob(length(proof))"},
+        {"proof cut", "UPDATE master_key SET proof = substr(proof, 2)"},
+        {"place unknown", "UPDATE master_key SET place = x'00'"},
+        {"id cut", "UPDATE master_key SET id = substr(id, 2)"},
+        {"second row", "INSERT INTO master_key SELECT * FROM master_key"},
+        {"no row", "DELETE FROM master_key"},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        Sqlite(path).run(damage);
+        reopen();
+        EXPECT_EQ(failureOf<PlatformError>(store->read("a")),
+                  "Сведения о ключе защищённого хранилища повреждены");
+        close();
+        writeFileAtomically(path, intact);
+    }
+
+    const QByteArray key = systemKeys->keys.first();
+    systemKeys->keys.first() = QByteArray(key.size(), 'k');
+    reopen();
+    EXPECT_EQ(failureOf<PlatformError>(store->read("a")),
+              "Ключ не подходит к защищённому хранилищу");
+    systemKeys->keys.first() = key;
     reopen();
     EXPECT_EQ(await(store->read("a")), "1");
 }
@@ -242,20 +309,22 @@ TEST_F(EncryptedStoreTest, StoreOfANewerVersionIsNotUsed) {
 }
 
 TEST_F(EncryptedStoreTest, TamperedRecordsFailAloneAndCanBeRewritten) {
-    for (const char* key : {"bad.cut", "bad.swapped", "good"})
+    for (const char* key : {"day.1", "day.2", "day.3", "day.4", "night"})
         await(store->write(key, key));
     Sqlite raw(path);
-    raw.run("UPDATE records SET sealed = x'00' WHERE name = ?", {"bad.cut"});
+    raw.run("UPDATE records SET sealed = x'00' WHERE name = ?", {"day.2"});
     raw.run(
         "UPDATE records SET sealed = (SELECT sealed FROM records WHERE name = ?) WHERE name = ?",
-        {"good", "bad.swapped"});
+        {"day.1", "day.4"});
 
-    EXPECT_EQ(errorCodeOf(store->read("bad.cut")), "record_damaged");
-    EXPECT_EQ(errorCodeOf(store->read("bad.swapped")), "record_damaged");
-    EXPECT_EQ(errorCodeOf(store->list("bad.")), "record_damaged");
-    EXPECT_THAT(await(store->list("good")), ElementsAre(Key("good")));
-    await(store->write("bad.swapped", "new"));
-    EXPECT_EQ(await(store->read("bad.swapped")), "new");
+    EXPECT_EQ(errorCodeOf(store->read("day.2")), "record_damaged");
+    EXPECT_EQ(errorCodeOf(store->read("day.4")), "record_damaged");
+    const SecureStore::Listing days = await(store->list("day."));
+    EXPECT_EQ(days.records, (SecureStore::Records{{"day.1", "day.1"}, {"day.3", "day.3"}}));
+    EXPECT_THAT(days.damaged, ElementsAre("day.2", "day.4"));
+    await(store->write("day.4", "new"));
+    EXPECT_EQ(await(store->read("day.4")), "new");
+    EXPECT_THAT(await(store->list("day.")).damaged, ElementsAre("day.2"));
 }
 
 TEST_F(EncryptedStoreTest, EqualValuesAreSealedDifferently) {
@@ -280,7 +349,8 @@ TEST_F(EncryptedStoreTest, WriteThatDoesNotFitLeavesThePreviousValue) {
     EXPECT_EQ(await(store->read("a")), "previous");
     await(store->write("b", "next"));
     reopen();
-    EXPECT_EQ(await(store->list("")), (SecureStore::Records{{"a", "previous"}, {"b", "next"}}));
+    EXPECT_EQ(await(store->list("")).records,
+              (SecureStore::Records{{"a", "previous"}, {"b", "next"}}));
 }
 
 } // namespace
