@@ -51,9 +51,9 @@ private:
     QWidget* m_initial = nullptr;
 };
 
-Task<> awaitChoice(const Route& menu, QPointer<QObject> field, std::function<void(int)> onChosen) {
-    const std::optional<int> index = co_await menu.result<int>();
-    if (field && index)
+Task<> awaitChoice(const Route& menu, QObject* field, std::function<void(int)> onChosen) {
+    const std::optional<int> index = co_await guarded(field, menu.result<int>());
+    if (index)
         onChosen(*index);
 }
 

@@ -106,14 +106,14 @@ Task<> AppShell::select(AppSection section, bool remember) {
     m_section.setValue(section);
 }
 
-/// False also while an earlier request is still asking, and when the shell has gone meanwhile.
+/// False also while an earlier request is still asking. Ends quietly when the shell has gone
+/// meanwhile, and with it whatever awaits it.
 Task<bool> AppShell::confirmShops() {
     if (m_shopsDialog && m_shopsDialog->isActive())
         co_return false;
-    const QPointer self(this);
     m_shopsDialog = &showDialog(this, [](QWidget* route) { return new ShopEntryDialog(route); });
-    const auto answer = co_await m_shopsDialog->result<bool>();
-    co_return self&& answer == true;
+    const auto answer = co_await guarded(this, m_shopsDialog->result<bool>());
+    co_return answer == true;
 }
 
 void AppShell::resizeEvent(QResizeEvent* event) {

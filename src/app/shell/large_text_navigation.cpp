@@ -78,13 +78,12 @@ bool LargeTextNavigation::compact() const {
 }
 
 Task<> LargeTextNavigation::open() {
-    const QPointer self(this);
     const auto list = [current = m_choice.current.value(), compact = compact()](QWidget* sheet) {
         return sectionList(sheet, current, compact);
     };
     const Route& sheet = showBottomSheet(this, list, {.maxHeightFactor = 1});
-    const auto chosen = co_await sheet.result<AppSection>();
-    if (self && chosen)
+    const auto chosen = co_await guarded(this, sheet.result<AppSection>());
+    if (chosen)
         m_choice.select(*chosen);
 }
 

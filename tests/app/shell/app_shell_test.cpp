@@ -102,7 +102,7 @@ TEST_F(AppShellTest, AConfirmationThatOutlivesTheShellTouchesNothing) {
     const auto selection = shell->select(AppSection::shops);
     navigator().pop(true);
     window.reset();
-    await(selection);
+    EXPECT_THROW(await(selection), CancelledError);
     EXPECT_THAT(usage.screens, ElementsAre(UsageScreen::news));
 }
 
