@@ -321,7 +321,8 @@ private:
 /// Awaits `task` on behalf of `owner`, for a coroutine that uses `owner` after the await. When
 /// `owner` is gone by the time the coroutine would resume, its frame is destroyed instead: nothing
 /// after the await runs, only the destructors of its locals, and the task's failure goes with it.
-/// Whoever awaits the coroutine sees a CancelledError, which `spawn` drops.
+/// Whoever awaits the coroutine sees a CancelledError, which `spawn` drops. `owner` must be alive
+/// or null here: a coroutine that has awaited without a guard before passes a QPointer.
 template <typename T>
 detail::Guarded<T> guarded(const QObject* owner, Task<T> task) {
     return detail::Guarded<T>(owner, std::move(task));
