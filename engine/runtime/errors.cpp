@@ -13,6 +13,20 @@ FailureHandler& failureHandler() {
 
 } // namespace
 
+const char* CancelledError::what() const noexcept {
+    return "Операция отменена";
+}
+
+bool isCancellation(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CancelledError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 QString describeFailure(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
@@ -24,6 +38,8 @@ QString describeFailure(const std::exception_ptr& failure) {
 }
 
 void reportFailure(const std::exception_ptr& failure) {
+    if (isCancellation(failure))
+        return;
     if (const auto& handler = failureHandler())
         handler(failure);
     else

@@ -62,10 +62,21 @@ public:
     MissingPluginError() : Error(QStringLiteral("Эта возможность недоступна на устройстве")) {}
 };
 
+/// The operation was given up: whatever was to finish it went away first (the last copy of its
+/// `Completer`, or the object of a guarded await). No fault and no `Error`, so handlers of ordinary
+/// failures let it pass up the chain; `reportFailure` drops it.
+class CancelledError : public std::exception {
+public:
+    const char* what() const noexcept override;
+};
+
+bool isCancellation(const std::exception_ptr& failure);
+
 /// The text of any failure, for diagnostics.
 QString describeFailure(const std::exception_ptr& failure);
 
-/// The last stop of a failure that no caller is left to receive; it goes to the console.
+/// The last stop of a failure that no caller is left to receive; it goes to the console. A
+/// cancellation is no failure and goes nowhere.
 void reportFailure(const std::exception_ptr& failure);
 
 using FailureHandler = std::function<void(const std::exception_ptr&)>;
@@ -77,6 +88,7 @@ FailureHandler setFailureHandler(FailureHandler handler);
 
 namespace veltram {
 using engine::ArgumentError;
+using engine::CancelledError;
 using engine::Error;
 using engine::FormatError;
 using engine::MissingPluginError;

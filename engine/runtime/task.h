@@ -3,6 +3,9 @@
 #include "engine/runtime/errors.h"
 #include "engine/runtime/task_context.h"
 
+#include <QObject>
+#include <QPointer>
+
 #include <concepts>
 #include <coroutine>
 #include <memory>
@@ -26,6 +29,19 @@ class Completer;
 
 namespace detail {
 
+template <typename T>
+class Guarded;
+
+struct StateBase;
+
+/// A coroutine suspended on a task. A guarded one also names the object it needs and its own
+/// task, which it fails with a cancellation when it is ended instead of resumed.
+struct Waiter {
+    std::coroutine_handle<> handle;
+    std::shared_ptr<StateBase> ownTask;
+    QPointer<const QObject> owner;
+};
+
 /// What a task's producer and its awaiters share.
 struct StateBase {
     StateBase() = default;
@@ -35,7 +51,7 @@ struct StateBase {
 
     void rethrowFailure();
 
-    std::vector<std::coroutine_handle<>> waiters;
+    std::vector<Waiter> waiters;
     std::exception_ptr failure;
     bool done = false;
     bool failureObserved = false;
@@ -50,10 +66,18 @@ struct State : StateBase {
 };
 
 /// Lets go of the state first, so that a sole waiter finds itself the only owner of the value.
+/// A guarded waiter whose object has gone is ended instead.
 void resumeWaiters(std::shared_ptr<StateBase> state);
 
 /// Marks the state done and resumes its waiters from the event loop.
 void finishQueued(std::shared_ptr<StateBase> state);
+
+/// Fails a task that was never finished with a CancelledError, from the event loop.
+void abandon(const std::shared_ptr<StateBase>& state);
+
+/// Destroys the frame of a suspended coroutine without resuming it and fails its task with a
+/// CancelledError; the task's own awaiters resume at once.
+void endQuietly(std::coroutine_handle<> frame, std::shared_ptr<StateBase> ownTask);
 
 template <typename T>
 concept Awaiter = requires(T& value) {
@@ -91,7 +115,8 @@ private:
 
         bool await_ready() { return m_inner.await_ready(); }
 
-        auto await_suspend(std::coroutine_handle<> handle) {
+        template <typename Promise>
+        auto await_suspend(std::coroutine_handle<Promise> handle) {
             m_carrier.swapContext();
             m_suspended = true;
             return m_inner.await_suspend(handle);
@@ -117,6 +142,8 @@ template <typename T>
 class PromiseBase : public ContextCarrier {
 public:
     Task<T> get_return_object() { return Task<T>(m_state); }
+    /// The outcome of this coroutine; null once it has finished.
+    std::shared_ptr<StateBase> sharedState() const { return m_state; }
     std::suspend_never initial_suspend() noexcept { return {}; }
     void unhandled_exception() { m_state->failure = std::current_exception(); }
 
@@ -162,6 +189,7 @@ struct Promise<void> : PromiseBase<void> {
 ///
 /// A coroutine that returns a Task starts at once, runs until its first suspension and keeps the
 /// TaskContext it started in. Copies share one result, and any number of coroutines may await it.
+/// When the coroutine ends, its awaiters resume at once, inside the call that resumed it last.
 /// Dropping a Task does not cancel the work; hand work that nobody awaits to `spawn`.
 /// A coroutine takes its parameters by value: a reference would dangle after the first await.
 template <typename T>
@@ -183,7 +211,9 @@ public:
     }
 
     bool await_ready() const { return isDone(); }
-    void await_suspend(std::coroutine_handle<> waiter) const { m_state->waiters.push_back(waiter); }
+    void await_suspend(std::coroutine_handle<> waiter) const {
+        m_state->waiters.push_back({.handle = waiter});
+    }
 
     /// A value that nobody else can ask for is moved up a chain of awaits, not copied at each.
     T await_resume() const {
@@ -196,6 +226,7 @@ public:
 
 private:
     friend class detail::PromiseBase<T>;
+    friend class detail::Guarded<T>;
     friend class Completer<T>;
 
     explicit Task(std::shared_ptr<detail::State<T>> state) : m_state(std::move(state)) {}
@@ -203,28 +234,44 @@ private:
     std::shared_ptr<detail::State<T>> m_state;
 };
 
-/// Finishes a Task from a callback. Copies share the task, and the first outcome wins.
+namespace detail {
+
+/// What the copies of one Completer share. Tasks hold the state alone, so this goes with the
+/// last copy of the Completer and fails a task that is still open.
+template <typename T>
+struct Producer {
+    Producer() = default;
+    ~Producer() { abandon(state); }
+    Q_DISABLE_COPY_MOVE(Producer)
+
+    const std::shared_ptr<State<T>> state = std::make_shared<State<T>>();
+};
+
+} // namespace detail
+
+/// Finishes a Task from a callback. Copies share the task, and the first outcome wins. When the
+/// last copy goes without an outcome, the task fails with a CancelledError.
 /// Waiters resume from the event loop, never inside the signal or destructor that completes it.
 template <typename T>
 class Completer {
 public:
-    Task<T> task() const { return Task<T>(m_state); }
-    bool isCompleted() const { return m_state->done; }
+    Task<T> task() const { return Task<T>(state()); }
+    bool isCompleted() const { return state()->done; }
 
     void complete() const requires std::is_void_v<T> { complete(std::monostate()); }
 
     void complete(detail::Stored<T> value) const {
         if (isCompleted())
             return;
-        m_state->value.emplace(std::move(value));
-        detail::finishQueued(m_state);
+        state()->value.emplace(std::move(value));
+        detail::finishQueued(state());
     }
 
     void fail(std::exception_ptr failure) const {
         if (isCompleted())
             return;
-        m_state->failure = std::move(failure);
-        detail::finishQueued(m_state);
+        state()->failure = std::move(failure);
+        detail::finishQueued(state());
     }
 
     template <std::derived_from<std::exception> Failure>
@@ -233,8 +280,53 @@ public:
     }
 
 private:
-    std::shared_ptr<detail::State<T>> m_state = std::make_shared<detail::State<T>>();
+    const std::shared_ptr<detail::State<T>>& state() const { return m_producer->state; }
+
+    std::shared_ptr<detail::Producer<T>> m_producer = std::make_shared<detail::Producer<T>>();
 };
+
+namespace detail {
+
+/// Awaits a task for a coroutine that needs `owner`; made by `guarded`.
+template <typename T>
+class Guarded {
+public:
+    Guarded(const QObject* owner, Task<T> task) : m_owner(owner), m_task(std::move(task)) {}
+
+    bool await_ready() const { return m_owner && m_task.isDone(); }
+
+    template <typename U>
+    bool await_suspend(std::coroutine_handle<Promise<U>> handle) {
+        std::shared_ptr<StateBase> ownTask = handle.promise().sharedState();
+        StateBase& awaited = *m_task.m_state;
+        if (!awaited.done) {
+            awaited.waiters.push_back({handle, std::move(ownTask), m_owner});
+            return true;
+        }
+        // Already done, but the owner went before the coroutine came to this await.
+        awaited.failureObserved = true;
+        endQuietly(handle, std::move(ownTask)); // destroys this awaiter with the frame
+        return true;
+    }
+
+    T await_resume() const { return m_task.await_resume(); }
+
+private:
+    QPointer<const QObject> m_owner;
+    Task<T> m_task;
+};
+
+} // namespace detail
+
+/// Awaits `task` on behalf of `owner`, for a coroutine that uses `owner` after the await. When
+/// `owner` is gone by the time the coroutine would resume, its frame is destroyed instead: nothing
+/// after the await runs, only the destructors of its locals, and the task's failure goes with it.
+/// Whoever awaits the coroutine sees a CancelledError, which `spawn` drops. `owner` must be alive
+/// or null here: a coroutine that has awaited without a guard before passes a QPointer.
+template <typename T>
+detail::Guarded<T> guarded(const QObject* owner, Task<T> task) {
+    return detail::Guarded<T>(owner, std::move(task));
+}
 
 /// A callable without arguments that starts a task.
 template <typename F>
@@ -272,7 +364,8 @@ Task<> reportingFailure(Task<T> task) {
 
 } // namespace detail
 
-/// Lets a task run on with nobody awaiting it. A failure goes to `reportFailure`.
+/// Lets a task run on with nobody awaiting it. A failure goes to `reportFailure`, which drops a
+/// cancellation.
 template <typename T>
 void spawn(Task<T> task) {
     (void)detail::reportingFailure(std::move(task));
@@ -287,6 +380,7 @@ void spawn(F operation) {
 
 namespace veltram {
 using engine::Completer;
+using engine::guarded;
 using engine::spawn;
 using engine::Task;
 } // namespace veltram

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -13,6 +14,9 @@ struct TaskContext {
     std::optional<QString> scopeOverride;
     /// The operation applies records received from the service.
     bool importing = false;
+    /// The names of the record locks that the operation holds, so that it cannot wait for one of
+    /// them: that wait would never end.
+    QStringList heldRecordLocks;
 
     bool operator==(const TaskContext&) const = default;
 

@@ -51,10 +51,9 @@ private:
     QWidget* m_initial = nullptr;
 };
 
-Task<> awaitChoice(TypedRoute<int> menu, QPointer<QObject> field,
-                   std::function<void(int)> onChosen) {
-    const std::optional<int> index = co_await menu.result();
-    if (field && index)
+Task<> awaitChoice(TypedRoute<int> menu, QObject* field, std::function<void(int)> onChosen) {
+    const std::optional<int> index = co_await guarded(field, menu.result());
+    if (index)
         onChosen(*index);
 }
 

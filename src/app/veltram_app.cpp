@@ -81,14 +81,13 @@ void VeltramApp::buildApplication(AppSection section, const std::optional<QStrin
 
 /// Waits until the user can see the application, then shows the one-time recovery code.
 Task<> VeltramApp::finishSignIn(std::optional<QString> recoveryCode) {
-    const auto isCurrent = [self = QPointer(this), &backend = m_backend,
-                            generation = m_backend.accountGeneration(),
+    const auto isCurrent = [&backend = m_backend, generation = m_backend.accountGeneration(),
                             id = m_backend.accountId()] {
-        return self && backend.login() && backend.accountGeneration() == generation
+        return backend.login() && backend.accountGeneration() == generation
                && backend.accountId() == id;
     };
     while (isCurrent()) {
-        co_await endOfFrame();
+        co_await guarded(this, endOfFrame());
         if (!isCurrent())
             co_return;
         if (!m_hidden.value() && !m_workspace->pending()) {
@@ -98,7 +97,7 @@ Task<> VeltramApp::finishSignIn(std::optional<QString> recoveryCode) {
         }
         if (!m_waiting)
             m_waiting.emplace();
-        co_await m_waiting->task();
+        co_await guarded(this, m_waiting->task());
     }
 }
 

@@ -45,6 +45,21 @@ void recordChanged() {
         personalWrites().setValue(personalWrites().value() + 1);
 }
 
+engine::TaskContext detail::withScope(QString scope, bool importing) {
+    engine::TaskContext context = engine::TaskContext::current();
+    context.scopeOverride = std::move(scope);
+    context.importing = importing;
+    return context;
+}
+
+engine::TaskContext detail::holdingRecordLock(const QString& name) {
+    engine::TaskContext context = engine::TaskContext::current();
+    if (context.heldRecordLocks.contains(name))
+        throw StateError("Запись уже заблокирована этой же операцией");
+    context.heldRecordLocks.append(name);
+    return context;
+}
+
 std::shared_ptr<engine::SerialQueue> detail::recordLockQueue(const QString& name) {
     static std::map<QString, std::weak_ptr<engine::SerialQueue>> queues;
     if (const auto pending = queues.find(name); pending != queues.end())

@@ -27,22 +27,30 @@ bool isCurrentRecordScopeActive();
 /// The key of a record, or the name of a journal's folder, under the current scope.
 QString browserRecordKey(const QString& name);
 
+namespace detail {
+
+/// The context of the running operation with another scope and importing flag; the record locks
+/// it holds stay.
+engine::TaskContext withScope(QString scope, bool importing);
+
+} // namespace detail
+
 /// An operation that, whenever it is run, runs the given one under the scope and the importing
 /// flag of this moment: work started under one account never touches another's records.
 template <engine::AsyncOperation F>
 auto bindBrowserRecordScope(F operation) {
-    const engine::TaskContext context{.scopeOverride = currentRecordScope(),
-                                      .importing = engine::TaskContext::current().importing};
     // Shared with every run, which may outlive the bound operation itself.
-    return [context, shared = std::make_shared<F>(std::move(operation))] {
-        return engine::startWithContext(context, [shared] { return (*shared)(); });
+    return [scope = currentRecordScope(), importing = engine::TaskContext::current().importing,
+            shared = std::make_shared<F>(std::move(operation))] {
+        return engine::startWithContext(detail::withScope(scope, importing),
+                                        [shared] { return (*shared)(); });
     };
 }
 
 /// Runs the operation now, bound to the scope that is active now and outside any import.
 template <engine::AsyncOperation F>
 engine::TaskOf<F> withActiveRecordScope(F operation) {
-    return engine::startWithContext({.scopeOverride = activeRecordScope(), .importing = false},
+    return engine::startWithContext(detail::withScope(activeRecordScope(), false),
                                     std::move(operation));
 }
 
@@ -67,14 +75,20 @@ namespace detail {
 /// The queue of a lock name. It is forgotten when the last holder lets go of it.
 std::shared_ptr<engine::SerialQueue> recordLockQueue(const QString& name);
 
+/// The context for an operation under the lock `name`; a StateError when it is held already.
+engine::TaskContext holdingRecordLock(const QString& name);
+
 } // namespace detail
 
 /// Runs the operation once those handed in earlier under the same name have ended, however they
-/// ended. The lock holds within this process and is not re-entrant.
+/// ended. The lock holds within this process and is not re-entrant: the operation, and whatever it
+/// starts, fails at once with a StateError when it asks for the same name again.
 template <engine::AsyncOperation F>
 engine::TaskOf<F> withRecordLock(QString name, F operation) {
+    engine::TaskContext holding = detail::holdingRecordLock(name);
     const auto queue = detail::recordLockQueue(name);
-    const auto outcome = queue->run(std::move(operation));
+    const auto outcome = engine::startWithContext(std::move(holding),
+                                                  [&] { return queue->run(std::move(operation)); });
     co_return co_await outcome;
 }
 

@@ -53,7 +53,8 @@ public:
     Task<QStringList> names() const;
 
     /// Runs the operation, bound to the current record scope, while holding the folder's lock
-    /// file, which keeps other copies of the application out. Creates the folder. Not re-entrant.
+    /// file, which keeps other copies of the application out. Creates the folder. Not re-entrant:
+    /// asked for again inside the operation, it fails at once with a StateError.
     template <engine::AsyncOperation F>
     engine::TaskOf<F> exclusive(F operation) const {
         // The record lock keeps this process's operations in order; a file lock has no queue.

@@ -17,15 +17,15 @@ namespace {
 
 using namespace engine;
 
-Task<> copyCode(QPointer<QWidget> dialog, AppBackend& backend, QString code) {
+Task<> copyCode(QWidget* dialog, AppBackend& backend, QString code) {
     const int generation = backend.accountGeneration();
     QString outcome = "Код скопирован";
     try {
-        co_await platform::service<platform::Clipboard>().setText(code);
+        co_await guarded(dialog, platform::service<platform::Clipboard>().setText(code));
     } catch (const Error&) {
         outcome = "Не удалось скопировать. Сохраните код вручную";
     }
-    if (dialog && backend.accountGeneration() == generation)
+    if (backend.accountGeneration() == generation)
         showSnackBar(dialog, outcome);
 }
 

@@ -44,17 +44,14 @@ QByteArray drawCard(const QString& summary, const QString& title, const QString&
     return png.data();
 }
 
-Task<> showPicture(QPointer<Column> place, Task<QByteArray> image, QString title) {
+Task<> showPicture(Column* place, Task<QByteArray> image, QString title) {
     QPixmap picture;
     try {
-        picture.loadFromData(co_await image);
+        picture.loadFromData(co_await guarded(place, image));
     } catch (const Error&) {
-        if (place)
-            place->add(new Text("Картинку создать не удалось. Можно отправить ссылку"));
+        place->add(new Text("Картинку создать не удалось. Можно отправить ссылку"));
         co_return;
     }
-    if (!place)
-        co_return;
     auto* preview = new QLabel;
     preview->setObjectName("newsCard");
     preview->setAccessibleName(title);
@@ -64,10 +61,10 @@ Task<> showPicture(QPointer<Column> place, Task<QByteArray> image, QString title
     place->add(preview);
 }
 
-Task<> copyLink(QPointer<QWidget> dialog, QString url) {
+Task<> copyLink(QWidget* dialog, QString url) {
     QString outcome = "Ссылка скопирована";
     try {
-        co_await platform::service<platform::Clipboard>().setText(url);
+        co_await guarded(dialog, platform::service<platform::Clipboard>().setText(url));
     } catch (const Error&) {
         outcome = "Не удалось выполнить действие. Попробуйте другой способ";
     }

@@ -140,7 +140,7 @@ TEST_F(VeltramAppTest, AWaitingSignInEndsQuietlyWithItsAccountOrTheApplication) 
     const auto closed = recover();
     settle();
     window.reset();
-    await(closed);
+    EXPECT_THROW(await(closed), CancelledError);
 }
 
 } // namespace

@@ -155,5 +155,78 @@ TEST_F(BrowserRecordsTest, EachScopeHasItsOwnLockAndWaitingWorkStaysInItsScope) 
     EXPECT_EQ(await(waiting), "");
 }
 
+constexpr auto heldAlready = "Запись уже заблокирована этой же операцией";
+
+using Operation = std::function<Task<QString>()>;
+
+TEST_F(BrowserRecordsTest, ALockAskedForAgainInItsOwnChainFailsAtOnceWhileOtherChainsWait) {
+    const Operation sameLock = [] { return withRecordLock("record", scopeAfterAWait); };
+    const Operation sameBrowserLock = [] {
+        return withBrowserRecordLock("record", scopeAfterAWait);
+    };
+    const struct {
+        const char* name;
+        std::function<Task<QString>(Operation)> holding;
+        Operation nested;
+    } cases[] = {
+        {"directly", [](Operation inner) { return withRecordLock("record", inner); }, sameLock},
+        {"after an await, in a task it started",
+         [](Operation inner) {
+             return withRecordLock("record", [inner]() -> Task<QString> {
+                 co_await engine::nextTurn();
+                 co_return co_await engine::start(inner);
+             });
+         },
+         sameLock},
+        {"through the scope's key",
+         [](Operation inner) { return withBrowserRecordLock("record", inner); }, sameBrowserLock},
+        {"as an import under the active scope",
+         [](Operation inner) {
+             return withBrowserRecordLock("record", [inner] {
+                 return importingRecords([inner] { return withActiveRecordScope(inner); });
+             });
+         },
+         sameBrowserLock},
+    };
+    for (const auto& [name, holding, nested] : cases) {
+        const Completer<> gate;
+        QStringList log;
+        const Task<QString> holder = holding([&gate, &log, nested]() -> Task<QString> {
+            co_await gate.task();
+            const Task<QString> again = nested();
+            log << "holder asked again";
+            if (!again.isDone())
+                co_return "(waits for itself)";
+            co_return failureOf<StateError>([&] { again.result(); });
+        });
+        const Task<> otherChain = withRecordLock("record", [&log]() -> Task<> {
+            log << "other chain";
+            co_return;
+        });
+        gate.complete();
+        EXPECT_EQ(await(holder), heldAlready) << name;
+        await(otherChain);
+        EXPECT_THAT(log, ElementsAre("holder asked again", "other chain")) << name;
+        const std::weak_ptr<engine::SerialQueue> queue = detail::recordLockQueue("record");
+        EXPECT_TRUE(queue.expired()) << name;
+    }
+}
+
+TEST_F(BrowserRecordsTest, ALockIsFreeToItsChainAfterItAndOtherLocksAreFreeInsideIt) {
+    const auto run = []() -> Task<QStringList> {
+        QStringList seen;
+        Operation boundInside;
+        seen << co_await withRecordLock("record", [&] {
+            boundInside = bindBrowserRecordScope(
+                [] { return withBrowserRecordLock("record", scopeAfterAWait); });
+            return withRecordLock("other", scopeAfterAWait);
+        });
+        seen << co_await withBrowserRecordLock("record", scopeAfterAWait);
+        seen << co_await boundInside();
+        co_return seen;
+    };
+    EXPECT_THAT(await(run), ElementsAre("", "", ""));
+}
+
 } // namespace
 } // namespace veltram::test

@@ -48,6 +48,18 @@ TEST_F(JournalDocumentsTest, OnlyListingAndLockingCreateTheFolder) {
     EXPECT_THAT(await(journal.names()), ElementsAre("journal.lock"));
 }
 
+TEST_F(JournalDocumentsTest, TheFolderLockAskedForAgainInsideItselfFailsAtOnce) {
+    const auto nested = [this]() -> Task<QString> {
+        const Task<> again = journal.exclusive(engine::nextTurn);
+        if (!again.isDone())
+            co_return "(waits for itself)";
+        co_return failureOf<StateError>([&] { again.result(); });
+    };
+    EXPECT_EQ(await(journal.exclusive(nested)), "Запись уже заблокирована этой же операцией");
+    await(save(journal, "a.json", "{}"));
+    EXPECT_EQ(await(journal.read("a.json")), "{}");
+}
+
 TEST_F(JournalDocumentsTest, WritesReplacesAndRemovesADocument) {
     await(save(journal, "a.json", R"("a much longer first text")"));
     await(save(journal, "a.json", "\"Жим 🏋\"\r\n"));

@@ -106,16 +106,16 @@ Task<> AppShell::select(AppSection section, bool remember) {
     m_section.setValue(section);
 }
 
-/// False also while an earlier request is still asking, and when the shell has gone meanwhile.
+/// False also while an earlier request is still asking. Ends quietly when the shell has gone
+/// meanwhile, and with it whatever awaits it.
 Task<bool> AppShell::confirmShops() {
     if (m_shopsDialog && m_shopsDialog->isActive())
         co_return false;
-    const QPointer self(this);
     const auto dialog = showDialog<bool>(
         this, [](const TypedRoute<bool>& route) { return new ShopEntryDialog(route); });
     m_shopsDialog = dialog.get();
-    const auto answer = co_await dialog.result();
-    co_return self&& answer == true;
+    const auto answer = co_await guarded(this, dialog.result());
+    co_return answer == true;
 }
 
 void AppShell::resizeEvent(QResizeEvent* event) {

@@ -78,7 +78,6 @@ bool LargeTextNavigation::compact() const {
 }
 
 Task<> LargeTextNavigation::open() {
-    const QPointer self(this);
     const auto list = [current = m_choice.current.value(),
                        compact = compact()](const TypedRoute<AppSection>& sheet) {
         return sectionList(sheet, current, compact);
@@ -88,8 +87,8 @@ Task<> LargeTextNavigation::open() {
     auto* current = sheet->findChild<QWidget*>(navigationKey(m_choice.current.value()));
     current->setFocus();
     sheet->findChild<ScrollView*>()->ensureWidgetVisible(current);
-    const auto chosen = co_await sheet.result();
-    if (self && chosen)
+    const auto chosen = co_await guarded(this, sheet.result());
+    if (chosen)
         m_choice.select(*chosen);
 }
 

@@ -120,8 +120,8 @@ Task<> AppShell::phoneBack(bool askExit) {
             co_return co_await select(previous, false);
     }
     if (askExit) {
-        const auto answer = co_await showDialog<bool>(this, exitDialog).result();
-        if (self && answer == true)
+        const auto answer = co_await guarded(this, showDialog<bool>(this, exitDialog).result());
+        if (answer == true)
             window()->close();
     }
 }

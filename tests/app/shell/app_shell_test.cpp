@@ -103,7 +103,7 @@ TEST_F(AppShellTest, AConfirmationThatOutlivesTheShellTouchesNothing) {
     const auto selection = shell->select(AppSection::shops);
     qobject_cast<QAbstractButton*>(visible("shopsConfirm"))->click(); // no events run
     window.reset();
-    await(selection);
+    EXPECT_THROW(await(selection), CancelledError);
     EXPECT_THAT(usage.screens, ElementsAre(UsageScreen::news));
 }
 
