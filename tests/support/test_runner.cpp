@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <iostream>
+
 namespace veltram::test {
 namespace {
 
@@ -33,7 +35,15 @@ int runTests(int& argc, char** argv,
     engine::setFailureHandler([](const std::exception_ptr& failure) {
         ADD_FAILURE() << "Unhandled failure: " << engine::describeFailure(failure);
     });
-    const int result = RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    // The last destructors of a test queue the resumption of whoever still waited on them. Those
+    // coroutines finish before the application goes, or their frames would be left suspended.
+    engine::setFailureHandler([&result](const std::exception_ptr& failure) {
+        std::cerr << "Unhandled failure after the tests: " << engine::describeFailure(failure)
+                  << std::endl;
+        result = 1;
+    });
+    drainEvents();
     engine::setFailureHandler({});
     return result;
 }
