@@ -46,6 +46,8 @@ struct Strokes {
 
 Strokes strokesOf(Icons icon) {
     switch (icon) {
+    case Icons::addCircle:
+        return strokesOf(Icons::removeCircle).line({{12, 7.5}, {12, 16.5}});
     case Icons::arrowBack:
         return strokesOf(Icons::arrowForward).turned(180);
     case Icons::arrowDown:
@@ -75,8 +77,20 @@ Strokes strokesOf(Icons icon) {
             {{12, 10.5}, {15.5, 10.5}, {12, 14}, {8.5, 10.5}, {12, 10.5}, {12, 13}});
     case Icons::info:
         return Strokes().arc({12, 12}, 9).line({{12, 11.5}, {12, 16.2}}).dot({12, 8});
+    case Icons::moreHorizontal:
+        return Strokes().dot({5, 12}).dot({12, 12}).dot({19, 12});
     case Icons::refresh:
         return Strokes().arc({12, 12}, 7, 25, 310).line({{19, 4.5}, {19, 9.5}, {14, 9.5}});
+    case Icons::removeCircle:
+        return Strokes().arc({12, 12}, 9).line({{7.5, 12}, {16.5, 12}});
+    case Icons::restore:
+        return Strokes().arc({12, 12}, 7, 155, -310).line({{5, 4.5}, {5, 9.5}, {10, 9.5}});
+    case Icons::tune:
+        return Strokes()
+            .line({{4, 7}, {20, 7}})
+            .line({{4, 17}, {20, 17}})
+            .line({{9, 4.5}, {9, 9.5}})
+            .line({{15, 14.5}, {15, 19.5}});
     }
     Q_UNREACHABLE();
 }

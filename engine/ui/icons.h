@@ -8,6 +8,7 @@ namespace veltram::engine {
 
 /// The standard icon set. To add one, name it here and draw it in icons.cpp.
 enum class Icons {
+    addCircle,
     arrowBack,
     arrowDown,
     arrowForward,
@@ -21,7 +22,14 @@ enum class Icons {
     copy,
     dropDown,
     info,
+    /// Three dots in a row: more of the same.
+    moreHorizontal,
     refresh,
+    removeCircle,
+    /// A turn back to where things started.
+    restore,
+    /// Sliders: settings to adjust.
+    tune,
 };
 
 /// A standard icon; without a size or colour it takes those of the ambient IconTheme.

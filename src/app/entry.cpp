@@ -1,6 +1,9 @@
 #include "app/main.h"
+#include "engine/ui/text_scaler.h"
 #include "engine/view/run_app.h"
 #include "platform/desktop/platform_services.h"
+#include "platform/desktop/system_text_scale.h"
+#include "platform/service.h"
 
 using namespace veltram;
 
@@ -8,5 +11,9 @@ extern "C" Q_DECL_EXPORT engine::AppEntry veltramAppEntry;
 
 engine::EmbeddedApp* veltramAppEntry(const engine::AppLaunch& launch) noexcept {
     platform::installPlatformServices(launch.messenger);
+    // Text follows the desktop's size from the first frame on, and whenever the user changes it.
+    auto& textScale = platform::service<platform::SystemTextScale>();
+    engine::textScaler().setFactor(textScale.factor());
+    textScale.follow([](qreal factor) { engine::textScaler().setFactor(factor); });
     return engine::launchApp(launch, veltram::main).release();
 }

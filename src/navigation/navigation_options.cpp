@@ -15,10 +15,6 @@ using Sections = NavigationOptions::Sections;
 // start personal sync for a record that it does not carry.
 constexpr auto storage = ProfileSecureStorage::deviceWide();
 
-QString recordKey() {
-    return browserRecordKey("veltram.navigation.v1");
-}
-
 engine::ValueNotifier<int>& saves() {
     static engine::ValueNotifier<int> count;
     return count;
@@ -50,6 +46,10 @@ QString encodeSections(const Sections& sections) {
 }
 
 } // namespace
+
+QString NavigationOptions::recordKey() {
+    return browserRecordKey("veltram.navigation.v1");
+}
 
 NavigationOptions::NavigationOptions() : m_sections(appSections.begin(), appSections.end()) {}
 

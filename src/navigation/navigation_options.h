@@ -24,6 +24,8 @@ public:
     static Task<NavigationOptions> load();
     /// Stores the choice for the current record scope; the default is stored as no record.
     Task<> save() const;
+    /// The stored key of the choice in the current record scope; it names the scope as well.
+    static QString recordKey();
     /// Grows by one after every completed save.
     static const engine::ValueNotifier<int>& revision();
 

@@ -3,6 +3,7 @@
 #include "app/shell/desktop_sidebar.h"
 #include "app/shell/empty_place.h"
 #include "app/shell/large_text_navigation.h"
+#include "app/shell/preferred_navigation.h"
 #include "app/shell/standard_navigation.h"
 #include "engine/ui/app_bar.h"
 #include "engine/ui/text.h"
@@ -61,23 +62,37 @@ void ShellFrame::updateNavigation() {
         return;
     m_top->clear();
     m_side->clear();
-    m_bottom->clear();
+    const bool narrow = wanted == ShellLayout::standardBar || wanted == ShellLayout::largeTextBar;
+    if (!narrow) {
+        m_bottom->clear();
+        m_preferred = nullptr;
+    }
     switch (wanted) {
     case ShellLayout::sidebar:
         m_side->add(new DesktopSidebar(m_choice));
         break;
     case ShellLayout::standardBar:
         m_top->add(buildAppBar());
-        m_bottom->add(new StandardNavigation(m_choice));
+        showBottomBar(new StandardNavigation(m_choice));
         break;
     case ShellLayout::largeTextBar:
         m_top->add(buildAppBar());
-        m_bottom->add(new LargeTextNavigation(m_choice));
+        showBottomBar(new LargeTextNavigation(m_choice));
         break;
     case ShellLayout::focus:
         break;
     }
     layout()->activate();
+}
+
+/// The user's bar stays while the standard one under it changes, so that it keeps its choice.
+void ShellFrame::showBottomBar(QWidget* standardBar) {
+    if (m_preferred) {
+        m_preferred->setStandardBar(standardBar);
+    } else {
+        m_preferred = new PreferredNavigation(m_choice, standardBar);
+        m_bottom->add(m_preferred);
+    }
 }
 
 } // namespace veltram

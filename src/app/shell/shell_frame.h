@@ -6,6 +6,8 @@
 
 namespace veltram {
 
+class PreferredNavigation;
+
 /// Puts the navigation that suits the width and the text size around the shell's content, which
 /// stays as it is when the navigation changes.
 class ShellFrame : public engine::Column {
@@ -21,6 +23,7 @@ protected:
 
 private:
     void updateNavigation();
+    void showBottomBar(QWidget* standardBar);
 
     SectionChoice m_choice;
     bool m_focus = false;
@@ -29,6 +32,7 @@ private:
     engine::Column* m_top;
     engine::Row* m_side;
     engine::Column* m_bottom;
+    PreferredNavigation* m_preferred = nullptr;
 };
 
 } // namespace veltram

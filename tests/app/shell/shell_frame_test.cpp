@@ -124,6 +124,25 @@ TEST_F(ShellFrameTest, TheLargeTextSheetStartsAtTheCurrentSectionAndFollowsTheAr
     EXPECT_EQ(showing(), "library");
 }
 
+TEST_F(ShellFrameTest, TheKeyboardReachesEverySectionInTheSidebarAndTheStandardBar) {
+    openShell();
+    for (const int width : {1280, 420}) {
+        resize(width);
+        choose(AppSection::news);
+        visible("nav0")->setFocus();
+        for (int index = 1; index < 6; ++index) {
+            press(Qt::Key_Tab);
+            EXPECT_EQ(focused(), "nav" + QString::number(index)) << width;
+        }
+        press(Qt::Key_Return);
+        EXPECT_EQ(showing(), "profile") << width;
+        visible("nav2")->setFocus();
+        press(Qt::Key_Space);
+        EXPECT_EQ(showing(), "calculators") << width;
+        EXPECT_EQ(focused(), "nav2") << width;
+    }
+}
+
 TEST_F(ShellFrameTest, FocusModeHidesTheNavigationOnlyInsideTheUsefulSection) {
     openShell();
     choose(AppSection::useful);
