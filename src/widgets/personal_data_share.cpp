@@ -59,6 +59,12 @@ QString wholeTextOf(const QString& title, const QStringList& blocks) {
     return parts.join("\n\n");
 }
 
+/// Asks for the width of the dialog's content and gives way where the window is narrower.
+class ContentWidth : public QWidget {
+public:
+    QSize sizeHint() const override { return {460, 0}; }
+};
+
 /// The text of one part at a time, with the way to the others and the two ways to copy. It lives
 /// as long as the dialog whose body it fills.
 class ShareState : public QObject {
@@ -73,6 +79,7 @@ public:
 private:
     void rebuild() {
         m_body->clear();
+        m_body->add(new ContentWidth);
         auto* close = new IconButton(Icons::close, "Закрыть", closing(m_route));
         m_body->add(new Row({expanded(new Text(m_title, textTheme().headlineSmall)), close}));
         auto* text = new Text(m_messages[m_index]);
