@@ -2,8 +2,9 @@
 
 #include "data/text.h"
 #include "engine/runtime/errors.h"
-#include "engine/ui/alert_dialog.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/card.h"
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/route.h"
@@ -191,8 +192,11 @@ Task<> showPersonalDataShare(const QWidget* context, QStringList blocks, QString
     const QString wholeText = wholeTextOf(title, blocks);
     const auto build = [title, messages, wholeText](QWidget* route) {
         auto* body = new Column({}, {.spacing = 12});
-        auto* dialog = new AlertDialog({.content = body, .maxWidth = 540});
+        auto* dialog = new Card(body, insets(24), Theme::current().dialog);
+        dialog->setMaximumWidth(540);
         dialog->setObjectName("personalDataShareDialog");
+        dialog->setAccessibleName(title);
+        setAccessibleRole(dialog, QAccessible::Dialog);
         new ShareState(dialog, body, route, title, messages, wholeText);
         return dialog;
     };
