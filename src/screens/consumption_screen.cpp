@@ -79,6 +79,7 @@ ConsumptionScreen::ConsumptionScreen()
 QWidget* ConsumptionScreen::buildForm() {
     m_dose = new TextField({
         .label = "Разовая доза, мг",
+        .labelAbove = true,
         .validator = checkDose,
         .onChanged =
             [this](const QString&) {
