@@ -86,7 +86,6 @@ QWidget* ConsumptionScreen::buildForm() {
                 m_dose->validate();
                 change([] {});
             },
-        .onSubmitted = [this] { calculate(); },
     });
     m_dose->setObjectName("doseMg");
     m_dose->editor()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

@@ -38,7 +38,6 @@ DosageParametersScreen::DosageParametersScreen()
                 m_bodyMass->validate();
                 clearResult();
             },
-        .onSubmitted = [this] { checkInputs(); },
     });
     m_bodyMass->setObjectName("bodyMass");
     m_bodyMass->editor()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
