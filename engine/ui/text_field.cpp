@@ -18,7 +18,7 @@ class Editor : public QLineEdit {
 public:
     explicit Editor(const TextFieldOptions& options)
         : QLineEdit(options.text), m_placeholder(options.placeholder),
-          m_labelled(!options.label.isEmpty()) {
+          m_labelled(!options.label.isEmpty() && !options.labelAbove) {
         setProperty(ThemeStyle::drawsOwnCursor, true);
         setFrame(false);
         setTextMargins(-builtInMargin, 0, 0, 0);
@@ -91,9 +91,10 @@ TextField::TextField(const TextFieldOptions& options, QLineEdit* editor)
     : FormField({options.label, options.helper, options.prefixIcon, options.suffix}, editor),
       m_editor(editor), m_validator(options.validator) {
     frame()->setCursor(Qt::IBeamCursor);
-    setFilled(!options.text.isEmpty());
+    const bool labelAbove = options.labelAbove;
+    setFilled(labelAbove || !options.text.isEmpty());
     connect(editor, &QLineEdit::textChanged, this,
-            [this](const QString& text) { setFilled(!text.isEmpty()); });
+            [this, labelAbove](const QString& text) { setFilled(labelAbove || !text.isEmpty()); });
     if (options.onChanged)
         connect(editor, &QLineEdit::textEdited, this, options.onChanged);
     if (options.onSubmitted)

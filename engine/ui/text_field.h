@@ -14,6 +14,8 @@ struct TextFieldOptions {
     /// Shown in the empty field once the label is out of the way.
     QString placeholder;
     QString helper;
+    /// The label stays above the input also while the field is empty and unfocused.
+    bool labelAbove = false;
     AnyIcon prefixIcon;
     AnyIcon suffix;
     /// Gives the error text for a value, or an empty one. Run by `validate`.

@@ -7,6 +7,10 @@
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/page_route.h"
+#include "scopes/usage_scope.h"
+#include "screens/calculators_screen.h"
+#include "screens/consumption_screen.h"
+#include "screens/dosage_parameters_screen.h"
 #include "screens/section_page.h"
 
 #include <QGuiApplication>
@@ -28,6 +32,35 @@ AppSection sectionOf(NewsDestination destination) {
     default:
         return AppSection::useful;
     }
+}
+
+/// The calculators section's pages by name: a tool reports its opening, anything else is the
+/// section's home.
+std::unique_ptr<Route> calculatorRoute(const Navigator* navigator, const QString& name) {
+    struct Tool {
+        QString name;
+        UsageScreen usage;
+        WidgetBuilder build;
+    };
+    static const std::vector<Tool> tools = {
+        {"/consumption", UsageScreen::consumption, [](QWidget*) { return new ConsumptionScreen; }},
+        {"/elimination", UsageScreen::elimination,
+         [](QWidget*) {
+             return new PendingToolScreen("Выведение препарата",
+                                          "Расчётный остаток и дневник препаратов");
+         }},
+        {"/peptides", UsageScreen::peptides,
+         [](QWidget*) {
+             return new PendingToolScreen("Калькулятор пептидов", "Дневник введений и график");
+         }},
+        {"/dosage", UsageScreen::dosage, [](QWidget*) { return new DosageParametersScreen; }},
+    };
+    const auto tool = std::ranges::find(tools, name, &Tool::name);
+    if (tool == tools.end())
+        return std::make_unique<PageRoute>([](QWidget*) { return new CalculatorsScreen; }, name);
+    if (UsageAnalytics* usage = UsageScope::maybeOf(navigator))
+        usage->openScreen(tool->usage);
+    return std::make_unique<PageRoute>(tool->build, name);
 }
 
 QWidget* exitDialog(const TypedRoute<bool>& route) {
@@ -74,6 +107,11 @@ void AppShell::resumeWorkout() {
 /// The pages opened from such a section stay inside it, with the navigation beside them.
 Navigator* AppShell::buildSectionNavigator(AppSection section, QWidget* parent) {
     auto* navigator = new Navigator(parent);
+    if (section == AppSection::calculators) {
+        navigator->start(
+            [navigator](const QString& name) { return calculatorRoute(navigator, name); });
+        return navigator;
+    }
     navigator->start([section](const QString& name) {
         return std::make_unique<PageRoute>([section](QWidget*) { return new SectionPage(section); },
                                            name);

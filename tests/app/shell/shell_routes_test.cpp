@@ -74,5 +74,33 @@ TEST_F(ShellRoutesTest, OnAPhoneBackRetracesTheSectionsAndThenAsksToLeave) {
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(ShellRoutesTest, TheCalculatorCardsOpenTheirToolsInsideTheSection) {
+    openShell();
+    choose(AppSection::calculators);
+    const std::pair<const char*, UsageScreen> tools[] = {
+        {"consumptionCard", UsageScreen::consumption},
+        {"eliminationCard", UsageScreen::elimination},
+        {"peptidesCard", UsageScreen::peptides},
+        {"dosageCard", UsageScreen::dosage},
+    };
+    for (const auto& [card, screen] : tools) {
+        click(visible(card));
+        settle();
+        EXPECT_TRUE(visible("toolBack") && visible("desktopSidebar")) << card;
+        EXPECT_EQ(usage.screens.back(), screen) << card;
+        click(visible("toolBack"));
+        settle();
+        EXPECT_EQ(showing(), "calculators");
+    }
+    click(visible("consumptionCard"));
+    settle();
+    EXPECT_TRUE(visible("consumptionScreen"));
+    click(visible("toolBack"));
+    settle();
+    click(visible("dosageCard"));
+    settle();
+    EXPECT_TRUE(visible("dosageParametersScreen"));
+}
+
 } // namespace
 } // namespace veltram::test

@@ -56,5 +56,20 @@ TEST(TextFieldTest, AClickOnTheFrameStartsTypingAndOnlyTheUsersEditsAreReported)
     EXPECT_EQ(submits, 1);
 }
 
+TEST(TextFieldTest, ALabelKeptAboveLeavesRoomForThePlaceholderAtOnce) {
+    const test::ScopedReducedAnimations still;
+    auto* field = new TextField({.label = "Доза", .placeholder = "0,5", .labelAbove = true});
+    const TestWindow window(new Column({new TextField({}), field}));
+    EXPECT_FALSE(field->editor()->hasFocus());
+    EXPECT_EQ(field->editor()->placeholderText(), "0,5");
+    const QImage above = test::render(*field, QRect(0, 0, field->width(), 12));
+    const QImage inside = test::render(*field, QRect(0, 24, field->width(), 20));
+    auto* plain = new TextField({.label = "Доза"});
+    const TestWindow other(new Column({new TextField({}), plain}));
+    EXPECT_NE(above, test::render(*plain, QRect(0, 0, plain->width(), 12)))
+        << "the label stands in the frame's top edge";
+    EXPECT_NE(inside, test::render(*plain, QRect(0, 24, plain->width(), 20)));
+}
+
 } // namespace
 } // namespace veltram::engine

@@ -1,0 +1,30 @@
+#pragma once
+
+// How numbers are shown and read: a decimal comma on screen, a comma or a point on input.
+
+#include <QString>
+
+#include <concepts>
+#include <optional>
+
+namespace veltram {
+
+/// Ten significant digits rounded half away from zero, trailing zeros of the fraction dropped and
+/// a comma for the point: 2, 1,5, 0,3333333333. Exponent form from 10^10 and below 10^-6
+/// (1e+10, 1,5e-7); "NaN", "Infinity" and "-Infinity" for what is no finite number. Thousands are
+/// never grouped, and zero is never written "-0".
+QString formatDecimal(double value);
+
+template <std::integral T>
+QString formatDecimal(T value) {
+    return formatDecimal(double(value));
+}
+
+/// Digits with at most one comma or point among or before them ("1,5", ".5", "00,5"), white space
+/// around them allowed; the nearest double when it is finite and above zero.
+std::optional<double> parsePositiveDecimal(QStringView text);
+
+/// Digits only, white space around them allowed; the number when it is above zero and fits 64 bits.
+std::optional<qint64> parsePositiveInteger(QStringView text);
+
+} // namespace veltram

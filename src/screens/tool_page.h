@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/ui/flex.h"
+
+namespace veltram {
+
+/// A tool's page: an application bar with the way back and the title over the page's body.
+class ToolPage : public engine::Column {
+public:
+    explicit ToolPage(const QString& title);
+
+protected:
+    void setBody(QWidget* body);
+};
+
+/// Its child at its natural width, or stretched to the full width.
+class Stretchable : public engine::Box {
+public:
+    explicit Stretchable(QWidget* child) : m_child(child) { adopt(child); }
+
+    void setStretched(bool stretched);
+
+protected:
+    int naturalWidth() const override { return engine::naturalWidthOf(m_child); }
+    int arrange(const engine::LayoutPass& pass) const override;
+
+private:
+    QWidget* m_child;
+    bool m_stretched = false;
+};
+
+/// Empty room of a height that can change.
+QWidget* verticalGap(int height);
+
+/// Lays out a value grid: as many equal columns as `columnsFor` gives for its width.
+class ValueGrid : public engine::Flex {
+public:
+    ValueGrid(std::function<int(int width)> columnsFor, int columnGap, int rowGap);
+
+protected:
+    int naturalWidth() const override { return lineWidth(); }
+    int arrange(const engine::LayoutPass& pass) const override;
+
+private:
+    std::function<int(int)> m_columnsFor;
+    int m_columnGap;
+    int m_rowGap;
+};
+
+} // namespace veltram

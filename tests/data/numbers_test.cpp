@@ -1,0 +1,118 @@
+#include "data/numbers.h"
+
+#include "tests/support/testing.h"
+
+#include <limits>
+
+namespace veltram::test {
+namespace {
+
+struct Shown {
+    double value;
+    const char* text;
+};
+
+TEST(Numbers, FormatsTenSignificantDigitsWithAComma) {
+    const Shown cases[] = {
+        {2, "2"},
+        {1.5, "1,5"},
+        {0.1, "0,1"},
+        {1.0 / 3, "0,3333333333"},
+        {123.25, "123,25"},
+        {9999999999, "9999999999"},
+        {1e10, "1e+10"},
+        {1.5e10, "1,5e+10"},
+        {0.000001, "0,000001"},
+        {0.0000001, "1e-7"},
+        {0, "0"},
+        {-0.0, "0"},
+        {-2.5, "-2,5"},
+        {2.00000000004, "2"},
+        // Rounding can carry into the exponent and so into the other notation.
+        {9999999999.6, "1e+10"},
+        {0.00000099999999996, "0,000001"},
+        // Halves round away from zero, judged on the value the double really holds.
+        {12345678905, "1,234567891e+10"},
+        {-12345678905, "-1,234567891e+10"},
+        {1.0000000005, "1,000000001"}, // the double lies just above the half
+        {1.0000000015, "1,000000001"}, // and this one just below
+        {1e21, "1e+21"},
+        {1.5e-7, "1,5e-7"},
+        {-1e-300, "-1e-300"},
+        {std::numeric_limits<double>::max(), "1,797693135e+308"},
+        {std::numeric_limits<double>::denorm_min(), "4,940656458e-324"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(formatDecimal(value), QString(text)) << value;
+}
+
+TEST(Numbers, FormatsIntegersAsDecimals) {
+    EXPECT_EQ(formatDecimal(250), "250");
+    EXPECT_EQ(formatDecimal(qint64(12345678901)), "1,23456789e+10");
+    EXPECT_EQ(formatDecimal(std::numeric_limits<qint64>::max()), "9,223372037e+18");
+}
+
+TEST(Numbers, ReadsPositiveDecimals) {
+    const std::pair<QString, std::optional<double>> cases[] = {
+        {"1,5", 1.5},
+        {"1.5", 1.5},
+        {" 1,5\u00a0", 1.5},
+        {"\ufeff\t1.5 ", 1.5},
+        {",5", 0.5},
+        {".5", 0.5},
+        {"00,5", 0.5},
+        {"250", 250},
+        {"0,1", 0.1},
+        {"5.", {}},
+        {"5,", {}},
+        {",", {}},
+        {"1,2,3", {}},
+        {"1,2.3", {}},
+        {"1 000", {}},
+        {"1e3", {}},
+        {"+1", {}},
+        {"-1", {}},
+        {"\u22121", {}},
+        {"", {}},
+        {"   ", {}},
+        {"0", {}},
+        {"0,000", {}},
+        {"-0", {}},
+        {"inf", {}},
+        {"NaN", {}},
+        {"0x10", {}},
+        {"١٢", {}}, // digits of another script
+        {QString(400, u'9'), {}},
+        {"0," + QString(400, u'0') + "1", {}},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(parsePositiveDecimal(text), value) << text;
+}
+
+TEST(Numbers, ReadsPositiveIntegers) {
+    const std::pair<QString, std::optional<qint64>> cases[] = {
+        {"12", 12},
+        {" 12\n", 12},
+        {"007", 7},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"9223372036854775808", {}},
+        {QString(40, u'9'), {}},
+        {"0", {}},
+        {"000", {}},
+        {"1.0", {}},
+        {"1,0", {}},
+        {"-3", {}},
+        {"+3", {}},
+        {"", {}},
+        {"1 2", {}},
+        {"0x10", {}},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(parsePositiveInteger(text), value) << text;
+}
+
+} // namespace
+} // namespace veltram::test
