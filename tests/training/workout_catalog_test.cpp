@@ -1,5 +1,7 @@
 #include "training/workout_catalog.h"
 
+#include "training/workout_catalog_data.h"
+
 #include "tests/training/workout_samples.h"
 
 #include <QSet>
@@ -120,23 +122,30 @@ TEST(WorkoutCatalog, EveryFocusBelongsToAGroupOfItsOwnList) {
     }
 }
 
-TEST(WorkoutCatalog, NoAliasFoldsToAPresetName) {
-    // A typed alias finds its preset and not a preset of the same name.
-    const std::pair<QString, QString> aliases[] = {
-        {"фейс пулл", "Тяга каната к лицу"},
-        {"обратный баттерфляй", "Обратные разведения в тренажёре"},
-        {"тяга нижнего блока", "Тяга горизонтального блока"},
-        {"разгибание рук над головой в кроссовере", "Разгибание рук над головой на блоке"},
-        {"пул тру", "Тяга каната между ног"},
-        {"гуд морнинг", "Наклоны со штангой на плечах"},
-        {"скамья скотта", "Сгибание рук на скамье Скотта"},
-    };
-    for (const auto& [alias, preset] : aliases) {
-        EXPECT_EQ(presetName(alias), preset);
-        EXPECT_FALSE(std::ranges::any_of(workoutPresets(), [&](const WorkoutPreset& listed) {
-            return exerciseLookupKey(listed.name()) == exerciseLookupKey(alias);
-        }));
+TEST(WorkoutCatalog, NoAliasFoldsToAPresetNameOrToAnotherAlias) {
+    QSet<QString> names;
+    for (const WorkoutPreset& preset : workoutPresets())
+        names.insert(exerciseLookupKey(preset.name()));
+    names.insert(exerciseLookupKey(catalog::nameOnlyPreset().name()));
+
+    QStringList aliases;
+    for (const catalog::AliasRow& row : catalog::aliases()) {
+        aliases.append(row.alias);
+        EXPECT_EQ(presetName(row.alias), row.preset) << row.alias;
     }
+    EXPECT_EQ(aliases.size(), 39);
+    for (const WorkoutPreset& preset : workoutPresets()) {
+        if (preset.title() != preset.name())
+            aliases.append(preset.title());
+    }
+    QSet<QString> aliasKeys;
+    for (const QString& alias : std::as_const(aliases)) {
+        const QString key = exerciseLookupKey(alias);
+        EXPECT_FALSE(names.contains(key)) << alias.toStdString();
+        EXPECT_FALSE(aliasKeys.contains(key)) << alias.toStdString();
+        aliasKeys.insert(key);
+    }
+    EXPECT_EQ(aliasKeys.size(), 42);
 }
 
 TEST(WorkoutNameMatches, SearchesNamesAliasesAndPrimaryMuscles) {
