@@ -56,9 +56,9 @@ MuscleSummary summarize(const QList<WorkoutSession>& workouts) {
                 const bool front = weights.contains(MuscleFocus::frontDelts);
                 const bool rear = weights.contains(MuscleFocus::rearDelts);
                 if (front && !rear)
-                    sum.frontShoulder += share;
+                    sum.shoulderSplit.front += share;
                 if (rear && !front)
-                    sum.rearShoulder += share;
+                    sum.shoulderSplit.rear += share;
             }
             sum.workingSets += totals.sets;
         }
@@ -120,7 +120,8 @@ qint64 MuscleSummary::exercises(std::optional<MuscleGroup> group) const {
 }
 
 double MuscleSummary::shoulderProjectionSets(bool front) const {
-    return sets(MuscleGroup::shoulders) - (front ? m_fields.rearShoulder : m_fields.frontShoulder);
+    return sets(MuscleGroup::shoulders)
+           - (front ? m_fields.shoulderSplit.rear : m_fields.shoulderSplit.front);
 }
 
 MuscleSummary workoutMuscleSummary(const WorkoutSession& workout) {

@@ -29,6 +29,14 @@ public:
         bool operator==(const GroupLoad&) const = default;
     };
 
+    /// Shoulder sets that belong to the front figure only and to the back figure only.
+    struct ShoulderSplit {
+        double front = 0;
+        double rear = 0;
+
+        bool operator==(const ShoulderSplit&) const = default;
+    };
+
     /// The entry without a group collects exercises that have no muscles.
     using Groups = std::map<std::optional<MuscleGroup>, GroupLoad>;
 
@@ -36,9 +44,7 @@ public:
         Groups groups;
         /// Sets per focus region.
         std::map<MuscleFocus, double> focus;
-        /// Shoulder sets that belong to the front figure only and to the back figure only.
-        double frontShoulder = 0;
-        double rearShoulder = 0;
+        ShoulderSplit shoulderSplit;
         /// Workouts with at least one counted exercise.
         qint64 workouts = 0;
         /// Counted exercises, distinct within each workout.
@@ -52,8 +58,7 @@ public:
 
     const Groups& groups() const { return m_fields.groups; }
     const std::map<MuscleFocus, double>& focus() const { return m_fields.focus; }
-    double frontShoulder() const { return m_fields.frontShoulder; }
-    double rearShoulder() const { return m_fields.rearShoulder; }
+    const ShoulderSplit& shoulderSplit() const { return m_fields.shoulderSplit; }
     qint64 workouts() const { return m_fields.workouts; }
     qint64 exerciseCount() const { return m_fields.exerciseCount; }
     qint64 workingSets() const { return m_fields.workingSets; }

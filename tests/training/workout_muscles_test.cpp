@@ -35,8 +35,8 @@ QString summaryText(const MuscleSummary& summary) {
     for (const auto& [focus, sets] : summary.focus())
         lines.append(QString("%1: %2").arg(enumName(focus)).arg(sets));
     lines.append(QString("front %1, rear %2, on front %3, on back %4")
-                     .arg(summary.frontShoulder())
-                     .arg(summary.rearShoulder())
+                     .arg(summary.shoulderSplit().front)
+                     .arg(summary.shoulderSplit().rear)
                      .arg(summary.shoulderProjectionSets(true))
                      .arg(summary.shoulderProjectionSets(false)));
     lines.append(QString("workouts %1, exercises %2, sets %3, ungrouped %4")
