@@ -77,6 +77,14 @@ Strokes strokesOf(Icons icon) {
         return Strokes().arc({12, 12}, 9).line({{12, 11.5}, {12, 16.2}}).dot({12, 8});
     case Icons::refresh:
         return Strokes().arc({12, 12}, 7, 25, 310).line({{19, 4.5}, {19, 9.5}, {14, 9.5}});
+    case Icons::visibility:
+        // Two arcs meet at the corners of the eye, 10 either side of the pupil.
+        return Strokes()
+            .arc({12, 15.64}, 10.64, 20, 140)
+            .arc({12, 8.36}, 10.64, 200, 140)
+            .arc({12, 12}, 3);
+    case Icons::visibilityOff:
+        return strokesOf(Icons::visibility).line({{4, 4}, {20, 20}});
     }
     Q_UNREACHABLE();
 }

@@ -22,6 +22,8 @@ enum class Icons {
     dropDown,
     info,
     refresh,
+    visibility,
+    visibilityOff,
 };
 
 /// A standard icon; without a size or colour it takes those of the ambient IconTheme.
