@@ -37,6 +37,7 @@ PrivacyButton::PrivacyButton(bool anyNavigator, QWidget* parent)
               m_scope->hide(Navigator::rootOf(this));
       })) {
     setObjectName("privacyButton");
+    m_button->setObjectName("hidePersonalData");
     m_button->setParent(this);
     m_button->hide();
     findScope();
