@@ -68,13 +68,13 @@ void PrivacyButton::findScope() {
 }
 
 SensitiveAppBar::SensitiveAppBar(const SensitiveAppBarOptions& options)
-    : m_privacy(new PrivacyButton) {
-    // A long title shrinks rather than pushing the privacy button away.
+    : m_privacy(new PrivacyButton), m_titleSpacing(new QWidget),
+      m_plainTitle(AppBar::titleText(options.title)),
+      m_fittedTitle(AppBar::titleText(options.title, true)) {
     std::vector<QWidget*> top = options.actionsBelow ? std::vector<QWidget*>{} : options.actions;
     top.push_back(m_privacy);
-    add(new AppBar({.title = AppBar::titleText(options.title, true),
-                    .actions = top,
-                    .titleSpacing = hostTitleSpacing}));
+    auto* title = new Row({m_titleSpacing, expanded(m_plainTitle), expanded(m_fittedTitle)}, {});
+    add(new AppBar({.title = title, .actions = top, .titleSpacing = 0}));
     if (options.actionsBelow) {
         auto* below = new Row({}, {.justify = Align::end});
         for (QWidget* action : options.actions)
@@ -82,6 +82,22 @@ SensitiveAppBar::SensitiveAppBar(const SensitiveAppBarOptions& options)
         below->setFixedHeight(belowRowHeight);
         add(below);
     }
+    setHosted(false);
+}
+
+bool SensitiveAppBar::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        setHosted(PrivacyScope::forRoute(this));
+    return Column::event(event);
+}
+
+void SensitiveAppBar::setHosted(bool hosted) {
+    m_hosted = hosted;
+    m_titleSpacing->setFixedSize(hosted ? hostTitleSpacing : Theme::current().appBar.titleSpacing,
+                                 0);
+    // A long title shrinks rather than pushing the privacy button away.
+    m_plainTitle->setVisible(!hosted);
+    m_fittedTitle->setVisible(hosted);
 }
 
 } // namespace veltram

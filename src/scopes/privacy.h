@@ -63,7 +63,8 @@ struct SensitiveAppBarOptions {
     bool actionsBelow = false;
 };
 
-/// The app bar of a screen with personal data: a privacy button follows its actions.
+/// The app bar of a screen with personal data. Under a privacy scope a privacy button follows its
+/// actions and a long title shrinks to leave it room; without one it is a plain app bar.
 class SensitiveAppBar : public engine::Column {
     Q_OBJECT
 
@@ -71,9 +72,20 @@ public:
     explicit SensitiveAppBar(const SensitiveAppBarOptions& options);
 
     PrivacyButton* privacyButton() const { return m_privacy; }
+    /// Whether a privacy scope serves it, as far as it knows since it was last shown.
+    bool hosted() const { return m_hosted; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
+    void setHosted(bool hosted);
+
     PrivacyButton* m_privacy;
+    QWidget* m_titleSpacing;
+    QWidget* m_plainTitle;
+    QWidget* m_fittedTitle;
+    bool m_hosted = false;
 };
 
 } // namespace veltram

@@ -118,11 +118,32 @@ TEST_F(PrivacyHostTest, TheButtonStandsOnlyOnTheRootNavigator) {
     EXPECT_FALSE(nested->scope());
     EXPECT_EQ(nested->sizeHint(), QSize(0, 0));
     EXPECT_EQ(nested->width(), 0);
+    EXPECT_FALSE(window->findChildren<SensitiveAppBar*>().back()->hosted());
+    EXPECT_TRUE(window->findChildren<SensitiveAppBar*>().front()->hosted());
 
     navigator().pop();
     settle();
     click(visible("privacyButton"));
     EXPECT_TRUE(flag.value());
+}
+
+TEST_F(PrivacyHostTest, WithActionsBelowThePrivacyButtonHasTheTopRowToItself) {
+    pushPage([](QWidget* parent) {
+        auto* action = new QWidget;
+        action->setObjectName("periodAction");
+        action->setFixedSize(40, 40);
+        auto* page = new Column(
+            {new SensitiveAppBar({.title = "Отчёт", .actions = {action}, .actionsBelow = true})});
+        page->setParent(parent);
+        return page;
+    });
+    settle();
+    auto* bar = window->findChildren<SensitiveAppBar*>().back();
+    EXPECT_TRUE(bar->hosted());
+    EXPECT_EQ(bar->height(), 104);
+    EXPECT_LT(rectIn(*bar, bar->privacyButton()).bottom(), 56);
+    EXPECT_GT(bar->privacyButton()->width(), 0);
+    EXPECT_GE(rectIn(*bar, visible("periodAction")).top(), 56);
 }
 
 TEST_F(PrivacyHostTest, ARebuildWhileHiddenKeepsTheCover) {
