@@ -1,6 +1,8 @@
 #include "widgets/personal_data_share.h"
 
 #include "engine/ui/dialog_route.h"
+#include "engine/ui/page_route.h"
+#include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/widgets.h"
@@ -154,6 +156,49 @@ TEST_F(ShareDialogTest, AFailedCopyLeavesItUsable) {
     click(visible("copyForTelegram"));
     settle();
     EXPECT_EQ(clipboard->text, "Замер тела\n\nобхват");
+}
+
+/// A clipboard that takes its time until it is let go.
+class HeldClipboard : public platform::Clipboard {
+public:
+    Task<> setText(QString text) override {
+        texts.push_back(text);
+        co_await release.task();
+    }
+
+    Completer<> release;
+    QStringList texts;
+};
+
+TEST(ShareDialogBusyTest, OneCopyAtATimeAndNothingAfterTheDialogClosed) {
+    platform::ScopedService<platform::Clipboard, HeldClipboard> clipboard;
+    const ScopedReducedAnimations stillness;
+    auto* messenger = new SnackBarMessenger;
+    auto* navigator = new Navigator(messenger);
+    messenger->setChild(navigator);
+    navigator->push(std::make_unique<PageRoute>(keyed("home")));
+    TestWindow window(messenger, {1000, 700});
+    const auto shown = showPersonalDataMessages(
+        navigator, personalDataMessages("Замер тела", {units(3000), units(3000, 'b')}),
+        "Замер тела");
+    drainEvents();
+
+    click(findVisible(window, "copyForTelegram"));
+    for (const char* key : {"copyForTelegram", "copyAll", "nextPart"})
+        EXPECT_FALSE(findVisible(window, key)->isEnabled()) << key;
+    click(findVisible(window, "copyAll"));
+    EXPECT_EQ(clipboard->texts.size(), 1);
+    clipboard->release.complete();
+    drainEvents();
+    EXPECT_TRUE(findVisible(window, "copyAll")->isEnabled());
+
+    clipboard->release = {};
+    click(findVisible(window, "copyAll"));
+    click(findVisible(window, "closeShare"));
+    EXPECT_TRUE(shown.isDone());
+    clipboard->release.complete();
+    drainEvents();
+    EXPECT_EQ(clipboard->texts.size(), 2);
 }
 
 TEST_F(ShareDialogTest, TickingTheOptionStartsOnItsFirstMessage) {
