@@ -93,6 +93,10 @@ TEST_F(VeltramAppTest, ThePrivacyButtonCoversTheApplicationUntilTheDataIsShown) 
     settle();
     EXPECT_FALSE(privacy().value());
     EXPECT_TRUE(visible("profile") && visible("desktopSidebar"));
+
+    resize(600);
+    settle();
+    EXPECT_TRUE(visible("shellAppBar")->isAncestorOf(visible("hidePersonalData")));
 }
 
 TEST_F(VeltramAppTest, OtherAccountChangesLeaveTheApplicationAsItIs) {
