@@ -91,6 +91,14 @@ Strokes strokesOf(Icons icon) {
             .line({{4, 17}, {20, 17}})
             .line({{9, 4.5}, {9, 9.5}})
             .line({{15, 14.5}, {15, 19.5}});
+    case Icons::visibility:
+        // Two arcs meet at the corners of the eye, 10 either side of the pupil.
+        return Strokes()
+            .arc({12, 15.64}, 10.64, 20, 140)
+            .arc({12, 8.36}, 10.64, 200, 140)
+            .arc({12, 12}, 3);
+    case Icons::visibilityOff:
+        return strokesOf(Icons::visibility).line({{4, 4}, {20, 20}});
     }
     Q_UNREACHABLE();
 }

@@ -30,6 +30,8 @@ enum class Icons {
     restore,
     /// Sliders: settings to adjust.
     tune,
+    visibility,
+    visibilityOff,
 };
 
 /// A standard icon; without a size or colour it takes those of the ambient IconTheme.

@@ -60,7 +60,7 @@ void VeltramApp::buildApplication(AppSection section, const std::optional<QStrin
     m_observer = std::make_shared<AppDialogObserver>();
 
     auto* gate = new WorkspaceGate(m_sync);
-    auto* privacy = new PrivacyHost(m_hidden, gate, m_transition);
+    auto* privacy = new PrivacyHost(m_hidden, gate, m_observer, m_transition);
     auto* messenger = new SnackBarMessenger(gate);
     gate->setChild(messenger);
     auto* navigator = new Navigator(messenger);

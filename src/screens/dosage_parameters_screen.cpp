@@ -5,11 +5,11 @@
 #include "engine/ui/card.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/window_width.h"
-#include "widgets/form_validation.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/option_field.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
+#include "widgets/scrolling_form.h"
 
 #include <QLineEdit>
 

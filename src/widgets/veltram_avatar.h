@@ -4,13 +4,24 @@
 
 namespace veltram {
 
-/// The round mark of the author beside the application's name; `size` is its diameter.
+/// The author's round portrait; `size` is its outer diameter. To assistive technology it is one
+/// image named "Велтрам".
 class VeltramAvatar : public QWidget {
+    Q_OBJECT
+
 public:
-    explicit VeltramAvatar(int size);
+    explicit VeltramAvatar(qreal size);
+
+    qreal diameter() const { return m_size; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal m_size;
 };
+
+/// Draws the portrait to cover `square`, a drawing of our own rather than a photograph.
+void paintVeltramPortrait(QPainter& painter, const QRectF& square);
 
 } // namespace veltram

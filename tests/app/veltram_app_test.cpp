@@ -74,7 +74,29 @@ TEST_F(VeltramAppTest, AChangeOfScopeReplacesTheApplicationAndKeepsItsController
     EXPECT_TRUE(sync->canImport()) << "asks the new observer";
 
     press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "hidePersonalData") << "the sidebar's brand row comes first";
+    press(Qt::Key_Tab);
     EXPECT_EQ(focused(), "nav0");
+}
+
+TEST_F(VeltramAppTest, ThePrivacyButtonCoversTheApplicationUntilTheDataIsShown) {
+    start();
+    click(visible("privacyButton"));
+    settle();
+    EXPECT_TRUE(privacy().value());
+    EXPECT_TRUE(visible("privacyCover"));
+    EXPECT_FALSE(visible("desktopSidebar"));
+    workspace->settle("guest");
+    settle();
+    EXPECT_TRUE(visible("privacyCover")) << "the rebuilt application stays covered";
+    click(visible("revealData"));
+    settle();
+    EXPECT_FALSE(privacy().value());
+    EXPECT_TRUE(visible("profile") && visible("desktopSidebar"));
+
+    resize(600);
+    settle();
+    EXPECT_TRUE(visible("shellAppBar")->isAncestorOf(visible("hidePersonalData")));
 }
 
 TEST_F(VeltramAppTest, OtherAccountChangesLeaveTheApplicationAsItIs) {

@@ -120,7 +120,7 @@ TEST_F(ConsumptionScreenTest, SharesTheResultAndItsInputs) {
                              "Объём флакона — 10 мл";
     EXPECT_TRUE(findText(*window, expected));
     saveScreenshot("consumption_share", *window);
-    tap("shareCopy");
+    tap("copyForTelegram");
     EXPECT_EQ(clipboard->text, expected);
     EXPECT_TRUE(
         findText(*window, "Текст скопирован. Вставьте его в чат Telegram сочетанием Ctrl+V"));

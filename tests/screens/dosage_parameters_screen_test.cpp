@@ -39,7 +39,7 @@ TEST_F(DosageParametersScreenTest, FilledParametersAreConfirmedAndShared) {
     const QString expected = "Параметры для расчёта дозировок\n\n"
                              "Масса тела — 82,5 кг\nСтаж приёма фармакологии — 1 год";
     EXPECT_TRUE(findText(*window, expected));
-    tap("shareCopy");
+    tap("copyForTelegram");
     EXPECT_EQ(clipboard->text, expected);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
+#include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/veltram_avatar.h"
 
@@ -55,7 +56,7 @@ QWidget* brandRow() {
     auto* titles =
         new Column({new Text("Велтрам", name, {.scaleDown = true}),
                     new Text("Для спортсменов", textTheme().bodySmall, {.scaleDown = true})});
-    return new Row({new VeltramAvatar(42), gap(12), expanded(titles), emptyPlace("privacyButton")},
+    return new Row({new VeltramAvatar(42), gap(12), expanded(titles), new PrivacyButton},
                    {.padding = {24, 28, 12, 22}});
 }
 

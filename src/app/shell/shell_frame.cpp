@@ -7,6 +7,7 @@
 #include "app/shell/standard_navigation.h"
 #include "engine/ui/app_bar.h"
 #include "engine/ui/text.h"
+#include "scopes/privacy.h"
 #include "widgets/veltram_avatar.h"
 
 #include <QLayout>
@@ -22,8 +23,7 @@ QWidget* buildAppBar() {
     auto* bar = new AppBar({
         .leading = new VeltramAvatar(36),
         .title = title,
-        .actions = {emptyPlace("privacyButton"), emptyPlace("todayShortcut"),
-                    emptyPlace("startGuide")},
+        .actions = {new PrivacyButton, emptyPlace("todayShortcut"), emptyPlace("startGuide")},
         .leadingWidth = 60,
         .titleSpacing = 0,
         .toolbarHeight = 54,
