@@ -14,10 +14,25 @@ namespace veltram {
 
 using namespace engine;
 
+namespace {
+
+/// The update controller's operations, with the lifecycle of the view.
+AppUpdates::Operations updateOperations() {
+    AppUpdates::Operations operations = AppUpdates::serviceOperations();
+    operations.lifecycleState = [] { return Lifecycle::instance().state(); };
+    operations.observeLifecycle = [](QObject* owner, std::function<void(LifecycleState)> listener) {
+        QObject::connect(&Lifecycle::instance(), &Lifecycle::stateChanged, owner,
+                         std::move(listener));
+    };
+    return operations;
+}
+
+} // namespace
+
 VeltramApp::VeltramApp(std::optional<QString> startLink, PublicNewsCache newsCache,
                        std::shared_ptr<PersonalWorkspace> workspace, AppBackend& backend)
     : m_backend(backend), m_newsCache(std::move(newsCache)), m_workspace(std::move(workspace)),
-      m_newsPush(backend),
+      m_updates(updateOperations()), m_newsPush(backend),
       m_sync(backend, *m_workspace, [this] { return m_observer && m_observer->safeForImport(); }) {
     setAccessibleName("Велтрам");
     m_backend.addListener(this, [this] { accountChanged(); });

@@ -11,6 +11,10 @@ namespace veltram::test {
 /// Has one release to offer once `release` was called.
 class OfferingUpdates : public AppUpdates {
 public:
+    OfferingUpdates() : AppUpdates(AppUpdates::Operations{}) {}
+
+    Task<> initialize() override { co_return; }
+
     void release() {
         m_offer = true;
         notifyListeners();
