@@ -1,8 +1,8 @@
 #include "data/usage_analytics.h"
 
+#include "platform/random_source.h"
 #include "tests/support/await.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/fake_random_source.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/testing.h"
 
@@ -53,8 +53,26 @@ struct FakeTimers {
     std::vector<Timer> timers;
 };
 
+/// Counts like FakeRandomSource, but gives 256 different ids of 16 bytes before any repeats.
+class CountingIds : public platform::RandomSource {
+public:
+    QByteArray bytes(qsizetype count) override {
+        QByteArray result(count, Qt::Uninitialized);
+        for (qsizetype i = 0; i < count; ++i)
+            result[i] = static_cast<char>(16 * m_calls + i + (i == 0 ? m_calls / 16 : 0));
+        ++m_calls;
+        return result;
+    }
+
+private:
+    int m_calls = 0;
+};
+
 class UsageAnalyticsTest : public testing::Test {
 protected:
+    /// Writes still on their way end before the store goes.
+    ~UsageAnalyticsTest() override { drainEvents(); }
+
     UsageAnalytics& analytics() {
         if (!m_analytics) {
             m_analytics = std::make_unique<UsageAnalytics>(
@@ -99,7 +117,7 @@ protected:
 
     ScopedFakeSecureStore store;
     ScopedFakeClock clock;
-    ScopedFakeRandomSource random;
+    platform::ScopedService<platform::RandomSource, CountingIds> random;
     FakeTimers timers;
     QStringList bodies;
     bool failSends = false;
@@ -174,6 +192,53 @@ TEST_F(UsageAnalyticsTest, ExtendedEventsNeedTheExtendedConsentAndAValidTarget) 
     ASSERT_TRUE(await(analytics().setExtendedEnabled(false)));
     drainEvents();
     EXPECT_EQ(storedNames(), QStringList({"first_open", "session_open", "screen_open"}));
+}
+
+TEST_F(UsageAnalyticsTest, BatchesHoldTwentyFiveEvents) {
+    start(true);
+    for (int i = 0; i < 30; ++i)
+        analytics().openScreen(UsageScreen::workout, true);
+    timers.fire();
+    drainEvents();
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_EQ(decodeJson(bodies[0])["events"].size(), 25u);
+    EXPECT_EQ(timers.running(), std::vector<std::chrono::milliseconds>{3s});
+    timers.fire();
+    drainEvents();
+    ASSERT_EQ(bodies.size(), 2);
+    EXPECT_EQ(decodeJson(bodies[1])["events"].size(), 8u);
+    EXPECT_TRUE(storedNames().isEmpty());
+}
+
+TEST_F(UsageAnalyticsTest, FailedDeliveriesBackOffUpToTwoMinutes) {
+    start(true);
+    failSends = true;
+    std::vector<std::chrono::milliseconds> waits;
+    for (int i = 0; i < 6; ++i) {
+        timers.fire();
+        drainEvents();
+        waits.push_back(timers.running().at(0));
+    }
+    EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{15s, 30s, 60s, 120s, 120s, 120s}));
+    EXPECT_EQ(storedNames().size(), 3);
+    failSends = false;
+    timers.fire();
+    drainEvents();
+    analytics().openScreen(UsageScreen::profile);
+    EXPECT_EQ(timers.running(), std::vector<std::chrono::milliseconds>{3s});
+    EXPECT_EQ(bodies.size(), 7);
+}
+
+TEST_F(UsageAnalyticsTest, InTheBackgroundNothingIsSent) {
+    start(true);
+    for (int i = 0; i < 160; ++i)
+        analytics().openScreen(UsageScreen::workout, true);
+    analytics().background();
+    EXPECT_TRUE(timers.running().empty());
+    await(analytics().flush());
+    drainEvents();
+    EXPECT_TRUE(bodies.isEmpty());
+    EXPECT_EQ(storedNames().size(), 150);
 }
 
 TEST_F(UsageAnalyticsTest, TheQueueDropsItsOldestEventButKeepsTheFirstOpen) {
