@@ -1,4 +1,5 @@
 #include "backend/app_backend.h"
+#include "data/usage_analytics.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/test_service.h"
@@ -227,6 +228,41 @@ TEST_F(HttpTransport, CarriesASessionFromSignInThroughARestartToItsExpiry) {
     EXPECT_EQ(failureOf<ApiException>(backend.refreshAccount()), "Сессия истекла");
     EXPECT_FALSE(backend.signedIn());
     EXPECT_TRUE(store->records.empty());
+}
+
+TEST_F(HttpTransport, UsageBatchesReachTheServiceWithConsentAndNeverWithout) {
+    const ScopedFakeSecureStore store;
+    service.answer("/v1/analytics/events", {{"ok", true}});
+    AppBackend backend(endpoint);
+    // The flush is run directly, so no timer has to elapse.
+    UsageAnalytics usage([&](Json body) { return backend.sendUsageEvents(std::move(body)); },
+                         [](std::chrono::milliseconds, std::function<void()>) {
+                             return std::function<void()>([] {});
+                         });
+    usage.openScreen(UsageScreen::library);
+    usage.foreground();
+    await(usage.initialize());
+    await(usage.flush());
+    drainEvents();
+    EXPECT_TRUE(service.calls.empty());
+
+    ASSERT_TRUE(await(usage.setEnabled(true)));
+    await(usage.flush());
+    ASSERT_EQ(service.calls.size(), 1u);
+    const ServiceCall& call = service.calls.at(0);
+    EXPECT_EQ(call.path(), "/v1/analytics/events");
+    EXPECT_EQ(call.header("Authorization"), "");
+    QStringList names;
+    const Json sent = decodeJson(call.body);
+    for (const Json& event : sent["events"])
+        names += *jsonText(event["name"]);
+    EXPECT_EQ(names, QStringList({"first_open", "session_open", "screen_open"}));
+
+    ASSERT_TRUE(await(usage.setEnabled(false)));
+    usage.openScreen(UsageScreen::news);
+    await(usage.flush());
+    drainEvents();
+    EXPECT_EQ(service.calls.size(), 1u);
 }
 
 } // namespace

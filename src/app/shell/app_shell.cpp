@@ -81,6 +81,7 @@ AppShell::~AppShell() {
     delete child();
     bindNavigator(false);
     m_backend.detachUsage(m_usage.get());
+    m_usage->dispose();
 }
 
 Task<> AppShell::select(AppSection section, bool remember) {
