@@ -119,9 +119,4 @@ CalculatorsScreen::CalculatorsScreen()
     setObjectName("calculators");
 }
 
-PendingToolScreen::PendingToolScreen(const QString& title, const QString& subtitle)
-    : ToolPage(title) {
-    setBody(new PageLayout(new PageHeading(title, subtitle), 880, Qt::AlignHCenter));
-}
-
 } // namespace veltram

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "screens/tool_page.h"
 #include "widgets/page_layout.h"
 
 namespace veltram {
@@ -11,14 +10,6 @@ class CalculatorsScreen : public PageLayout {
 
 public:
     CalculatorsScreen();
-};
-
-/// The page of a calculator that the application does not have yet: its name and what it is for.
-class PendingToolScreen : public ToolPage {
-    Q_OBJECT
-
-public:
-    PendingToolScreen(const QString& title, const QString& subtitle);
 };
 
 } // namespace veltram

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/flex.h"
+#include "widgets/page_layout.h"
 
 namespace veltram {
 
@@ -11,6 +12,14 @@ public:
 
 protected:
     void setBody(QWidget* body);
+};
+
+/// The page of a tool that the application does not have yet: its name and what it is for.
+class PendingToolScreen : public ToolPage {
+    Q_OBJECT
+
+public:
+    PendingToolScreen(const QString& title, const QString& subtitle);
 };
 
 /// Its child at its natural width, or stretched to the full width.

@@ -72,6 +72,8 @@ private:
     Task<bool> openLink(NewsLink link);
     void openNews(const QString& publicationId);
     void resumeWorkout();
+    /// Reports a tool as opened, every time it is.
+    void openTool(UsageScreen screen);
     engine::Navigator* buildSectionNavigator(AppSection section, QWidget* parent);
     engine::Navigator* currentSectionNavigator() const;
     bool handleBack();

@@ -12,6 +12,8 @@
 #include "screens/consumption_screen.h"
 #include "screens/dosage_parameters_screen.h"
 #include "screens/section_page.h"
+#include "screens/tool_page.h"
+#include "screens/useful_screen.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -99,6 +101,10 @@ void AppShell::openNews(const QString& publicationId) {
         afterNextFrame(this, [this, link] { spawn(openLink(*link)); });
 }
 
+void AppShell::openTool(UsageScreen screen) {
+    m_usage->openScreen(screen, true);
+}
+
 void AppShell::resumeWorkout() {
     if (m_live.editor() && m_live.inShell())
         m_live.showUseful();
@@ -110,6 +116,16 @@ Navigator* AppShell::buildSectionNavigator(AppSection section, QWidget* parent) 
     if (section == AppSection::calculators) {
         navigator->start(
             [navigator](const QString& name) { return calculatorRoute(navigator, name); });
+        return navigator;
+    }
+    if (section == AppSection::useful) {
+        navigator->start([this](const QString& name) {
+            return std::make_unique<PageRoute>(
+                [this](QWidget*) {
+                    return new UsefulScreen([this](UsageScreen screen) { openTool(screen); });
+                },
+                name);
+        });
         return navigator;
     }
     navigator->start([section](const QString& name) {
