@@ -25,4 +25,12 @@ void paintSurface(QPainter& painter, const QRectF& rect, const Surface& surface)
     painter.restore();
 }
 
+QColor mixed(const QColor& color, const QColor& toward, qreal amount) {
+    const auto channel = [amount](qreal from, qreal to) { return from + (to - from) * amount; };
+    return QColor::fromRgbF(float(channel(color.redF(), toward.redF())),
+                            float(channel(color.greenF(), toward.greenF())),
+                            float(channel(color.blueF(), toward.blueF())),
+                            float(channel(color.alphaF(), toward.alphaF())));
+}
+
 } // namespace veltram::engine

@@ -1,4 +1,5 @@
 #include "screens/useful_screen.h"
+#include "engine/ui/painting.h"
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/navigator.h"
@@ -17,15 +18,6 @@ namespace {
 using namespace engine;
 
 constexpr qreal designSide = 112;
-
-/// `color` moved `amount` of the way toward `toward`.
-QColor mixed(const QColor& color, const QColor& toward, qreal amount) {
-    const auto channel = [amount](qreal from, qreal to) { return from + (to - from) * amount; };
-    return QColor::fromRgbF(float(channel(color.redF(), toward.redF())),
-                            float(channel(color.greenF(), toward.greenF())),
-                            float(channel(color.blueF(), toward.blueF())),
-                            float(channel(color.alphaF(), toward.alphaF())));
-}
 
 void cylinder(QPainter& painter, qreal x, qreal width, qreal height,
               const std::vector<QColor>& colors) {

@@ -1,4 +1,5 @@
 #include "screens/vials_painter.h"
+#include "engine/ui/painting.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -7,15 +8,6 @@ namespace veltram {
 namespace {
 
 constexpr qreal designSide = 112;
-
-/// `color` moved `amount` of the way toward `toward`.
-QColor mixed(const QColor& color, const QColor& toward, qreal amount) {
-    const auto channel = [amount](qreal from, qreal to) { return from + (to - from) * amount; };
-    return QColor::fromRgbF(float(channel(color.redF(), toward.redF())),
-                            float(channel(color.greenF(), toward.greenF())),
-                            float(channel(color.blueF(), toward.blueF())),
-                            float(channel(color.alphaF(), toward.alphaF())));
-}
 
 QPainterPath bottle() {
     QPainterPath path({-13, -38});
