@@ -45,6 +45,17 @@ Value resultOf(Envelope envelope) {
     throw MissingPluginError();
 }
 
+/// The answer to `message`. Only the reply holds its Completer, so a reply that the messenger
+/// drops, as when the engine stops, fails the task with a CancelledError.
+Task<QByteArray> send(BinaryMessenger& messenger, const QString& channel, QByteArray message) {
+    Completer<QByteArray> completer;
+    const Task<QByteArray> answered = completer.task();
+    messenger.send(
+        channel, std::move(message),
+        [completer = std::move(completer)](const QByteArray& bytes) { completer.complete(bytes); });
+    return answered;
+}
+
 } // namespace
 
 MethodChannel::MethodChannel(BinaryMessenger& messenger, QString name)
@@ -54,10 +65,9 @@ Task<Value> MethodChannel::invokeMethod(QString method, Value arguments) const {
     if (!m_messenger)
         throw MissingPluginError();
     const MethodCall call{std::move(method), std::move(arguments)};
-    const Completer<QByteArray> answered;
-    m_messenger->send(m_name, StandardMethodCodec::encodeMethodCall(call),
-                      [answered](const QByteArray& bytes) { answered.complete(bytes); });
-    const QByteArray bytes = co_await answered.task();
+    const Task<QByteArray> answered =
+        send(*m_messenger, m_name, StandardMethodCodec::encodeMethodCall(call));
+    const QByteArray bytes = co_await answered;
     co_return resultOf(StandardMethodCodec::decodeEnvelope(bytes));
 }
 

@@ -1,19 +1,69 @@
 #include "engine/runtime/async.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <qcoro/qcorotimer.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace veltram::engine {
+namespace {
+
+/// The dedicated workers under way. Never destroyed, as detached threads may outlive `main`.
+struct DedicatedThreads {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+DedicatedThreads& dedicatedThreads() {
+    static auto* const threads = new DedicatedThreads;
+    return *threads;
+}
+
+void startDedicated(std::function<void()> job) {
+    DedicatedThreads& threads = dedicatedThreads();
+    {
+        const std::lock_guard lock(threads.mutex);
+        ++threads.running;
+    }
+    std::thread([job = std::move(job), &threads] {
+        job();
+        const std::lock_guard lock(threads.mutex);
+        --threads.running;
+        threads.ended.notify_all();
+    }).detach();
+}
+
+void waitForWorkers() {
+    QThreadPool::globalInstance()->waitForDone();
+    DedicatedThreads& threads = dedicatedThreads();
+    std::unique_lock lock(threads.mutex);
+    threads.ended.wait(lock, [&threads] { return threads.running == 0; });
+}
+
+} // namespace
 
 void post(std::function<void()> callback) {
     // Without an application object the process is ending and nothing would run any more.
     if (auto* application = QCoreApplication::instance())
         QMetaObject::invokeMethod(application, std::move(callback), Qt::QueuedConnection);
+}
+
+void finishQueuedWork() {
+    // Idle once no worker is busy and a few turns in a row find nothing to do: a callback may
+    // start more background work or queue further callbacks.
+    for (int idleTurns = 0; idleTurns < 3;) {
+        waitForWorkers();
+        const bool worked =
+            QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+        idleTurns = worked ? 0 : idleTurns + 1;
+    }
 }
 
 Task<> nextTurn() {
@@ -34,17 +84,20 @@ Task<> delay(std::chrono::milliseconds duration) {
 
 namespace detail {
 
-void runOnWorker(Executor executor, std::function<void()> work, std::function<void()> finished) {
-    auto job = [work = std::move(work), finished = std::move(finished)]() mutable {
+Task<> runOnWorker(Executor executor, std::function<void()> work) {
+    Completer<> completer;
+    const Task<> finished = completer.task();
+    auto job = [work = std::move(work), completer = std::move(completer)]() mutable {
         work();
-        post(std::move(finished));
+        post([completer = std::move(completer)] { completer.complete(); });
     };
     if (const auto* pool = std::get_if<QThreadPool*>(&executor))
         (*pool)->start(std::move(job));
     else if (std::get<Worker>(executor) == Worker::dedicated)
-        std::thread(std::move(job)).detach();
+        startDedicated(std::move(job));
     else
         QThreadPool::globalInstance()->start(std::move(job));
+    return finished;
 }
 
 void after(std::chrono::milliseconds duration, std::function<void()> callback) {

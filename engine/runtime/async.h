@@ -16,6 +16,11 @@ void post(std::function<void()> callback);
 /// Finishes in a later turn of the event loop.
 Task<> nextTurn();
 
+/// For the end of the program, once its event loop has ended: waits for the standard workers of
+/// this library and runs the events they and finished tasks queued, until all is idle, so that
+/// coroutines that still waited on them end instead of staying suspended.
+void finishQueuedWork();
+
 Task<> delay(std::chrono::milliseconds duration);
 
 /// Finishes with `task` and drops its outcome, a failure included.
@@ -39,8 +44,10 @@ using Executor = std::variant<Worker, QThreadPool*>;
 
 namespace detail {
 
-/// Runs `work` on a worker and then `finished` on the UI thread.
-void runOnWorker(Executor executor, std::function<void()> work, std::function<void()> finished);
+/// Runs `work` on a worker; the task finishes on the UI thread afterwards. The callback posted
+/// for it holds the only copy of its Completer, so when that callback is dropped the task fails
+/// with a CancelledError instead of staying open.
+Task<> runOnWorker(Executor executor, std::function<void()> work);
 
 template <typename T>
 Task<> forward(Task<T> task, Completer<T> target) {
@@ -86,9 +93,9 @@ Task<T> runInBackground(F work, Executor executor = Worker::pooled) {
             failure = std::current_exception();
         }
     };
-    const Completer<> finished;
-    detail::runOnWorker(executor, run, [&finished] { finished.complete(); });
-    co_await finished.task();
+    // No Completer in this frame: one kept here would hold the task open for ever.
+    const Task<> finished = detail::runOnWorker(executor, run);
+    co_await finished;
     if (failure)
         std::rethrow_exception(failure);
     if constexpr (!std::is_void_v<T>)

@@ -2,7 +2,9 @@
 
 #include "tests/support/testing.h"
 
+#include <QCoreApplication>
 #include <QThread>
+#include <QThreadPool>
 
 #include <qcoro/qcorotimer.h>
 
@@ -147,6 +149,38 @@ TEST(Task, BackgroundWorkRunsElsewhereAndBringsBackItsOutcome) {
         EXPECT_THROW(await(runInBackground([] { throw FormatError("Сбой"); }, worker)),
                      FormatError);
     }
+}
+
+/// Holds `kept` in its frame while it waits for a background job.
+Task<> awaitBackground(std::shared_ptr<int> kept, QStringList* seen) {
+    try {
+        co_await runInBackground([] {});
+        *seen << "finished";
+    } catch (const CancelledError&) {
+        *seen << "cancelled";
+    }
+    (void)kept;
+}
+
+TEST(Task, BackgroundWorkWhoseEndIsDroppedCancelsItsWaiterAndFreesTheFrame) {
+    auto kept = std::make_shared<int>(0);
+    const std::weak_ptr<int> frame = kept;
+    QStringList seen;
+    spawn(awaitBackground(std::move(kept), &seen));
+
+    finishQueuedWork();
+    EXPECT_THAT(seen, ElementsAre("finished")) << "it waits for the worker and runs its end";
+
+    kept = std::make_shared<int>(0);
+    const std::weak_ptr<int> dropped = kept;
+    spawn(awaitBackground(std::move(kept), &seen));
+    QThreadPool::globalInstance()->waitForDone();
+    // The end the worker posted goes unrun, as when the application goes before it.
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    drainEvents();
+    EXPECT_THAT(seen, ElementsAre("finished", "cancelled"));
+    EXPECT_TRUE(frame.expired());
+    EXPECT_TRUE(dropped.expired());
 }
 
 } // namespace
