@@ -26,17 +26,21 @@ void AnimatedValue::animateTo(qreal target, std::chrono::milliseconds duration) 
     m_animation->setDuration(int(duration.count()));
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     QObject::connect(m_animation.get(), &QVariantAnimation::valueChanged, m_owner,
-                     [this](const QVariant& value) {
-                         m_value = value.toReal();
-                         m_owner->update();
-                     });
+                     [this](const QVariant& value) { take(value.toReal()); });
     m_animation->start();
 }
 
 void AnimatedValue::jumpTo(qreal value) {
     m_animation.reset();
-    m_value = m_target = value;
+    m_target = value;
+    take(value);
+}
+
+void AnimatedValue::take(qreal value) {
+    m_value = value;
     m_owner->update();
+    if (m_changed)
+        m_changed();
 }
 
 } // namespace veltram::engine

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QVariantAnimation;
@@ -23,10 +24,16 @@ public:
     void animateTo(qreal target, std::chrono::milliseconds duration);
     void jumpTo(qreal value);
 
+    /// Called at each new value besides the repaint, for a widget that passes it on to its parts.
+    void onChange(std::function<void()> changed) { m_changed = std::move(changed); }
+
 private:
+    void take(qreal value);
+
     QWidget* m_owner;
     qreal m_value;
     qreal m_target;
+    std::function<void()> m_changed;
     /// Made on first use: most controls are never touched.
     std::unique_ptr<QVariantAnimation> m_animation;
 };

@@ -49,13 +49,52 @@ protected:
     }
 };
 
+/// The name over its subtitle, both shrunk by one factor when the wider does not fit.
+class BrandTitles : public Column {
+public:
+    BrandTitles()
+        : m_name(new Text("Велтрам", nameStyle())),
+          m_subtitle(new Text("Для спортсменов", textTheme().bodySmall)) {
+        add(m_name);
+        add(m_subtitle);
+        textScaler().addListener(this, [this] { fit(); });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        fit();
+        Column::resizeEvent(event);
+    }
+
+private:
+    static TextStyle nameStyle() {
+        return textTheme()
+            .titleLarge.withSize(22)
+            .withWeight(800)
+            .withLetterSpacing(-0.6)
+            .withColor(colorScheme().onSurface);
+    }
+
+    void fit() {
+        const TextStyle name = nameStyle();
+        const TextStyle subtitle = textTheme().bodySmall;
+        const qreal natural = std::max(measureLine(m_name->text(), name).width(),
+                                       measureLine(m_subtitle->text(), subtitle).width());
+        const qreal zoom = natural > width() && width() > 0 ? width() / natural : 1;
+        const auto shrunk = [zoom](const TextStyle& style) {
+            return style.withSize(style.size * zoom).withLetterSpacing(style.letterSpacing * zoom);
+        };
+        m_name->setTextStyle(shrunk(name));
+        m_subtitle->setTextStyle(shrunk(subtitle));
+    }
+
+    Text* m_name;
+    Text* m_subtitle;
+};
+
 QWidget* brandRow() {
-    const TextStyle name =
-        textTheme().titleLarge.withSize(22).withWeight(800).withLetterSpacing(-0.6).withColor(
-            colorScheme().onSurface);
-    auto* titles =
-        new Column({new Text("Велтрам", name, {.scaleDown = true}),
-                    new Text("Для спортсменов", textTheme().bodySmall, {.scaleDown = true})});
+    auto* titles = new BrandTitles;
+    titles->setObjectName("brandTitles");
     return new Row({new VeltramAvatar(42), gap(12), expanded(titles), new PrivacyButton},
                    {.padding = {24, 28, 12, 22}});
 }

@@ -1,5 +1,6 @@
 #include "app/shell/preferred_navigation.h"
 
+#include "engine/ui/animated_value.h"
 #include "engine/ui/bottom_sheet.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
@@ -17,6 +18,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <cmath>
+
 namespace veltram {
 namespace {
 
@@ -26,6 +29,15 @@ using Sections = NavigationOptions::Sections;
 constexpr int borderWidth = 1;
 constexpr int minSlot = 48;
 constexpr QSize pillSize{44, 32};
+constexpr auto fadeDuration = std::chrono::milliseconds(200);
+
+/// The colour `t` of the way from `from` to `to`.
+QColor mixed(const QColor& from, const QColor& to, qreal t) {
+    return QColor::fromRgbF(std::lerp(from.redF(), to.redF(), float(t)),
+                            std::lerp(from.greenF(), to.greenF(), float(t)),
+                            std::lerp(from.blueF(), to.blueF(), float(t)),
+                            std::lerp(from.alphaF(), to.alphaF(), float(t)));
+}
 
 /// What the sheet of the bar closes with: a section, or none for the settings.
 struct SheetChoice {
@@ -79,6 +91,8 @@ public:
         setContent(new Column({m_iconArea, m_label ? gap(4) : FlexChild(nullptr), m_label},
                               {.justify = Align::center}));
         setFixedHeight(withLabel ? 66 : 50);
+        m_selection.onChange([this] { paintColors(); });
+        paintColors();
     }
 
     std::optional<AppSection> section() const { return m_section; }
@@ -91,12 +105,8 @@ public:
         if (selected)
             ink.focusRing.color = colorScheme().onSurface; // The usual ring would not show on it.
         setInk(ink);
-        IconTheme{.color = selected ? colorScheme().onPrimary : colorScheme().onSurfaceVariant}
-            .applyTo(m_iconArea);
-        if (m_label) {
-            m_label->setTextStyle(textTheme().labelMedium.withSize(12).withHeight(1.15).withColor(
-                selected ? colorScheme().primary : colorScheme().onSurfaceVariant));
-        }
+        // The colours fade to the new state, and change at once while not shown.
+        m_selection.animateTo(selected ? 1 : 0, fadeDuration);
     }
 
 protected:
@@ -106,14 +116,30 @@ protected:
     }
 
     void paintBackground(QPainter& painter) override {
-        if (isSelected())
-            paintSurface(painter, surfaceRect(), {colorScheme().primary, 11});
+        if (m_selection.value() > 0)
+            paintSurface(painter, surfaceRect(), {pillColor(), 11});
     }
 
 private:
+    QColor pillColor() const {
+        return mixed(withOpacity(colorScheme().primary, 0), colorScheme().primary,
+                     m_selection.value());
+    }
+
+    void paintColors() {
+        const qreal t = m_selection.value();
+        const QColor idle = colorScheme().onSurfaceVariant;
+        IconTheme{.color = mixed(idle, colorScheme().onPrimary, t)}.applyTo(m_iconArea);
+        if (m_label) {
+            m_label->setTextStyle(textTheme().labelMedium.withSize(12).withHeight(1.15).withColor(
+                mixed(idle, colorScheme().primary, t)));
+        }
+    }
+
     std::optional<AppSection> m_section;
     QWidget* m_iconArea;
     Text* m_label;
+    AnimatedValue m_selection{this};
 };
 
 PreferredNavigation::PreferredNavigation(const SectionChoice& choice, QWidget* standardBar)

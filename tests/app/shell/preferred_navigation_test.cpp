@@ -1,8 +1,12 @@
 #include "app/shell/preferred_navigation.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_scaler.h"
 #include "tests/app/shell/shell_fixture.h"
 #include "tests/support/await.h"
 #include "tests/support/scoped_record_scope.h"
+
+#include <QElapsedTimer>
 
 namespace veltram::test {
 namespace {
@@ -90,6 +94,33 @@ TEST_F(PreferredNavigationTest, NarrowSlotsKeepTheirWidthAndScroll) {
     EXPECT_EQ(visible("direct-news")->width(), 48);
     EXPECT_EQ(visible("direct-more")->width(), 48);
     EXPECT_TRUE(visible("preferredScroller"));
+}
+
+TEST_F(PreferredNavigationTest, TheSelectionFadesUnlessAnimationsAreReduced) {
+    store->records[recordName] = R"(["news","profile"])";
+    openShell({}, {420, 720});
+    const auto labelColor = [this](const QString& key) {
+        return visible(key)->findChild<Text*>()->textStyle().color;
+    };
+    const QColor idle = colorScheme().onSurfaceVariant;
+    const QColor chosen = colorScheme().primary;
+    ASSERT_EQ(labelColor("direct-news"), chosen);
+    ASSERT_EQ(labelColor("direct-profile"), idle);
+
+    const ScopedReducedAnimations reduced; // Restores the setting at the end.
+    click(visible("direct-profile"));
+    EXPECT_EQ(labelColor("direct-profile"), chosen);
+    EXPECT_EQ(labelColor("direct-news"), idle);
+
+    setReducedAnimations(false);
+    QElapsedTimer fade;
+    fade.start();
+    click(visible("direct-news"));
+    EXPECT_NE(labelColor("direct-news"), chosen) << "it starts from the old colour";
+    EXPECT_NE(labelColor("direct-profile"), idle);
+    ASSERT_TRUE(waitUntil([&] { return labelColor("direct-news") == chosen; }));
+    EXPECT_EQ(labelColor("direct-profile"), idle);
+    EXPECT_GE(fade.elapsed(), 150);
 }
 
 TEST_F(PreferredNavigationTest, LargeTextDropsTheLabelsAndOffersEverySection) {

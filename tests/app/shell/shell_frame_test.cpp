@@ -2,6 +2,7 @@
 #include "engine/ui/list_tile.h"
 #include "engine/ui/paragraph.h"
 #include "engine/ui/snack_bar.h"
+#include "engine/ui/text.h"
 #include "screens/news_screen.h"
 #include "tests/app/shell/shell_fixture.h"
 
@@ -140,6 +141,27 @@ TEST_F(ShellFrameTest, TheKeyboardReachesEverySectionInTheSidebarAndTheStandardB
         press(Qt::Key_Space);
         EXPECT_EQ(showing(), "calculators") << width;
         EXPECT_EQ(focused(), "nav2") << width;
+    }
+}
+
+TEST_F(ShellFrameTest, TheBrandNameAndItsSubtitleShrinkTogether) {
+    const qreal subtitleSize = textTheme().bodySmall.size;
+    openShell({}, {900, 720});
+    for (const qreal scale : {1.0, 3.0}) {
+        const ScopedTextScale text(scale);
+        settle();
+        QWidget* titles = visible("brandTitles");
+        ASSERT_TRUE(titles);
+        Text* name = findText(*titles, "Велтрам");
+        Text* subtitle = findText(*titles, "Для спортсменов");
+        ASSERT_TRUE(name && subtitle);
+        const qreal zoom = name->textStyle().size / 22;
+        EXPECT_DOUBLE_EQ(subtitle->textStyle().size / subtitleSize, zoom) << scale;
+        EXPECT_LE(name->sizeHint().width(), titles->width() + 1) << scale;
+        if (scale == 1)
+            EXPECT_EQ(zoom, 1);
+        else
+            EXPECT_LT(zoom, 0.9);
     }
 }
 
