@@ -40,11 +40,18 @@ void startDedicated(std::function<void()> job) {
     }).detach();
 }
 
-void waitForWorkers() {
-    QThreadPool::globalInstance()->waitForDone();
+/// Whether every worker ended before `deadline`.
+bool waitForWorkers(std::chrono::steady_clock::time_point deadline) {
+    const auto left = [deadline] {
+        return std::max(0, int(std::chrono::ceil<std::chrono::milliseconds>(
+                                   deadline - std::chrono::steady_clock::now())
+                                   .count()));
+    };
+    if (!QThreadPool::globalInstance()->waitForDone(left()))
+        return false;
     DedicatedThreads& threads = dedicatedThreads();
     std::unique_lock lock(threads.mutex);
-    threads.ended.wait(lock, [&threads] { return threads.running == 0; });
+    return threads.ended.wait_until(lock, deadline, [&threads] { return threads.running == 0; });
 }
 
 } // namespace
@@ -55,11 +62,14 @@ void post(std::function<void()> callback) {
         QMetaObject::invokeMethod(application, std::move(callback), Qt::QueuedConnection);
 }
 
-void finishQueuedWork() {
+void finishQueuedWork(std::chrono::milliseconds limit) {
     // Idle once no worker is busy and a few turns in a row find nothing to do: a callback may
-    // start more background work or queue further callbacks.
+    // start more background work or queue further callbacks. A worker that waits for another
+    // process (a lock it holds) must not keep a closed program alive, so the wait has an end.
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     for (int idleTurns = 0; idleTurns < 3;) {
-        waitForWorkers();
+        if (!waitForWorkers(deadline))
+            return;
         const bool worked =
             QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
         idleTurns = worked ? 0 : idleTurns + 1;

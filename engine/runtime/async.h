@@ -18,8 +18,9 @@ Task<> nextTurn();
 
 /// For the end of the program, once its event loop has ended: waits for the standard workers of
 /// this library and runs the events they and finished tasks queued, until all is idle, so that
-/// coroutines that still waited on them end instead of staying suspended.
-void finishQueuedWork();
+/// coroutines that still waited on them end instead of staying suspended. Gives up when the
+/// workers are still busy after `limit`.
+void finishQueuedWork(std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 Task<> delay(std::chrono::milliseconds duration);
 

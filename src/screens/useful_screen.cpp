@@ -1,9 +1,9 @@
 #include "screens/useful_screen.h"
-#include "engine/ui/painting.h"
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
+#include "engine/ui/painting.h"
 #include "engine/ui/text_scaler.h"
 #include "screens/tool_page.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"

@@ -1,4 +1,5 @@
 #include "screens/vials_painter.h"
+
 #include "engine/ui/painting.h"
 
 #include <QPainter>
@@ -6,6 +7,8 @@
 
 namespace veltram {
 namespace {
+
+using engine::mixed;
 
 constexpr qreal designSide = 112;
 

@@ -31,14 +31,6 @@ constexpr int minSlot = 48;
 constexpr QSize pillSize{44, 32};
 constexpr auto fadeDuration = std::chrono::milliseconds(200);
 
-/// The colour `t` of the way from `from` to `to`.
-QColor mixed(const QColor& from, const QColor& to, qreal t) {
-    return QColor::fromRgbF(std::lerp(from.redF(), to.redF(), float(t)),
-                            std::lerp(from.greenF(), to.greenF(), float(t)),
-                            std::lerp(from.blueF(), to.blueF(), float(t)),
-                            std::lerp(from.alphaF(), to.alphaF(), float(t)));
-}
-
 /// What the sheet of the bar closes with: a section, or none for the settings.
 struct SheetChoice {
     std::optional<AppSection> section;

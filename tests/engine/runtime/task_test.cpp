@@ -3,10 +3,13 @@
 #include "tests/support/testing.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QThreadPool>
 
 #include <qcoro/qcorotimer.h>
+
+#include <future>
 
 namespace veltram::test {
 namespace {
@@ -181,6 +184,22 @@ TEST(Task, BackgroundWorkWhoseEndIsDroppedCancelsItsWaiterAndFreesTheFrame) {
     EXPECT_THAT(seen, ElementsAre("finished", "cancelled"));
     EXPECT_TRUE(frame.expired());
     EXPECT_TRUE(dropped.expired());
+}
+
+TEST(Task, TheEndOfTheProgramDoesNotWaitForAWorkerThatNeverEnds) {
+    // As a worker waiting for a lock that another process holds.
+    auto release = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> released = release->get_future().share();
+    spawn(runInBackground([released] { released.wait(); }, Worker::dedicated));
+
+    QElapsedTimer clock;
+    clock.start();
+    finishQueuedWork(200ms);
+    EXPECT_GE(clock.elapsed(), 150);
+    EXPECT_LT(clock.elapsed(), 3000);
+
+    release->set_value();
+    finishQueuedWork();
 }
 
 } // namespace
