@@ -62,7 +62,8 @@ TEST(Consumption, RefusesBadInputInOrder) {
         {{1, 1, 1, 1, 1e-300}, "Количество флаконов слишком велико для расчёта."},
     };
     for (const auto& [input, message] : cases)
-        EXPECT_EQ(failureOf<ArgumentError>([&] { calculateConsumption(input); }), QString(message))
+        EXPECT_EQ(failureOf<ArgumentError>([&input = input] { calculateConsumption(input); }),
+                  QString(message))
             << message;
 }
 

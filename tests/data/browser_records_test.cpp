@@ -191,7 +191,7 @@ TEST_F(BrowserRecordsTest, ALockAskedForAgainInItsOwnChainFailsAtOnceWhileOtherC
     for (const auto& [name, holding, nested] : cases) {
         const Completer<> gate;
         QStringList log;
-        const Task<QString> holder = holding([&gate, &log, nested]() -> Task<QString> {
+        const Task<QString> holder = holding([&gate, &log, nested = nested]() -> Task<QString> {
             co_await gate.task();
             const Task<QString> again = nested();
             log << "holder asked again";

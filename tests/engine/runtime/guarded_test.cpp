@@ -41,10 +41,10 @@ struct Scene {
         spawn(caller(*task, &log));
     }
 
-    const ReportedFailures reported;
+    const ReportedFailures reported{};
     std::unique_ptr<QObject> owner = std::make_unique<QObject>();
-    const Completer<int> answer;
-    const Completer<> gate;
+    const Completer<int> answer{};
+    const Completer<> gate{};
     std::optional<Task<qsizetype>> task;
     std::weak_ptr<int> frame;
     QStringList log;
