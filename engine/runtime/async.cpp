@@ -92,6 +92,22 @@ Task<> delay(std::chrono::milliseconds duration) {
     co_await nextTurn();
 }
 
+Task<> delay(std::chrono::milliseconds duration, QObject* owner) {
+    Completer<> elapsed;
+    const Task<> task = elapsed.task();
+    // The timer is the owner's child and its callback holds the only copy of the completer, so
+    // the owner going takes the timer with it and cancels the wait.
+    auto* timer = new QTimer(owner);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, elapsed = std::move(elapsed)] {
+        elapsed.complete();
+        timer->deleteLater();
+    });
+    timer->start(duration);
+    return task;
+}
+
 namespace detail {
 
 Task<> runOnWorker(Executor executor, std::function<void()> work) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <variant>
 
+class QObject;
 class QThreadPool;
 
 namespace veltram::engine {
@@ -23,6 +24,10 @@ Task<> nextTurn();
 void finishQueuedWork(std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 Task<> delay(std::chrono::milliseconds duration);
+
+/// Finishes after `duration`, or fails with a CancelledError once `owner` is gone: nothing waits
+/// on a timer that outlives what it was for.
+Task<> delay(std::chrono::milliseconds duration, QObject* owner);
 
 /// Finishes with `task` and drops its outcome, a failure included.
 template <typename T>

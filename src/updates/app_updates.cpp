@@ -68,7 +68,7 @@ AppUpdates::Operations AppUpdates::serviceOperations() {
             .packageVersion = buildVersion,
             .fetch = fetchUpdate,
             .launch = [](QUrl url) { return platform::service<platform::UrlOpener>().open(url); },
-            .delay = engine::delay};
+            .delay = {}};
 }
 
 AppUpdates::AppUpdates(Operations operations) : m_operations(std::move(operations)) {}
@@ -97,11 +97,18 @@ Task<> AppUpdates::initialize() {
     co_await check();
 }
 
+Task<> AppUpdates::cap() {
+    if (m_operations.delay)
+        return m_operations.delay(checkLimit);
+    // The application's own timer goes with the controller, so no check is left waiting on it.
+    return engine::delay(checkLimit, this);
+}
+
 Task<Json> AppUpdates::fetchWithin(QUrl address) {
     const Completer<Json> outcome;
     spawn(engine::detail::forward(m_operations.fetch(address), outcome));
     if (!outcome.isCompleted())
-        spawn(failAfter(m_operations.delay(checkLimit), outcome));
+        spawn(failAfter(cap(), outcome));
     return outcome.task();
 }
 

@@ -30,7 +30,8 @@ public:
         std::function<Task<Json>(QUrl)> fetch;
         /// Opens an address in the browser; false when nothing opened it.
         std::function<Task<bool>(QUrl)> launch;
-        /// Finishes after the time given; it bounds the whole check.
+        /// Finishes after the time given; it bounds the whole check. Without it, a timer of the
+        /// controller's own.
         std::function<Task<>(std::chrono::milliseconds)> delay;
         /// The lifecycle state now; none before the view has been shown.
         std::function<std::optional<engine::LifecycleState>()> lifecycleState;
@@ -80,6 +81,8 @@ public:
 
 private:
     void notify();
+    /// Ends when a check has taken as long as it may.
+    Task<> cap();
     Task<Json> fetchWithin(QUrl address);
     void recordFailure(const std::exception_ptr& failure);
 

@@ -186,6 +186,17 @@ TEST(Task, BackgroundWorkWhoseEndIsDroppedCancelsItsWaiterAndFreesTheFrame) {
     EXPECT_TRUE(dropped.expired());
 }
 
+TEST(Task, ADelayOfAnObjectEndsOrIsCancelledWithIt) {
+    auto owner = std::make_unique<QObject>();
+    const Task<> elapsed = delay(1ms, owner.get());
+    await(elapsed);
+    EXPECT_TRUE(elapsed.isDone());
+
+    const Task<> pending = delay(1h, owner.get());
+    owner.reset();
+    EXPECT_THROW(await(pending), CancelledError);
+}
+
 TEST(Task, TheEndOfTheProgramDoesNotWaitForAWorkerThatNeverEnds) {
     // As a worker waiting for a lock that another process holds.
     auto release = std::make_shared<std::promise<void>>();
