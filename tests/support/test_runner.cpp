@@ -1,5 +1,6 @@
 #include "tests/support/test_runner.h"
 
+#include "engine/runtime/async.h"
 #include "tests/support/testing.h"
 
 #include <QDir>
@@ -36,14 +37,15 @@ int runTests(int& argc, char** argv,
         ADD_FAILURE() << "Unhandled failure: " << engine::describeFailure(failure);
     });
     int result = RUN_ALL_TESTS();
-    // The last destructors of a test queue the resumption of whoever still waited on them. Those
-    // coroutines finish before the application goes, or their frames would be left suspended.
+    // The last destructors of a test queue the resumption of whoever still waited on them, and
+    // background work may still be ending. Those coroutines finish before the application goes,
+    // or their frames would be left suspended.
     engine::setFailureHandler([&result](const std::exception_ptr& failure) {
         std::cerr << "Unhandled failure after the tests: " << engine::describeFailure(failure)
                   << std::endl;
         result = 1;
     });
-    drainEvents();
+    engine::finishQueuedWork();
     engine::setFailureHandler({});
     return result;
 }
