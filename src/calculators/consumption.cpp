@@ -1,5 +1,7 @@
 #include "calculators/consumption.h"
 
+#include "calculators/exact_counts.h"
+
 #include "engine/runtime/errors.h"
 
 #include <QByteArray>
@@ -71,11 +73,6 @@ std::optional<qint64> toInt64(const mpz_class& value) {
     return qint64(std::stoll(value.get_str()));
 }
 
-void requirePositiveFinite(const QString& name, double value) {
-    if (!std::isfinite(value) || value <= 0)
-        throw ArgumentError(name + ": укажите конечное число больше нуля.");
-}
-
 /// Makes a × 10^shift ÷ b whole: the power moves onto the side where it is positive.
 void shift(mpz_class& numerator, mpz_class& denominator, int exponent) {
     if (exponent < 0)
@@ -118,6 +115,19 @@ DecimalParts decimalPartsOf(double value) {
 
 } // namespace detail
 
+void requirePositiveFinite(const QString& name, double value) {
+    if (!std::isfinite(value) || value <= 0)
+        throw ArgumentError(name + ": укажите конечное число больше нуля.");
+}
+
+std::optional<qint64> stepsWithin(qint64 span, double interval) {
+    const auto parts = detail::decimalPartsOf(interval);
+    mpz_class total(std::to_string(span), 10);
+    mpz_class step = integerOf(parts.digits);
+    shift(total, step, -parts.exponent);
+    return toInt64(ceilingOf(total, step));
+}
+
 ConsumptionResult calculateConsumption(const ConsumptionInput& input) {
     requirePositiveFinite("Разовая доза", input.singleDoseMg);
     requirePositiveFinite("Концентрация", input.concentrationMgPerMl);
@@ -125,11 +135,7 @@ ConsumptionResult calculateConsumption(const ConsumptionInput& input) {
     if (!std::isfinite(input.intervalDays) || input.intervalDays <= 0 || input.durationDays <= 0)
         throw ArgumentError("Интервал и длительность должны быть больше нуля.");
 
-    const auto interval = detail::decimalPartsOf(input.intervalDays);
-    mpz_class duration(std::to_string(input.durationDays), 10);
-    mpz_class step = integerOf(interval.digits);
-    shift(duration, step, -interval.exponent);
-    const auto administrations = toInt64(ceilingOf(duration, step));
+    const auto administrations = stepsWithin(input.durationDays, input.intervalDays);
     if (!administrations)
         throw ArgumentError("Количество введений слишком велико для расчёта");
 

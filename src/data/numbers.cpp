@@ -115,4 +115,10 @@ std::optional<qint64> parsePositiveInteger(QStringView text) {
     return value;
 }
 
+QString positiveDecimalError(QStringView text) {
+    if (isBlank(text))
+        return QStringLiteral("Заполните поле");
+    return parsePositiveDecimal(text) ? QString() : QStringLiteral("Введите число больше нуля");
+}
+
 } // namespace veltram

@@ -24,6 +24,10 @@ QString formatDecimal(T value) {
 /// around them allowed; the nearest double when it is finite and above zero.
 std::optional<double> parsePositiveDecimal(QStringView text);
 
+/// What a form field of a positive decimal says about its text: "Заполните поле" when it is blank,
+/// "Введите число больше нуля" when `parsePositiveDecimal` refuses it, nothing otherwise.
+QString positiveDecimalError(QStringView text);
+
 /// Digits only, white space around them allowed; the number when it is above zero and fits 64 bits.
 std::optional<qint64> parsePositiveInteger(QStringView text);
 

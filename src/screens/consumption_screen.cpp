@@ -1,7 +1,6 @@
 #include "screens/consumption_screen.h"
 
 #include "data/numbers.h"
-#include "data/text.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/frame_scheduler.h"
@@ -34,12 +33,6 @@ std::vector<const FrequencyOption*> offeredFrequencies() {
         if (!option.weekday)
             offered.push_back(&option);
     return offered;
-}
-
-QString checkDose(const QString& text) {
-    if (isBlank(text))
-        return "Заполните поле";
-    return parsePositiveDecimal(text) ? QString() : "Введите число больше нуля";
 }
 
 /// A small caption over a value in large type.
@@ -80,7 +73,7 @@ QWidget* ConsumptionScreen::buildForm() {
     m_dose = new TextField({
         .label = "Разовая доза, мг",
         .labelAbove = true,
-        .validator = checkDose,
+        .validator = [](const QString& text) { return positiveDecimalError(text); },
         .onChanged =
             [this](const QString&) {
                 m_dose->validate();
