@@ -1,5 +1,6 @@
 #include "calculators/half_life_regimen_editor.h"
 
+#include "engine/runtime/errors.h"
 #include "engine/ui/text_field.h"
 #include "tests/screens/screens_test.h"
 
@@ -103,6 +104,17 @@ TEST_F(HalfLifeRegimenEditorTest, RaisesTheEndWeekWithTheStartWeek) {
     for (const engine::ListTile* tile : navigator().topRoute()->findChildren<engine::ListTile*>())
         entries.push_back(tile->title());
     EXPECT_EQ(entries, QStringList({"Неделя 10", "Неделя 11", "Неделя 12"}));
+}
+
+TEST_F(HalfLifeRegimenEditorTest, SaysWhenTheModelHasNoHalfLifeForTheRow) {
+    draft.compound = "Инсулин";
+    show();
+    auto* missing = qobject_cast<engine::Text*>(visible("pk_no_reference_0"));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->text(), "Для выбранного препарата и формы не задан ПП модели");
+    EXPECT_FALSE(visible("pk_adjusted_0"));
+    EXPECT_EQ(failureOf<engine::StateError>([&] { draft.halfLifeDays(); }),
+              "Для выбранного препарата и формы не задан ПП модели");
 }
 
 TEST_F(HalfLifeRegimenEditorTest, KeepsTheTypedDoseAndChecksIt) {
