@@ -59,7 +59,7 @@ ArticleIndex::ArticleIndex(QString fallback, std::shared_ptr<const Json> documen
     const Json& root = m_document ? *m_document : none;
     const Json& blocks = jsonMember(root, "blocks");
     const Json& version = jsonMember(root, "version");
-    if (version.is_number_integer() && version.get<qint64>() == 1 && blocks.is_array()) {
+    if (version.is_number() && version.get<double>() == 1 && blocks.is_array()) {
         for (const Json& block : blocks) {
             if (!block.is_object())
                 continue;
@@ -99,6 +99,7 @@ void ArticleIndex::addParagraph(const Json& paragraph) {
         }
     }
     m_blockOf.insert(&paragraph, m_blockTexts.size());
+    m_paragraphs.append(&paragraph);
     m_blockTexts.append(std::move(text));
 }
 

@@ -25,14 +25,16 @@ struct ArticleMatch {
 /// are cleaned and stemmed once, when the index is built, so a search only looks them up.
 class ArticleIndex {
 public:
-    /// `document` is used when it is an object with "version" 1 and a list of "blocks"; without a
-    /// paragraph in it the whole fallback text is block 0. The index keeps the document, whose
-    /// paragraphs stay its block keys.
+    /// `document` is used when it is an object with "version" 1 (or 1.0) and a list of "blocks";
+    /// without a paragraph in it the whole fallback text is block 0. The index keeps the document,
+    /// whose paragraphs stay its block keys.
     ArticleIndex(QString fallback, std::shared_ptr<const Json> document);
 
     const QStringList& blockTexts() const { return m_blockTexts; }
     /// The block of a paragraph object of the document, found by its address.
     std::optional<qsizetype> blockOf(const Json* paragraph) const;
+    /// The paragraph object of each block, when the blocks came from the document.
+    const QList<const Json*>& paragraphs() const { return m_paragraphs; }
     /// The blocks came from the document.
     bool usesDocument() const { return !m_blockOf.isEmpty(); }
     const std::shared_ptr<const Json>& document() const { return m_document; }
@@ -63,6 +65,7 @@ private:
     std::shared_ptr<const Json> m_document;
     QStringList m_blockTexts;
     QHash<const Json*, qsizetype> m_blockOf;
+    QList<const Json*> m_paragraphs;
     QString m_text;
 
     std::vector<Occurrence> m_occurrences;

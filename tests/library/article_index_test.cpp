@@ -22,7 +22,7 @@ QStringList found(const ArticleIndex& index, const QString& query) {
 TEST(ArticleIndexBlocks, UnusableDocumentsGiveTheFallbackAsOneBlock) {
     for (const char* json :
          {R"(null)", R"([])", R"({"version":2,"blocks":[{"runs":[]}]})",
-          R"({"version":1.0,"blocks":[{"runs":[]}]})", R"({"version":1,"blocks":{}})",
+          R"({"version":"1","blocks":[{"runs":[]}]})", R"({"version":1,"blocks":{}})",
           R"({"version":1,"blocks":[5,"x",{"rows":[[[7]]]}]})"}) {
         const ArticleIndex index("Текст\nстатьи", document(json));
         EXPECT_THAT(index.blockTexts(), ElementsAre("Текст\nстатьи")) << json;
@@ -33,7 +33,8 @@ TEST(ArticleIndexBlocks, UnusableDocumentsGiveTheFallbackAsOneBlock) {
 }
 
 TEST(ArticleIndexBlocks, NumbersParagraphsAndTableCellsInReadingOrder) {
-    const auto source = document(R"({"version":1,"blocks":[
+    // 1.0 counts as 1, as the document view reads it.
+    const auto source = document(R"({"version":1.0,"blocks":[
         {"runs":[{"text":"Перед "},{"text":"таблицей"},5,{"bold":true}]},
         {"rows":[[[{"runs":[{"text":"A1"}]},{"runs":[{"text":"A1b"}]}],[{"runs":[{"text":"B1"}]}]],
                  [[{"runs":[{"text":"A2"}]}], 3]]},
