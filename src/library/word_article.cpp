@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -110,7 +111,6 @@ WordArticle::WordArticle(std::shared_ptr<const Json> document, QString body, QWi
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    build(480);
 }
 
 bool WordArticle::usable(const Json* document) {
@@ -124,11 +124,15 @@ bool WordArticle::usable(const Json* document) {
 void WordArticle::build(qreal width) {
     m_builtWidth = width;
     m_blocks.clear();
+    m_paragraphs.clear();
     m_shifts.clear();
     m_failed.clear();
     m_text.clear();
     m_text.setTextWidth(width);
     QTextCursor cursor(&m_text);
+    // One layout at the end instead of one at every insertion.
+    cursor.beginEditBlock();
+    const auto done = qScopeGuard([&cursor] { cursor.endEditBlock(); });
     if (!m_usesDocument) {
         QTextBlockFormat block;
         block.setLineHeight(130, QTextBlockFormat::ProportionalHeight);
@@ -154,6 +158,7 @@ void WordArticle::addParagraph(QTextCursor& cursor, bool& fresh, const Json& par
         cursor.insertBlock();
     fresh = false;
     m_blocks.insert(&paragraph, cursor.block().blockNumber());
+    m_paragraphs.insert(cursor.block().blockNumber(), &paragraph);
     try {
         const qreal cap = 0.3 * width;
         const qreal left = std::min(number(paragraph, "left", 0) * pointInPixels, cap);
@@ -259,7 +264,13 @@ void WordArticle::addTable(QTextCursor& cursor, bool& fresh, const Json& rows, q
     fresh = true;
 }
 
+void WordArticle::ensureBuilt() const {
+    if (m_builtWidth < 0)
+        const_cast<WordArticle*>(this)->build(std::max(1, width() - 2 * sideMargin));
+}
+
 std::optional<QTextBlock> WordArticle::blockOf(const Json* paragraph) const {
+    ensureBuilt();
     const auto number = m_blocks.constFind(paragraph);
     if (number == m_blocks.cend())
         return std::nullopt;
@@ -267,14 +278,12 @@ std::optional<QTextBlock> WordArticle::blockOf(const Json* paragraph) const {
 }
 
 const Json* WordArticle::paragraphOf(const QTextBlock& block) const {
-    for (auto entry = m_blocks.cbegin(); entry != m_blocks.cend(); ++entry) {
-        if (entry.value() == block.blockNumber())
-            return entry.key();
-    }
-    return nullptr;
+    ensureBuilt();
+    return m_paragraphs.value(block.blockNumber(), nullptr);
 }
 
 int WordArticle::shiftOf(const Json* paragraph) const {
+    ensureBuilt();
     return m_shifts.value(paragraph, 0);
 }
 
@@ -284,12 +293,13 @@ void WordArticle::setHighlight(std::optional<std::pair<int, int>> range) {
 }
 
 int WordArticle::heightForWidth(int width) const {
-    auto* text = const_cast<QTextDocument*>(&m_text);
-    const qreal current = text->textWidth();
-    text->setTextWidth(std::max(1, width - 2 * sideMargin));
-    const int height = int(std::ceil(text->size().height())) + 2 * topMargin;
-    text->setTextWidth(current);
-    return height;
+    // Laid out at the width asked for, which is the one it gets next: the document is built for
+    // it once, and a relayout of a long article costs more than a frame.
+    auto* self = const_cast<WordArticle*>(this);
+    const qreal textWidth = std::max(1, width - 2 * sideMargin);
+    if (textWidth != m_builtWidth)
+        self->build(textWidth);
+    return int(std::ceil(m_text.size().height())) + 2 * topMargin;
 }
 
 QSize WordArticle::sizeHint() const {
@@ -306,6 +316,7 @@ void WordArticle::resizeEvent(QResizeEvent* event) {
 }
 
 void WordArticle::paintEvent(QPaintEvent* event) {
+    ensureBuilt();
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.translate(sideMargin, topMargin);

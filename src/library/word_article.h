@@ -28,7 +28,10 @@ public:
     static bool usable(const Json* document);
     bool usesDocument() const { return m_usesDocument; }
 
-    const QTextDocument& textDocument() const { return m_text; }
+    const QTextDocument& textDocument() const {
+        ensureBuilt();
+        return m_text;
+    }
     /// The block that shows a paragraph object of the document.
     std::optional<QTextBlock> blockOf(const Json* paragraph) const;
     /// How many characters the paragraph's block shows before the paragraph's own text: an
@@ -61,6 +64,8 @@ protected:
 
 private:
     void build(qreal width);
+    /// Built at the present width when nothing asked for a height yet.
+    void ensureBuilt() const;
     void addParagraph(QTextCursor& cursor, bool& fresh, const Json& paragraph, qreal width);
     void addTable(QTextCursor& cursor, bool& fresh, const Json& rows, qreal width);
 
@@ -70,6 +75,7 @@ private:
     QTextDocument m_text;
     qreal m_builtWidth = -1;
     QHash<const Json*, int> m_blocks;
+    QHash<int, const Json*> m_paragraphs;
     QHash<const Json*, int> m_shifts;
     QSet<const Json*> m_failed;
     std::optional<std::pair<int, int>> m_highlight;
