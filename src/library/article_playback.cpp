@@ -89,6 +89,14 @@ QUrl ArticlePlayback::mediaUrl() const {
     return stream;
 }
 
+QString urlOrigin(const QUrl& url) {
+    QString origin = url.scheme() + "://" + url.host(QUrl::FullyEncoded);
+    const int standard = url.scheme() == u"https" ? 443 : url.scheme() == u"http" ? 80 : -1;
+    if (url.port() != -1 && url.port() != standard)
+        origin += u':' + QString::number(url.port());
+    return origin;
+}
+
 bool isSecureVideoAddress(const QUrl& url) {
     return url.isValid() && url.scheme() == u"https" && !url.host().isEmpty()
            && url.userInfo().isEmpty() && url.port(443) == 443;

@@ -47,6 +47,9 @@ Task<ArticlePlayback> requestArticlePlayer(AppBackend& backend, QString id);
 /// Checks an answer of the service's playback path.
 ArticlePlayback readArticlePlayback(const Json& answer);
 
+/// The scheme, "://", the host and a port other than the default, as an origin is written.
+QString urlOrigin(const QUrl& url);
+
 /// https on port 443, a host and no user information.
 bool isSecureVideoAddress(const QUrl& url);
 /// The service's own signed video file, or a signed file of the object storage.

@@ -1,5 +1,7 @@
 #include "library/article_video_notes.h"
 
+#include "library/article_playback.h"
+
 #include "backend/service_origin.h"
 #include "data/browser_records_native.h"
 #include "data/identifiers.h"
@@ -22,13 +24,6 @@ constexpr auto storage = ProfileSecureStorage::deviceWide();
 constexpr auto operationLimit = 3s;
 constexpr qsizetype chapterLimit = 150;
 constexpr qsizetype titleLimit = 120;
-
-QString originOf(const QUrl& url) {
-    QString origin = url.scheme() + "://" + url.host(QUrl::FullyEncoded);
-    if (url.port() != -1)
-        origin += u':' + QString::number(url.port());
-    return origin;
-}
 
 /// The first `limit` code points.
 QString firstCodePoints(const QString& text, qsizetype limit) {
@@ -91,7 +86,7 @@ QString videoTime(qint64 seconds) {
 
 ArticleVideoStore::ArticleVideoStore(const QString& accountId, const QString& materialId,
                                      const QUrl& mediaUrl) {
-    const QString origin = originOf(mediaUrl);
+    const QString origin = urlOrigin(mediaUrl);
     const QString path = mediaUrl.path(QUrl::FullyEncoded);
     const QString video = path.endsWith(u"/stream") ? path.chopped(7) : path;
     m_key = "veltram.video.v2." + readerHash(accountId) + u'.'
