@@ -34,12 +34,6 @@ ArticleExposure::ArticleExposure(QString id, ArticleVisit& visit, QWidget* child
     m_visit.video.addListener(this, [this] { schedule(); });
 }
 
-ArticleExposure::~ArticleExposure() {
-    m_visit.video.removeListeners(this);
-    if (m_analytics)
-        m_analytics->removeListeners(this);
-}
-
 void ArticleExposure::follow(UsageAnalytics* analytics) {
     if (analytics == m_analytics)
         return;

@@ -17,11 +17,11 @@ class ArticleExposure : public QWidget {
 public:
     static constexpr int secondsToRead = 10;
 
-    /// The visit must outlive the component. `tick` is one counted second; tests shorten it.
+    /// The visit must outlive the component's use; its listeners go with the component.
+    /// `tick` is one counted second.
     ArticleExposure(QString id, ArticleVisit& visit, QWidget* child,
                     std::chrono::milliseconds tick = std::chrono::seconds(1),
                     QWidget* parent = nullptr);
-    ~ArticleExposure() override;
 
     /// The seconds counted so far.
     int count() const { return m_count; }

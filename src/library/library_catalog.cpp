@@ -281,8 +281,8 @@ QList<CatalogMaterial> relatedMaterials(const QString& id,
         return QStringView(left.material->title).compare(right.material->title) < 0;
     });
     QList<CatalogMaterial> result;
-    for (const Scored& entry : scored | std::views::take(3))
-        result.append(*entry.material);
+    for (std::size_t place = 0; place < std::min<std::size_t>(3, scored.size()); ++place)
+        result.append(*scored[place].material);
     return result;
 }
 

@@ -129,6 +129,7 @@ TEST_F(ArticleExposureTest, ReportsAfterTenVisibleSecondsInARowOnce) {
     reopened->show();
     ticks(10, reopened);
     EXPECT_THAT(usage.events, ElementsAre("article_read m", "article_read m"));
+    delete reopened; // before its visit
 }
 
 TEST_F(ArticleExposureTest, CountsNothingWhileAVideoIsOpenOrTheAppIsAway) {
