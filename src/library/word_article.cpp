@@ -198,11 +198,14 @@ void WordArticle::addParagraph(QTextCursor& cursor, bool& fresh, const Json& par
         // A hanging marker starts the first line at its column; the lines after it start at the
         // left indent. A positive first indent is a blank before the first line.
         format.setTextIndent(hang > 0 ? -hang : first > 0 ? std::min(first, cap) : 0);
+        if (hang > 0)
+            format.setTabPositions({QTextOption::Tab(hang, QTextOption::LeftTab)});
         cursor.setBlockFormat(format);
 
         int shift = 0;
         if (marker) {
-            cursor.insertText(inBlock(*marker) + u' ', baseFormat());
+            // A hanging marker stands in its column, and a tab takes the text on to the indent.
+            cursor.insertText(inBlock(*marker) + (hang > 0 ? u'\t' : u' '), baseFormat());
             shift = int(marker->size()) + 1;
         }
         for (const auto& [piece, pieceFormat] : pieces)

@@ -73,6 +73,10 @@ TEST_F(ReadingTextTest, ShowsEveryIndexedParagraphAsOneBlockOfOneDocument) {
     EXPECT_DOUBLE_EQ(hanging.leftMargin(), 48);
     EXPECT_DOUBLE_EQ(hanging.textIndent(), -24);
     EXPECT_DOUBLE_EQ(shown(1).blockFormat().textIndent(), 0);
+    // The marker in its column of 24 pixels, the text at the indent of 48.
+    const qreal page = view().blockRect(shown(2)).left();
+    EXPECT_NEAR(view().rectOf(shown(2).position()).left() - page, 24, 0.5);
+    EXPECT_NEAR(view().rectOf(shown(2).position() + 2).left() - page, 48, 0.5);
 
     const auto formatAt = [&](qsizetype block, int offset) {
         const QTextBlock text = shown(block);
