@@ -156,3 +156,37 @@ TEST(ReadingTextPlain, ShowsTheTextWithoutAUsableDocument) {
 
 } // namespace
 } // namespace veltram::test
+
+namespace veltram::test {
+namespace {
+
+TEST(WordArticleFormat, FollowsTheDocumentsRulesForIndentsMarkersAndColours) {
+    const auto source = document(R"({"version":1.0,"blocks":[
+        {"first":24,"runs":[{"text":"Отступ"}]},
+        {"marker":"10.","first":-18,"runs":[{"text":"Без отступа"}]},
+        {"marker":"10.","left":36,"first":-9,"runs":[{"text":"Узкий столбец"}]},
+        {"runs":[{"text":"a","color":"#FF0000"},{"text":"b","color":"F00"},{"text":"c","color":16711680},
+                 {"text":"d","color":"FF0000"}]},
+        {"rows":[],"runs":[{"text":"Не абзац"}]},
+        {"rows":[[[{"runs":[{"text":"x"}]}],[],[]]]}]})");
+    WordArticle view(source, QString());
+    view.resize(100 + 2 * WordArticle::sideMargin, 400);
+    const Json& blocks = (*source)["blocks"];
+    const auto block = [&](int number) { return *view.blockOf(&blocks[number]); };
+    EXPECT_DOUBLE_EQ(block(0).blockFormat().textIndent(), 30);
+    EXPECT_EQ(block(1).text(), "10. Без отступа");
+    EXPECT_DOUBLE_EQ(block(1).blockFormat().leftMargin(), 0);
+    EXPECT_EQ(block(2).text(), "10. Узкий столбец");
+    EXPECT_DOUBLE_EQ(block(2).blockFormat().textIndent(), 0);
+    EXPECT_DOUBLE_EQ(block(2).blockFormat().leftMargin(), 30);
+    QList<bool> coloured;
+    for (auto fragment = block(3).begin(); !fragment.atEnd(); ++fragment)
+        coloured.append(fragment.fragment().charFormat().foreground().color() == QColor(255, 0, 0));
+    EXPECT_THAT(coloured, ElementsAre(false, true));
+    EXPECT_EQ(view.blockOf(&blocks[4]), std::nullopt);
+    EXPECT_EQ(view.blockOf(&blocks[5]["rows"][0][0][0])->text(), "x");
+    EXPECT_EQ(view.textDocument().toPlainText().count(u"Не абзац"), 0);
+}
+
+} // namespace
+} // namespace veltram::test
