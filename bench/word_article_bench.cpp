@@ -1,7 +1,9 @@
 // A formatted material of 500 paragraphs, a table among them: built, laid out and painted once, as
-// the reader opens it, and a search match painted on it again.
+// the reader opens it, on the UI thread or first on a worker, and a search match painted on it
+// again.
 
 #include "library/reading_text.h"
+#include "tests/support/await.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -52,6 +54,21 @@ void openArticle(benchmark::State& state) {
     }
 }
 BENCHMARK(openArticle)->Unit(benchmark::kMillisecond);
+
+// Laid out on a worker first, as the reader does: "CPU" is what is left to the UI thread.
+void openPreparedArticle(benchmark::State& state) {
+    const std::shared_ptr<const Json> document = generateDocument();
+    for ([[maybe_unused]] auto _ : state) {
+        ReadingText reading(QString(), document);
+        std::unique_ptr<WordArticle> view(reading.render());
+        test::await(view->prepare(720));
+        view->resize(720, view->heightForWidth(720));
+        QPixmap page(720, 900);
+        view->render(&page, {}, QRegion(0, 0, 720, 900));
+        benchmark::DoNotOptimize(page.cacheKey());
+    }
+}
+BENCHMARK(openPreparedArticle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void paintMatch(benchmark::State& state) {
     ReadingText reading(QString(), generateDocument());

@@ -1,5 +1,6 @@
 #include "library/word_article.h"
 
+#include "engine/runtime/async.h"
 #include "engine/ui/text_scaler.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -9,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QThread>
 
 #include <cmath>
 
@@ -33,7 +35,7 @@ double number(const Json& object, std::string_view name, double fallback) {
     return value.get<double>();
 }
 
-std::optional<QString> text(const Json& object, std::string_view name) {
+std::optional<QString> textMember(const Json& object, std::string_view name) {
     const Json& value = jsonMember(object, name);
     if (value.is_null())
         return std::nullopt;
@@ -56,25 +58,21 @@ bool flag(const Json& object, std::string_view name) {
     return value.is_boolean() && value.get<bool>();
 }
 
-qreal scaled(qreal pixels) {
-    return engine::textScaler().scale(pixels);
-}
-
-QTextCharFormat baseFormat() {
+QTextCharFormat baseFormat(qreal scale) {
     QTextCharFormat format;
     format.setForeground(textColor);
-    format.setProperty(QTextFormat::FontPixelSize, qRound(scaled(16)));
+    format.setProperty(QTextFormat::FontPixelSize, qRound(16 * scale));
     return format;
 }
 
-QTextCharFormat runFormat(const Json& run) {
-    QTextCharFormat format = baseFormat();
+QTextCharFormat runFormat(const Json& run, qreal scale) {
+    QTextCharFormat format = baseFormat(scale);
     if (const std::optional<QColor> color = colour(run, "color"))
         format.setForeground(*color);
     if (const std::optional<QColor> highlight = colour(run, "highlight"))
         format.setBackground(*highlight);
     format.setProperty(QTextFormat::FontPixelSize,
-                       std::max(1, qRound(scaled(number(run, "size", 12) * pointInPixels))));
+                       std::max(1, qRound(number(run, "size", 12) * pointInPixels * scale)));
     format.setFontWeight(flag(run, "bold") ? QFont::Bold : QFont::Normal);
     format.setFontItalic(flag(run, "italic"));
     format.setFontUnderline(flag(run, "underline"));
@@ -85,7 +83,7 @@ QTextCharFormat runFormat(const Json& run) {
         format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (script == u"subscript")
         format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (const std::optional<QString> font = text(run, "font")) {
+    if (const std::optional<QString> font = textMember(run, "font")) {
         QStringList families{*font};
         if (*font == u"Times New Roman")
             families.append(QStringLiteral("serif"));
@@ -106,8 +104,6 @@ QString inBlock(QString text) {
 WordArticle::WordArticle(std::shared_ptr<const Json> document, QString body, QWidget* parent)
     : QWidget(parent), m_document(std::move(document)), m_body(std::move(body)),
       m_usesDocument(usable(m_document.get())) {
-    m_text.setDocumentMargin(0);
-    m_text.setUndoRedoEnabled(false);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -121,44 +117,47 @@ bool WordArticle::usable(const Json* document) {
            && jsonMember(*document, "blocks").is_array();
 }
 
-void WordArticle::build(qreal width) {
-    m_builtWidth = width;
-    m_blocks.clear();
-    m_paragraphs.clear();
-    m_shifts.clear();
-    m_failed.clear();
-    m_text.clear();
-    m_text.setTextWidth(width);
-    QTextCursor cursor(&m_text);
+std::shared_ptr<WordArticle::Layout> WordArticle::lay(const std::shared_ptr<const Json>& document,
+                                                      const QString& body, qreal width,
+                                                      qreal scale) {
+    auto layout = std::make_shared<Layout>();
+    layout->width = width;
+    layout->scale = scale;
+    layout->text = std::make_unique<QTextDocument>();
+    layout->text->setDocumentMargin(0);
+    layout->text->setUndoRedoEnabled(false);
+    layout->text->setTextWidth(width);
+    QTextCursor cursor(layout->text.get());
     // One layout at the end instead of one at every insertion.
     cursor.beginEditBlock();
     const auto done = qScopeGuard([&cursor] { cursor.endEditBlock(); });
-    if (!m_usesDocument) {
+    if (!usable(document.get())) {
         QTextBlockFormat block;
         block.setLineHeight(130, QTextBlockFormat::ProportionalHeight);
         cursor.setBlockFormat(block);
-        cursor.insertText(m_body, baseFormat());
-        return;
+        cursor.insertText(body, baseFormat(scale));
+        return layout;
     }
     bool fresh = true;
-    for (const Json& element : jsonMember(*m_document, "blocks")) {
+    for (const Json& element : jsonMember(*document, "blocks")) {
         if (!element.is_object())
             continue;
         const Json& rows = jsonMember(element, "rows");
         if (rows.is_array())
-            addTable(cursor, fresh, rows, width);
+            layout->addTable(cursor, fresh, rows, width);
         else
-            addParagraph(cursor, fresh, element, width);
+            layout->addParagraph(cursor, fresh, element, width);
     }
+    return layout;
 }
 
-void WordArticle::addParagraph(QTextCursor& cursor, bool& fresh, const Json& paragraph,
-                               qreal width) {
+void WordArticle::Layout::addParagraph(QTextCursor& cursor, bool& fresh, const Json& paragraph,
+                                       qreal width) {
     if (!fresh)
         cursor.insertBlock();
     fresh = false;
-    m_blocks.insert(&paragraph, cursor.block().blockNumber());
-    m_paragraphs.insert(cursor.block().blockNumber(), &paragraph);
+    blocks.insert(&paragraph, cursor.block().blockNumber());
+    paragraphs.insert(cursor.block().blockNumber(), &paragraph);
     try {
         const qreal cap = 0.3 * width;
         const qreal left = std::min(number(paragraph, "left", 0) * pointInPixels, cap);
@@ -167,7 +166,7 @@ void WordArticle::addParagraph(QTextCursor& cursor, bool& fresh, const Json& par
         const qreal line = number(paragraph, "line", 1.3);
         const qreal before = number(paragraph, "before", 0) * pointInPixels;
         const qreal after = number(paragraph, "after", 0) * pointInPixels;
-        const std::optional<QString> marker = text(paragraph, "marker");
+        const std::optional<QString> marker = textMember(paragraph, "marker");
         const Json& runs = jsonMember(paragraph, "runs");
         if (!runs.is_null() && !runs.is_array())
             throw WrongType();
@@ -177,12 +176,12 @@ void WordArticle::addParagraph(QTextCursor& cursor, bool& fresh, const Json& par
             if (!run.is_object())
                 continue;
             anyRun = true;
-            const QTextCharFormat format = runFormat(run);
-            pieces.append({inBlock(text(run, "text").value_or(QString())), format});
+            const QTextCharFormat format = runFormat(run, scale);
+            pieces.append({inBlock(textMember(run, "text").value_or(QString())), format});
         }
 
         qreal hang = std::min(left, -first);
-        if (!marker || hang < marker->size() * scaled(16) * 0.65)
+        if (!marker || hang < marker->size() * 16 * scale * 0.65)
             hang = 0;
         QTextBlockFormat format;
         const QString align = jsonText(jsonMember(paragraph, "align")).value_or(QString());
@@ -205,24 +204,25 @@ void WordArticle::addParagraph(QTextCursor& cursor, bool& fresh, const Json& par
         int shift = 0;
         if (marker) {
             // A hanging marker stands in its column, and a tab takes the text on to the indent.
-            cursor.insertText(inBlock(*marker) + (hang > 0 ? u'\t' : u' '), baseFormat());
+            cursor.insertText(inBlock(*marker) + (hang > 0 ? u'\t' : u' '), baseFormat(scale));
             shift = int(marker->size()) + 1;
         }
         for (const auto& [piece, pieceFormat] : pieces)
             cursor.insertText(piece, pieceFormat);
         if (!anyRun) {
-            cursor.insertText(QString(QChar(0x00A0)), baseFormat());
+            cursor.insertText(QString(QChar(0x00A0)), baseFormat(scale));
             shift += 1;
         }
-        m_shifts.insert(&paragraph, std::min(shift, 10000));
+        shifts.insert(&paragraph, std::min(shift, 10000));
     } catch (const WrongType&) {
         // The rest of the document still shows; this paragraph stays an empty line.
-        m_failed.insert(&paragraph);
+        failed.insert(&paragraph);
         cursor.setBlockFormat(QTextBlockFormat());
     }
 }
 
-void WordArticle::addTable(QTextCursor& cursor, bool& fresh, const Json& rows, qreal width) {
+void WordArticle::Layout::addTable(QTextCursor& cursor, bool& fresh, const Json& rows,
+                                   qreal width) {
     qsizetype columns = 0;
     qsizetype rowCount = 0;
     for (const Json& row : rows) {
@@ -267,27 +267,54 @@ void WordArticle::addTable(QTextCursor& cursor, bool& fresh, const Json& rows, q
     fresh = true;
 }
 
+void WordArticle::build(qreal width) {
+    m_layout = lay(m_document, m_body, width, engine::textScaler().factor());
+}
+
 void WordArticle::ensureBuilt() const {
-    if (m_builtWidth < 0)
+    if (!m_layout)
         const_cast<WordArticle*>(this)->build(std::max(1, width() - 2 * sideMargin));
+}
+
+Task<> WordArticle::prepare(int width) {
+    const qreal textWidth = std::max(1, width - 2 * sideMargin);
+    if (m_layout && m_layout->width == textWidth)
+        co_return;
+    const std::shared_ptr<const Json> document = m_document;
+    const QString body = m_body;
+    const qreal scale = engine::textScaler().factor();
+    QThread* const home = thread();
+    // Laid out on a worker, which hands the text document over to this widget's thread.
+    const Task<std::shared_ptr<Layout>> laying = engine::runInBackground([&] {
+        std::shared_ptr<Layout> layout = lay(document, body, textWidth, scale);
+        layout->text->size();
+        layout->text->moveToThread(home);
+        return layout;
+    });
+    std::shared_ptr<Layout> layout = co_await guarded(this, laying);
+    if (m_layout && m_layout->width == textWidth)
+        co_return;
+    m_layout = std::move(layout);
+    updateGeometry();
+    update();
 }
 
 std::optional<QTextBlock> WordArticle::blockOf(const Json* paragraph) const {
     ensureBuilt();
-    const auto number = m_blocks.constFind(paragraph);
-    if (number == m_blocks.cend())
+    const auto number = m_layout->blocks.constFind(paragraph);
+    if (number == m_layout->blocks.cend())
         return std::nullopt;
-    return m_text.findBlockByNumber(*number);
+    return m_layout->text->findBlockByNumber(*number);
 }
 
 const Json* WordArticle::paragraphOf(const QTextBlock& block) const {
     ensureBuilt();
-    return m_paragraphs.value(block.blockNumber(), nullptr);
+    return m_layout->paragraphs.value(block.blockNumber(), nullptr);
 }
 
 int WordArticle::shiftOf(const Json* paragraph) const {
     ensureBuilt();
-    return m_shifts.value(paragraph, 0);
+    return m_layout->shifts.value(paragraph, 0);
 }
 
 void WordArticle::setHighlight(std::optional<std::pair<int, int>> range) {
@@ -300,9 +327,9 @@ int WordArticle::heightForWidth(int width) const {
     // it once, and a relayout of a long article costs more than a frame.
     auto* self = const_cast<WordArticle*>(this);
     const qreal textWidth = std::max(1, width - 2 * sideMargin);
-    if (textWidth != m_builtWidth)
+    if (!m_layout || textWidth != m_layout->width)
         self->build(textWidth);
-    return int(std::ceil(m_text.size().height())) + 2 * topMargin;
+    return int(std::ceil(m_layout->text->size().height())) + 2 * topMargin;
 }
 
 QSize WordArticle::sizeHint() const {
@@ -312,7 +339,7 @@ QSize WordArticle::sizeHint() const {
 void WordArticle::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const qreal width = std::max(1, this->width() - 2 * sideMargin);
-    if (width != m_builtWidth) {
+    if (!m_layout || width != m_layout->width) {
         build(width);
         updateGeometry();
     }
@@ -327,7 +354,7 @@ void WordArticle::paintEvent(QPaintEvent* event) {
     context.clip = QRectF(event->rect().translated(-sideMargin, -topMargin));
     context.palette.setColor(QPalette::Text, textColor);
     if (m_highlight) {
-        QTextCursor match(const_cast<QTextDocument*>(&m_text));
+        QTextCursor match(m_layout->text.get());
         match.setPosition(m_highlight->first);
         match.setPosition(m_highlight->second, QTextCursor::KeepAnchor);
         QTextCharFormat format;
@@ -335,15 +362,15 @@ void WordArticle::paintEvent(QPaintEvent* event) {
         format.setForeground(matchText);
         context.selections.append({match, format});
     }
-    m_text.documentLayout()->draw(&painter, context);
+    m_layout->text->documentLayout()->draw(&painter, context);
 }
 
 QRectF WordArticle::rectOf(int position) const {
-    const QTextBlock block = m_text.findBlock(position);
+    const QTextBlock block = m_layout->text->findBlock(position);
     if (!block.isValid() || !block.layout())
         return {};
     const QTextLayout* layout = block.layout();
-    const QRectF blockArea = m_text.documentLayout()->blockBoundingRect(block);
+    const QRectF blockArea = m_layout->text->documentLayout()->blockBoundingRect(block);
     const int inBlock = position - block.position();
     const QTextLine line = layout->lineForTextPosition(inBlock);
     if (!line.isValid())
@@ -354,13 +381,14 @@ QRectF WordArticle::rectOf(int position) const {
 }
 
 QRectF WordArticle::blockRect(const QTextBlock& block) const {
-    return m_text.documentLayout()->blockBoundingRect(block).translated(sideMargin, topMargin);
+    return m_layout->text->documentLayout()->blockBoundingRect(block).translated(sideMargin,
+                                                                                 topMargin);
 }
 
 QTextBlock WordArticle::blockNear(QPointF point) const {
-    const int position =
-        m_text.documentLayout()->hitTest(point - QPointF(sideMargin, topMargin), Qt::FuzzyHit);
-    return position < 0 ? QTextBlock() : m_text.findBlock(position);
+    const int position = m_layout->text->documentLayout()->hitTest(
+        point - QPointF(sideMargin, topMargin), Qt::FuzzyHit);
+    return position < 0 ? QTextBlock() : m_layout->text->findBlock(position);
 }
 
 int WordArticle::lineStartAt(const QTextBlock& block, QPointF point) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/json.h"
+#include "engine/runtime/task.h"
 
 #include <QHash>
 #include <QSet>
@@ -30,15 +31,21 @@ public:
 
     const QTextDocument& textDocument() const {
         ensureBuilt();
-        return m_text;
+        return *m_layout->text;
     }
+    /// Lays the document out for a width of the widget on a worker, so that showing it costs the
+    /// UI thread no layout. Without it the first height asked for lays it out at once.
+    Task<> prepare(int width);
     /// The block that shows a paragraph object of the document.
     std::optional<QTextBlock> blockOf(const Json* paragraph) const;
     /// How many characters the paragraph's block shows before the paragraph's own text: an
     /// inline list marker and its space, or the no-break space of an empty paragraph.
     int shiftOf(const Json* paragraph) const;
     /// The paragraph failed to render: a member has the wrong type.
-    bool failed(const Json* paragraph) const { return m_failed.contains(paragraph); }
+    bool failed(const Json* paragraph) const {
+        ensureBuilt();
+        return m_layout->failed.contains(paragraph);
+    }
     /// The paragraph object that a block shows, or null.
     const Json* paragraphOf(const QTextBlock& block) const;
 
@@ -63,21 +70,31 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The text document laid out for one width, with where each paragraph went.
+    struct Layout {
+        std::unique_ptr<QTextDocument> text;
+        qreal width = 0;
+        qreal scale = 1;
+        QHash<const Json*, int> blocks;
+        QHash<int, const Json*> paragraphs;
+        QHash<const Json*, int> shifts;
+        QSet<const Json*> failed;
+
+        void addParagraph(QTextCursor& cursor, bool& fresh, const Json& paragraph, qreal width);
+        void addTable(QTextCursor& cursor, bool& fresh, const Json& rows, qreal width);
+    };
+
+    /// Touches nothing but its arguments, so a worker may run it.
+    static std::shared_ptr<Layout> lay(const std::shared_ptr<const Json>& document,
+                                       const QString& body, qreal width, qreal scale);
     void build(qreal width);
     /// Built at the present width when nothing asked for a height yet.
     void ensureBuilt() const;
-    void addParagraph(QTextCursor& cursor, bool& fresh, const Json& paragraph, qreal width);
-    void addTable(QTextCursor& cursor, bool& fresh, const Json& rows, qreal width);
 
     std::shared_ptr<const Json> m_document;
     QString m_body;
     bool m_usesDocument = false;
-    QTextDocument m_text;
-    qreal m_builtWidth = -1;
-    QHash<const Json*, int> m_blocks;
-    QHash<int, const Json*> m_paragraphs;
-    QHash<const Json*, int> m_shifts;
-    QSet<const Json*> m_failed;
+    std::shared_ptr<Layout> m_layout;
     std::optional<std::pair<int, int>> m_highlight;
 };
 

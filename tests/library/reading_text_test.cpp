@@ -137,6 +137,20 @@ TEST_F(ReadingTextTest, RevealsABlockFarDownAndFindsItAtTheViewportLine) {
     EXPECT_FALSE(place.key().isEmpty());
 }
 
+TEST(WordArticlePrepare, LaysTheDocumentOutOnAWorker) {
+    ReadingText reading("", document(longDocument()));
+    std::unique_ptr<WordArticle> view(reading.render());
+    await(view->prepare(420));
+    EXPECT_EQ(view->textDocument().thread(), view->thread());
+    const int height = view->heightForWidth(420);
+    EXPECT_GT(height, 1000);
+    EXPECT_EQ(view->blockOf(reading.index().paragraphs()[1])->text(), "• Пункт списка");
+    await(view->prepare(420));
+    EXPECT_EQ(view->heightForWidth(420), height);
+    view->resize(420, height);
+    EXPECT_FALSE(view->grab().isNull());
+}
+
 TEST(ReadingTextPlain, ShowsTheTextWithoutAUsableDocument) {
     for (const std::string& json :
          {std::string("null"), std::string(R"({"version":2,"blocks":[]})")}) {
