@@ -59,9 +59,9 @@ BENCHMARK(openArticle)->Unit(benchmark::kMillisecond);
 void openPreparedArticle(benchmark::State& state) {
     const std::shared_ptr<const Json> document = generateDocument();
     for ([[maybe_unused]] auto _ : state) {
-        ReadingText reading(QString(), document);
-        std::unique_ptr<WordArticle> view(reading.render());
-        test::await(view->prepare(720));
+        const std::shared_ptr<ReadingText> reading =
+            test::await(ReadingText::prepare(QString(), document, 720));
+        std::unique_ptr<WordArticle> view(reading->view());
         view->resize(720, view->heightForWidth(720));
         QPixmap page(720, 900);
         view->render(&page, {}, QRegion(0, 0, 720, 900));

@@ -1,5 +1,7 @@
 #include "library/reading_text.h"
 
+#include "engine/runtime/async.h"
+
 #include <QDateTime>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,6 +25,16 @@ QScrollArea* scrollAreaAround(QWidget* widget) {
 
 ReadingText::ReadingText(QString text, std::shared_ptr<const Json> document)
     : m_index(std::move(text), std::move(document)) {}
+
+Task<std::shared_ptr<ReadingText>>
+ReadingText::prepare(QString text, std::shared_ptr<const Json> document, int width) {
+    ArticleIndex index = co_await engine::runInBackground(
+        [&text, &document] { return ArticleIndex(std::move(text), std::move(document)); });
+    const std::shared_ptr<ReadingText> reading(new ReadingText(std::move(index)));
+    const Task<> laying = reading->render()->prepare(width);
+    co_await laying;
+    co_return reading;
+}
 
 WordArticle* ReadingText::render(std::optional<ArticleMatch> highlight) {
     if (!m_view) {

@@ -20,6 +20,11 @@ public:
 
     ReadingText(QString text, std::shared_ptr<const Json> document);
 
+    /// Indexes the article and lays its view out for a width on workers, leaving the UI thread
+    /// only the view's making: what the reader uses to open a long article.
+    static Task<std::shared_ptr<ReadingText>>
+    prepare(QString text, std::shared_ptr<const Json> document, int width);
+
     const ArticleIndex& index() const { return m_index; }
 
     /// The article's view, made at the first call; later calls repaint the match on it. The
@@ -36,6 +41,8 @@ public:
     ReadingMark atViewport(const QScrollArea& reader, const QString& id) const;
 
 private:
+    explicit ReadingText(ArticleIndex index) : m_index(std::move(index)) {}
+
     /// The position in the view's text document of a block's offset.
     std::optional<int> positionOf(qsizetype block, qsizetype offset) const;
     /// The index block of a block of the view's text document.

@@ -138,9 +138,11 @@ TEST_F(ReadingTextTest, RevealsABlockFarDownAndFindsItAtTheViewportLine) {
 }
 
 TEST(WordArticlePrepare, LaysTheDocumentOutOnAWorker) {
-    ReadingText reading("", document(longDocument()));
-    std::unique_ptr<WordArticle> view(reading.render());
-    await(view->prepare(420));
+    const std::shared_ptr<ReadingText> prepared =
+        await(ReadingText::prepare("", document(longDocument()), 420));
+    const ReadingText& reading = *prepared;
+    std::unique_ptr<WordArticle> view(reading.view());
+    ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->textDocument().thread(), view->thread());
     const int height = view->heightForWidth(420);
     EXPECT_GT(height, 1000);
