@@ -7,3 +7,14 @@ QString serviceOrigin() {
 }
 
 } // namespace veltram
+
+#include "data/identifiers.h"
+#include "data/json.h"
+
+namespace veltram {
+
+QString readerHash(const QString& accountId) {
+    return contentKey(encodeJson(Json::array({serviceOrigin(), accountId})));
+}
+
+} // namespace veltram

@@ -9,3 +9,11 @@ namespace veltram {
 QString serviceOrigin();
 
 } // namespace veltram
+
+namespace veltram {
+
+/// The profile hash of an account: the content key of [service origin, account id]. It names the
+/// account's reading records, which personal sync finds under the same value.
+QString readerHash(const QString& accountId);
+
+} // namespace veltram

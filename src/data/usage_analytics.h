@@ -97,9 +97,9 @@ public:
     virtual void background();
     /// The same screen twice in a row counts once, unless `repeat` is set.
     virtual void openScreen(UsageScreen screen, bool repeat = false);
-    void articleRead(const QString& materialId);
-    void videoStart(const QString& materialId);
-    void videoComplete(const QString& materialId);
+    virtual void articleRead(const QString& materialId);
+    virtual void videoStart(const QString& materialId);
+    virtual void videoComplete(const QString& materialId);
     virtual void recordError(const QString& category);
 
     /// Whether the consent now has the wanted value and is stored.

@@ -1,0 +1,190 @@
+#include "library/article_playback.h"
+
+#include "backend/service_origin.h"
+
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+namespace veltram {
+namespace {
+
+QRegularExpression anchored(const char* pattern) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)));
+}
+
+bool matches(const QRegularExpression& pattern, const QString& text) {
+    return pattern.match(text).hasMatch();
+}
+
+bool sameOrigin(const QUrl& url, const QUrl& origin) {
+    return url.scheme() == origin.scheme() && url.host() == origin.host()
+           && url.port(443) == origin.port(443);
+}
+
+bool isServiceAddress(const QUrl& url) {
+    static const QUrl origin(serviceOrigin());
+    return isSecureVideoAddress(url) && sameOrigin(url, origin);
+}
+
+const QRegularExpression& signature() {
+    static const QRegularExpression pattern = anchored("[a-fA-F0-9]{64}");
+    return pattern;
+}
+
+QString path(const QUrl& url) {
+    return url.path(QUrl::FullyEncoded);
+}
+
+bool isPrivatePlayer(const QUrl& url) {
+    static const QRegularExpression pattern =
+        anchored("/v1/player/video/[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}");
+    return isServiceAddress(url) && matches(pattern, path(url)) && !url.hasQuery()
+           && !url.hasFragment();
+}
+
+bool isReaderVideo(const QUrl& url) {
+    static const QRegularExpression file =
+        anchored("/files/videos/[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}\\.mp4");
+    static const QRegularExpression expiry = anchored("[0-9]{1,12}");
+    if (!matches(file, path(url)) || url.hasFragment())
+        return false;
+    const QList<std::pair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    if (items.size() != 2)
+        return false;
+    const auto value = [&items](const char* name) -> std::optional<QString> {
+        const auto found = std::ranges::find(items, QString::fromLatin1(name),
+                                             &std::pair<QString, QString>::first);
+        return found == items.end() ? std::nullopt : std::optional(found->second);
+    };
+    const std::optional<QString> exp = value("exp");
+    const std::optional<QString> sig = value("sig");
+    return exp && sig && matches(expiry, *exp) && matches(signature(), *sig);
+}
+
+bool isSignedStorageObject(const QUrl& url) {
+    if (url.host() != QLatin1String(videoHosts::storage) || url.hasFragment())
+        return false;
+    const QStringList segments = path(url).mid(1).split(u'/');
+    if (!path(url).startsWith(u'/') || segments.size() < 2 || segments.front().isEmpty()
+        || !path(url).endsWith(u".mp4"))
+        return false;
+    const QUrlQuery query(url);
+    return query.queryItemValue("X-Amz-Algorithm", QUrl::FullyDecoded) == u"AWS4-HMAC-SHA256"
+           && matches(signature(), query.queryItemValue("X-Amz-Signature", QUrl::FullyDecoded));
+}
+
+[[noreturn]] void refuse() {
+    throw ApiException(invalidVideoAddress);
+}
+
+} // namespace
+
+const QString invalidVideoAddress = QStringLiteral("Сервис вернул некорректный адрес видео");
+
+QUrl ArticlePlayback::mediaUrl() const {
+    if (!m_sessionToken)
+        return m_playerUrl;
+    QUrl stream = m_playerUrl;
+    stream.setPath(m_playerUrl.path(QUrl::FullyEncoded) + "/stream", QUrl::StrictMode);
+    return stream;
+}
+
+QString urlOrigin(const QUrl& url) {
+    QString origin = url.scheme() + "://" + url.host(QUrl::FullyEncoded);
+    const int standard = url.scheme() == u"https" ? 443 : url.scheme() == u"http" ? 80 : -1;
+    if (url.port() != -1 && url.port() != standard)
+        origin += u':' + QString::number(url.port());
+    return origin;
+}
+
+bool isSecureVideoAddress(const QUrl& url) {
+    return url.isValid() && url.scheme() == u"https" && !url.host().isEmpty()
+           && url.userInfo().isEmpty() && url.port(443) == 443;
+}
+
+bool isStorageVideo(const QUrl& url) {
+    if (!isSecureVideoAddress(url))
+        return false;
+    if (isServiceAddress(url))
+        return isReaderVideo(url);
+    return isSignedStorageObject(url);
+}
+
+bool isYandexPlayer(const QUrl& url) {
+    static const QRegularExpression pattern = anchored("/player/video/[A-Za-z0-9_-]+/?");
+    return isSecureVideoAddress(url) && url.host() == QLatin1String(videoHosts::cloudPlayer)
+           && matches(pattern, path(url));
+}
+
+ArticlePlayback readArticlePlayback(const Json& answer) {
+    const std::optional<QString> text = jsonText(jsonMember(answer, "playerUrl"));
+    const QUrl player = text ? QUrl(*text, QUrl::StrictMode) : QUrl();
+    if (!text || !player.isValid() || player.isRelative())
+        refuse();
+    const std::optional<QString> kind = jsonText(jsonMember(answer, "kind"));
+    if (kind == u"protected-mp4") {
+        static const QRegularExpression tokenPattern = anchored("[A-Za-z0-9_.-]{32,512}");
+        const std::optional<QString> token = jsonText(jsonMember(answer, "sessionToken"));
+        if (!isPrivatePlayer(player) || !token || !matches(tokenPattern, *token))
+            refuse();
+        return ArticlePlayback(player, token);
+    }
+    if (kind == u"mp4" ? !isStorageVideo(player) : !isYandexPlayer(player))
+        refuse();
+    return ArticlePlayback(player);
+}
+
+Task<ArticlePlayback> requestArticlePlayer(AppBackend& backend, QString id) {
+    const QString path =
+        "material/" + QString::fromLatin1(QUrl::toPercentEncoding(id)) + "/playback";
+    const Json answer = co_await backend.readerRequest(HttpMethod::get, path);
+    co_return readArticlePlayback(answer);
+}
+
+std::optional<QUrl> vkArticlePlayer(const QString& link) {
+    static const QRegularExpression number = anchored("-?[0-9]+");
+    static const QRegularExpression positive = anchored("[0-9]+");
+    static const QRegularExpression page = anchored("/video(-?[0-9]+)_([0-9]+)/?");
+    const QUrl url(link, QUrl::TolerantMode);
+    if (!isSecureVideoAddress(url)
+        || std::ranges::none_of(videoHosts::socialSites, [&url](const char* host) {
+               return url.host() == QLatin1String(host);
+           }))
+        return std::nullopt;
+    const QUrlQuery query(url);
+    if (path(url) == u"/video_ext.php") {
+        if (matches(number, query.queryItemValue("oid", QUrl::FullyDecoded))
+            && matches(positive, query.queryItemValue("id", QUrl::FullyDecoded)))
+            return url;
+        return std::nullopt;
+    }
+    const QRegularExpressionMatch video = page.match(path(url));
+    const auto items = query.queryItems(QUrl::FullyEncoded);
+    if (!video.hasMatch()
+        || std::ranges::any_of(items, [](const auto& item) { return item.first != u"t"; }))
+        return std::nullopt;
+    QUrlQuery embed;
+    embed.addQueryItem("oid", video.captured(1));
+    embed.addQueryItem("id", video.captured(2));
+    if (query.hasQueryItem("t"))
+        embed.addQueryItem("t", query.queryItemValue("t", QUrl::FullyEncoded));
+    QUrl player;
+    player.setScheme("https");
+    player.setHost(QString::fromLatin1(videoHosts::socialEmbed));
+    player.setPath("/video_ext.php");
+    player.setQuery(embed);
+    return player;
+}
+
+QUrl libraryIntroForReader(const QUrl& origin) {
+    if (!isSecureVideoAddress(origin))
+        throw ApiException(QStringLiteral("Для ознакомительного видео нужен HTTPS-адрес"));
+    return origin.resolved(QUrl("/files/promo/library-intro.mp4"));
+}
+
+const QUrl& libraryIntroVideo() {
+    static const QUrl video = libraryIntroForReader(QUrl(serviceOrigin()));
+    return video;
+}
+
+} // namespace veltram

@@ -1,0 +1,406 @@
+#include "library/word_article.h"
+
+#include "engine/runtime/async.h"
+#include "engine/ui/text_scaler.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QThread>
+
+#include <cmath>
+
+namespace veltram {
+namespace {
+
+constexpr qreal pointInPixels = 4.0 / 3.0;
+const QColor textColor = QColor::fromRgba(0xFF171717);
+const QColor borderColor = QColor::fromRgba(0xFF999999);
+const QColor matchBackground = QColor::fromRgba(0xFFFFBB72);
+const QColor matchText = QColor::fromRgba(0xFF211409);
+
+/// A member that must be a number when present.
+struct WrongType {};
+
+double number(const Json& object, std::string_view name, double fallback) {
+    const Json& value = jsonMember(object, name);
+    if (value.is_null())
+        return fallback;
+    if (!value.is_number())
+        throw WrongType();
+    return value.get<double>();
+}
+
+std::optional<QString> textMember(const Json& object, std::string_view name) {
+    const Json& value = jsonMember(object, name);
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_string())
+        throw WrongType();
+    return jsonText(value);
+}
+
+std::optional<QColor> colour(const Json& object, std::string_view name) {
+    const std::optional<QString> value = jsonText(jsonMember(object, name));
+    bool parsed = false;
+    const uint rgb = value && value->size() == 6 ? value->toUInt(&parsed, 16) : 0;
+    if (!parsed)
+        return std::nullopt;
+    return QColor::fromRgb(QRgb(0xFF000000 | rgb));
+}
+
+bool flag(const Json& object, std::string_view name) {
+    const Json& value = jsonMember(object, name);
+    return value.is_boolean() && value.get<bool>();
+}
+
+QTextCharFormat baseFormat(qreal scale) {
+    QTextCharFormat format;
+    format.setForeground(textColor);
+    format.setProperty(QTextFormat::FontPixelSize, qRound(16 * scale));
+    return format;
+}
+
+QTextCharFormat runFormat(const Json& run, qreal scale) {
+    QTextCharFormat format = baseFormat(scale);
+    if (const std::optional<QColor> color = colour(run, "color"))
+        format.setForeground(*color);
+    if (const std::optional<QColor> highlight = colour(run, "highlight"))
+        format.setBackground(*highlight);
+    format.setProperty(QTextFormat::FontPixelSize,
+                       std::max(1, qRound(number(run, "size", 12) * pointInPixels * scale)));
+    format.setFontWeight(flag(run, "bold") ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(flag(run, "italic"));
+    format.setFontUnderline(flag(run, "underline"));
+    format.setFontStrikeOut(flag(run, "strike"));
+    const std::optional<QString> script = jsonText(jsonMember(run, "script"));
+    // Qt 6.4 has no OpenType feature switch: raised and lowered smaller glyphs stand in.
+    if (script == u"superscript")
+        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (script == u"subscript")
+        format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (const std::optional<QString> font = textMember(run, "font")) {
+        QStringList families{*font};
+        if (*font == u"Times New Roman")
+            families.append(QStringLiteral("serif"));
+        format.setFontFamilies(families);
+    }
+    return format;
+}
+
+/// A run's text stays in its paragraph's block.
+QString inBlock(QString text) {
+    text.replace(u'\n', QChar(0x2028));
+    text.replace(u'\r', QChar(0x2028));
+    return text;
+}
+
+} // namespace
+
+WordArticle::WordArticle(std::shared_ptr<const Json> document, QString body, QWidget* parent)
+    : QWidget(parent), m_document(std::move(document)), m_body(std::move(body)),
+      m_usesDocument(usable(m_document.get())) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+bool WordArticle::usable(const Json* document) {
+    if (!document)
+        return false;
+    const Json& version = jsonMember(*document, "version");
+    return version.is_number() && version.get<double>() == 1
+           && jsonMember(*document, "blocks").is_array();
+}
+
+std::shared_ptr<WordArticle::Layout> WordArticle::lay(const std::shared_ptr<const Json>& document,
+                                                      const QString& body, qreal width,
+                                                      qreal scale) {
+    auto layout = std::make_shared<Layout>();
+    layout->width = width;
+    layout->scale = scale;
+    layout->text = std::make_unique<QTextDocument>();
+    layout->text->setDocumentMargin(0);
+    layout->text->setUndoRedoEnabled(false);
+    layout->text->setTextWidth(width);
+    QTextCursor cursor(layout->text.get());
+    // One layout at the end instead of one at every insertion.
+    cursor.beginEditBlock();
+    const auto done = qScopeGuard([&cursor] { cursor.endEditBlock(); });
+    if (!usable(document.get())) {
+        QTextBlockFormat block;
+        block.setLineHeight(130, QTextBlockFormat::ProportionalHeight);
+        cursor.setBlockFormat(block);
+        cursor.insertText(body, baseFormat(scale));
+        return layout;
+    }
+    bool fresh = true;
+    for (const Json& element : jsonMember(*document, "blocks")) {
+        if (!element.is_object())
+            continue;
+        const Json& rows = jsonMember(element, "rows");
+        if (rows.is_array())
+            layout->addTable(cursor, fresh, rows, width);
+        else
+            layout->addParagraph(cursor, fresh, element, width);
+    }
+    return layout;
+}
+
+void WordArticle::Layout::addParagraph(QTextCursor& cursor, bool& fresh, const Json& paragraph,
+                                       qreal width) {
+    if (!fresh)
+        cursor.insertBlock();
+    fresh = false;
+    blocks.insert(&paragraph, cursor.block().blockNumber());
+    paragraphs.insert(cursor.block().blockNumber(), &paragraph);
+    try {
+        const qreal cap = 0.3 * width;
+        const qreal left = std::min(number(paragraph, "left", 0) * pointInPixels, cap);
+        const qreal right = std::min(number(paragraph, "right", 0) * pointInPixels, cap);
+        const qreal first = number(paragraph, "first", 0) * pointInPixels;
+        const qreal line = number(paragraph, "line", 1.3);
+        const qreal before = number(paragraph, "before", 0) * pointInPixels;
+        const qreal after = number(paragraph, "after", 0) * pointInPixels;
+        const std::optional<QString> marker = textMember(paragraph, "marker");
+        const Json& runs = jsonMember(paragraph, "runs");
+        if (!runs.is_null() && !runs.is_array())
+            throw WrongType();
+        QList<std::pair<QString, QTextCharFormat>> pieces;
+        bool anyRun = false;
+        for (const Json& run : runs.is_array() ? runs : Json::array()) {
+            if (!run.is_object())
+                continue;
+            anyRun = true;
+            const QTextCharFormat format = runFormat(run, scale);
+            pieces.append({inBlock(textMember(run, "text").value_or(QString())), format});
+        }
+
+        qreal hang = std::min(left, -first);
+        if (!marker || hang < marker->size() * 16 * scale * 0.65)
+            hang = 0;
+        QTextBlockFormat format;
+        const QString align = jsonText(jsonMember(paragraph, "align")).value_or(QString());
+        format.setAlignment(align == u"center"    ? Qt::AlignHCenter
+                            : align == u"right"   ? Qt::AlignRight
+                            : align == u"justify" ? Qt::AlignJustify
+                                                  : Qt::AlignLeft);
+        format.setLeftMargin(left);
+        format.setRightMargin(right);
+        format.setTopMargin(before);
+        format.setBottomMargin(after);
+        format.setLineHeight(line * 100, QTextBlockFormat::ProportionalHeight);
+        // A hanging marker starts the first line at its column; the lines after it start at the
+        // left indent. A positive first indent is a blank before the first line.
+        format.setTextIndent(hang > 0 ? -hang : first > 0 ? std::min(first, cap) : 0);
+        if (hang > 0)
+            format.setTabPositions({QTextOption::Tab(hang, QTextOption::LeftTab)});
+        cursor.setBlockFormat(format);
+
+        int shift = 0;
+        if (marker) {
+            // A hanging marker stands in its column, and a tab takes the text on to the indent.
+            cursor.insertText(inBlock(*marker) + (hang > 0 ? u'\t' : u' '), baseFormat(scale));
+            shift = int(marker->size()) + 1;
+        }
+        for (const auto& [piece, pieceFormat] : pieces)
+            cursor.insertText(piece, pieceFormat);
+        if (!anyRun) {
+            cursor.insertText(QString(QChar(0x00A0)), baseFormat(scale));
+            shift += 1;
+        }
+        shifts.insert(&paragraph, std::min(shift, 10000));
+    } catch (const WrongType&) {
+        // The rest of the document still shows; this paragraph stays an empty line.
+        failed.insert(&paragraph);
+        cursor.setBlockFormat(QTextBlockFormat());
+    }
+}
+
+void WordArticle::Layout::addTable(QTextCursor& cursor, bool& fresh, const Json& rows,
+                                   qreal width) {
+    qsizetype columns = 0;
+    qsizetype rowCount = 0;
+    for (const Json& row : rows) {
+        if (!row.is_array())
+            continue;
+        ++rowCount;
+        columns = std::max<qsizetype>(columns, qsizetype(row.size()));
+    }
+    if (columns == 0)
+        return;
+    if (!fresh)
+        cursor.insertBlock();
+    QTextTableFormat format;
+    format.setBorder(0.7);
+    format.setBorderBrush(borderColor);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setCellSpacing(0);
+    format.setCellPadding(5);
+    format.setWidth(QTextLength(QTextLength::FixedLength, std::max(width, 100.0 * columns)));
+    format.setColumnWidthConstraints(QList<QTextLength>(
+        columns, QTextLength(QTextLength::PercentageLength, 100.0 / double(columns))));
+    QTextTable* table = cursor.insertTable(int(rowCount), int(columns), format);
+    const qreal cellWidth = std::max(width, 100.0 * columns) / double(columns) - 10;
+    int rowNumber = 0;
+    for (const Json& row : rows) {
+        if (!row.is_array())
+            continue;
+        int column = 0;
+        for (const Json& cell : row) {
+            QTextCursor inCell = table->cellAt(rowNumber, column++).firstCursorPosition();
+            bool cellFresh = true;
+            if (!cell.is_array())
+                continue;
+            for (const Json& paragraph : cell) {
+                if (paragraph.is_object())
+                    addParagraph(inCell, cellFresh, paragraph, cellWidth);
+            }
+        }
+        ++rowNumber;
+    }
+    cursor.movePosition(QTextCursor::End);
+    fresh = true;
+}
+
+void WordArticle::build(qreal width) {
+    m_layout = lay(m_document, m_body, width, engine::textScaler().factor());
+}
+
+void WordArticle::ensureBuilt() const {
+    if (!m_layout)
+        const_cast<WordArticle*>(this)->build(std::max(1, width() - 2 * sideMargin));
+}
+
+Task<> WordArticle::prepare(int width) {
+    const qreal textWidth = std::max(1, width - 2 * sideMargin);
+    if (m_layout && m_layout->width == textWidth)
+        co_return;
+    const std::shared_ptr<const Json> document = m_document;
+    const QString body = m_body;
+    const qreal scale = engine::textScaler().factor();
+    QThread* const home = thread();
+    // Laid out on a worker, which hands the text document over to this widget's thread.
+    const Task<std::shared_ptr<Layout>> laying = engine::runInBackground([&] {
+        std::shared_ptr<Layout> layout = lay(document, body, textWidth, scale);
+        layout->text->size();
+        layout->text->moveToThread(home);
+        return layout;
+    });
+    std::shared_ptr<Layout> layout = co_await guarded(this, laying);
+    if (m_layout && m_layout->width == textWidth)
+        co_return;
+    m_layout = std::move(layout);
+    updateGeometry();
+    update();
+}
+
+std::optional<QTextBlock> WordArticle::blockOf(const Json* paragraph) const {
+    ensureBuilt();
+    const auto number = m_layout->blocks.constFind(paragraph);
+    if (number == m_layout->blocks.cend())
+        return std::nullopt;
+    return m_layout->text->findBlockByNumber(*number);
+}
+
+const Json* WordArticle::paragraphOf(const QTextBlock& block) const {
+    ensureBuilt();
+    return m_layout->paragraphs.value(block.blockNumber(), nullptr);
+}
+
+int WordArticle::shiftOf(const Json* paragraph) const {
+    ensureBuilt();
+    return m_layout->shifts.value(paragraph, 0);
+}
+
+void WordArticle::setHighlight(std::optional<std::pair<int, int>> range) {
+    m_highlight = range;
+    update();
+}
+
+int WordArticle::heightForWidth(int width) const {
+    // Laid out at the width asked for, which is the one it gets next: the document is built for
+    // it once, and a relayout of a long article costs more than a frame.
+    auto* self = const_cast<WordArticle*>(this);
+    const qreal textWidth = std::max(1, width - 2 * sideMargin);
+    if (!m_layout || textWidth != m_layout->width)
+        self->build(textWidth);
+    return int(std::ceil(m_layout->text->size().height())) + 2 * topMargin;
+}
+
+QSize WordArticle::sizeHint() const {
+    return {480, heightForWidth(480)};
+}
+
+void WordArticle::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const qreal width = std::max(1, this->width() - 2 * sideMargin);
+    if (!m_layout || width != m_layout->width) {
+        build(width);
+        updateGeometry();
+    }
+}
+
+void WordArticle::paintEvent(QPaintEvent* event) {
+    ensureBuilt();
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.translate(sideMargin, topMargin);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(event->rect().translated(-sideMargin, -topMargin));
+    context.palette.setColor(QPalette::Text, textColor);
+    if (m_highlight) {
+        QTextCursor match(m_layout->text.get());
+        match.setPosition(m_highlight->first);
+        match.setPosition(m_highlight->second, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setBackground(matchBackground);
+        format.setForeground(matchText);
+        context.selections.append({match, format});
+    }
+    m_layout->text->documentLayout()->draw(&painter, context);
+}
+
+QRectF WordArticle::rectOf(int position) const {
+    const QTextBlock block = m_layout->text->findBlock(position);
+    if (!block.isValid() || !block.layout())
+        return {};
+    const QTextLayout* layout = block.layout();
+    const QRectF blockArea = m_layout->text->documentLayout()->blockBoundingRect(block);
+    const int inBlock = position - block.position();
+    const QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return QRectF(blockArea.topLeft(), QSizeF(1, 1)).translated(sideMargin, topMargin);
+    const qreal x = line.cursorToX(inBlock);
+    return QRectF(blockArea.left() + x, blockArea.top() + line.y(), 1, line.height())
+        .translated(sideMargin, topMargin);
+}
+
+QRectF WordArticle::blockRect(const QTextBlock& block) const {
+    return m_layout->text->documentLayout()->blockBoundingRect(block).translated(sideMargin,
+                                                                                 topMargin);
+}
+
+QTextBlock WordArticle::blockNear(QPointF point) const {
+    const int position = m_layout->text->documentLayout()->hitTest(
+        point - QPointF(sideMargin, topMargin), Qt::FuzzyHit);
+    return position < 0 ? QTextBlock() : m_layout->text->findBlock(position);
+}
+
+int WordArticle::lineStartAt(const QTextBlock& block, QPointF point) const {
+    const QRectF area = blockRect(block);
+    const QTextLayout* layout = block.layout();
+    const qreal y = point.y() - area.top();
+    for (int number = 0; number < layout->lineCount(); ++number) {
+        const QTextLine line = layout->lineAt(number);
+        if (y < line.y() + line.height() || number == layout->lineCount() - 1)
+            return block.position() + line.textStart();
+    }
+    return block.position();
+}
+
+} // namespace veltram
