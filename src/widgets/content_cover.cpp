@@ -25,11 +25,15 @@ void ContentCover::follow() {
         // A public cover stays what it is across accounts; a private one belongs to one session.
         source = Source{*url, isPrivate, isPrivate ? m_backend.accountGeneration() : 0};
     }
-    if (source == m_source)
+    if (m_source && source == m_source)
         return;
     m_source = source;
     m_image = {};
-    setVisible(source.has_value());
+    // Shown only from within its parent: a widget without one would become a window of its own.
+    if (!source)
+        hide();
+    else if (isHidden() && parentWidget())
+        show();
     updateGeometry();
     QWidget::update();
     if (source)
@@ -45,15 +49,15 @@ Task<> ContentCover::load(Source source) {
     } catch (const Error&) {
         // No message: a cover that cannot be had simply is not shown.
     }
-    show(source, QImage::fromData(bytes));
+    display(source, QImage::fromData(bytes));
 }
 
-void ContentCover::show(const Source& source, const QImage& image) {
+void ContentCover::display(const Source& source, const QImage& image) {
     if (source != m_source)
         return;
     m_image = image;
     if (image.isNull())
-        setVisible(false);
+        hide();
     updateGeometry();
     QWidget::update();
 }

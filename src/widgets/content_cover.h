@@ -40,7 +40,7 @@ private:
 
     void follow();
     Task<> load(Source source);
-    void show(const Source& source, const QImage& image);
+    void display(const Source& source, const QImage& image);
 
     AppBackend& m_backend;
     QString m_address;

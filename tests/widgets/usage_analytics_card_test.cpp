@@ -104,6 +104,20 @@ TEST_F(UsageAnalyticsCardTest, AConsentThatWasNotStoredIsReportedAndNotShown) {
     EXPECT_EQ(state(newsKey), "off");
 }
 
+TEST_F(UsageAnalyticsCardTest, AWithdrawalThatWasNotStoredHoldsAllTheSame) {
+    openCard();
+    initialize();
+    click(tile(basicKey));
+    ASSERT_TRUE(waitUntil([this] { return state(basicKey) == "on"; }));
+    store->failWrites = true;
+    click(tile(basicKey));
+    ASSERT_TRUE(waitUntil([this] { return snackBar() == "Не удалось сохранить настройку"; }));
+    EXPECT_EQ(state(basicKey), "off") << "nothing more is collected";
+    EXPECT_FALSE(usage.enabled());
+    EXPECT_FALSE(store->records.contains(UsageAnalytics::recordKey))
+        << "nor at the next start, which finds no consent";
+}
+
 TEST_F(UsageAnalyticsCardTest, TheNewsSwitchFollowsTheNewsConsent) {
     openCard();
     initialize();
