@@ -56,38 +56,21 @@ void withoutSuggestions(TextField* field, Qt::InputMethodHints more = {}) {
                                          | Qt::ImhSensitiveData | more);
 }
 
-QString busyLabel(AuthAction action) {
-    switch (action) {
-    case AuthAction::login:
-        return "Проверяем…";
-    case AuthAction::registration:
-        return "Создаём аккаунт…";
-    case AuthAction::recover:
-        return "Сохраняем пароль…";
-    }
-    Q_UNREACHABLE();
-}
+/// How the submit button of a mode looks, idle and busy.
+struct SubmitLook {
+    QString idle;
+    QString busy;
+    Icons icon;
+};
 
-QString idleLabel(AuthAction action) {
+SubmitLook submitLook(AuthAction action) {
     switch (action) {
     case AuthAction::login:
-        return "Войти";
+        return {"Войти", "Проверяем…", Icons::logIn};
     case AuthAction::registration:
-        return "Создать аккаунт";
+        return {"Создать аккаунт", "Создаём аккаунт…", Icons::personAdd};
     case AuthAction::recover:
-        return "Восстановить пароль";
-    }
-    Q_UNREACHABLE();
-}
-
-Icons idleIcon(AuthAction action) {
-    switch (action) {
-    case AuthAction::login:
-        return Icons::logIn;
-    case AuthAction::registration:
-        return Icons::personAdd;
-    case AuthAction::recover:
-        return Icons::lockReset;
+        return {"Восстановить пароль", "Сохраняем пароль…", Icons::lockReset};
     }
     Q_UNREACHABLE();
 }
@@ -214,7 +197,8 @@ QWidget* ProfileScreen::buildForm() {
     m_errorLine->setObjectName("accountError");
     form->add(m_errorLine.data());
 
-    m_submit = new FilledButton(idleIcon(action), idleLabel(action), [this] { spawn(submit()); });
+    const SubmitLook look = submitLook(action);
+    m_submit = new FilledButton(look.icon, look.idle, [this] { spawn(submit()); });
     m_submit->setObjectName("accountSubmit");
     form->add(m_submit.data());
 
@@ -260,12 +244,13 @@ void ProfileScreen::updateForm() {
         m_errorLine->setVisible(message.has_value());
     }
     if (m_submit) {
+        const SubmitLook look = submitLook(m_action);
         m_submit->setEnabled(!m_busy);
         if (m_busy)
             m_submit->setIcon(new CircularProgressIndicator({}, 16));
         else
-            m_submit->setIcon(idleIcon(m_action));
-        m_submit->setLabel(m_busy ? busyLabel(m_action) : idleLabel(m_action));
+            m_submit->setIcon(look.icon);
+        m_submit->setLabel(m_busy ? look.busy : look.idle);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/text_field.h"
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_url_opener.h"
 #include "tests/support/test_service.h"
 #include "tests/support/window_fixture.h"
 
@@ -192,6 +193,22 @@ TEST_F(ProfileScreenTest, RecoveryShowsTheNewCodeOnce) {
     EXPECT_TRUE(visible("accountSignOut"));
 }
 
+TEST_F(ProfileScreenTest, RecoveryLeadsToTheAuthorAndBackToSignIn) {
+    ScopedFakeUrlOpener browser;
+    openProfile();
+    type("accountLogin", "anna");
+    type("accountPassword", "secret");
+    click(visible("accountModeSwitch"));
+    click(visible("accountContact"));
+    ASSERT_EQ(browser->requests.size(), 1U);
+    EXPECT_EQ(browser->requests[0].scheme(), "https");
+    click(visible("accountModeSwitch"));
+    EXPECT_TRUE(visible("accountMode"));
+    EXPECT_FALSE(visible("accountRecovery"));
+    EXPECT_EQ(editor("accountLogin")->text(), "anna");
+    EXPECT_EQ(editor("accountPassword")->text(), "");
+}
+
 TEST_F(ProfileScreenTest, TheServicesRefusalStaysUntilTheNextEdit) {
     service.answer("/v1/auth/login", {{"error", "<b>Неверный</b> пароль"}}, 401);
     openProfile();
@@ -246,6 +263,22 @@ TEST_F(ProfileScreenTest, ASavedSessionWithoutAnAccountIsNotCalledSignedIn) {
     EXPECT_TRUE(findText(*window, "Сохранённый аккаунт"));
     EXPECT_FALSE(findText(*window, "Вы вошли в аккаунт"));
     EXPECT_FALSE(visible("personalSync"));
+}
+
+TEST_F(ProfileScreenTest, WhileTheSavedSignInIsRestoredOnlyProgressIsShown) {
+    store->records["veltram_reader_session"] = "kept";
+    service.hold("/v1/me");
+    openProfile();
+    EXPECT_TRUE(visible("accountForm")) << "nothing is being restored yet";
+    spawn(backend.initialize());
+    const ServiceCall call = service.awaitCall();
+    settle();
+    EXPECT_FALSE(visible("accountForm"));
+    ASSERT_TRUE(visible("accountRestoring"));
+    EXPECT_EQ(visible("accountRestoring")->accessibleName(), "Восстановление входа");
+    call.respond(200, "application/json", R"({"account":{"login":"anna"}})");
+    ASSERT_TRUE(waitUntil([this] { return visible("accountSignOut") != nullptr; }));
+    EXPECT_TRUE(findText(*window, "Вы вошли в аккаунт"));
 }
 
 TEST_F(ProfileScreenTest, UpdatesOnlyWithTheirController) {
