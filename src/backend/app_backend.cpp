@@ -61,8 +61,6 @@ void AppBackend::detachUsage(const UsageAnalytics* usage) {
 Task<> AppBackend::initialize() {
     if (!m_initialization) {
         m_initialization.emplace();
-        // Those who show the account can tell that the stored one is being restored.
-        notifyListeners();
         spawn(startUp());
     }
     return m_initialization->task();

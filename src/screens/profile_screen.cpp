@@ -157,8 +157,9 @@ void ProfileScreen::updateHostedCards() {
 }
 
 void ProfileScreen::showEvent(QShowEvent* event) {
-    // Personal sync is found above the screen only once it stands in the application.
-    updateHostedCards();
+    // The client does not tell when it begins to restore the stored sign-in, and personal sync
+    // is found above the screen only once it stands in the application.
+    refresh();
     Column::showEvent(event);
 }
 

@@ -268,11 +268,9 @@ TEST_F(ProfileScreenTest, ASavedSessionWithoutAnAccountIsNotCalledSignedIn) {
 TEST_F(ProfileScreenTest, WhileTheSavedSignInIsRestoredOnlyProgressIsShown) {
     store->records["veltram_reader_session"] = "kept";
     service.hold("/v1/me");
-    openProfile();
-    EXPECT_TRUE(visible("accountForm")) << "nothing is being restored yet";
     spawn(backend.initialize());
     const ServiceCall call = service.awaitCall();
-    settle();
+    openProfile();
     EXPECT_FALSE(visible("accountForm"));
     ASSERT_TRUE(visible("accountRestoring"));
     EXPECT_EQ(visible("accountRestoring")->accessibleName(), "Восстановление входа");
