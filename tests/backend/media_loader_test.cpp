@@ -158,7 +158,7 @@ TEST_F(CoverDownload, RefusesOtherRedirectsAndAnswers) {
     };
     storageAnswers("image bytes");
     for (const auto& [status, location] : cases) {
-        service.handle(mediaPath, [status, location](const ServiceCall& call) {
+        service.handle(mediaPath, [status = status, location = location](const ServiceCall& call) {
             call.respond(status, "", "", {"Location: " + location.toUtf8()});
         });
         service.calls.clear();

@@ -1,5 +1,9 @@
 #include "screens/profile_screen.h"
 
+#include "engine/ui/snack_bar.h"
+#include "scopes/personal_sync_scope.h"
+#include "scopes/usage_scope.h"
+
 #include "engine/ui/form_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
@@ -277,6 +281,59 @@ TEST_F(ProfileScreenTest, WhileTheSavedSignInIsRestoredOnlyProgressIsShown) {
     call.respond(200, "application/json", R"({"account":{"login":"anna"}})");
     ASSERT_TRUE(waitUntil([this] { return visible("accountSignOut") != nullptr; }));
     EXPECT_TRUE(findText(*window, "Вы вошли в аккаунт"));
+}
+
+/// Records the screens it is told of.
+class ScreenLog : public UsageAnalytics {
+public:
+    ScreenLog() : UsageAnalytics({}) {}
+    void openScreen(UsageScreen screen, bool repeat) override {
+        opened.push_back({screen, repeat});
+    }
+    std::vector<std::pair<UsageScreen, bool>> opened;
+};
+
+TEST_F(ProfileScreenTest, SyncAndCoachOpenForTheSignedInAccount) {
+    PersonalWorkspace workspace;
+    PersonalSync sync(backend, workspace, [] { return true; });
+    ScreenLog usage;
+    service.answer("/v1/auth/login", accountAnswer("anna"));
+    service.answer("/v1/logout", {{"ok", true}});
+    await(backend.authenticate(AuthAction::login, "anna", "secret", {}, {}));
+    window.reset();
+    auto* scope = new PersonalSyncScope(sync, nullptr);
+    auto* messenger = new SnackBarMessenger(scope);
+    scope->setChild(messenger);
+    auto* root = new Navigator(messenger);
+    messenger->setChild(root);
+    UsageScope::bind(*root, &usage);
+    root->push(std::make_unique<PageRoute>(
+        [this](QWidget*) { return screen = new ProfileScreen({.backend = backend}); }, "/"));
+    open(scope, {1280, 900});
+
+    ASSERT_TRUE(visible("personalSync"));
+    click(visible("personalSync"));
+    settle();
+    EXPECT_EQ(navigator().topRoute()->name(), "personal-sync");
+    navigator().topRoute()->close();
+    settle();
+    click(visible("openCoach"));
+    settle();
+    EXPECT_EQ(navigator().topRoute()->name(), "coach");
+    navigator().topRoute()->close();
+    settle();
+    ASSERT_EQ(usage.opened.size(), 2U);
+    EXPECT_EQ(usage.opened[0], std::pair(UsageScreen::sync, true));
+    EXPECT_EQ(usage.opened[1], std::pair(UsageScreen::coach, true));
+
+    click(visible("accountSignOut"));
+    ASSERT_TRUE(waitUntil([this] { return visible("accountForm") != nullptr; }));
+    EXPECT_FALSE(visible("personalSync"));
+    EXPECT_FALSE(visible("openCoach"));
+    UsageScope::bind(*root, nullptr);
+    // The window goes before the sync and the analytics that it was given.
+    window.reset();
+    drainEvents();
 }
 
 TEST_F(ProfileScreenTest, UpdatesOnlyWithTheirController) {
