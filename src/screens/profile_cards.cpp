@@ -10,6 +10,22 @@ namespace veltram {
 
 using namespace engine;
 
+namespace {
+
+/// Reports the screen, every time it opens, and opens its page over the card's navigator.
+void openPage(const QWidget* card, UsageScreen screen, const QString& route, const QString& title,
+              const QString& subtitle) {
+    Navigator* navigator = Navigator::of(card);
+    if (!navigator)
+        return;
+    if (UsageAnalytics* usage = UsageScope::maybeOf(card))
+        usage->openScreen(screen, true);
+    navigator->push(std::make_unique<PageRoute>(
+        [title, subtitle](QWidget*) { return new PendingToolScreen(title, subtitle); }, route));
+}
+
+} // namespace
+
 PersonalSyncPanel::PersonalSyncPanel()
     : SectionCard({.title = "Синхронизация",
                    .subtitle = "Подключить другие устройства",
@@ -24,16 +40,9 @@ bool PersonalSyncPanel::available(const QWidget* context) {
 }
 
 void PersonalSyncPanel::open() {
-    Navigator* navigator = Navigator::of(this);
-    if (!available(this) || !navigator)
-        return;
-    if (UsageAnalytics* usage = UsageScope::maybeOf(this))
-        usage->openScreen(UsageScreen::sync, true);
-    navigator->push(std::make_unique<PageRoute>(
-        [](QWidget*) {
-            return new PendingToolScreen("Синхронизация", "Подключить другие устройства");
-        },
-        "personal-sync"));
+    if (available(this))
+        openPage(this, UsageScreen::sync, "personal-sync", "Синхронизация",
+                 "Подключить другие устройства");
 }
 
 CoachProfileCard::CoachProfileCard(AppBackend& backend)
@@ -46,16 +55,9 @@ CoachProfileCard::CoachProfileCard(AppBackend& backend)
 }
 
 void CoachProfileCard::open() {
-    Navigator* navigator = Navigator::of(this);
-    if (!m_backend.signedIn() || !m_backend.accountId() || !navigator)
-        return;
-    if (UsageAnalytics* usage = UsageScope::maybeOf(this))
-        usage->openScreen(UsageScreen::coach, true);
-    navigator->push(std::make_unique<PageRoute>(
-        [](QWidget*) {
-            return new PendingToolScreen("Кабинет тренера", "Мои спортсмены и мой тренер");
-        },
-        "coach"));
+    if (m_backend.signedIn() && m_backend.accountId())
+        openPage(this, UsageScreen::coach, "coach", "Кабинет тренера",
+                 "Мои спортсмены и мой тренер");
 }
 
 } // namespace veltram
