@@ -360,6 +360,25 @@ TEST_F(ProfileScreenTest, ColumnsStandSideBySideFromTheirWidth) {
     EXPECT_FALSE(inviteBelowAccount());
 }
 
+TEST_F(ProfileScreenTest, NarrowCardsStackTheModesAndTheSignOut) {
+    service.answer("/v1/auth/login", accountAnswer("anna"));
+    openProfile({280, 800});
+    const auto below = [this](const QString& lower, const QString& upper) {
+        return rectIn(*window, visible(lower)).top() > rectIn(*window, visible(upper)).bottom();
+    };
+    EXPECT_LT(rectIn(*window, visible("accountMode")).width(), 232);
+    EXPECT_TRUE(below("accountModeRegister", "accountModeLogin"));
+    resize(480, 800);
+    EXPECT_FALSE(below("accountModeRegister", "accountModeLogin"));
+
+    await(backend.authenticate(AuthAction::login, "anna", "secret", {}, {}));
+    settle();
+    EXPECT_FALSE(below("accountSignOut", "accountLogin")) << "room for one line";
+    resize(400, 800);
+    EXPECT_TRUE(below("accountSignOut", "accountLogin"));
+    saveScreenshot("profile_signed_in_narrow", *window);
+}
+
 TEST_F(ProfileScreenTest, TheInvitationCopiesTheDownloadPage) {
     ScopedFakeClipboard clipboard;
     openProfile();
