@@ -288,7 +288,8 @@ Task<> ProfileScreen::submit() {
     };
     const AuthAction action = m_action;
     const QString login = textOf(m_loginField);
-    const QString password = textOf(m_passwordField);
+    // Moved into the request, so that no copy stays here while the sign-in is being finished.
+    QString password = textOf(m_passwordField);
     const QString phone = textOf(m_phoneField);
     const QString recoveryCode = textOf(m_recoveryField);
     AppBackend& backend = m_backend;
@@ -296,7 +297,7 @@ Task<> ProfileScreen::submit() {
     std::optional<QString> failure;
     try {
         const std::optional<QString> code =
-            co_await backend.authenticate(action, login, password, phone, recoveryCode);
+            co_await backend.authenticate(action, login, std::move(password), phone, recoveryCode);
         // A new account replaces the application, and with it this screen, before it ends.
         if (backend.login()) {
             if (onSignedIn) {
