@@ -13,13 +13,16 @@ using namespace engine;
 namespace {
 
 Column* emptyColumn() {
-    return new Column({}, {.spacing = 8});
+    auto* column = new Column({}, {.spacing = 8});
+    column->setObjectName("updateCardContent");
+    return column;
 }
 
 } // namespace
 
 UpdateCard::UpdateCard(AppUpdates& updates)
-    : SurfaceCard(emptyColumn()), m_updates(updates), m_content(findChild<Column*>()) {
+    : SurfaceCard(emptyColumn()), m_updates(updates),
+      m_content(findChild<Column*>("updateCardContent")) {
     m_updates.addListener(this, [this] { rebuild(); });
     rebuild();
 }

@@ -12,6 +12,7 @@ using namespace engine;
 class SwitchTile::Mark : public QWidget {
 public:
     explicit Mark(const SwitchTile* tile) : m_tile(tile) {
+        setObjectName("switchMark");
         setFixedSize(52, 32);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -54,7 +55,7 @@ SwitchTile::SwitchTile(const QString& title, const QString& subtitle, bool value
                 .trailing = new Mark(this),
                 .onTap = [this, onChanged = std::move(onChanged)] { onChanged(!m_value); },
                 .padding = {0, 8, 0, 8}}),
-      m_mark(findChild<Mark*>()), m_subtitle(subtitle), m_value(value) {
+      m_mark(findChild<QWidget*>("switchMark")), m_subtitle(subtitle), m_value(value) {
     setValue(value);
 }
 

@@ -19,7 +19,8 @@ public:
 private:
     class Mark;
 
-    Mark* m_mark;
+    /// Found by its key: without a meta-object of its own, it cannot be found by its type.
+    QWidget* m_mark;
     QString m_subtitle;
     bool m_value;
 };
