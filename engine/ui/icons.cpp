@@ -72,6 +72,11 @@ Strokes strokesOf(Icons icon) {
         return Strokes()
             .line({{9, 8}, {19, 8}, {19, 21}, {9, 21}, {9, 8}})
             .line({{5, 16}, {5, 4}, {15, 4}});
+    case Icons::download:
+        return Strokes()
+            .line({{12, 4}, {12, 15}})
+            .line({{7.5, 10.5}, {12, 15}, {16.5, 10.5}})
+            .line({{5, 19.5}, {19, 19.5}});
     case Icons::dropDown:
         return Strokes().line(
             {{12, 10.5}, {15.5, 10.5}, {12, 14}, {8.5, 10.5}, {12, 10.5}, {12, 13}});

@@ -20,6 +20,8 @@ enum class Icons {
     chevronUp,
     close,
     copy,
+    /// An arrow down onto a line: a file to fetch.
+    download,
     dropDown,
     info,
     /// A way out of a bracket and into it: signing out and in.
