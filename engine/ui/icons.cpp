@@ -72,19 +72,65 @@ Strokes strokesOf(Icons icon) {
         return Strokes()
             .line({{9, 8}, {19, 8}, {19, 21}, {9, 21}, {9, 8}})
             .line({{5, 16}, {5, 4}, {15, 4}});
+    case Icons::download:
+        return Strokes()
+            .line({{12, 4}, {12, 15}})
+            .line({{7.5, 10.5}, {12, 15}, {16.5, 10.5}})
+            .line({{5, 19.5}, {19, 19.5}});
     case Icons::dropDown:
         return Strokes().line(
             {{12, 10.5}, {15.5, 10.5}, {12, 14}, {8.5, 10.5}, {12, 10.5}, {12, 13}});
     case Icons::info:
         return Strokes().arc({12, 12}, 9).line({{12, 11.5}, {12, 16.2}}).dot({12, 8});
+    case Icons::logIn:
+        return Strokes()
+            .line({{14, 4}, {19, 4}, {19, 20}, {14, 20}})
+            .line({{4, 12}, {14, 12}})
+            .line({{10.5, 8.5}, {14, 12}, {10.5, 15.5}});
+    case Icons::logOut:
+        return Strokes()
+            .line({{10, 4}, {5, 4}, {5, 20}, {10, 20}})
+            .line({{9, 12}, {20, 12}})
+            .line({{16.5, 8.5}, {20, 12}, {16.5, 15.5}});
+    case Icons::link:
+        return Strokes()
+            .arc({8, 12}, 4, 90, 180)
+            .line({{8, 8}, {11, 8}})
+            .line({{8, 16}, {11, 16}})
+            .arc({16, 12}, 4, -90, 180)
+            .line({{13, 8}, {16, 8}})
+            .line({{13, 16}, {16, 16}})
+            .line({{9, 12}, {15, 12}});
+    case Icons::lockReset:
+        return strokesOf(Icons::restore)
+            .line({{9.5, 11.5}, {14.5, 11.5}, {14.5, 15.5}, {9.5, 15.5}, {9.5, 11.5}})
+            .arc({12, 11.5}, 1.6, 0, 180);
     case Icons::moreHorizontal:
         return Strokes().dot({5, 12}).dot({12, 12}).dot({19, 12});
+    case Icons::personAdd:
+        return Strokes()
+            .arc({10, 8}, 3.5)
+            .arc({10, 20.5}, 6.5, 0, 180)
+            .line({{16.5, 10}, {21.5, 10}})
+            .line({{19, 7.5}, {19, 12.5}});
     case Icons::refresh:
         return Strokes().arc({12, 12}, 7, 25, 310).line({{19, 4.5}, {19, 9.5}, {14, 9.5}});
     case Icons::removeCircle:
         return Strokes().arc({12, 12}, 9).line({{7.5, 12}, {16.5, 12}});
     case Icons::restore:
         return Strokes().arc({12, 12}, 7, 155, -310).line({{5, 4.5}, {5, 9.5}, {10, 9.5}});
+    case Icons::share:
+        return Strokes()
+            .arc({18, 5.5}, 2.5)
+            .arc({6, 12}, 2.5)
+            .arc({18, 18.5}, 2.5)
+            .line({{8.2, 10.8}, {15.8, 6.7}})
+            .line({{8.2, 13.2}, {15.8, 17.3}});
+    case Icons::systemUpdate:
+        return Strokes()
+            .line({{7, 3}, {17, 3}, {17, 21}, {7, 21}, {7, 3}})
+            .line({{12, 7.5}, {12, 15}})
+            .line({{9, 12.5}, {12, 15.5}, {15, 12.5}});
     case Icons::tune:
         return Strokes()
             .line({{4, 7}, {20, 7}})

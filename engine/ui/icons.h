@@ -20,14 +20,26 @@ enum class Icons {
     chevronUp,
     close,
     copy,
+    /// An arrow down onto a line: a file to fetch.
+    download,
     dropDown,
     info,
+    /// A way out of a bracket and into it: signing out and in.
+    logIn,
+    logOut,
+    link,
+    /// A lock inside a turning arrow: a password made anew.
+    lockReset,
     /// Three dots in a row: more of the same.
     moreHorizontal,
+    personAdd,
     refresh,
     removeCircle,
     /// A turn back to where things started.
     restore,
+    share,
+    /// A device with an arrow down: a new version to install.
+    systemUpdate,
     /// Sliders: settings to adjust.
     tune,
     visibility,

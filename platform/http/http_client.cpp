@@ -113,6 +113,8 @@ public:
         return contentType.section(';', 0, 0).trimmed().toLower();
     }
 
+    QByteArray header(const QByteArray& name) const override { return m_reply->rawHeader(name); }
+
     Task<QByteArray> nextChunk(std::chrono::milliseconds timeout) override {
         m_responseTimer.start(timeout);
         while (m_reply->bytesAvailable() == 0 && !m_complete)

@@ -16,6 +16,8 @@ public:
     virtual int status() const = 0;
     /// The content type in lower case and without parameters; empty when there is none.
     virtual QString mediaType() const = 0;
+    /// The value of the first header of that name, in any case; empty when there is none.
+    virtual QByteArray header(const QByteArray& name) const = 0;
 
     /// The next bytes of the body, or none at its end. Fails with an HttpError when they take
     /// longer than `timeout` or the body breaks off. The response must outlive the read.

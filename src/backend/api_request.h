@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/service_origin.h"
+#include "backend/storage_redirect.h"
 #include "data/json.h"
 #include "platform/http/http_request.h"
 
@@ -22,6 +23,8 @@ struct ApiEndpoint {
                                     .open = std::chrono::seconds(12),
                                     .head = std::chrono::seconds(30)};
     std::chrono::milliseconds chunkTimeout = std::chrono::seconds(30);
+    /// Where the service redirects the downloads of private files to.
+    ObjectStorage storage;
 };
 
 } // namespace veltram

@@ -1,5 +1,6 @@
 #include "backend/app_backend.h"
 
+#include "backend/media_loader.h"
 #include "data/identifiers.h"
 #include "engine/runtime/async.h"
 
@@ -37,7 +38,9 @@ AppBackend::AppBackend(Transport transport) : m_transport(std::move(transport)) 
 
 AppBackend::AppBackend(const ApiEndpoint& endpoint)
     : AppBackend(
-        [endpoint](ApiRequest request) { return httpTransport(std::move(request), endpoint); }) {}
+        [endpoint](ApiRequest request) { return httpTransport(std::move(request), endpoint); }) {
+    m_endpoint = endpoint;
+}
 
 AppBackend& AppBackend::instance() {
     static auto* const backend = new AppBackend(ApiEndpoint());
@@ -115,6 +118,18 @@ void AppBackend::readAccount(const Json& answer) {
     m_accountId = jsonText(jsonMember(account, "id"));
     m_reason.reset();
     notifyListeners();
+}
+
+Task<QByteArray> AppBackend::loadPrivateCover(QUrl url) {
+    const std::optional<QString> token = m_token;
+    const int generation = m_accountGeneration;
+    if (!accountConfirmed() || !token || !isOwnMedia(url, m_endpoint.origin))
+        throw ApiException("Обложка недоступна");
+    const QByteArray bytes =
+        co_await downloadPrivateCover(url, *token, m_endpoint.origin, m_endpoint.storage);
+    if (!accountConfirmed() || generation != m_accountGeneration)
+        throw ApiException("Доступ к обложке изменился");
+    co_return bytes;
 }
 
 Task<Json> AppBackend::request(HttpMethod method, QString path, Json body) {

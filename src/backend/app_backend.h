@@ -38,6 +38,8 @@ public:
     const std::optional<QString>& reason() const { return m_reason; }
     /// `initialize` has finished.
     bool ready() const { return m_ready; }
+    /// `initialize` has begun and not yet finished: the stored session is being restored.
+    bool restoring() const { return m_initialization.has_value() && !m_ready; }
 
     bool signedIn() const { return m_token.has_value(); }
     bool accessUnverified() const { return signedIn() && (!m_login || m_reason); }
@@ -72,6 +74,14 @@ public:
     Task<Json> newsFeedback(Json body);
     Task<> sendUsageEvents(Json body);
 
+    /// The bytes of a private cover of the service, downloaded with the session. Fails with the
+    /// ApiException "Обложка недоступна" unless the account is confirmed and the address is the
+    /// service's own media, and with "Доступ к обложке изменился" when the account changed
+    /// meanwhile.
+    Task<QByteArray> loadPrivateCover(QUrl url);
+    /// The service origin that covers are judged against.
+    const QString& mediaOrigin() const { return m_endpoint.origin; }
+
     /// Starts a new session. Only a registration uses `phone`, and only a recovery uses
     /// `recoveryCode` and gives the next code.
     Task<std::optional<QString>> authenticate(AuthAction action, QString login, QString password,
@@ -101,6 +111,8 @@ private:
     void report(const Tracker& tracker, const QString& path, const ApiException& failure) const;
 
     Transport m_transport;
+    /// Where private files come from; the transport may lead elsewhere in tests.
+    ApiEndpoint m_endpoint;
     SecureSessionStore m_sessionStore;
     engine::SerialQueue m_persistQueue;
     Tracker m_usage;

@@ -12,8 +12,8 @@
 #include "scopes/news_actions.h"
 #include "scopes/usage_scope.h"
 #include "screens/library_screen.h"
-#include "screens/navigation_settings.h"
 #include "screens/news_screen.h"
+#include "screens/profile_screen.h"
 #include "screens/shops_screen.h"
 #include "updates/update_details.h"
 
@@ -165,15 +165,9 @@ QWidget* AppShell::buildPage(AppSection section, QWidget* parent) {
         break;
     case AppSection::shops:
         return new ShopsScreen(m_backend);
-    case AppSection::profile: {
-        // Until the profile has its screen, its page holds the way into the bottom bar's choice.
-        auto* page =
-            new PageLayout(new Column({new PageHeading(titleOf(section), subtitleOf(section)),
-                                       new SurfaceCard(new NavigationSettingsButton)},
-                                      {.spacing = 16}));
-        page->setObjectName(nameOf(section));
-        return page;
-    }
+    case AppSection::profile:
+        return new ProfileScreen(
+            {.backend = m_backend, .updates = &m_updates, .usage = m_usage.get()});
     }
     return new SectionPage(section);
 }

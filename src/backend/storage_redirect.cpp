@@ -1,0 +1,34 @@
+#include "backend/storage_redirect.h"
+
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+namespace veltram {
+
+std::optional<QUrl> signedStorageRedirect(const std::optional<QString>& location,
+                                          const QString& kind, const QString& expectedName,
+                                          const ObjectStorage& storage) {
+    if (!location || (kind != "cover" && kind != "release"))
+        return std::nullopt;
+    const QUrl url(*location, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != "https" || url.host() != storage.host
+        || url.port(443) != storage.port || !url.userInfo().isEmpty() || url.hasFragment())
+        return std::nullopt;
+
+    static const QRegularExpression digest("^[a-f0-9]{64}$");
+    static const QRegularExpression signature("^[a-fA-F0-9]{64}$");
+    const QString path = url.path(QUrl::FullyEncoded);
+    if (!path.startsWith('/'))
+        return std::nullopt;
+    const QStringList segments = path.mid(1).split('/');
+    if (segments.size() != 4 || segments[0] != storage.bucket || segments[1] != kind
+        || !digest.match(segments[2]).hasMatch() || segments[3] != expectedName
+        || expectedName.isEmpty())
+        return std::nullopt;
+    const QUrlQuery query(url);
+    if (!signature.match(query.queryItemValue("X-Amz-Signature", QUrl::FullyEncoded)).hasMatch())
+        return std::nullopt;
+    return url;
+}
+
+} // namespace veltram

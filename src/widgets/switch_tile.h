@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/ui/list_tile.h"
+
+namespace veltram {
+
+/// A row with a title, a subtitle and a switch at its end; a tap anywhere on it asks for the other
+/// value, which the owner gives with `setValue`.
+class SwitchTile : public engine::ListTile {
+    Q_OBJECT
+
+public:
+    SwitchTile(const QString& title, const QString& subtitle, bool value,
+               std::function<void(bool wanted)> onChanged);
+
+    bool value() const { return m_value; }
+    void setValue(bool value);
+
+private:
+    class Mark;
+
+    /// Found by its key: without a meta-object of its own, it cannot be found by its type.
+    QWidget* m_mark;
+    QString m_subtitle;
+    bool m_value;
+};
+
+} // namespace veltram

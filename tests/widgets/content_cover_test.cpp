@@ -1,0 +1,146 @@
+#include "widgets/content_cover.h"
+
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/test_service.h"
+#include "tests/support/window_fixture.h"
+
+#include <QBuffer>
+
+namespace veltram::test {
+namespace {
+
+using namespace engine;
+
+/// A picture of that size in that format, as the service would send it.
+QByteArray picture(const char* format, QSize size = {32, 18}) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+/// One white pixel; Qt reads GIF but does not write it.
+const QByteArray gifPixel("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                          "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                          "\x02\x02\x44\x01\x00;",
+                          43);
+
+class ContentCoverTest : public WindowFixture {
+protected:
+    static constexpr auto mediaPath = "/v1/media/0a1f.webp";
+
+    void signIn(const QString& login) {
+        service.answer("/v1/auth/login", {{"token", "token-" + login},
+                                          {"account", {{"login", login}, {"id", "id-" + login}}}});
+        await(backend.authenticate(AuthAction::login, login, "password", {}, {}));
+    }
+
+    void openCover(const QString& address, bool library) {
+        openPage(
+            [this, address, library](QWidget*) {
+                cover = new ContentCover(backend, address, library);
+                return new ArticleCoverFrame(320, cover);
+            },
+            {800, 600});
+    }
+
+    bool shows() const { return cover->isVisible() && !cover->image().isNull(); }
+
+    ScopedFakeSecureStore store;
+    TestService service;
+    AppBackend backend{service.endpoint()};
+    QPointer<ContentCover> cover;
+};
+
+TEST_F(ContentCoverTest, APrivateCoverIsDownloadedWithTheSessionAndShownInItsFrame) {
+    signIn("anna");
+    service.handle(mediaPath, [](const ServiceCall& call) {
+        call.respond(200, "image/webp", picture("WEBP"));
+    });
+    openCover(mediaPath, true);
+    ASSERT_TRUE(waitUntil([this] { return shows(); }));
+    settle();
+    EXPECT_EQ(service.calls.back().header("Authorization"), "Bearer token-anna");
+    EXPECT_EQ(cover->image().size(), QSize(32, 18));
+    const QRect frame = rectIn(*window, cover);
+    EXPECT_EQ(frame.height(), 320) << "at most the frame's height";
+    EXPECT_EQ(frame.width(), qRound(320 * 16 / 9.0));
+    EXPECT_EQ(heightOf(cover->parentWidget(), 400), 225) << "16:9 of a narrower width";
+    saveScreenshot("content_cover", *window);
+}
+
+TEST_F(ContentCoverTest, EveryFormatThatCoversComeInIsDecoded) {
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"/pictures/a.png", picture("PNG")},
+        {"/pictures/a.jpg", picture("JPG")},
+        {"/pictures/a.webp", picture("WEBP")},
+        {"/pictures/a.gif", gifPixel},
+    };
+    for (const auto& [path, bytes] : cases) {
+        service.handle(path, [bytes = bytes](const ServiceCall& call) {
+            call.respond(200, "image/x", bytes);
+        });
+        openCover(service.origin() + path, false);
+        EXPECT_TRUE(waitUntil([this] { return shows(); })) << path.toStdString();
+        EXPECT_EQ(service.calls.back().header("Authorization"), "") << "public covers go without";
+    }
+}
+
+TEST_F(ContentCoverTest, WhatCannotBeShownTakesNoRoom) {
+    service.handle("/pictures/broken.png", [](const ServiceCall& call) {
+        call.respond(200, "image/png", "not a picture");
+    });
+    service.handle("/pictures/missing.png",
+                   [](const ServiceCall& call) { call.respond(404, "image/png", ""); });
+    const std::pair<QString, bool> cases[] = {
+        {service.origin() + "/pictures/broken.png", false},
+        {service.origin() + "/pictures/missing.png", false},
+        {"http://example.org/a.png", false},
+        {service.origin() + "/pictures/broken.png", true},
+        {mediaPath, true},
+    };
+    for (const auto& [address, library] : cases) {
+        openCover(address, library);
+        ASSERT_TRUE(waitUntil([this] { return !cover->isVisible(); })) << address;
+        EXPECT_EQ(heightOf(cover->parentWidget(), 800), 0) << address;
+    }
+    EXPECT_EQ(service.calls.size(), 2U) << "a library cover waits for a confirmed account";
+}
+
+TEST_F(ContentCoverTest, AnotherAccountGetsItsOwnDownload) {
+    signIn("anna");
+    service.hold(mediaPath);
+    openCover(mediaPath, true);
+    const ServiceCall first = service.awaitCall(2);
+    EXPECT_EQ(first.header("Authorization"), "Bearer token-anna");
+
+    signIn("boris");
+    const ServiceCall second = service.awaitCall(4);
+    EXPECT_EQ(second.path(), mediaPath);
+    EXPECT_EQ(second.header("Authorization"), "Bearer token-boris");
+    first.respond(200, "image/webp", picture("WEBP", {16, 16}));
+    drainEvents();
+    settle();
+    EXPECT_TRUE(cover->image().isNull()) << "what came for the first account is not shown";
+    second.respond(200, "image/webp", picture("WEBP", {20, 10}));
+    ASSERT_TRUE(waitUntil([this] { return shows(); }));
+    EXPECT_EQ(cover->image().size(), QSize(20, 10));
+}
+
+TEST_F(ContentCoverTest, ThePrivateLoadRefusesAResultOfAnotherSession) {
+    signIn("anna");
+    service.hold(mediaPath);
+    const Task<QByteArray> load = backend.loadPrivateCover(QUrl(service.origin() + mediaPath));
+    const ServiceCall call = service.awaitCall(2);
+    signIn("boris");
+    call.respond(200, "image/webp", "bytes");
+    EXPECT_EQ(failureOf<ApiException>(load), "Доступ к обложке изменился");
+    EXPECT_EQ(failureOf<ApiException>(backend.loadPrivateCover(QUrl("https://example.org/a.png"))),
+              "Обложка недоступна");
+}
+
+} // namespace
+} // namespace veltram::test
