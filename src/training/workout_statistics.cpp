@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <set>
 
 namespace veltram {
 namespace {
@@ -33,6 +34,15 @@ std::optional<WorkoutSet> best(const QList<WorkoutSet>& sets, Better better) {
             kept = set;
     }
     return kept;
+}
+
+/// The distinct keys of the sets, in their order.
+template <typename Key>
+QList<Key> distinctKeys(const QList<WorkoutSet>& sets, Key (*keyOf)(const WorkoutSet&)) {
+    std::set<Key> distinct;
+    for (const WorkoutSet& set : sets)
+        distinct.insert(keyOf(set));
+    return QList<Key>(distinct.begin(), distinct.end());
 }
 
 } // namespace
@@ -114,22 +124,12 @@ QList<WorkoutSet> ExerciseHistory::sets() const {
 }
 
 QList<WorkoutLoadKey> ExerciseHistory::weightOptions() const {
-    std::map<WorkoutLoadKey, bool> distinct;
-    for (const WorkoutSet& set : sets())
-        distinct.emplace(loadKey(set), true);
-    QList<WorkoutLoadKey> options;
-    for (const auto& [key, _] : distinct)
-        options.append(key);
-    return options;
+    // Ordered by kg first, as the pairs compare.
+    return distinctKeys(sets(), loadKey);
 }
 
 QList<WorkoutRepKey> ExerciseHistory::repOptions() const {
-    std::map<WorkoutRepKey, bool> distinct;
-    for (const WorkoutSet& set : sets())
-        distinct.emplace(repKey(set), true);
-    QList<WorkoutRepKey> options;
-    for (const auto& [key, _] : distinct)
-        options.append(key);
+    QList<WorkoutRepKey> options = distinctKeys(sets(), repKey);
     std::stable_sort(options.begin(), options.end(),
                      [](const auto& a, const auto& b) { return a.reps < b.reps; });
     return options;
