@@ -29,7 +29,7 @@ QWidget* appBar(QWidget* page, const QString& title) {
             navigator->maybePop();
     });
     back->setObjectName("offlineBack");
-    return new Row({back, expanded(new SensitiveAppBar({.title = title}))});
+    return new SensitiveAppBar({.title = title, .leading = back});
 }
 
 QWidget* programEntry(const TrainingProgram& program) {
