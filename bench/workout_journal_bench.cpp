@@ -5,6 +5,7 @@
 #include "tests/support/temporary_app_paths.h"
 #include "training/workout_files.h"
 #include "training/workout_journal.h"
+#include "training/workout_review.h"
 
 #include <QCoreApplication>
 
@@ -65,6 +66,48 @@ void applySyncedWithoutChanges(benchmark::State& state) {
         test::await(platform::service<WorkoutJournal>().applySynced(workouts, workouts));
 }
 BENCHMARK(applySyncedWithoutChanges)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The models below run on the UI thread over a history already read.
+
+const QList<WorkoutSession>& storedHistory() {
+    static const QList<WorkoutSession> sessions =
+        test::await(platform::service<WorkoutJournal>().readHistory()).sessions;
+    return sessions;
+}
+
+void exerciseHistoriesOfEveryExercise(benchmark::State& state) {
+    const QList<WorkoutSession>& sessions = storedHistory();
+    for ([[maybe_unused]] auto _ : state) {
+        const QList<ExerciseHistory> histories = exerciseHistories(sessions);
+        benchmark::DoNotOptimize(histories.size());
+    }
+}
+BENCHMARK(exerciseHistoriesOfEveryExercise)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void reviewOfTheLastFourWeeks(benchmark::State& state) {
+    const QList<WorkoutSession>& sessions = storedHistory();
+    const Instant now = sessions.first().startedAt() + std::chrono::hours(24);
+    for ([[maybe_unused]] auto _ : state) {
+        const WorkoutReview review = WorkoutReview::from(sessions, now);
+        if (review.reviews().isEmpty())
+            state.SkipWithError("The review is empty");
+        int flags = 0;
+        for (const ExerciseReview& exercise : review.reviews())
+            flags += int(exercise.flat()) + int(exercise.watchRecovery());
+        benchmark::DoNotOptimize(flags);
+    }
+}
+BENCHMARK(reviewOfTheLastFourWeeks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void highlightsOfTheLatestWorkout(benchmark::State& state) {
+    const QList<WorkoutSession>& sessions = storedHistory();
+    for ([[maybe_unused]] auto _ : state) {
+        const WorkoutHighlights highlights = workoutHighlights(sessions.first(), sessions, false);
+        if (highlights.comparisons.isEmpty())
+            state.SkipWithError("Nothing was compared");
+    }
+}
+BENCHMARK(highlightsOfTheLatestWorkout)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace veltram

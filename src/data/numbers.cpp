@@ -82,6 +82,21 @@ QString formatDecimal(double value) {
     return sign + mantissa + u'e' + exponentText;
 }
 
+QString formatGroupedDecimal(double value) {
+    QString text = formatDecimal(value);
+    if (text.contains(u'e'))
+        return text;
+    qsizetype end = text.indexOf(u',');
+    if (end < 0)
+        end = text.size();
+    qsizetype start = 0;
+    while (start < end && !(text[start] >= u'0' && text[start] <= u'9'))
+        ++start;
+    for (qsizetype at = end - 3; at > start; at -= 3)
+        text.insert(at, QChar(0x202F));
+    return text;
+}
+
 std::optional<double> parsePositiveDecimal(QStringView text) {
     const QString number = trim(text);
     const qsizetype separator = std::max(number.indexOf(u','), number.indexOf(u'.'));

@@ -20,6 +20,10 @@ QString formatDecimal(T value) {
     return formatDecimal(double(value));
 }
 
+/// `formatDecimal` with the digits before the comma in groups of three, parted by U+202F (a narrow
+/// no-break space): 1 234,5, -1 234, 1 234 567. A mantissa before an exponent stays as it is.
+QString formatGroupedDecimal(double value);
+
 /// Digits with at most one comma or point among or before them ("1,5", ".5", "00,5"), white space
 /// around them allowed; the nearest double when it is finite and above zero.
 std::optional<double> parsePositiveDecimal(QStringView text);

@@ -5,6 +5,7 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/painting.h"
 #include "engine/ui/text_scaler.h"
+#include "screens/offline_screen.h"
 #include "screens/tool_page.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/section_card.h"
@@ -256,7 +257,7 @@ UsefulScreen::UsefulScreen(OpenTool onOpenTool)
             gap(8),
             opener<TextButton>(
                 "offlineButton", Glyph::bolt, "Без интернета",
-                pending("/offline", "Без интернета", "Что доступно без подключения к сети")),
+                Destination{"/offline", [](QWidget*) { return new OfflineScreen; }, {}}),
         }),
         1000, Qt::AlignLeft) {
     setObjectName("useful");

@@ -55,6 +55,29 @@ TEST(Numbers, FormatsIntegersAsDecimals) {
     EXPECT_EQ(formatDecimal(std::numeric_limits<qint64>::max()), "9,223372037e+18");
 }
 
+TEST(Numbers, GroupsTheIntegerPartByThousands) {
+    const Shown cases[] = {
+        {1234.5, "1\u202f234,5"},
+        {12, "12"},
+        {999, "999"},
+        {1000, "1\u202f000"},
+        {1234567, "1\u202f234\u202f567"},
+        {1234567.25, "1\u202f234\u202f567,25"},
+        {-1234, "-1\u202f234"},
+        {-123, "-123"},
+        {0.5, "0,5"},
+        {0.1 + 0.2, "0,3"},
+        {9999999999, "9\u202f999\u202f999\u202f999"},
+        {1e21, "1e+21"},
+        {-1.5e10, "-1,5e+10"},
+        {0.0001234, "0,0001234"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(formatGroupedDecimal(value), QString::fromUtf8(text)) << value;
+}
+
 TEST(Numbers, ReadsPositiveDecimals) {
     const std::pair<QString, std::optional<double>> cases[] = {
         {"1,5", 1.5},
