@@ -79,12 +79,26 @@ Strokes strokesOf(Icons icon) {
         return Strokes().arc({12, 12}, 9).line({{12, 11.5}, {12, 16.2}}).dot({12, 8});
     case Icons::moreHorizontal:
         return Strokes().dot({5, 12}).dot({12, 12}).dot({19, 12});
+    case Icons::openInNew:
+        return Strokes()
+            .line({{11, 5}, {5, 5}, {5, 19}, {19, 19}, {19, 13}})
+            .line({{14, 4}, {20, 4}, {20, 10}})
+            .line({{20, 4}, {11, 13}});
     case Icons::refresh:
         return Strokes().arc({12, 12}, 7, 25, 310).line({{19, 4.5}, {19, 9.5}, {14, 9.5}});
     case Icons::removeCircle:
         return Strokes().arc({12, 12}, 9).line({{7.5, 12}, {16.5, 12}});
     case Icons::restore:
         return Strokes().arc({12, 12}, 7, 155, -310).line({{5, 4.5}, {5, 9.5}, {10, 9.5}});
+    case Icons::search:
+        return Strokes().arc({10, 10}, 6).line({{14.5, 14.5}, {20, 20}});
+    case Icons::share:
+        return Strokes()
+            .arc({17, 5.5}, 2.5)
+            .arc({6, 12}, 2.5)
+            .arc({17, 18.5}, 2.5)
+            .line({{8.2, 10.7}, {14.8, 6.8}})
+            .line({{8.2, 13.3}, {14.8, 17.2}});
     case Icons::tune:
         return Strokes()
             .line({{4, 7}, {20, 7}})

@@ -24,10 +24,15 @@ enum class Icons {
     info,
     /// Three dots in a row: more of the same.
     moreHorizontal,
+    /// A box with an arrow leaving it: opens outside the application.
+    openInNew,
     refresh,
     removeCircle,
     /// A turn back to where things started.
     restore,
+    search,
+    /// Three joined dots: hands something to another program.
+    share,
     /// Sliders: settings to adjust.
     tune,
     visibility,
