@@ -1,13 +1,13 @@
 #include "screens/doping_reference_screen.h"
 
 #include "engine/ui/buttons.h"
+#include "engine/ui/list_tile.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "engine/ui/tab_bar.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/text_scaler.h"
 #include "references/doping_catalog.h"
-#include "screens/reference_parts.h"
 #include "screens/source_link.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 
@@ -38,7 +38,8 @@ TextButton* rulesButton(const QString& key, AnyIcon icon, const QString& label) 
     const auto self = std::make_shared<QPointer<QWidget>>();
     auto* button = new TextButton(icon, label, [self] {
         if (*self)
-            pushPage(*self, [](QWidget*) { return rulesScreen(); }, "/antidoping/rules");
+            pushPage(
+                *self, [](QWidget*) { return rulesScreen(); }, "/antidoping/rules");
     });
     *self = button;
     button->setObjectName(key);
@@ -59,12 +60,12 @@ public:
         content->add(new PageHeading(substance.name, substance.latinName));
         if (!substance.forms.isEmpty())
             content->add(new Text(substance.forms, textTheme().bodyLarge));
-        auto* detection = new SurfaceCard(new Column(
-            {new Text("Данные об обнаружении", textTheme().titleMedium),
-             new Text(substance.detection, textTheme().titleLarge),
-             muted("Дата отрицательной пробы для конкретного человека неизвестна",
-                   textTheme().bodySmall)},
-            {.spacing = 10}));
+        auto* detection = new SurfaceCard(
+            new Column({new Text("Данные об обнаружении", textTheme().titleMedium),
+                        new Text(substance.detection, textTheme().titleLarge),
+                        muted("Дата отрицательной пробы для конкретного человека неизвестна",
+                              textTheme().bodySmall)},
+                       {.spacing = 10}));
         detection->setObjectName("dopingDetection");
         content->add(detection);
         std::vector<const DopingStudy*> studies;
@@ -124,10 +125,10 @@ public:
         for (const DopingRule& rule : dopingRules()) {
             auto* source = sourceLinkButton(rule.source, rule.link);
             source->setObjectName("dopingRuleSource:" + QString::number(index));
-            auto* card = new SurfaceCard(new Column(
-                {new Text(rule.title, textTheme().titleLarge),
-                 new Text(rule.text, textTheme().bodyLarge), new Row({source})},
-                {.spacing = 10}));
+            auto* card = new SurfaceCard(
+                new Column({new Text(rule.title, textTheme().titleLarge),
+                            new Text(rule.text, textTheme().bodyLarge), new Row({source})},
+                           {.spacing = 10}));
             card->setObjectName("dopingRule:" + QString::number(index++));
             content->add(card);
         }
@@ -142,10 +143,11 @@ QWidget* rulesScreen() {
 /// The catalogue tab: the search field over the substances it finds.
 class DopingCatalog : public PageLayout {
 public:
-    DopingCatalog() : PageLayout(new Column({}, {.spacing = 16}), 1000, Qt::AlignHCenter) {
+    DopingCatalog() : DopingCatalog(new Column({}, {.spacing = 16})) {}
+
+private:
+    explicit DopingCatalog(Column* content) : PageLayout(content, 1000, Qt::AlignHCenter) {
         setObjectName("dopingCatalog");
-        auto* content = static_cast<Column*>(widget()->findChild<Column*>());
-        m_content = content;
         const QString counts = QString::number(dopingSubstances().size())
                                + " веществ · Раздел S1.1 ВАДА 2026\n"
                                + QString::number(dopingObservations().size()) + " наблюдений из "
@@ -174,7 +176,6 @@ public:
         refresh();
     }
 
-private:
     void refresh() {
         const QString text = m_search->text();
         m_clear->setVisible(!text.isEmpty());
@@ -185,8 +186,8 @@ private:
                                 "вещество или его маркер. По этим данным нельзя предсказать дату "
                                 "отрицательной пробы",
                                 textTheme().bodyLarge));
-            m_status->add(new Row(
-                {rulesButton("dopingHowToRead", Icons::info, "Как читать справочник")}));
+            m_status->add(
+                new Row({rulesButton("dopingHowToRead", Icons::info, "Как читать справочник")}));
         } else {
             auto* line =
                 new Text(search.substances.empty()
@@ -230,7 +231,6 @@ private:
         return new SurfaceCard(tile, QMargins());
     }
 
-    Column* m_content;
     TextField* m_search;
     IconButton* m_clear;
     Column* m_status;
@@ -269,7 +269,7 @@ DopingReferenceScreen::DopingReferenceScreen()
         m_tabs->setFixedHeight(16 * textScaler().factor() > 24 ? 88 : 52);
     };
     sizeTabs();
-    connect(&textScaler(), &TextScaler::changed, this, sizeTabs);
+    textScaler().addListener(this, sizeTabs);
     add(new Centred(m_tabs, 1000));
     m_bodies->add(expanded(m_guide));
     setBody(m_bodies);
