@@ -77,8 +77,8 @@ public:
                 studies.push_back(&study);
         for (const DopingStudy* study : studies)
             content->add(studyCard(*study));
-        content->add(rulesButton("dopingRulesButton", new IllustratedIcon(Glyph::book, 18),
-                                 "Правила WADA и пояснения"));
+        content->add(new Row({rulesButton("dopingRulesButton", new IllustratedIcon(Glyph::book, 18),
+                                          "Правила WADA и пояснения")}));
         setBody(new PageLayout(content, 820, Qt::AlignLeft));
     }
 

@@ -133,7 +133,7 @@ public:
                                           {.spacing = 8, .padding = {m_tick ? 4 : 12, 10, 4, 10}}));
         header->setObjectName("labCheckHeader:" + check.id);
         header->setSurface({.radius = 12});
-        add(new Row({m_tick, expanded(header)}, {.align = Align::start}));
+        add(new Row({m_tick, expanded(header)}));
 
         auto* source = sourceLinkButton(labelOf(check.source), linkOf(check.source));
         source->setObjectName("labSource:" + check.id);

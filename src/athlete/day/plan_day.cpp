@@ -81,6 +81,7 @@ public:
         m_note = new QPlainTextEdit(options.note);
         m_note->setObjectName("taskNote");
         m_note->setTabChangesFocus(true);
+        m_note->setFrameShape(QFrame::NoFrame);
         m_note->setMinimumHeight(3 * 24 + 16);
         m_note->setMaximumHeight(9 * 24 + 16);
         m_message = new Text({}, textTheme().bodyMedium.withColor(colorScheme().error));
@@ -90,10 +91,11 @@ public:
         m_save->setObjectName("taskSave");
         auto* content = new Column(
             {kinds, m_title, new Row({m_date}),
-             new Column({new Text("Заметка или список",
-                                  textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)),
-                         m_note},
-                        {.spacing = 6}),
+             new Column(
+                 {new Text("Заметка или список",
+                           textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)),
+                  new Card(m_note, insets(4), {.radius = 8, .border = {colorScheme().outline}})},
+                 {.spacing = 6}),
              m_message, new Row({m_save}),
              new Text("Планы хранятся на этом устройстве. Отметка в календаре не создаёт запись в "
                       "дневнике.",
