@@ -16,7 +16,7 @@ QString LabCheckMarks::key(const QString& scenarioId, const QString& checkId) {
 Task<LabMark> LabCheckMarks::read(QString scenarioId, QString checkId) {
     const QString name = key(scenarioId, checkId);
     const std::optional<QString> text = co_await storage.read(name);
-    co_return text ? labMarkNamed(*text).value_or(LabMark::none) : LabMark::none;
+    co_return text ? enumFromName<LabMark>(*text).value_or(LabMark::none) : LabMark::none;
 }
 
 Task<> LabCheckMarks::write(QString scenarioId, QString checkId, LabMark mark) {
@@ -24,7 +24,7 @@ Task<> LabCheckMarks::write(QString scenarioId, QString checkId, LabMark mark) {
     if (mark == LabMark::none)
         co_await storage.remove(name);
     else
-        co_await storage.write(name, nameOf(mark));
+        co_await storage.write(name, enumName(mark));
 }
 
 } // namespace veltram

@@ -524,42 +524,9 @@ const LabScenario* labScenario(const QString& id) {
 }
 
 QString labelOf(LabMark mark) {
-    switch (mark) {
-    case LabMark::none:
-        return "Без отметки";
-    case LabMark::discuss:
-        return "Обсудить";
-    case LabMark::planned:
-        return "Назначено";
-    case LabMark::done:
-        return "Готово";
-    case LabMark::unnecessary:
-        return "Не требуется";
-    }
-    return {};
-}
-
-QString nameOf(LabMark mark) {
-    switch (mark) {
-    case LabMark::none:
-        return "none";
-    case LabMark::discuss:
-        return "discuss";
-    case LabMark::planned:
-        return "planned";
-    case LabMark::done:
-        return "done";
-    case LabMark::unnecessary:
-        return "unnecessary";
-    }
-    return {};
-}
-
-std::optional<LabMark> labMarkNamed(const QString& name) {
-    for (const LabMark mark : labMarks)
-        if (nameOf(mark) == name)
-            return mark;
-    return std::nullopt;
+    static constexpr std::array labels = {"Без отметки", "Обсудить", "Назначено", "Готово",
+                                          "Не требуется"};
+    return QString::fromUtf8(labels.at(std::size_t(mark)));
 }
 
 } // namespace veltram

@@ -3,6 +3,8 @@
 // The built-in laboratory check lists: five scenarios of sections of checks, eight general
 // sections that every scenario can show, and the guidelines the checks rest on.
 
+#include "data/enum_names.h"
+
 #include <QString>
 
 #include <optional>
@@ -75,14 +77,15 @@ const std::vector<LabScenario>& labScenarios();
 const std::vector<LabSection>& generalLabSections();
 const LabScenario* labScenario(const QString& id);
 
+/// Stored by its member name; `none` is never stored.
 enum class LabMark { none, discuss, planned, done, unnecessary };
 
-inline constexpr LabMark labMarks[] = {LabMark::none, LabMark::discuss, LabMark::planned,
-                                       LabMark::done, LabMark::unnecessary};
+template <>
+struct EnumNames<LabMark> {
+    static constexpr auto type = "LabMark";
+    static constexpr std::array members = {"none", "discuss", "planned", "done", "unnecessary"};
+};
 
 QString labelOf(LabMark mark);
-/// The member name, which is what is stored.
-QString nameOf(LabMark mark);
-std::optional<LabMark> labMarkNamed(const QString& name);
 
 } // namespace veltram

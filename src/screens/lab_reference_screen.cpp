@@ -194,10 +194,11 @@ private:
             m_markSlot->add(new Row({retry}));
             return;
         }
+        static constexpr auto marks = enumValues<LabMark>();
         auto* field = new OptionField<LabMark>({
             .label = "Моя отметка",
             .value = m_mark,
-            .options = {std::begin(labMarks), std::end(labMarks)},
+            .options = {marks.begin(), marks.end()},
             .optionLabel = [](const LabMark& mark) { return labelOf(mark); },
             .onChanged = [this](const LabMark& mark) { spawn(change(mark)); },
         });

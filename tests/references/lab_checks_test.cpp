@@ -107,15 +107,15 @@ TEST(LabSources, HaveTheirLabelsAndHttpsLinks) {
 TEST(LabMarks, AreNamedAndLabelledInOrder) {
     QStringList labels;
     QStringList names;
-    for (const LabMark mark : labMarks) {
+    for (const LabMark mark : enumValues<LabMark>()) {
         labels.push_back(labelOf(mark));
-        names.push_back(nameOf(mark));
-        EXPECT_EQ(labMarkNamed(nameOf(mark)), mark);
+        names.push_back(enumName(mark));
+        EXPECT_EQ(enumFromName<LabMark>(enumName(mark)), mark);
     }
     EXPECT_EQ(labels,
               QStringList({"Без отметки", "Обсудить", "Назначено", "Готово", "Не требуется"}));
     EXPECT_EQ(names, QStringList({"none", "discuss", "planned", "done", "unnecessary"}));
-    EXPECT_EQ(labMarkNamed("DONE"), std::nullopt);
+    EXPECT_EQ(enumFromName<LabMark>(u"DONE"), std::nullopt);
 }
 
 } // namespace

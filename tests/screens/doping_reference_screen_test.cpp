@@ -186,5 +186,17 @@ TEST_F(DopingReferenceTest, OpensSourcesAndTellsWhenTheBrowserCannot) {
     saveScreenshot("doping_rules", *window);
 }
 
+TEST_F(DopingReferenceTest, LargeTextGivesTheTabsMoreRoom) {
+    EXPECT_EQ(visible("dopingTabs")->height(), 52);
+    {
+        const ScopedTextScale larger(1.5);
+        settle();
+        EXPECT_EQ(visible("dopingTabs")->height(), 52);
+    }
+    const ScopedTextScale large(1.6);
+    settle();
+    EXPECT_EQ(visible("dopingTabs")->height(), 88);
+}
+
 } // namespace
 } // namespace veltram::test

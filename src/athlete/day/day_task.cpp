@@ -24,35 +24,9 @@ JournalDocuments journal() {
 } // namespace
 
 QString labelOf(TaskKind kind) {
-    switch (kind) {
-    case TaskKind::workout:
-        return "Тренировка";
-    case TaskKind::food:
-        return "Питание";
-    case TaskKind::body:
-        return "Замеры";
-    case TaskKind::lab:
-        return "Анализы";
-    case TaskKind::note:
-        return "Напоминание";
-    }
-    return {};
-}
-
-QString nameOf(TaskKind kind) {
-    switch (kind) {
-    case TaskKind::workout:
-        return "workout";
-    case TaskKind::food:
-        return "food";
-    case TaskKind::body:
-        return "body";
-    case TaskKind::lab:
-        return "lab";
-    case TaskKind::note:
-        return "note";
-    }
-    return {};
+    static constexpr std::array labels = {"Тренировка", "Питание", "Замеры", "Анализы",
+                                          "Напоминание"};
+    return QString::fromUtf8(labels.at(std::size_t(kind)));
 }
 
 DayTask::DayTask(Fields fields)
@@ -70,11 +44,11 @@ DayTask::DayTask(Fields fields)
 
 Json DayTask::toJson() const {
     Json json = Json::object();
-    json["id"] = m_id.toStdString();
-    json["day"] = isoDay(m_day).toStdString();
-    json["type"] = nameOf(m_kind).toStdString();
-    json["title"] = m_title.toStdString();
-    json["note"] = m_note.toStdString();
+    json["id"] = m_id;
+    json["day"] = isoDay(m_day);
+    json["type"] = enumName(m_kind);
+    json["title"] = m_title;
+    json["note"] = m_note;
     json["minute"] = m_minute ? Json(*m_minute) : Json(nullptr);
     json["notify"] = m_notify;
     json["done"] = m_done;

@@ -2,6 +2,7 @@
 
 // A planned item of one calendar day, and the journal that keeps the profile's tasks.
 
+#include "data/enum_names.h"
 #include "data/json.h"
 #include "engine/runtime/task.h"
 
@@ -12,15 +13,17 @@
 
 namespace veltram {
 
+/// Stored by its member name.
 enum class TaskKind { workout, food, body, lab, note };
 
-inline constexpr TaskKind taskKinds[] = {TaskKind::workout, TaskKind::food, TaskKind::body,
-                                         TaskKind::lab, TaskKind::note};
+template <>
+struct EnumNames<TaskKind> {
+    static constexpr auto type = "TaskKind";
+    static constexpr std::array members = {"workout", "food", "body", "lab", "note"};
+};
 
 /// Shown in the agenda, and the title of a task whose title was left empty.
 QString labelOf(TaskKind kind);
-/// The stored name.
-QString nameOf(TaskKind kind);
 
 /// A task without a planned workout. The constructor refuses an invalid one with the FormatError
 /// "Проверьте запись календаря".

@@ -65,10 +65,10 @@ public:
             {gap(4), back, expanded(new SensitiveAppBar({.title = "Добавить в календарь"}))}));
 
         auto* kinds = new Wrap({}, {.spacing = 8, .runSpacing = 8});
-        for (const TaskKind kind : taskKinds) {
+        for (const TaskKind kind : enumValues<TaskKind>()) {
             auto* chip =
                 new Chip({.label = labelOf(kind), .onTap = [this, kind] { choose(kind); }});
-            chip->setObjectName("taskKind:" + nameOf(kind));
+            chip->setObjectName("taskKind:" + enumName(kind));
             m_kinds.push_back({kind, chip});
             kinds->add(chip);
         }
