@@ -1,5 +1,6 @@
 #include "screens/doping_reference_screen.h"
 
+#include "engine/ui/app_bar.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/navigator.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/tab_bar.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/text_scaler.h"
+#include "engine/ui/window_width.h"
 #include "references/doping_catalog.h"
 #include "screens/source_link.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
@@ -270,6 +272,13 @@ DopingReferenceScreen::DopingReferenceScreen()
     };
     sizeTabs();
     textScaler().addListener(this, sizeTabs);
+    if (Text* title = findChild<AppBar*>()->findChild<Text*>()) {
+        // A narrow window takes the smaller title style.
+        watchWindowWidth(this, [title](int width) {
+            const TextStyle& style = width < 400 ? textTheme().titleMedium : textTheme().titleLarge;
+            title->setTextStyle(style.withColor(colorScheme().onSurface));
+        });
+    }
     add(new Centred(m_tabs, 1000));
     m_bodies->add(expanded(m_guide));
     setBody(m_bodies);

@@ -186,6 +186,22 @@ TEST_F(DopingReferenceTest, OpensSourcesAndTellsWhenTheBrowserCannot) {
     saveScreenshot("doping_rules", *window);
 }
 
+TEST_F(DopingReferenceTest, ANarrowWindowTakesTheSmallerTitle) {
+    const auto titleSize = [this] {
+        for (const Text* text : window->findChildren<Text*>())
+            if (text->isVisible() && text->text() == "Допинг-контроль")
+                return text->textStyle().size;
+        return 0.0;
+    };
+    EXPECT_EQ(titleSize(), textTheme().titleLarge.size);
+    resize(399, 900);
+    settle();
+    EXPECT_EQ(titleSize(), textTheme().titleMedium.size);
+    resize(400, 900);
+    settle();
+    EXPECT_EQ(titleSize(), textTheme().titleLarge.size);
+}
+
 TEST_F(DopingReferenceTest, LargeTextGivesTheTabsMoreRoom) {
     EXPECT_EQ(visible("dopingTabs")->height(), 52);
     {
