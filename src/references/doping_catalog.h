@@ -3,6 +3,7 @@
 // The built-in anti-doping catalogue: the anabolic agents of section S1.1 of the Prohibited List
 // with the detection studies behind each summary, and the rules that explain how to read it.
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -49,7 +50,7 @@ const std::vector<DopingSubstance>& dopingSubstances();
 const std::vector<DopingRule>& dopingRules();
 
 /// Short citations of the publications that carry more than one study, by link.
-QString publicationLabel(const QString& link);
+const QHash<QString, QString>& publicationLabels();
 
 /// Every study of every substance, in catalogue order.
 const std::vector<DopingStudy>& dopingObservations();

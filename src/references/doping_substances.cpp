@@ -477,16 +477,14 @@ const std::vector<DopingSubstance>& dopingSubstances() {
     return substances;
 }
 
-QString publicationLabel(const QString& link) {
-    if (link == oxymetholoneAndDmt)
-        return "Соболевский и Родченков, 2012";
-    if (link == mesteroloneAndOxymesterone)
-        return "Полет и соавт., 2017";
-    if (link == oneAndrostenes)
-        return "Пипер и Тевис, 2022";
-    if (link == epiandrosteroneSulfate)
-        return "Пипер и соавт., 2017";
-    return {};
+const QHash<QString, QString>& publicationLabels() {
+    static const QHash<QString, QString> labels = {
+        {oxymetholoneAndDmt, "Соболевский и Родченков, 2012"},
+        {mesteroloneAndOxymesterone, "Полет и соавт., 2017"},
+        {oneAndrostenes, "Пипер и Тевис, 2022"},
+        {epiandrosteroneSulfate, "Пипер и соавт., 2017"},
+    };
+    return labels;
 }
 
 } // namespace veltram

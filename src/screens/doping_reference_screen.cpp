@@ -92,7 +92,7 @@ private:
         if (ids.size() >= 2) {
             QStringList joined(ids.begin(), ids.end());
             column->add(muted("Одна публикация для " + joined.join(", ")));
-            const QString label = publicationLabel(study.link);
+            const QString label = publicationLabels().value(study.link);
             if (!label.isEmpty())
                 column->add(muted(label));
         }

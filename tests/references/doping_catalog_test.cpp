@@ -78,17 +78,19 @@ TEST(DopingCatalog, GroupsStudiesByPublication) {
     const DopingStudy stranger{"И99", {}, {}, {}, "https://example.org/"};
     EXPECT_THAT(observationIdsOf(stranger), ElementsAre("И99"));
 
+    EXPECT_EQ(publicationLabels().size(), 4);
     int labelled = 0;
     for (const DopingStudy& study : dopingObservations()) {
         const bool shared = observationIdsOf(study).size() > 1;
-        EXPECT_EQ(!publicationLabel(study.link).isEmpty(), shared) << study.id.toStdString();
+        EXPECT_EQ(!publicationLabels().value(study.link).isEmpty(), shared)
+            << study.id.toStdString();
         labelled += shared ? 1 : 0;
     }
     EXPECT_EQ(labelled, 9);
-    EXPECT_TRUE(publicationLabel(byId["И14"]->link).endsWith(", 2012"));
-    EXPECT_TRUE(publicationLabel(byId["И15"]->link).endsWith(" и соавт., 2017"));
-    EXPECT_TRUE(publicationLabel(byId["И28"]->link).endsWith(", 2022"));
-    EXPECT_TRUE(publicationLabel(byId["И31"]->link).endsWith(" и соавт., 2017"));
+    EXPECT_TRUE(publicationLabels().value(byId["И14"]->link).endsWith(", 2012"));
+    EXPECT_TRUE(publicationLabels().value(byId["И15"]->link).endsWith(" и соавт., 2017"));
+    EXPECT_TRUE(publicationLabels().value(byId["И28"]->link).endsWith(", 2022"));
+    EXPECT_TRUE(publicationLabels().value(byId["И31"]->link).endsWith(" и соавт., 2017"));
 }
 
 TEST(DopingCatalog, FindsByEveryWordOrByAWholeStudyId) {

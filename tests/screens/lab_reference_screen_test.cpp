@@ -13,6 +13,7 @@
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/temporary_app_paths.h"
 
+#include <QCalendarWidget>
 #include <QPlainTextEdit>
 
 namespace veltram::test {
@@ -185,6 +186,37 @@ TEST_F(LabReferenceTest, SharesAndPlansTheCurrentList) {
     EXPECT_EQ(tasks[0]["type"], "lab");
     EXPECT_EQ(tasks[0]["day"], "2026-12-30");
     EXPECT_EQ(tasks[0]["note"], "Бета-ХГЧ в крови");
+}
+
+TEST_F(LabReferenceTest, TheTaskFormTakesAnotherDayAndAnEmptyTitleAsItsKind) {
+    openScenario("trt");
+    tap("labPlan");
+    tap("taskDate");
+    auto* calendar = qobject_cast<QCalendarWidget*>(visible("taskDatePicker"));
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate(), planned);
+    calendar->setSelectedDate(QDate(2027, 1, 15));
+    tap("taskDateChoose");
+    EXPECT_EQ(qobject_cast<Button*>(visible("taskDate"))->label(), "15 января 2027");
+    type("taskTitle", "  ");
+    tap("taskKind:note");
+    tap("taskSave");
+    ASSERT_TRUE(waitUntil([&] { return navigator().topRoute()->name() == "/analyses/trt"; }));
+    const Json task = decodeJson(*await(DayTaskStore::readFile()))["tasks"][0];
+    EXPECT_EQ(task["day"], "2027-01-15");
+    EXPECT_EQ(task["type"], "note");
+    EXPECT_EQ(task["title"], "Напоминание");
+    EXPECT_EQ(task["note"], "Тестостерон общий\nОбщий анализ крови (ОАК)");
+}
+
+TEST_F(LabReferenceTest, LeavingTheTaskFormAddsNothing) {
+    openScenario("trt");
+    tap("labPlan");
+    navigator().maybePop();
+    settle();
+    EXPECT_EQ(navigator().topRoute()->name(), "/analyses/trt");
+    EXPECT_EQ(await(DayTaskStore::readFile()), std::nullopt);
+    EXPECT_TRUE(snackBar().isEmpty());
 }
 
 TEST_F(LabReferenceTest, EachRowKeepsItsOwnMark) {
