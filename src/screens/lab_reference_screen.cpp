@@ -44,7 +44,6 @@ QString& consultationLink() {
 
 /// The page's bar: the way back, then the title with the privacy button.
 QWidget* labAppBar(std::vector<QWidget*> actions = {}) {
-    auto* bar = new Row;
     const auto self = std::make_shared<QPointer<QWidget>>();
     auto* back = new IconButton(Icons::arrowBack, "Назад", [self] {
         if (Navigator* navigator = *self ? Navigator::of(*self) : nullptr)
@@ -52,10 +51,8 @@ QWidget* labAppBar(std::vector<QWidget*> actions = {}) {
     });
     *self = back;
     back->setObjectName("toolBack");
-    bar->add(gap(4));
-    bar->add(back);
-    bar->add(expanded(new SensitiveAppBar({.title = "Анализы", .actions = std::move(actions)})));
-    return bar;
+    return new SensitiveAppBar(
+        {.leading = back, .title = "Анализы", .actions = std::move(actions)});
 }
 
 /// "Платная консультация по анализам", when a page is configured.

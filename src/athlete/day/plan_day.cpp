@@ -61,8 +61,7 @@ public:
             if (Navigator* navigator = self ? Navigator::of(self) : nullptr)
                 navigator->maybePop();
         });
-        add(new Row(
-            {gap(4), back, expanded(new SensitiveAppBar({.title = "Добавить в календарь"}))}));
+        add(new SensitiveAppBar({.leading = back, .title = "Добавить в календарь"}));
 
         auto* kinds = new Wrap({}, {.spacing = 8, .runSpacing = 8});
         for (const TaskKind kind : enumValues<TaskKind>()) {
