@@ -188,6 +188,7 @@ int Column::arrange(const LayoutPass& pass) const {
 
 int Wrap::arrange(const LayoutPass& pass) const {
     const int spacing = options().spacing;
+    const int runSpacing = options().runSpacing.value_or(spacing);
     std::vector<std::pair<QWidget*, QSize>> line;
     QSize lineSize(-spacing, 0);
     int top = 0;
@@ -199,7 +200,7 @@ int Wrap::arrange(const LayoutPass& pass) const {
             pass.place(child, {QPoint(left, top + down), size});
             left += size.width() + spacing;
         }
-        top += lineSize.height() + spacing;
+        top += lineSize.height() + runSpacing;
         line.clear();
         lineSize = {-spacing, 0};
     };
@@ -214,7 +215,7 @@ int Wrap::arrange(const LayoutPass& pass) const {
                     std::max(lineSize.height(), size.height())};
     }
     finishLine();
-    return top - spacing;
+    return top - runSpacing;
 }
 
 QWidget* padded(QWidget* child, const QMargins& padding) {

@@ -36,6 +36,8 @@ struct FlexOptions {
     /// Across the direction; by default a row centres its children and a column stretches them.
     std::optional<Align> align;
     QMargins padding;
+    /// Between the lines of a Wrap, when it differs from `spacing`.
+    std::optional<int> runSpacing;
 };
 
 /// What Row, Column and Wrap share: they own their children and keep them in order.

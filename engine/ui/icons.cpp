@@ -107,6 +107,11 @@ Strokes strokesOf(Icons icon) {
             .arc({12, 11.5}, 1.6, 0, 180);
     case Icons::moreHorizontal:
         return Strokes().dot({5, 12}).dot({12, 12}).dot({19, 12});
+    case Icons::openInNew:
+        return Strokes()
+            .line({{11, 5}, {5, 5}, {5, 19}, {19, 19}, {19, 13}})
+            .line({{14, 4}, {20, 4}, {20, 10}})
+            .line({{20, 4}, {11, 13}});
     case Icons::personAdd:
         return Strokes()
             .arc({10, 8}, 3.5)
@@ -119,6 +124,8 @@ Strokes strokesOf(Icons icon) {
         return Strokes().arc({12, 12}, 9).line({{7.5, 12}, {16.5, 12}});
     case Icons::restore:
         return Strokes().arc({12, 12}, 7, 155, -310).line({{5, 4.5}, {5, 9.5}, {10, 9.5}});
+    case Icons::search:
+        return Strokes().arc({10, 10}, 6).line({{14.5, 14.5}, {20, 20}});
     case Icons::share:
         return Strokes()
             .arc({18, 5.5}, 2.5)

@@ -32,11 +32,15 @@ enum class Icons {
     lockReset,
     /// Three dots in a row: more of the same.
     moreHorizontal,
+    /// A box with an arrow leaving it: opens outside the application.
+    openInNew,
     personAdd,
     refresh,
     removeCircle,
     /// A turn back to where things started.
     restore,
+    search,
+    /// Three joined dots: hands something to another program.
     share,
     /// A device with an arrow down: a new version to install.
     systemUpdate,

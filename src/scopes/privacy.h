@@ -57,12 +57,12 @@ private:
 };
 
 struct SensitiveAppBarOptions {
+    /// Before the title, such as the way back.
+    QWidget* leading = nullptr;
     QString title;
     std::vector<QWidget*> actions;
     /// The actions in a second row under the title.
     bool actionsBelow = false;
-    /// Before the title, such as the way back.
-    QWidget* leading = nullptr;
 };
 
 /// The app bar of a screen with personal data. Under a privacy scope a privacy button follows its

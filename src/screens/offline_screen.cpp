@@ -29,7 +29,7 @@ QWidget* appBar(QWidget* page, const QString& title) {
             navigator->maybePop();
     });
     back->setObjectName("offlineBack");
-    return new SensitiveAppBar({.title = title, .leading = back});
+    return new SensitiveAppBar({.leading = back, .title = title});
 }
 
 QWidget* programEntry(const TrainingProgram& program) {

@@ -5,6 +5,8 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/painting.h"
 #include "engine/ui/text_scaler.h"
+#include "screens/doping_reference_screen.h"
+#include "screens/lab_reference_screen.h"
 #include "screens/offline_screen.h"
 #include "screens/tool_page.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
@@ -93,12 +95,19 @@ std::vector<Group> groups() {
            pending("/energy", "Энергия за день", "Питание, активность и расход",
                    UsageScreen::energy)}}},
         {"Справочники",
-         {{"antidopingCard", "Допинг-контроль", "Проверка лекарств и правила соревнований",
-           Glyph::microscope, secondary,
-           pending("/antidoping", "Допинг-контроль", "Проверка лекарств и правила соревнований",
-                   UsageScreen::antidoping)},
-          {"analysesCard", "Анализы", "Списки обследований", Glyph::tubes, secondary,
-           pending("/analyses", "Анализы", "Списки обследований", UsageScreen::analyses)}}},
+         {{"antidopingCard",
+           "Допинг-контроль",
+           "Проверка лекарств и правила соревнований",
+           Glyph::microscope,
+           secondary,
+           {"/antidoping", [](QWidget*) { return new DopingReferenceScreen; },
+            UsageScreen::antidoping}},
+          {"analysesCard",
+           "Анализы",
+           "Списки обследований",
+           Glyph::tubes,
+           secondary,
+           {"/analyses", [](QWidget*) { return new LabReferenceScreen; }, UsageScreen::analyses}}}},
         {"Планы и результаты",
          {{"calendarCard", "Календарь", "Дела и записи на месяц", Glyph::calendar, primary,
            pending("/calendar", "Календарь", "Дела и записи на месяц")},
