@@ -74,7 +74,8 @@ SensitiveAppBar::SensitiveAppBar(const SensitiveAppBarOptions& options)
     std::vector<QWidget*> top = options.actionsBelow ? std::vector<QWidget*>{} : options.actions;
     top.push_back(m_privacy);
     auto* title = new Row({m_titleSpacing, expanded(m_plainTitle), expanded(m_fittedTitle)}, {});
-    add(new AppBar({.title = title, .actions = top, .titleSpacing = 0}));
+    add(new AppBar(
+        {.leading = options.leading, .title = title, .actions = top, .titleSpacing = 0}));
     if (options.actionsBelow) {
         auto* below = new Row({}, {.justify = Align::end});
         for (QWidget* action : options.actions)

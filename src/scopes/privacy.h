@@ -57,6 +57,8 @@ private:
 };
 
 struct SensitiveAppBarOptions {
+    /// Before the title, such as the way back.
+    QWidget* leading = nullptr;
     QString title;
     std::vector<QWidget*> actions;
     /// The actions in a second row under the title.
