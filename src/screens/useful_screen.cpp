@@ -241,7 +241,9 @@ QWidget* buildAthleteTool(AthleteTool tool) {
     case AthleteTool::nutrition:
         return new PendingToolScreen("КБЖУ", "Калории, белки, жиры и углеводы");
     case AthleteTool::measurements:
-        return new PendingToolScreen("Журнал замеров", "Вес и обхваты в динамике");
+        return new SensitivePage(
+            "Журнал замеров", new PageLayout(new PageHeading("Замеры", "Вес и обхваты в динамике"),
+                                             880, Qt::AlignHCenter));
     }
     return nullptr;
 }

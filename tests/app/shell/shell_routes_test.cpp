@@ -6,6 +6,7 @@
 #include "tests/app/shell/shell_fixture.h"
 
 #include <QScopeGuard>
+#include <QScrollArea>
 
 namespace veltram::test {
 namespace {
@@ -306,6 +307,45 @@ TEST_F(StartGuideInShell, TheAppBarOffersItInANarrowWindowOffTheNews) {
     ASSERT_TRUE(visible("toolPage"));
     EXPECT_TRUE(findText(*visible("toolPage"), "Дневник тренировок"));
     EXPECT_EQ(usage.screens.back(), UsageScreen::workout);
+}
+
+} // namespace
+} // namespace veltram::test
+
+namespace veltram::test {
+namespace {
+
+using UsefulInShell = ShellFixture;
+
+TEST_F(UsefulInShell, TheCardsOpenTheirToolsInsideTheSectionAndReportThem) {
+    openShell();
+    choose(AppSection::useful);
+    const std::pair<const char*, std::optional<UsageScreen>> cards[] = {
+        {"workoutCard", UsageScreen::workout},
+        {"programsCard", UsageScreen::programs},
+        {"measurementsCard", UsageScreen::measurements},
+        {"analysesCard", UsageScreen::analyses},
+        {"reportCard", std::nullopt},
+    };
+    for (const auto& [card, screen] : cards) {
+        usage.screens.clear();
+        QWidget* target = visible(card);
+        ASSERT_TRUE(target) << card;
+        qobject_cast<QScrollArea*>(visible("useful"))->ensureWidgetVisible(target);
+        settle();
+        click(target);
+        settle();
+        EXPECT_TRUE(visible("toolBack") && visible("desktopSidebar")) << card;
+        EXPECT_TRUE(navigator().topRoute()->isFirst()) << card;
+        EXPECT_EQ(usage.screens, screen ? std::vector{*screen} : std::vector<UsageScreen>{})
+            << card;
+        choose(AppSection::library);
+        choose(AppSection::useful);
+        EXPECT_TRUE(visible("toolBack")) << "the section keeps its page";
+        click(visible("toolBack"));
+        settle();
+        EXPECT_EQ(showing(), "useful");
+    }
 }
 
 } // namespace
