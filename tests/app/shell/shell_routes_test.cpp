@@ -265,8 +265,8 @@ TEST_F(StartGuideInShell, AToolChosenOpensInsideTheUsefulSection) {
     settle();
     EXPECT_EQ(shell->section(), AppSection::useful);
     EXPECT_TRUE(visible("toolBack") && visible("desktopSidebar"));
-    ASSERT_TRUE(visible("toolPage"));
-    EXPECT_TRUE(findText(*visible("toolPage"), "Журнал замеров"));
+    ASSERT_TRUE(visible("sensitivePage"));
+    EXPECT_TRUE(findText(*visible("sensitivePage"), "Журнал замеров"));
     EXPECT_EQ(usage.screens.back(), UsageScreen::measurements);
     click(visible("toolBack"));
     settle();
