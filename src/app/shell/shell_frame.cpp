@@ -24,11 +24,13 @@ using namespace engine;
 QWidget* ShellFrame::buildAppBar() const {
     Text* title = AppBar::titleText("Велтрам", true);
     title->setTextStyle(title->textStyle().withWeight(800).withLetterSpacing(-0.55));
-    QWidget* guide = emptyPlace("startGuide");
+    QWidget* guide = nullptr;
     if (m_openStartGuide) {
         guide =
             new IconButton(new IllustratedIcon(Glyph::compass), "С чего начать", m_openStartGuide);
         guide->setObjectName("startGuide");
+    } else {
+        guide = emptyPlace("startGuide");
     }
     auto* bar = new AppBar({
         .leading = new VeltramAvatar(36),

@@ -169,6 +169,7 @@ TEST_F(ShellRoutesTest, ALinkFromAPageOverTheShellOpensItsSectionAsAPageAndAtOnc
     EXPECT_EQ(showing(), "news");
     EXPECT_TRUE(visible("sensitivePage") && visible("toolBack"));
     EXPECT_TRUE(visible("newsStartGuide"));
+    saveScreenshot("shell_link_news_page", *window);
     EXPECT_EQ(usage.screens.back(), UsageScreen::news);
     click(visible("toolBack"));
     settle();
