@@ -2,6 +2,7 @@
 
 #include "app/privacy_host.h"
 #include "app/shell/app_shell.h"
+#include "backend/service_origin.h"
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/frame_scheduler.h"
 #include "scopes/account_transition.h"
@@ -172,6 +173,42 @@ TEST_F(VeltramAppTest, AWaitingSignInEndsQuietlyWithItsAccountOrTheApplication) 
     settle();
     window.reset();
     EXPECT_THROW(await(closed), CancelledError);
+}
+
+class RealWorkspaceTest : public WindowFixture {
+protected:
+    ScopedRecordScope scope;
+    ScopedFakeSecureStore store;
+    FakeBackend backend;
+    std::shared_ptr<PersonalWorkspace> workspace = std::make_shared<PersonalWorkspace>();
+};
+
+TEST_F(RealWorkspaceTest, TheFirstAccountChoosesAndTheApplicationFollowsItsChoice) {
+    backend.transport.answer("logout", Json::object());
+    open(new VeltramApp({}, PublicNewsCache::forServer(QUrl("https://example.org")), workspace,
+                        backend));
+    settle();
+    ASSERT_TRUE(visible("desktopSidebar"));
+    EXPECT_EQ(activeRecordScope(), "");
+
+    backend.signIn("anna");
+    settle();
+    EXPECT_TRUE(visible("chooseJournals"));
+    EXPECT_FALSE(visible("desktopSidebar"));
+    const QString anna = readerHash(serviceOrigin(), "id-anna");
+    EXPECT_EQ(activeRecordScope(), anna);
+
+    click(visible("separateLocalJournals"));
+    settle();
+    EXPECT_FALSE(visible("chooseJournals"));
+    EXPECT_TRUE(visible("desktopSidebar") && visible("profile"))
+        << "the application is built again under the account's scope";
+    EXPECT_EQ(activeRecordScope(), anna);
+
+    await(backend.logout());
+    settle();
+    EXPECT_EQ(activeRecordScope(), "");
+    EXPECT_TRUE(visible("desktopSidebar"));
 }
 
 TEST(VeltramAppStart, DrawsItsWindowWhileTheStoreDoesNotAnswerAndThenOffersToTryAgain) {
