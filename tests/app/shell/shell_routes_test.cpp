@@ -235,12 +235,6 @@ TEST_F(ShellRoutesTest, TheCalculatorCardsOpenTheirToolsInsideTheSection) {
     EXPECT_TRUE(visible("dosageParametersScreen"));
 }
 
-} // namespace
-} // namespace veltram::test
-
-namespace veltram::test {
-namespace {
-
 using StartGuideInShell = ShellFixture;
 
 TEST_F(StartGuideInShell, TheSidebarOffersItOnEverySectionButTheNewsWhosePageDoes) {
@@ -309,12 +303,6 @@ TEST_F(StartGuideInShell, TheAppBarOffersItInANarrowWindowOffTheNews) {
     EXPECT_TRUE(findText(*visible("toolPage"), "Дневник тренировок"));
     EXPECT_EQ(usage.screens.back(), UsageScreen::workout);
 }
-
-} // namespace
-} // namespace veltram::test
-
-namespace veltram::test {
-namespace {
 
 using UsefulInShell = ShellFixture;
 
