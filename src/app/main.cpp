@@ -26,8 +26,8 @@ void installRussianLocale() {
 } // namespace
 
 Task<> main(QStringList arguments) {
+    // Prepared by the application after its first frame.
     const auto workspace = std::make_shared<PersonalWorkspace>();
-    co_await workspace->prepare();
 
     std::optional<QString> startLink;
     if (arguments.size() == 1)
@@ -36,6 +36,7 @@ Task<> main(QStringList arguments) {
     engine::installTheme(buildAppTheme());
     engine::runApp(
         new VeltramApp(startLink, PublicNewsCache::forServer(serviceOrigin()), workspace));
+    co_return;
 }
 
 } // namespace veltram

@@ -38,9 +38,6 @@ VeltramApp::VeltramApp(std::optional<QString> startLink, PublicNewsCache newsCac
     m_backend.addListener(this, [this] { accountChanged(); });
     m_workspace->addListener(this, [this] { accountChanged(); });
     m_hidden.addListener(this, [this] { wake(); });
-    // A locked workspace keeps the shell, which starts the client otherwise, from being shown.
-    if (m_workspace->locked())
-        afterNextFrame(this, [this] { spawn(m_backend.initialize()); });
 
     auto* syncScope = new PersonalSyncScope(m_sync, this);
     setChild(syncScope);
@@ -49,7 +46,28 @@ VeltramApp::VeltramApp(std::optional<QString> startLink, PublicNewsCache newsCac
         [this](Navigator*, std::optional<QString> code) { return finishSignIn(std::move(code)); },
         syncScope);
     syncScope->setChild(m_transition);
+    if (m_workspace->prepared()) {
+        start(startLink);
+    } else {
+        // Until the workspace has settled the scope nothing may read a record, but the window
+        // is drawn meanwhile, however long the key store takes to answer.
+        afterNextFrame(this, [this, startLink] { spawn(prepare(startLink)); });
+    }
+}
+
+Task<> VeltramApp::prepare(std::optional<QString> startLink) {
+    co_await guarded(this, m_workspace->prepare());
+    // The client's notifications have nobody to select for them before this.
+    m_workspace->select(m_backend);
+    start(startLink);
+}
+
+void VeltramApp::start(const std::optional<QString>& startLink) {
+    m_started = true;
     buildApplication(AppSection::news, startLink);
+    // A locked workspace keeps the shell, which starts the client otherwise, from being shown.
+    if (m_workspace->locked())
+        afterNextFrame(this, [this] { spawn(m_backend.initialize()); });
 }
 
 VeltramApp::~VeltramApp() {
@@ -64,7 +82,7 @@ void VeltramApp::accountChanged() {
 }
 
 void VeltramApp::rebuildForScope() {
-    if (activeRecordScope() == m_lastScope)
+    if (!m_started || activeRecordScope() == m_lastScope)
         return;
     m_transition->setChild(nullptr);
     buildApplication(AppSection::profile, std::nullopt);

@@ -24,6 +24,8 @@ public:
     ~VeltramApp() override;
 
 private:
+    Task<> prepare(std::optional<QString> startLink);
+    void start(const std::optional<QString>& startLink);
     void accountChanged();
     void rebuildForScope();
     void buildApplication(AppSection section, const std::optional<QString>& startLink);
@@ -42,6 +44,8 @@ private:
     /// What sign-in completions wait on while the application has not settled.
     std::optional<Completer<>> m_waiting;
     AccountTransition* m_transition = nullptr;
+    /// The application has been built once.
+    bool m_started = false;
     /// The scope and the observer of the application as it now stands.
     QString m_lastScope;
     std::shared_ptr<AppDialogObserver> m_observer;

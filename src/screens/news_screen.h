@@ -4,13 +4,16 @@
 #include "notifications/news_push_service.h"
 #include "screens/section_page.h"
 
+#include <functional>
+
 namespace veltram {
 
 /// The page of the news section.
 class NewsScreen : public SectionPage {
 public:
-    NewsScreen(AppBackend& /*backend*/, NewsPushService& /*newsPush*/, PublicNewsCache& /*cache*/)
-        : SectionPage(AppSection::news) {}
+    /// `openStartGuide`, when given, is offered in the page's heading.
+    NewsScreen(AppBackend& /*backend*/, NewsPushService& /*newsPush*/, PublicNewsCache& /*cache*/,
+               std::function<void()> openStartGuide = {});
 
     /// The news section is the current one.
     bool active() const { return m_active; }

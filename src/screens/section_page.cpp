@@ -2,8 +2,8 @@
 
 namespace veltram {
 
-SectionPage::SectionPage(AppSection section, const QString& subtitle)
-    : PageLayout(new PageHeading(titleOf(section), subtitle)) {
+SectionPage::SectionPage(AppSection section, const QString& subtitle, QWidget* trailing)
+    : PageLayout(new PageHeading(titleOf(section), subtitle, trailing)) {
     setObjectName(nameOf(section));
 }
 

@@ -9,7 +9,7 @@ namespace veltram {
 class SectionPage : public PageLayout {
 public:
     explicit SectionPage(AppSection section) : SectionPage(section, subtitleOf(section)) {}
-    SectionPage(AppSection section, const QString& subtitle);
+    SectionPage(AppSection section, const QString& subtitle, QWidget* trailing = nullptr);
 };
 
 } // namespace veltram

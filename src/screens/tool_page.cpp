@@ -4,6 +4,7 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/text.h"
+#include "scopes/privacy.h"
 
 #include <QPointer>
 
@@ -11,15 +12,26 @@ namespace veltram {
 
 using namespace engine;
 
-ToolPage::ToolPage(const QString& title) {
-    setObjectName("toolPage");
-    const QPointer<QWidget> self(this);
+QWidget* backButton() {
+    const auto self = std::make_shared<QPointer<QWidget>>();
     auto* back = new IconButton(Icons::arrowBack, "Назад", [self] {
-        if (Navigator* navigator = self ? Navigator::of(self) : nullptr)
+        if (Navigator* navigator = *self ? Navigator::of(*self) : nullptr)
             navigator->maybePop();
     });
+    *self = back;
     back->setObjectName("toolBack");
-    add(new AppBar({.leading = back, .title = AppBar::titleText(title, true)}));
+    return back;
+}
+
+ToolPage::ToolPage(const QString& title) {
+    setObjectName("toolPage");
+    add(new AppBar({.leading = backButton(), .title = AppBar::titleText(title, true)}));
+}
+
+SensitivePage::SensitivePage(const QString& title, QWidget* body) {
+    setObjectName("sensitivePage");
+    add(new SensitiveAppBar({.leading = backButton(), .title = title}));
+    add(expanded(body));
 }
 
 void ToolPage::setBody(QWidget* body) {

@@ -14,6 +14,17 @@ protected:
     void setBody(QWidget* body);
 };
 
+/// The way back of a page: closes the top page of the nearest navigator.
+QWidget* backButton();
+
+/// A page that shows personal data: a `SensitiveAppBar` with the way back over the body.
+class SensitivePage : public engine::Column {
+    Q_OBJECT
+
+public:
+    SensitivePage(const QString& title, QWidget* body);
+};
+
 /// The page of a tool that the application does not have yet: its name and what it is for.
 class PendingToolScreen : public ToolPage {
     Q_OBJECT

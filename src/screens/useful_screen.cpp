@@ -50,6 +50,10 @@ Destination pending(const QString& route, const QString& title, const QString& l
     return {route, [title, line](QWidget*) { return new PendingToolScreen(title, line); }, reports};
 }
 
+Destination page(const QString& route, QWidget* (*build)(), std::optional<UsageScreen> reports) {
+    return {route, [build](QWidget*) { return build(); }, reports};
+}
+
 Destination athleteTool(const QString& route, AthleteTool tool) {
     return {route, [tool](QWidget*) { return buildAthleteTool(tool); }, usageOf(tool)};
 }
@@ -79,8 +83,7 @@ std::vector<Group> groups() {
          {{"workoutCard", "Дневник тренировок", "Подходы, рабочие веса и прогресс", Glyph::dumbbell,
            primary, athleteTool("/workout", AthleteTool::workout), true},
           {"programsCard", "Моя программа", "План по цели или группе мышц", Glyph::program, primary,
-           pending("/programs", "Тренировки", "Программы тренировок по цели или группе мышц",
-                   UsageScreen::programs)}}},
+           page("/programs", buildTrainingPrograms, UsageScreen::programs)}}},
         {"Питание и замеры",
          {{"nutritionCard", "КБЖУ", "Калории, белки, жиры и углеводы", Glyph::nutrition, tertiary,
            athleteTool("/nutrition", AthleteTool::nutrition)},
@@ -92,8 +95,7 @@ std::vector<Group> groups() {
            pending("/analytics", "Аналитика тела", "Замеры, сила и питание за период",
                    UsageScreen::measurements)},
           {"energyCard", "Энергия за день", "Питание, активность и расход", Glyph::fire, tertiary,
-           pending("/energy", "Энергия за день", "Питание, активность и расход",
-                   UsageScreen::energy)}}},
+           page("/energy", buildEnergyDiary, UsageScreen::energy)}}},
         {"Справочники",
          {{"antidopingCard",
            "Допинг-контроль",
@@ -107,7 +109,7 @@ std::vector<Group> groups() {
            "Списки обследований",
            Glyph::tubes,
            secondary,
-           {"/analyses", [](QWidget*) { return new LabReferenceScreen; }, UsageScreen::analyses}}}},
+           page("/analyses", buildLabReference, UsageScreen::analyses)}}},
         {"Планы и результаты",
          {{"calendarCard", "Календарь", "Дела и записи на месяц", Glyph::calendar, primary,
            pending("/calendar", "Календарь", "Дела и записи на месяц")},
@@ -249,9 +251,26 @@ QWidget* buildAthleteTool(AthleteTool tool) {
     case AthleteTool::nutrition:
         return new PendingToolScreen("КБЖУ", "Калории, белки, жиры и углеводы");
     case AthleteTool::measurements:
-        return new PendingToolScreen("Журнал замеров", "Вес и обхваты в динамике");
+        return new SensitivePage(
+            "Журнал замеров", new PageLayout(new PageHeading("Замеры", "Вес и обхваты в динамике"),
+                                             880, Qt::AlignHCenter));
     }
     return nullptr;
+}
+
+QWidget* buildEnergyDiary() {
+    return new PendingToolScreen("Энергия за день", "Питание, активность и расход");
+}
+
+QWidget* buildLabReference() {
+    return new LabReferenceScreen;
+}
+
+QWidget* buildTrainingPrograms() {
+    return new SensitivePage(
+        "Тренировки",
+        new PageLayout(new PageHeading("Программы тренировок", "План по цели или группе мышц"), 880,
+                       Qt::AlignHCenter));
 }
 
 UsefulScreen::UsefulScreen(OpenTool onOpenTool)

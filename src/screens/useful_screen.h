@@ -23,6 +23,14 @@ UsageScreen usageOf(AthleteTool tool);
 /// The screen of one of the main athlete tools.
 QWidget* buildAthleteTool(AthleteTool tool);
 
+// The pages that the useful section and destination links share.
+/// The energy diary of today.
+QWidget* buildEnergyDiary();
+/// The laboratory check lists, without a day to plan into.
+QWidget* buildLabReference();
+/// The choice of a training program from the service's catalog.
+QWidget* buildTrainingPrograms();
+
 /// The hub of the athlete tools and references: grouped cards, each of which opens its tool as a
 /// page on the section's own navigator. A card that counts as a tool's use reports it first.
 class UsefulScreen : public PageLayout {

@@ -2,7 +2,9 @@
 
 #include "app/privacy_host.h"
 #include "app/shell/app_shell.h"
+#include "backend/service_origin.h"
 #include "engine/ui/dialog_route.h"
+#include "engine/ui/frame_scheduler.h"
 #include "scopes/account_transition.h"
 #include "scopes/personal_sync_scope.h"
 #include "tests/support/fake_secure_store.h"
@@ -10,13 +12,17 @@
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/window_fixture.h"
 
+#include <QTest>
+
 namespace veltram::test {
 namespace {
 
 using namespace engine;
 
+/// Sets the scope by hand, whatever account the client holds.
 struct ChoosingWorkspace : PersonalWorkspace {
     std::optional<QString> pending() const override { return pendingProfile; }
+    void select(const AppBackend&) override {}
 
     void settle(const QString& scope) {
         pendingProfile.reset();
@@ -29,7 +35,11 @@ struct ChoosingWorkspace : PersonalWorkspace {
 
 class VeltramAppTest : public WindowFixture {
 protected:
+    /// With the workspace settled beforehand, on the scope that the test has set.
     void start(std::optional<QString> startLink = {}) {
+        const QString scope = activeRecordScope();
+        await(workspace->prepare());
+        setActiveRecordScope(scope);
         open(new VeltramApp(startLink, PublicNewsCache::forServer(QUrl("https://example.org")),
                             workspace, backend));
     }
@@ -163,6 +173,74 @@ TEST_F(VeltramAppTest, AWaitingSignInEndsQuietlyWithItsAccountOrTheApplication) 
     settle();
     window.reset();
     EXPECT_THROW(await(closed), CancelledError);
+}
+
+class RealWorkspaceTest : public WindowFixture {
+protected:
+    ScopedRecordScope scope;
+    ScopedFakeSecureStore store;
+    FakeBackend backend;
+    std::shared_ptr<PersonalWorkspace> workspace = std::make_shared<PersonalWorkspace>();
+};
+
+TEST_F(RealWorkspaceTest, TheFirstAccountChoosesAndTheApplicationFollowsItsChoice) {
+    backend.transport.answer("logout", Json::object());
+    open(new VeltramApp({}, PublicNewsCache::forServer(QUrl("https://example.org")), workspace,
+                        backend));
+    settle();
+    ASSERT_TRUE(visible("desktopSidebar"));
+    EXPECT_EQ(activeRecordScope(), "");
+
+    backend.signIn("anna");
+    settle();
+    EXPECT_TRUE(visible("chooseJournals"));
+    EXPECT_FALSE(visible("desktopSidebar"));
+    const QString anna = readerHash(serviceOrigin(), "id-anna");
+    EXPECT_EQ(activeRecordScope(), anna);
+
+    click(visible("separateLocalJournals"));
+    settle();
+    EXPECT_FALSE(visible("chooseJournals"));
+    EXPECT_TRUE(visible("desktopSidebar") && visible("profile"))
+        << "the application is built again under the account's scope";
+    EXPECT_EQ(activeRecordScope(), anna);
+
+    await(backend.logout());
+    settle();
+    EXPECT_EQ(activeRecordScope(), "");
+    EXPECT_TRUE(visible("desktopSidebar"));
+}
+
+TEST(VeltramAppStart, DrawsItsWindowWhileTheStoreDoesNotAnswerAndThenOffersToTryAgain) {
+    const ScopedReducedAnimations stillness;
+    const ScopedRecordScope scope;
+    const ScopedFakeSecureStore store;
+    FakeBackend backend;
+    const auto silent = store->hold();
+    const auto workspace = std::make_shared<PersonalWorkspace>(std::chrono::milliseconds(200));
+    std::unique_ptr<QWidget> window(new VeltramApp(
+        "veltram://go/library", PublicNewsCache::forServer(QUrl("https://example.org")), workspace,
+        backend));
+    window->resize(1280, 720);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    await(endOfFrame());
+    drainEvents();
+    EXPECT_FALSE(window->findChild<AppShell*>()) << "nothing reads a record before the scope";
+    EXPECT_FALSE(workspace->prepared());
+
+    QTest::qWait(300);
+    drainEvents();
+    EXPECT_TRUE(workspace->locked());
+    EXPECT_EQ(activeRecordScope(), "locked");
+    const QWidget* page = findVisible(*window, "lockedJournals");
+    EXPECT_TRUE(page);
+    EXPECT_FALSE(findVisible(*window, "desktopSidebar"));
+
+    // The reads still waiting end while the client they belong to is there.
+    window.reset();
+    silent.complete();
+    drainEvents();
 }
 
 } // namespace

@@ -131,11 +131,11 @@ void AppShell::resizeEvent(QResizeEvent* event) {
 void AppShell::buildContent() {
     m_pages = new SectionPages(
         [this](AppSection section, QWidget* parent) { return buildPage(section, parent); });
-    m_dock = new WorkoutDock(m_live, [this] { resumeWorkout(); });
+    m_dock = new WorkoutDock(m_live, [this] { spawn(resumeWorkout()); });
     auto* content = new Column({expanded(m_pages), m_dock});
     content->setObjectName("sectionContent");
     m_frame = new ShellFrame({m_section, [this](AppSection section) { spawn(select(section)); }},
-                             content);
+                             content, [this] { spawn(openStartGuide()); });
     m_backSwipe = new MobileBackSwipe(nullptr, m_frame);
     setChild(m_backSwipe);
     if (auto* messenger = SnackBarMessenger::of(this))
@@ -154,7 +154,8 @@ void AppShell::buildContent() {
 QWidget* AppShell::buildPage(AppSection section, QWidget* parent) {
     switch (section) {
     case AppSection::news:
-        return m_news = new NewsScreen(m_backend, m_newsPush, m_newsCache);
+        return m_news = new NewsScreen(m_backend, m_newsPush, m_newsCache,
+                                       [this] { spawn(openStartGuide()); });
     case AppSection::library:
         return m_library = new LibraryScreen(m_backend);
     case AppSection::calculators:

@@ -10,6 +10,7 @@
 #include "navigation/app_section.h"
 #include "notifications/news_push_service.h"
 #include "notifications/notification_setup.h"
+#include "screens/useful_screen.h"
 
 namespace veltram {
 
@@ -70,8 +71,13 @@ private:
     void receiveLink(const NewsLink& link);
     void scheduleLink();
     Task<bool> openLink(NewsLink link);
+    /// The page that a link leads to when it does not only select a section.
+    std::pair<engine::WidgetBuilder, UsageScreen> linkPage(const NewsLink& link);
     void openNews(const QString& publicationId);
-    void resumeWorkout();
+    Task<> openStartGuide();
+    /// Opens one of the main athlete tools on the useful section's navigator.
+    void openAthleteTool(AthleteTool tool);
+    Task<> resumeWorkout();
     /// Reports a tool as opened, every time it is.
     void openTool(UsageScreen screen);
     engine::Navigator* buildSectionNavigator(AppSection section, QWidget* parent);
@@ -94,6 +100,10 @@ private:
     AutomaticPrompts m_prompts;
 
     std::optional<NewsLink> m_pendingLink;
+    // Marks of work under way, during which a second request of the same kind is ignored.
+    bool m_linkScheduled = false;
+    bool m_guideOpen = false;
+    bool m_resuming = false;
     /// The sections that a phone's back gesture returns to, the latest last.
     std::vector<AppSection> m_history;
     bool m_backPending = false;

@@ -92,6 +92,23 @@ private:
     Text* m_subtitle;
 };
 
+/// The entry into the start guide, at the foot of the sidebar.
+QWidget* startGuideEntry(const std::function<void()>& open) {
+    if (!open)
+        return emptyPlace("startGuide");
+    auto* entry = new ListTile({.leading = new IllustratedIcon(Glyph::compass, 22),
+                                .title = "С чего начать",
+                                .onTap = open,
+                                .titleStyle = textTheme().titleSmall.withSize(15).withColor(
+                                    colorScheme().onSurfaceVariant),
+                                .radius = 12});
+    entry->setObjectName("startGuide");
+    Ink ink = Ink::of(colorScheme().onSurface);
+    ink.focus = withOpacity(colorScheme().primary, 0.22);
+    entry->setInk(ink);
+    return padded(entry, QMargins(12, 0, 12, 16));
+}
+
 QWidget* brandRow() {
     auto* titles = new BrandTitles;
     titles->setObjectName("brandTitles");
@@ -101,14 +118,21 @@ QWidget* brandRow() {
 
 } // namespace
 
-DesktopSidebar::DesktopSidebar(const SectionChoice& choice) {
+DesktopSidebar::DesktopSidebar(const SectionChoice& choice,
+                               const std::function<void()>& openStartGuide) {
     setObjectName("desktopSidebar");
     setContentsMargins(0, 0, borderWidth, 0);
     auto* destinations = new Column({}, {.spacing = 4, .padding = insets(12, 16)});
     for (const AppSection section : appSections)
         destinations->add(new Destination(section, choice));
-    add(expanded(new ScrollView(new Column({brandRow(), new Divider({.indent = 24}), destinations,
-                                            spacer(), emptyPlace("startGuide")}))));
+    QWidget* guide = startGuideEntry(openStartGuide);
+    add(expanded(new ScrollView(
+        new Column({brandRow(), new Divider({.indent = 24}), destinations, spacer(), guide}))));
+    // Only once it has a parent, where showing it does not make it a window of its own.
+    if (openStartGuide) {
+        choice.current.watch(
+            guide, [guide](AppSection current) { guide->setVisible(current != AppSection::news); });
+    }
 
     const auto fitText = [this] { setFixedWidth(textScaler().scale(14) > 19 ? 272 : 248); };
     textScaler().addListener(this, fitText);

@@ -6,8 +6,10 @@
 #include "app/shell/preferred_navigation.h"
 #include "app/shell/standard_navigation.h"
 #include "engine/ui/app_bar.h"
+#include "engine/ui/buttons.h"
 #include "engine/ui/text.h"
 #include "scopes/privacy.h"
+#include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/veltram_avatar.h"
 
 #include <QLayout>
@@ -17,25 +19,38 @@ namespace {
 
 using namespace engine;
 
-QWidget* buildAppBar() {
+} // namespace
+
+QWidget* ShellFrame::buildAppBar() const {
     Text* title = AppBar::titleText("Велтрам", true);
     title->setTextStyle(title->textStyle().withWeight(800).withLetterSpacing(-0.55));
+    QWidget* guide = nullptr;
+    if (m_openStartGuide) {
+        guide =
+            new IconButton(new IllustratedIcon(Glyph::compass), "С чего начать", m_openStartGuide);
+        guide->setObjectName("startGuide");
+    } else {
+        guide = emptyPlace("startGuide");
+    }
     auto* bar = new AppBar({
         .leading = new VeltramAvatar(36),
         .title = title,
-        .actions = {new PrivacyButton, emptyPlace("todayShortcut"), emptyPlace("startGuide")},
+        .actions = {new PrivacyButton, emptyPlace("todayShortcut"), guide},
         .leadingWidth = 60,
         .titleSpacing = 0,
         .toolbarHeight = 54,
     });
     bar->setObjectName("shellAppBar");
+    // Only once it has a parent, where showing it does not make it a window of its own.
+    if (m_openStartGuide) {
+        m_choice.current.watch(
+            guide, [guide](AppSection current) { guide->setVisible(current != AppSection::news); });
+    }
     return bar;
 }
 
-} // namespace
-
-ShellFrame::ShellFrame(SectionChoice choice, QWidget* content)
-    : m_choice(std::move(choice)), m_top(new Column),
+ShellFrame::ShellFrame(SectionChoice choice, QWidget* content, std::function<void()> openStartGuide)
+    : m_choice(std::move(choice)), m_openStartGuide(std::move(openStartGuide)), m_top(new Column),
       m_side(new Row({}, {.align = Align::stretch})), m_bottom(new Column) {
     add(m_top);
     add(expanded(new Row({m_side, expanded(content)}, {.align = Align::stretch})));
@@ -69,7 +84,7 @@ void ShellFrame::updateNavigation() {
     }
     switch (wanted) {
     case ShellLayout::sidebar:
-        m_side->add(new DesktopSidebar(m_choice));
+        m_side->add(new DesktopSidebar(m_choice, m_openStartGuide));
         break;
     case ShellLayout::standardBar:
         m_top->add(buildAppBar());

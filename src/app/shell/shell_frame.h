@@ -12,7 +12,8 @@ class PreferredNavigation;
 /// stays as it is when the navigation changes.
 class ShellFrame : public engine::Column {
 public:
-    ShellFrame(SectionChoice choice, QWidget* content);
+    /// `openStartGuide` is offered on every section but the news, whose page offers it itself.
+    ShellFrame(SectionChoice choice, QWidget* content, std::function<void()> openStartGuide = {});
 
     /// Everything under the content; without a bottom bar it has no height.
     QWidget* bottomBar() const { return m_bottom; }
@@ -24,8 +25,10 @@ protected:
 private:
     void updateNavigation();
     void showBottomBar(QWidget* standardBar);
+    QWidget* buildAppBar() const;
 
     SectionChoice m_choice;
+    std::function<void()> m_openStartGuide;
     bool m_focus = false;
     /// None until the frame has been given its size.
     std::optional<ShellLayout> m_layout;

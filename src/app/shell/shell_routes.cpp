@@ -2,16 +2,23 @@
 
 #include "app/mobile_back.h"
 #include "app/shell/app_shell.h"
+#include "athlete/gym/workout_launch.h"
+#include "engine/runtime/errors.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/page_route.h"
+#include "engine/ui/snack_bar.h"
 #include "scopes/usage_scope.h"
 #include "screens/calculators_screen.h"
 #include "screens/consumption_screen.h"
 #include "screens/dosage_parameters_screen.h"
+#include "screens/library_screen.h"
+#include "screens/material_screen.h"
+#include "screens/news_screen.h"
 #include "screens/section_page.h"
+#include "screens/start_guide.h"
 #include "screens/tool_page.h"
 #include "screens/useful_screen.h"
 
@@ -24,16 +31,9 @@ namespace {
 
 using namespace engine;
 
-/// The section that a destination belongs to.
+/// The section of a destination that has one.
 AppSection sectionOf(NewsDestination destination) {
-    switch (destination) {
-    case NewsDestination::news:
-        return AppSection::news;
-    case NewsDestination::library:
-        return AppSection::library;
-    default:
-        return AppSection::useful;
-    }
+    return destination == NewsDestination::news ? AppSection::news : AppSection::library;
 }
 
 /// The calculators section's pages by name: a tool reports its opening, anything else is the
@@ -79,35 +79,152 @@ void AppShell::receiveLink(const NewsLink& link) {
     scheduleLink();
 }
 
-/// A link from outside waits until the user is there to see it and no dialog is in the way.
+/// A link from outside waits until the user is there to see it and no dialog is in the way; only
+/// the latest one waits. It is tried again at every change of the top route and every return.
 void AppShell::scheduleLink() {
     const auto canOpenLink = [this] { return m_pendingLink && m_observer.canInterrupt(); };
-    if (!canOpenLink())
+    if (m_linkScheduled || !canOpenLink())
         return;
+    m_linkScheduled = true;
     afterNextFrame(this, [this, canOpenLink] {
+        m_linkScheduled = false;
         if (canOpenLink())
             spawn(openLink(*std::exchange(m_pendingLink, std::nullopt)));
     });
 }
 
-/// Publications, materials and tools have no pages of their own, so a link leads to its section.
+/// False only when the shell has gone before it could open anything.
 Task<bool> AppShell::openLink(NewsLink link) {
-    co_await select(sectionOf(link.destination()));
+    const NewsDestination destination = link.destination();
+    const bool section =
+        destination == NewsDestination::news || destination == NewsDestination::library;
+    // Over a page of its own the section opens as a page too, so that the way back stays.
+    if (section && !link.id() && Route::of(this)->isCurrent()) {
+        co_await select(sectionOf(destination));
+        co_return true;
+    }
+    const QPointer self(this);
+    if (destination == NewsDestination::library && link.id()) {
+        // A material is read under the account, so the stored session must be confirmed first.
+        co_await m_backend.initialize();
+        if (!self)
+            co_return false;
+    }
+    auto [page, screen] = linkPage(link);
+    openTool(screen);
+    m_navigator.push(std::make_unique<PageRoute>(std::move(page)));
     co_return true;
 }
 
+std::pair<WidgetBuilder, UsageScreen> AppShell::linkPage(const NewsLink& link) {
+    const std::optional<QString>& id = link.id();
+    switch (link.destination()) {
+    case NewsDestination::workout:
+        return {[](QWidget*) { return buildAthleteTool(AthleteTool::workout); },
+                UsageScreen::workout};
+    case NewsDestination::energy:
+        return {[](QWidget*) { return buildEnergyDiary(); }, UsageScreen::energy};
+    case NewsDestination::measurements:
+        return {[](QWidget*) { return buildAthleteTool(AthleteTool::measurements); },
+                UsageScreen::measurements};
+    case NewsDestination::nutrition:
+        return {[](QWidget*) { return buildAthleteTool(AthleteTool::nutrition); },
+                UsageScreen::nutrition};
+    case NewsDestination::labs:
+        return {[](QWidget*) { return buildLabReference(); }, UsageScreen::analyses};
+    case NewsDestination::programs:
+        return {[](QWidget*) { return buildTrainingPrograms(); }, UsageScreen::programs};
+    case NewsDestination::library:
+        if (id) {
+            return {[this, id = *id](QWidget*) {
+                        return new MaterialScreen(m_backend, {.id = id, .library = true});
+                    },
+                    UsageScreen::library};
+        }
+        return {[this](QWidget*) { return new SensitivePage({}, new LibraryScreen(m_backend)); },
+                UsageScreen::library};
+    case NewsDestination::news:
+        if (id) {
+            return {[this, id = *id](QWidget*) {
+                        return new MaterialScreen(m_backend, {.id = id, .newsCache = &m_newsCache});
+                    },
+                    UsageScreen::news};
+        }
+        return {[this](QWidget*) {
+                    auto* news = new NewsScreen(m_backend, m_newsPush, m_newsCache,
+                                                [this] { spawn(openStartGuide()); });
+                    return new SensitivePage({}, news);
+                },
+                UsageScreen::news};
+    }
+    return {};
+}
+
+/// A publication from the news push service, over whatever is open.
 void AppShell::openNews(const QString& publicationId) {
-    if (const auto link = NewsLink::create(nameOf(NewsDestination::news), publicationId))
-        afterNextFrame(this, [this, link] { spawn(openLink(*link)); });
+    afterNextFrame(this, [this, publicationId] {
+        spawn(select(AppSection::news));
+        m_navigator.push(std::make_unique<PageRoute>([this, publicationId](QWidget*) {
+            return new MaterialScreen(m_backend, {.id = publicationId, .newsCache = &m_newsCache});
+        }));
+    });
 }
 
 void AppShell::openTool(UsageScreen screen) {
     m_usage->openScreen(screen, true);
 }
 
-void AppShell::resumeWorkout() {
-    if (m_live.editor() && m_live.inShell())
-        m_live.showUseful();
+Task<> AppShell::openStartGuide() {
+    if (m_guideOpen)
+        co_return;
+    m_guideOpen = true;
+    const QPointer self(this);
+    const auto finish = qScopeGuard([&self] {
+        if (self)
+            self->m_guideOpen = false;
+    });
+    const auto chosen = co_await guarded(this, showStartGuide(this));
+    m_guideOpen = false;
+    if (!chosen)
+        co_return;
+    co_await select(sectionOf(*chosen));
+    if (const auto tool = toolOf(*chosen); tool && self)
+        openAthleteTool(*tool);
+}
+
+/// Inside the section where there is its navigator, so the navigation stays beside the tool.
+void AppShell::openAthleteTool(AthleteTool tool) {
+    Navigator* navigator = m_useful ? m_useful : &m_navigator;
+    openTool(usageOf(tool));
+    navigator->push(
+        std::make_unique<PageRoute>([tool](QWidget*) { return buildAthleteTool(tool); }));
+}
+
+/// The workout dock's way back into the workout: its editor, or the section where it is open.
+Task<> AppShell::resumeWorkout() {
+    if (m_resuming)
+        co_return;
+    if (m_live.editor()) {
+        if (m_live.inShell())
+            m_live.showUseful();
+        co_return;
+    }
+    const auto draft = m_live.draft();
+    if (!draft)
+        co_return;
+    m_resuming = true;
+    const QPointer self(this);
+    const WorkoutLaunchOptions options{.resumeOnly = true};
+    try {
+        co_await openWorkoutEditor(this, *draft, options);
+    } catch (const Error&) {
+        if (self)
+            showSnackBar(this, "Не удалось открыть тренировку. Попробуйте ещё раз");
+    }
+    if (!self)
+        co_return;
+    m_resuming = false;
+    m_live.refresh();
 }
 
 /// The pages opened from such a section stay inside it, with the navigation beside them.

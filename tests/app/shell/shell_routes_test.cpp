@@ -1,8 +1,12 @@
+#include "backend/service_origin.h"
 #include "engine/ui/dialog_route.h"
+#include "engine/ui/text.h"
 #include "scopes/news_actions.h"
+#include "screens/material_screen.h"
 #include "tests/app/shell/shell_fixture.h"
 
 #include <QScopeGuard>
+#include <QScrollArea>
 
 namespace veltram::test {
 namespace {
@@ -10,14 +14,97 @@ namespace {
 using namespace engine;
 using ShellRoutesTest = ShellFixture;
 
-TEST_F(ShellRoutesTest, AStartLinkOpensItsSectionAndAnInvalidOneNothing) {
-    for (const auto& [link, section] : {std::pair("veltram://go/library", "library"),
-                                        {"veltram://go/workout", "useful"},
-                                        {"veltram://go/profile", "news"},
-                                        {"--help", "news"}}) {
-        openShell(link);
-        EXPECT_EQ(showing(), section) << link;
+constexpr auto uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+
+/// The title of the page over the shell, or none while the shell is on top.
+std::optional<QString> pageTitle(const Navigator& navigator) {
+    if (navigator.topRoute()->isFirst())
+        return std::nullopt;
+    const auto* title = navigator.topRoute()->findChild<Text*>();
+    return title ? title->text() : QString();
+}
+
+TEST_F(ShellRoutesTest, EveryLinkFormOpensItsDestinationOrNothing) {
+    struct Case {
+        QString link;
+        AppSection section;
+        std::optional<QString> page;
+        std::optional<UsageScreen> reported;
+    };
+    const QString origin = serviceOrigin() + "/go/";
+    const Case cases[] = {
+        {"veltram://go/news", AppSection::news, {}, {}},
+        {"veltram://go/library", AppSection::library, {}, UsageScreen::library},
+        {origin + "workout", AppSection::news, "Дневник тренировок", UsageScreen::workout},
+        {"veltram://go/energy", AppSection::news, "Энергия за день", UsageScreen::energy},
+        {"veltram://go/measurements", AppSection::news, "Журнал замеров",
+         UsageScreen::measurements},
+        {"veltram://go/nutrition", AppSection::news, "КБЖУ", UsageScreen::nutrition},
+        {"veltram://go/labs", AppSection::news, "Анализы", UsageScreen::analyses},
+        {origin + "programs", AppSection::news, "Тренировки", UsageScreen::programs},
+        {origin + "news?id=" + uuid, AppSection::news, "Публикация", UsageScreen::news},
+        {"veltram://go/library?id=" + QString(uuid).toUpper(), AppSection::news,
+         "Материал библиотеки", UsageScreen::library},
+        // Refused: no such destination, an id where none is taken, a wrong case, too long.
+        {"veltram://go/profile", AppSection::news, {}, {}},
+        {"veltram://go/labs?id=" + QString(uuid), AppSection::news, {}, {}},
+        {"Veltram://go/news", AppSection::news, {}, {}},
+        {"veltram://go/news/", AppSection::news, {}, {}},
+        {"veltram://go/news?id=", AppSection::news, {}, {}},
+        {"veltram://go/library?id=" + QString(uuid) + "?id=" + uuid, AppSection::news, {}, {}},
+        {origin + "news?id=" + uuid + QString(129, 'a'), AppSection::news, {}, {}},
+        {"--help", AppSection::news, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        usage.screens.clear();
+        openShell(c.link);
+        EXPECT_EQ(shell->section(), c.section);
+        if (!c.page) {
+            EXPECT_EQ(showing(), nameOf(c.section));
+        }
+        EXPECT_EQ(pageTitle(navigator()), c.page);
+        // The first report is the start section's.
+        const std::vector<UsageScreen> tools(usage.screens.begin() + 1, usage.screens.end());
+        EXPECT_EQ(tools, c.reported ? std::vector{*c.reported} : std::vector<UsageScreen>{});
+        TearDown();
     }
+}
+
+TEST_F(ShellRoutesTest, APublicationOrMaterialOpensTheOneTheLinkNames) {
+    openShell("veltram://go/library?id=" + QString(uuid).toUpper());
+    const auto* material = qobject_cast<const MaterialScreen*>(visible("materialScreen"));
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material->id(), uuid);
+    EXPECT_TRUE(material->library());
+    click(visible("toolBack"));
+    settle();
+    EXPECT_TRUE(navigator().topRoute()->isFirst());
+}
+
+TEST_F(ShellRoutesTest, AMaterialWaitsUntilTheStoredSessionIsConfirmed) {
+    store->records["veltram_reader_session"] = "abc";
+    const auto me = backend.transport.hold("me");
+    openShell("veltram://go/library?id=" + QString(uuid));
+    EXPECT_TRUE(navigator().topRoute()->isFirst());
+
+    me.complete(signInAnswer("anna"));
+    settle();
+    EXPECT_EQ(backend.login(), "anna");
+    EXPECT_TRUE(visible("materialScreen"));
+}
+
+TEST_F(ShellRoutesTest, AMaterialIsNotOpenedWhenTheShellWentWhileItWaited) {
+    store->records["veltram_reader_session"] = "abc";
+    const auto me = backend.transport.hold("me");
+    openShell();
+    const auto opened = NewsActions::open(shell, "library", uuid);
+    settle();
+    EXPECT_FALSE(opened.isDone());
+    delete shell;
+    me.complete(signInAnswer("anna"));
+    EXPECT_FALSE(await(opened));
+    EXPECT_TRUE(navigator().topRoute()->isFirst());
 }
 
 TEST_F(ShellRoutesTest, AStartLinkWaitsForTheForegroundAndForDialogsAndOpensOnce) {
@@ -36,11 +123,57 @@ TEST_F(ShellRoutesTest, AStartLinkWaitsForTheForegroundAndForDialogsAndOpensOnce
     EXPECT_EQ(showing(), "news");
 }
 
+TEST_F(ShellRoutesTest, AStartLinkWaitsWhileTheWindowIsMinimised) {
+    report(LifecycleState::resumed);
+    report(LifecycleState::hidden); // what the window's lifecycle reports for a minimised window
+    openShell("veltram://go/energy");
+    EXPECT_TRUE(navigator().topRoute()->isFirst());
+    report(LifecycleState::inactive);
+    EXPECT_TRUE(navigator().topRoute()->isFirst());
+    report(LifecycleState::resumed);
+    EXPECT_EQ(pageTitle(navigator()), "Энергия за день");
+}
+
+TEST_F(ShellRoutesTest, AStartLinkHeldByADialogOpensItsPageOnceTheDialogCloses) {
+    Lifecycle::instance().report(LifecycleState::hidden);
+    openShell("veltram://go/nutrition");
+    showDialog(shell, keyed("dialog"));
+    report(LifecycleState::resumed);
+    EXPECT_TRUE(visible("dialog"));
+    navigator().pop();
+    settle();
+    ASSERT_EQ(pageTitle(navigator()), "КБЖУ");
+    navigator().pop();
+    settle();
+    showDialog(shell, keyed("dialog"));
+    navigator().pop();
+    settle();
+    EXPECT_TRUE(navigator().topRoute()->isFirst()) << "a link opens only once";
+}
+
 TEST_F(ShellRoutesTest, AScreenOpensALinkThroughTheShell) {
     openShell();
     choose(AppSection::calculators);
     EXPECT_TRUE(await(NewsActions::open(visible("calculators"), "library")));
     EXPECT_EQ(showing(), "library");
+}
+
+TEST_F(ShellRoutesTest, ALinkFromAPageOverTheShellOpensItsSectionAsAPageAndAtOnce) {
+    openShell();
+    pushPage(keyed("publication"));
+    settle();
+    showDialog(shell, keyed("dialog"));
+    settle();
+    EXPECT_TRUE(await(NewsActions::open(visible("dialog"), "news")));
+    settle();
+    EXPECT_EQ(showing(), "news");
+    EXPECT_TRUE(visible("sensitivePage") && visible("toolBack"));
+    EXPECT_TRUE(visible("newsStartGuide"));
+    saveScreenshot("shell_link_news_page", *window);
+    EXPECT_EQ(usage.screens.back(), UsageScreen::news);
+    click(visible("toolBack"));
+    settle();
+    EXPECT_TRUE(visible("dialog"));
 }
 
 TEST_F(ShellRoutesTest, BackClosesOnlyAPageOfTheSectionOnScreen) {
@@ -100,6 +233,108 @@ TEST_F(ShellRoutesTest, TheCalculatorCardsOpenTheirToolsInsideTheSection) {
     click(visible("dosageCard"));
     settle();
     EXPECT_TRUE(visible("dosageParametersScreen"));
+}
+
+using StartGuideInShell = ShellFixture;
+
+TEST_F(StartGuideInShell, TheSidebarOffersItOnEverySectionButTheNewsWhosePageDoes) {
+    openShell();
+    EXPECT_FALSE(visible("startGuide"));
+    EXPECT_TRUE(visible("newsStartGuide"));
+    for (const AppSection section :
+         {AppSection::library, AppSection::calculators, AppSection::useful, AppSection::profile}) {
+        choose(section);
+        EXPECT_TRUE(visible("startGuide")) << nameOf(section).toStdString();
+    }
+    saveScreenshot("shell_sidebar_start_guide", *window);
+    choose(AppSection::news);
+    EXPECT_FALSE(visible("startGuide"));
+}
+
+TEST_F(StartGuideInShell, AToolChosenOpensInsideTheUsefulSection) {
+    openShell();
+    choose(AppSection::library);
+    click(visible("startGuide"));
+    settle();
+    click(visible("start-guide-measurements"));
+    settle();
+    EXPECT_EQ(shell->section(), AppSection::useful);
+    EXPECT_TRUE(visible("toolBack") && visible("desktopSidebar"));
+    ASSERT_TRUE(visible("sensitivePage"));
+    EXPECT_TRUE(findText(*visible("sensitivePage"), "Журнал замеров"));
+    EXPECT_EQ(usage.screens.back(), UsageScreen::measurements);
+    click(visible("toolBack"));
+    settle();
+    EXPECT_EQ(showing(), "useful");
+}
+
+TEST_F(StartGuideInShell, ASectionChosenOnlySwitchesAndClosingChangesNothing) {
+    openShell();
+    click(visible("newsStartGuide"));
+    settle();
+    click(visible("start-guide-calculators"));
+    settle();
+    EXPECT_EQ(showing(), "calculators");
+    EXPECT_TRUE(navigator().topRoute()->isFirst());
+
+    click(visible("startGuide"));
+    settle();
+    click(visible("start-guide-close"));
+    settle();
+    EXPECT_EQ(showing(), "calculators");
+    EXPECT_TRUE(navigator().topRoute()->isFirst());
+}
+
+TEST_F(StartGuideInShell, TheAppBarOffersItInANarrowWindowOffTheNews) {
+    openShell({}, {420, 720});
+    EXPECT_FALSE(visible("startGuide"));
+    choose(AppSection::profile);
+    QWidget* compass = visible("startGuide");
+    ASSERT_TRUE(compass);
+    EXPECT_EQ(compass->toolTip(), "С чего начать");
+    saveScreenshot("shell_app_bar_start_guide", *window);
+    click(compass);
+    settle();
+    ASSERT_TRUE(visible("startGuideDialog"));
+    click(visible("start-guide-workout"));
+    settle();
+    EXPECT_EQ(shell->section(), AppSection::useful);
+    ASSERT_TRUE(visible("toolPage"));
+    EXPECT_TRUE(findText(*visible("toolPage"), "Дневник тренировок"));
+    EXPECT_EQ(usage.screens.back(), UsageScreen::workout);
+}
+
+using UsefulInShell = ShellFixture;
+
+TEST_F(UsefulInShell, TheCardsOpenTheirToolsInsideTheSectionAndReportThem) {
+    openShell();
+    choose(AppSection::useful);
+    const std::pair<const char*, std::optional<UsageScreen>> cards[] = {
+        {"workoutCard", UsageScreen::workout},
+        {"programsCard", UsageScreen::programs},
+        {"measurementsCard", UsageScreen::measurements},
+        {"analysesCard", UsageScreen::analyses},
+        {"reportCard", std::nullopt},
+    };
+    for (const auto& [card, screen] : cards) {
+        usage.screens.clear();
+        QWidget* target = visible(card);
+        ASSERT_TRUE(target) << card;
+        qobject_cast<QScrollArea*>(visible("useful"))->ensureWidgetVisible(target);
+        settle();
+        click(target);
+        settle();
+        EXPECT_TRUE(visible("toolBack") && visible("desktopSidebar")) << card;
+        EXPECT_TRUE(navigator().topRoute()->isFirst()) << card;
+        EXPECT_EQ(usage.screens, screen ? std::vector{*screen} : std::vector<UsageScreen>{})
+            << card;
+        choose(AppSection::library);
+        choose(AppSection::useful);
+        EXPECT_TRUE(visible("toolBack")) << "the section keeps its page";
+        click(visible("toolBack"));
+        settle();
+        EXPECT_EQ(showing(), "useful");
+    }
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#include "athlete/gym/workout_launch.h"
+
+#include "tests/support/fake_clock.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/temporary_app_paths.h"
+#include "tests/support/window_fixture.h"
+#include "tests/training/workout_samples.h"
+
+#include <QTest>
+
+namespace veltram::test {
+namespace {
+
+class WorkoutLaunchTest : public WindowFixture {
+protected:
+    void SetUp() override { openPage(keyed("home")); }
+
+    Task<> resume(const WorkoutSession& workout) {
+        return openWorkoutEditor(visible("home"), workout, {.resumeOnly = true});
+    }
+
+    TemporaryAppPaths paths;
+    ScopedRecordScope scope;
+    ScopedFakeClock clock;
+    platform::ScopedService<WorkoutJournal> journal;
+};
+
+TEST_F(WorkoutLaunchTest, ResumingOpensNothingUnlessTheStoredDraftIsTheWorkout) {
+    const WorkoutSession draft = workout();
+    await(resume(draft));
+    EXPECT_FALSE(visible("workoutEditor")) << "no draft is stored";
+
+    await(journal->saveDraft(workout()));
+    await(resume(draft));
+    EXPECT_FALSE(visible("workoutEditor")) << "another workout is";
+}
+
+TEST_F(WorkoutLaunchTest, ResumingTheStoredDraftOpensItsEditorUntilItCloses) {
+    const WorkoutSession draft = workout();
+    await(journal->saveDraft(draft));
+    const auto opened = resume(draft);
+    // The draft is read off the UI thread.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return visible("workoutEditor") != nullptr; }));
+    EXPECT_FALSE(opened.isDone());
+    navigator().pop();
+    await(opened);
+    EXPECT_FALSE(visible("workoutEditor"));
+}
+
+} // namespace
+} // namespace veltram::test
