@@ -72,6 +72,7 @@ private:
     Task<bool> openLink(NewsLink link);
     void openNews(const QString& publicationId);
     void resumeWorkout();
+    Task<> resumeDraft();
     /// Reports a tool as opened, every time it is.
     void openTool(UsageScreen screen);
     engine::Navigator* buildSectionNavigator(AppSection section, QWidget* parent);
@@ -97,6 +98,8 @@ private:
     /// The sections that a phone's back gesture returns to, the latest last.
     std::vector<AppSection> m_history;
     bool m_backPending = false;
+    /// The dock's return to the workout is under way.
+    bool m_resuming = false;
     QPointer<engine::Route> m_shopsDialog;
 
     MobileBackSwipe* m_backSwipe = nullptr;

@@ -2,6 +2,9 @@
 
 #include "app/mobile_back.h"
 #include "app/shell/app_shell.h"
+#include "athlete/gym/workout_launch.h"
+#include "engine/runtime/errors.h"
+#include "engine/ui/snack_bar.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/dialog_route.h"
@@ -106,8 +109,31 @@ void AppShell::openTool(UsageScreen screen) {
 }
 
 void AppShell::resumeWorkout() {
-    if (m_live.editor() && m_live.inShell())
+    if (m_resuming)
+        return;
+    if (!m_live.editor() && m_live.draft())
+        spawn(resumeDraft());
+    else if (m_live.editor() && m_live.inShell())
         m_live.showUseful();
+}
+
+Task<> AppShell::resumeDraft() {
+    m_resuming = true;
+    const QPointer<AppShell> self(this);
+    const WorkoutLaunch launch{.resumeOnly = true};
+    bool failed = false;
+    try {
+        const auto opening = openWorkoutEditor(this, *m_live.draft(), launch);
+        co_await opening;
+    } catch (const Error&) {
+        failed = true;
+    }
+    if (!self)
+        co_return;
+    if (failed)
+        showSnackBar(this, "Не удалось открыть тренировку. Попробуйте ещё раз");
+    m_resuming = false;
+    spawn(m_live.refresh());
 }
 
 /// The pages opened from such a section stay inside it, with the navigation beside them.
