@@ -813,6 +813,11 @@ void WorkoutEditorScreen::keyPressEvent(QKeyEvent* event) {
         undo();
         return;
     }
+    if (event->key() == Qt::Key_Escape) {
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->maybePop();
+        return;
+    }
     Column::keyPressEvent(event);
 }
 
