@@ -145,9 +145,10 @@ void ExerciseCard::build() {
 QWidget* ExerciseCard::buildHeader() {
     const WorkoutExercise& exercise = m_model.exercise;
     const bool open = m_model.expanded;
-    const TextStyle titleStyle = open && !m_model.compact ? textTheme().titleLarge
-                                                              : textTheme().titleMedium;
-    auto* texts = new Column({new Text(workoutExerciseTitle(exercise), titleStyle)}, {.spacing = 2});
+    const TextStyle titleStyle =
+        open && !m_model.compact ? textTheme().titleLarge : textTheme().titleMedium;
+    auto* texts =
+        new Column({new Text(workoutExerciseTitle(exercise), titleStyle)}, {.spacing = 2});
     QStringList marks;
     if (m_model.stationLabel)
         marks.append(*m_model.stationLabel);
@@ -174,9 +175,9 @@ QWidget* ExerciseCard::buildHeader() {
         texts->add(status);
     }
     auto* arrow = new Icon(open ? Icons::chevronUp : Icons::chevronDown);
-    auto* header = new Tappable([this] { m_host.toggleExpanded(m_model.index); },
-                                new Row({expanded(texts), arrow},
-                                        {.spacing = 8, .padding = insets(0, 4)}));
+    auto* header =
+        new Tappable([this] { m_host.toggleExpanded(m_model.index); },
+                     new Row({expanded(texts), arrow}, {.spacing = 8, .padding = insets(0, 4)}));
     header->setObjectName(keyOf(m_model.index) + "_header");
     header->setAccessibleName(workoutExerciseTitle(exercise));
     header->setSurface({.radius = 8});
@@ -213,23 +214,24 @@ void ExerciseCard::buildBody() {
             {.label = "Основная группа мышц",
              .value = exercise.primaryMuscle() ? int(*exercise.primaryMuscle()) : -1,
              .options = options,
-             .optionLabel = [](const int& value) {
-                 return value < 0 ? QString("Не указана") : label(MuscleGroup(value));
-             },
+             .optionLabel =
+                 [](const int& value) {
+                     return value < 0 ? QString("Не указана") : label(MuscleGroup(value));
+                 },
              .onChanged =
                  [this, index](const int& value) {
-                     m_host.setMuscle(index, value < 0 ? std::nullopt
-                                                       : std::optional(MuscleGroup(value)));
+                     m_host.setMuscle(index,
+                                      value < 0 ? std::nullopt : std::optional(MuscleGroup(value)));
                  }});
         field->setObjectName(keyOf(index) + "_muscleField");
         m_content->add(field);
     }
 
     if (exercise.kind() == LoadKind::bodyweight)
-        m_content->add(muted(m_model.partnerTurn
-                                 ? "Укажите вес напарника в подходе. Ваши замеры не используются."
-                                 : "Вес тела берётся из замеров. Чтобы ввести его вручную, откройте "
-                                   "подход"));
+        m_content->add(muted(
+            m_model.partnerTurn ? "Укажите вес напарника в подходе. Ваши замеры не используются."
+                                : "Вес тела берётся из замеров. Чтобы ввести его вручную, откройте "
+                                  "подход"));
     if (!anyDone) {
         auto* kind = new TextButton("Учёт веса · " + loadKindTitle(exercise.kind()),
                                     [this, index] { m_host.changeKind(index); });
@@ -296,8 +298,8 @@ QWidget* ExerciseCard::buildSetRow(int row) {
         line->add(rate);
     }
     const QPointer<ExerciseCard> self(this);
-    auto* more = new IconButton(Icons::moreHorizontal,
-                                "Действия с подходом " + QString::number(row + 1));
+    auto* more =
+        new IconButton(Icons::moreHorizontal, "Действия с подходом " + QString::number(row + 1));
     more->setObjectName(key + "_menu");
     const QPointer<IconButton> anchor(more);
     QObject::connect(more, &Tappable::clicked, more, [self, anchor, index, row] {

@@ -50,8 +50,8 @@ bool newGymRecord(const WorkoutSession& before, const WorkoutSession& after, qsi
         return false;
     const QString key = after.exercises()[index].key();
     const Instant now = platform::now();
-    const auto recordAfter =
-        gymRecordSeam(after.copyWith({.finishedAt = std::max(now, after.startedAt())}), key, history);
+    const auto recordAfter = gymRecordSeam(
+        after.copyWith({.finishedAt = std::max(now, after.startedAt())}), key, history);
     if (!recordAfter)
         return false;
     const auto recordBefore = gymRecordSeam(

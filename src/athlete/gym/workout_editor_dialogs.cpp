@@ -46,8 +46,7 @@ TextButton* cancelButton(Action action) {
 
 } // namespace
 
-Task<bool> confirmWorkoutStep(const QWidget* context, QString title, QString text,
-                              QString action) {
+Task<bool> confirmWorkoutStep(const QWidget* context, QString title, QString text, QString action) {
     const auto dialog = showDialog<bool>(context, [=](const TypedRoute<bool>& route) {
         return new AlertDialog({.title = title,
                                 .content = new Text(text),
@@ -69,10 +68,10 @@ Task<std::optional<QString>> askWorkoutTitle(const QWidget* context, QString tit
             if (!text.isEmpty())
                 route.close(text);
         };
-        auto* panel = new AlertDialog({.title = "Название тренировки",
-                                       .content = field,
-                                       .actions = {cancelButton(closing(route)),
-                                                   filled("titleSave", "Сохранить", save)}});
+        auto* panel = new AlertDialog(
+            {.title = "Название тренировки",
+             .content = field,
+             .actions = {cancelButton(closing(route)), filled("titleSave", "Сохранить", save)}});
         QObject::connect(field->editor(), &QLineEdit::returnPressed, field, save);
         focusLater(field->editor());
         return panel;
@@ -97,10 +96,10 @@ Task<std::optional<QDate>> askWorkoutDate(const QWidget* context, QDate initial)
         };
         QObject::connect(calendar, &QCalendarWidget::activated, calendar, choose);
         focusLater(calendar);
-        return new AlertDialog({.title = "Дата тренировки",
-                                .content = calendar,
-                                .actions = {cancelButton(closing(route)),
-                                            filled("dateChoose", "Выбрать", choose)}});
+        return new AlertDialog(
+            {.title = "Дата тренировки",
+             .content = calendar,
+             .actions = {cancelButton(closing(route)), filled("dateChoose", "Выбрать", choose)}});
     });
     co_return co_await dialog.result();
 }
@@ -120,12 +119,12 @@ askWorkoutReadiness(const QWidget* context, std::optional<WorkoutReadiness> curr
                                  "прибавить повторы. Оценка останется в личной записи."));
             for (const WorkoutReadiness value :
                  {WorkoutReadiness::tired, WorkoutReadiness::usual, WorkoutReadiness::fresh}) {
-                auto* row = new ListTile({.title = label(value),
-                                          .trailing = current == value ? AnyIcon(Icons::check)
-                                                                       : AnyIcon(),
-                                          .onTap = route.closing(int(value)),
-                                          .selected = current == value,
-                                          .radius = 12});
+                auto* row =
+                    new ListTile({.title = label(value),
+                                  .trailing = current == value ? AnyIcon(Icons::check) : AnyIcon(),
+                                  .onTap = route.closing(int(value)),
+                                  .selected = current == value,
+                                  .radius = 12});
                 row->setObjectName(QString("readiness_") + enumName(value));
                 column->add(row);
             }
@@ -167,12 +166,13 @@ Task<std::optional<LoadKind>> askLoadKind(const QWidget* context, LoadKind curre
         };
         auto* list = new Column;
         for (const auto& [kind, subtitle] : kinds) {
-            auto* row = new ListTile({.leading = kind == current ? AnyIcon(Icons::check) : AnyIcon(),
-                                      .title = loadKindTitle(kind),
-                                      .subtitle = subtitle,
-                                      .onTap = route.closing(kind),
-                                      .selected = kind == current,
-                                      .radius = 12});
+            auto* row =
+                new ListTile({.leading = kind == current ? AnyIcon(Icons::check) : AnyIcon(),
+                              .title = loadKindTitle(kind),
+                              .subtitle = subtitle,
+                              .onTap = route.closing(kind),
+                              .selected = kind == current,
+                              .radius = 12});
             row->setObjectName(QString("loadKind_") + enumName(kind));
             list->add(row);
         }
@@ -244,7 +244,7 @@ private:
 } // namespace
 
 Task<std::optional<WorkoutExercise>> pickWorkoutExercise(const QWidget* context,
-                                                          QStringList presentKeys) {
+                                                         QStringList presentKeys) {
     const auto dialog = showDialog<WorkoutExercise>(
         context, [presentKeys](const TypedRoute<WorkoutExercise>& route) {
             auto* body = new ExercisePickerBody(route, presentKeys);
@@ -252,11 +252,10 @@ Task<std::optional<WorkoutExercise>> pickWorkoutExercise(const QWidget* context,
             return new AlertDialog({.title = "Добавить упражнение",
                                     .content = body,
                                     .actions = {cancelButton(closing(route)),
-                                                filled("exerciseAdd", "Добавить",
-                                                       [self] {
-                                                           if (self)
-                                                               self->addTyped();
-                                                       })}});
+                                                filled("exerciseAdd", "Добавить", [self] {
+                                                    if (self)
+                                                        self->addTyped();
+                                                })}});
         });
     co_return co_await dialog.result();
 }

@@ -32,6 +32,6 @@ QString loadKindTitle(LoadKind kind);
 
 /// Picks an exercise to add: one of the catalog or one of the user's own name.
 Task<std::optional<WorkoutExercise>> pickWorkoutExercise(const QWidget* context,
-                                                          QStringList presentKeys);
+                                                         QStringList presentKeys);
 
 } // namespace veltram

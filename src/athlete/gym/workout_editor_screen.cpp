@@ -124,6 +124,29 @@ private:
     bool m_undoShown = false;
 };
 
+/// Its child centred, at most `maxWidth` wide.
+class BoundedWidth : public Box {
+public:
+    BoundedWidth(QWidget* child, int maxWidth) : m_child(child), m_maxWidth(maxWidth) {
+        adopt(child);
+    }
+
+protected:
+    int naturalWidth() const override { return std::min(naturalWidthOf(m_child), m_maxWidth); }
+    int arrange(const LayoutPass& pass) const override {
+        if (!takesRoom(m_child))
+            return 0;
+        const int width = std::min(pass.width(), m_maxWidth);
+        const int height = heightOf(m_child, width);
+        pass.place(m_child, {(pass.width() - width) / 2, 0, width, height});
+        return height;
+    }
+
+private:
+    QWidget* m_child;
+    int m_maxWidth;
+};
+
 } // namespace
 
 WorkoutEditorScreen::WorkoutEditorScreen(TypedRoute<WorkoutSession> route,
@@ -140,7 +163,13 @@ WorkoutEditorScreen::WorkoutEditorScreen(TypedRoute<WorkoutSession> route,
         m_expanded = firstWithWorkLeft(m_draft.exercises());
     attachLive();
 
-    m_appBar = new AppBar({.title = AppBar::titleText(titleText(), true)});
+    const QPointer<QWidget> self(this);
+    auto* back = new IconButton(Icons::arrowBack, "Назад", [self] {
+        if (Navigator* navigator = self ? Navigator::of(self) : nullptr)
+            navigator->maybePop();
+    });
+    back->setObjectName("workoutBack");
+    m_appBar = new AppBar({.leading = back, .title = AppBar::titleText(titleText(), true)});
     add(m_appBar);
     m_list = new Column({}, {.spacing = 12, .padding = insets(16, 12)});
     m_list->setObjectName("workoutList");
@@ -148,7 +177,7 @@ WorkoutEditorScreen::WorkoutEditorScreen(TypedRoute<WorkoutSession> route,
     add(engine::expanded(m_page));
     m_bottom = new Column({}, {.spacing = 8, .padding = insets(16, 8)});
     m_bottom->setObjectName("workoutBottomBar");
-    add(m_bottom);
+    add(new BoundedWidth(m_bottom, 740));
     buildBottomBar();
     route->addPopGuard(this, [this] { return handleBack(); });
     rebuild();
@@ -201,7 +230,8 @@ QString WorkoutEditorScreen::setLabel(const WorkoutSet& set, LoadKind kind) {
     if (set.leftReps() || set.rightReps())
         reps = sideRepsLabel(set);
     else
-        reps = set.reps() < 1 ? QString("Повторы не указаны") : QString::number(set.reps()) + " повт.";
+        reps =
+            set.reps() < 1 ? QString("Повторы не указаны") : QString::number(set.reps()) + " повт.";
     const QString kg = formatDecimal(set.kg());
     if (kind == LoadKind::bodyweight) {
         const QString extra = set.kg() > 0 ? " + " + kg + " кг" : QString();
@@ -282,7 +312,8 @@ const std::map<QString, WorkoutExercise>& WorkoutEditorScreen::previous() {
             || session.startedAt() >= start || *finished > start)
             continue;
         for (const WorkoutExercise& exercise : session.exercises()) {
-            if (!std::ranges::any_of(exercise.sets(), [](const WorkoutSet& set) { return set.done(); }))
+            if (!std::ranges::any_of(exercise.sets(),
+                                     [](const WorkoutSet& set) { return set.done(); }))
                 continue;
             const QString key = exercise.key();
             const auto entry = found.find(key);
@@ -302,7 +333,8 @@ const std::map<QString, WorkoutExercise>& WorkoutEditorScreen::previous() {
 
 // Storing and advancing.
 
-void WorkoutEditorScreen::replaceExercise(int index, const WorkoutExercise& exercise, bool advance) {
+void WorkoutEditorScreen::replaceExercise(int index, const WorkoutExercise& exercise,
+                                          bool advance) {
     const WorkoutSession old = m_draft;
     const bool turn = old.partnerTurn();
     QList<WorkoutExercise> list = old.exercises();
@@ -467,8 +499,8 @@ void WorkoutEditorScreen::removeExercise(int index, std::optional<int> row) {
 Task<> WorkoutEditorScreen::removeTask(int index, std::optional<int> row) {
     const WorkoutSession started = m_draft;
     const WorkoutExercise exercise = visible(index);
-    const QString title = row ? "Убрать подход " + QString::number(*row + 1) + "?"
-                              : QString("Убрать упражнение?");
+    const QString title =
+        row ? "Убрать подход " + QString::number(*row + 1) + "?" : QString("Убрать упражнение?");
     QString text = exercise.name();
     if (!row && m_draft.paired())
         text += " и подходы обоих участников";
@@ -500,18 +532,19 @@ Task<> WorkoutEditorScreen::rateTask(int index, int row) {
     const WorkoutExercise exercise = visible(index);
     const Json sets = exercise.toJson()["sets"];
     const QPointer<WorkoutEditorScreen> self(this);
-    co_await showWorkoutEffortPicker(
-        this, exercise.sets()[row].rir(), [self, index, row, sets](std::optional<int> rir) {
-            if (!self || index >= self->m_draft.exercises().size())
-                return;
-            const WorkoutExercise current = self->visible(index);
-            if (current.toJson()["sets"] != sets || current.sets()[row].rir() == rir)
-                return;
-            QList<WorkoutSet> changed = current.sets();
-            changed[row] = rir ? changed[row].copyWith({.rir = rir})
-                               : changed[row].copyWith({.clearRir = true});
-            self->replaceExercise(index, current.copyWith({.sets = changed}));
-        });
+    const auto apply = [self, index, row, sets](std::optional<int> rir) {
+        if (!self || index >= self->m_draft.exercises().size())
+            return;
+        const WorkoutExercise current = self->visible(index);
+        if (current.toJson()["sets"] != sets || current.sets()[row].rir() == rir)
+            return;
+        QList<WorkoutSet> changed = current.sets();
+        changed[row] =
+            rir ? changed[row].copyWith({.rir = rir}) : changed[row].copyWith({.clearRir = true});
+        self->replaceExercise(index, current.copyWith({.sets = changed}));
+    };
+    const auto picking = showWorkoutEffortPicker(this, exercise.sets()[row].rir(), apply);
+    co_await picking;
 }
 
 void WorkoutEditorScreen::copyPrevious(int index) {
@@ -529,10 +562,11 @@ Task<> WorkoutEditorScreen::copyPreviousTask(int index) {
     const WorkoutExercise earlier = entry->second;
     if (!exercise.sets().isEmpty()) {
         const bool yes = co_await guarded(
-            this, confirm("Заменить подходы?",
-                          "Вместо текущих подходов появятся подходы прошлой тренировки. Отметьте их "
-                          "по мере выполнения",
-                          "Заменить"));
+            this,
+            confirm("Заменить подходы?",
+                    "Вместо текущих подходов появятся подходы прошлой тренировки. Отметьте их "
+                    "по мере выполнения",
+                    "Заменить"));
         if (!yes || !sameDraft(started))
             co_return;
     }
@@ -541,13 +575,13 @@ Task<> WorkoutEditorScreen::copyPreviousTask(int index) {
         if (!set.done())
             continue;
         const bool sides = set.leftReps() || set.rightReps();
-        sets.append(WorkoutSet({.kg = set.kg(),
-                                .reps = sides ? addReps(set.leftReps().value_or(0),
-                                                        set.rightReps().value_or(0))
-                                              : set.reps(),
-                                .leftReps = set.leftReps(),
-                                .rightReps = set.rightReps(),
-                                .warmup = set.warmup()}));
+        sets.append(WorkoutSet(
+            {.kg = set.kg(),
+             .reps = sides ? addReps(set.leftReps().value_or(0), set.rightReps().value_or(0))
+                           : set.reps(),
+             .leftReps = set.leftReps(),
+             .rightReps = set.rightReps(),
+             .warmup = set.warmup()}));
     }
     replaceExercise(index, visible(index).copyWith({.sets = sets}));
 }
@@ -571,11 +605,11 @@ Task<> WorkoutEditorScreen::changeKindTask(int index) {
             set = set.copyWith({.clearBodyWeight = true});
         return sets;
     };
-    replaceExercise(index, exercise.copyWith({.kind = *kind,
-                                              .clearMachine = true,
-                                              .sets = withoutBodyWeight(exercise.sets()),
-                                              .partnerSets = withoutBodyWeight(
-                                                  exercise.partnerSets())}));
+    replaceExercise(index,
+                    exercise.copyWith({.kind = *kind,
+                                       .clearMachine = true,
+                                       .sets = withoutBodyWeight(exercise.sets()),
+                                       .partnerSets = withoutBodyWeight(exercise.partnerSets())}));
 }
 
 void WorkoutEditorScreen::setMuscle(int index, std::optional<MuscleGroup> group) {
@@ -647,9 +681,9 @@ Task<> WorkoutEditorScreen::finish() {
                          + " подх. Чтобы добавить вторую, нажмите «Отмена».");
         parts.append("Неотмеченных подходов: " + QString::number(unmarked)
                      + ". В истории останутся выполненные");
-        const bool yes = co_await guarded(
-            this, confirm(m_recording ? "Завершить тренировку?" : "Сохранить изменения?",
-                          parts.join("\n\n"), m_recording ? "Завершить" : "Сохранить"));
+        const QString title = m_recording ? "Завершить тренировку?" : "Сохранить изменения?";
+        const QString action = m_recording ? "Завершить" : "Сохранить";
+        const bool yes = co_await guarded(this, confirm(title, parts.join("\n\n"), action));
         if (!yes || !canFinish())
             co_return;
     }
@@ -658,8 +692,8 @@ Task<> WorkoutEditorScreen::finish() {
     QString failure;
     std::optional<WorkoutSession> stored;
     try {
-        auto writing = m_recording ? m_journal.finish(m_draft)
-                                   : m_journal.updateCompleted(m_opened, m_draft);
+        auto writing =
+            m_recording ? m_journal.finish(m_draft) : m_journal.updateCompleted(m_opened, m_draft);
         stored = co_await guarded(this, std::move(writing));
     } catch (const StateError& error) {
         failure = m_recording ? QString(saveFailedMessage) : error.message();
@@ -859,9 +893,9 @@ QWidget* WorkoutEditorScreen::buildHeader() {
         {"Тоннаж", formatDecimal(totals.tonnage) + " кг"},
     };
     for (const auto& [name, value] : items) {
-        auto* item = new Column({new Text(value, textTheme().titleLarge),
-                                 new Text(name, textTheme().bodySmall.withColor(
-                                                    colorScheme().onSurfaceVariant))});
+        auto* item = new Column(
+            {new Text(value, textTheme().titleLarge),
+             new Text(name, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))});
         item->setObjectName("metric_" + name);
         metrics->add(item);
     }
@@ -873,7 +907,8 @@ QWidget* WorkoutEditorScreen::buildHeader() {
         hint = "Коснитесь подхода, чтобы изменить вес и повторы. Отметьте выполненное галочкой";
     else
         hint = "Коснитесь подхода, чтобы изменить его. Затем сохраните запись";
-    auto* hintText = new Text(hint, textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant));
+    auto* hintText =
+        new Text(hint, textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant));
     hintText->setObjectName("workoutHint");
     column->add(hintText);
     if (QWidget* source = buildSource())
@@ -917,9 +952,8 @@ void WorkoutEditorScreen::buildBottomBar() {
         m_hold = new HoldToFinish({}, "Сначала отметьте подход");
         m_bottom->add(m_hold);
     } else {
-        auto* save = new FilledButton(Icons::check, "Сохранить изменения", [this] {
-            spawn(finish());
-        });
+        auto* save =
+            new FilledButton(Icons::check, "Сохранить изменения", [this] { spawn(finish()); });
         save->setObjectName("gym-save");
         m_bottom->add(save);
     }
@@ -929,26 +963,23 @@ void WorkoutEditorScreen::rebuild() {
     // The bar: title and actions.
     std::vector<QWidget*> actions;
     if (m_recording && !m_ownedLive) {
-        auto* minimise = new IconButton(Icons::arrowDown, "Свернуть тренировку", [this] {
-            minimize();
-        });
+        auto* minimise =
+            new IconButton(Icons::arrowDown, "Свернуть тренировку", [this] { minimize(); });
         minimise->setObjectName("workoutMinimize");
         minimise->setEnabled(canMinimize());
         actions.push_back(minimise);
     }
     if (!m_recording && !m_live->undoStack().empty()) {
-        auto* back = new IconButton(Icons::restore, "Отменить последнее действие", [this] {
-            undo();
-        });
+        auto* back =
+            new IconButton(Icons::restore, "Отменить последнее действие", [this] { undo(); });
         back->setObjectName("workoutUndo");
         back->setEnabled(!m_finishing);
         actions.push_back(back);
     }
     if (Navigator::of(parentWidget()) == Navigator::rootOf(this))
         actions.push_back(new PrivacyButton);
-    auto* menu = new IconButton(Icons::moreHorizontal, "Настройки тренировки", [this] {
-        spawn(openMenu());
-    });
+    auto* menu = new IconButton(Icons::moreHorizontal, "Настройки тренировки",
+                                [this] { spawn(openMenu()); });
     menu->setObjectName("workoutMenu");
     menu->setEnabled(!m_finishing);
     actions.push_back(menu);
@@ -1003,14 +1034,12 @@ void WorkoutEditorScreen::rebuild() {
                                 textTheme().bodyMedium.withColor(colorScheme().error));
         failed->setObjectName("saveFailed");
         m_foot->add(failed);
-        auto* retry = new FilledButton(Icons::refresh, "Повторить сохранение", [this] {
-            save(m_draft, std::nullopt, false);
-        });
+        auto* retry = new FilledButton(Icons::refresh, "Повторить сохранение",
+                                       [this] { save(m_draft, std::nullopt, false); });
         retry->setObjectName("retrySave");
         m_foot->add(retry);
-        auto* leave = new TextButton("Выйти без сохранения изменений", [this] {
-            spawn(leaveAfterFailure());
-        });
+        auto* leave = new TextButton("Выйти без сохранения изменений",
+                                     [this] { spawn(leaveAfterFailure()); });
         leave->setObjectName("leaveUnsaved");
         m_foot->add(leave);
     }

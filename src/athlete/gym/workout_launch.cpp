@@ -19,7 +19,8 @@ using namespace engine;
 
 namespace {
 
-bool sameDay(const std::optional<WorkoutSource>& first, const std::optional<WorkoutSource>& second) {
+bool sameDay(const std::optional<WorkoutSource>& first,
+             const std::optional<WorkoutSource>& second) {
     if (!first || !second)
         return first.has_value() == second.has_value();
     return first->programId == second->programId && first->dayId == second->dayId;
@@ -91,7 +92,8 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
 
     if (screen) {
         if (partial)
-            snack(screen, "Часть прошлых результатов недоступна. Новую тренировку можно записывать");
+            snack(screen,
+                  "Часть прошлых результатов недоступна. Новую тренировку можно записывать");
         if (!stored)
             co_await journal.saveDraft(session);
     }
@@ -112,10 +114,8 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
     Navigator* navigator = Navigator::of(screen);
     if (!navigator)
         co_return;
-    const WorkoutEditorOptions options{.journal = journal,
-                                       .session = *opened,
-                                       .history = history,
-                                       .partialHistory = partial};
+    const WorkoutEditorOptions options{
+        .journal = journal, .session = *opened, .history = history, .partialHistory = partial};
     const auto page = navigator->push<WorkoutSession>(
         [options](const TypedRoute<WorkoutSession>& route) {
             return new WorkoutEditorScreen(route, options);

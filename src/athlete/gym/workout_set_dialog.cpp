@@ -70,8 +70,8 @@ WorkoutSetForm::WorkoutSetForm(WorkoutSetDialogParams params) : m_params(std::mo
     input.left = initial.leftReps() ? QString::number(*initial.leftReps()) : QString();
     input.right = initial.rightReps() ? QString::number(*initial.rightReps()) : QString();
     input.count = QString::number(m_params.planCount.value_or(1));
-    if (const auto body = initial.bodyWeightKg() ? initial.bodyWeightKg()
-                                                 : m_params.suggestedBodyWeight)
+    if (const auto body =
+            initial.bodyWeightKg() ? initial.bodyWeightKg() : m_params.suggestedBodyWeight)
         input.bodyWeight = formatDecimal(*body);
     input.warmup = initial.warmup();
     if (m_params.row)
@@ -224,8 +224,8 @@ std::optional<WorkoutSetResult> WorkoutSetForm::submit(bool done) {
     const std::optional<double> weight =
         weightInput.isEmpty() ? std::optional(0.0) : readWorkoutWeight(weightInput);
     if (!weight || (done && kind != LoadKind::bodyweight && *weight == 0))
-        errors.weight = kind == LoadKind::bodyweight ? "Введите 0 или положительный вес"
-                                                     : positiveWeight;
+        errors.weight =
+            kind == LoadKind::bodyweight ? "Введите 0 или положительный вес" : positiveWeight;
 
     std::optional<qint64> reps;
     if (input.perSide) {
@@ -244,8 +244,8 @@ std::optional<WorkoutSetResult> WorkoutSetForm::submit(bool done) {
             errors.bodyWeight = positiveWeight;
     }
 
-    std::optional<qint64> count = m_params.row ? std::optional<qint64>(1)
-                                               : parsePositiveInteger(input.count.trimmed());
+    std::optional<qint64> count =
+        m_params.row ? std::optional<qint64>(1) : parsePositiveInteger(input.count.trimmed());
     if (!count || *count < 1 || *count > 99)
         errors.count = "От 1 до 99 за раз";
     if (errors.any())
@@ -332,9 +332,9 @@ public:
         name->setObjectName("setExercise");
         add(name);
 
-        m_bodyWeight = field("setBodyWeight", "Вес тела", form.input.bodyWeight, "кг",
-                             form.bodyWeightHelper(),
-                             [this](const QString& text) { m_form.input.bodyWeight = text; });
+        m_bodyWeight =
+            field("setBodyWeight", "Вес тела", form.input.bodyWeight, "кг", form.bodyWeightHelper(),
+                  [this](const QString& text) { m_form.input.bodyWeight = text; });
         add(m_bodyWeight);
         m_weight = field("setWeight", form.weightLabel(), form.input.weight, "кг", {},
                          [this](const QString& text) { m_form.input.weight = text; });
@@ -357,17 +357,19 @@ public:
             m_form.sideEdited();
             refresh();
         });
-        m_right = field("setRight", "Правая", form.input.right, {}, {}, [this](const QString& text) {
-            m_form.input.right = text;
-            m_form.sideEdited();
-            refresh();
-        });
-        const int available = std::min(
-            std::max((QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size().width()
-                                                       : 1280)
-                         - 72,
-                     0),
-            340);
+        m_right =
+            field("setRight", "Правая", form.input.right, {}, {}, [this](const QString& text) {
+                m_form.input.right = text;
+                m_form.sideEdited();
+                refresh();
+            });
+        const int available =
+            std::min(std::max((QGuiApplication::primaryScreen()
+                                   ? QGuiApplication::primaryScreen()->size().width()
+                                   : 1280)
+                                  - 72,
+                              0),
+                     340);
         if (available < 216 * textScaler().factor())
             m_sides = new Column({m_left, m_right}, {.spacing = 8});
         else
@@ -402,16 +404,17 @@ public:
         add(m_effort);
         m_effortHint = note("Одна оценка для всех этих выполненных подходов", "setEffortHint");
         add(m_effortHint);
-        m_applyHeading = new Text("Перенести в остальные невыполненные рабочие подходы",
-                                  textTheme().titleSmall);
-        m_applyWeight = toggle("applyWeight",
-                               form.params().exercise.kind() == LoadKind::bodyweight ? "Отягощение"
-                                                                                      : "Вес",
-                               false, [this](bool on) { m_form.input.applyWeight = on; });
+        m_applyHeading =
+            new Text("Перенести в остальные невыполненные рабочие подходы", textTheme().titleSmall);
+        m_applyWeight =
+            toggle("applyWeight",
+                   form.params().exercise.kind() == LoadKind::bodyweight ? "Отягощение" : "Вес",
+                   false, [this](bool on) { m_form.input.applyWeight = on; });
         m_applyReps = toggle("applyReps", "Число повторений", false,
                              [this](bool on) { m_form.input.applyReps = on; });
-        m_apply = new Column({m_applyHeading, new Wrap({m_applyWeight, m_applyReps}, {.spacing = 8})},
-                             {.spacing = 8});
+        m_apply =
+            new Column({m_applyHeading, new Wrap({m_applyWeight, m_applyReps}, {.spacing = 8})},
+                       {.spacing = 8});
         add(m_apply);
 
         m_secondary = new TextButton(form.secondaryLabel(), [self] {
@@ -449,11 +452,10 @@ private:
                                      .helper = helper,
                                      .suffix = suffix.isEmpty() ? nullptr : new Text(suffix),
                                      .onChanged = std::move(changed),
-                                     .onSubmitted =
-                                         [self] {
-                                             if (self)
-                                                 self->submit(self->m_form.recording());
-                                         }});
+                                     .onSubmitted = [self] {
+                                         if (self)
+                                             self->submit(self->m_form.recording());
+                                     }});
         field->setObjectName(key);
         return field;
     }
@@ -470,7 +472,7 @@ private:
         const bool repsError = !form.errors.reps.isEmpty();
         m_sideStatus->setText(repsError ? form.errors.reps : form.sideStatus());
         m_sideStatus->setTextStyle(textTheme().bodySmall.withColor(
-            repsError                  ? colorScheme().error
+            repsError                 ? colorScheme().error
             : form.sideStatusAccent() ? colorScheme().tertiary
                                       : colorScheme().onSurfaceVariant));
         m_reps->setErrorText(form.input.perSide ? QString() : form.errors.reps);
@@ -500,12 +502,14 @@ private:
 
     Task<> pickEffort() {
         const QPointer<SetDialogBody> self(this);
-        co_await showWorkoutEffortPicker(this, m_form.input.rir, [self](std::optional<int> rir) {
+        const auto apply = [self](std::optional<int> rir) {
             if (!self)
                 return;
             self->m_form.input.rir = rir;
             self->refresh();
-        });
+        };
+        const auto picking = showWorkoutEffortPicker(this, m_form.input.rir, apply);
+        co_await picking;
     }
 
     TypedRoute<WorkoutSetResult> m_route;
@@ -538,11 +542,11 @@ Task<std::optional<WorkoutSetResult>> showWorkoutSetDialog(QWidget* context,
     const auto dialog = showDialog<WorkoutSetResult>(
         context, [params = std::move(params)](const TypedRoute<WorkoutSetResult>& route) {
             auto* body = new SetDialogBody(route, params);
-            auto* panel = new AlertDialog({.title = body->title(),
-                                           .content = body,
-                                           .actions = {body->secondaryButton(),
-                                                       body->primaryButton()},
-                                           .maxWidth = 340 + 48});
+            auto* panel =
+                new AlertDialog({.title = body->title(),
+                                 .content = body,
+                                 .actions = {body->secondaryButton(), body->primaryButton()},
+                                 .maxWidth = 340 + 48});
             QPointer<SetDialogBody> focus(body);
             QMetaObject::invokeMethod(
                 body,
@@ -569,17 +573,18 @@ Task<> showWorkoutEffortPicker(QWidget* context, std::optional<int> rir,
             auto* title = new Text("Запас повторов", textTheme().titleLarge);
             title->markAsHeading();
             column->add(title);
-            column->add(new Text("Сколько ещё повторов вы могли бы сделать с той же техникой? RIR — "
-                                 "повторы в запасе, RPE — усилие по шкале до 10. Если запаса не "
-                                 "осталось, выберите RIR 0."));
+            column->add(
+                new Text("Сколько ещё повторов вы могли бы сделать с той же техникой? RIR — "
+                         "повторы в запасе, RPE — усилие по шкале до 10. Если запаса не "
+                         "осталось, выберите RIR 0."));
             for (int value = 0; value <= 5; ++value) {
-                auto* row = new ListTile({.title = "RIR " + QString::number(value),
-                                          .subtitle = "RPE " + QString::number(10 - value),
-                                          .trailing = rir == value ? AnyIcon(Icons::check)
-                                                                   : AnyIcon(),
-                                          .onTap = route.closing(value),
-                                          .selected = rir == value,
-                                          .radius = 12});
+                auto* row =
+                    new ListTile({.title = "RIR " + QString::number(value),
+                                  .subtitle = "RPE " + QString::number(10 - value),
+                                  .trailing = rir == value ? AnyIcon(Icons::check) : AnyIcon(),
+                                  .onTap = route.closing(value),
+                                  .selected = rir == value,
+                                  .radius = 12});
                 row->setObjectName("effort" + QString::number(value));
                 column->add(row);
             }

@@ -25,8 +25,7 @@ protected:
         QTest::mousePress(button, which, {}, button->rect().center());
     }
     void release(QPoint at = {}) {
-        QTest::mouseRelease(button, Qt::LeftButton, {},
-                            at.isNull() ? button->rect().center() : at);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, at.isNull() ? button->rect().center() : at);
         settle();
     }
     void hold() { QTest::qWait(HoldToFinish::holdMilliseconds + 150); }

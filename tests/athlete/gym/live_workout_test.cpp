@@ -194,8 +194,10 @@ TEST_F(LiveWorkoutTest, ARecordNeedsAWholeHistoryAndABetterResult) {
             .copyWith({.startedAt = platform::now() - 48h, .finishedAt = platform::now() - 47h});
     const QList<WorkoutSession> history = {earlier};
     const WorkoutSession before = workout({exercise("Жим", {plannedSet(62.5, 8)})});
-    const WorkoutSession heavier = before.copyWith({.exercises = QList{exercise("Жим", {doneSet(62.5, 8)})}});
-    const WorkoutSession equal = before.copyWith({.exercises = QList{exercise("Жим", {doneSet(60, 8)})}});
+    const WorkoutSession heavier =
+        before.copyWith({.exercises = QList{exercise("Жим", {doneSet(62.5, 8)})}});
+    const WorkoutSession equal =
+        before.copyWith({.exercises = QList{exercise("Жим", {doneSet(60, 8)})}});
     EXPECT_TRUE(newGymRecord(before, heavier, 0, history, false));
     EXPECT_FALSE(newGymRecord(before, equal, 0, history, false));
     EXPECT_FALSE(newGymRecord(before, heavier, 0, history, true));

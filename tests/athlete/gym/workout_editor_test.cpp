@@ -43,9 +43,8 @@ protected:
     /// Starts the launch from the home page; it runs until the editor and what follows end.
     void launch(const WorkoutSession& session, WorkoutLaunch with = {}) {
         launched = openWorkoutEditor(visible("home"), session, std::move(with), *journal);
-        ASSERT_TRUE(waitUntil([this] {
-            return editor() || launched->isDone() || visible("resumeBack");
-        }));
+        ASSERT_TRUE(
+            waitUntil([this] { return editor() || launched->isDone() || visible("resumeBack"); }));
         settle();
     }
 
@@ -260,10 +259,13 @@ TEST_F(WorkoutEditorTest, AFailedWriteBlocksFinishingUntilItIsLeftOrRetried) {
 }
 
 TEST_F(WorkoutEditorTest, TheLaunchContinuesTheDraftOnlyAsItMay) {
-    const WorkoutSource legs{.programId = "full-body", .dayId = "a", .programTitle = "Программа",
-                             .dayTitle = "День A", .text = "Присед 3×8"};
-    const WorkoutSource arms{.programId = "full-body", .dayId = "b", .programTitle = "Программа",
-                             .dayTitle = "День B"};
+    const WorkoutSource legs{.programId = "full-body",
+                             .dayId = "a",
+                             .programTitle = "Программа",
+                             .dayTitle = "День A",
+                             .text = "Присед 3×8"};
+    const WorkoutSource arms{
+        .programId = "full-body", .dayId = "b", .programTitle = "Программа", .dayTitle = "День B"};
     const WorkoutSession stored = WorkoutSession::start({.title = "Ноги", .source = legs});
     await(journal->saveDraft(stored));
 

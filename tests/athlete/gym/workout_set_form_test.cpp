@@ -13,8 +13,10 @@ WorkoutSetForm adding(LoadKind kind = LoadKind::external) {
 }
 
 WorkoutSetForm planning(LoadKind kind = LoadKind::external) {
-    return WorkoutSetForm(
-        {.exercise = ofKind(kind), .initial = WorkoutSet({}), .planCount = 3, .askBodyWeight = false});
+    return WorkoutSetForm({.exercise = ofKind(kind),
+                           .initial = WorkoutSet({}),
+                           .planCount = 3,
+                           .askBodyWeight = false});
 }
 
 /// What a submit gave: the errors, or the sets in one line.
@@ -41,60 +43,132 @@ TEST(WorkoutSetForm, ChecksEveryFieldTogether) {
     };
     const QString noErrors = "weight:|body:|reps:|count:";
     const Case cases[] = {
-        {"three like sets", adding(), {.weight = "60", .reps = "8", .count = "3"}, true,
+        {"three like sets",
+         adding(),
+         {.weight = "60", .reps = "8", .count = "3"},
+         true,
          R"({"kg":60.0,"reps":8,"done":true,"warmup":false} {"kg":60.0,"reps":8,"done":true,"warmup":false} {"kg":60.0,"reps":8,"done":true,"warmup":false})"},
-        {"comma", adding(), {.weight = " 12,5 ", .reps = "5"}, true,
+        {"comma",
+         adding(),
+         {.weight = " 12,5 ", .reps = "5"},
+         true,
          R"({"kg":12.5,"reps":5,"done":true,"warmup":false})"},
-        {"empty weight recorded", adding(), {.reps = "5"}, true,
+        {"empty weight recorded",
+         adding(),
+         {.reps = "5"},
+         true,
          "weight:Введите положительный вес|body:|reps:|count:"},
-        {"empty weight planned", planning(), {.reps = "5", .count = "3"}, false,
+        {"empty weight planned",
+         planning(),
+         {.reps = "5", .count = "3"},
+         false,
          R"({"kg":0.0,"reps":5,"done":false,"warmup":false} {"kg":0.0,"reps":5,"done":false,"warmup":false} {"kg":0.0,"reps":5,"done":false,"warmup":false})"},
-        {"empty added load", adding(LoadKind::bodyweight), {.reps = "12"}, true,
+        {"empty added load",
+         adding(LoadKind::bodyweight),
+         {.reps = "12"},
+         true,
          R"({"kg":0.0,"reps":12,"done":true,"warmup":false})"},
-        {"exponent", adding(), {.weight = "1e3", .reps = "5"}, true,
+        {"exponent",
+         adding(),
+         {.weight = "1e3", .reps = "5"},
+         true,
          "weight:Введите положительный вес|body:|reps:|count:"},
-        {"infinity", adding(LoadKind::bodyweight), {.weight = "inf", .reps = "5"}, true,
+        {"infinity",
+         adding(LoadKind::bodyweight),
+         {.weight = "inf", .reps = "5"},
+         true,
          "weight:Введите 0 или положительный вес|body:|reps:|count:"},
-        {"negative", adding(), {.weight = "-5", .reps = "5"}, false,
+        {"negative",
+         adding(),
+         {.weight = "-5", .reps = "5"},
+         false,
          "weight:Введите положительный вес|body:|reps:|count:"},
-        {"no repetitions", adding(), {.weight = "60"}, true,
+        {"no repetitions",
+         adding(),
+         {.weight = "60"},
+         true,
          "weight:|body:|reps:Введите число повторений больше нуля|count:"},
-        {"no repetitions planned", adding(), {.weight = "60"}, false,
+        {"no repetitions planned",
+         adding(),
+         {.weight = "60"},
+         false,
          R"({"kg":60.0,"reps":0,"done":false,"warmup":false})"},
-        {"fractional repetitions", adding(), {.weight = "60", .reps = "8,5"}, false,
+        {"fractional repetitions",
+         adding(),
+         {.weight = "60", .reps = "8,5"},
+         false,
          "weight:|body:|reps:Введите число повторений больше нуля|count:"},
-        {"zero sets", adding(), {.weight = "60", .reps = "8", .count = "0"}, true,
+        {"zero sets",
+         adding(),
+         {.weight = "60", .reps = "8", .count = "0"},
+         true,
          "weight:|body:|reps:|count:От 1 до 99 за раз"},
-        {"a hundred sets", adding(), {.weight = "60", .reps = "8", .count = "100"}, true,
+        {"a hundred sets",
+         adding(),
+         {.weight = "60", .reps = "8", .count = "100"},
+         true,
          "weight:|body:|reps:|count:От 1 до 99 за раз"},
-        {"no count", adding(), {.weight = "60", .reps = "8", .count = ""}, true,
+        {"no count",
+         adding(),
+         {.weight = "60", .reps = "8", .count = ""},
+         true,
          "weight:|body:|reps:|count:От 1 до 99 за раз"},
-        {"everything wrong", adding(LoadKind::bodyweight),
-         {.weight = "x", .reps = "-1", .count = "", .bodyWeight = "0"}, true,
+        {"everything wrong",
+         adding(LoadKind::bodyweight),
+         {.weight = "x", .reps = "-1", .count = "", .bodyWeight = "0"},
+         true,
          "weight:Введите 0 или положительный вес|body:Введите положительный вес|reps:Введите "
          "число повторений больше нуля|count:От 1 до 99 за раз"},
-        {"body weight", adding(LoadKind::bodyweight),
-         {.weight = "10", .reps = "8", .bodyWeight = "80,5"}, true,
+        {"body weight",
+         adding(LoadKind::bodyweight),
+         {.weight = "10", .reps = "8", .bodyWeight = "80,5"},
+         true,
          R"({"kg":10.0,"reps":8,"done":true,"warmup":false,"bodyWeightKg":80.5})"},
-        {"left only recorded", adding(), {.weight = "20", .left = "5", .perSide = true}, true,
+        {"left only recorded",
+         adding(),
+         {.weight = "20", .left = "5", .perSide = true},
+         true,
          "weight:|body:|reps:Не заполнена правая сторона. Укажите число повторов или 0, если "
          "пропустили её|count:"},
-        {"right skipped", adding(), {.weight = "20", .left = "5", .right = "0", .perSide = true},
-         true, R"({"kg":20.0,"reps":5,"leftReps":5,"rightReps":0,"done":true,"warmup":false})"},
-        {"both sides zero", adding(), {.weight = "20", .left = "0", .right = "0", .perSide = true},
-         true, "weight:|body:|reps:Укажите хотя бы один повтор|count:"},
-        {"side not a number", adding(), {.weight = "20", .left = "5", .right = "a", .perSide = true},
-         false, "weight:|body:|reps:Повторы с каждой стороны — целое число от 0|count:"},
-        {"planned sides empty", planning(), {.count = "3", .perSide = true}, false,
+        {"right skipped",
+         adding(),
+         {.weight = "20", .left = "5", .right = "0", .perSide = true},
+         true,
+         R"({"kg":20.0,"reps":5,"leftReps":5,"rightReps":0,"done":true,"warmup":false})"},
+        {"both sides zero",
+         adding(),
+         {.weight = "20", .left = "0", .right = "0", .perSide = true},
+         true,
+         "weight:|body:|reps:Укажите хотя бы один повтор|count:"},
+        {"side not a number",
+         adding(),
+         {.weight = "20", .left = "5", .right = "a", .perSide = true},
+         false,
+         "weight:|body:|reps:Повторы с каждой стороны — целое число от 0|count:"},
+        {"planned sides empty",
+         planning(),
+         {.count = "3", .perSide = true},
+         false,
          "weight:|body:|reps:Запишите повторы хотя бы для одной стороны|count:"},
-        {"planned left only", planning(), {.left = "8", .count = "1", .perSide = true}, false,
+        {"planned left only",
+         planning(),
+         {.left = "8", .count = "1", .perSide = true},
+         false,
          R"({"kg":0.0,"reps":8,"leftReps":8,"done":false,"warmup":false})"},
-        {"effort kept on a done set", adding(), {.weight = "60", .reps = "8", .rir = 2}, true,
+        {"effort kept on a done set",
+         adding(),
+         {.weight = "60", .reps = "8", .rir = 2},
+         true,
          R"({"kg":60.0,"reps":8,"done":true,"warmup":false,"rir":2})"},
-        {"no effort on a plan", adding(), {.weight = "60", .reps = "8", .rir = 2}, false,
+        {"no effort on a plan",
+         adding(),
+         {.weight = "60", .reps = "8", .rir = 2},
+         false,
          R"({"kg":60.0,"reps":8,"done":false,"warmup":false})"},
-        {"no effort on a warm-up", adding(),
-         {.weight = "60", .reps = "8", .warmup = true, .rir = 2}, true,
+        {"no effort on a warm-up",
+         adding(),
+         {.weight = "60", .reps = "8", .warmup = true, .rir = 2},
+         true,
          R"({"kg":60.0,"reps":8,"done":true,"warmup":true})"},
     };
     for (const Case& entry : cases) {
@@ -119,10 +193,9 @@ TEST(WorkoutSetForm, TitlesAndButtonsFollowTheMode) {
     EXPECT_FALSE(plan.recording());
     EXPECT_EQ(plan.input.count, "3");
 
-    const WorkoutSetForm edit(
-        {.exercise = ofKind(LoadKind::external, {plannedSet(), plannedSet()}),
-         .initial = plannedSet(),
-         .row = 1});
+    const WorkoutSetForm edit({.exercise = ofKind(LoadKind::external, {plannedSet(), plannedSet()}),
+                               .initial = plannedSet(),
+                               .row = 1});
     EXPECT_EQ(edit.title(), "Подход 2");
     EXPECT_EQ(edit.primaryLabel(), "Сохранить");
     EXPECT_FALSE(edit.recording());
@@ -134,9 +207,10 @@ TEST(WorkoutSetForm, TitlesAndButtonsFollowTheMode) {
                                   .markDone = true});
     EXPECT_EQ(marking.primaryLabel(), "Выполнено");
     EXPECT_TRUE(marking.recording());
-    EXPECT_EQ(WorkoutSetForm({.exercise = ofKind(LoadKind::dumbbellPair), .initial = WorkoutSet({})})
-                  .weightLabel(),
-              "Вес одной гантели");
+    EXPECT_EQ(
+        WorkoutSetForm({.exercise = ofKind(LoadKind::dumbbellPair), .initial = WorkoutSet({})})
+            .weightLabel(),
+        "Вес одной гантели");
 }
 
 TEST(WorkoutSetForm, TheSideLineTellsWhatIsMissing) {
@@ -160,7 +234,9 @@ TEST(WorkoutSetForm, TheSideLineTellsWhatIsMissing) {
 
 TEST(WorkoutSetForm, TheWarmUpClearsTheEffortAndTheApplyChoices) {
     const QList<WorkoutSet> sets = {plannedSet(), plannedSet(), doneSet()};
-    WorkoutSetForm form({.exercise = ofKind(LoadKind::external, sets), .initial = sets[0], .row = 0,
+    WorkoutSetForm form({.exercise = ofKind(LoadKind::external, sets),
+                         .initial = sets[0],
+                         .row = 0,
                          .markDone = true});
     form.input.rir = 2;
     EXPECT_TRUE(form.canApplyToOthers());
@@ -172,11 +248,11 @@ TEST(WorkoutSetForm, TheWarmUpClearsTheEffortAndTheApplyChoices) {
 
     const WorkoutExercise drop =
         ofKind(LoadKind::external, sets).copyWith({.block = TrainingBlock{"b", BlockKind::drop}});
-    EXPECT_FALSE(WorkoutSetForm({.exercise = drop, .initial = sets[0], .row = 0}).canApplyToOthers());
-    EXPECT_FALSE(WorkoutSetForm({.exercise = ofKind(LoadKind::external, sets),
-                                 .initial = sets[2],
-                                 .row = 2})
-                     .canApplyToOthers());
+    EXPECT_FALSE(
+        WorkoutSetForm({.exercise = drop, .initial = sets[0], .row = 0}).canApplyToOthers());
+    EXPECT_FALSE(
+        WorkoutSetForm({.exercise = ofKind(LoadKind::external, sets), .initial = sets[2], .row = 2})
+            .canApplyToOthers());
 }
 
 TEST(ReplaceWorkoutSet, CopiesOnlyWhatIsAskedToOpenWorkingSets) {
@@ -185,10 +261,10 @@ TEST(ReplaceWorkoutSet, CopiesOnlyWhatIsAskedToOpenWorkingSets) {
     const WorkoutSet edited = plannedSet(70, 6);
     const auto weightOnly = replaceWorkoutSet(sets, 3, {.applyWeight = true, .sets = {edited}});
     EXPECT_EQ(textOf(weightOnly),
-              textOf(QList<WorkoutSet>{plannedSet(70, 10), doneSet(60, 8), warmup(plannedSet(20, 12)),
-                                       edited, plannedSet(70, 8)}));
-    const auto both = replaceWorkoutSet(sets, 3, {.applyReps = true, .applyWeight = true,
-                                                  .sets = {edited}});
+              textOf(QList<WorkoutSet>{plannedSet(70, 10), doneSet(60, 8),
+                                       warmup(plannedSet(20, 12)), edited, plannedSet(70, 8)}));
+    const auto both =
+        replaceWorkoutSet(sets, 3, {.applyReps = true, .applyWeight = true, .sets = {edited}});
     EXPECT_EQ(textOf(both[0]), textOf(edited));
     EXPECT_EQ(textOf(both[4]), textOf(edited));
     EXPECT_EQ(textOf(both[1]), textOf(sets[1]));
