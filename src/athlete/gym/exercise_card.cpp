@@ -121,12 +121,31 @@ void ExerciseCard::setModel(Model model) {
         m_model = std::move(model);
         return;
     }
+    const bool onlySets = m_model.expanded && model.expanded && shapeOf(model) == shapeOf(m_model);
     m_model = std::move(model);
-    build();
+    if (!onlySets) {
+        build();
+        return;
+    }
+    // A set changed its values: its row shows them, the rest of the card stays.
+    for (SetRow* row : m_rows)
+        row->display(m_model.exercise);
+}
+
+QString ExerciseCard::shapeOf(const Model& model) {
+    const WorkoutExercise& exercise = model.exercise;
+    Json json = exercise.toJson();
+    json.erase("sets");
+    return encodeJson(json) + '|' + QString::number(model.index) + QString::number(model.recording)
+           + QString::number(model.partnerTurn) + QString::number(model.compact) + '|'
+           + model.stationLabel.value_or(QString()) + '|' + QString::number(exercise.sets().size())
+           + QString::number(anyDoneSet(exercise))
+           + (model.previous ? encodeJson(model.previous->toJson()) : QString());
 }
 
 void ExerciseCard::build() {
     setObjectName(keyOf(m_model.index));
+    m_rows.clear();
     m_content->clear();
     m_content->add(buildHeader());
     const WorkoutExercise& exercise = m_model.exercise;
@@ -269,43 +288,36 @@ void ExerciseCard::buildBody() {
 }
 
 QWidget* ExerciseCard::buildSetRow(int row) {
-    const WorkoutExercise& exercise = m_model.exercise;
-    const int index = m_model.index;
-    const WorkoutSet& set = exercise.sets()[row];
+    auto* line = new SetRow(m_host, m_model.index, row);
+    line->display(m_model.exercise);
+    m_rows.push_back(line);
+    return line;
+}
+
+SetRow::SetRow(ExerciseCardHost& host, int index, int row)
+    : Row({}, {.spacing = 4}), m_host(host), m_index(index), m_row(row) {
     const QString key = keyOf(index) + "_set" + QString::number(row);
-    auto* check = new SetCheck(set.done(), "Подход " + QString::number(row + 1) + " выполнен",
-                               [this, index, row] { m_host.toggleSet(index, row); });
-    check->setObjectName(key + "_check");
-    const TextStyle nameStyle = textTheme().labelMedium.withColor(
-        set.done() ? colorScheme().primary : colorScheme().onSurfaceVariant);
-    auto* label = new Text(WorkoutEditorScreen::setLabel(set, exercise.kind()),
-                           textTheme().bodyLarge.withColor(set.done() ? colorScheme().primary
-                                                                      : colorScheme().onSurface));
-    label->setObjectName(key + "_label");
-    auto* texts = new Tappable([this, index, row] { m_host.editSet(index, row); },
-                               new Column({new Text(setName(exercise, row), nameStyle), label}));
-    texts->setObjectName(key);
-    texts->setAccessibleName(setName(exercise, row) + ", " + label->text());
-    texts->setSurface({.radius = 8});
-    texts->setInk(Ink::of(colorScheme().onSurface));
-    auto* line = new Row({check, gap(4), expanded(texts)}, {.spacing = 4});
-    if (set.done() && !set.warmup()) {
-        const QString effort = set.rir() ? "RIR " + QString::number(*set.rir()) + " · RPE "
-                                               + QString::number(10 - *set.rir())
-                                         : QString("Усилие");
-        auto* rate = new TextButton(effort, [this, index, row] { m_host.rateSet(index, row); });
-        rate->setObjectName(key + "_effort");
-        line->add(rate);
-    }
-    const QPointer<ExerciseCard> self(this);
+    m_check = new SetCheck(false, "Подход " + QString::number(row + 1) + " выполнен",
+                           [this] { m_host.toggleSet(m_index, m_row); });
+    m_check->setObjectName(key + "_check");
+    m_name = new Text({}, textTheme().labelMedium);
+    m_label = new Text({}, textTheme().bodyLarge);
+    m_label->setObjectName(key + "_label");
+    m_texts =
+        new Tappable([this] { m_host.editSet(m_index, m_row); }, new Column({m_name, m_label}));
+    m_texts->setObjectName(key);
+    m_texts->setSurface({.radius = 8});
+    m_texts->setInk(Ink::of(colorScheme().onSurface));
+    m_effort = new TextButton("Усилие", [this] { m_host.rateSet(m_index, m_row); });
+    m_effort->setObjectName(key + "_effort");
     auto* more =
         new IconButton(Icons::moreHorizontal, "Действия с подходом " + QString::number(row + 1));
     more->setObjectName(key + "_menu");
-    const QPointer<IconButton> anchor(more);
-    QObject::connect(more, &Tappable::clicked, more, [self, anchor, index, row] {
-        if (!self || !anchor)
+    const QPointer<SetRow> self(this);
+    QObject::connect(more, &Tappable::clicked, more, [self, more] {
+        if (!self)
             return;
-        const auto menu = showMenu<int>(anchor, [](const TypedRoute<int>& route) {
+        const auto menu = showMenu<int>(more, [](const TypedRoute<int>& route) {
             auto* column = new Column({}, {.padding = insets(0, 8)});
             auto* edit = new ListTile({.title = "Изменить подход", .onTap = route.closing(0)});
             edit->setObjectName("setMenuEdit");
@@ -315,18 +327,46 @@ QWidget* ExerciseCard::buildSetRow(int row) {
             column->add(remove);
             return column;
         });
-        spawn([self, menu, index, row]() -> Task<> {
+        spawn([self, menu]() -> Task<> {
             const auto chosen = co_await menu.result();
             if (!self)
                 co_return;
             if (chosen == 0)
-                self->m_host.editSet(index, row);
+                self->m_host.editSet(self->m_index, self->m_row);
             else if (chosen == 1)
-                self->m_host.removeExercise(index, row);
+                self->m_host.removeExercise(self->m_index, self->m_row);
         });
     });
-    line->add(more);
-    return line;
+    add(m_check);
+    add(gap(4));
+    add(expanded(m_texts));
+    add(m_effort);
+    add(more);
+}
+
+void SetRow::display(const WorkoutExercise& exercise) {
+    const WorkoutSet& set = exercise.sets()[m_row];
+    const QString text = WorkoutEditorScreen::setLabel(set, exercise.kind());
+    const QString name = setName(exercise, m_row);
+    const QString shown = name + '\n' + text + '\n' + QString::number(set.done())
+                          + QString::number(set.warmup()) + QString::number(set.rir().value_or(-1));
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    m_check->setSelected(set.done());
+    m_check->setChecked(set.done());
+    m_check->update();
+    m_name->setText(name);
+    m_name->setTextStyle(textTheme().labelMedium.withColor(
+        set.done() ? colorScheme().primary : colorScheme().onSurfaceVariant));
+    m_label->setText(text);
+    m_label->setTextStyle(textTheme().bodyLarge.withColor(set.done() ? colorScheme().primary
+                                                                     : colorScheme().onSurface));
+    m_texts->setAccessibleName(name + ", " + text);
+    m_effort->setVisible(set.done() && !set.warmup());
+    m_effort->setLabel(set.rir() ? "RIR " + QString::number(*set.rir()) + " · RPE "
+                                       + QString::number(10 - *set.rir())
+                                 : QString("Усилие"));
 }
 
 } // namespace veltram

@@ -46,7 +46,10 @@ HoldToFinish::HoldToFinish(std::function<void()> onFinish, const QString& label)
 
 void HoldToFinish::setState(std::function<void()> onFinish, const QString& label) {
     const bool cancel = !onFinish || label != m_label;
+    const bool same = bool(onFinish) == bool(m_onFinish) && label == m_label;
     m_onFinish = std::move(onFinish);
+    if (same)
+        return;
     m_label = label;
     if (cancel && m_holding)
         reset();

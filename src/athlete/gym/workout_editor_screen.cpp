@@ -275,7 +275,10 @@ Task<> WorkoutEditorScreen::write(WorkoutSession session, int generation) {
     --m_pending;
     if (generation == m_saveGeneration)
         m_saveFailed = failed;
-    rebuild();
+    // Only the state of saving changed: the list stays as it is.
+    updateActions();
+    updateFooter();
+    updateBottomBar();
 }
 
 void WorkoutEditorScreen::undo() {
@@ -959,33 +962,46 @@ void WorkoutEditorScreen::buildBottomBar() {
     }
 }
 
-void WorkoutEditorScreen::rebuild() {
-    // The bar: title and actions.
-    std::vector<QWidget*> actions;
-    if (m_recording && !m_ownedLive) {
-        auto* minimise =
-            new IconButton(Icons::arrowDown, "Свернуть тренировку", [this] { minimize(); });
-        minimise->setObjectName("workoutMinimize");
-        minimise->setEnabled(canMinimize());
-        actions.push_back(minimise);
-    }
-    if (!m_recording && !m_live->undoStack().empty()) {
-        auto* back =
-            new IconButton(Icons::restore, "Отменить последнее действие", [this] { undo(); });
-        back->setObjectName("workoutUndo");
-        back->setEnabled(!m_finishing);
-        actions.push_back(back);
-    }
-    if (Navigator::of(parentWidget()) == Navigator::rootOf(this))
-        actions.push_back(new PrivacyButton);
-    auto* menu = new IconButton(Icons::moreHorizontal, "Настройки тренировки",
+void WorkoutEditorScreen::updateActions() {
+    // The actions are made anew only when which of them stand changes.
+    const bool undoShown = !m_recording && !m_live->undoStack().empty();
+    if (!m_menu || undoShown != bool(m_undoAction)) {
+        std::vector<QWidget*> actions;
+        m_minimizeAction = nullptr;
+        m_undoAction = nullptr;
+        if (m_recording && !m_ownedLive) {
+            m_minimizeAction =
+                new IconButton(Icons::arrowDown, "Свернуть тренировку", [this] { minimize(); });
+            m_minimizeAction->setObjectName("workoutMinimize");
+            actions.push_back(m_minimizeAction);
+        }
+        if (undoShown) {
+            m_undoAction =
+                new IconButton(Icons::restore, "Отменить последнее действие", [this] { undo(); });
+            m_undoAction->setObjectName("workoutUndo");
+            actions.push_back(m_undoAction);
+        }
+        if (Navigator::of(parentWidget()) == Navigator::rootOf(this))
+            actions.push_back(new PrivacyButton);
+        m_menu = new IconButton(Icons::moreHorizontal, "Настройки тренировки",
                                 [this] { spawn(openMenu()); });
-    menu->setObjectName("workoutMenu");
-    menu->setEnabled(!m_finishing);
-    actions.push_back(menu);
-    m_appBar->setActions(actions);
-    if (auto* title = m_appBar->findChild<Text*>())
-        title->setText(titleText());
+        m_menu->setObjectName("workoutMenu");
+        actions.push_back(m_menu);
+        m_appBar->setActions(actions);
+    }
+    if (m_minimizeAction)
+        m_minimizeAction->setEnabled(canMinimize());
+    if (m_undoAction)
+        m_undoAction->setEnabled(!m_finishing);
+    m_menu->setEnabled(!m_finishing);
+    if (!m_title)
+        m_title = m_appBar->findChild<Text*>();
+    if (m_title)
+        m_title->setText(titleText());
+}
+
+void WorkoutEditorScreen::rebuild() {
+    updateActions();
 
     // The list: its top and foot are built anew, the cards only where their exercise changed.
     const auto count = m_draft.exercises().size();
@@ -994,6 +1010,7 @@ void WorkoutEditorScreen::rebuild() {
         m_list->clear();
         m_cards.clear();
         m_top = new Column;
+        m_headerKey.clear();
         m_list->add(m_top);
         for (qsizetype i = 0; i < count; ++i) {
             auto* card = new ExerciseCard(*this, {.index = int(i), .exercise = visible(int(i))});
@@ -1018,10 +1035,38 @@ void WorkoutEditorScreen::rebuild() {
         }
         m_cards[std::size_t(i)]->setModel(std::move(model));
     }
-    m_top->clear();
-    m_top->add(buildHeader());
+    const QString headerKey = headerSignature();
+    if (headerKey != m_headerKey) {
+        m_headerKey = headerKey;
+        m_top->clear();
+        m_top->add(buildHeader());
+    }
     m_list->setEnabled(!m_finishing);
+    updateFooter();
+    updateBottomBar();
+    if (m_recording)
+        m_live->remember(m_draft, m_expanded, false);
+}
 
+QString WorkoutEditorScreen::headerSignature() const {
+    const WorkoutTotals totals = m_draft.partnerTurn() ? m_draft.partnerTotals() : m_draft.totals();
+    return QStringList{m_draft.title(),
+                       m_draft.startedAt().toIso8601(),
+                       m_draft.readiness() ? enumName(*m_draft.readiness()) : QString(),
+                       QString::number(m_draft.paired()) + QString::number(m_draft.partnerTurn())
+                           + QString::number(m_finishing) + QString::number(m_sourceOpen)
+                           + QString::number(m_draft.exercises().isEmpty()),
+                       QString::number(totals.sets),
+                       QString::number(totals.reps),
+                       formatDecimal(totals.tonnage)}
+        .join('\n');
+}
+
+void WorkoutEditorScreen::updateFooter() {
+    const int footKey = (m_draft.exercises().isEmpty() ? 1 : 0) + (m_saveFailed ? 2 : 0);
+    if (m_foot->property("footKey") == footKey)
+        return;
+    m_foot->setProperty("footKey", footKey);
     m_foot->clear();
     const bool none = m_draft.exercises().isEmpty();
     const auto add = [this] { spawn(addExercise()); };
@@ -1043,9 +1088,6 @@ void WorkoutEditorScreen::rebuild() {
         leave->setObjectName("leaveUnsaved");
         m_foot->add(leave);
     }
-    updateBottomBar();
-    if (m_recording)
-        m_live->remember(m_draft, m_expanded, false);
 }
 
 void WorkoutEditorScreen::updateBottomBar() {

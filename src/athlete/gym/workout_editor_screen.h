@@ -15,7 +15,10 @@ class PageLayout;
 
 namespace engine {
 class AppBar;
+class Button;
 class IconButton;
+class Tappable;
+class Text;
 } // namespace engine
 
 struct WorkoutEditorOptions {
@@ -115,6 +118,9 @@ private:
     void focusCard();
 
     void rebuild();
+    void updateActions();
+    void updateFooter();
+    QString headerSignature() const;
     QWidget* buildHeader();
     QWidget* buildSource();
     void buildBottomBar();
@@ -143,6 +149,11 @@ private:
     std::unique_ptr<LiveWorkout> m_ownedLive;
 
     engine::AppBar* m_appBar = nullptr;
+    engine::Text* m_title = nullptr;
+    engine::IconButton* m_minimizeAction = nullptr;
+    engine::IconButton* m_undoAction = nullptr;
+    engine::IconButton* m_menu = nullptr;
+    QString m_headerKey;
     PageLayout* m_page = nullptr;
     engine::Column* m_list = nullptr;
     engine::Column* m_top = nullptr;
@@ -151,6 +162,27 @@ private:
     engine::Column* m_bottom = nullptr;
     HoldToFinish* m_hold = nullptr;
     std::vector<ExerciseCard*> m_cards;
+};
+
+/// One set of an expanded card; it shows a changed set without being built again.
+class SetRow : public engine::Row {
+    Q_OBJECT
+
+public:
+    SetRow(ExerciseCardHost& host, int index, int row);
+
+    void display(const WorkoutExercise& exercise);
+
+private:
+    ExerciseCardHost& m_host;
+    int m_index;
+    int m_row;
+    engine::Tappable* m_check;
+    engine::Text* m_name;
+    engine::Text* m_label;
+    engine::Tappable* m_texts;
+    engine::Button* m_effort;
+    QString m_shown;
 };
 
 /// The card of one exercise of the editor.
@@ -179,6 +211,8 @@ public:
 
 private:
     bool shows(const Model& model) const;
+    /// All the card shows but the values of its sets.
+    static QString shapeOf(const Model& model);
     void build();
     QWidget* buildHeader();
     void buildBody();
@@ -187,6 +221,7 @@ private:
     ExerciseCardHost& m_host;
     Model m_model;
     engine::Column* m_content;
+    std::vector<SetRow*> m_rows;
 };
 
 } // namespace veltram
