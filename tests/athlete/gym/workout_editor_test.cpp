@@ -12,6 +12,7 @@
 #include "tests/training/workout_samples.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -353,6 +354,70 @@ TEST_F(WorkoutEditorTest, EditingAFinishedWorkoutSavesOnlyOnRequest) {
     const auto saved = await(page.result());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->exercises()[0].sets().size(), 1);
+}
+
+TEST_F(WorkoutEditorTest, RenamesRedatesAndChecksInAsOneStepEach) {
+    launch(WorkoutSession::start());
+    tap("workoutMenu");
+    tap("menuRename");
+    type("workoutTitleField", "   ");
+    tap("titleSave");
+    // A blank title is not taken.
+    EXPECT_TRUE(visible("workoutTitleField"));
+    type("workoutTitleField", "  Спина  ");
+    tap("titleSave");
+    EXPECT_EQ(editor()->draft().title(), "Спина");
+
+    tap("readinessButton");
+    tap("readiness_tired");
+    EXPECT_EQ(editor()->draft().readiness(), WorkoutReadiness::tired);
+    EXPECT_TRUE(findText(*window, "Чувствую усталость"));
+    // The same choice again changes nothing.
+    tap("readinessButton");
+    tap("readiness_tired");
+    EXPECT_EQ(live->undoStack().size(), 2u);
+
+    const Instant start = editor()->draft().startedAt();
+    tap("workoutMenu");
+    tap("menuDate");
+    auto* picker = window->findChild<QCalendarWidget*>("workoutDatePicker");
+    ASSERT_TRUE(picker);
+    picker->setSelectedDate(start.localDate().addDays(-3));
+    tap("dateChoose");
+    const Instant moved = editor()->draft().startedAt();
+    EXPECT_EQ(moved.localDate(), start.localDate().addDays(-3));
+    EXPECT_EQ(moved.toLocal().time().minute(), start.toLocal().time().minute());
+    waitForSaves();
+    EXPECT_EQ(storedDraft(), textOf(editor()->draft()));
+}
+
+TEST_F(WorkoutEditorTest, PreviousResultsAreOfferedAndRemovingMovesTheExpansion) {
+    const WorkoutSession earlier = [&] {
+        const WorkoutSession draft = WorkoutSession::start(
+            {.now = platform::now() - 72h, .exercises = {exercise("Присед", {doneSet(90, 5)})}});
+        await(journal->saveDraft(draft));
+        return await(journal->finish(draft));
+    }();
+    launch(workout({exercise("Жим", {doneSet()}), exercise("Присед")}));
+    EXPECT_EQ(editor()->expanded(), 1);
+    EXPECT_TRUE(findText(*window, "В прошлый раз: 90 кг × 5 повт"));
+    tap("exercise1_repeat");
+    ASSERT_EQ(editor()->draft().exercises()[1].sets().size(), 1);
+    EXPECT_EQ(editor()->draft().exercises()[1].sets()[0].kg(), 90);
+    EXPECT_FALSE(editor()->draft().exercises()[1].sets()[0].done());
+
+    tap("exercise1_add");
+    saveScreenshot("workout_set_dialog", *window);
+    EXPECT_TRUE(findText(*window, "Записать подходы"));
+    tap("setSecondary");
+    EXPECT_EQ(editor()->draft().exercises()[1].sets().size(), 2);
+
+    tap("exercise1_remove");
+    EXPECT_TRUE(findText(*window, "Убрать упражнение?"));
+    tap("dialogConfirm");
+    ASSERT_EQ(editor()->draft().exercises().size(), 1);
+    EXPECT_EQ(editor()->expanded(), 0);
+    (void)earlier;
 }
 
 } // namespace
