@@ -97,7 +97,8 @@ QString keyOf(int index) {
 } // namespace
 
 ExerciseCard::ExerciseCard(ExerciseCardHost& host, Model model)
-    : m_host(host), m_model(std::move(model)), m_content(new Column({}, {.spacing = 8})) {
+    : m_host(host), m_model(std::move(model)), m_content(new Column({}, {.spacing = 8})),
+      m_pause(std::make_shared<PauseCountdown>()) {
     add(new SurfaceCard(m_content));
     build();
 }
@@ -246,6 +247,15 @@ void ExerciseCard::buildBody() {
         m_content->add(field);
     }
 
+    const auto makePause = [this, index] {
+        return new WorkoutRest(
+            m_model.exercise,
+            [this, index](std::optional<int> seconds) { m_host.setPause(index, seconds); },
+            m_model.recording, m_pause);
+    };
+    if (exercise.restSeconds())
+        m_content->add(makePause());
+
     if (exercise.kind() == LoadKind::bodyweight)
         m_content->add(muted(
             m_model.partnerTurn ? "Укажите вес напарника в подходе. Ваши замеры не используются."
@@ -284,7 +294,10 @@ void ExerciseCard::buildBody() {
                                   [this, index] { m_host.removeExercise(index, std::nullopt); });
     remove->setObjectName(keyOf(index) + "_remove");
     remove->setColors(colorScheme().error);
-    m_content->add(new Wrap({record, remove}, {.spacing = 8}));
+    m_content->add(record);
+    if (!exercise.restSeconds())
+        m_content->add(makePause());
+    m_content->add(remove);
 }
 
 QWidget* ExerciseCard::buildSetRow(int row) {

@@ -1,7 +1,9 @@
 #include "athlete/gym/workout_editor_screen.h"
 
+#include "athlete/gym/gym_rest_bar.h"
 #include "athlete/gym/hold_to_finish.h"
 #include "athlete/gym/workout_editor_dialogs.h"
+#include "athlete/gym/workout_metrics.h"
 #include "athlete/gym/workout_seams.h"
 #include "athlete/gym/workout_set_dialog.h"
 #include "data/numbers.h"
@@ -59,70 +61,6 @@ bool anyDone(const WorkoutExercise& exercise) {
 QString mediumDate(Instant at) {
     return QLocale(QLocale::Russian).toString(at.localDate(), "d MMM yyyy");
 }
-
-/// The rest between sets and the undo, until the full rest bar comes: it repaints on every
-/// second of the live workout, never the list.
-class GymRestBarSeam : public Row {
-public:
-    GymRestBarSeam(LiveWorkout& live, std::function<void()> onUndo)
-        : Row({}, {.spacing = 4, .justify = Align::center}), m_live(&live),
-          m_onUndo(std::move(onUndo)) {
-        setObjectName("gymRestBar");
-        m_label = new Text({}, textTheme().labelLarge.withColor(colorScheme().primary));
-        m_label->setObjectName("gym-rest");
-        add(m_label);
-        m_skip = new IconButton(Icons::close, "Пропустить отдых", [this] {
-            if (m_live)
-                m_live->stopRest();
-        });
-        m_skip->setObjectName("gymRestSkip");
-        add(m_skip);
-        m_undo = new IconButton(Icons::restore, "Отменить последнее действие", [this] {
-            if (m_onUndo)
-                m_onUndo();
-        });
-        m_undo->setObjectName("gymUndo");
-        add(m_undo);
-        live.addListener(this, [this] { refresh(); });
-        refresh();
-    }
-
-    void setUndoShown(bool shown) {
-        m_undoShown = shown;
-        refresh();
-    }
-
-private:
-    void refresh() {
-        if (!m_live)
-            return;
-        const bool running = m_live->restUntil().has_value();
-        QString text;
-        if (running)
-            text = "Отдых  " + m_live->countdown();
-        else if (m_live->restEnded())
-            text = "Отдых окончен";
-        else if (m_live->seconds() > 0)
-            text = "Отдых · " + QString::number(m_live->seconds()) + " с";
-        else
-            text = "Таймер";
-        if (m_live->recordName())
-            text = (m_live->recordName()->isEmpty() ? QString("Личный рекорд")
-                                                    : "Личный рекорд · " + *m_live->recordName())
-                   + "   " + text;
-        m_label->setText(text);
-        m_skip->setVisible(running || m_live->restEnded());
-        m_skip->setIcon(Icons::close, running ? "Пропустить отдых" : "Скрыть таймер");
-        m_undo->setVisible(m_undoShown);
-    }
-
-    QPointer<LiveWorkout> m_live;
-    std::function<void()> m_onUndo;
-    Text* m_label;
-    IconButton* m_skip;
-    IconButton* m_undo;
-    bool m_undoShown = false;
-};
 
 /// Its child centred, at most `maxWidth` wide.
 class BoundedWidth : public Box {
@@ -625,6 +563,16 @@ void WorkoutEditorScreen::setMuscle(int index, std::optional<MuscleGroup> group)
                                  : exercise.copyWith({.clearPrimaryMuscle = true}));
 }
 
+void WorkoutEditorScreen::setPause(int index, std::optional<int> seconds) {
+    if (m_finishing || index >= m_draft.exercises().size())
+        return;
+    const WorkoutExercise exercise = visible(index);
+    if (exercise.restSeconds() == seconds)
+        return;
+    replaceExercise(index, seconds ? exercise.copyWith({.restSeconds = seconds})
+                                   : exercise.copyWith({.clearRestSeconds = true}));
+}
+
 Task<> WorkoutEditorScreen::addExercise() {
     if (m_finishing)
         co_return;
@@ -888,20 +836,11 @@ QWidget* WorkoutEditorScreen::buildHeader() {
         column->add(new Text(m_draft.partnerTurn() ? "Подходы напарника" : "Мои подходы",
                              textTheme().titleMedium));
     const WorkoutTotals totals = m_draft.partnerTurn() ? m_draft.partnerTotals() : m_draft.totals();
-    auto* metrics = new Wrap({}, {.spacing = 16});
-    metrics->setObjectName("workoutMetrics");
-    const std::pair<QString, QString> items[] = {
+    auto* metrics = new WorkoutMetrics({
         {"Рабочие подходы", QString::number(totals.sets)},
         {"Повторы", QString::number(totals.reps)},
         {"Тоннаж", formatDecimal(totals.tonnage) + " кг"},
-    };
-    for (const auto& [name, value] : items) {
-        auto* item = new Column(
-            {new Text(value, textTheme().titleLarge),
-             new Text(name, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))});
-        item->setObjectName("metric_" + name);
-        metrics->add(item);
-    }
+    });
     column->add(metrics);
     QString hint;
     if (m_draft.exercises().isEmpty())
@@ -950,7 +889,7 @@ QWidget* WorkoutEditorScreen::buildSource() {
 
 void WorkoutEditorScreen::buildBottomBar() {
     if (m_recording) {
-        m_restBar = new GymRestBarSeam(*m_live, [this] { undo(); });
+        m_restBar = new GymRestBar(*m_live, {}, {}, !m_draft.exercises().isEmpty());
         m_bottom->add(m_restBar);
         m_hold = new HoldToFinish({}, "Сначала отметьте подход");
         m_bottom->add(m_hold);
@@ -1106,8 +1045,17 @@ void WorkoutEditorScreen::updateBottomBar() {
         m_hold->setState(std::move(onFinish), label);
         m_hold->setVisible(own || m_draft.paired());
     }
-    if (auto* rest = static_cast<GymRestBarSeam*>(m_restBar))
-        rest->setUndoShown(!m_finishing && !m_live->undoStack().empty());
+    if (m_restBar) {
+        const QPointer<WorkoutEditorScreen> self(this);
+        std::function<void()> onUndo;
+        if (!m_finishing && !m_live->undoStack().empty())
+            onUndo = [self] {
+                if (self)
+                    self->undo();
+            };
+        m_restBar->setUndo(std::move(onUndo));
+        m_restBar->setCanStart(!m_draft.exercises().isEmpty());
+    }
     if (auto* save = m_bottom->findChild<FilledButton*>("gym-save"))
         save->setEnabled(canFinish() && !sameValue(m_draft, m_opened));
     m_bottom->setVisible(m_recording || !m_draft.exercises().isEmpty());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "athlete/gym/live_workout.h"
+#include "athlete/gym/workout_rest.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/route.h"
 #include "training/workout_journal.h"
@@ -10,6 +11,7 @@
 namespace veltram {
 
 class ExerciseCard;
+class GymRestBar;
 class HoldToFinish;
 class PageLayout;
 
@@ -43,6 +45,7 @@ public:
     virtual void copyPrevious(int index) = 0;
     virtual void changeKind(int index) = 0;
     virtual void setMuscle(int index, std::optional<MuscleGroup> group) = 0;
+    virtual void setPause(int index, std::optional<int> seconds) = 0;
 };
 
 /// The page on which one workout is recorded, or a finished one edited. Recording, it writes
@@ -79,6 +82,7 @@ private:
     void copyPrevious(int index) override;
     void changeKind(int index) override;
     void setMuscle(int index, std::optional<MuscleGroup> group) override;
+    void setPause(int index, std::optional<int> seconds) override;
 
     void attachLive();
     void save(const WorkoutSession& session, std::optional<int> priorIndex = std::nullopt,
@@ -158,7 +162,7 @@ private:
     engine::Column* m_list = nullptr;
     engine::Column* m_top = nullptr;
     engine::Column* m_foot = nullptr;
-    QWidget* m_restBar = nullptr;
+    GymRestBar* m_restBar = nullptr;
     engine::Column* m_bottom = nullptr;
     HoldToFinish* m_hold = nullptr;
     std::vector<ExerciseCard*> m_cards;
@@ -222,6 +226,8 @@ private:
     Model m_model;
     engine::Column* m_content;
     std::vector<SetRow*> m_rows;
+    /// The pause between repetitions being counted down, across rebuilds of the card.
+    std::shared_ptr<PauseCountdown> m_pause;
 };
 
 } // namespace veltram
