@@ -34,6 +34,7 @@ void WorkoutMetrics::setItems(const Items& items) {
             m_items.push_back({labelText, valueText});
         }
         m_narrow.reset();
+        restyle(false);
     }
     for (std::size_t i = 0; i < items.size(); ++i)
         m_items[i].value->setText(items[i].second);
@@ -52,6 +53,16 @@ void WorkoutMetrics::restyle(bool narrow) {
     }
 }
 
+void WorkoutMetrics::resizeEvent(QResizeEvent* event) {
+    // The styles follow the width the strip has, never one it is only measured at.
+    const bool narrow = narrowAt(width());
+    if (m_narrow != narrow) {
+        m_narrow = narrow;
+        restyle(narrow);
+    }
+    Box::resizeEvent(event);
+}
+
 int WorkoutMetrics::naturalWidth() const {
     return 480;
 }
@@ -59,12 +70,7 @@ int WorkoutMetrics::naturalWidth() const {
 int WorkoutMetrics::arrange(const LayoutPass& pass) const {
     if (m_items.empty())
         return 0;
-    const bool narrow = narrowAt(pass.width());
-    if (m_narrow != narrow) {
-        m_narrow = narrow;
-        const_cast<WorkoutMetrics*>(this)->restyle(narrow);
-    }
-    if (narrow) {
+    if (narrowAt(pass.width())) {
         int top = 0;
         const int labelWidth = (pass.width() - 8) * 3 / 5;
         const int valueWidth = pass.width() - 8 - labelWidth;

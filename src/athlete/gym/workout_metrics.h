@@ -31,6 +31,7 @@ public:
 protected:
     int naturalWidth() const override;
     int arrange(const engine::LayoutPass& pass) const override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Item {
@@ -41,7 +42,7 @@ private:
     void restyle(bool narrow);
 
     std::vector<Item> m_items;
-    mutable std::optional<bool> m_narrow;
+    std::optional<bool> m_narrow;
 };
 
 } // namespace veltram
