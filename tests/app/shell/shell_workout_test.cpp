@@ -52,5 +52,47 @@ TEST_F(ShellWorkoutTest, TheUsefulSectionStartsAWorkoutThatStaysThereWhenMinimis
     ASSERT_TRUE(waitUntil([&] { return live.draft() && !live.editor(); }));
 }
 
+TEST_F(ShellWorkoutTest, TheDockWaitsOutsideTheWorkoutAndBringsItBack) {
+    openShell();
+    EXPECT_FALSE(visible("activeWorkout"));
+    choose(AppSection::useful);
+    click(visible("workoutCard"));
+    ASSERT_TRUE(waitUntil([&] { return visible("startWorkout") != nullptr; }));
+    settle();
+    click(visible("startWorkout"));
+    ASSERT_TRUE(waitUntil([&] { return editor() != nullptr; }));
+    settle();
+    // The editor is in view: no dock.
+    EXPECT_FALSE(visible("activeWorkout"));
+    LiveWorkout& live = *LiveWorkout::of(shell);
+    live.beginRest();
+    click(visible("workoutMinimize"));
+    settle();
+    ASSERT_TRUE(visible("activeWorkout"));
+    EXPECT_EQ(static_cast<engine::Text*>(visible("workoutDockStatus"))->text(), "Отдых");
+    EXPECT_EQ(static_cast<engine::Text*>(visible("workoutDockName"))->text(), "Тренировка");
+    EXPECT_EQ(static_cast<engine::Text*>(visible("workoutDockCountdown"))->text(), "1:30");
+    saveScreenshot("workout_dock", *window);
+
+    // The keyboard reaches it too.
+    visible("activeWorkout")->setFocus();
+    press(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(shell->section(), AppSection::useful);
+    EXPECT_TRUE(editor());
+    EXPECT_FALSE(visible("activeWorkout"));
+
+    // Left by going back, the draft reopens from the dock with the launch.
+    press(Qt::Key_Left, Qt::AltModifier);
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return live.draft() && !live.editor(); }));
+    settle();
+    choose(AppSection::news);
+    ASSERT_TRUE(visible("activeWorkout"));
+    click(visible("activeWorkout"));
+    ASSERT_TRUE(waitUntil([&] { return editor() != nullptr; }));
+    EXPECT_EQ(editor()->draft().id(), live.draft()->id());
+}
+
 } // namespace
 } // namespace veltram::test
