@@ -3,6 +3,7 @@
 #include "athlete/gym/workout_editor_dialogs.h"
 #include "athlete/gym/workout_editor_screen.h"
 #include "athlete/gym/workout_seams.h"
+#include "athlete/gym/workout_sides.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/list_tile.h"
@@ -131,6 +132,17 @@ void ExerciseCard::setModel(Model model) {
     // A set changed its values: its row shows them, the rest of the card stays.
     for (SetRow* row : m_rows)
         row->display(m_model.exercise);
+    fillSides();
+}
+
+void ExerciseCard::fillSides() {
+    if (!m_sidesSlot)
+        return;
+    m_sidesSlot->clear();
+    if (m_model.partnerTurn || !m_model.history || !m_model.draft)
+        return;
+    m_sidesSlot->add(new WorkoutSidesCard(m_model.exercise, *m_model.history,
+                                          m_model.draft->startedAt(), m_model.draft));
 }
 
 QString ExerciseCard::shapeOf(const Model& model) {
@@ -147,6 +159,7 @@ QString ExerciseCard::shapeOf(const Model& model) {
 void ExerciseCard::build() {
     setObjectName(keyOf(m_model.index));
     m_rows.clear();
+    m_sidesSlot = nullptr;
     m_content->clear();
     m_content->add(buildHeader());
     const WorkoutExercise& exercise = m_model.exercise;
@@ -279,6 +292,10 @@ void ExerciseCard::buildBody() {
             m_content->add(repeat);
         }
     }
+
+    m_sidesSlot = new Column;
+    m_content->add(m_sidesSlot);
+    fillSides();
 
     const auto& block = exercise.block();
     if (block && block->kind == BlockKind::drop)

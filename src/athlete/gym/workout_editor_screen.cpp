@@ -6,6 +6,7 @@
 #include "athlete/gym/workout_metrics.h"
 #include "athlete/gym/workout_seams.h"
 #include "athlete/gym/workout_set_dialog.h"
+#include "athlete/gym/workout_sides.h"
 #include "data/numbers.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/app_bar.h"
@@ -968,6 +969,8 @@ void WorkoutEditorScreen::rebuild() {
                                   .stationLabel = stationLabel(m_draft.exercises(), i),
                                   .compact = compact};
         if (model.expanded && !m_draft.partnerTurn()) {
+            model.history = &m_history;
+            model.draft = m_draft;
             const auto& found = previous();
             if (const auto entry = found.find(model.exercise.key()); entry != found.end())
                 model.previous = entry->second;

@@ -205,6 +205,9 @@ public:
         std::optional<WorkoutExercise> previous;
         std::optional<QString> stationLabel;
         bool compact = false;
+        /// For the sides of the expanded card on the athlete's own turn.
+        const QList<WorkoutSession>* history = nullptr;
+        std::optional<WorkoutSession> draft;
     };
 
     ExerciseCard(ExerciseCardHost& host, Model model);
@@ -218,6 +221,7 @@ private:
     /// All the card shows but the values of its sets.
     static QString shapeOf(const Model& model);
     void build();
+    void fillSides();
     QWidget* buildHeader();
     void buildBody();
     QWidget* buildSetRow(int row);
@@ -226,6 +230,7 @@ private:
     Model m_model;
     engine::Column* m_content;
     std::vector<SetRow*> m_rows;
+    engine::Column* m_sidesSlot = nullptr;
     /// The pause between repetitions being counted down, across rebuilds of the card.
     std::shared_ptr<PauseCountdown> m_pause;
 };

@@ -1,5 +1,6 @@
 #include "athlete/gym/workout_seams.h"
 
+#include "athlete/gym/workout_sides.h"
 #include "data/numbers.h"
 #include "engine/ui/snack_bar.h"
 
@@ -39,13 +40,10 @@ QString setText(const WorkoutSet& set, LoadKind kind) {
 
 } // namespace
 
-QString sideRepsLabel(const WorkoutSet& set) {
-    if (!perSide(set))
-        return QString::number(set.reps()) + " повт";
-    const auto side = [](std::optional<qint64> reps) {
-        return reps ? QString::number(*reps) : QStringLiteral("—");
-    };
-    return "Л " + side(set.leftReps()) + " · П " + side(set.rightReps());
+QString dayMonthSeam(QDate day) {
+    static const char* const months[] = {"янв", "фев", "мар", "апр", "мая", "июн",
+                                         "июл", "авг", "сен", "окт", "ноя", "дек"};
+    return QString::number(day.day()) + ' ' + months[day.month() - 1];
 }
 
 std::optional<GymRecordMark> gymRecordSeam(const WorkoutSession& workout, const QString& key,

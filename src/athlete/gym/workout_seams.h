@@ -7,14 +7,15 @@
 #include "engine/runtime/task.h"
 #include "training/workout_models.h"
 
+#include <QDate>
 #include <QStringList>
 
 class QWidget;
 
 namespace veltram {
 
-/// The repetitions of a set: "8 повт", or "Л 5 · П —" for a set recorded per side.
-QString sideRepsLabel(const WorkoutSet& set);
+/// A day as "12 мая", without the year.
+QString dayMonthSeam(QDate day);
 
 /// The best the workout reached in one way for an exercise key: 0 heavier at equal repetitions,
 /// 1 more repetitions at equal weight.
