@@ -104,39 +104,52 @@ Task<std::optional<QDate>> askWorkoutDate(const QWidget* context, QDate initial)
     co_return co_await dialog.result();
 }
 
-Task<std::optional<std::optional<WorkoutReadiness>>>
-askWorkoutReadiness(const QWidget* context, std::optional<WorkoutReadiness> current) {
-    // -1 stands for the removed mark.
-    const auto sheet = showBottomSheet<int>(
+Task<std::optional<int>> pickFromSheet(const QWidget* context, MarkSheet sheet) {
+    const auto route = showBottomSheet<int>(
         context,
-        [current](const TypedRoute<int>& route) {
+        [sheet](const TypedRoute<int>& route) {
             auto* column = new Column({}, {.spacing = 8, .padding = insets(24, 8)});
-            column->setObjectName("readinessSheet");
-            auto* title = new Text("Самочувствие до тренировки", textTheme().titleLarge);
+            column->setObjectName(sheet.key);
+            auto* title = new Text(sheet.title, textTheme().titleLarge);
             title->markAsHeading();
             column->add(title);
-            column->add(new Text("Можно пропустить. Если отметите усталость, дневник не предложит "
-                                 "прибавить повторы. Оценка останется в личной записи."));
-            for (const WorkoutReadiness value :
-                 {WorkoutReadiness::tired, WorkoutReadiness::usual, WorkoutReadiness::fresh}) {
-                auto* row =
-                    new ListTile({.title = label(value),
-                                  .trailing = current == value ? AnyIcon(Icons::check) : AnyIcon(),
-                                  .onTap = route.closing(int(value)),
-                                  .selected = current == value,
-                                  .radius = 12});
-                row->setObjectName(QString("readiness_") + enumName(value));
+            column->add(new Text(sheet.text));
+            for (const MarkSheet::Choice& choice : sheet.choices) {
+                const bool current = sheet.current == choice.value;
+                auto* row = new ListTile({.title = choice.title,
+                                          .subtitle = choice.subtitle,
+                                          .trailing = current ? AnyIcon(Icons::check) : AnyIcon(),
+                                          .onTap = route.closing(choice.value),
+                                          .selected = current,
+                                          .radius = 12});
+                row->setObjectName(choice.key);
                 column->add(row);
             }
-            if (current) {
-                auto* clear = new TextButton("Снять отметку", route.closing(-1));
-                clear->setObjectName("readinessClear");
+            if (sheet.current) {
+                auto* clear = new TextButton(sheet.clearLabel, route.closing(-1));
+                clear->setObjectName(sheet.key + "Clear");
                 column->add(clear);
             }
             return column;
         },
         {.maxWidth = 480});
-    const auto chosen = co_await sheet.result();
+    co_return co_await route.result();
+}
+
+Task<std::optional<std::optional<WorkoutReadiness>>>
+askWorkoutReadiness(const QWidget* context, std::optional<WorkoutReadiness> current) {
+    MarkSheet sheet{.key = "readinessSheet",
+                    .title = "Самочувствие до тренировки",
+                    .text = "Можно пропустить. Если отметите усталость, дневник не предложит "
+                            "прибавить повторы. Оценка останется в личной записи.",
+                    .clearLabel = "Снять отметку"};
+    if (current)
+        sheet.current = int(*current);
+    for (const WorkoutReadiness value :
+         {WorkoutReadiness::tired, WorkoutReadiness::usual, WorkoutReadiness::fresh})
+        sheet.choices.push_back(
+            {QString("readiness_") + enumName(value), label(value), {}, int(value)});
+    const auto chosen = co_await pickFromSheet(context, sheet);
     if (!chosen)
         co_return std::nullopt;
     if (*chosen < 0)

@@ -7,9 +7,32 @@
 
 #include <QDate>
 
+#include <vector>
+
 class QWidget;
 
 namespace veltram {
+
+/// A sheet of marks to choose from, as the effort and the readiness are chosen.
+struct MarkSheet {
+    struct Choice {
+        QString key;
+        QString title;
+        QString subtitle;
+        int value = 0;
+    };
+
+    QString key;
+    QString title;
+    QString text;
+    std::vector<Choice> choices;
+    /// The value marked now; with one, the sheet offers to remove it.
+    std::optional<int> current;
+    QString clearLabel;
+};
+
+/// The chosen value, -1 when the mark was removed, none when the sheet was dismissed.
+Task<std::optional<int>> pickFromSheet(const QWidget* context, MarkSheet sheet);
 
 /// A question with "Отмена" and the action; true only when the action was pressed.
 Task<bool> confirmWorkoutStep(const QWidget* context, QString title, QString text, QString action);

@@ -1,5 +1,7 @@
 #include "athlete/gym/workout_set_dialog.h"
 
+#include "athlete/gym/workout_editor_dialogs.h"
+
 #include "data/numbers.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/bottom_sheet.h"
@@ -565,38 +567,18 @@ Task<> showWorkoutEffortPicker(QWidget* context, std::optional<int> rir,
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
     const QPointer<QWidget> guard(context);
-    const auto sheet = showBottomSheet<int>(
-        context,
-        [rir](const TypedRoute<int>& route) {
-            auto* column = new Column({}, {.spacing = 8, .padding = insets(24, 8)});
-            column->setObjectName("effortPicker");
-            auto* title = new Text("Запас повторов", textTheme().titleLarge);
-            title->markAsHeading();
-            column->add(title);
-            column->add(
-                new Text("Сколько ещё повторов вы могли бы сделать с той же техникой? RIR — "
-                         "повторы в запасе, RPE — усилие по шкале до 10. Если запаса не "
-                         "осталось, выберите RIR 0."));
-            for (int value = 0; value <= 5; ++value) {
-                auto* row =
-                    new ListTile({.title = "RIR " + QString::number(value),
-                                  .subtitle = "RPE " + QString::number(10 - value),
-                                  .trailing = rir == value ? AnyIcon(Icons::check) : AnyIcon(),
-                                  .onTap = route.closing(value),
-                                  .selected = rir == value,
-                                  .radius = 12});
-                row->setObjectName("effort" + QString::number(value));
-                column->add(row);
-            }
-            if (rir) {
-                auto* remove = new TextButton("Убрать оценку", route.closing(-1));
-                remove->setObjectName("effortRemove");
-                column->add(remove);
-            }
-            return column;
-        },
-        {.maxWidth = 480});
-    const auto picked = co_await sheet.result();
+    MarkSheet sheet{.key = "effortPicker",
+                    .title = "Запас повторов",
+                    .text = "Сколько ещё повторов вы могли бы сделать с той же техникой? RIR — "
+                            "повторы в запасе, RPE — усилие по шкале до 10. Если запаса не "
+                            "осталось, выберите RIR 0.",
+                    .current = rir,
+                    .clearLabel = "Убрать оценку"};
+    for (int value = 0; value <= 5; ++value)
+        sheet.choices.push_back({"effort" + QString::number(value), "RIR " + QString::number(value),
+                                 "RPE " + QString::number(10 - value), value});
+    const auto picking = pickFromSheet(context, sheet);
+    const auto picked = co_await picking;
     if (!picked || !guard)
         co_return;
     chosen(*picked < 0 ? std::nullopt : std::optional<int>(*picked));

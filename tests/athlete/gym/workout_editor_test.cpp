@@ -420,5 +420,22 @@ TEST_F(WorkoutEditorTest, PreviousResultsAreOfferedAndRemovingMovesTheExpansion)
     (void)earlier;
 }
 
+TEST_F(WorkoutEditorTest, TheEffortOfADoneSetIsRatedAndRemoved) {
+    launch(workout({exercise("Жим", {doneSet(), warmup(doneSet(20, 10))})}));
+    // Nothing is left to do, so no card is open until it is tapped.
+    EXPECT_EQ(editor()->expanded(), -1);
+    tap("exercise0_header");
+    EXPECT_FALSE(visible("exercise0_set1_effort")); // no effort on a warm-up
+    tap("exercise0_set0_effort");
+    ASSERT_TRUE(visible("effortPicker"));
+    tap("effort2");
+    EXPECT_EQ(editor()->draft().exercises()[0].sets()[0].rir(), 2);
+    EXPECT_TRUE(findText(*window, "RIR 2 · RPE 8"));
+    tap("exercise0_set0_effort");
+    tap("effortPickerClear");
+    EXPECT_FALSE(editor()->draft().exercises()[0].sets()[0].rir());
+    EXPECT_TRUE(findText(*window, "Усилие"));
+}
+
 } // namespace
 } // namespace veltram::test
