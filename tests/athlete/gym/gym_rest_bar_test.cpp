@@ -5,10 +5,8 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/text_field.h"
+#include "tests/athlete/gym/gym_services.h"
 #include "tests/support/await.h"
-#include "tests/support/fake_secure_store.h"
-#include "tests/support/scoped_record_scope.h"
-#include "tests/support/temporary_app_paths.h"
 #include "tests/support/window_fixture.h"
 #include "tests/training/workout_samples.h"
 
@@ -21,15 +19,8 @@ namespace {
 using namespace engine;
 using namespace std::chrono_literals;
 
-class GymRestBarTest : public WindowFixture {
+class GymRestBarTest : public WindowFixture, protected GymServices {
 protected:
-    void SetUp() override {
-        live.haptics = [this](int strength) -> Task<> {
-            impacts.push_back(strength);
-            co_return;
-        };
-    }
-
     void TearDown() override {
         WindowFixture::TearDown();
         live.dispose();
@@ -54,14 +45,7 @@ protected:
         return button ? button->label() : QString("(icon)");
     }
 
-    TemporaryAppPaths paths;
-    ScopedRecordScope scope;
-    ScopedFakeClock clock;
-    ScopedFakeSecureStore store;
-    platform::ScopedService<WorkoutJournal> journal;
-    LiveWorkout live{*journal};
     GymRestBar* bar = nullptr;
-    std::vector<int> impacts;
     int undos = 0;
     int gyms = 0;
 };
@@ -139,7 +123,7 @@ TEST_F(GymRestBarTest, TheOptionsApplyOnlyWhenClosedWithAChoice) {
     EXPECT_EQ(restLabel(), "Таймер");
 }
 
-class WorkoutRestTest : public WindowFixture {
+class WorkoutRestTest : public WindowFixture, protected GymServices {
 protected:
     void openRest(std::optional<int> seconds, bool isLive = true) {
         openPage([=, this](QWidget*) {
@@ -166,23 +150,12 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return left() != before; }, 3s));
     }
 
-    TemporaryAppPaths paths;
-    ScopedRecordScope scope;
-    ScopedFakeClock clock;
-    ScopedFakeSecureStore store;
-    platform::ScopedService<WorkoutJournal> journal;
-    LiveWorkout live{*journal};
     std::shared_ptr<PauseCountdown> countdown = std::make_shared<PauseCountdown>();
     WorkoutRest* rest = nullptr;
     std::vector<std::optional<int>> changes;
 };
 
 TEST_F(WorkoutRestTest, APauseCountsDownByTheClockAndSignalsOnce) {
-    std::vector<int> impacts;
-    live.haptics = [&impacts](int strength) -> Task<> {
-        impacts.push_back(strength);
-        co_return;
-    };
     openRest(3);
     EXPECT_TRUE(findText(*window, "Пауза между повторениями · 3 с"));
     click(visible("pauseToggle"));

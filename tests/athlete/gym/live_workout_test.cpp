@@ -2,10 +2,8 @@
 
 #include "data/browser_records_native.h"
 #include "engine/runtime/async.h"
+#include "tests/athlete/gym/gym_services.h"
 #include "tests/support/await.h"
-#include "tests/support/fake_secure_store.h"
-#include "tests/support/scoped_record_scope.h"
-#include "tests/support/temporary_app_paths.h"
 #include "tests/support/window_fixture.h"
 #include "tests/training/workout_samples.h"
 
@@ -14,13 +12,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class LiveWorkoutTest : public testing::Test {
+class LiveWorkoutTest : public testing::Test, protected GymServices {
 protected:
     void SetUp() override {
-        live.haptics = [this](int strength) -> Task<> {
-            impacts.push_back(strength);
-            co_return;
-        };
         live.addListener(&owner, [this] { ++notified; });
     }
 
@@ -28,14 +22,7 @@ protected:
         await(ProfileSecureStorage::deviceWide().write(live.restKey(), text));
     }
 
-    TemporaryAppPaths paths;
-    ScopedRecordScope scope;
-    ScopedFakeClock clock;
-    ScopedFakeSecureStore store;
-    platform::ScopedService<WorkoutJournal> journal;
-    LiveWorkout live{*journal};
     QObject owner;
-    std::vector<int> impacts;
     int notified = 0;
 };
 
