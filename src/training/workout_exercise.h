@@ -85,6 +85,9 @@ public:
     /// The exercise with the sets of whoever's turn it is as `sets`. Applied again, it turns back.
     [[nodiscard]] WorkoutExercise forTurn(bool partnerTurn) const;
 
+    /// Tells this value and its plain copies from every other one, however equal.
+    std::weak_ptr<const void> identity() const { return m_fields.identity(); }
+
 private:
     Immutable<Fields> m_fields;
 };

@@ -80,6 +80,7 @@ AppShell::~AppShell() {
     // The pages go first, at once: they may still use the services that follow them.
     delete child();
     bindNavigator(false);
+    m_live.dispose();
     m_backend.detachUsage(m_usage.get());
     m_usage->dispose();
 }

@@ -214,9 +214,10 @@ Task<> AppShell::resumeWorkout() {
         co_return;
     m_resuming = true;
     const QPointer self(this);
-    const WorkoutLaunchOptions options{.resumeOnly = true};
+    const WorkoutLaunch launch{.resumeOnly = true};
     try {
-        co_await openWorkoutEditor(this, *draft, options);
+        const auto opening = openWorkoutEditor(this, *draft, launch);
+        co_await opening;
     } catch (const Error&) {
         if (self)
             showSnackBar(this, "Не удалось открыть тренировку. Попробуйте ещё раз");
@@ -224,7 +225,7 @@ Task<> AppShell::resumeWorkout() {
     if (!self)
         co_return;
     m_resuming = false;
-    m_live.refresh();
+    spawn(m_live.refresh());
 }
 
 /// The pages opened from such a section stay inside it, with the navigation beside them.

@@ -1,18 +1,42 @@
 #pragma once
 
 #include "athlete/gym/live_workout.h"
+#include "engine/ui/box.h"
 
 namespace veltram {
 
-/// The bar under the sections that leads back to a running workout; empty while there is no draft.
-class WorkoutDock : public QWidget {
-public:
-    WorkoutDock(LiveWorkout& /*live*/, std::function<void()> /*onResume*/) {
-        setObjectName("workoutDock");
-        hide();
-    }
+namespace engine {
+class Tappable;
+} // namespace engine
 
-    void setInUseful(bool /*inUseful*/) {}
+/// The strip under the sections that leads back to a running workout. It shows nothing without a
+/// draft, while the editor is in view, and while the on-screen keyboard takes the bottom.
+class WorkoutDock : public engine::Box {
+    Q_OBJECT
+
+public:
+    WorkoutDock(LiveWorkout& live, std::function<void()> onOpen);
+
+    /// The shell's current section is the one whose pages hold an editor opened in the shell.
+    void setInUseful(bool inUseful);
+
+    /// Narrower than 360 logical pixels, scaled by the text.
+    bool narrow() const;
+
+protected:
+    int naturalWidth() const override { return 740; }
+    int arrange(const engine::LayoutPass& pass) const override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    bool shown() const;
+
+    QPointer<LiveWorkout> m_live;
+    std::function<void()> m_onOpen;
+    bool m_inUseful = false;
+    engine::Tappable* m_card = nullptr;
+    QString m_key;
 };
 
 } // namespace veltram

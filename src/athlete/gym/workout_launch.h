@@ -1,22 +1,29 @@
 #pragma once
 
-#include "engine/runtime/task.h"
-#include "training/workout_journal.h"
-
-class QWidget;
+#include "athlete/gym/live_workout.h"
+#include "training/training_progress_store.h"
 
 namespace veltram {
 
-struct WorkoutLaunchOptions {
-    /// Opens nothing unless the stored draft is the given workout.
+/// How a screen asks for a workout to be recorded.
+struct WorkoutLaunch {
+    /// The finished workouts the caller has read already; read here when none.
+    std::optional<QList<WorkoutSession>> knownHistory;
+    bool knownPartialHistory = false;
+    /// Runs when this workout is finished later through an editor reopened from the dock.
+    ResumeFinish onResumeFinish;
+    /// Told that the program day is done; a plain store when none.
+    std::shared_ptr<TrainingProgressStore> progress;
+    /// A draft of another workout is never continued without asking, even of the same day.
+    bool requireSameDraft = false;
+    /// Only reopens the stored draft, when it is this workout.
     bool resumeOnly = false;
 };
 
-/// The one way into recording a workout: opens the editor of `workout` on the nearest navigator of
-/// `context` and finishes when it has closed. Until the editor exists its page only names the
-/// workout.
-Task<> openWorkoutEditor(const QWidget* context, WorkoutSession workout,
-                         WorkoutLaunchOptions options,
+/// The one way into recording a workout: opens the stored draft, or `session` when there is none,
+/// in the workout editor, and after a finish marks the program day and shows the workout. Failures
+/// to read the draft or to store the new one reach the caller.
+Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch launch = {},
                          WorkoutJournal& journal = platform::service<WorkoutJournal>());
 
 } // namespace veltram

@@ -170,11 +170,14 @@ TEST_F(ShellFrameTest, FocusModeHidesTheNavigationOnlyInsideTheUsefulSection) {
     choose(AppSection::useful);
     LiveWorkout& live = *LiveWorkout::of(shell);
     const QObject editor;
-    live.attach(&editor, false);
-    live.setFocus(true);
+    const WorkoutSession draft = WorkoutSession::start();
+    live.attach(&editor, draft, false);
+    live.remember(draft, -1, true);
+    settle();
     EXPECT_EQ(navigation(), "desktopSidebar");
 
-    live.attach(&editor, true);
+    live.attach(&editor, draft, true);
+    live.remember(draft, -1, true);
     settle();
     EXPECT_EQ(navigation(), "");
     EXPECT_EQ(place("useful"), window->rect());
@@ -183,6 +186,7 @@ TEST_F(ShellFrameTest, FocusModeHidesTheNavigationOnlyInsideTheUsefulSection) {
     live.showUseful();
     EXPECT_EQ(navigation(), "");
     live.detach(&editor);
+    settle();
     EXPECT_EQ(navigation(), "desktopSidebar");
 }
 

@@ -1,0 +1,98 @@
+#include "athlete/gym/workout_editor_screen.h"
+#include "tests/app/shell/shell_fixture.h"
+#include "tests/support/await.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/temporary_app_paths.h"
+
+namespace veltram::test {
+namespace {
+
+class ShellWorkoutTest : public ShellFixture {
+protected:
+    WorkoutEditorScreen* editor() const {
+        auto* found = window->findChild<WorkoutEditorScreen*>();
+        return found && found->isVisible() ? found : nullptr;
+    }
+
+    TemporaryAppPaths paths;
+    ScopedRecordScope scope;
+    platform::ScopedService<WorkoutJournal> journal;
+};
+
+TEST_F(ShellWorkoutTest, TheUsefulSectionStartsAWorkoutThatStaysThereWhenMinimised) {
+    openShell();
+    choose(AppSection::useful);
+    click(visible("workoutCard"));
+    ASSERT_TRUE(waitUntil([&] { return visible("startWorkout") != nullptr; }));
+    EXPECT_TRUE(findText(*window, "Начать тренировку"));
+    settle();
+    saveScreenshot("shell_workout_start", *window);
+    click(visible("startWorkout"));
+    ASSERT_TRUE(waitUntil([&] { return editor() != nullptr; }));
+    settle();
+    LiveWorkout& live = *LiveWorkout::of(shell);
+    EXPECT_EQ(live.editor(), editor());
+    EXPECT_TRUE(live.inShell());
+    ASSERT_TRUE(await(journal->draft()));
+
+    click(visible("workoutMinimize"));
+    settle();
+    EXPECT_EQ(shell->section(), AppSection::news);
+    EXPECT_FALSE(editor());
+    EXPECT_TRUE(live.draft());
+    choose(AppSection::useful);
+    settle();
+    EXPECT_TRUE(editor());
+
+    // Going back leaves the draft, which the page below offers to continue.
+    press(Qt::Key_Left, Qt::AltModifier);
+    settle();
+    EXPECT_FALSE(editor());
+    ASSERT_TRUE(waitUntil([&] { return findText(*window, "Продолжить тренировку") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return live.draft() && !live.editor(); }));
+}
+
+TEST_F(ShellWorkoutTest, TheDockWaitsOutsideTheWorkoutAndBringsItBack) {
+    openShell();
+    EXPECT_FALSE(visible("activeWorkout"));
+    choose(AppSection::useful);
+    click(visible("workoutCard"));
+    ASSERT_TRUE(waitUntil([&] { return visible("startWorkout") != nullptr; }));
+    settle();
+    click(visible("startWorkout"));
+    ASSERT_TRUE(waitUntil([&] { return editor() != nullptr; }));
+    settle();
+    // The editor is in view: no dock.
+    EXPECT_FALSE(visible("activeWorkout"));
+    LiveWorkout& live = *LiveWorkout::of(shell);
+    live.beginRest();
+    click(visible("workoutMinimize"));
+    settle();
+    ASSERT_TRUE(visible("activeWorkout"));
+    EXPECT_EQ(static_cast<engine::Text*>(visible("workoutDockStatus"))->text(), "Отдых");
+    EXPECT_EQ(static_cast<engine::Text*>(visible("workoutDockName"))->text(), "Тренировка");
+    EXPECT_EQ(static_cast<engine::Text*>(visible("workoutDockCountdown"))->text(), "1:30");
+    saveScreenshot("workout_dock", *window);
+
+    // The keyboard reaches it too.
+    visible("activeWorkout")->setFocus();
+    press(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(shell->section(), AppSection::useful);
+    EXPECT_TRUE(editor());
+    EXPECT_FALSE(visible("activeWorkout"));
+
+    // Left by going back, the draft reopens from the dock with the launch.
+    press(Qt::Key_Left, Qt::AltModifier);
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return live.draft() && !live.editor(); }));
+    settle();
+    choose(AppSection::news);
+    ASSERT_TRUE(visible("activeWorkout"));
+    click(visible("activeWorkout"));
+    ASSERT_TRUE(waitUntil([&] { return editor() != nullptr; }));
+    EXPECT_EQ(editor()->draft().id(), live.draft()->id());
+}
+
+} // namespace
+} // namespace veltram::test
