@@ -1,8 +1,6 @@
 #include "athlete/gym/workout_launch.h"
 
-#include "tests/support/fake_clock.h"
-#include "tests/support/scoped_record_scope.h"
-#include "tests/support/temporary_app_paths.h"
+#include "tests/athlete/gym/gym_services.h"
 #include "tests/support/window_fixture.h"
 #include "tests/training/workout_samples.h"
 
@@ -13,16 +11,19 @@ namespace {
 
 class WorkoutLaunchTest : public WindowFixture {
 protected:
-    void SetUp() override { openPage(keyed("home")); }
-
-    Task<> resume(const WorkoutSession& workout) {
-        return openWorkoutEditor(visible("home"), workout, {.resumeOnly = true});
+    void SetUp() override {
+        openPage(keyed("home"));
+        LiveWorkout::bind(navigator(), &services.live);
+        services.live.start();
+        settle();
     }
 
-    TemporaryAppPaths paths;
-    ScopedRecordScope scope;
-    ScopedFakeClock clock;
-    platform::ScopedService<WorkoutJournal> journal;
+    Task<> resume(const WorkoutSession& workout) {
+        return openWorkoutEditor(visible("home"), workout, {.resumeOnly = true}, *journal);
+    }
+
+    GymServices services;
+    platform::ScopedService<WorkoutJournal>& journal = services.journal;
 };
 
 TEST_F(WorkoutLaunchTest, ResumingOpensNothingUnlessTheStoredDraftIsTheWorkout) {
