@@ -33,11 +33,13 @@ QString errorCategory(const QString& path, int status) {
 
 } // namespace
 
-AppBackend::AppBackend(Transport transport) : m_transport(std::move(transport)) {}
+AppBackend::AppBackend(Transport transport, QString origin)
+    : m_transport(std::move(transport)), m_origin(std::move(origin)) {}
 
 AppBackend::AppBackend(const ApiEndpoint& endpoint)
     : AppBackend(
-        [endpoint](ApiRequest request) { return httpTransport(std::move(request), endpoint); }) {}
+        [endpoint](ApiRequest request) { return httpTransport(std::move(request), endpoint); },
+        endpoint.origin) {}
 
 AppBackend& AppBackend::instance() {
     static auto* const backend = new AppBackend(ApiEndpoint());
