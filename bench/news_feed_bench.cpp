@@ -3,6 +3,7 @@
 
 #include "backend/news_archive.h"
 #include "data/public_news_cache.h"
+#include "news/news_connections.h"
 #include "tests/news/news_feed_service.h"
 #include "tests/support/await.h"
 #include "tests/support/temporary_app_paths.h"
@@ -62,6 +63,40 @@ void loadFromService(benchmark::State& state) {
     }
 }
 
+/// A feed of 1000 publications dated in the past, with the titles of a real editorial year.
+std::shared_ptr<const std::vector<Json>> connectedFeed() {
+    std::vector<Json> items;
+    for (int n = 0; n < 1000; ++n) {
+        Json item = test::publication(n);
+        item["title"] = QStringLiteral("Восстановление после нагрузки, выпуск %1").arg(n);
+        item["summary"] = "Сон, питание и мышцы спортсмена";
+        item["publishedAt"] = "2024-01-01T10:00:00Z";
+        items.push_back(std::move(item));
+    }
+    return std::make_shared<const std::vector<Json>>(std::move(items));
+}
+
+const QString connectedBody = QString("Абзац о восстановлении и сне.\n\n").repeated(40)
+                              + "По теме · 07.03.2025 в 13:00 МСК · Пятничный вопрос";
+
+/// The connections of one publication worked out over the whole feed.
+void parseConnections(benchmark::State& state) {
+    const auto feed = connectedFeed();
+    for ([[maybe_unused]] auto iteration : state)
+        benchmark::DoNotOptimize(
+            NewsConnections::parse(connectedBody, test::publicationId(0), *feed));
+}
+
+/// The same when the page is built again over the same feed.
+void memoisedConnections(benchmark::State& state) {
+    const auto feed = connectedFeed();
+    NewsConnectionsMemo memo;
+    for ([[maybe_unused]] auto iteration : state)
+        benchmark::DoNotOptimize(memo.connections(connectedBody, test::publicationId(0), feed));
+}
+
+BENCHMARK(parseConnections)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(memoisedConnections)->Unit(benchmark::kMicrosecond);
 BENCHMARK(saveFeed)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(readSavedFeed)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(loadFromService)->UseRealTime()->Unit(benchmark::kMillisecond);
