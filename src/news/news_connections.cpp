@@ -276,7 +276,7 @@ const std::vector<QString>& NewsConnections::appNoteLines() {
     static const std::vector<QString> lines = [] {
         const QString label = QStringLiteral("Уникальное приложение Divarivu");
         QStringList links{serviceOrigin() + "/download"};
-        links += QString(VELTRAM_NEWS_CHANNEL_POSTS).split(' ', Qt::SkipEmptyParts);
+        links += newsChannelPosts();
         std::vector<QString> result;
         for (const QString& link : links) {
             result.push_back(label + " (" + link + ")");

@@ -1,5 +1,9 @@
 #include "news/news_controls.h"
 
+#include "engine/ui/lifecycle.h"
+#include "news/news_visibility.h"
+#include "widgets/page_layout.h"
+
 #include "data/news_consent.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/text.h"
@@ -11,6 +15,8 @@
 #include "tests/support/window_fixture.h"
 
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace veltram::test {
@@ -162,6 +168,107 @@ TEST_F(NewsControlsTest, ATopicNeedsThreeCharactersAndIsSentTrimmed) {
     EXPECT_FALSE(visible("topicDialog"));
     EXPECT_EQ(snackBar(), "Тема отправлена в редакцию");
     EXPECT_EQ(jsonText(service.requests.back().body["topic"]), QString(180, u'т'));
+}
+
+} // namespace
+} // namespace veltram::test
+
+namespace veltram::test {
+namespace {
+
+/// A block of a fixed height.
+QWidget* block(int height) {
+    auto* widget = new QWidget;
+    widget->setFixedHeight(height);
+    return widget;
+}
+
+class NewsVisibilityTest : public NewsControlsTest {
+protected:
+    NewsVisibilityTest() { Lifecycle::instance().reset(); }
+    ~NewsVisibilityTest() override { Lifecycle::instance().reset(); }
+
+    /// A page of `above` pixels, the watched child of `height`, and 2000 pixels more.
+    NewsVisibility* showWatched(int above, int height, NewsVisit* visit = nullptr) {
+        openPage(
+            [=, this](QWidget*) {
+                auto* watched = new NewsVisibility(
+                    block(height), visit ? std::function<void()>() : [this] { ++impressions; },
+                    visit);
+                return new PageLayout(new Column({block(above), watched, block(2000)}), 1000);
+            },
+            {800, 720});
+        settle();
+        return window->findChild<NewsVisibility*>();
+    }
+    void scrollBy(int pixels) {
+        auto* page = window->findChild<QScrollArea*>();
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->value() + pixels);
+        settle();
+    }
+    int viewportHeight() const { return window->findChild<QScrollArea*>()->viewport()->height(); }
+    int topOf(QWidget* watched) const {
+        return watched->mapTo(window->findChild<QScrollArea*>()->viewport(), QPoint()).y();
+    }
+
+    int impressions = 0;
+    /// Outlives the window, which closes when the test has ended.
+    std::unique_ptr<NewsVisit> visit;
+};
+
+TEST_F(NewsVisibilityTest, ACardCountsOnceHalfOfItHasShown) {
+    // Where the page puts its content.
+    const int top = topOf(showWatched(0, 0));
+    const int view = viewportHeight();
+    showWatched(view - 100 - top, 200);
+    EXPECT_EQ(impressions, 1) << "exactly half counts";
+
+    showWatched(view - 99 - top, 200);
+    EXPECT_EQ(impressions, 1);
+    scrollBy(1);
+    EXPECT_EQ(impressions, 2);
+    scrollBy(50);
+    scrollBy(-50);
+    EXPECT_EQ(impressions, 2) << "once in the life of the card";
+}
+
+TEST_F(NewsVisibilityTest, ATallCardCountsByThePageAndAnEmptyOneNever) {
+    showWatched(0, 3000);
+    EXPECT_EQ(impressions, 1);
+    showWatched(10, 0);
+    scrollBy(5);
+    EXPECT_EQ(impressions, 1);
+}
+
+TEST_F(NewsVisibilityTest, AReadingIsTimedWhileOnScreenAndItsEndReportedOnce) {
+    await(consent->setEnabled(true));
+    service.answer(feedbackPath, {{"ok", true}});
+    const QString id = publicationId(1);
+    visit =
+        std::make_unique<NewsVisit>(reader, id, [](auto, std::function<void()>) { return [] {}; });
+    showWatched(0, 400, visit.get());
+    drainEvents();
+    const auto sent = [&](const char* kind) {
+        return std::ranges::count_if(service.requests, [&](const ApiRequest& request) {
+            return request.path == feedbackPath && request.body["kind"] == kind;
+        });
+    };
+    EXPECT_EQ(sent("open"), 1);
+    EXPECT_EQ(sent("finish"), 1) << "a short text ends in view at once";
+
+    clock->advance(std::chrono::seconds(5));
+    Lifecycle::instance().report(LifecycleState::hidden);
+    drainEvents();
+    EXPECT_EQ(sent("time"), 1);
+    Lifecycle::instance().report(LifecycleState::resumed);
+    settle();
+    clock->advance(std::chrono::seconds(3));
+    pushPage(keyed("over"));
+    settle();
+    drainEvents();
+    EXPECT_EQ(sent("time"), 2) << "a page over the reading pauses it";
+    scrollBy(100);
+    EXPECT_EQ(sent("finish"), 1);
 }
 
 } // namespace
