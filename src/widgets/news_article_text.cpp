@@ -57,8 +57,8 @@ const Signature* signatureOf(const QString& paragraph) {
     return found == signatures().end() ? nullptr : &*found;
 }
 
-TextStyle articleStyle() {
-    return {.size = 17,
+TextStyle articleStyle(qreal factor) {
+    return {.size = 17 * factor,
             .weight = 400,
             .letterSpacing = 0,
             .height = 1.55,
@@ -115,7 +115,7 @@ QString distinctNewsSummary(const QString& summary, const QString& title, const 
     return folded;
 }
 
-NewsArticleText::NewsArticleText(const QString& text, OpenLink onLink) {
+NewsArticleText::NewsArticleText(const QString& text, OpenLink onLink, qreal textFactor) {
     setObjectName("newsArticleText");
     QString normalised = text;
     normalised.replace("\r\n", "\n");
@@ -138,15 +138,15 @@ NewsArticleText::NewsArticleText(const QString& text, OpenLink onLink) {
     const QString main =
         trim((signature < 0 ? paragraphs : paragraphs.first(signature)).join("\n\n"));
     if (!main.isEmpty())
-        column->add(new SelectableText(main, articleStyle()));
+        column->add(new SelectableText(main, articleStyle(textFactor)));
     if (signature >= 0) {
         const Signature* entry = signatureOf(paragraphs[signature]);
         auto* button = new TextButton(entry->label, [onLink, link = entry->link] { onLink(link); });
         button->setObjectName("newsSignature");
         column->add(new Row({button}, {.justify = Align::start}));
         if (signature + 1 < paragraphs.size())
-            column->add(
-                new SelectableText(paragraphs.mid(signature + 1).join("\n\n"), articleStyle()));
+            column->add(new SelectableText(paragraphs.mid(signature + 1).join("\n\n"),
+                                           articleStyle(textFactor)));
     }
     if (!sources.isEmpty()) {
         auto* title = new Text(sourcesHeading, textTheme().titleMedium);

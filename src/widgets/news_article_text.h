@@ -19,7 +19,8 @@ class NewsArticleText : public QWidget {
 public:
     using OpenLink = std::function<void(const QString& link)>;
 
-    NewsArticleText(const QString& text, OpenLink onLink);
+    /// `textFactor` enlarges or shrinks the text beyond the system's text scale.
+    NewsArticleText(const QString& text, OpenLink onLink, qreal textFactor = 1);
 };
 
 } // namespace veltram

@@ -1,7 +1,10 @@
 #include "news/news_controls.h"
 
+#include "data/identifiers.h"
 #include "engine/ui/lifecycle.h"
+#include "news/news_reading.h"
 #include "news/news_visibility.h"
+#include "widgets/news_article_text.h"
 #include "widgets/page_layout.h"
 
 #include "data/news_consent.h"
@@ -269,6 +272,115 @@ TEST_F(NewsVisibilityTest, AReadingIsTimedWhileOnScreenAndItsEndReportedOnce) {
     EXPECT_EQ(sent("time"), 2) << "a page over the reading pauses it";
     scrollBy(100);
     EXPECT_EQ(sent("finish"), 1);
+}
+
+} // namespace
+} // namespace veltram::test
+
+namespace veltram::test {
+namespace {
+
+using namespace newsReading;
+
+QString longBody() {
+    QString body;
+    for (int i = 0; i < 300; ++i)
+        body += QString("Абзац %1 о сне, питании и восстановлении после нагрузки.\n\n").arg(i);
+    return body;
+}
+
+class NewsReadingTest : public NewsControlsTest {
+protected:
+    NewsReading* showReading(const QString& body) {
+        openPage(
+            [=, this](QWidget*) {
+                return new NewsReading(backend, id, body, [body](qreal factor) {
+                    return new NewsArticleText(body, {}, factor);
+                });
+            },
+            {900, 700});
+        settle();
+        auto* reading = window->findChild<NewsReading*>();
+        EXPECT_TRUE(waitUntil([&] { return reading->ready(); }));
+        settle();
+        return reading;
+    }
+    QString scopeHash() const { return contentKey(newsScope(backend)); }
+    int offset(const NewsReading* reading) const {
+        return reading->scrollArea()->verticalScrollBar()->value();
+    }
+
+    QString id = publicationId(7);
+    QString body = longBody();
+};
+
+TEST_F(NewsReadingTest, TheSpotOfThisTextReopensTheReading) {
+    store->records[spotKey(scopeHash(), id)] = spotValue(bodyHash(body), 0.5);
+    store->records[fontKey(scopeHash())] = "7";
+    NewsReading* reading = showReading(body);
+    EXPECT_EQ(reading->step(), 4);
+    EXPECT_FALSE(visible("newsTextLarger")->isEnabled());
+    EXPECT_TRUE(visible("newsTextSmaller")->isEnabled());
+    const auto* text = window->findChild<NewsArticleText*>();
+    const int top = text->mapTo(reading->scrollArea()->widget(), QPoint()).y();
+    EXPECT_NEAR(offset(reading), top + 0.5 * text->height(), 2);
+    EXPECT_GT(reading->percentage(), 40);
+    EXPECT_TRUE(
+        static_cast<engine::Text*>(visible("newsReadingEstimate"))->text().startsWith("≈ "));
+    saveScreenshot("news_reading", *window);
+
+    store->records[spotKey(scopeHash(), id)] = spotValue(bodyHash("Прежний текст"), 0.5);
+    store->records.erase(fontKey(scopeHash()));
+    reading = showReading(body);
+    EXPECT_EQ(offset(reading), 0);
+    EXPECT_EQ(reading->step(), 1);
+    EXPECT_FALSE(visible("newsTextNormal")->isEnabled());
+}
+
+TEST_F(NewsReadingTest, ScrollingSavesTheSpotAndTheEndForgetsIt) {
+    NewsReading* reading = showReading(body);
+    QScrollBar* bar = reading->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 3);
+    EXPECT_TRUE(waitUntil([&] { return store->records.contains(spotKey(scopeHash(), id)); }));
+    EXPECT_TRUE(store->records.at(spotKey(scopeHash(), id)).startsWith(bodyHash(body) + ":0."));
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(waitUntil([&] { return !store->records.contains(spotKey(scopeHash(), id)); }));
+
+    bar->setValue(0);
+    settle();
+    click(visible("newsTextLarger"));
+    settle();
+    EXPECT_EQ(reading->step(), 2);
+    EXPECT_TRUE(waitUntil([&] { return store->records[fontKey(scopeHash())] == "2"; }));
+}
+
+TEST_F(NewsReadingTest, ASlowStoreOpensAtTheTopAndAnEmptyBodyAtOnce) {
+    store->records[fontKey(scopeHash())] = "3";
+    const Completer<> gate = store->hold();
+    NewsReading* reading = showReading(body);
+    EXPECT_EQ(reading->step(), 1);
+    gate.complete();
+    store->stopHolding();
+
+    reading = showReading({});
+    EXPECT_TRUE(reading->ready());
+    EXPECT_EQ(window->findChild<QWidget*>("newsReadingProgress")->height(), 0);
+    EXPECT_EQ(visible("newsTextLarger"), nullptr);
+}
+
+TEST_F(NewsReadingTest, AltAndTheArrowsTurnToTheNeighbours) {
+    std::vector<QString> opened;
+    openPage([&](QWidget*) {
+        return new NewsTurn(keyed("page")(nullptr), {"a", "b", "c"}, "a",
+                            [&](const QString& next) { opened.push_back(next); });
+    });
+    settle();
+    auto* turn = window->findChild<NewsTurn*>();
+    turn->setFocus();
+    QTest::keyClick(turn, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(turn, Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(turn, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(opened, std::vector<QString>{"b"}) << "the first turn is the only one";
 }
 
 } // namespace
