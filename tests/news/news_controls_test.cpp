@@ -10,7 +10,7 @@
 #include "data/news_consent.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/text.h"
-#include "tests/news/news_feed_service.h"
+#include "tests/news/news_test.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
@@ -27,7 +27,7 @@ namespace {
 
 using namespace engine;
 
-class NewsControlsTest : public WindowFixture {
+class NewsControlsTest : public WindowFixture, protected NewsServices {
 protected:
     static constexpr auto feedbackPath = "news-feedback";
 
@@ -59,10 +59,6 @@ protected:
         return texts;
     }
 
-    ScopedFakeSecureStore store;
-    ScopedFakeClock clock;
-    platform::ScopedService<NewsFeedbackKeys> keys;
-    platform::ScopedService<NewsConsent> consent;
     FakeBackend backend;
     FakeTransport& service = backend.transport;
     std::shared_ptr<NewsReader> reader = NewsReader::of(backend);

@@ -17,7 +17,7 @@ TEST_F(NewsEngagementTest, EventsAreSentOnlyWithConsentAndWithoutAKey) {
     await(engagement.track(id, "time", 30));
     EXPECT_TRUE(feedback().empty());
 
-    consent(true);
+    allowStatistics(true);
     await(engagement.track(id, "impression"));
     await(engagement.track(id, "time", 5000));
     await(engagement.track(id, "time", 0));

@@ -86,7 +86,7 @@ TEST_F(NewsReaderTest, AFailedWriteFailsTheMarkButKeepsItForTheRun) {
 }
 
 TEST_F(NewsReaderTest, FavouritesAreReportedAsSavedOnlyWhenAdded) {
-    consent(true);
+    allowStatistics(true);
     service.answer(feedbackPath, {{"ok", true}});
     const auto reader = restored();
     const QString id = publicationId(1);
@@ -176,7 +176,7 @@ TEST_F(NewsReaderTest, EngagementNeverLeavesWithoutConsent) {
 }
 
 TEST_F(NewsReaderTest, AVisitTimesTheReadingAndKeepsTheFraction) {
-    consent(true);
+    allowStatistics(true);
     service.answer(feedbackPath, {{"ok", true}});
     const auto reader = restored();
     const QString id = publicationId(1);

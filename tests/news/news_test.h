@@ -10,8 +10,17 @@
 
 namespace veltram::test {
 
-/// A scripted service, a store in memory and the reader's consent, fresh for each test.
-class NewsTest : public testing::Test {
+/// What the news models reach outside themselves, fresh for each test: a store in memory, a
+/// clock that stands still, the feedback keys and the reader's consent.
+struct NewsServices {
+    ScopedFakeSecureStore store;
+    ScopedFakeClock clock;
+    platform::ScopedService<NewsFeedbackKeys> keys;
+    platform::ScopedService<NewsConsent> consent;
+};
+
+/// A scripted service beside the news services.
+class NewsTest : public testing::Test, protected NewsServices {
 protected:
     static constexpr auto feedbackPath = "news-feedback";
 
@@ -24,12 +33,8 @@ protected:
         }
         return bodies;
     }
-    void consent(bool enabled) { ASSERT_TRUE(await(news->setEnabled(enabled))); }
+    void allowStatistics(bool enabled) { ASSERT_TRUE(await(consent->setEnabled(enabled))); }
 
-    ScopedFakeSecureStore store;
-    ScopedFakeClock clock;
-    platform::ScopedService<NewsFeedbackKeys> keys;
-    platform::ScopedService<NewsConsent> news;
     FakeBackend backend;
     FakeTransport& service = backend.transport;
 };

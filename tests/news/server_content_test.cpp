@@ -8,7 +8,7 @@ namespace veltram::test {
 namespace {
 
 /// The news list against the local test service, with its timer in the test's hand.
-class ServerContentTest : public testing::Test {
+class ServerContentTest : public testing::Test, protected NewsServices {
 protected:
     /// What the lists left under way ends while the store and the service are still there.
     void TearDown() override {
@@ -57,10 +57,6 @@ protected:
     }
 
     TemporaryAppPaths paths;
-    ScopedFakeSecureStore store;
-    ScopedFakeClock clock;
-    platform::ScopedService<NewsFeedbackKeys> keys;
-    platform::ScopedService<NewsConsent> consent;
     TestService service;
     AppBackend backend{service.endpoint()};
     PublicNewsCache cache = PublicNewsCache::forServer(QUrl(service.origin()));
