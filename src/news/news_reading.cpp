@@ -11,7 +11,9 @@
 #include "engine/ui/theme.h"
 #include "widgets/page_layout.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineF>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -237,44 +239,61 @@ NewsTurn::NewsTurn(QWidget* child, QStringList ids, QString current, Open open)
     layout->setContentsMargins({});
     layout->addWidget(child);
     setFocusPolicy(Qt::StrongFocus);
-    if (m_ids.size() >= 2 && m_ids.contains(m_current)) {
+    // Only fingers and pens send touch events; a mouse drag selects text as before.
+    if (m_ids.size() >= 2 && m_ids.contains(m_current))
         setAttribute(Qt::WA_AcceptTouchEvents);
-        child->setAttribute(Qt::WA_AcceptTouchEvents);
-        child->installEventFilter(this);
-        installEventFilter(this);
-    }
 }
 
-bool NewsTurn::eventFilter(QObject* watched, QEvent* event) {
+bool NewsTurn::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::TouchBegin: {
         auto* touch = static_cast<QTouchEvent*>(event);
         m_start.reset();
-        if (m_turned || touch->points().isEmpty())
-            break;
-        const qreal x = touch->points().first().globalPosition().x();
-        const QRect screen = window()->geometry();
-        if (x - screen.left() < newsReading::edgeZone || screen.right() - x < newsReading::edgeZone)
-            break;
-        m_start = x;
-        // Taps still reach the text.
         event->accept();
-        return false;
+        if (touch->points().isEmpty())
+            return true;
+        const QPointF at = touch->points().first().globalPosition();
+        m_pressedAt = at;
+        const QRect screen = window()->geometry();
+        if (!m_turned && at.x() - screen.left() >= newsReading::edgeZone
+            && screen.right() - at.x() >= newsReading::edgeZone)
+            m_start = at.x();
+        return true;
     }
+    case QEvent::TouchUpdate:
+        event->accept();
+        return true;
     case QEvent::TouchCancel:
         m_start.reset();
-        break;
+        return true;
     case QEvent::TouchEnd: {
         auto* touch = static_cast<QTouchEvent*>(event);
         const std::optional<qreal> start = std::exchange(m_start, std::nullopt);
-        if (start && !touch->points().isEmpty())
-            turn(*start - touch->points().first().globalPosition().x());
-        break;
+        if (touch->points().isEmpty())
+            return true;
+        const QPointF at = touch->points().first().globalPosition();
+        if (start && std::abs(*start - at.x()) >= newsReading::turnDistance)
+            turn(*start - at.x());
+        else if (QLineF(m_pressedAt, at).length() < tapSlop)
+            tap(at);
+        return true;
     }
     default:
-        break;
+        return QWidget::event(event);
     }
-    return QWidget::eventFilter(watched, event);
+}
+
+/// A tap goes on to what lies under the finger, as a click.
+void NewsTurn::tap(const QPointF& global) {
+    QWidget* target = childAt(mapFromGlobal(global).toPoint());
+    if (!target)
+        return;
+    const QPointF local = target->mapFromGlobal(global);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        {});
+    QCoreApplication::sendEvent(target, &release);
 }
 
 void NewsTurn::keyPressEvent(QKeyEvent* event) {

@@ -94,16 +94,21 @@ public:
     bool turned() const { return m_turned; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// A touch that moves less than this is a tap.
+    static constexpr qreal tapSlop = 8;
+
     void turn(double distance);
+    void tap(const QPointF& global);
 
     QStringList m_ids;
     QString m_current;
     Open m_open;
     std::optional<qreal> m_start;
+    QPointF m_pressedAt;
     bool m_turned = false;
 };
 

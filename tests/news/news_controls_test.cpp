@@ -379,5 +379,56 @@ TEST_F(NewsReadingTest, AltAndTheArrowsTurnToTheNeighbours) {
     EXPECT_EQ(opened, std::vector<QString>{"b"}) << "the first turn is the only one";
 }
 
+TEST_F(NewsReadingTest, AFingerSwipesAndAMouseDoesNot) {
+    std::vector<QString> opened;
+    const auto swipe = [&](int from, int to) {
+        static QPointingDevice* finger = QTest::createTouchDevice();
+        QWidget* turn = window->findChild<NewsTurn*>();
+        QTest::touchEvent(turn, finger).press(0, {from, 300});
+        QTest::touchEvent(turn, finger).move(0, {(from + to) / 2, 300});
+        QTest::touchEvent(turn, finger).release(0, {to, 300});
+        settle();
+    };
+    const auto open = [&] {
+        openPage([&](QWidget*) {
+            return new NewsTurn(keyed("page")(nullptr), {"a", "b", "c"}, "b",
+                                [&](const QString& next) { opened.push_back(next); });
+        });
+        settle();
+    };
+    open();
+    swipe(400, 325);
+    EXPECT_TRUE(opened.empty()) << "75 pixels are not enough";
+    swipe(20, 300);
+    EXPECT_TRUE(opened.empty()) << "from the edge of the screen";
+    QTest::mousePress(window->findChild<NewsTurn*>(), Qt::LeftButton, {}, {400, 300});
+    QTest::mouseMove(window->findChild<NewsTurn*>(), {200, 300});
+    QTest::mouseRelease(window->findChild<NewsTurn*>(), Qt::LeftButton, {}, {200, 300});
+    EXPECT_TRUE(opened.empty()) << "a mouse never turns";
+    swipe(400, 324);
+    EXPECT_EQ(opened, std::vector<QString>{"c"});
+    open();
+    swipe(300, 500);
+    EXPECT_EQ(opened, (std::vector<QString>{"c", "a"}));
+}
+
+TEST_F(NewsReadingTest, ATapStillReachesTheText) {
+    int taps = 0;
+    openPage([&](QWidget*) {
+        auto* button = new engine::TextButton("Открыть источник", [&] { ++taps; });
+        button->setObjectName("source");
+        return new NewsTurn(new engine::Column({button}, {.align = engine::Align::start}),
+                            {"a", "b"}, "a", [](const QString&) {});
+    });
+    settle();
+    QWidget* button = visible("source");
+    const QPoint centre = button->mapTo(window->findChild<NewsTurn*>(), button->rect().center());
+    static QPointingDevice* finger = QTest::createTouchDevice();
+    QTest::touchEvent(window->findChild<NewsTurn*>(), finger).press(0, centre);
+    QTest::touchEvent(window->findChild<NewsTurn*>(), finger).release(0, centre);
+    settle();
+    EXPECT_EQ(taps, 1);
+}
+
 } // namespace
 } // namespace veltram::test
