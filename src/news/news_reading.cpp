@@ -94,12 +94,25 @@ NewsReading::NewsReading(AppBackend& backend, QString id, QString body, TextBuil
             save();
     });
     backend.addListener(this, [this] { scopeChanged(); });
+    // A new width or height moves the text: measured again once the frame is done.
+    m_scroll->viewport()->installEventFilter(this);
+    content->installEventFilter(this);
     buildText();
     spawn(restore());
 }
 
 NewsReading::~NewsReading() {
     save();
+}
+
+bool NewsReading::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && m_ready) {
+        afterNextFrame(this, [this] {
+            if (m_ready)
+                measure();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void NewsReading::scopeChanged() {

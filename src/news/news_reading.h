@@ -40,6 +40,9 @@ public:
     /// From the three buttons.
     void resizeText(int step);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildText();
     Task<> restore();

@@ -350,6 +350,33 @@ TEST_F(NewsReadingTest, ScrollingSavesTheSpotAndTheEndForgetsIt) {
     EXPECT_TRUE(waitUntil([&] { return store->records[fontKey(scopeHash())] == "2"; }));
 }
 
+TEST_F(NewsReadingTest, ALargerTextKeepsTheSameShareAtTheTop) {
+    NewsReading* reading = showReading(body);
+    const auto share = [&] {
+        const auto* text = window->findChild<NewsArticleText*>();
+        const int top = text->mapTo(reading->scrollArea()->widget(), QPoint()).y();
+        return double(offset(reading) - top) / text->height();
+    };
+    QScrollBar* bar = reading->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    settle();
+    const double before = share();
+    reading->resizeText(3);
+    settle();
+    settle();
+    EXPECT_NEAR(share(), before, 0.01);
+    resize(600, 700);
+    settle();
+    bar->setValue(bar->value() + 1);
+    settle();
+    const auto* text = window->findChild<NewsArticleText*>();
+    EXPECT_EQ(reading->percentage(),
+              readPercentage(offset(reading), reading->scrollArea()->viewport()->height(),
+                             text->mapTo(reading->scrollArea()->widget(), QPoint()).y(),
+                             text->height()))
+        << "measured again for the new width";
+}
+
 TEST_F(NewsReadingTest, ASlowStoreOpensAtTheTopAndAnEmptyBodyAtOnce) {
     store->records[fontKey(scopeHash())] = "3";
     const Completer<> gate = store->hold();
