@@ -79,6 +79,11 @@ Strokes strokesOf(Icons icon) {
         return Strokes().arc({12, 12}, 9).line({{12, 11.5}, {12, 16.2}}).dot({12, 8});
     case Icons::moreHorizontal:
         return Strokes().dot({5, 12}).dot({12, 12}).dot({19, 12});
+    case Icons::openInNew:
+        return Strokes()
+            .line({{11, 5}, {5, 5}, {5, 19}, {19, 19}, {19, 13}})
+            .line({{13, 5}, {19, 5}, {19, 11}})
+            .line({{19, 5}, {11, 13}});
     case Icons::refresh:
         return Strokes().arc({12, 12}, 7, 25, 310).line({{19, 4.5}, {19, 9.5}, {14, 9.5}});
     case Icons::removeCircle:

@@ -24,6 +24,8 @@ enum class Icons {
     info,
     /// Three dots in a row: more of the same.
     moreHorizontal,
+    /// A box with an arrow out of its corner: opens outside the application.
+    openInNew,
     refresh,
     removeCircle,
     /// A turn back to where things started.

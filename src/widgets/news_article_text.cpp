@@ -76,6 +76,21 @@ protected:
     }
 };
 
+/// A label with a line under it, as links are drawn.
+class UnderlinedText : public Text {
+public:
+    using Text::Text;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        Text::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(QPen(textStyle().color, 1));
+        const int y = height() - 1;
+        painter.drawLine(0, y, std::min(width(), sizeHint().width()), y);
+    }
+};
+
 /// One entry of the sources: a button with the site's host when its last line is a safe address.
 QWidget* reference(const QString& paragraph, const NewsArticleText::OpenLink& onLink) {
     const QStringList lines = trim(paragraph).split('\n');
@@ -88,12 +103,12 @@ QWidget* reference(const QString& paragraph, const NewsArticleText::OpenLink& on
     button->setObjectName("newsReference");
     button->setToolTip(link.toString());
     TextStyle title = textTheme().titleMedium.withColor(colorScheme().primary);
-    auto* caption = new Text(label, title);
+    auto* caption = new UnderlinedText(label, title);
     button->setContent(new Row(
         {expanded(new Column({caption, new Text(link.host(), textTheme().bodySmall.withColor(
                                                                  colorScheme().onSurfaceVariant))},
                              {.spacing = 2, .align = Align::start})),
-         new Icon(Icons::arrowForward, 18, colorScheme().primary)},
+         new Icon(Icons::openInNew, 18, colorScheme().primary)},
         {.spacing = 8, .padding = {4, 10, 4, 10}}));
     return button;
 }
