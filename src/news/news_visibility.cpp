@@ -8,22 +8,40 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <map>
+
 namespace veltram {
 
 using namespace engine;
 
-/// Tells the wrapper when another route comes over its own or goes.
+/// Tells the wrappers under one navigator when another route comes over theirs or goes. There is
+/// one for each navigator, which keeps it; wrappers that have gone are forgotten as it goes.
 class NewsVisibility::RouteWatch : public NavigatorObserver {
 public:
-    explicit RouteWatch(NewsVisibility* wrapper) : m_wrapper(wrapper) {}
+    static void watch(Navigator* navigator, NewsVisibility* wrapper) {
+        static std::map<const Navigator*, std::weak_ptr<RouteWatch>> watches;
+        std::shared_ptr<RouteWatch> found = watches[navigator].lock();
+        if (!found) {
+            found = std::make_shared<RouteWatch>();
+            watches[navigator] = found;
+            navigator->addObserver(found);
+        }
+        std::erase_if(found->m_wrappers, [](const auto& known) { return !known; });
+        found->m_wrappers.emplace_back(wrapper);
+    }
 
     void didChangeTop(Route&, Route*) override {
-        if (m_wrapper)
-            m_wrapper->dependenciesChanged();
+        std::erase_if(m_wrappers, [](const auto& known) { return !known; });
+        // A wrapper's own work may add to the list.
+        const std::vector<QPointer<NewsVisibility>> wrappers = m_wrappers;
+        for (const auto& wrapper : wrappers) {
+            if (wrapper)
+                wrapper->dependenciesChanged();
+        }
     }
 
 private:
-    QPointer<NewsVisibility> m_wrapper;
+    std::vector<QPointer<NewsVisibility>> m_wrappers;
 };
 
 namespace {
@@ -78,10 +96,10 @@ void NewsVisibility::resizeEvent(QResizeEvent* event) {
 void NewsVisibility::dependenciesChanged() {
     const Route* route = Route::of(this);
     m_routeActive = !route || route->isCurrent();
-    if (!m_routeWatch) {
+    if (!m_watched) {
         if (Navigator* navigator = Navigator::rootOf(this)) {
-            m_routeWatch = std::make_shared<RouteWatch>(this);
-            navigator->addObserver(m_routeWatch);
+            RouteWatch::watch(navigator, this);
+            m_watched = true;
         }
     }
     QScrollArea* scroll = nullptr;

@@ -42,7 +42,7 @@ private:
     std::function<void()> m_onImpression;
     NewsVisit* m_visit;
     QPointer<QScrollArea> m_scroll;
-    std::shared_ptr<RouteWatch> m_routeWatch;
+    bool m_watched = false;
     bool m_routeActive = false;
     bool m_scheduled = false;
     bool m_done = false;
