@@ -102,10 +102,10 @@ std::optional<QByteArray> readFile(const QString& path) {
     return content;
 }
 
-void writeFileAtomically(const QString& path, const QByteArray& content) {
-    const QString temporary = path + ".tmp";
-    writeToDisk(temporary, content);
-    renameFile(temporary, path);
+void writeFileAtomically(const QString& path, const QByteArray& content, const QString& temporary) {
+    const QString staged = temporary.isEmpty() ? path + ".tmp" : temporary;
+    writeToDisk(staged, content);
+    renameFile(staged, path);
 }
 
 void renameFile(const QString& source, const QString& target) {

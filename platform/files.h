@@ -24,8 +24,10 @@ bool fileExists(const QString& path);
 std::optional<QByteArray> readFile(const QString& path);
 
 /// Replaces the file by way of `path`.tmp, so that a failure or a crash leaves the old content or
-/// the new one. The folder must exist, and writers of one path must take turns.
-void writeFileAtomically(const QString& path, const QByteArray& content);
+/// the new one. The folder must exist, and writers of one path must take turns. A `temporary`
+/// name of the writer's own in the same folder lets writers of several processes overlap.
+void writeFileAtomically(const QString& path, const QByteArray& content,
+                         const QString& temporary = {});
 
 /// Within one folder; a file at `target` is replaced.
 void renameFile(const QString& source, const QString& target);

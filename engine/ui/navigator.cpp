@@ -132,7 +132,9 @@ void Navigator::topChanged(Route* previous, std::optional<Transition> transition
     showUncoveredRoutes();
     if (transition)
         playTransition(*this, std::move(*transition));
-    for (const auto& observer : m_observers)
+    // An observer may add another while it is told: the list it is told from stays as it was.
+    const auto observers = m_observers;
+    for (const auto& observer : observers)
         observer->didChangeTop(top, previous);
 }
 

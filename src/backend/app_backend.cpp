@@ -34,11 +34,13 @@ QString errorCategory(const QString& path, int status) {
 
 } // namespace
 
-AppBackend::AppBackend(Transport transport) : m_transport(std::move(transport)) {}
+AppBackend::AppBackend(Transport transport, QString origin)
+    : m_transport(std::move(transport)), m_origin(std::move(origin)) {}
 
 AppBackend::AppBackend(const ApiEndpoint& endpoint)
     : AppBackend(
-        [endpoint](ApiRequest request) { return httpTransport(std::move(request), endpoint); }) {
+        [endpoint](ApiRequest request) { return httpTransport(std::move(request), endpoint); },
+        endpoint.origin) {
     m_endpoint = endpoint;
 }
 

@@ -20,7 +20,8 @@ class AppBackend : public engine::ChangeNotifier {
 public:
     using Transport = std::function<Task<Json>(ApiRequest)>;
 
-    explicit AppBackend(Transport transport);
+    /// `origin` is where `transport` sends: it names the records kept for the service.
+    explicit AppBackend(Transport transport, QString origin = serviceOrigin());
     /// Sends its requests through `httpTransport`.
     explicit AppBackend(const ApiEndpoint& endpoint);
 
@@ -30,6 +31,8 @@ public:
     /// One exchange with the service, on a connection of its own.
     static Task<Json> httpTransport(ApiRequest request, ApiEndpoint endpoint);
 
+    /// Scheme and host of the service, without a closing slash.
+    const QString& origin() const { return m_origin; }
     const std::optional<QString>& token() const { return m_token; }
     /// Known once the account was read.
     const std::optional<QString>& login() const { return m_login; }
@@ -113,6 +116,7 @@ private:
     Transport m_transport;
     /// Where private files come from; the transport may lead elsewhere in tests.
     ApiEndpoint m_endpoint;
+    QString m_origin;
     SecureSessionStore m_sessionStore;
     engine::SerialQueue m_persistQueue;
     Tracker m_usage;

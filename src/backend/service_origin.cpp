@@ -6,6 +6,14 @@ QString serviceOrigin() {
     return QStringLiteral(VELTRAM_SERVICE_ORIGIN);
 }
 
+QString newsChannel() {
+    return QStringLiteral(VELTRAM_NEWS_CHANNEL);
+}
+
+QStringList newsChannelPosts() {
+    return QString(VELTRAM_NEWS_CHANNEL_POSTS).split(' ', Qt::SkipEmptyParts);
+}
+
 } // namespace veltram
 
 #include "data/identifiers.h"

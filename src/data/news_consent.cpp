@@ -29,6 +29,11 @@ Task<> NewsConsent::readStored() {
     notifyListeners();
 }
 
+Task<bool> NewsConsent::allowed() {
+    co_await guarded(this, m_read);
+    co_return m_enabled && !m_saving;
+}
+
 Task<bool> NewsConsent::setEnabled(bool value) {
     if (m_saving)
         co_return false;

@@ -25,6 +25,10 @@ public:
     /// A change is being saved.
     bool saving() const { return m_saving; }
 
+    /// Whether statistics may be sent now: once the stored opt-in was read, it is on and no change
+    /// is being saved.
+    Task<bool> allowed();
+
     /// Whether the opt-in now has the wanted value and is stored; false at once while another
     /// change is being saved.
     Task<bool> setEnabled(bool value);

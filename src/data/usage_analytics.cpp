@@ -65,24 +65,6 @@ QString newId() {
     return QString::fromLatin1(platform::service<platform::RandomSource>().bytes(16).toHex());
 }
 
-UsageAnalytics::StartTimer eventLoopTimer() {
-    return [](std::chrono::milliseconds delay, std::function<void()> fire) {
-        auto* timer = new QTimer;
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, fire = std::move(fire)] {
-            timer->deleteLater();
-            fire();
-        });
-        timer->start(delay);
-        return std::function<void()>([guard = QPointer(timer)] {
-            if (guard) {
-                guard->stop();
-                guard->deleteLater();
-            }
-        });
-    };
-}
-
 Task<> completed() {
     co_return;
 }

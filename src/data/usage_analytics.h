@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/json.h"
+#include "data/start_timer.h"
 #include "engine/runtime/notifier.h"
 #include "engine/runtime/task.h"
 
@@ -44,9 +45,7 @@ class UsageAnalytics : public engine::ChangeNotifier {
 public:
     /// Delivers one batch of events; fails unless the service accepted it.
     using Send = std::function<Task<>(Json body)>;
-    /// Runs `fire` once after `delay`; the function returned cancels it.
-    using StartTimer = std::function<std::function<void()>(std::chrono::milliseconds delay,
-                                                           std::function<void()> fire)>;
+    using StartTimer = veltram::StartTimer;
 
     static constexpr auto recordKey = "veltram.usage.v1";
     static constexpr int queueLimit = 150;

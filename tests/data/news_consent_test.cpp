@@ -62,5 +62,17 @@ TEST(NewsConsent, AFailedWriteLeavesTheOptInOff) {
     EXPECT_EQ(store->records.at(NewsConsent::recordKey), "yes");
 }
 
+TEST(NewsConsent, StatisticsAreAllowedOnlyWhileTheOptInIsOnAndNotChanging) {
+    const ScopedFakeSecureStore store;
+    store->records[NewsConsent::recordKey] = "yes";
+    NewsConsent consent;
+    // Asked before the record was read: the answer waits for it.
+    EXPECT_TRUE(await(consent.allowed()));
+    const Task<bool> change = consent.setEnabled(false);
+    EXPECT_FALSE(await(consent.allowed()));
+    EXPECT_TRUE(await(change));
+    EXPECT_FALSE(await(consent.allowed()));
+}
+
 } // namespace
 } // namespace veltram::test

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace veltram {
+
+/// The summary worth showing under a publication's title: empty when it only repeats the title
+/// or the beginning of the text.
+QString distinctNewsSummary(const QString& summary, const QString& title, const QString& body);
+
+/// A publication's text as the reader sees it: selectable paragraphs, the author's signature as a
+/// link button and the closing "Источники" as buttons that show each site's host. The links go to
+/// `onLink`.
+class NewsArticleText : public QWidget {
+    Q_OBJECT
+
+public:
+    using OpenLink = std::function<void(const QString& link)>;
+
+    /// `textFactor` enlarges or shrinks the text beyond the system's text scale.
+    NewsArticleText(const QString& text, OpenLink onLink, qreal textFactor = 1);
+};
+
+} // namespace veltram

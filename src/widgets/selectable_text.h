@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/ui/text_style.h"
+
+#include <QTextDocument>
+#include <QWidget>
+
+namespace veltram {
+
+/// Plain text the reader can select with the mouse and copy, however long: it is laid out once
+/// per width as one document, never read as markup, and follows the text scale.
+class SelectableText : public QWidget {
+    Q_OBJECT
+
+public:
+    /// A style without a colour takes the theme's text colour.
+    explicit SelectableText(const QString& text, const engine::TextStyle& style);
+
+    QString text() const { return m_document.toPlainText(); }
+    QString selectedText() const;
+    void selectAll();
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyStyle();
+    /// Lays the document out at `width`, unless it is laid out at that width already.
+    void layOut(int width) const;
+    int positionAt(const QPointF& point) const;
+
+    engine::TextStyle m_style;
+    mutable QTextDocument m_document;
+    mutable int m_width = -1;
+    int m_anchor = 0;
+    int m_position = 0;
+};
+
+} // namespace veltram

@@ -1,0 +1,131 @@
+#include "widgets/news_article_text.h"
+
+#include "backend/service_origin.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+#include "tests/support/fake_clipboard.h"
+#include "tests/support/widgets.h"
+#include "tests/support/window_fixture.h"
+#include "widgets/page_layout.h"
+#include "widgets/selectable_text.h"
+
+#include <QTest>
+
+namespace veltram::test {
+namespace {
+
+TEST(DistinctNewsSummary, ASummaryThatRepeatsTheTitleOrTheTextIsLeftOut) {
+    struct Case {
+        const char* summary;
+        const char* title;
+        const char* body;
+        const char* shown;
+    };
+    for (const Case& example : {
+             Case{"Сон важнее  всего", "Заголовок", "Текст", "Сон важнее всего"},
+             Case{" Заголовок\n", "Заголовок", "Текст", ""},
+             Case{"Первая фраза текста…", "Заголовок", "Первая  фраза текста и дальше", ""},
+             Case{"Первая фраза...", "Заголовок", "Другая фраза", "Первая фраза..."},
+             Case{"...", "Заголовок", "Текст", ""},
+             Case{"", "Заголовок", "Текст", ""},
+         }) {
+        EXPECT_EQ(distinctNewsSummary(example.summary, example.title, example.body), example.shown)
+            << example.summary;
+    }
+}
+
+class NewsArticleTextTest : public WindowFixture {
+protected:
+    void show(const QString& text) {
+        openPage([=, this](QWidget*) {
+            return new PageLayout(
+                new NewsArticleText(text, [this](const QString& link) { links.push_back(link); }),
+                1000);
+        });
+        settle();
+    }
+    QStringList texts() const {
+        QStringList shown;
+        for (auto* text : window->findChildren<SelectableText*>()) {
+            if (text->isVisible())
+                shown += text->text();
+        }
+        return shown;
+    }
+    QStringList headings() const {
+        QStringList shown;
+        for (auto* text : window->findChildren<engine::Text*>()) {
+            if (text->isVisible() && text->text() == "Источники")
+                shown += text->text();
+        }
+        return shown;
+    }
+
+    std::vector<QString> links;
+};
+
+TEST_F(NewsArticleTextTest, TheSignatureAndTheSourcesBecomeButtons) {
+    const QString download = serviceOrigin() + "/download";
+    show("Первый абзац.\r\n \t\r\nВторой абзац.\n\n[Уникальное приложение Divarivu](" + download
+         + ")\n\nПосле подписи.\n\nИсточники\n\nОбзор сна спортсменов\nhttps://example.org/"
+           "sleep\n\nhttps://example.org/bare\n\nНенадёжный\nhttp://example.org/plain");
+    EXPECT_EQ(texts(),
+              QStringList({"Первый абзац.\n\nВторой абзац.", "После подписи.",
+                           "https://example.org/bare", "Ненадёжный\nhttp://example.org/plain"}));
+    auto* signature = qobject_cast<engine::Button*>(visible("newsSignature"));
+    ASSERT_TRUE(signature);
+    EXPECT_EQ(signature->label(), "Уникальное приложение Divarivu");
+    EXPECT_EQ(headings().size(), 1);
+    const auto references = window->findChildren<QWidget*>("newsReference");
+    ASSERT_EQ(references.size(), 1);
+    saveScreenshot("news_article_text", *window);
+    click(signature);
+    click(references[0]);
+    settle();
+    EXPECT_EQ(links, (std::vector<QString>{download, "https://example.org/sleep"}));
+}
+
+TEST_F(NewsArticleTextTest, OnlyTheLastSourcesHeadingCountsAndNotAtTheEnd) {
+    show("Текст\n\nИсточники\n\nСайт\nhttps://example.org\n\nИсточники");
+    EXPECT_FALSE(visible("newsReference"));
+    EXPECT_EQ(texts(),
+              QStringList({"Текст\n\nИсточники\n\nСайт\nhttps://example.org\n\nИсточники"}));
+
+    show("Текст\n\n Источники\n\nСайт\nhttps://example.org");
+    EXPECT_FALSE(visible("newsReference"));
+    show("Текст\n\n[Новости Велтрам](" + newsChannel() + ")");
+    EXPECT_FALSE(visible("newsSignature"));
+}
+
+TEST_F(NewsArticleTextTest, TheReaderSelectsAndCopiesTheText) {
+    ScopedFakeClipboard clipboard;
+    show("Абзац для копирования.\n\nИ второй.");
+    auto* text = window->findChild<SelectableText*>();
+    ASSERT_TRUE(text);
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    settle();
+    drainEvents();
+    EXPECT_EQ(clipboard->text, "Абзац для копирования.\n\nИ второй.");
+
+    // A drag from the first letter selects what it passes.
+    QTest::mousePress(text, Qt::LeftButton, {}, {1, 5});
+    QMouseEvent move(QEvent::MouseMove, QPointF(60, 5), text->mapToGlobal(QPointF(60, 5)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(text, &move);
+    EXPECT_TRUE(text->selectedText().startsWith("Аб"));
+}
+
+TEST_F(NewsArticleTextTest, ALongTextIsOneDocument) {
+    QString body;
+    for (int i = 0; i < 2000; ++i)
+        body += QString("Абзац %1 о восстановлении, сне и питании спортсмена.\n\n").arg(i);
+    show(body);
+    EXPECT_EQ(window->findChildren<SelectableText*>().size(), 1);
+    EXPECT_GT(window->findChild<SelectableText*>()->height(), 2000 * 20);
+}
+
+} // namespace
+} // namespace veltram::test
