@@ -18,6 +18,7 @@
 #include "scopes/privacy.h"
 #include "screens/source_link.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
+#include "widgets/open_external.h"
 #include "widgets/option_field.h"
 #include "widgets/personal_data_share.h"
 #include "widgets/section_card.h"
@@ -64,7 +65,7 @@ QWidget* consultationButton() {
     auto* button = new TextButton(new IllustratedIcon(Glyph::chat, 18),
                                   "Платная консультация по анализам", [self, link] {
                                       if (*self)
-                                          spawn(openSourceLink(*self, link));
+                                          spawn(openExternal(*self, link));
                                   });
     *self = button;
     button->setObjectName("labConsultation");
