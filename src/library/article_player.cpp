@@ -77,6 +77,21 @@ PlaybackPage playbackPage(const ArticlePlayback& playback) {
     return PlaybackPage::outside;
 }
 
+bool playbackNavigationAllowed(const ArticlePlayback& playback, const QUrl& url,
+                               bool givenDocument) {
+    const QUrl& player = playback.playerUrl();
+    switch (playbackPage(playback)) {
+    case PlaybackPage::hosted:
+        return sameText(url, player);
+    case PlaybackPage::own:
+        return url.toString() == "about:blank" || (givenDocument && url.scheme() == "data");
+    case PlaybackPage::outside:
+        return url.scheme() == "https" && url.userInfo().isEmpty() && url.host() == player.host()
+               && url.port(443) == player.port(443) && url.path() == player.path();
+    }
+    return false;
+}
+
 ArticlePlayer::ArticlePlayer(ArticlePlayerOptions options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)) {
     setObjectName("articlePlayer");
@@ -295,20 +310,9 @@ void ArticlePlayer::createView(int generation) {
 bool ArticlePlayer::allowed(const QUrl& url) {
     if (!m_playback)
         return false;
-    const QUrl& player = m_playback->playerUrl();
-    switch (playbackPage(*m_playback)) {
-    case PlaybackPage::hosted:
-        return sameText(url, player);
-    case PlaybackPage::own:
-        if (url.toString() == "about:blank")
-            return true;
-        // The document given to the view arrives as one data address, once.
-        return std::exchange(m_firstOwnLoad, false) && url.scheme() == "data";
-    case PlaybackPage::outside:
-        return url.scheme() == "https" && url.userInfo().isEmpty() && url.host() == player.host()
-               && url.port(443) == player.port(443) && url.path() == player.path();
-    }
-    return false;
+    const bool first = m_playback && playbackPage(*m_playback) == PlaybackPage::own
+                       && url.scheme() == "data" && std::exchange(m_firstOwnLoad, false);
+    return playbackNavigationAllowed(*m_playback, url, first);
 }
 
 void ArticlePlayer::handle(int generation, const QString& name, const QVariantList& arguments) {

@@ -2,7 +2,9 @@
 
 #include "library/article_engagement.h"
 #include "library/article_playback.h"
+#include "library/article_video_navigation.h"
 #include "library/article_video_notes.h"
+#include "library/article_video_viewport.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -19,8 +21,6 @@ class WebPage;
 namespace engine {
 class Text;
 }
-class ArticleVideoNavigation;
-class ArticleVideoViewport;
 
 /// What a player shows and for whom.
 struct ArticlePlayerOptions {
@@ -55,6 +55,12 @@ enum class PlaybackPage {
 };
 
 PlaybackPage playbackPage(const ArticlePlayback& playback);
+
+/// Whether the main frame of a playback's page may go to `url`: the hosted page only to its own
+/// address, our page only to the blank page (and `givenDocument`, the data address that the page
+/// written into the view arrives as), an outside page only within its own path.
+bool playbackNavigationAllowed(const ArticlePlayback& playback, const QUrl& url,
+                               bool givenDocument = false);
 
 /// The video area of a material or of the library's introduction: the playback that its loader
 /// gives, in the embedded browser, with its chapters, marks, resume position and full screen.

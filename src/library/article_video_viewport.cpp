@@ -119,7 +119,9 @@ void ArticleVideoViewport::placeOverlay() {
     if (m_player)
         m_player->setGeometry(area);
     if (m_exit) {
-        const QSize size = m_exit->sizeHint();
+        const QSize size = m_exit->sizeHint()
+                               .expandedTo(m_exit->minimumSizeHint())
+                               .expandedTo(m_exit->minimumSize());
         m_exit->setGeometry(area.width() - size.width() - 10, 10, size.width(), size.height());
         m_exit->raise();
     }
