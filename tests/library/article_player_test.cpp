@@ -9,15 +9,19 @@
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/testing.h"
+#include "tests/support/widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLibrary>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QVBoxLayout>
+#include <iostream>
 
 // The browser engine frees one of its own objects with the wrong size.
 extern "C" Q_DECL_EXPORT const char* __asan_default_options() {
@@ -143,6 +147,20 @@ private:
 };
 
 const QString token = QString("t").repeated(40);
+
+/// The resident memory of the process in kB.
+qint64 residentKb() {
+    QFile status("/proc/self/status");
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+void saveWindow(const QString& name, QWidget& window) {
+    saveScreenshot(name, window.screen()->grabWindow(window.winId()).toImage());
+}
 const QByteArray playerPath = "/v1/player/video/0b6f4e1a-1c2d-4e3f-8a9b-0c1d2e3f4a5b";
 
 class ArticlePlayerTest : public testing::Test {
@@ -187,8 +205,14 @@ protected:
 };
 
 TEST_F(ArticlePlayerTest, PlaysTheHostedStreamReportsTimeAndSeeksFromAChapter) {
+    const qint64 before = residentKb();
+    QElapsedTimer opening;
+    opening.start();
     ArticlePlayer& shown = show();
     ASSERT_TRUE(ready()) << shown.error().value_or("no error").toStdString();
+    // The first report of the time comes with the first frame's metadata.
+    std::cout << "Opening to the first frame: " << opening.elapsed() << " ms; resident memory "
+              << before / 1024 << " MB before, " << residentKb() / 1024 << " MB after\n";
     EXPECT_FALSE(shown.error());
     ASSERT_GE(service.count(playerPath), 1);
     EXPECT_EQ(service.requests.front().authorization, "Bearer " + token.toUtf8());
@@ -213,6 +237,9 @@ TEST_F(ArticlePlayerTest, PlaysTheHostedStreamReportsTimeAndSeeksFromAChapter) {
     EXPECT_GE(*now, 2);
     EXPECT_FALSE(await(shown.seek(3))) << "the end of the video is refused";
     EXPECT_EQ(service.count(playerPath), 1) << "the page is not loaded again";
+    navigation->findChild<QAbstractButton*>("videoChapters")->click();
+    (void)waitUntil([] { return false; }, 500ms); // lets the video paint a frame
+    saveWindow("article_player", window);
 }
 
 TEST_F(ArticlePlayerTest, GoesFullScreenAndBackWithTheSameView) {
@@ -228,6 +255,8 @@ TEST_F(ArticlePlayerTest, GoesFullScreenAndBackWithTheSameView) {
     EXPECT_EQ(shown.viewport()->overlay()->geometry(), window.rect());
     drainEvents();
     EXPECT_EQ(fullScreen->calls, std::vector<bool>{true});
+    (void)waitUntil([] { return false; }, 500ms); // lets the video paint a frame
+    saveWindow("article_player_full_window", window);
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(shown.viewport()->overlay(), &escape);
