@@ -4,9 +4,9 @@
 #include "library/article_video_navigation.h"
 #include "library/article_video_viewport.h"
 #include "platform/channels/web_view_channel.h"
-#include "platform/video_full_screen.h"
 #include "platform/web_page.h"
 #include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_video_full_screen.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/testing.h"
 #include "tests/support/widgets.h"
@@ -54,15 +54,6 @@ public:
 
 private:
     platform::CreateWebPage m_create = nullptr;
-};
-
-class RecordedFullScreen final : public platform::VideoFullScreen {
-public:
-    Task<> set(bool on) override {
-        calls.push_back(on);
-        co_return;
-    }
-    std::vector<bool> calls;
 };
 
 /// A plain HTTP server on loopback: the service's player page and its stream.
@@ -198,7 +189,7 @@ protected:
     ScopedRecordScope scope{"scope-a"};
     ScopedFakeSecureStore store;
     platform::ScopedService<platform::WebPages, ModuleWebPages> pages;
-    platform::ScopedService<platform::VideoFullScreen, RecordedFullScreen> fullScreen;
+    platform::ScopedService<platform::VideoFullScreen, FakeVideoFullScreen> fullScreen;
     LoopbackService service;
     QWidget window;
     QPointer<ArticlePlayer> player;

@@ -2,8 +2,8 @@
 #include "library/article_player.h"
 #include "library/article_video_navigation.h"
 #include "library/article_video_viewport.h"
-#include "platform/video_full_screen.h"
 #include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_video_full_screen.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/testing.h"
 
@@ -53,17 +53,8 @@ TEST(PlaybackNavigation, KeepsEachPageToItsOwnAddresses) {
     EXPECT_EQ(playbackPage({outside}), PlaybackPage::outside);
 }
 
-class RecordedFullScreen final : public platform::VideoFullScreen {
-public:
-    Task<> set(bool on) override {
-        calls.push_back(on);
-        co_return;
-    }
-    std::vector<bool> calls;
-};
-
 TEST(VideoViewport, ExpandsOnceAndReturnsTheWindowWhenItGoes) {
-    platform::ScopedService<platform::VideoFullScreen, RecordedFullScreen> fullScreen;
+    platform::ScopedService<platform::VideoFullScreen, FakeVideoFullScreen> fullScreen;
     QWidget window;
     window.resize(800, 600);
     auto* layout = new QVBoxLayout(&window);
