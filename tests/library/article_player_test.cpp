@@ -298,6 +298,35 @@ TEST_F(ArticlePlayerTest, RefusesAHostedPageThatIsNotThePlayer) {
               "Не удалось открыть видео. Проверьте подключение и попробуйте ещё раз");
 }
 
+TEST_F(ArticlePlayerTest, WritesItsOwnPageIntoABlankOneUnderTheOwnPageRule) {
+    // A file's page is given to the view as text; only that and the blank page may load.
+    await(pages->load());
+    const std::unique_ptr<platform::WebPage> page = pages->create();
+    const ArticlePlayback file(QUrl("https://storage.yandexcloud.net/b/v.mp4?X-Amz-Algorithm=AWS4-"
+                                    "HMAC-SHA256&X-Amz-Signature="
+                                    + QString("a").repeated(64)));
+    std::vector<QUrl> asked;
+    bool first = true;
+    QString title;
+    page->setCallbacks({
+        .navigation =
+            [&](const QUrl& url) {
+                asked.push_back(url);
+                return playbackNavigationAllowed(
+                    file, url, url.scheme() == "data" && std::exchange(first, false));
+            },
+        .title = [&](const QString& shown) { title = shown; },
+    });
+    window.layout()->addWidget(page->widget());
+    window.show();
+    page->setHtml("<title>own</title><script>setTimeout(function(){location.href='"
+                  + service.origin() + "/elsewhere'},0)</script>");
+    ASSERT_TRUE(waitUntil([&] { return title == "own"; }, 1min));
+    EXPECT_FALSE(waitUntil([&] { return service.count("/elsewhere") > 0; }, 2s));
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked.back().path(), "/elsewhere");
+}
+
 TEST_F(ArticlePlayerTest, ShowsTheLoadersOwnSentence) {
     ArticlePlayer& shown = show({.loader = []() -> Task<ArticlePlayback> {
         throw ApiException("Войдите в аккаунт", 401);
