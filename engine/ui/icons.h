@@ -13,6 +13,9 @@ enum class Icons {
     arrowDown,
     arrowForward,
     arrowUp,
+    /// A bookmark ribbon, and one with a plus beside it: to mark a place.
+    bookmark,
+    bookmarkAdd,
     check,
     chevronDown,
     chevronLeft,
@@ -21,9 +24,15 @@ enum class Icons {
     close,
     copy,
     dropDown,
+    /// Four corners pointing out, and pointing in: to fill the screen and to leave it.
+    fullscreen,
+    fullscreenExit,
     info,
+    /// Three lines with a dot before each: a list of entries.
+    list,
     /// Three dots in a row: more of the same.
     moreHorizontal,
+    playArrow,
     refresh,
     removeCircle,
     /// A turn back to where things started.

@@ -124,7 +124,7 @@ ArticlePlayer::ArticlePlayer(ArticlePlayerOptions options, QWidget* parent)
     layout->addWidget(m_viewSlot);
 
     auto* fullscreen =
-        new engine::TextButton(Icons::arrowUp, "Во весь экран", [this] { setFullscreen(true); });
+        new engine::TextButton(Icons::fullscreen, "Во весь экран", [this] { setFullscreen(true); });
     fullscreen->setObjectName("videoFullscreen");
     m_fullscreenButton = fullscreen;
     layout->addWidget(m_fullscreenButton, 0, Qt::AlignLeft);

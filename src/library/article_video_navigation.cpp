@@ -40,7 +40,7 @@ void ArticleVideoNavigation::rebuild() {
         return;
     if (const auto& resume = m_notes->resumeAt()) {
         auto* resumeButton =
-            new engine::TonalButton(Icons::arrowForward, "Продолжить с " + videoTime(*resume),
+            new engine::TonalButton(Icons::playArrow, "Продолжить с " + videoTime(*resume),
                                     [this, second = *resume] { engine::spawn(jump(second)); });
         resumeButton->setObjectName("videoResume");
         auto* fromStart =
@@ -51,14 +51,14 @@ void ArticleVideoNavigation::rebuild() {
         static_cast<engine::Row*>(entries().back().widget.data())->setObjectName("videoResumeRow");
     }
 
-    auto* addMark = new engine::TextButton(Icons::addCircle, "Поставить метку",
+    auto* addMark = new engine::TextButton(Icons::bookmarkAdd, "Поставить метку",
                                            [this] { engine::spawn(mark()); });
     addMark->setObjectName("videoAddMark");
     auto* actions = new engine::Row({addMark}, {.spacing = 8});
     const QList<VideoChapter> chapters = m_notes->chapters();
     if (!chapters.isEmpty()) {
         auto* toggle =
-            new engine::TextButton(m_chaptersOpen ? Icons::chevronUp : Icons::chevronDown,
+            new engine::TextButton(m_chaptersOpen ? Icons::chevronUp : Icons::list,
                                    m_chaptersOpen ? QString("Свернуть главы")
                                                   : "Главы · " + QString::number(chapters.size()),
                                    [this] {
@@ -84,7 +84,7 @@ void ArticleVideoNavigation::rebuild() {
             auto* chip = new engine::Chip({.label = videoTime(second),
                                            .onTap = [this, second] { engine::spawn(jump(second)); },
                                            .showCheckmark = false,
-                                           .icon = Icons::check});
+                                           .icon = new engine::Icon(Icons::bookmark, 16)});
             chip->setObjectName("videoMark-" + QString::number(second));
             auto* remove =
                 new engine::IconButton(Icons::close, "Удалить метку " + videoTime(second),

@@ -76,7 +76,7 @@ void ArticleVideoViewport::setExpanded(bool expanded) {
         auto* overlay = new VideoOverlay(root, m_onExit);
         m_overlay = overlay;
         m_player->setParent(overlay);
-        m_exit = new engine::IconButton(engine::Icons::close, "Выйти из полного экрана",
+        m_exit = new engine::IconButton(engine::Icons::fullscreenExit, "Выйти из полного экрана",
                                         [this] { m_onExit(); });
         m_exit->setObjectName("videoExitFullscreen");
         m_exit->setParent(overlay);

@@ -229,6 +229,7 @@ TEST_F(ArticlePlayerTest, PlaysTheHostedStreamReportsTimeAndSeeksFromAChapter) {
     EXPECT_FALSE(await(shown.seek(3))) << "the end of the video is refused";
     EXPECT_EQ(service.count(playerPath), 1) << "the page is not loaded again";
     navigation->findChild<QAbstractButton*>("videoChapters")->click();
+    shown.notes()->add(1);
     (void)waitUntil([] { return false; }, 500ms); // lets the video paint a frame
     saveWindow("article_player", window);
 }
