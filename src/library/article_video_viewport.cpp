@@ -13,16 +13,20 @@
 namespace veltram {
 namespace {
 
+void fillBlack(QWidget* widget) {
+    widget->setAutoFillBackground(true);
+    QPalette shade = widget->palette();
+    shade.setColor(QPalette::Window, Qt::black);
+    widget->setPalette(shade);
+}
+
 /// Black over the whole window; Esc leaves it.
 class VideoOverlay : public QWidget {
 public:
     VideoOverlay(QWidget* window, std::function<void()> onExit)
         : QWidget(window), m_onExit(std::move(onExit)) {
         setObjectName("videoOverlay");
-        setAutoFillBackground(true);
-        QPalette shade = palette();
-        shade.setColor(QPalette::Window, Qt::black);
-        setPalette(shade);
+        fillBlack(this);
         setFocusPolicy(Qt::StrongFocus);
     }
 
@@ -44,10 +48,7 @@ private:
 ArticleVideoViewport::ArticleVideoViewport(QWidget* player, std::function<void()> onExit)
     : m_player(player), m_onExit(std::move(onExit)) {
     setObjectName("videoViewport");
-    setAutoFillBackground(true);
-    QPalette shade = palette();
-    shade.setColor(QPalette::Window, Qt::black);
-    setPalette(shade);
+    fillBlack(this);
     adopt(player);
 }
 

@@ -2,6 +2,7 @@
 #include "library/article_player.h"
 #include "library/article_video_navigation.h"
 #include "library/article_video_viewport.h"
+#include "platform/web_page.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_video_full_screen.h"
 #include "tests/support/scoped_record_scope.h"
@@ -198,6 +199,50 @@ TEST_F(VideoNavigationTest, MarksOnceForTwoQuickPressesAndStopsAtTheLimit) {
     find(shown, "videoAddMark")->click();
     ASSERT_TRUE(waitUntil([&] { return !shown->busy(); }));
     EXPECT_TRUE(shownNotes->hasMark(550));
+}
+
+class CountingWebPages final : public platform::WebPages {
+public:
+    Task<> load() override {
+        ++loads;
+        co_return;
+    }
+    std::unique_ptr<platform::WebPage> create() override { return nullptr; }
+
+    int loads = 0;
+};
+
+TEST(ArticlePlayerState, ClosingOrAnotherMaterialSilencesAPendingLoader) {
+    const platform::ScopedService<platform::WebPages, CountingWebPages> pages;
+    std::vector<Completer<ArticlePlayback>> pending;
+    const auto options = [&](const QString& material, const QString& text) {
+        return ArticlePlayerOptions{
+            .loader =
+                [&]() {
+                    pending.emplace_back();
+                    return pending.back().task();
+                },
+            .preview = [](const std::function<void()>&) { return new QWidget; },
+            .accountId = "acc",
+            .materialId = material,
+            .chapterText = text};
+    };
+    ArticlePlayer player(options("m-1", "0:10 Начало"));
+    player.open();
+    EXPECT_TRUE(player.loading());
+    const int opening = player.generation();
+    player.setOptions(options("m-1", "0:20 Другое"));
+    EXPECT_TRUE(player.loading()) << "another text keeps the player open";
+    EXPECT_EQ(player.generation(), opening);
+
+    player.setOptions(options("m-2", "0:20 Другое"));
+    EXPECT_FALSE(player.loading());
+    pending.front().complete(ArticlePlayback(QUrl("https://example.org/player/video/a")));
+    drainEvents();
+    EXPECT_EQ(pages->loads, 0);
+    EXPECT_FALSE(player.playback());
+    EXPECT_FALSE(player.error());
+    EXPECT_EQ(player.viewport(), nullptr);
 }
 
 } // namespace
