@@ -89,6 +89,9 @@ protected:
     }
 
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    // What pages write to their console is theirs, and stays out of the program's log.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override {}
 };
 
 class EngineWebPage final : public platform::WebPage {
