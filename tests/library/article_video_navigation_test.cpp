@@ -7,6 +7,7 @@
 #include "tests/support/fake_video_full_screen.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/testing.h"
+#include "tests/support/window_fixture.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
@@ -85,6 +86,29 @@ TEST(VideoViewport, ExpandsOnceAndReturnsTheWindowWhenItGoes) {
     delete viewport;
     drainEvents();
     EXPECT_EQ((fullScreen->calls), (std::vector<bool>{true, false}));
+}
+
+class VideoViewportPage : public WindowFixture {};
+
+TEST_F(VideoViewportPage, TheBackActionLeavesTheFullWindowAndStaysOnThePage) {
+    platform::ScopedService<platform::VideoFullScreen, FakeVideoFullScreen> fullScreen;
+    QPointer<ArticleVideoViewport> viewport;
+    openPage([](QWidget*) { return new QWidget; });
+    pushPage([&](QWidget*) {
+        viewport = new ArticleVideoViewport(new QWidget, [&] { viewport->setExpanded(false); });
+        return viewport.data();
+    });
+    settle();
+    viewport->setExpanded(true);
+    EXPECT_TRUE(navigator().maybePop());
+    settle();
+    ASSERT_TRUE(viewport);
+    EXPECT_FALSE(viewport->expanded());
+    EXPECT_EQ((fullScreen->calls), (std::vector<bool>{true, false}));
+
+    EXPECT_TRUE(navigator().maybePop());
+    settle();
+    EXPECT_FALSE(viewport) << "collapsed, the back action leaves the page";
 }
 
 class VideoNavigationTest : public testing::Test {
