@@ -56,6 +56,15 @@ Strokes strokesOf(Icons icon) {
         return Strokes().line({{5, 12}, {18.5, 12}}).line({{12.5, 5.5}, {19, 12}, {12.5, 18.5}});
     case Icons::arrowUp:
         return strokesOf(Icons::arrowForward).turned(-90);
+    case Icons::bookmark:
+        return Strokes().line({{7, 20}, {7, 4}, {17, 4}, {17, 20}, {12, 16}, {7, 20}});
+    case Icons::bookmarkAdd:
+        return Strokes()
+            .line({{6, 20}, {6, 4}, {13, 4}})
+            .line({{14, 20}, {10, 17}, {6, 20}})
+            .line({{14, 13}, {14, 20}})
+            .line({{18, 3}, {18, 11}})
+            .line({{14, 7}, {22, 7}});
     case Icons::check:
         return Strokes().line({{4.8, 12.6}, {9.4, 17.2}, {19.2, 7.2}});
     case Icons::chevronDown:
@@ -80,6 +89,18 @@ Strokes strokesOf(Icons icon) {
     case Icons::dropDown:
         return Strokes().line(
             {{12, 10.5}, {15.5, 10.5}, {12, 14}, {8.5, 10.5}, {12, 10.5}, {12, 13}});
+    case Icons::fullscreen:
+        return Strokes()
+            .line({{4, 9}, {4, 4}, {9, 4}})
+            .line({{15, 4}, {20, 4}, {20, 9}})
+            .line({{20, 15}, {20, 20}, {15, 20}})
+            .line({{9, 20}, {4, 20}, {4, 15}});
+    case Icons::fullscreenExit:
+        return Strokes()
+            .line({{4, 9}, {9, 9}, {9, 4}})
+            .line({{15, 4}, {15, 9}, {20, 9}})
+            .line({{20, 15}, {15, 15}, {15, 20}})
+            .line({{9, 20}, {9, 15}, {4, 15}});
     case Icons::info:
         return Strokes().arc({12, 12}, 9).line({{12, 11.5}, {12, 16.2}}).dot({12, 8});
     case Icons::logIn:
@@ -107,6 +128,14 @@ Strokes strokesOf(Icons icon) {
             .arc({12, 11.5}, 1.6, 0, 180);
     case Icons::moreHorizontal:
         return Strokes().dot({5, 12}).dot({12, 12}).dot({19, 12});
+    case Icons::list:
+        return Strokes()
+            .dot({5, 7})
+            .dot({5, 12})
+            .dot({5, 17})
+            .line({{9, 7}, {20, 7}})
+            .line({{9, 12}, {20, 12}})
+            .line({{9, 17}, {20, 17}});
     case Icons::openInNew:
         return Strokes()
             .line({{11, 5}, {5, 5}, {5, 19}, {19, 19}, {19, 13}})
@@ -118,6 +147,8 @@ Strokes strokesOf(Icons icon) {
             .arc({10, 20.5}, 6.5, 0, 180)
             .line({{16.5, 10}, {21.5, 10}})
             .line({{19, 7.5}, {19, 12.5}});
+    case Icons::playArrow:
+        return Strokes().line({{8, 5}, {19, 12}, {8, 19}, {8, 5}});
     case Icons::refresh:
         return Strokes().arc({12, 12}, 7, 25, 310).line({{19, 4.5}, {19, 9.5}, {14, 9.5}});
     case Icons::removeCircle:

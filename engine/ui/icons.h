@@ -13,6 +13,9 @@ enum class Icons {
     arrowDown,
     arrowForward,
     arrowUp,
+    /// A bookmark ribbon, and one with a plus beside it: to mark a place.
+    bookmark,
+    bookmarkAdd,
     check,
     chevronDown,
     chevronLeft,
@@ -23,11 +26,16 @@ enum class Icons {
     /// An arrow down onto a line: a file to fetch.
     download,
     dropDown,
+    /// Four corners pointing out, and pointing in: to fill the screen and to leave it.
+    fullscreen,
+    fullscreenExit,
     info,
     /// A way out of a bracket and into it: signing out and in.
     logIn,
     logOut,
     link,
+    /// Three lines with a dot before each: a list of entries.
+    list,
     /// A lock inside a turning arrow: a password made anew.
     lockReset,
     /// Three dots in a row: more of the same.
@@ -35,6 +43,7 @@ enum class Icons {
     /// A box with an arrow leaving it: opens outside the application.
     openInNew,
     personAdd,
+    playArrow,
     refresh,
     removeCircle,
     /// A turn back to where things started.

@@ -5,6 +5,7 @@
 #include "platform/channels/share_channel.h"
 #include "platform/channels/url_opener_channel.h"
 #include "platform/channels/video_full_screen_channel.h"
+#include "platform/channels/web_view_channel.h"
 #include "platform/desktop/qt_clipboard.h"
 #include "platform/service.h"
 
@@ -16,6 +17,7 @@ void installPlatformServices(engine::BinaryMessenger& messenger) {
     installService<UrlOpener>(std::make_shared<ChannelUrlOpener>(messenger));
     installService<SpeechVoice>(std::make_shared<ChannelSpeechVoice>(messenger));
     installService<VideoFullScreen>(std::make_shared<ChannelVideoFullScreen>(messenger));
+    installService<WebPages>(std::make_shared<ChannelWebPages>(messenger));
     installService<Clipboard>(std::make_shared<QtClipboard>());
 }
 

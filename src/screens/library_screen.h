@@ -1,14 +1,14 @@
 #pragma once
 
 #include "backend/app_backend.h"
-#include "screens/section_page.h"
+#include "widgets/page_layout.h"
 
 namespace veltram {
 
-/// The page of the library section.
-class LibraryScreen : public SectionPage {
+/// The page of the library section: its heading and the card of the introduction video.
+class LibraryScreen : public PageLayout {
 public:
-    explicit LibraryScreen(AppBackend& /*backend*/) : SectionPage(AppSection::library) {}
+    explicit LibraryScreen(AppBackend& backend);
 
     /// The library section is the current one.
     bool active() const { return m_active; }

@@ -1,0 +1,214 @@
+// The embedded browser's pages, in the one module that links QtWebEngine.
+
+#include "platform/web_page.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QWebChannel>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace veltram::host {
+namespace {
+
+/// The only object a page can reach: it passes each call on as a name and a list of arguments,
+/// and the page's owner checks both.
+class HostBridge : public QObject {
+    Q_OBJECT
+
+public:
+    std::function<void(const QString&, const QVariantList&)> onCall;
+
+public slots:
+    void call(const QString& name, const QVariantList& arguments) {
+        if (onCall)
+            onCall(name, arguments);
+    }
+};
+
+/// One profile for the process: off the record, so nothing of a page outlives it, and no cache.
+QWebEngineProfile& sharedProfile() {
+    static QWebEngineProfile* const shared = [] {
+        auto* made = new QWebEngineProfile; // without a name it is off the record
+        made->setHttpCacheType(QWebEngineProfile::NoCache);
+        made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        made->setHttpAcceptLanguage("ru-RU");
+        made->setCachePath(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                           + "/Video");
+        return made;
+    }();
+    return *shared;
+}
+
+QString bridgeScript() {
+    QFile file(":/qtwebchannel/qwebchannel.js");
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll()) + R"(
+(function(){
+  if (typeof qt === 'undefined' || !qt.webChannelTransport) return;
+  new QWebChannel(qt.webChannelTransport, function(channel) {
+    var bridge = channel.objects.veltramBridge;
+    var host = Object.freeze({callHandler: function(name) {
+      bridge.call(String(name), Array.prototype.slice.call(arguments, 1));
+    }});
+    Object.defineProperty(window, 'veltramHost', {value: host, configurable: false});
+    window.dispatchEvent(new Event('veltramhostready'));
+  });
+})();)";
+}
+
+class PolicyPage : public QWebEnginePage {
+public:
+    explicit PolicyPage(QObject* parent) : QWebEnginePage(&sharedProfile(), parent) {
+        connect(this, &QWebEnginePage::featurePermissionRequested, this,
+                [this](const QUrl& origin, Feature feature) {
+                    setFeaturePermission(origin, feature, PermissionDeniedByUser);
+                });
+        connect(this, &QWebEnginePage::fullScreenRequested, this,
+                [](QWebEngineFullScreenRequest request) { request.accept(); });
+    }
+
+    std::function<bool(const QUrl&)> navigation;
+    QUrl refused;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (!isMainFrame)
+            return true;
+        const bool allowed = navigation && navigation(url);
+        if (!allowed)
+            refused = url;
+        return allowed;
+    }
+
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    // What pages write to their console is theirs, and stays out of the program's log.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override {}
+};
+
+class EngineWebPage final : public platform::WebPage {
+public:
+    EngineWebPage() : m_view(new QWebEngineView) {
+        m_page = new PolicyPage(m_view);
+        QWebEngineSettings& settings = *m_page->settings();
+        settings.setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+        settings.setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+        settings.setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        settings.setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        settings.setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        settings.setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+        settings.setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        settings.setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+        settings.setAttribute(QWebEngineSettings::PluginsEnabled, false);
+
+        m_bridge = new HostBridge;
+        m_bridge->setParent(m_page);
+        auto* channel = new QWebChannel(m_page);
+        channel->registerObject("veltramBridge", m_bridge);
+        m_page->setWebChannel(channel, QWebEngineScript::MainWorld);
+        QWebEngineScript script;
+        script.setName("veltram-bridge");
+        script.setSourceCode(bridgeScript());
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(false);
+        m_page->scripts().insert(script);
+
+        QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_page,
+                         [this](const QWebEngineLoadingInfo& info) { loadingChanged(info); });
+        QObject::connect(m_page, &QWebEnginePage::titleChanged, m_page, [this](const QString& t) {
+            if (m_callbacks.title)
+                m_callbacks.title(t);
+        });
+        m_view->setPage(m_page);
+    }
+
+    ~EngineWebPage() override {
+        if (m_view)
+            delete m_view.data();
+    }
+
+    QWidget* widget() override { return m_view; }
+
+    void setCallbacks(Callbacks callbacks) override {
+        m_callbacks = std::move(callbacks);
+        if (m_page) {
+            m_page->navigation = m_callbacks.navigation;
+            m_bridge->onCall = m_callbacks.handler;
+        }
+    }
+
+    void setHtml(const QString& html) override {
+        if (m_page)
+            m_page->setHtml(html, QUrl("about:blank"));
+    }
+
+    void load(const QUrl& url, const QByteArray& authorization) override {
+        if (!m_page)
+            return;
+        QWebEngineHttpRequest request(url);
+        if (!authorization.isEmpty())
+            request.setHeader("Authorization", authorization);
+        m_page->load(request);
+    }
+
+    void runScript(const QString& script, std::function<void(const QVariant&)> done) override {
+        if (!m_page) {
+            if (done)
+                done({});
+            return;
+        }
+        m_page->runJavaScript(script, QWebEngineScript::MainWorld,
+                              [done = std::move(done)](const QVariant& value) {
+                                  if (done)
+                                      done(value);
+                              });
+    }
+
+    void stop() override {
+        if (m_page)
+            m_page->triggerAction(QWebEnginePage::Stop);
+    }
+
+private:
+    void loadingChanged(const QWebEngineLoadingInfo& info) {
+        if (!m_callbacks.loaded)
+            return;
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            m_callbacks.loaded(info.url(), true);
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            // A navigation the owner refused ends as a failed load of its address; that is no
+            // failure of the page shown.
+            if (m_page && info.url() == m_page->refused)
+                return;
+            m_callbacks.loaded(info.url(), false);
+            break;
+        default:
+            break;
+        }
+    }
+
+    QPointer<QWebEngineView> m_view;
+    QPointer<PolicyPage> m_page;
+    QPointer<HostBridge> m_bridge;
+    Callbacks m_callbacks;
+};
+
+} // namespace
+} // namespace veltram::host
+
+extern "C" Q_DECL_EXPORT veltram::platform::WebPage* veltramCreateWebPage() {
+    return new veltram::host::EngineWebPage;
+}
+
+#include "web_page_view.moc"

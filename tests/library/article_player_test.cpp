@@ -1,0 +1,342 @@
+// The player through the real embedded browser, playing a short WebM file from a loopback server.
+
+#include "library/article_player.h"
+#include "library/article_video_navigation.h"
+#include "library/article_video_viewport.h"
+#include "platform/channels/web_view_channel.h"
+#include "platform/web_page.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_video_full_screen.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/testing.h"
+#include "tests/support/widgets.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLibrary>
+#include <QScreen>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QVBoxLayout>
+#include <iostream>
+
+// The browser engine frees one of its own objects with the wrong size.
+extern "C" Q_DECL_EXPORT const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+
+namespace veltram::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The browser module of the build, loaded as the program loads it.
+class ModuleWebPages final : public platform::WebPages {
+public:
+    Task<> load() override {
+        if (!m_create) {
+            QLibrary library(WEB_VIEW_MODULE);
+            const auto initialise =
+                reinterpret_cast<void (*)()>(library.resolve("veltramInitialiseWebEngine"));
+            if (!initialise)
+                throw PlatformError("web_view", library.errorString());
+            initialise();
+            m_create = platform::resolveWebPageModule(WEB_VIEW_MODULE);
+        }
+        co_return;
+    }
+    std::unique_ptr<platform::WebPage> create() override {
+        return std::unique_ptr<platform::WebPage>(m_create());
+    }
+
+private:
+    platform::CreateWebPage m_create = nullptr;
+};
+
+/// A plain HTTP server on loopback: the service's player page and its stream.
+class LoopbackService {
+public:
+    struct Request {
+        QByteArray path;
+        QByteArray authorization;
+    };
+
+    LoopbackService() {
+        QFile video(TEST_VIDEO);
+        video.open(QIODevice::ReadOnly);
+        m_video = video.readAll();
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { serve(socket); });
+        });
+    }
+
+    QString origin() const { return "http://127.0.0.1:" + QString::number(m_server.serverPort()); }
+    int count(const QByteArray& path) const {
+        return int(std::count_if(requests.begin(), requests.end(),
+                                 [&](const Request& r) { return r.path == path; }));
+    }
+
+    std::vector<Request> requests;
+    QByteArray pageTitle = "veltram-protected-player";
+    bool holdStream = false;
+
+private:
+    void serve(QTcpSocket* socket) {
+        QByteArray& buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        const qsizetype end = buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QList<QByteArray> lines = buffer.left(end).split('\n');
+        buffer.remove(0, end + 4);
+        Request request{.path = lines.value(0).split(' ').value(1)};
+        qint64 from = -1;
+        for (const QByteArray& line : lines) {
+            const QByteArray trimmed = line.trimmed();
+            if (trimmed.toLower().startsWith("authorization:"))
+                request.authorization = trimmed.mid(14).trimmed();
+            if (trimmed.toLower().startsWith("range: bytes="))
+                from = trimmed.mid(13).split('-').value(0).toLongLong();
+        }
+        requests.push_back(request);
+        if (request.path.endsWith("/stream")) {
+            if (holdStream)
+                return;
+            const qint64 start = std::max<qint64>(from, 0);
+            const QByteArray body = m_video.mid(start);
+            QByteArray head = from >= 0 ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes "
+                                              + QByteArray::number(start) + "-"
+                                              + QByteArray::number(m_video.size() - 1) + "/"
+                                              + QByteArray::number(m_video.size()) + "\r\n"
+                                        : QByteArray("HTTP/1.1 200 OK\r\n");
+            socket->write(head
+                          + "Content-Type: video/webm\r\nAccept-Ranges: bytes\r\n"
+                            "Content-Length: "
+                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            return;
+        }
+        if (request.path.startsWith("/v1/player/video/")) {
+            const QByteArray body = "<!DOCTYPE html><html><head><title>" + pageTitle
+                                    + "</title></head><body>player</body></html>";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                          "Content-Length: "
+                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            return;
+        }
+        socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    }
+
+    QByteArray m_video;
+    std::map<QTcpSocket*, QByteArray> m_buffers;
+    QTcpServer m_server;
+};
+
+const QString token = QString("t").repeated(40);
+
+/// The resident memory of the process in kB.
+qint64 residentKb() {
+    QFile status("/proc/self/status");
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+void saveWindow(const QString& name, QWidget& window) {
+    saveScreenshot(name, window.screen()->grabWindow(window.winId()).toImage());
+}
+const QByteArray playerPath = "/v1/player/video/0b6f4e1a-1c2d-4e3f-8a9b-0c1d2e3f4a5b";
+
+class ArticlePlayerTest : public testing::Test {
+protected:
+    ArticlePlayerTest() {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the sandbox refuses to run as root
+        window.resize(900, 700);
+        new QVBoxLayout(&window);
+    }
+
+    ArticlePlayer& show(ArticlePlayerOptions options = {}) {
+        if (!options.loader)
+            options.loader = [this]() -> Task<ArticlePlayback> {
+                co_return ArticlePlayback(QUrl(service.origin() + playerPath), token);
+            };
+        options.serviceOrigin = service.origin();
+        options.accountId = "acc";
+        options.materialId = "m-1";
+        if (options.chapterText.isEmpty())
+            options.chapterText = "0:01 Первая\n0:02 Вторая";
+        player = new ArticlePlayer(std::move(options));
+        window.layout()->addWidget(player);
+        window.show();
+        return *player;
+    }
+
+    bool ready() {
+        return waitUntil(
+            [&] {
+                return !player->loading() && player->notes() && player->notes()->duration() > 0;
+            },
+            2min);
+    }
+
+    ScopedRecordScope scope{"scope-a"};
+    ScopedFakeSecureStore store;
+    platform::ScopedService<platform::WebPages, ModuleWebPages> pages;
+    platform::ScopedService<platform::VideoFullScreen, FakeVideoFullScreen> fullScreen;
+    LoopbackService service;
+    QWidget window;
+    QPointer<ArticlePlayer> player;
+};
+
+TEST_F(ArticlePlayerTest, PlaysTheHostedStreamReportsTimeAndSeeksFromAChapter) {
+    const qint64 before = residentKb();
+    QElapsedTimer opening;
+    opening.start();
+    ArticlePlayer& shown = show();
+    ASSERT_TRUE(ready()) << shown.error().value_or("no error").toStdString();
+    // The first report of the time comes with the first frame's metadata.
+    std::cout << "Opening to the first frame: " << opening.elapsed() << " ms; resident memory "
+              << before / 1024 << " MB before, " << residentKb() / 1024 << " MB after\n";
+    EXPECT_FALSE(shown.error());
+    ASSERT_GE(service.count(playerPath), 1);
+    EXPECT_EQ(service.requests.front().authorization, "Bearer " + token.toUtf8());
+    EXPECT_GE(service.count(playerPath + "/stream"), 1);
+    EXPECT_NEAR(shown.notes()->duration(), 3.0, 0.2);
+
+    ArticleVideoNavigation* navigation = shown.navigation();
+    ASSERT_NE(navigation, nullptr);
+    auto* chapters = navigation->findChild<QAbstractButton*>("videoChapters");
+    ASSERT_NE(chapters, nullptr);
+    chapters->click();
+    drainEvents();
+    auto* second = navigation->findChild<QAbstractButton*>("videoChapter-2");
+    ASSERT_NE(second, nullptr);
+    second->click();
+    ASSERT_TRUE(waitUntil([&] { return !navigation->busy(); }));
+    drainEvents();
+    EXPECT_EQ(navigation->findChild<QAbstractButton*>("videoChapter-2"), nullptr)
+        << "a jump closes the chapter list";
+    const std::optional<qint64> now = await(shown.readSecond());
+    ASSERT_TRUE(now);
+    EXPECT_GE(*now, 2);
+    EXPECT_FALSE(await(shown.seek(3))) << "the end of the video is refused";
+    EXPECT_EQ(service.count(playerPath), 1) << "the page is not loaded again";
+    navigation->findChild<QAbstractButton*>("videoChapters")->click();
+    shown.notes()->add(1);
+    (void)waitUntil([] { return false; }, 500ms); // lets the video paint a frame
+    saveWindow("article_player", window);
+}
+
+TEST_F(ArticlePlayerTest, GoesFullScreenAndBackWithTheSameView) {
+    ArticlePlayer& shown = show();
+    ASSERT_TRUE(ready());
+    QWidget* view = shown.viewport()->player();
+    platform::WebPage* page = shown.page();
+
+    shown.setFullscreen(true);
+    shown.setFullscreen(true);
+    ASSERT_TRUE(shown.viewport()->expanded());
+    EXPECT_EQ(view->parentWidget(), shown.viewport()->overlay());
+    EXPECT_EQ(shown.viewport()->overlay()->geometry(), window.rect());
+    drainEvents();
+    EXPECT_EQ(fullScreen->calls, std::vector<bool>{true});
+    (void)waitUntil([] { return false; }, 500ms); // lets the video paint a frame
+    saveWindow("article_player_full_window", window);
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(shown.viewport()->overlay(), &escape);
+    drainEvents();
+    EXPECT_FALSE(shown.viewport()->expanded());
+    EXPECT_EQ(view->parentWidget(), shown.viewport());
+    EXPECT_EQ(shown.page(), page);
+    EXPECT_EQ((fullScreen->calls), (std::vector<bool>{true, false}));
+    EXPECT_TRUE(await(shown.readSecond()));
+    EXPECT_EQ(service.count(playerPath), 1) << "the page is not loaded again";
+
+    // The page's own expand button asks through the bridge.
+    shown.page()->runScript("document.getElementById('expand').click()", {});
+    EXPECT_TRUE(waitUntil([&] { return shown.viewport()->expanded(); }));
+}
+
+TEST_F(ArticlePlayerTest, RefusesANavigationAwayAndCallsWithOtherArguments) {
+    ArticlePlayer& shown = show();
+    ASSERT_TRUE(ready());
+    const int generation = shown.generation();
+    shown.page()->runScript(
+        "window.veltramHost.callHandler('articleVideoTime', 1, 'x', false, true);"
+        "window.veltramHost.callHandler('articleVideoTime', 1, 2, false);"
+        "window.veltramHost.callHandler('articleVideoTime', 1, 2.5, false, true);"
+        "location.href = '/elsewhere'",
+        {});
+    EXPECT_FALSE(waitUntil([&] { return service.count("/elsewhere") > 0; }, 3s));
+    EXPECT_FALSE(shown.error());
+    EXPECT_EQ(shown.generation(), generation);
+    EXPECT_NEAR(shown.notes()->duration(), 3.0, 0.2) << "calls of the wrong shape are ignored";
+}
+
+TEST_F(ArticlePlayerTest, FailsWithTheDefaultTextWhenTheVideoNeverLoads) {
+    service.holdStream = true;
+    ArticlePlayer& shown = show({.openingLimit = 2s});
+    ASSERT_TRUE(waitUntil([&] { return shown.error().has_value(); }, 1min));
+    EXPECT_EQ(*shown.error(),
+              "Не удалось открыть видео. Проверьте подключение и попробуйте ещё раз");
+    EXPECT_EQ(shown.viewport(), nullptr);
+    EXPECT_FALSE(shown.loading());
+}
+
+TEST_F(ArticlePlayerTest, RefusesAHostedPageThatIsNotThePlayer) {
+    service.pageTitle = "other";
+    ArticlePlayer& shown = show();
+    ASSERT_TRUE(waitUntil([&] { return shown.error().has_value(); }, 1min));
+    EXPECT_EQ(*shown.error(),
+              "Не удалось открыть видео. Проверьте подключение и попробуйте ещё раз");
+}
+
+TEST_F(ArticlePlayerTest, WritesItsOwnPageIntoABlankOneUnderTheOwnPageRule) {
+    // A file's page is given to the view as text; only that and the blank page may load.
+    await(pages->load());
+    const std::unique_ptr<platform::WebPage> page = pages->create();
+    const ArticlePlayback file(QUrl("https://storage.yandexcloud.net/b/v.mp4?X-Amz-Algorithm=AWS4-"
+                                    "HMAC-SHA256&X-Amz-Signature="
+                                    + QString("a").repeated(64)));
+    std::vector<QUrl> asked;
+    bool first = true;
+    QString title;
+    page->setCallbacks({
+        .navigation =
+            [&](const QUrl& url) {
+                asked.push_back(url);
+                return playbackNavigationAllowed(
+                    file, url, url.scheme() == "data" && std::exchange(first, false));
+            },
+        .title = [&](const QString& shown) { title = shown; },
+    });
+    window.layout()->addWidget(page->widget());
+    window.show();
+    page->setHtml("<title>own</title><script>setTimeout(function(){location.href='"
+                  + service.origin() + "/elsewhere'},0)</script>");
+    ASSERT_TRUE(waitUntil([&] { return title == "own"; }, 1min));
+    EXPECT_FALSE(waitUntil([&] { return service.count("/elsewhere") > 0; }, 2s));
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked.back().path(), "/elsewhere");
+}
+
+TEST_F(ArticlePlayerTest, ShowsTheLoadersOwnSentence) {
+    ArticlePlayer& shown = show({.loader = []() -> Task<ArticlePlayback> {
+        throw ApiException("Войдите в аккаунт", 401);
+        co_return ArticlePlayback(QUrl());
+    }});
+    ASSERT_TRUE(waitUntil([&] { return shown.error().has_value(); }));
+    EXPECT_EQ(*shown.error(), "Войдите в аккаунт");
+    EXPECT_EQ(service.requests.size(), 0u);
+}
+
+} // namespace
+} // namespace veltram::test
