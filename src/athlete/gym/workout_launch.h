@@ -1,7 +1,7 @@
 #pragma once
 
 #include "athlete/gym/live_workout.h"
-#include "training/training_progress_store.h"
+#include "training/training_progress.h"
 
 namespace veltram {
 
