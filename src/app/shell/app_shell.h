@@ -70,6 +70,7 @@ private:
     void receiveLink(const NewsLink& link);
     void scheduleLink();
     Task<bool> openLink(NewsLink link);
+    Task<> openLibraryMaterialLink(QString id);
     void openNews(const QString& publicationId);
     void resumeWorkout();
     /// Reports a tool as opened, every time it is.

@@ -11,6 +11,7 @@
 #include "screens/calculators_screen.h"
 #include "screens/consumption_screen.h"
 #include "screens/dosage_parameters_screen.h"
+#include "screens/library_screen.h"
 #include "screens/section_page.h"
 #include "screens/tool_page.h"
 #include "screens/useful_screen.h"
@@ -90,10 +91,25 @@ void AppShell::scheduleLink() {
     });
 }
 
-/// Publications, materials and tools have no pages of their own, so a link leads to its section.
+/// Publications and tools have no pages of their own, so a link leads to its section; a library
+/// material is handed to the library page, which opens it once its catalog has loaded.
 Task<bool> AppShell::openLink(NewsLink link) {
     co_await select(sectionOf(link.destination()));
+    if (link.destination() == NewsDestination::library && link.id())
+        co_await openLibraryMaterialLink(*link.id());
     co_return true;
+}
+
+/// The material waits for the stored session, since the library opens materials only to an
+/// account.
+Task<> AppShell::openLibraryMaterialLink(QString id) {
+    if (m_backend.restoring()) {
+        auto initializing = m_backend.initialize();
+        co_await guarded(this, std::move(initializing));
+    }
+    if (m_library)
+        m_library->setSelection(
+            std::make_shared<const LibrarySelection>(LibrarySelection{.materialId = id}));
 }
 
 void AppShell::openNews(const QString& publicationId) {

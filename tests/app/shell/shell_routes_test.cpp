@@ -36,6 +36,16 @@ TEST_F(ShellRoutesTest, AStartLinkWaitsForTheForegroundAndForDialogsAndOpensOnce
     EXPECT_EQ(showing(), "news");
 }
 
+TEST_F(ShellRoutesTest, ALinkToALibraryMaterialOpensItOnceTheCatalogHasLoaded) {
+    const QString id = "3f2b8c4e-1a2b-4c3d-8e9f-0a1b2c3d4e5f";
+    backend.signIn("anna");
+    backend.transport.answer(
+        "library", {{"items", Json::array({{{"id", id}, {"title", "Ферритин: норма"}}})}});
+    openShell("veltram://go/library?id=" + id);
+    ASSERT_TRUE(waitUntil([this] { return visible("libraryMaterialPage") != nullptr; }));
+    EXPECT_EQ(showing(), "library");
+}
+
 TEST_F(ShellRoutesTest, AScreenOpensALinkThroughTheShell) {
     openShell();
     choose(AppSection::calculators);

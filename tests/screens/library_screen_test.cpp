@@ -1,0 +1,231 @@
+#include "screens/library_screen.h"
+
+#include "engine/ui/chip.h"
+#include "engine/ui/text_field.h"
+#include "library/library_reading_shelf.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/test_service.h"
+#include "tests/support/window_fixture.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace veltram::test {
+namespace {
+
+using namespace engine;
+using testing::ElementsAre;
+
+const char* const catalogAnswer = R"({
+    "sections": [
+        {"id": "iron", "title": "Железо", "topics": ["Ферритин", "Гепсидин"]},
+        {"id": "sleep", "title": "Сон", "topics": ["Мелатонин"]},
+        {"id": "heart", "title": "Сердце", "topics": ["Давление"]}
+    ],
+    "items": [
+        {"id": "ferritin", "title": "Ферритин: норма", "category": "Железо",
+         "topic": "Ферритин", "summary": "Как читать анализ и что с ним делать"},
+        {"id": "hepcidin", "title": "Гепсидин и анемия", "category": "Железо",
+         "topic": "Гепсидин"},
+        {"id": "night", "title": "Сон спортсмена", "category": "Сон", "topic": "Мелатонин",
+         "summary": "Режим, свет и восстановление"}
+    ]
+})";
+
+Json accountAnswer(const QString& login) {
+    return {{"token", "token-" + login}, {"account", {{"login", login}, {"id", "id-" + login}}}};
+}
+
+class LibraryScreenTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        service.answer("/v1/library", Json::parse(catalogAnswer));
+        service.answer("/v1/me", {{"account", {{"login", "anna"}, {"id", "id-anna"}}}});
+        service.answer("/v1/auth/login", accountAnswer("anna"));
+    }
+
+    void signIn() {
+        (void)await(backend.authenticate(AuthAction::login, "anna", "secret", {}, {}));
+    }
+
+    void openLibrary(QSize size = {1280, 900}) {
+        openPage([this](QWidget*) { return screen = new LibraryScreen(backend); }, size);
+        awaitCatalog();
+    }
+
+    void awaitCatalog() const {
+        ASSERT_TRUE(waitUntil([this] { return screen && !screen->catalog()->state().loading(); }));
+        settle();
+    }
+
+    void type(const QString& text) const {
+        QLineEdit* editor = qobject_cast<TextField*>(visible("librarySearch"))->editor();
+        click(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(editor, &press);
+        }
+        settle();
+    }
+
+    int catalogCalls() const {
+        return static_cast<int>(std::ranges::count_if(
+            service.calls, [](const ServiceCall& call) { return call.path() == "/v1/library"; }));
+    }
+
+    ScopedRecordScope scope{"scope-library"};
+    ScopedFakeSecureStore store;
+    TestService service;
+    AppBackend backend{service.endpoint()};
+    QPointer<LibraryScreen> screen;
+};
+
+TEST_F(LibraryScreenTest, ShowsThePublishedSectionsBesideTheIntroOnAWideWindow) {
+    openLibrary();
+    saveScreenshot("library_published", *window);
+    EXPECT_TRUE(findText(*window, "Библиотека"));
+    EXPECT_TRUE(findText(*window, "Оглавление справочника"));
+    QWidget* intro = visible("libraryIntro");
+    ASSERT_TRUE(intro);
+    EXPECT_EQ(intro->width(), 288);
+    QWidget* thumbnail = visible("libraryIntroThumbnail");
+    EXPECT_GE(thumbnail->width(), 70);
+    EXPECT_LE(thumbnail->width(), 132);
+    EXPECT_TRUE(visible("librarySection-iron"));
+    EXPECT_TRUE(visible("librarySection-sleep"));
+    EXPECT_FALSE(visible("librarySection-heart")) << "nothing published there";
+    EXPECT_TRUE(findText(*window, "Материалов: 2"));
+    EXPECT_FALSE(visible("libraryReadingShelf")) << "no account";
+    EXPECT_FALSE(visible("librarySearchInside")) << "the full-text search needs an account";
+
+    resize(600, 900);
+    settle();
+    saveScreenshot("library_narrow", *window);
+    EXPECT_GT(visible("libraryIntro")->width(), 288) << "under the heading, at full width";
+}
+
+TEST_F(LibraryScreenTest, AFailedLoadOffersTheOutlineAndARetry) {
+    service.answer("/v1/library", {{"error", "Библиотека на обслуживании"}}, 503);
+    openLibrary();
+    saveScreenshot("library_failed", *window);
+    EXPECT_TRUE(findText(*window, "Не удалось загрузить материалы"));
+    EXPECT_FALSE(visible("libraryPublished")->isEnabled());
+    EXPECT_TRUE(qobject_cast<Chip*>(visible("libraryAllTopics"))->isChecked()
+                || visible("libraryPlan"));
+    EXPECT_TRUE(visible("libraryPlan"));
+    EXPECT_FALSE(findText(*window, "Нет публикаций"));
+
+    service.answer("/v1/library", Json::parse(catalogAnswer));
+    click(visible("libraryRetry"));
+    awaitCatalog();
+    EXPECT_TRUE(visible("libraryPublished")->isEnabled());
+    EXPECT_TRUE(visible("librarySection-iron"));
+    EXPECT_EQ(catalogCalls(), 2);
+}
+
+TEST_F(LibraryScreenTest, SearchesTheCatalogAndInsideTheTexts) {
+    signIn();
+    service.answer("/v1/library/search",
+                   {{"matches", Json::array({{{"id", "night"}, {"inText", true}}})}});
+    openLibrary();
+    type("ферритин");
+    EXPECT_TRUE(findText(*window, "Найдено в материалах: 1"));
+    ASSERT_TRUE(visible("librarySearchInside"));
+    click(visible("librarySearchInside"));
+    ASSERT_TRUE(waitUntil([this] { return findText(*window, "Найдено в материалах: 2"); }));
+    settle();
+    saveScreenshot("library_search", *window);
+    EXPECT_TRUE(findText(*window, "Совпадение в тексте"));
+    EXPECT_TRUE(findText(*window, "Проверили названия, описания и тексты статей"));
+
+    type("ферритинх");
+    EXPECT_TRUE(visible("librarySearchInside")) << "a new query asks again";
+    EXPECT_TRUE(visible("libraryEmpty"));
+    click(visible("libraryResetFilters"));
+    settle();
+    EXPECT_EQ(qobject_cast<TextField*>(visible("librarySearch"))->text(), "");
+    EXPECT_TRUE(visible("librarySection-iron"));
+}
+
+TEST_F(LibraryScreenTest, AMaterialReadIsOnTheShelfAfterwards) {
+    signIn();
+    openLibrary();
+    EXPECT_FALSE(visible("shelfContinue"));
+    QWidget* row = nullptr;
+    for (QWidget* candidate : window->findChildren<QWidget*>("libraryMaterial"))
+        if (candidate->isVisible() && candidate->accessibleName() == "Сон спортсмена")
+            row = candidate;
+    ASSERT_TRUE(row);
+    click(row);
+    ASSERT_TRUE(waitUntil([this] { return visible("libraryMaterialPage") != nullptr; }));
+    settle();
+    EXPECT_TRUE(findText(*window, "Режим, свет и восстановление"));
+    navigator().pop();
+    ASSERT_TRUE(waitUntil([this] { return visible("shelf-history") != nullptr; }));
+    settle();
+    saveScreenshot("library_shelf", *window);
+    click(visible("shelf-history"));
+    settle();
+    ASSERT_TRUE(visible("shelfMaterial"));
+    click(visible("shelfClear"));
+    settle();
+    EXPECT_TRUE(findText(*window, "Да, очистить"));
+    click(visible("shelf-history"));
+    settle();
+    EXPECT_FALSE(findText(*window, "Да, очистить")) << "a chip change hides the confirmation";
+    click(visible("shelf-history"));
+    settle();
+    click(visible("shelfClear"));
+    settle();
+    click(visible("shelfClearConfirm"));
+    ASSERT_TRUE(waitUntil([this] { return visible("shelf-history") == nullptr; }));
+    EXPECT_TRUE(await(ReadingPlaceStore("id-anna").load()).history.isEmpty());
+}
+
+TEST_F(LibraryScreenTest, AHandedOverSelectionReopensItsMaterialOnce) {
+    signIn();
+    openLibrary();
+    const auto selection =
+        std::make_shared<const LibrarySelection>(LibrarySelection{.materialId = "hepcidin"});
+    screen->setSelection(selection);
+    ASSERT_TRUE(waitUntil([this] { return visible("libraryMaterialPage") != nullptr; }));
+    EXPECT_EQ(catalogCalls(), 2) << "a new catalog loads afresh";
+    navigator().pop();
+    settle();
+    screen->setSelection(selection);
+    settle();
+    EXPECT_EQ(catalogCalls(), 2) << "the same selection again does nothing";
+    EXPECT_FALSE(visible("libraryMaterialPage"));
+
+    screen->setSelection(
+        std::make_shared<const LibrarySelection>(LibrarySelection{.materialId = "gone"}));
+    ASSERT_TRUE(waitUntil([this] { return snackBar() == "Материал сейчас недоступен"; }));
+}
+
+TEST(ReadingShelfProgress, RoundsIntoOneToNinetyNineBeforeTheEnd) {
+    struct Case {
+        double at;
+        const char* label;
+    };
+    for (const Case& item : {Case{0.004, "1%"}, Case{0.996, "99%"}, Case{1, "100%"},
+                             Case{0.5, "50%"}, Case{0.125, "13%"}, Case{1.5, "100%"}})
+        EXPECT_EQ(readingProgressLabel(item.at), item.label) << item.at;
+}
+
+TEST(ReadingShelfShare, ListsTheLatestThenBookmarksAndPositionsOfKnownMaterials) {
+    const QList<CatalogMaterial> materials = {
+        {.id = "a", .title = "Альфа"}, {.id = "b", .title = "Бета"}, {.id = "c", .title = "Гамма"}};
+    ReadingPlaces places;
+    places.history = {"gone", "b", "a"};
+    places.bookmarks = {"a", "gone"};
+    places.positions = {{"b", 0.42}, {"gone", 0.3}};
+    EXPECT_THAT(LibraryReadingShelf::shareLines(places, materials),
+                ElementsAre("Последний материал — Бета", "Альфа · Закладка",
+                            "Бета · Позиция в статье — 42%"));
+}
+
+} // namespace
+} // namespace veltram::test
