@@ -240,6 +240,13 @@ void LibraryCatalog::rebuild() {
     if (m_state->allTopics())
         if (QWidget* plan = buildPlan())
             m_lower->add(plan);
+    // An empty part takes no room, and no spacing either.
+    for (QWidget* part : {static_cast<QWidget*>(m_upper), static_cast<QWidget*>(m_shelfSlot),
+                          static_cast<QWidget*>(m_lower)})
+        part->setVisible(std::ranges::any_of(part->children(), [](const QObject* child) {
+            const auto* widget = qobject_cast<const QWidget*>(child);
+            return widget && !widget->isHidden();
+        }));
 }
 
 void LibraryCatalog::buildChips() {

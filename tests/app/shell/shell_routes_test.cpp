@@ -43,6 +43,8 @@ TEST_F(ShellRoutesTest, ALinkToALibraryMaterialOpensItOnceTheCatalogHasLoaded) {
         "library", {{"items", Json::array({{{"id", id}, {"title", "Ферритин: норма"}}})}});
     openShell("veltram://go/library?id=" + id);
     ASSERT_TRUE(waitUntil([this] { return visible("libraryMaterialPage") != nullptr; }));
+    navigator().pop();
+    settle();
     EXPECT_EQ(showing(), "library");
 }
 
