@@ -304,8 +304,11 @@ void LibraryCatalog::updateShelf() {
         return;
     }
     const std::pair key{*accountId, m_state->shelfRevision()};
-    if (m_shelfKey == key)
+    if (m_shelfKey == key) {
+        if (auto* shelf = m_shelfSlot->findChild<LibraryReadingShelf*>())
+            shelf->setMaterials(m_state->materials());
         return;
+    }
     m_shelfKey = key;
     m_shelfSlot->clear();
     m_shelfSlot->add(new LibraryReadingShelf(

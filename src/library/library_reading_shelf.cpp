@@ -23,6 +23,14 @@ using namespace engine;
 
 constexpr int narrowBelow = 350;
 
+/// The material of that id; a later duplicate wins.
+const CatalogMaterial* findMaterial(const QList<CatalogMaterial>& materials, const QString& id) {
+    for (qsizetype i = materials.size() - 1; i >= 0; --i)
+        if (materials[i].id == id)
+            return &materials[i];
+    return nullptr;
+}
+
 } // namespace
 
 QString readingProgressLabel(double at) {
@@ -46,6 +54,13 @@ LibraryReadingShelf::LibraryReadingShelf(ReadingPlaceStore store, QList<CatalogM
     spawn(load());
 }
 
+void LibraryReadingShelf::setMaterials(QList<CatalogMaterial> materials) {
+    if (materials == m_materials)
+        return;
+    m_materials = std::move(materials);
+    rebuild();
+}
+
 Task<> LibraryReadingShelf::load() {
     m_failed = false;
     m_places.reset();
@@ -60,24 +75,14 @@ Task<> LibraryReadingShelf::load() {
 }
 
 const CatalogMaterial* LibraryReadingShelf::find(const QString& id) const {
-    // A later duplicate id wins.
-    for (qsizetype i = m_materials.size() - 1; i >= 0; --i)
-        if (m_materials[i].id == id)
-            return &m_materials[i];
-    return nullptr;
+    return findMaterial(m_materials, id);
 }
 
 std::vector<QString> LibraryReadingShelf::shareLines(const ReadingPlaces& places,
                                                      const QList<CatalogMaterial>& materials) {
     std::vector<QString> lines;
-    const auto known = [&materials](const QString& id) -> const CatalogMaterial* {
-        for (qsizetype i = materials.size() - 1; i >= 0; --i)
-            if (materials[i].id == id)
-                return &materials[i];
-        return nullptr;
-    };
     for (const QString& id : places.history)
-        if (const CatalogMaterial* latest = known(id)) {
+        if (const CatalogMaterial* latest = findMaterial(materials, id)) {
             lines.push_back("Последний материал — " + latest->title);
             break;
         }

@@ -21,6 +21,9 @@ public:
 
     LibraryReadingShelf(ReadingPlaceStore store, QList<CatalogMaterial> materials, Open onOpen);
 
+    /// The catalog's materials changed, as when its load has finished; the places stay.
+    void setMaterials(QList<CatalogMaterial> materials);
+
     enum class Shelf { history, notes, places };
 
     /// The lines that the share hands over.

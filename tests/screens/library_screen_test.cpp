@@ -3,10 +3,10 @@
 #include "engine/ui/chip.h"
 #include "engine/ui/text_field.h"
 #include "library/library_reading_shelf.h"
+#include "tests/screens/screens_test.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/test_service.h"
-#include "tests/support/window_fixture.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -37,7 +37,7 @@ Json accountAnswer(const QString& login) {
     return {{"token", "token-" + login}, {"account", {{"login", login}, {"id", "id-" + login}}}};
 }
 
-class LibraryScreenTest : public WindowFixture {
+class LibraryScreenTest : public FormFixture {
 protected:
     void SetUp() override {
         service.answer("/v1/library", Json::parse(catalogAnswer));
@@ -56,18 +56,6 @@ protected:
 
     void awaitCatalog() const {
         ASSERT_TRUE(waitUntil([this] { return screen && !screen->catalog()->state().loading(); }));
-        settle();
-    }
-
-    void type(const QString& text) const {
-        QLineEdit* editor = qobject_cast<TextField*>(visible("librarySearch"))->editor();
-        click(editor);
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(editor, &press);
-        }
         settle();
     }
 
@@ -131,7 +119,7 @@ TEST_F(LibraryScreenTest, SearchesTheCatalogAndInsideTheTexts) {
     service.answer("/v1/library/search",
                    {{"matches", Json::array({{{"id", "night"}, {"inText", true}}})}});
     openLibrary();
-    type("ферритин");
+    type("librarySearch", "ферритин");
     EXPECT_TRUE(findText(*window, "Найдено в материалах: 1"));
     ASSERT_TRUE(visible("librarySearchInside"));
     click(visible("librarySearchInside"));
@@ -141,7 +129,7 @@ TEST_F(LibraryScreenTest, SearchesTheCatalogAndInsideTheTexts) {
     EXPECT_TRUE(findText(*window, "Совпадение в тексте"));
     EXPECT_TRUE(findText(*window, "Проверили названия, описания и тексты статей"));
 
-    type("ферритинх");
+    type("librarySearch", "ферритинх");
     EXPECT_TRUE(visible("librarySearchInside")) << "a new query asks again";
     EXPECT_TRUE(visible("libraryEmpty"));
     click(visible("libraryResetFilters"));
@@ -203,6 +191,45 @@ TEST_F(LibraryScreenTest, AHandedOverSelectionReopensItsMaterialOnce) {
     screen->setSelection(
         std::make_shared<const LibrarySelection>(LibrarySelection{.materialId = "gone"}));
     ASSERT_TRUE(waitUntil([this] { return snackBar() == "Материал сейчас недоступен"; }));
+    EXPECT_EQ(await(ReadingPlaceStore("id-anna").load()).history, QStringList{"hepcidin"});
+}
+
+TEST_F(LibraryScreenTest, TheShelfOffersToContinueAndListsNotesPlacesAndBookmarks) {
+    signIn();
+    const ReadingPlaceStore places("id-anna");
+    (void)await(places.visit("gone"));
+    (void)await(places.visit("ferritin"));
+    (void)await(places.savePosition("ferritin", 0.004));
+    (void)await(places.visit("night"));
+    (void)await(places.savePosition("night", 1));
+    (void)await(places.toggleBookmark("hepcidin"));
+    (void)await(
+        places.putMark(ReadingMark({.key = "1", .id = "night", .note = "Свет", .at = 0.5})));
+    (void)await(places.putMark(ReadingMark({.key = "2", .id = "ferritin", .at = 0})));
+    (void)await(places.putMark(ReadingMark({.key = "3", .id = "gone", .note = "Нет", .at = 0.2})));
+    openLibrary();
+    ASSERT_TRUE(waitUntil([this] { return visible("shelfContinue") != nullptr; }));
+    settle();
+    EXPECT_EQ(visible("shelfContinue")->accessibleName(), "Продолжить чтение Ферритин: норма")
+        << "the finished one is passed over";
+    EXPECT_TRUE(findText(*window, "1%"));
+    EXPECT_TRUE(findText(*window, "Закладки (1)"));
+    click(visible("shelf-notes"));
+    settle();
+    EXPECT_TRUE(findText(*window, "50% · Свет"));
+    EXPECT_FALSE(findText(*window, "20% · Нет")) << "a material the catalog lacks";
+    click(visible("shelf-places"));
+    settle();
+    EXPECT_TRUE(findText(*window, "Место · Начало"));
+    click(visible("shelfBookmarks"));
+    settle();
+    saveScreenshot("library_shelf_places", *window);
+    EXPECT_TRUE(findText(*window, "Гепсидин и анемия"));
+    click(visible("shelfContinue"));
+    ASSERT_TRUE(waitUntil([this] { return visible("libraryMaterialPage") != nullptr; }));
+    EXPECT_EQ(await(places.load()).history.first(), "ferritin") << "the visit is recorded";
+    navigator().pop();
+    ASSERT_TRUE(waitUntil([this] { return visible("shelfContinue") != nullptr; }));
 }
 
 TEST(ReadingShelfProgress, RoundsIntoOneToNinetyNineBeforeTheEnd) {

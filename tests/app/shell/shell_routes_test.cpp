@@ -1,4 +1,5 @@
 #include "engine/ui/dialog_route.h"
+#include "library/reading_places.h"
 #include "scopes/news_actions.h"
 #include "tests/app/shell/shell_fixture.h"
 
@@ -46,6 +47,7 @@ TEST_F(ShellRoutesTest, ALinkToALibraryMaterialOpensItOnceTheCatalogHasLoaded) {
     navigator().pop();
     settle();
     EXPECT_EQ(showing(), "library");
+    EXPECT_EQ(await(ReadingPlaceStore("id-anna").load()).last, id) << "the visit is recorded";
 }
 
 TEST_F(ShellRoutesTest, AScreenOpensALinkThroughTheShell) {
