@@ -38,26 +38,29 @@ public:
 protected:
     int naturalWidth() const override { return 288; }
 
+    // The pass is the room inside the margins; the card's width decides the thumbnail's.
     int arrange(const LayoutPass& pass) const override {
-        const int width = std::max(0, pass.width() - 2 * margin);
-        const int thumb = std::clamp(static_cast<int>(std::lround(thumbnailShare * width)),
-                                     thumbnailMin, thumbnailMax);
+        const int inner = pass.width();
+        const int card = inner + 2 * margin;
+        const int thumb =
+            std::min(inner, std::clamp(static_cast<int>(std::lround(thumbnailShare * card)),
+                                       thumbnailMin, thumbnailMax));
         const int thumbHeight = static_cast<int>(std::lround(thumb * 9.0 / 16));
-        const bool above = width - thumb - 32 < 7 * textScaler().scale(16);
+        const bool above = card - thumb - 32 < 7 * textScaler().scale(16);
         if (above) {
-            const int titleHeight = m_title->heightForWidth(width);
-            pass.place(m_title, {margin, margin, width, titleHeight});
-            const int top = margin + titleHeight + titleAboveGap;
-            pass.place(m_thumbnail, {margin, top, thumb, thumbHeight});
-            return top + thumbHeight + margin;
+            const int titleHeight = m_title->heightForWidth(inner);
+            pass.place(m_title, {0, 0, inner, titleHeight});
+            const int top = titleHeight + titleAboveGap;
+            pass.place(m_thumbnail, {0, top, thumb, thumbHeight});
+            return top + thumbHeight;
         }
-        const int titleWidth = std::max(0, width - thumb - titleGap);
+        const int titleWidth = std::max(0, inner - thumb - titleGap);
         const int titleHeight = m_title->heightForWidth(titleWidth);
         const int height = std::max(thumbHeight, titleHeight);
-        pass.place(m_thumbnail, {margin, margin + (height - thumbHeight) / 2, thumb, thumbHeight});
-        pass.place(m_title, {margin + thumb + titleGap, margin + (height - titleHeight) / 2,
-                             titleWidth, titleHeight});
-        return height + 2 * margin;
+        pass.place(m_thumbnail, {0, (height - thumbHeight) / 2, thumb, thumbHeight});
+        pass.place(m_title,
+                   {thumb + titleGap, (height - titleHeight) / 2, titleWidth, titleHeight});
+        return height;
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/ui/chip.h"
 #include "engine/ui/text_field.h"
+#include "library/library_intro.h"
 #include "library/library_reading_shelf.h"
 #include "tests/screens/screens_test.h"
 #include "tests/support/fake_secure_store.h"
@@ -230,6 +231,29 @@ TEST_F(LibraryScreenTest, TheShelfOffersToContinueAndListsNotesPlacesAndBookmark
     EXPECT_EQ(await(places.load()).history.first(), "ferritin") << "the visit is recorded";
     navigator().pop();
     ASSERT_TRUE(waitUntil([this] { return visible("shelfContinue") != nullptr; }));
+}
+
+TEST(LibraryIntroLayout, PutsTheTitleAboveAThumbnailOfSeventyToOneHundredThirtyTwoPixels) {
+    struct Case {
+        int width;
+        int thumbnail;
+        bool titleAbove;
+    };
+    for (const Case& item : {Case{200, 70, true}, Case{300, 93, false}, Case{600, 132, false}}) {
+        auto* intro = new LibraryIntro([] {});
+        TestWindow window(intro, {item.width, 200});
+        QWidget* thumbnail = intro->findChild<QWidget*>("libraryIntroThumbnail");
+        QWidget* title = intro->findChild<QWidget*>("libraryIntroTitle");
+        EXPECT_EQ(intro->width(), item.width);
+        EXPECT_EQ(thumbnail->width(), item.thumbnail) << item.width;
+        EXPECT_EQ(thumbnail->mapTo(intro, QPoint()).x(), 10) << "the margin";
+        EXPECT_EQ(thumbnail->height(), qRound(item.thumbnail * 9.0 / 16)) << item.width;
+        EXPECT_EQ(title->geometry().bottom() < thumbnail->y(), item.titleAbove) << item.width;
+        if (item.titleAbove)
+            EXPECT_EQ(thumbnail->y() - title->geometry().bottom() - 1, 8);
+        else
+            EXPECT_EQ(title->x(), thumbnail->geometry().right() + 1 + 12);
+    }
 }
 
 TEST(ReadingShelfProgress, RoundsIntoOneToNinetyNineBeforeTheEnd) {
