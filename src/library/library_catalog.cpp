@@ -286,12 +286,12 @@ QList<CatalogMaterial> relatedMaterials(const QString& id,
     return result;
 }
 
-LibraryCatalog LibraryCatalog::fromJson(const Json& answer) {
+LibraryContents LibraryContents::fromJson(const Json& answer) {
     return readingLibrary([&answer] {
         const Json& items = jsonMember(answer, "items");
         if (!items.is_array())
             throw FormatError(unreadableLibraryAnswer);
-        LibraryCatalog catalog;
+        LibraryContents catalog;
         catalog.materials.reserve(qsizetype(items.size()));
         for (const Json& item : items)
             catalog.materials.append(CatalogMaterial::fromJson(item));
@@ -325,9 +325,9 @@ QList<LibrarySearchMatch> librarySearchMatches(const Json& answer,
     return matches;
 }
 
-Task<LibraryCatalog> fetchLibraryCatalog(AppBackend& backend) {
+Task<LibraryContents> fetchLibraryCatalog(AppBackend& backend) {
     const Json answer = co_await backend.request(HttpMethod::get, QStringLiteral("library"));
-    co_return LibraryCatalog::fromJson(answer);
+    co_return LibraryContents::fromJson(answer);
 }
 
 Task<QList<LibrarySearchMatch>> searchLibrary(AppBackend& backend, QString query,

@@ -82,12 +82,12 @@ bool libraryTextMatches(const QString& text, const QString& query);
 QList<CatalogMaterial> relatedMaterials(const QString& id, const QList<CatalogMaterial>& materials);
 
 /// The library as the service sent it.
-struct LibraryCatalog {
+struct LibraryContents {
     QList<CatalogMaterial> materials;
     QList<LibrarySection> sections;
 
     /// Reads an answer of `library`; any malformed material rejects it whole with a FormatError.
-    static LibraryCatalog fromJson(const Json& answer);
+    static LibraryContents fromJson(const Json& answer);
 };
 
 /// A material found by the full-text search.
@@ -108,7 +108,7 @@ QList<LibrarySearchMatch> librarySearchMatches(const Json& answer,
 extern const QString unreadableLibraryAnswer;
 
 /// Reads the catalog; the token goes along when signed in.
-Task<LibraryCatalog> fetchLibraryCatalog(AppBackend& backend);
+Task<LibraryContents> fetchLibraryCatalog(AppBackend& backend);
 
 /// Searches the texts of the library for the trimmed query; needs a signed-in account.
 Task<QList<LibrarySearchMatch>> searchLibrary(AppBackend& backend, QString query,

@@ -148,7 +148,7 @@ TEST(CatalogAnswer, ReadsMaterialsAndRejectsAnyMalformedOne) {
     const Json answer = Json::parse(R"({"items":[
         {"id":"1","title":"A","summary":null,"category":"Грибы","image":"/v1/media/a.jpg"},
         {"id":"2","title":"B","topic":"t"}],"sections":null})");
-    const LibraryCatalog catalog = LibraryCatalog::fromJson(answer);
+    const LibraryContents catalog = LibraryContents::fromJson(answer);
     ASSERT_EQ(catalog.materials.size(), 2);
     EXPECT_EQ(catalog.materials[0],
               (CatalogMaterial{
@@ -160,7 +160,7 @@ TEST(CatalogAnswer, ReadsMaterialsAndRejectsAnyMalformedOne) {
          {R"({})", R"({"items":{}})", R"({"items":[1]})", R"({"items":[{"id":1,"title":"A"}]})",
           R"({"items":[{"id":"1"}]})", R"({"items":[{"id":"1","title":"A","image":5}]})",
           R"({"items":[{"id":"1","title":"A"},{"id":"2","title":"B","summary":[]}]})"}) {
-        EXPECT_EQ(failureOf<FormatError>([&] { LibraryCatalog::fromJson(Json::parse(bad)); }),
+        EXPECT_EQ(failureOf<FormatError>([&] { LibraryContents::fromJson(Json::parse(bad)); }),
                   "Не удалось прочитать ответ сервера")
             << bad;
     }
@@ -188,7 +188,7 @@ protected:
 
 TEST_F(LibraryExchanges, ReadTheCatalogAndSearchWithTheTrimmedQuery) {
     backend.transport.answer("library", Json::parse(R"({"items":[{"id":"a","title":"A"}]})"));
-    const LibraryCatalog catalog = await(fetchLibraryCatalog(backend));
+    const LibraryContents catalog = await(fetchLibraryCatalog(backend));
     EXPECT_THAT(ids(catalog.materials), ElementsAre("a"));
     ASSERT_EQ(backend.transport.requests.size(), 1u);
     EXPECT_EQ(backend.transport.requests[0].method, HttpMethod::get);
