@@ -59,6 +59,15 @@ private:
 
 /// What a material opens in until the reading screen takes its place: its cover, category,
 /// title and description. Opening it counts as a visit, so the reading shelf lists it.
+/// The introduction video, which opens as soon as the page shows.
+class LibraryIntroPage : public ToolPage {
+public:
+    LibraryIntroPage() : ToolPage("О библиотеке") {
+        setObjectName("libraryIntroPage");
+        setBody(new PageLayout(new ArticlePlayer({.loader = ArticlePlayer::intro()})));
+    }
+};
+
 class LibraryMaterialPage : public ToolPage {
 public:
     LibraryMaterialPage(AppBackend& backend, const LibraryMaterialRequest& request)
@@ -100,13 +109,7 @@ void openLibraryIntro(QWidget* context, AppBackend& /*backend*/) {
         return;
     // The introduction video opens as soon as its page shows.
     navigator->push(std::make_unique<PageRoute>(
-        [](QWidget*) -> QWidget* {
-            auto* page = new ToolPage("О библиотеке");
-            page->setObjectName("libraryIntroPage");
-            page->setBody(new PageLayout(new ArticlePlayer({.loader = ArticlePlayer::intro()})));
-            return page;
-        },
-        "libraryIntro"));
+        [](QWidget*) -> QWidget* { return new LibraryIntroPage; }, "libraryIntro"));
 }
 
 LibraryScreen::LibraryScreen(AppBackend& backend, LibrarySelectionHandle selection)
