@@ -68,6 +68,12 @@ Strokes strokesOf(Icons icon) {
         return strokesOf(Icons::chevronRight).turned(-90);
     case Icons::close:
         return Strokes().line({{6, 6}, {18, 18}}).line({{18, 6}, {6, 18}});
+    case Icons::bookmark:
+        return Strokes().line({{6.5, 4}, {17.5, 4}, {17.5, 20}, {12, 15.5}, {6.5, 20}, {6.5, 4}});
+    case Icons::edit:
+        return Strokes()
+            .line({{5, 16}, {15, 6}, {18, 9}, {8, 19}, {5, 19}, {5, 16}})
+            .line({{4, 21.5}, {20, 21.5}});
     case Icons::copy:
         return Strokes()
             .line({{9, 8}, {19, 8}, {19, 21}, {9, 21}, {9, 8}})
@@ -137,6 +143,8 @@ Strokes strokesOf(Icons icon) {
             .line({{4, 17}, {20, 17}})
             .line({{9, 4.5}, {9, 9.5}})
             .line({{15, 14.5}, {15, 19.5}});
+    case Icons::search:
+        return Strokes().arc({10.5, 10.5}, 6).line({{15, 15}, {20, 20}});
     case Icons::visibility:
         // Two arcs meet at the corners of the eye, 10 either side of the pupil.
         return Strokes()

@@ -13,6 +13,8 @@ enum class Icons {
     arrowDown,
     arrowForward,
     arrowUp,
+    /// A ribbon with a notch: a place kept to come back to.
+    bookmark,
     check,
     chevronDown,
     chevronLeft,
@@ -22,6 +24,8 @@ enum class Icons {
     copy,
     /// An arrow down onto a line: a file to fetch.
     download,
+    /// A pencil over a line: writing.
+    edit,
     dropDown,
     info,
     /// A way out of a bracket and into it: signing out and in.
@@ -37,6 +41,8 @@ enum class Icons {
     removeCircle,
     /// A turn back to where things started.
     restore,
+    /// A magnifying glass: finding.
+    search,
     share,
     /// A device with an arrow down: a new version to install.
     systemUpdate,

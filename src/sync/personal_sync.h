@@ -15,6 +15,8 @@ public:
     AppBackend& backend() const { return m_backend; }
     PersonalWorkspace& workspace() const { return m_workspace; }
     bool canImport() const { return m_canImport(); }
+    /// Whether the profile's sync ledger says sync is on; never while sync is off for all.
+    bool enabled() const { return false; }
 
 private:
     AppBackend& m_backend;

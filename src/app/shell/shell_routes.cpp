@@ -11,6 +11,7 @@
 #include "screens/calculators_screen.h"
 #include "screens/consumption_screen.h"
 #include "screens/dosage_parameters_screen.h"
+#include "screens/material_screen.h"
 #include "screens/section_page.h"
 #include "screens/tool_page.h"
 #include "screens/useful_screen.h"
@@ -90,9 +91,17 @@ void AppShell::scheduleLink() {
     });
 }
 
-/// Publications, materials and tools have no pages of their own, so a link leads to its section.
+/// A library material with an id opens on a page of its own over the library section; publications
+/// and tools have no pages of their own yet, so their links lead to their section.
 Task<bool> AppShell::openLink(NewsLink link) {
     co_await select(sectionOf(link.destination()));
+    if (link.destination() == NewsDestination::library && link.id()) {
+        AppBackend& backend = m_backend;
+        const MaterialScreen::Options options{.id = *link.id()};
+        Navigator::rootOf(this)->push(std::make_unique<PageRoute>(
+            [&backend, options](QWidget*) { return new MaterialScreen(backend, options); },
+            "material"));
+    }
     co_return true;
 }
 
