@@ -132,6 +132,30 @@ TEST_F(ArticleReaderTest, SavesWhereTheUserStoppedAndReopensThere) {
     EXPECT_EQ(personalWrites().value(), writes); // the same material again: no visit either
 }
 
+TEST_F(ArticleReaderTest, ANarrowWindowHidesTheTitleAndTheMenuGoesToTheStart) {
+    ArticleReadingPlace* reader = openReader();
+    EXPECT_NE(findVisible(*reader, "articleSearch"), nullptr);
+    engine::Text* title = findText(*reader, "Материал");
+    ASSERT_NE(title, nullptr);
+    resize(362, 700);
+    settle();
+    EXPECT_FALSE(title->isVisible());
+    resize(363, 700);
+    settle();
+    EXPECT_TRUE(title->isVisible());
+
+    resize(900, 700);
+    settle();
+    bar(reader)->setValue(bar(reader)->maximum() / 2);
+    click(visible("articleMenu"));
+    settle();
+    saveScreenshot("article_reader_menu", *window);
+    ASSERT_NE(findText(*window, "В начало статьи"), nullptr);
+    click(findText(*window, "В начало статьи"));
+    settle();
+    EXPECT_EQ(bar(reader)->value(), 0);
+}
+
 TEST_F(ArticleReaderTest, AMarkOfThisMaterialWinsOverTheStoredPosition) {
     await(places.savePosition("m1", 0.8));
     ArticleReadingPlace* reader =
@@ -288,6 +312,7 @@ TEST_F(ReadingMarksTest, EditsKeepTheKeyAndDeletionsAskFirst) {
     EXPECT_EQ(findText(*window, "Чужая"), nullptr);
     EXPECT_NE(findText(*window, "Перейти · Начало"), nullptr);
     EXPECT_NE(findText(*window, "Перейти · 43%"), nullptr);
+    saveScreenshot("reading_marks_list", *window);
 
     // Edit the older note: it keeps its key and place and comes first.
     const QList<engine::Button*> edits = buttons(*window, "Изменить");
