@@ -180,9 +180,12 @@ void MaterialScreen::sessionChanged() {
         && m_backend.accountId() == m_accountId)
         return;
     const bool sameAccount = m_accountId && m_backend.accountId() == m_accountId;
+    // A link opened while the stored session was still being restored: its account is the
+    // first one this screen sees, so the material is simply read again.
+    const bool firstAccount = !m_accountId && m_firstRead && m_backend.accountId();
     m_accountGeneration = m_backend.accountGeneration();
     m_accountId = m_backend.accountId();
-    if (sameAccount && m_backend.signedIn())
+    if ((sameAccount || firstAccount) && m_backend.signedIn())
         return load();
     showFailure(accountChanged);
 }

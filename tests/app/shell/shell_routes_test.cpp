@@ -159,3 +159,39 @@ TEST_F(ShellFixture, ALinkToALibraryMaterialOpensItsReaderAtTheSavedPlace) {
 
 } // namespace
 } // namespace veltram::test
+
+namespace veltram::test {
+namespace {
+
+TEST_F(ShellFixture, AMaterialOpenedSignedOutAsksAgainOnceTheAccountIsKnownAndFailsOnAChange) {
+    const QString id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    backend.transport.answer("material/" + id,
+                             Json{{"kind", "library"}, {"id", id}, {"body", "Короткий текст."}});
+    openShell("veltram://go/library?id=" + id, {900, 700});
+    const auto failure = [this] {
+        auto* shown = window->findChild<engine::Text*>("materialFailure");
+        return shown && shown->isVisible() ? shown->text() : QString();
+    };
+    for (int turn = 0; failure().isEmpty() && turn < 50; ++turn) {
+        QTest::qWait(20);
+        settle();
+    }
+    EXPECT_EQ(failure(), "Войдите в аккаунт");
+
+    backend.signIn("anna");
+    ArticleReadingPlace* reader = nullptr;
+    for (int turn = 0; !reader && turn < 100; ++turn) {
+        QTest::qWait(20);
+        settle();
+        reader = dynamic_cast<ArticleReadingPlace*>(visible("articleReadingPlace"));
+    }
+    ASSERT_NE(reader, nullptr);
+
+    backend.signIn("boris");
+    settle();
+    EXPECT_EQ(failure(), "Аккаунт изменился — откройте материал заново");
+    EXPECT_EQ(visible("articleReadingPlace"), nullptr);
+}
+
+} // namespace
+} // namespace veltram::test
