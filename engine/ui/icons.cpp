@@ -77,6 +77,10 @@ Strokes strokesOf(Icons icon) {
         return strokesOf(Icons::chevronRight).turned(-90);
     case Icons::close:
         return Strokes().line({{6, 6}, {18, 18}}).line({{18, 6}, {6, 18}});
+    case Icons::edit:
+        return Strokes()
+            .line({{5, 16}, {15, 6}, {18, 9}, {8, 19}, {5, 19}, {5, 16}})
+            .line({{4, 21.5}, {20, 21.5}});
     case Icons::copy:
         return Strokes()
             .line({{9, 8}, {19, 8}, {19, 21}, {9, 21}, {9, 8}})

@@ -25,6 +25,8 @@ enum class Icons {
     copy,
     /// An arrow down onto a line: a file to fetch.
     download,
+    /// A pencil over a line: writing.
+    edit,
     dropDown,
     /// Four corners pointing out, and pointing in: to fill the screen and to leave it.
     fullscreen,
