@@ -24,8 +24,6 @@ public:
     AppBackend& backend() const override { return m_backend; }
     PersonalWorkspace& workspace() const override { return m_workspace; }
     bool canImport() const { return m_canImport(); }
-    /// Whether the profile's sync ledger says sync is on; never while sync is off for all.
-    bool enabled() const { return false; }
 
 private:
     void select(bool force);

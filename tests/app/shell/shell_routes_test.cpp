@@ -3,6 +3,7 @@
 #include "engine/ui/text.h"
 #include "library/article_reading_place.h"
 #include "scopes/news_actions.h"
+#include "screens/library_material_screen.h"
 #include "screens/material_screen.h"
 #include "tests/app/shell/shell_fixture.h"
 
@@ -46,8 +47,8 @@ TEST_F(ShellRoutesTest, EveryLinkFormOpensItsDestinationOrNothing) {
         {"veltram://go/labs", AppSection::news, "Анализы", UsageScreen::analyses},
         {origin + "programs", AppSection::news, "Тренировки", UsageScreen::programs},
         {origin + "news?id=" + uuid, AppSection::news, "Публикация", UsageScreen::news},
-        {"veltram://go/library?id=" + QString(uuid).toUpper(), AppSection::news,
-         "Материал библиотеки", UsageScreen::library},
+        {"veltram://go/library?id=" + QString(uuid).toUpper(), AppSection::news, "Материал",
+         UsageScreen::library},
         // Refused: no such destination, an id where none is taken, a wrong case, too long.
         {"veltram://go/profile", AppSection::news, {}, {}},
         {"veltram://go/labs?id=" + QString(uuid), AppSection::news, {}, {}},
@@ -76,13 +77,17 @@ TEST_F(ShellRoutesTest, EveryLinkFormOpensItsDestinationOrNothing) {
 
 TEST_F(ShellRoutesTest, APublicationOrMaterialOpensTheOneTheLinkNames) {
     openShell("veltram://go/library?id=" + QString(uuid).toUpper());
-    const auto* material = qobject_cast<const MaterialScreen*>(visible("materialScreen"));
-    ASSERT_TRUE(material);
-    EXPECT_EQ(material->id(), uuid);
-    EXPECT_TRUE(material->library());
-    click(visible("toolBack"));
+    ASSERT_TRUE(dynamic_cast<const LibraryMaterialScreen*>(visible("materialScreen")));
+    click(visible("materialBack"));
     settle();
     EXPECT_TRUE(navigator().topRoute()->isFirst());
+    TearDown();
+
+    openShell("veltram://go/news?id=" + QString(uuid));
+    const auto* publication = qobject_cast<const MaterialScreen*>(visible("materialScreen"));
+    ASSERT_TRUE(publication);
+    EXPECT_EQ(publication->id(), uuid);
+    EXPECT_FALSE(publication->library());
 }
 
 TEST_F(ShellRoutesTest, AMaterialWaitsUntilTheStoredSessionIsConfirmed) {
