@@ -82,8 +82,7 @@ std::optional<double> MeasurementJournal::weightIn(const QString& document, QDat
 
 Task<std::optional<double>> MeasurementJournal::weightOn(Instant at) const {
     const QDate day = at.localDate();
-    const std::optional<QString> document =
-        co_await ProfileSecureStorage::scoped().read(recordKey);
+    const std::optional<QString> document = co_await ProfileSecureStorage::scoped().read(recordKey);
     if (!document)
         co_return std::nullopt;
     co_return weightIn(*document, day);

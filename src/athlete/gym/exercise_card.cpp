@@ -1,8 +1,8 @@
 // The card of one exercise of the workout editor.
 
 #include "athlete/gym/workout_editor_dialogs.h"
-#include "athlete/gym/workout_muscle_figures.h"
 #include "athlete/gym/workout_editor_screen.h"
+#include "athlete/gym/workout_muscle_figures.h"
 #include "athlete/gym/workout_seams.h"
 #include "athlete/gym/workout_sides.h"
 #include "engine/ui/accessibility.h"
@@ -236,10 +236,9 @@ void ExerciseCard::buildBody() {
         line->setObjectName(keyOf(index) + "_muscles");
         m_content->add(line);
     } else {
-        auto* field = workoutMuscleField(exercise.primaryMuscle(),
-                                         [this, index](std::optional<MuscleGroup> group) {
-                                             m_host.setMuscle(index, group);
-                                         });
+        auto* field = workoutMuscleField(
+            exercise.primaryMuscle(),
+            [this, index](std::optional<MuscleGroup> group) { m_host.setMuscle(index, group); });
         field->setObjectName(keyOf(index) + "_muscleField");
         m_content->add(field);
     }

@@ -42,7 +42,8 @@ std::vector<GymToolRow> gymToolRows(const WorkoutSession& draft, std::optional<i
             exercise.deferred() ? "Вернуться к упражнению" : "Тренажёр занят",
             "Отложить или временно заменить упражнение");
         add(GymTool::group, Glyph::link, "Группы и подходы",
-            exercise.block() ? label(exercise.block()->kind) : QString("Суперсет, дроп-сет или круг"));
+            exercise.block() ? label(exercise.block()->kind)
+                             : QString("Суперсет, дроп-сет или круг"));
         add(GymTool::tempo, Glyph::metronome, "Метроном", "Темп повторений и сигналы");
     }
     if (exercise.kind() == LoadKind::external)
@@ -76,9 +77,9 @@ Task<std::optional<GymTool>> chooseTool(const QWidget* context, WorkoutSession d
                 column->add(tile);
             }
             if (!forExercise) {
-                auto* note = new Text("Зал, замены и группы доступны в меню самого упражнения.",
-                                      textTheme().bodySmall.withColor(
-                                          colorScheme().onSurfaceVariant));
+                auto* note =
+                    new Text("Зал, замены и группы доступны в меню самого упражнения.",
+                             textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant));
                 note->setObjectName("gymToolsNote");
                 column->add(note);
             }
@@ -101,8 +102,8 @@ public:
         const ColorScheme& colors = colorScheme();
         const QColor ink = selected ? colors.onPrimaryContainer : colors.onSurface;
         const QString name = partner ? "Напарник" : "Я";
-        const QString figures = QString::number(totals.sets) + " подх · "
-                                + workoutNumber(totals.tonnage) + " кг";
+        const QString figures =
+            QString::number(totals.sets) + " подх · " + workoutNumber(totals.tonnage) + " кг";
         auto* label =
             new Text(name, textTheme().titleSmall.withColor(ink), {.alignment = Qt::AlignHCenter});
         auto* line = new Text(figures, textTheme().bodySmall.withColor(ink),

@@ -162,8 +162,8 @@ Task<std::optional<PartnerAction>> askPartnerAction(const QWidget* context, bool
     const auto dialog = showDialog<int>(context, [=](const TypedRoute<int>& route) {
         auto* list = new Column;
         const auto option = [&](const QString& key, const QString& title, PartnerAction action) {
-            auto* row = new ListTile(
-                {.title = title, .onTap = route.closing(int(action)), .radius = 12});
+            auto* row =
+                new ListTile({.title = title, .onTap = route.closing(int(action)), .radius = 12});
             row->setObjectName(key);
             list->add(row);
         };

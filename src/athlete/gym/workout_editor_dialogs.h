@@ -62,5 +62,4 @@ QString loadKindTitle(LoadKind kind);
 /// What the user types as the weight of that load kind.
 QString loadKindExplanation(LoadKind kind);
 
-
 } // namespace veltram

@@ -785,7 +785,9 @@ Task<> WorkoutEditorScreen::openMenu() {
         co_await this->share();
 }
 
-void WorkoutEditorScreen::openTools(int index) { spawn(tools(index)); }
+void WorkoutEditorScreen::openTools(int index) {
+    spawn(tools(index));
+}
 
 Task<> WorkoutEditorScreen::tools(std::optional<int> index) {
     if (m_finishing)
@@ -839,9 +841,9 @@ Task<> WorkoutEditorScreen::pair() {
         switchTurn(!m_draft.partnerTurn());
         break;
     case PartnerAction::goSolo: {
-        auto solo = confirm("Продолжить одному?",
-                            "Незаполненный план напарника удалится. Ваши подходы останутся.",
-                            "Продолжить");
+        auto solo =
+            confirm("Продолжить одному?",
+                    "Незаполненный план напарника удалится. Ваши подходы останутся.", "Продолжить");
         const bool yes = co_await guarded(this, std::move(solo));
         if (!yes || !sameDraft(started))
             co_return;
@@ -935,8 +937,8 @@ QWidget* WorkoutEditorScreen::buildHeader() {
                                                                   "появится в одном из следующих "
                                                                   "обновлений"}));
                                           },
-                               .showCheckmark = false,
-                               .icon = new IllustratedIcon(Glyph::stopwatch, 18)});
+                                      .showCheckmark = false,
+                                      .icon = new IllustratedIcon(Glyph::stopwatch, 18)});
             shorter->setObjectName("shortOfTimeChip");
             chips->add(shorter);
         }
@@ -1034,9 +1036,9 @@ void WorkoutEditorScreen::updateActions() {
             actions.push_back(m_undoAction);
         }
         if (m_recording) {
-            m_toolsAction = new IconButton(new IllustratedIcon(Glyph::dumbbell, 24),
-                                           "Открыть инструменты зала",
-                                           [this] { spawn(tools(std::nullopt)); });
+            m_toolsAction =
+                new IconButton(new IllustratedIcon(Glyph::dumbbell, 24), "Открыть инструменты зала",
+                               [this] { spawn(tools(std::nullopt)); });
             m_toolsAction->setObjectName("workoutTools");
             actions.push_back(m_toolsAction);
         }
@@ -1158,14 +1160,13 @@ void WorkoutEditorScreen::updateBottomBar() {
     if (m_switchSlot) {
         const WorkoutTotals mine = m_draft.totals();
         const WorkoutTotals theirs = m_draft.partnerTotals();
-        const QString key = !m_draft.paired()
-                                ? QString()
-                                : QStringList{QString::number(m_draft.partnerTurn()),
-                                              QString::number(mine.sets),
-                                              formatDecimal(mine.tonnage),
-                                              QString::number(theirs.sets),
-                                              formatDecimal(theirs.tonnage)}
-                                      .join('|');
+        const QString key =
+            !m_draft.paired()
+                ? QString()
+                : QStringList{QString::number(m_draft.partnerTurn()), QString::number(mine.sets),
+                              formatDecimal(mine.tonnage), QString::number(theirs.sets),
+                              formatDecimal(theirs.tonnage)}
+                      .join('|');
         if (key != m_switchKey) {
             m_switchKey = key;
             m_switchSlot->clear();

@@ -62,7 +62,9 @@ WorkoutExercisePicker::WorkoutExercisePicker(TypedRoute<WorkoutExercise> route,
     rebuild();
 }
 
-QString WorkoutExercisePicker::query() const { return ExerciseChoices::cleanQuery(m_text); }
+QString WorkoutExercisePicker::query() const {
+    return ExerciseChoices::cleanQuery(m_text);
+}
 
 bool WorkoutExercisePicker::narrow() const {
     const int available = width() > 0 ? width() : 1000;
@@ -75,7 +77,9 @@ void WorkoutExercisePicker::resizeEvent(QResizeEvent* event) {
         rebuild();
 }
 
-void WorkoutExercisePicker::toTop() { m_page->verticalScrollBar()->setValue(0); }
+void WorkoutExercisePicker::toTop() {
+    m_page->verticalScrollBar()->setValue(0);
+}
 
 void WorkoutExercisePicker::rebuild() {
     m_narrow = narrow();
@@ -200,9 +204,8 @@ void WorkoutExercisePicker::fillList() {
 
 void WorkoutExercisePicker::fillCustom() {
     m_list->clear();
-    auto* field = workoutMuscleField(m_customGroup, [this](std::optional<MuscleGroup> group) {
-        m_customGroup = group;
-    });
+    auto* field = workoutMuscleField(
+        m_customGroup, [this](std::optional<MuscleGroup> group) { m_customGroup = group; });
     field->setObjectName("customMuscle");
     m_list->add(field);
     auto* heading = new Text("Как учитывать вес", textTheme().titleMedium);
@@ -263,9 +266,9 @@ Task<> WorkoutExercisePicker::pickMuscle() {
             if (current)
                 values[std::size_t(*current)] = 1;
             auto* drawn = new WorkoutMuscleFigures(
-                {.values = values,
-                 .selected = current,
-                 .onSelect = [route](MuscleGroup group) { route.close(int(group)); }});
+                {.values = values, .selected = current, .onSelect = [route](MuscleGroup group) {
+                     route.close(int(group));
+                 }});
             figures->add(drawn);
             figures->setVisible(false);
             const QPointer<QWidget> shown(figures);

@@ -72,7 +72,9 @@ WorkoutMuscleFigures::WorkoutMuscleFigures(Options options) : m_options(std::mov
     setAccessibleName("Схема мышц спереди и сзади");
 }
 
-QSize WorkoutMuscleFigures::sizeHint() const { return {320, heightForWidth(320)}; }
+QSize WorkoutMuscleFigures::sizeHint() const {
+    return {320, heightForWidth(320)};
+}
 
 int WorkoutMuscleFigures::heightForWidth(int width) const {
     const qreal figureWidth = std::max(0, width - 16) / 2.0;
@@ -83,20 +85,20 @@ const std::vector<WorkoutMuscleFigures::Region>& WorkoutMuscleFigures::regions()
     using G = MuscleGroup;
     // Later regions lie on top of earlier ones.
     static const std::vector<Region> list = {
-        {G::chest, false, {30, 48, 40, 22}},      {G::abs, false, {36, 72, 28, 40}},
-        {G::shoulders, false, {16, 42, 14, 16}},  {G::shoulders, false, {70, 42, 14, 16}},
-        {G::biceps, false, {12, 60, 12, 24}},     {G::biceps, false, {76, 60, 12, 24}},
-        {G::forearms, false, {8, 86, 12, 28}},    {G::forearms, false, {80, 86, 12, 28}},
+        {G::chest, false, {30, 48, 40, 22}},       {G::abs, false, {36, 72, 28, 40}},
+        {G::shoulders, false, {16, 42, 14, 16}},   {G::shoulders, false, {70, 42, 14, 16}},
+        {G::biceps, false, {12, 60, 12, 24}},      {G::biceps, false, {76, 60, 12, 24}},
+        {G::forearms, false, {8, 86, 12, 28}},     {G::forearms, false, {80, 86, 12, 28}},
         {G::hipFlexors, false, {34, 112, 32, 12}}, {G::quadriceps, false, {30, 126, 18, 44}},
         {G::quadriceps, false, {52, 126, 18, 44}}, {G::adductors, false, {45, 126, 10, 30}},
-        {G::calves, false, {32, 178, 14, 32}},    {G::calves, false, {54, 178, 14, 32}},
-        {G::upperBack, true, {30, 40, 40, 18}},   {G::lats, true, {30, 60, 40, 26}},
-        {G::lowerBack, true, {36, 88, 28, 22}},   {G::shoulders, true, {16, 42, 14, 16}},
-        {G::shoulders, true, {70, 42, 14, 16}},   {G::triceps, true, {12, 60, 12, 24}},
-        {G::triceps, true, {76, 60, 12, 24}},     {G::forearms, true, {8, 86, 12, 28}},
-        {G::forearms, true, {80, 86, 12, 28}},    {G::glutes, true, {30, 112, 40, 22}},
-        {G::hamstrings, true, {30, 136, 18, 36}}, {G::hamstrings, true, {52, 136, 18, 36}},
-        {G::calves, true, {32, 178, 14, 32}},     {G::calves, true, {54, 178, 14, 32}},
+        {G::calves, false, {32, 178, 14, 32}},     {G::calves, false, {54, 178, 14, 32}},
+        {G::upperBack, true, {30, 40, 40, 18}},    {G::lats, true, {30, 60, 40, 26}},
+        {G::lowerBack, true, {36, 88, 28, 22}},    {G::shoulders, true, {16, 42, 14, 16}},
+        {G::shoulders, true, {70, 42, 14, 16}},    {G::triceps, true, {12, 60, 12, 24}},
+        {G::triceps, true, {76, 60, 12, 24}},      {G::forearms, true, {8, 86, 12, 28}},
+        {G::forearms, true, {80, 86, 12, 28}},     {G::glutes, true, {30, 112, 40, 22}},
+        {G::hamstrings, true, {30, 136, 18, 36}},  {G::hamstrings, true, {52, 136, 18, 36}},
+        {G::calves, true, {32, 178, 14, 32}},      {G::calves, true, {54, 178, 14, 32}},
     };
     return list;
 }
@@ -136,9 +138,9 @@ void WorkoutMuscleFigures::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QPointF(figure.center().x(), figure.y() + 20 * scale), 12 * scale,
                             14 * scale);
-        painter.drawRoundedRect(QRectF(figure.x() + 14 * scale, figure.y() + 38 * scale,
-                                       72 * scale, 178 * scale),
-                                10 * scale, 10 * scale);
+        painter.drawRoundedRect(
+            QRectF(figure.x() + 14 * scale, figure.y() + 38 * scale, 72 * scale, 178 * scale),
+            10 * scale, 10 * scale);
         painter.setPen(colors.onSurface);
         painter.drawText(QRectF(figure.x(), figure.bottom(), figure.width(), captionHeight),
                          Qt::AlignCenter, back ? "Сзади" : "Спереди");
@@ -147,8 +149,7 @@ void WorkoutMuscleFigures::paintEvent(QPaintEvent*) {
         const bool selected = m_options.selected == region.group;
         if (m_options.onlySelected && !selected)
             continue;
-        QColor fill =
-            tints[muscleTintLevel(m_options.values[std::size_t(region.group)], largest)];
+        QColor fill = tints[muscleTintLevel(m_options.values[std::size_t(region.group)], largest)];
         fill.setAlphaF(0.75);
         painter.setBrush(fill);
         painter.setPen(selected ? QPen(colors.primary, 3) : QPen(colors.surface, 1));

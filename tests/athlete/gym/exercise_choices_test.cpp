@@ -72,10 +72,9 @@ TEST(ExerciseChoicesTest, RecentComeFirstNewestFirstAndPresetsKeepTheirPlace) {
 
 TEST(ExerciseChoicesTest, TheNewestVersionOfARecentExerciseIsOfferedWithoutItsSets) {
     const WorkoutExercise older = exercise("Мой жим", {doneSet()});
-    const WorkoutExercise newer = linked(exercise("Мой жим", {doneSet(), doneSet()}),
-                                         BlockKind::superset)
-                                      .copyWith({.primaryMuscle = MuscleGroup::triceps,
-                                                 .restSeconds = 90});
+    const WorkoutExercise newer =
+        linked(exercise("Мой жим", {doneSet(), doneSet()}), BlockKind::superset)
+            .copyWith({.primaryMuscle = MuscleGroup::triceps, .restSeconds = 90});
     // History is newest first.
     const ExerciseChoices choices({workout({newer}), workout({older})}, {});
     const WorkoutExercise& offered = choices.choices()[0].exercise;
@@ -110,8 +109,8 @@ TEST(ExerciseChoicesTest, SearchFilterAndExactMatch) {
     const auto chest = choices.matches("", MuscleGroup::chest, std::nullopt);
     ASSERT_FALSE(chest.empty());
     for (const int index : chest)
-        EXPECT_TRUE(choices.choices()[std::size_t(index)].muscles.primary.contains(
-            MuscleGroup::chest));
+        EXPECT_TRUE(
+            choices.choices()[std::size_t(index)].muscles.primary.contains(MuscleGroup::chest));
     const auto upper = choices.matches("", MuscleGroup::chest, MuscleFocus::upperChest);
     EXPECT_LT(upper.size(), chest.size());
     EXPECT_FALSE(upper.empty());
@@ -122,8 +121,7 @@ TEST(ExerciseChoicesTest, SearchFilterAndExactMatch) {
     EXPECT_TRUE(choices.canAdd("Новое", LoadKind::bodyweight));
     EXPECT_FALSE(choices.canAdd("Мой жим", LoadKind::bodyweight));
     EXPECT_FALSE(choices.canAdd("   ", LoadKind::external));
-    EXPECT_EQ(ExerciseChoices::custom(" Тяга   к поясу ", LoadKind::dumbbellPair,
-                                      MuscleGroup::lats)
+    EXPECT_EQ(ExerciseChoices::custom(" Тяга   к поясу ", LoadKind::dumbbellPair, MuscleGroup::lats)
                   .name(),
               "Тяга к поясу");
 }
@@ -174,7 +172,8 @@ TEST(GymToolsTest, TheMenuOffersWhatFitsTheWorkoutAndTheExercise) {
          {"machine: Мой зал / Тренажёры и их настройки",
           "plates: Калькулятор блинов / Гриф, доступные диски и вес на сторону"}},
         {"a deferred exercise in a drop set on a machine",
-         workout({linked(bench, BlockKind::drop).copyWith({.machine = machine(), .deferred = true})}),
+         workout(
+             {linked(bench, BlockKind::drop).copyWith({.machine = machine(), .deferred = true})}),
          0,
          {"machine: Мой зал / " + machine().gym() + " · " + machine().name(),
           "busy: Вернуться к упражнению / Отложить или временно заменить упражнение",
@@ -200,11 +199,8 @@ TEST(MeasurementJournalTest, TheWeightOfADayIsTheNewestOnOrBeforeIt) {
         std::optional<double> weight;
     };
     const Case cases[] = {
-        {{2024, 2, 29}, std::nullopt},
-        {{2024, 3, 1}, 80.0},
-        {{2024, 3, 4}, 80.0},
-        {{2024, 3, 5}, 81.5},
-        {{2024, 3, 12}, 81.5},
+        {{2024, 2, 29}, std::nullopt}, {{2024, 3, 1}, 80.0},  {{2024, 3, 4}, 80.0},
+        {{2024, 3, 5}, 81.5},          {{2024, 3, 12}, 81.5},
     };
     for (const Case& test : cases)
         EXPECT_EQ(MeasurementJournal::weightIn(records, test.day), test.weight)

@@ -450,8 +450,7 @@ TEST_F(WorkoutEditorTest, TheEffortOfADoneSetIsRatedAndRemoved) {
 TEST_F(WorkoutEditorTest, ThePickerOffersRecentAndCatalogExercisesAndCreatesOwnOnes) {
     const WorkoutExercise own = exercise("Мой жим", {doneSet()});
     const WorkoutSession earlier = WorkoutSession::start(
-        {.now = platform::now() - 72h,
-         .exercises = {own, own.copyWith({.machine = machine()})}});
+        {.now = platform::now() - 72h, .exercises = {own, own.copyWith({.machine = machine()})}});
     await(journal->saveDraft(earlier));
     await(journal->finish(earlier));
     launch(WorkoutSession::start());
