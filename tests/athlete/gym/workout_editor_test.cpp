@@ -2,6 +2,7 @@
 #include "athlete/gym/workout_editor_screen.h"
 #include "athlete/gym/workout_exercise_picker.h"
 #include "athlete/gym/workout_launch.h"
+#include "body/measurement_journal.h"
 #include "data/browser_records_native.h"
 #include "engine/runtime/async.h"
 #include "engine/ui/list_tile.h"
@@ -591,6 +592,24 @@ TEST_F(WorkoutEditorTest, APairedWorkoutTakesTurnsAndIsStoredInTheOwnTurn) {
     EXPECT_EQ(stored.exercises()[0].sets()[0].kg(), 60);
     ASSERT_EQ(stored.exercises()[0].partnerSets().size(), 1);
     EXPECT_EQ(stored.exercises()[0].partnerSets()[0].kg(), 40);
+}
+
+TEST_F(WorkoutEditorTest, ABodyWeightSetTakesTheMeasuredWeightOnlyInTheOwnTurn) {
+    await(ProfileSecureStorage::scoped().write(
+        MeasurementJournal::recordKey,
+        R"({"version":1,"nextId":2,"records":[{"id":1,"date":")"
+            + platform::now().localDate().addDays(-2).toString(Qt::ISODate)
+            + R"(","values":{"weight":77.5,"height":180.0}}]})"));
+    const WorkoutExercise pullups = WorkoutExercise(
+        {.name = "Подтягивания", .kind = LoadKind::bodyweight, .sets = {plannedSet(0, 8)}});
+    launch(pairedWorkout({pullups.copyWith({.partnerSets = QList{plannedSet(0, 6)}})}));
+    tap("exercise0_set0_check");
+    EXPECT_EQ(editor()->draft().exercises()[0].sets()[0].bodyWeightKg(), 77.5);
+    // The partner's turn follows; the own measurements are not the partner's.
+    ASSERT_TRUE(editor()->draft().partnerTurn());
+    tap("exercise0_set0_check");
+    EXPECT_TRUE(editor()->draft().exercises()[0].partnerSets()[0].done());
+    EXPECT_FALSE(editor()->draft().exercises()[0].partnerSets()[0].bodyWeightKg());
 }
 
 TEST_F(WorkoutEditorTest, GoingOnAloneDropsThePartnersPlan) {
