@@ -470,6 +470,19 @@ TEST_F(WorkoutEditorTest, ThePickerOffersRecentAndCatalogExercisesAndCreatesOwnO
     EXPECT_EQ(rows[2]->objectName(), "pick:" + own.copyWith({.machine = machine()}).key());
     EXPECT_TRUE(findText(*window, "Из ваших тренировок"));
     saveScreenshot("workout_picker", *window);
+    // A narrow page names the field shortly and marks no plain choice.
+    const auto fieldLabel = [this] {
+        auto* field = window->findChild<TextField*>("exerciseQuery");
+        return field ? field->editor()->accessibleName() : QString();
+    };
+    EXPECT_EQ(fieldLabel(), "Название или группа мышц");
+    resize(280, 900);
+    settle();
+    EXPECT_EQ(fieldLabel(), "Поиск");
+    saveScreenshot("workout_picker_narrow", *window);
+    resize(1280, 2200);
+    settle();
+    EXPECT_EQ(fieldLabel(), "Название или группа мышц");
 
     // An alias names a preset among the choices: nothing to create.
     type("exerciseQuery", "жим штанги лежа");
