@@ -57,8 +57,6 @@ private:
     QWidget* m_intro;
 };
 
-/// What a material opens in until the reading screen takes its place: its cover, category,
-/// title and description. Opening it counts as a visit, so the reading shelf lists it.
 /// The introduction video, which opens as soon as the page shows.
 class LibraryIntroPage : public ToolPage {
 public:
@@ -68,6 +66,8 @@ public:
     }
 };
 
+/// What a material opens in until the reading screen takes its place: its cover, category,
+/// title and description. Opening it counts as a visit, so the reading shelf lists it.
 class LibraryMaterialPage : public ToolPage {
 public:
     LibraryMaterialPage(AppBackend& backend, const LibraryMaterialRequest& request)

@@ -2,6 +2,7 @@
 
 #include "athlete/gym/workout_editor_dialogs.h"
 #include "athlete/gym/workout_editor_screen.h"
+#include "athlete/gym/workout_muscle_figures.h"
 #include "athlete/gym/workout_seams.h"
 #include "athlete/gym/workout_sides.h"
 #include "engine/ui/accessibility.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/text_scaler.h"
 #include "training/workout_exercise_guide.h"
 #include "training/workout_muscles.h"
-#include "widgets/option_field.h"
 #include "widgets/page_layout.h"
 
 #include <QPainter>
@@ -215,7 +215,12 @@ QWidget* ExerciseCard::buildHeader() {
     header->setAccessibleName(workoutExerciseTitle(exercise));
     header->setSurface({.radius = 8});
     header->setInk(Ink::of(colorScheme().onSurface));
-    return header;
+    if (!open)
+        return header;
+    auto* tools = new IconButton(Icons::tune, "Настройки упражнения",
+                                 [this] { m_host.openTools(m_model.index); });
+    tools->setObjectName(keyOf(m_model.index) + "_tools");
+    return new Row({expanded(header), tools}, {.spacing = 4});
 }
 
 void ExerciseCard::buildBody() {
@@ -227,35 +232,13 @@ void ExerciseCard::buildBody() {
 
     const MuscleProfile muscles = exerciseMuscles(exercise);
     if (!exercise.primaryMuscle() && muscles.hasGroups()) {
-        QStringList primary;
-        for (const MuscleGroup group : muscles.primary)
-            primary.append(label(group));
-        QStringList assisting;
-        for (const MuscleGroup group : muscles.assisting)
-            assisting.append(label(group));
-        QString text = "Основные мышцы: " + primary.join(", ");
-        if (!assisting.isEmpty())
-            text += "\nВспомогательные: " + assisting.join(", ");
-        auto* line = muted(text);
+        auto* line = muted(workoutExerciseMusclesText(muscles));
         line->setObjectName(keyOf(index) + "_muscles");
         m_content->add(line);
     } else {
-        std::vector<int> options{-1};
-        for (int group = 0; group < 15; ++group)
-            options.push_back(group);
-        auto* field = new OptionField<int>(
-            {.label = "Основная группа мышц",
-             .value = exercise.primaryMuscle() ? int(*exercise.primaryMuscle()) : -1,
-             .options = options,
-             .optionLabel =
-                 [](const int& value) {
-                     return value < 0 ? QString("Не указана") : label(MuscleGroup(value));
-                 },
-             .onChanged =
-                 [this, index](const int& value) {
-                     m_host.setMuscle(index,
-                                      value < 0 ? std::nullopt : std::optional(MuscleGroup(value)));
-                 }});
+        auto* field = workoutMuscleField(
+            exercise.primaryMuscle(),
+            [this, index](std::optional<MuscleGroup> group) { m_host.setMuscle(index, group); });
         field->setObjectName(keyOf(index) + "_muscleField");
         m_content->add(field);
     }

@@ -157,6 +157,30 @@ askWorkoutReadiness(const QWidget* context, std::optional<WorkoutReadiness> curr
     co_return std::optional(WorkoutReadiness(*chosen));
 }
 
+Task<std::optional<PartnerAction>> askPartnerAction(const QWidget* context, bool partnerTurn,
+                                                    bool solo, bool share) {
+    const auto dialog = showDialog<int>(context, [=](const TypedRoute<int>& route) {
+        auto* list = new Column;
+        const auto option = [&](const QString& key, const QString& title, PartnerAction action) {
+            auto* row =
+                new ListTile({.title = title, .onTap = route.closing(int(action)), .radius = 12});
+            row->setObjectName(key);
+            list->add(row);
+        };
+        option("partnerSwitch", partnerTurn ? "Сейчас моя очередь" : "Передать напарнику",
+               PartnerAction::switchTurn);
+        if (solo)
+            option("partnerSolo", "Продолжить одному", PartnerAction::goSolo);
+        if (share)
+            option("partnerShare", "Поделиться подходами напарника", PartnerAction::share);
+        return new AlertDialog({.title = "Тренировка вдвоём", .content = list});
+    });
+    const auto chosen = co_await dialog.result();
+    if (!chosen)
+        co_return std::nullopt;
+    co_return PartnerAction(*chosen);
+}
+
 QString loadKindTitle(LoadKind kind) {
     switch (kind) {
     case LoadKind::external:
@@ -169,20 +193,28 @@ QString loadKindTitle(LoadKind kind) {
     return {};
 }
 
+QString loadKindExplanation(LoadKind kind) {
+    switch (kind) {
+    case LoadKind::external:
+        return "Укажите весь поднятый вес за одно повторение";
+    case LoadKind::dumbbellPair:
+        return "Укажите вес одной гантели. В тоннаж войдут обе";
+    case LoadKind::bodyweight:
+        return "Вес тела подставится из замеров. При необходимости укажите его вручную и "
+               "отдельно добавьте отягощение";
+    }
+    return {};
+}
+
 Task<std::optional<LoadKind>> askLoadKind(const QWidget* context, LoadKind current) {
     const auto dialog = showDialog<LoadKind>(context, [current](const TypedRoute<LoadKind>& route) {
-        const std::pair<LoadKind, QString> kinds[] = {
-            {LoadKind::external, "Укажите весь поднятый вес за одно повторение"},
-            {LoadKind::dumbbellPair, "Укажите вес одной гантели. В тоннаж войдут обе"},
-            {LoadKind::bodyweight, "Вес тела подставится из замеров. При необходимости укажите его "
-                                   "вручную и отдельно добавьте отягощение"},
-        };
         auto* list = new Column;
-        for (const auto& [kind, subtitle] : kinds) {
+        for (const LoadKind kind :
+             {LoadKind::external, LoadKind::dumbbellPair, LoadKind::bodyweight}) {
             auto* row =
                 new ListTile({.leading = kind == current ? AnyIcon(Icons::check) : AnyIcon(),
                               .title = loadKindTitle(kind),
-                              .subtitle = subtitle,
+                              .subtitle = loadKindExplanation(kind),
                               .onTap = route.closing(kind),
                               .selected = kind == current,
                               .radius = 12});
@@ -192,84 +224,6 @@ Task<std::optional<LoadKind>> askLoadKind(const QWidget* context, LoadKind curre
         return new AlertDialog(
             {.title = "Учёт веса", .content = list, .actions = {cancelButton(closing(route))}});
     });
-    co_return co_await dialog.result();
-}
-
-namespace {
-
-/// The least exercise picker: a name, and the catalog exercises that answer it.
-class ExercisePickerBody : public Column {
-public:
-    ExercisePickerBody(TypedRoute<WorkoutExercise> route, QStringList presentKeys)
-        : Column({}, {.spacing = 8}), m_route(route), m_present(std::move(presentKeys)) {
-        setObjectName("exercisePicker");
-        m_field = new TextField({.label = "Упражнение",
-                                 .onChanged = [this](const QString&) { refill(); },
-                                 .onSubmitted = [this] { addTyped(); }});
-        m_field->setObjectName("exerciseQuery");
-        add(m_field);
-        m_matches = new Column;
-        add(m_matches);
-        refill();
-        focusLater(m_field->editor());
-    }
-
-    void addTyped() {
-        const QString name = m_field->text().trimmed();
-        if (name.isEmpty()) {
-            m_field->setErrorText("Введите название упражнения");
-            return;
-        }
-        if (const WorkoutPreset* preset = matchWorkoutPreset(name))
-            m_route.close(WorkoutExercise(*preset));
-        else
-            m_route.close(WorkoutExercise({.name = name}));
-    }
-
-private:
-    void refill() {
-        m_matches->clear();
-        const QString query = m_field->text();
-        int shown = 0;
-        for (const WorkoutPreset& preset : workoutPresets()) {
-            if (shown == 8)
-                break;
-            if (!workoutNameMatches(preset.name(), query))
-                continue;
-            const bool present = m_present.contains(preset.key());
-            auto* row = new ListTile({.title = preset.title(),
-                                      .subtitle = present ? "Уже в тренировке" : QString(),
-                                      .onTap = m_route.closing(WorkoutExercise(preset)),
-                                      .radius = 12,
-                                      .minHeight = 40});
-            row->setObjectName("preset_" + QString::number(shown));
-            m_matches->add(row);
-            ++shown;
-        }
-    }
-
-    TypedRoute<WorkoutExercise> m_route;
-    QStringList m_present;
-    TextField* m_field;
-    Column* m_matches;
-};
-
-} // namespace
-
-Task<std::optional<WorkoutExercise>> pickWorkoutExercise(const QWidget* context,
-                                                         QStringList presentKeys) {
-    const auto dialog = showDialog<WorkoutExercise>(
-        context, [presentKeys](const TypedRoute<WorkoutExercise>& route) {
-            auto* body = new ExercisePickerBody(route, presentKeys);
-            const QPointer<ExercisePickerBody> self(body);
-            return new AlertDialog({.title = "Добавить упражнение",
-                                    .content = body,
-                                    .actions = {cancelButton(closing(route)),
-                                                filled("exerciseAdd", "Добавить", [self] {
-                                                    if (self)
-                                                        self->addTyped();
-                                                })}});
-        });
     co_return co_await dialog.result();
 }
 

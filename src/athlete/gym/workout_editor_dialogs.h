@@ -47,14 +47,19 @@ Task<std::optional<QDate>> askWorkoutDate(const QWidget* context, QDate initial)
 Task<std::optional<std::optional<WorkoutReadiness>>>
 askWorkoutReadiness(const QWidget* context, std::optional<WorkoutReadiness> current);
 
+/// What "Тренировка вдвоём" offers a paired workout.
+enum class PartnerAction { switchTurn, goSolo, share };
+
+/// The partner-mode actions; `solo` and `share` say whether those two are offered.
+Task<std::optional<PartnerAction>> askPartnerAction(const QWidget* context, bool partnerTurn,
+                                                    bool solo, bool share);
+
 /// "Учёт веса": the chosen load kind.
 Task<std::optional<LoadKind>> askLoadKind(const QWidget* context, LoadKind current);
 
 /// The title of a load kind in "Учёт веса".
 QString loadKindTitle(LoadKind kind);
-
-/// Picks an exercise to add: one of the catalog or one of the user's own name.
-Task<std::optional<WorkoutExercise>> pickWorkoutExercise(const QWidget* context,
-                                                         QStringList presentKeys);
+/// What the user types as the weight of that load kind.
+QString loadKindExplanation(LoadKind kind);
 
 } // namespace veltram

@@ -2,7 +2,9 @@
 
 #include "athlete/gym/gym_rest_bar.h"
 #include "athlete/gym/hold_to_finish.h"
+#include "athlete/gym/session_tools.h"
 #include "athlete/gym/workout_editor_dialogs.h"
+#include "athlete/gym/workout_exercise_picker.h"
 #include "athlete/gym/workout_metrics.h"
 #include "athlete/gym/workout_seams.h"
 #include "athlete/gym/workout_set_dialog.h"
@@ -22,6 +24,7 @@
 #include "scopes/privacy.h"
 #include "training/workout_groups.h"
 #include "training/workout_rules.h"
+#include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
 
@@ -578,10 +581,10 @@ Task<> WorkoutEditorScreen::addExercise() {
     if (m_finishing)
         co_return;
     const WorkoutSession started = m_draft;
-    QStringList keys;
+    QSet<QString> keys;
     for (const WorkoutExercise& exercise : m_draft.exercises())
-        keys.append(exercise.key());
-    auto picking = pickWorkoutExercise(this, keys);
+        keys.insert(exercise.key());
+    auto picking = pickWorkoutExercise(this, m_history, keys);
     const auto chosen = co_await guarded(this, std::move(picking));
     if (!chosen || !sameDraft(started))
         co_return;
@@ -782,6 +785,89 @@ Task<> WorkoutEditorScreen::openMenu() {
         co_await this->share();
 }
 
+void WorkoutEditorScreen::openTools(int index) {
+    spawn(tools(index));
+}
+
+Task<> WorkoutEditorScreen::tools(std::optional<int> index) {
+    if (m_finishing)
+        co_return;
+    const WorkoutSession started = m_draft;
+    auto choosing = chooseTool(this, m_draft, index);
+    const auto tool = co_await guarded(this, std::move(choosing));
+    if (!tool || !sameDraft(started))
+        co_return;
+    if (*tool == GymTool::partner) {
+        co_await pair();
+        co_return;
+    }
+    const auto rows = gymToolRows(started, index);
+    const auto row = std::ranges::find(rows, *tool, &GymToolRow::tool);
+    if (auto* messenger = SnackBarMessenger::of(this); messenger && row != rows.end()) {
+        messenger->hideCurrentSnackBar();
+        spawn(messenger->showSnackBar(
+            {.message = "«" + row->title + "» появится в одном из следующих обновлений"}));
+    }
+}
+
+Task<> WorkoutEditorScreen::pair() {
+    if (m_finishing)
+        co_return;
+    const WorkoutSession started = m_draft;
+    if (!m_draft.paired()) {
+        auto asking = confirm(
+            "Тренировка вдвоём",
+            "У каждого свои веса и повторы. После рабочего подхода очередь перейдёт к напарнику. "
+            "Её можно сменить вручную внизу экрана.\n\nЗаписи обоих сохранятся в вашем дневнике "
+            "и попадут в личную синхронизацию, если она включена. В ваши результаты и отчёты "
+            "войдут только ваши подходы.",
+            "Начать вдвоём");
+        const bool yes = co_await guarded(this, std::move(asking));
+        if (yes && sameDraft(started))
+            save(beginPair(m_draft));
+        co_return;
+    }
+    const bool partnerDone = std::ranges::any_of(m_draft.exercises(), [](const auto& exercise) {
+        return std::ranges::any_of(exercise.partnerSets(),
+                                   [](const WorkoutSet& set) { return set.done(); });
+    });
+    const bool sharing = m_draft.partnerTotals().sets > 0;
+    auto asking = askPartnerAction(this, m_draft.partnerTurn(), !partnerDone, sharing);
+    const auto action = co_await guarded(this, std::move(asking));
+    if (!action || !sameDraft(started))
+        co_return;
+    switch (*action) {
+    case PartnerAction::switchTurn:
+        switchTurn(!m_draft.partnerTurn());
+        break;
+    case PartnerAction::goSolo: {
+        auto solo =
+            confirm("Продолжить одному?",
+                    "Незаполненный план напарника удалится. Ваши подходы останутся.", "Продолжить");
+        const bool yes = co_await guarded(this, std::move(solo));
+        if (!yes || !sameDraft(started))
+            co_return;
+        QList<WorkoutExercise> list;
+        for (const WorkoutExercise& exercise : m_draft.exercises())
+            list.append(exercise.copyWith({.partnerSets = QList<WorkoutSet>()}));
+        save(m_draft.copyWith({.exercises = list, .paired = false, .partnerTurn = false}));
+        break;
+    }
+    case PartnerAction::share: {
+        const QStringList blocks = entryShareSeam(partnerRecord(m_draft));
+        co_await showPersonalDataShare(this, std::vector<QString>(blocks.begin(), blocks.end()),
+                                       "Подходы напарника");
+        break;
+    }
+    }
+}
+
+void WorkoutEditorScreen::switchTurn(bool partner) {
+    if (m_finishing || !m_draft.paired() || m_draft.partnerTurn() == partner)
+        return;
+    save(m_draft.copyWith({.partnerTurn = partner}), std::nullopt, false);
+}
+
 void WorkoutEditorScreen::focusCard() {
     const QPointer<WorkoutEditorScreen> self(this);
     afterNextFrame(this, [self] {
@@ -833,6 +919,31 @@ QWidget* WorkoutEditorScreen::buildHeader() {
     auto* heading = new PageHeading(m_draft.title(), mediumDate(m_draft.startedAt()), readiness);
     heading->setObjectName("workoutHeading");
     column->add(heading);
+    if (m_recording) {
+        auto* chips = new Wrap({}, {.spacing = 8, .runSpacing = 8});
+        auto* open = new Chip({.label = "Инструменты зала",
+                               .onTap = [this] { spawn(tools(std::nullopt)); },
+                               .showCheckmark = false,
+                               .icon = new IllustratedIcon(Glyph::dumbbell, 18)});
+        open->setObjectName("gymToolsChip");
+        chips->add(open);
+        if (!m_draft.exercises().isEmpty()) {
+            auto* shorter = new Chip({.label = "Мало времени",
+                                      .onTap =
+                                          [this] {
+                                              if (auto* messenger = SnackBarMessenger::of(this))
+                                                  spawn(messenger->showSnackBar(
+                                                      {.message = "«Сократить тренировку» "
+                                                                  "появится в одном из следующих "
+                                                                  "обновлений"}));
+                                          },
+                                      .showCheckmark = false,
+                                      .icon = new IllustratedIcon(Glyph::stopwatch, 18)});
+            shorter->setObjectName("shortOfTimeChip");
+            chips->add(shorter);
+        }
+        column->add(chips);
+    }
     if (m_draft.paired())
         column->add(new Text(m_draft.partnerTurn() ? "Подходы напарника" : "Мои подходы",
                              textTheme().titleMedium));
@@ -892,6 +1003,8 @@ void WorkoutEditorScreen::buildBottomBar() {
     if (m_recording) {
         m_restBar = new GymRestBar(*m_live, {}, {}, !m_draft.exercises().isEmpty());
         m_bottom->add(m_restBar);
+        m_switchSlot = new Column;
+        m_bottom->add(m_switchSlot);
         m_hold = new HoldToFinish({}, "Сначала отметьте подход");
         m_bottom->add(m_hold);
     } else {
@@ -908,6 +1021,7 @@ void WorkoutEditorScreen::updateActions() {
     if (!m_menu || undoShown != bool(m_undoAction)) {
         std::vector<QWidget*> actions;
         m_minimizeAction = nullptr;
+        m_toolsAction = nullptr;
         m_undoAction = nullptr;
         if (m_recording && !m_ownedLive) {
             m_minimizeAction =
@@ -920,6 +1034,13 @@ void WorkoutEditorScreen::updateActions() {
                 new IconButton(Icons::restore, "Отменить последнее действие", [this] { undo(); });
             m_undoAction->setObjectName("workoutUndo");
             actions.push_back(m_undoAction);
+        }
+        if (m_recording) {
+            m_toolsAction =
+                new IconButton(new IllustratedIcon(Glyph::dumbbell, 24), "Открыть инструменты зала",
+                               [this] { spawn(tools(std::nullopt)); });
+            m_toolsAction->setObjectName("workoutTools");
+            actions.push_back(m_toolsAction);
         }
         if (Navigator::of(parentWidget()) == Navigator::rootOf(this))
             actions.push_back(new PrivacyButton);
@@ -934,6 +1055,8 @@ void WorkoutEditorScreen::updateActions() {
     if (m_undoAction)
         m_undoAction->setEnabled(!m_finishing);
     m_menu->setEnabled(!m_finishing);
+    if (m_toolsAction)
+        m_toolsAction->setEnabled(!m_finishing);
     if (!m_title)
         m_title = m_appBar->findChild<Text*>();
     if (m_title)
@@ -1034,6 +1157,25 @@ void WorkoutEditorScreen::updateFooter() {
 
 void WorkoutEditorScreen::updateBottomBar() {
     const bool own = m_draft.totals().sets > 0;
+    if (m_switchSlot) {
+        const WorkoutTotals mine = m_draft.totals();
+        const WorkoutTotals theirs = m_draft.partnerTotals();
+        const QString key =
+            !m_draft.paired()
+                ? QString()
+                : QStringList{QString::number(m_draft.partnerTurn()), QString::number(mine.sets),
+                              formatDecimal(mine.tonnage), QString::number(theirs.sets),
+                              formatDecimal(theirs.tonnage)}
+                      .join('|');
+        if (key != m_switchKey) {
+            m_switchKey = key;
+            m_switchSlot->clear();
+            if (m_draft.paired())
+                m_switchSlot->add(
+                    new AthleteSwitch(m_draft, [this](bool partner) { switchTurn(partner); }));
+        }
+        m_switchSlot->setEnabled(!m_finishing);
+    }
     if (m_hold) {
         QString label = "Завершить тренировку";
         if (!own)

@@ -46,6 +46,7 @@ public:
     virtual void changeKind(int index) = 0;
     virtual void setMuscle(int index, std::optional<MuscleGroup> group) = 0;
     virtual void setPause(int index, std::optional<int> seconds) = 0;
+    virtual void openTools(int index) = 0;
 };
 
 /// The page on which one workout is recorded, or a finished one edited. Recording, it writes
@@ -83,6 +84,7 @@ private:
     void changeKind(int index) override;
     void setMuscle(int index, std::optional<MuscleGroup> group) override;
     void setPause(int index, std::optional<int> seconds) override;
+    void openTools(int index) override;
 
     void attachLive();
     void save(const WorkoutSession& session, std::optional<int> priorIndex = std::nullopt,
@@ -104,6 +106,9 @@ private:
     Task<> addExercise();
     Task<> openMenu();
     Task<> share();
+    Task<> tools(std::optional<int> index);
+    Task<> pair();
+    void switchTurn(bool partner);
 
     Task<> toggleSetTask(int index, int row);
     Task<> editSetTask(int index, std::optional<int> row, bool markDone);
@@ -157,6 +162,7 @@ private:
     engine::IconButton* m_minimizeAction = nullptr;
     engine::IconButton* m_undoAction = nullptr;
     engine::IconButton* m_menu = nullptr;
+    engine::IconButton* m_toolsAction = nullptr;
     QString m_headerKey;
     PageLayout* m_page = nullptr;
     engine::Column* m_list = nullptr;
@@ -165,6 +171,8 @@ private:
     GymRestBar* m_restBar = nullptr;
     engine::Column* m_bottom = nullptr;
     HoldToFinish* m_hold = nullptr;
+    engine::Column* m_switchSlot = nullptr;
+    QString m_switchKey;
     std::vector<ExerciseCard*> m_cards;
 };
 

@@ -1,6 +1,7 @@
 #include "athlete/gym/workout_seams.h"
 
 #include "athlete/gym/workout_sides.h"
+#include "body/measurement_journal.h"
 #include "data/numbers.h"
 #include "engine/ui/snack_bar.h"
 
@@ -105,8 +106,8 @@ QStringList entryShareSeam(const WorkoutSession& workout) {
     return blocks;
 }
 
-Task<std::optional<double>> measuredBodyWeightSeam(Instant /*at*/) {
-    co_return std::nullopt;
+Task<std::optional<double>> measuredBodyWeightSeam(Instant at) {
+    co_return co_await MeasurementJournal().weightOn(at);
 }
 
 Task<> showWorkoutDetailSeam(QWidget* context, WorkoutSession saved) {

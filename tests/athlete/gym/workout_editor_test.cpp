@@ -1,8 +1,11 @@
 #include "athlete/gym/hold_to_finish.h"
 #include "athlete/gym/workout_editor_screen.h"
+#include "athlete/gym/workout_exercise_picker.h"
 #include "athlete/gym/workout_launch.h"
+#include "body/measurement_journal.h"
 #include "data/browser_records_native.h"
 #include "engine/runtime/async.h"
+#include "engine/ui/list_tile.h"
 #include "engine/ui/text_field.h"
 #include "tests/support/await.h"
 #include "tests/support/fake_secure_store.h"
@@ -71,13 +74,21 @@ protected:
             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
             QApplication::sendEvent(field->editor(), &key);
         }
+        settle();
     }
 
+    /// Adds the catalog exercise of that name or alias through the picker.
     void addExercise(const QString& name) {
         tap("addExercise");
-        saveScreenshot("workout_picker", *window);
         type("exerciseQuery", name);
-        tap("exerciseAdd");
+        const WorkoutPreset* preset = matchWorkoutPreset(name);
+        ASSERT_TRUE(preset) << name.toStdString();
+        tap("pick:" + preset->key());
+    }
+
+    WorkoutExercisePicker* picker() const {
+        auto* found = window->findChild<WorkoutExercisePicker*>();
+        return found && found->isVisible() ? found : nullptr;
     }
 
     /// Records sets through the set dialog of the expanded card.
@@ -435,6 +446,201 @@ TEST_F(WorkoutEditorTest, TheEffortOfADoneSetIsRatedAndRemoved) {
     tap("effortPickerClear");
     EXPECT_FALSE(editor()->draft().exercises()[0].sets()[0].rir());
     EXPECT_TRUE(findText(*window, "Усилие"));
+}
+
+TEST_F(WorkoutEditorTest, ThePickerOffersRecentAndCatalogExercisesAndCreatesOwnOnes) {
+    const WorkoutExercise own = exercise("Мой жим", {doneSet()});
+    const WorkoutSession earlier = WorkoutSession::start(
+        {.now = platform::now() - 72h, .exercises = {own, own.copyWith({.machine = machine()})}});
+    await(journal->saveDraft(earlier));
+    await(journal->finish(earlier));
+    launch(WorkoutSession::start());
+
+    tap("addExercise");
+    ASSERT_TRUE(picker());
+    EXPECT_TRUE(findText(*window, "Выбрать упражнение"));
+    auto* list = window->findChild<QWidget*>("pickerList");
+    ASSERT_TRUE(list);
+    const auto rows = list->findChildren<ListTile*>(Qt::FindDirectChildrenOnly);
+    ASSERT_GE(rows.size(), 3);
+    // Own exercise first with an empty query, then the two recorded ones, newest order kept.
+    EXPECT_EQ(rows[0]->objectName(), "pickerCreate");
+    EXPECT_EQ(rows[0]->title(), "Своё упражнение");
+    EXPECT_EQ(rows[1]->objectName(), "pick:" + own.key());
+    EXPECT_EQ(rows[2]->objectName(), "pick:" + own.copyWith({.machine = machine()}).key());
+    EXPECT_TRUE(findText(*window, "Из ваших тренировок"));
+    saveScreenshot("workout_picker", *window);
+    // A narrow page names the field shortly and marks no plain choice.
+    const auto fieldLabel = [this] {
+        auto* field = window->findChild<TextField*>("exerciseQuery");
+        return field ? field->editor()->accessibleName() : QString();
+    };
+    EXPECT_EQ(fieldLabel(), "Название или группа мышц");
+    resize(280, 900);
+    settle();
+    EXPECT_EQ(fieldLabel(), "Поиск");
+    saveScreenshot("workout_picker_narrow", *window);
+    resize(1280, 2200);
+    settle();
+    EXPECT_EQ(fieldLabel(), "Название или группа мышц");
+
+    // An alias names a preset among the choices: nothing to create.
+    type("exerciseQuery", "жим штанги лежа");
+    EXPECT_FALSE(visible("pickerCreate"));
+    type("exerciseQuery", "Зашагивания  с подвохом");
+    EXPECT_TRUE(findText(*window, "Создать «Зашагивания с подвохом»"));
+    EXPECT_TRUE(visible("pickerNothing"));
+    tap("pickerCreate");
+    EXPECT_TRUE(findText(*window, "Своё упражнение"));
+    EXPECT_TRUE(findText(*window, "Как учитывать вес"));
+    tap("customKind_bodyweight");
+    saveScreenshot("workout_picker_custom", *window);
+    tap("customAdd");
+    ASSERT_EQ(editor()->draft().exercises().size(), 1);
+    const WorkoutExercise added = editor()->draft().exercises()[0];
+    EXPECT_EQ(added.name(), "Зашагивания с подвохом");
+    EXPECT_EQ(added.kind(), LoadKind::bodyweight);
+
+    // The same again is present: not with that load kind, but with another one.
+    tap("addExercise");
+    type("exerciseQuery", "Зашагивания с подвохом");
+    tap("pickerCreate");
+    auto* adding = window->findChild<QWidget*>("customAdd");
+    ASSERT_TRUE(adding);
+    EXPECT_TRUE(adding->isEnabled());
+    tap("customKind_bodyweight");
+    adding = window->findChild<QWidget*>("customAdd");
+    EXPECT_FALSE(adding->isEnabled());
+    tap("customBack");
+    EXPECT_EQ(picker()->query(), "Зашагивания с подвохом");
+
+    // The muscle filter: a new group clears the region chip.
+    type("exerciseQuery", "");
+    tap("muscleFilter");
+    ASSERT_TRUE(visible("muscleSheet"));
+    tap("muscleSchemeToggle");
+    ASSERT_TRUE(visible("muscleFigures"));
+    saveScreenshot("workout_picker_muscles", *window);
+    tap("muscle_chest");
+    EXPECT_EQ(picker()->filterGroup(), MuscleGroup::chest);
+    tap("region_upperChest");
+    EXPECT_EQ(picker()->filterRegion(), MuscleFocus::upperChest);
+    tap("muscleFilter");
+    tap("muscle_shoulders");
+    EXPECT_EQ(picker()->filterGroup(), MuscleGroup::shoulders);
+    EXPECT_FALSE(picker()->filterRegion());
+    EXPECT_TRUE(visible("region_sideDelts"));
+    tap("pickerBack");
+    EXPECT_FALSE(picker());
+    EXPECT_EQ(editor()->draft().exercises().size(), 1);
+}
+
+TEST_F(WorkoutEditorTest, APairedWorkoutTakesTurnsAndIsStoredInTheOwnTurn) {
+    launch(workout({exercise("Жим лёжа", {plannedSet(60, 8), plannedSet(60, 8)})}));
+    tap("workoutTools");
+    ASSERT_TRUE(visible("gymTools"));
+    EXPECT_TRUE(findText(*window, "Зал, замены и группы доступны в меню самого упражнения."));
+    saveScreenshot("workout_gym_tools", *window);
+    tap("tool_partner");
+    EXPECT_TRUE(findText(*window, "Начать вдвоём"));
+    tap("dialogConfirm");
+    ASSERT_TRUE(editor()->draft().paired());
+    EXPECT_FALSE(editor()->draft().partnerTurn());
+    const auto partner = editor()->draft().exercises()[0].partnerSets();
+    ASSERT_EQ(partner.size(), 2);
+    EXPECT_EQ(partner[0].kg(), 0);
+    ASSERT_TRUE(visible("athleteSwitch"));
+    EXPECT_TRUE(findText(*window, "Мои подходы"));
+    const auto steps = live->undoStack().size();
+
+    // The own set done, the turn passes to the partner within that step.
+    tap("exercise0_set0_check");
+    EXPECT_TRUE(editor()->draft().exercises()[0].sets()[0].done());
+    EXPECT_TRUE(editor()->draft().partnerTurn());
+    EXPECT_TRUE(findText(*window, "Подходы напарника"));
+    EXPECT_EQ(live->undoStack().size(), steps + 1);
+    saveScreenshot("workout_partner_turn", *window);
+    tap("exercise0_set0");
+    type("setWeight", "40");
+    tap("setPrimary");
+    tap("exercise0_set0_check");
+    EXPECT_EQ(editor()->draft().exercises()[0].partnerSets()[0].kg(), 40);
+    EXPECT_TRUE(editor()->draft().exercises()[0].partnerSets()[0].done());
+    // The partner's set done, the turn comes back.
+    EXPECT_FALSE(editor()->draft().partnerTurn());
+    EXPECT_EQ(editor()->draft().exercises()[0].sets()[0].kg(), 60);
+
+    // A turn change through the switch is no undo step.
+    const auto before = live->undoStack().size();
+    tap("athletePartner");
+    EXPECT_TRUE(editor()->draft().partnerTurn());
+    tap("athleteSelf");
+    EXPECT_FALSE(editor()->draft().partnerTurn());
+    tap("athletePartner");
+    EXPECT_TRUE(editor()->draft().partnerTurn());
+    EXPECT_EQ(live->undoStack().size(), before);
+
+    // With a done partner set there is no going on alone.
+    tap("workoutTools");
+    EXPECT_TRUE(findText(*window, "Управление очередью"));
+    EXPECT_TRUE(findText(*window, "Сейчас напарник"));
+    tap("tool_partner");
+    EXPECT_FALSE(visible("partnerSolo"));
+    EXPECT_TRUE(visible("partnerShare"));
+    tap("partnerSwitch");
+    EXPECT_FALSE(editor()->draft().partnerTurn());
+    tap("athletePartner");
+    ASSERT_TRUE(editor()->draft().partnerTurn());
+
+    waitForSaves();
+    holdToFinish();
+    tap("dialogConfirm");
+    ASSERT_TRUE(waitUntil([&] { return launched->isDone(); }));
+    const WorkoutHistory history = await(journal->readHistory());
+    ASSERT_EQ(history.sessions.size(), 1);
+    const WorkoutSession& stored = history.sessions[0];
+    EXPECT_TRUE(stored.paired());
+    EXPECT_FALSE(stored.partnerTurn());
+    ASSERT_EQ(stored.exercises()[0].sets().size(), 1);
+    EXPECT_EQ(stored.exercises()[0].sets()[0].kg(), 60);
+    ASSERT_EQ(stored.exercises()[0].partnerSets().size(), 1);
+    EXPECT_EQ(stored.exercises()[0].partnerSets()[0].kg(), 40);
+}
+
+TEST_F(WorkoutEditorTest, ABodyWeightSetTakesTheMeasuredWeightOnlyInTheOwnTurn) {
+    await(ProfileSecureStorage::scoped().write(
+        MeasurementJournal::recordKey,
+        R"({"version":1,"nextId":2,"records":[{"id":1,"date":")"
+            + platform::now().localDate().addDays(-2).toString(Qt::ISODate)
+            + R"(","values":{"weight":77.5,"height":180.0}}]})"));
+    const WorkoutExercise pullups = WorkoutExercise(
+        {.name = "Подтягивания", .kind = LoadKind::bodyweight, .sets = {plannedSet(0, 8)}});
+    launch(pairedWorkout({pullups.copyWith({.partnerSets = QList{plannedSet(0, 6)}})}));
+    tap("exercise0_set0_check");
+    EXPECT_EQ(editor()->draft().exercises()[0].sets()[0].bodyWeightKg(), 77.5);
+    // The partner's turn follows; the own measurements are not the partner's.
+    ASSERT_TRUE(editor()->draft().partnerTurn());
+    tap("exercise0_set0_check");
+    EXPECT_TRUE(editor()->draft().exercises()[0].partnerSets()[0].done());
+    EXPECT_FALSE(editor()->draft().exercises()[0].partnerSets()[0].bodyWeightKg());
+}
+
+TEST_F(WorkoutEditorTest, GoingOnAloneDropsThePartnersPlan) {
+    launch(workout({exercise("Жим лёжа", {plannedSet(60, 8)})}));
+    tap("gymToolsChip");
+    tap("tool_partner");
+    tap("dialogConfirm");
+    ASSERT_TRUE(editor()->draft().paired());
+    tap("workoutTools");
+    tap("tool_partner");
+    EXPECT_FALSE(visible("partnerShare"));
+    tap("partnerSolo");
+    EXPECT_TRUE(findText(*window, "Продолжить одному?"));
+    tap("dialogConfirm");
+    EXPECT_FALSE(editor()->draft().paired());
+    EXPECT_FALSE(visible("athleteSwitch"));
+    EXPECT_TRUE(editor()->draft().exercises()[0].partnerSets().isEmpty());
+    EXPECT_EQ(editor()->draft().exercises()[0].sets().size(), 1);
 }
 
 } // namespace
