@@ -1,8 +1,8 @@
 #include "athlete/gym/workout_launch.h"
 
+#include "athlete/gym/workout_detail_screen.h"
 #include "athlete/gym/workout_editor_dialogs.h"
 #include "athlete/gym/workout_editor_screen.h"
-#include "athlete/gym/workout_seams.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
@@ -144,8 +144,11 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
             }
         }
     }
-    if (screen)
-        co_await showWorkoutDetailSeam(screen, *saved);
+    if (screen) {
+        WorkoutDetailOptions summary{
+            .workout = *saved, .history = history, .journal = &journal, .partialHistory = partial};
+        co_await showWorkoutDetail(screen, std::move(summary));
+    }
     if (screen && saved->id() == opened->id() && callback)
         co_await callback(screen, *saved);
 }

@@ -7,9 +7,6 @@
 
 namespace veltram {
 
-/// The repetitions of a set: "8 повт", or "Л 5 · П —" for a set recorded per side.
-QString sideRepsLabel(const WorkoutSet& set);
-
 /// The left and right repetitions of an exercise's working sets recorded per side over the 30
 /// days that end with the day of `now`.
 class WorkoutSides {
