@@ -2,6 +2,7 @@
 
 #include "athlete/gym/workout_editor_dialogs.h"
 #include "athlete/gym/workout_editor_screen.h"
+#include "athlete/gym/workout_guide_button.h"
 #include "athlete/gym/workout_sides.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
@@ -226,6 +227,8 @@ void ExerciseCard::buildBody() {
     const bool anyDone = anyDoneSet(exercise);
     if (exercise.machine() && !exercise.machine()->settings().isEmpty())
         m_content->add(muted(exercise.machine()->settings()));
+    if (QWidget* guide = makeWorkoutExerciseGuideButton(exercise, {.withThumbnail = true}))
+        m_content->add(new Row({guide}));
 
     const MuscleProfile muscles = exerciseMuscles(exercise);
     if (!exercise.primaryMuscle() && muscles.hasGroups()) {

@@ -1,7 +1,7 @@
 #include "athlete/gym/workout_detail_screen.h"
 
-#include "athlete/gym/workout_editor_screen.h"
 #include "athlete/gym/workout_guide_button.h"
+#include "athlete/gym/workout_launch.h"
 #include "athlete/gym/workout_metrics.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
@@ -331,13 +331,7 @@ Task<> WorkoutDetailScreen::edit() {
                                        .session = m_session,
                                        .history = m_options.history,
                                        .partialHistory = m_options.partialHistory};
-    const auto page = navigator->push<WorkoutSession>(
-        [options](const TypedRoute<WorkoutSession>& route) {
-            return new WorkoutEditorScreen(route, options);
-        },
-        [](WidgetBuilder content) {
-            return std::make_unique<PageRoute>(std::move(content), "/workout/editor");
-        });
+    const TypedRoute<WorkoutSession> page = pushWorkoutEditor(*navigator, options);
     const std::optional<WorkoutSession> saved = co_await page.result();
     if (!self)
         co_return;

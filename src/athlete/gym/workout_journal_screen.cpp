@@ -325,7 +325,7 @@ QWidget* WorkoutJournalScreen::header() {
                 auto* body = new Column({}, {.spacing = 8, .padding = insets(16, 12)});
                 body->add(new PageHeading("Выбрать программу", "Готовые планы тренировок"));
                 body->add(
-                    new Text("Программы открываются из раздела «Полезное» → «Мои программы»"));
+                    new Text("Готовый план выбирается в разделе «Полезное» → «Моя программа»"));
                 co_await openPage(this, "Выбрать программу", "/workout/programs", body);
             }));
         });

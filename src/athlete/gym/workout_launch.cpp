@@ -48,6 +48,16 @@ void snack(QWidget* context, const QString& message) {
 
 } // namespace
 
+TypedRoute<WorkoutSession> pushWorkoutEditor(Navigator& navigator, WorkoutEditorOptions options) {
+    return navigator.push<WorkoutSession>(
+        [options](const TypedRoute<WorkoutSession>& route) {
+            return new WorkoutEditorScreen(route, options);
+        },
+        [](WidgetBuilder content) {
+            return std::make_unique<PageRoute>(std::move(content), "/workout/editor");
+        });
+}
+
 Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch launch,
                          WorkoutJournal& journal) {
     const QPointer<QWidget> screen(context);
@@ -116,13 +126,7 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
         co_return;
     const WorkoutEditorOptions options{
         .journal = journal, .session = *opened, .history = history, .partialHistory = partial};
-    const auto page = navigator->push<WorkoutSession>(
-        [options](const TypedRoute<WorkoutSession>& route) {
-            return new WorkoutEditorScreen(route, options);
-        },
-        [](WidgetBuilder content) {
-            return std::make_unique<PageRoute>(std::move(content), "/workout/editor");
-        });
+    const TypedRoute<WorkoutSession> page = pushWorkoutEditor(*navigator, options);
     const std::optional<WorkoutSession> saved = co_await page.result();
     if (!saved)
         co_return;
