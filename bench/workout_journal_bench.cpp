@@ -1,9 +1,8 @@
 // A journal of 2,000 finished workouts: about ten years of training.
 
-#include "platform/files.h"
+#include "bench/workout_journal_sample.h"
 #include "tests/support/await.h"
 #include "tests/support/temporary_app_paths.h"
-#include "training/workout_files.h"
 #include "training/workout_journal.h"
 #include "training/workout_review.h"
 
@@ -13,38 +12,6 @@
 
 namespace veltram {
 namespace {
-
-constexpr int workoutCount = 2000;
-
-WorkoutSession generateWorkout(int number) {
-    const Instant start = Instant::fromLocal(QDate(2015, 1, 1).addDays(number * 2), QTime(18, 30));
-    QList<WorkoutExercise> exercises;
-    for (int exercise = 0; exercise < 7; ++exercise) {
-        QList<WorkoutSet> sets;
-        for (int set = 0; set < 5; ++set) {
-            sets.append(WorkoutSet({.kg = 40 + 2.5 * (set + number % 20),
-                                    .reps = 12 - set,
-                                    .done = true,
-                                    .warmup = set == 0,
-                                    .rir = 2}));
-        }
-        const QString name = QStringLiteral("Жим гантелей лёжа %1").arg((number + exercise) % 40);
-        exercises.append(WorkoutExercise({.name = name, .sets = sets, .restSeconds = 90}));
-    }
-    return WorkoutSession::start({.now = start, .exercises = exercises})
-        .copyWith({.finishedAt = start + std::chrono::minutes(75)});
-}
-
-/// Written without the journal, which would wait for the disk 2,000 times.
-void generateJournal(const QString& folder) {
-    platform::createPrivateFolder(folder);
-    for (int number = 0; number < workoutCount; ++number) {
-        const WorkoutSession workout = generateWorkout(number);
-        QFile file(folder + '/' + WorkoutFiles::recordName(workout.id()));
-        if (!file.open(QFile::WriteOnly) || file.write(encodeJsonUtf8(workout.toJson())) < 0)
-            qFatal("Cannot write %s", qUtf8Printable(file.fileName()));
-    }
-}
 
 // In both, "Time" is what the user waits and "CPU" the share of the UI thread.
 

@@ -1,6 +1,6 @@
 #include "screens/useful_screen.h"
 
-#include "athlete/gym/workout_start_screen.h"
+#include "athlete/gym/workout_journal_screen.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
@@ -244,7 +244,7 @@ UsageScreen usageOf(AthleteTool tool) {
 QWidget* buildAthleteTool(AthleteTool tool) {
     switch (tool) {
     case AthleteTool::workout:
-        return new WorkoutStartScreen;
+        return new WorkoutJournalScreen;
     case AthleteTool::nutrition:
         return new PendingToolScreen("КБЖУ", "Калории, белки, жиры и углеводы");
     case AthleteTool::measurements:

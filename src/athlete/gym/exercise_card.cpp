@@ -2,6 +2,7 @@
 
 #include "athlete/gym/workout_editor_dialogs.h"
 #include "athlete/gym/workout_editor_screen.h"
+#include "athlete/gym/workout_guide_button.h"
 #include "athlete/gym/workout_muscle_figures.h"
 #include "athlete/gym/workout_seams.h"
 #include "athlete/gym/workout_sides.h"
@@ -153,7 +154,10 @@ QString ExerciseCard::shapeOf(const Model& model) {
            + QString::number(model.partnerTurn) + QString::number(model.compact) + '|'
            + model.stationLabel.value_or(QString()) + '|' + QString::number(exercise.sets().size())
            + QString::number(anyDoneSet(exercise))
-           + (model.previous ? encodeJson(model.previous->toJson()) : QString());
+           + (model.previous ? encodeJson(model.previous->toJson()) : QString()) + '|'
+           + (model.hint ? model.hint->lastTime + model.hint->suggestion.value_or(QString())
+                         : QString())
+           + '|' + model.reviewLine.value_or(QString());
 }
 
 void ExerciseCard::build() {
@@ -229,6 +233,8 @@ void ExerciseCard::buildBody() {
     const bool anyDone = anyDoneSet(exercise);
     if (exercise.machine() && !exercise.machine()->settings().isEmpty())
         m_content->add(muted(exercise.machine()->settings()));
+    if (QWidget* guide = makeWorkoutExerciseGuideButton(exercise, {.withThumbnail = true}))
+        m_content->add(new Row({guide}));
 
     const MuscleProfile muscles = exerciseMuscles(exercise);
     if (!exercise.primaryMuscle() && muscles.hasGroups()) {
@@ -264,11 +270,28 @@ void ExerciseCard::buildBody() {
         m_content->add(kind);
     }
 
-    if (m_model.previous) {
-        if (const auto work = previousWorkSeam(*m_model.previous)) {
-            auto* last = new Text("В прошлый раз: " + *work);
+    if (m_model.previous && m_model.hint) {
+        {
+            if (m_model.hint->suggestion)
+                m_content->add(new Text("Что поставить сегодня?", textTheme().titleSmall));
+            auto* last = new Text("В прошлый раз: " + m_model.hint->lastTime);
             last->setObjectName(keyOf(index) + "_previous");
             m_content->add(last);
+            if (m_model.reviewLine) {
+                auto* review = new Text(*m_model.reviewLine,
+                                        m_model.reviewWarns
+                                            ? textTheme().bodyMedium.withColor(colorScheme().error)
+                                            : textTheme().bodyMedium);
+                review->setObjectName(keyOf(index) + "_review");
+                m_content->add(review);
+            }
+            if (m_model.hint->suggestion) {
+                auto* suggestion =
+                    new Text(*m_model.hint->suggestion,
+                             textTheme().bodyMedium.withColor(colorScheme().primary));
+                suggestion->setObjectName(keyOf(index) + "_suggestion");
+                m_content->add(suggestion);
+            }
             auto* repeat = new TextButton(Icons::restore, "Повторить прошлые подходы",
                                           [this, index] { m_host.copyPrevious(index); });
             repeat->setObjectName(keyOf(index) + "_repeat");

@@ -1,11 +1,11 @@
 #include "athlete/gym/live_workout.h"
 
-#include "athlete/gym/workout_seams.h"
 #include "data/browser_records_native.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/frame_scheduler.h"
 #include "platform/clock.h"
 #include "training/workout_rules.h"
+#include "training/workout_statistics.h"
 
 namespace veltram {
 
@@ -43,19 +43,32 @@ int firstWithWorkLeft(const QList<WorkoutExercise>& exercises) {
     return -1;
 }
 
+namespace {
+
+/// The record the workout, taken as finished now, sets for the exercise key.
+std::optional<ExerciseRecord> recordFor(const WorkoutSession& workout, const QString& key,
+                                        const QList<WorkoutSession>& history) {
+    const WorkoutSession finished =
+        workout.copyWith({.finishedAt = std::max(platform::now(), workout.startedAt())});
+    for (const ExerciseRecord& record : workoutRecords(finished, history)) {
+        if (record.exercise.key() == key)
+            return record;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool newGymRecord(const WorkoutSession& before, const WorkoutSession& after, qsizetype index,
                   const QList<WorkoutSession>& history, bool partialHistory) {
     if (partialHistory || history.isEmpty() || before.partnerTurn() || index < 0
         || index >= after.exercises().size())
         return false;
     const QString key = after.exercises()[index].key();
-    const Instant now = platform::now();
-    const auto recordAfter = gymRecordSeam(
-        after.copyWith({.finishedAt = std::max(now, after.startedAt())}), key, history);
+    const auto recordAfter = recordFor(after, key, history);
     if (!recordAfter)
         return false;
-    const auto recordBefore = gymRecordSeam(
-        before.copyWith({.finishedAt = std::max(now, before.startedAt())}), key, history);
+    const auto recordBefore = recordFor(before, key, history);
     if (!recordBefore || recordBefore->metric != recordAfter->metric)
         return true;
     return recordAfter->value > recordBefore->value;

@@ -22,8 +22,10 @@
 #include "engine/ui/text_scaler.h"
 #include "platform/clock.h"
 #include "scopes/privacy.h"
+#include "training/workout_format.h"
 #include "training/workout_groups.h"
 #include "training/workout_rules.h"
+#include "training/workout_share_text.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
@@ -88,6 +90,38 @@ private:
     QWidget* m_child;
     int m_maxWidth;
 };
+
+/// The hint and the review line of an expanded card whose exercise was done before.
+void fillReview(ExerciseCard::Model& model, const WorkoutSession& draft, bool recording,
+                bool partialHistory, const WorkoutReview* reviews) {
+    const WorkoutExercise& exercise = model.exercise;
+    const bool tired = draft.readiness() == WorkoutReadiness::tired;
+    const bool drop = exercise.block() && exercise.block()->kind == BlockKind::drop;
+    const bool anyWorking = !model.previous->workingSets().isEmpty();
+    const ExerciseReview* review = recording && !partialHistory && anyWorking && reviews
+                                       ? reviews->review(exercise.key())
+                                       : nullptr;
+    bool hold = !recording || drop || partialHistory || tired || !review;
+    if (!hold) {
+        if (review->repeatedDecline() || review->lowReserve())
+            hold = true;
+        else
+            hold = review->last().rir().value_or(2) < 2
+                   || review->direction() == ExerciseDirection::down
+                   || (review->direction() == ExerciseDirection::different
+                       && exercise.kind() == LoadKind::bodyweight);
+    }
+    model.hint = workoutNextHint(exercise, hold, draft.source().has_value(), *model.previous);
+    const bool doneWorking = std::ranges::any_of(
+        exercise.sets(), [](const WorkoutSet& set) { return set.done() && !set.warmup(); });
+    if (review && review->prior() && !doneWorking) {
+        QString line = "Первый подход · " + review->label().toLower();
+        model.reviewWarns = review->watchRecovery();
+        if (!tired && (review->watchRecovery() || review->flat() || review->moreReserve()))
+            line += ". " + review->advice();
+        model.reviewLine = line;
+    }
+}
 
 } // namespace
 
@@ -273,6 +307,7 @@ const std::map<QString, WorkoutExercise>& WorkoutEditorScreen::previous() {
         }
     }
     m_previous = std::move(found);
+    m_review = WorkoutReview::from(m_history, start, m_draft.id());
     return *m_previous;
 }
 
@@ -749,9 +784,7 @@ Task<> WorkoutEditorScreen::checkIn() {
 }
 
 Task<> WorkoutEditorScreen::share() {
-    const QStringList blocks = entryShareSeam(m_draft);
-    co_await showPersonalDataShare(this, std::vector<QString>(blocks.begin(), blocks.end()),
-                                   "Запись тренировки");
+    co_await showPersonalDataShare(this, workoutEntryShareRecords(m_draft), "Запись тренировки");
 }
 
 Task<> WorkoutEditorScreen::openMenu() {
@@ -1095,8 +1128,11 @@ void WorkoutEditorScreen::rebuild() {
             model.history = &m_history;
             model.draft = m_draft;
             const auto& found = previous();
-            if (const auto entry = found.find(model.exercise.key()); entry != found.end())
+            if (const auto entry = found.find(model.exercise.key()); entry != found.end()) {
                 model.previous = entry->second;
+                fillReview(model, m_draft, m_recording, m_partialHistory,
+                           m_review ? &*m_review : nullptr);
+            }
         }
         m_cards[std::size_t(i)]->setModel(std::move(model));
     }

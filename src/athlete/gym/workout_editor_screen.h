@@ -5,6 +5,8 @@
 #include "engine/ui/flex.h"
 #include "engine/ui/route.h"
 #include "training/workout_journal.h"
+#include "training/workout_next_hint.h"
+#include "training/workout_review.h"
 
 #include <map>
 
@@ -146,6 +148,8 @@ private:
     WorkoutSession m_draft;
     int m_expanded = -1;
     std::optional<std::map<QString, WorkoutExercise>> m_previous;
+    /// Built with `m_previous`, over the same history and start.
+    std::optional<WorkoutReview> m_review;
     std::optional<Task<std::optional<double>>> m_measuredWeight;
     bool m_finishing = false;
     bool m_saveFailed = false;
@@ -211,6 +215,11 @@ public:
         bool partnerTurn = false;
         /// What the exercise did the last time, on the expanded card.
         std::optional<WorkoutExercise> previous;
+        /// What the previous work suggests for today, with `previous`.
+        std::optional<WorkoutNextHint> hint;
+        /// "Первый подход · …" with the review's advice, and whether it warns.
+        std::optional<QString> reviewLine;
+        bool reviewWarns = false;
         std::optional<QString> stationLabel;
         bool compact = false;
         /// For the sides of the expanded card on the athlete's own turn.

@@ -1,8 +1,8 @@
 #include "athlete/gym/workout_launch.h"
 
+#include "athlete/gym/workout_detail_screen.h"
 #include "athlete/gym/workout_editor_dialogs.h"
 #include "athlete/gym/workout_editor_screen.h"
-#include "athlete/gym/workout_seams.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
@@ -47,6 +47,16 @@ void snack(QWidget* context, const QString& message) {
 }
 
 } // namespace
+
+TypedRoute<WorkoutSession> pushWorkoutEditor(Navigator& navigator, WorkoutEditorOptions options) {
+    return navigator.push<WorkoutSession>(
+        [options](const TypedRoute<WorkoutSession>& route) {
+            return new WorkoutEditorScreen(route, options);
+        },
+        [](WidgetBuilder content) {
+            return std::make_unique<PageRoute>(std::move(content), "/workout/editor");
+        });
+}
 
 Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch launch,
                          WorkoutJournal& journal) {
@@ -116,13 +126,7 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
         co_return;
     const WorkoutEditorOptions options{
         .journal = journal, .session = *opened, .history = history, .partialHistory = partial};
-    const auto page = navigator->push<WorkoutSession>(
-        [options](const TypedRoute<WorkoutSession>& route) {
-            return new WorkoutEditorScreen(route, options);
-        },
-        [](WidgetBuilder content) {
-            return std::make_unique<PageRoute>(std::move(content), "/workout/editor");
-        });
+    const TypedRoute<WorkoutSession> page = pushWorkoutEditor(*navigator, options);
     const std::optional<WorkoutSession> saved = co_await page.result();
     if (!saved)
         co_return;
@@ -144,8 +148,11 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
             }
         }
     }
-    if (screen)
-        co_await showWorkoutDetailSeam(screen, *saved);
+    if (screen) {
+        WorkoutDetailOptions summary{
+            .workout = *saved, .history = history, .journal = &journal, .partialHistory = partial};
+        co_await showWorkoutDetail(screen, std::move(summary));
+    }
     if (screen && saved->id() == opened->id() && callback)
         co_await callback(screen, *saved);
 }

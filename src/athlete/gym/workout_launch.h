@@ -1,6 +1,7 @@
 #pragma once
 
 #include "athlete/gym/live_workout.h"
+#include "athlete/gym/workout_editor_screen.h"
 #include "training/training_progress.h"
 
 namespace veltram {
@@ -19,6 +20,10 @@ struct WorkoutLaunch {
     /// Only reopens the stored draft, when it is this workout.
     bool resumeOnly = false;
 };
+
+/// The editor as a page of its own over `navigator`; it closes with the saved workout.
+engine::TypedRoute<WorkoutSession> pushWorkoutEditor(engine::Navigator& navigator,
+                                                     WorkoutEditorOptions options);
 
 /// The one way into recording a workout: opens the stored draft, or `session` when there is none,
 /// in the workout editor, and after a finish marks the program day and shows the workout. Failures

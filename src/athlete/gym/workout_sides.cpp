@@ -1,12 +1,13 @@
 #include "athlete/gym/workout_sides.h"
 
-#include "athlete/gym/workout_seams.h"
+#include "data/calendar_dates.h"
 #include "engine/ui/bottom_sheet.h"
 #include "engine/ui/card.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
+#include "training/workout_format.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 
 #include <QPainter>
@@ -187,7 +188,7 @@ void WorkoutSidesCard::openHistory() {
             for (auto day = days.rbegin(); day != days.rend(); ++day) {
                 const WorkoutSides::Totals& totals = day->second;
                 column->add(new Divider);
-                column->add(new Text(dayMonthSeam(day->first) + " · подходов "
+                column->add(new Text(workoutDate(localMidnight(day->first), false) + " · подходов "
                                          + QString::number(totals.sets),
                                      textTheme().titleSmall));
                 column->add(barRow("Левая", totals.left, scale, colorScheme().primary));

@@ -304,8 +304,8 @@ TEST_F(StartGuideInShell, TheAppBarOffersItInANarrowWindowOffTheNews) {
     click(visible("start-guide-workout"));
     settle();
     EXPECT_EQ(shell->section(), AppSection::useful);
-    ASSERT_TRUE(visible("workoutStart"));
-    EXPECT_TRUE(findText(*visible("workoutStart"), "Дневник тренировок"));
+    ASSERT_TRUE(visible("workoutJournal"));
+    EXPECT_TRUE(findText(*visible("workoutJournal"), "Дневник тренировок"));
     EXPECT_EQ(usage.screens.back(), UsageScreen::workout);
 }
 

@@ -101,6 +101,14 @@ protected:
         tap(done ? "setPrimary" : "setSecondary");
     }
 
+    /// The finished workout's summary follows the editor; the launch ends when it is closed.
+    bool closeSummary() {
+        if (!waitUntil([this] { return visible("workoutDetail") != nullptr; }))
+            return false;
+        navigator().pop();
+        return waitUntil([&] { return launched->isDone(); });
+    }
+
     void holdToFinish() {
         QWidget* button = visible("gym-complete");
         ASSERT_TRUE(button);
@@ -168,7 +176,7 @@ TEST_F(WorkoutEditorTest, RecordsAWholeWorkoutAndFinishesItByHolding) {
     EXPECT_TRUE(findText(*window, "Завершить тренировку?"));
     EXPECT_TRUE(findText(*window, "Неотмеченных подходов: 2. В истории останутся выполненные"));
     tap("dialogConfirm");
-    ASSERT_TRUE(waitUntil([&] { return launched->isDone(); }));
+    ASSERT_TRUE(closeSummary());
     launched->result();
     EXPECT_FALSE(editor());
     EXPECT_EQ(storedDraft(), "(none)");
@@ -308,13 +316,13 @@ TEST_F(WorkoutEditorTest, AFinishMarksTheProgramDayButNeverACoachTask) {
     launch(workout({exercise("Жим", {doneSet()})}));
     // A free workout marks nothing.
     holdToFinish();
-    ASSERT_TRUE(waitUntil([&] { return launched->isDone(); }));
+    ASSERT_TRUE(closeSummary());
     for (const auto& [key, text] : store->records)
         EXPECT_FALSE(key.contains("veltram.training.days.v1.")) << key.toStdString();
 
     launch(WorkoutSession::start({.source = day, .exercises = {exercise("Жим", {doneSet()})}}));
     holdToFinish();
-    ASSERT_TRUE(waitUntil([&] { return launched->isDone(); }));
+    ASSERT_TRUE(closeSummary());
     EXPECT_EQ(store->records[browserRecordKey("veltram.training.days.v1.full-body")], R"(["a"])");
 }
 
@@ -322,7 +330,7 @@ TEST_F(WorkoutEditorTest, ACoachTaskIsNotMarkedAsAProgramDay) {
     const WorkoutSource task{.programId = "coach-room1", .dayId = "f1"};
     launch(WorkoutSession::start({.source = task, .exercises = {exercise("Жим", {doneSet()})}}));
     holdToFinish();
-    ASSERT_TRUE(waitUntil([&] { return launched->isDone(); }));
+    ASSERT_TRUE(closeSummary());
     EXPECT_FALSE(store->records.contains(browserRecordKey("veltram.training.days.v1.coach-room1")));
     EXPECT_EQ(snackBar(), "Тренировка сохранена. Проверьте отметку в кабинете тренера");
 }

@@ -3,6 +3,7 @@
 #include "tests/support/time_zone.h"
 #include "tests/support/window_fixture.h"
 #include "tests/training/workout_samples.h"
+#include "training/workout_format.h"
 
 namespace veltram::test {
 namespace {
