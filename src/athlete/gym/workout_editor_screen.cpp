@@ -887,9 +887,8 @@ Task<> WorkoutEditorScreen::pair() {
         break;
     }
     case PartnerAction::share: {
-        const QStringList blocks = entryShareSeam(partnerRecord(m_draft));
-        co_await showPersonalDataShare(this, std::vector<QString>(blocks.begin(), blocks.end()),
-                                       "Подходы напарника");
+        const std::vector<QString> blocks = workoutEntryShareRecords(partnerRecord(m_draft));
+        co_await showPersonalDataShare(this, blocks, "Подходы напарника");
         break;
     }
     }

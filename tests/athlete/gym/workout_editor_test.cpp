@@ -603,7 +603,7 @@ TEST_F(WorkoutEditorTest, APairedWorkoutTakesTurnsAndIsStoredInTheOwnTurn) {
     waitForSaves();
     holdToFinish();
     tap("dialogConfirm");
-    ASSERT_TRUE(waitUntil([&] { return launched->isDone(); }));
+    ASSERT_TRUE(closeSummary());
     const WorkoutHistory history = await(journal->readHistory());
     ASSERT_EQ(history.sessions.size(), 1);
     const WorkoutSession& stored = history.sessions[0];
