@@ -19,8 +19,9 @@ Task<bool> DesktopSaveFile::save(QByteArray content, QString title, QString sugg
                                                       QStringLiteral("PNG (*.png)"));
     if (path.isEmpty())
         co_return false;
-    co_await engine::runInBackground(
+    const Task<> writing = engine::runInBackground(
         [path, content = std::move(content)] { platform::writeFileAtomically(path, content); });
+    co_await writing;
     co_return true;
 }
 
