@@ -9,42 +9,13 @@
 #include "engine/ui/route.h"
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
+#include "news/news_visibility.h"
 
 #include <QVBoxLayout>
-
-#include <map>
 
 namespace veltram {
 
 using namespace engine;
-
-/// One watch per navigator tells the buttons under it that the page on top changed.
-class NewsSpeechButton::RouteWatch : public NavigatorObserver {
-public:
-    static void watch(Navigator* navigator, NewsSpeechButton* button) {
-        static std::map<const Navigator*, std::weak_ptr<RouteWatch>> watches;
-        std::shared_ptr<RouteWatch> found = watches[navigator].lock();
-        if (!found) {
-            found = std::make_shared<RouteWatch>();
-            watches[navigator] = found;
-            navigator->addObserver(found);
-        }
-        std::erase_if(found->m_buttons, [](const auto& known) { return !known; });
-        found->m_buttons.emplace_back(button);
-        button->m_routeWatch = found;
-    }
-
-    void didChangeTop(Route&, Route*) override {
-        const std::vector<QPointer<NewsSpeechButton>> buttons = m_buttons;
-        for (const auto& button : buttons) {
-            if (button)
-                button->routeChanged();
-        }
-    }
-
-private:
-    std::vector<QPointer<NewsSpeechButton>> m_buttons;
-};
 
 NewsSpeechButton::NewsSpeechButton(QString id, QString title, QString body, QWidget* parent)
     : QWidget(parent), m_id(std::move(id)), m_title(std::move(title)), m_body(std::move(body)) {
@@ -79,10 +50,12 @@ void NewsSpeechButton::createController() {
 
 void NewsSpeechButton::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_routeWatch)
+    if (m_watched)
         return;
-    if (const Route* route = Route::of(this); route && route->navigator())
-        RouteWatch::watch(route->navigator(), this);
+    if (const Route* route = Route::of(this); route && route->navigator()) {
+        watchTopRoute(route->navigator(), this, [this] { routeChanged(); });
+        m_watched = true;
+    }
 }
 
 void NewsSpeechButton::routeChanged() {

@@ -32,8 +32,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    class RouteWatch;
-
     void createController();
     void rebuild();
     void routeChanged();
@@ -43,7 +41,7 @@ private:
     QString m_body;
     std::unique_ptr<NewsSpeechController> m_speech;
     engine::Column* m_content = nullptr;
-    std::shared_ptr<RouteWatch> m_routeWatch;
+    bool m_watched = false;
     QString m_shownError;
 };
 
