@@ -152,35 +152,41 @@ Task<> showNotificationSetup(QWidget* context, NewsPushService& newsPush,
     co_await route.closed();
 }
 
+NewsNotificationSettings::NewsNotificationSettings(NewsPushService& newsPush, QWidget* route)
+    : m_newsPush(&newsPush), m_content(new Column({}, {.align = Align::stretch})) {
+    setObjectName("newsNotificationSettings");
+    auto* close = new TextButton("Закрыть", closing(route));
+    close->setObjectName("closeNewsNotificationSettings");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(new AlertDialog({
+        .title = "Уведомления о новостях",
+        .content = m_content,
+        .actions = {close},
+    }));
+    newsPush.addListener(this, [this] { rebuild(); });
+    rebuild();
+}
+
+void NewsNotificationSettings::rebuild() {
+    m_content->clear();
+    if (!m_newsPush)
+        return;
+    auto* toggle = new SwitchTile("Новые публикации Divarivu", m_newsPush->statusLabel(),
+                                  m_newsPush->enabled(), {});
+    toggle->setObjectName("newsPushSwitch");
+    toggle->setEnabled(false);
+    m_content->add(toggle);
+    if (m_newsPush->busy())
+        m_content->add(new LinearProgressIndicator);
+    m_content->add(gap(12));
+    m_content->add(new Text("Нажатие на уведомление откроет новость — напоминания калькулятора "
+                            "настраиваются отдельно"));
+}
+
 Task<> showNewsNotificationSettings(const QWidget* context, NewsPushService& newsPush) {
-    QPointer<NewsPushService> service(&newsPush);
-    Route& route = showDialog(context, [service](QWidget* parent) {
-        auto* content = new Column({}, {.align = Align::stretch});
-        const auto build = [content, service] {
-            content->clear();
-            if (!service)
-                return;
-            auto* toggle = new SwitchTile("Новые публикации Divarivu", service->statusLabel(),
-                                          service->enabled(), {});
-            toggle->setObjectName("newsPushSwitch");
-            toggle->setEnabled(false);
-            content->add(toggle);
-            if (service->busy())
-                content->add(new LinearProgressIndicator);
-            content->add(gap(12));
-            content->add(new Text("Нажатие на уведомление откроет новость — напоминания "
-                                  "калькулятора настраиваются отдельно"));
-        };
-        build();
-        if (service)
-            service->addListener(content, build);
-        auto* close = new TextButton("Закрыть", closing(parent));
-        close->setObjectName("closeNewsNotificationSettings");
-        return new AlertDialog({
-            .title = "Уведомления о новостях",
-            .content = content,
-            .actions = {close},
-        });
+    Route& route = showDialog(context, [&newsPush](QWidget* parent) {
+        return new NewsNotificationSettings(newsPush, parent);
     });
     co_await route.closed();
 }
