@@ -57,3 +57,14 @@ void setAccessibleRole(QWidget* widget, QAccessible::Role role) {
 }
 
 } // namespace veltram::engine
+
+namespace veltram::engine {
+
+void announce(QWidget* widget) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(widget, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace veltram::engine

@@ -9,3 +9,10 @@ namespace veltram::engine {
 void setAccessibleRole(QWidget* widget, QAccessible::Role role);
 
 } // namespace veltram::engine
+
+namespace veltram::engine {
+
+/// Has assistive technology read out the widget's new text at once, as a live region does.
+void announce(QWidget* widget);
+
+} // namespace veltram::engine

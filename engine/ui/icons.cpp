@@ -161,6 +161,14 @@ Strokes strokesOf(Icons icon) {
         return Strokes().arc({12, 12}, 7, 155, -310).line({{5, 4.5}, {5, 9.5}, {10, 9.5}});
     case Icons::search:
         return Strokes().arc({10, 10}, 6).line({{14.5, 14.5}, {20, 20}});
+    case Icons::notifications:
+        return Strokes()
+            .line({{5, 17}, {19, 17}, {17.5, 15}, {17.5, 10}})
+            .arc({12, 10}, 5.5, 0, 180)
+            .line({{6.5, 10}, {6.5, 15}, {5, 17}})
+            .line({{10, 20}, {14, 20}});
+    case Icons::pause:
+        return Strokes().line({{9, 6}, {9, 18}}).line({{15, 6}, {15, 18}});
     case Icons::share:
         return Strokes()
             .arc({18, 5.5}, 2.5)
@@ -168,6 +176,8 @@ Strokes strokesOf(Icons icon) {
             .arc({18, 18.5}, 2.5)
             .line({{8.2, 10.8}, {15.8, 6.7}})
             .line({{8.2, 13.2}, {15.8, 17.3}});
+    case Icons::stop:
+        return Strokes().line({{7, 7}, {17, 7}, {17, 17}, {7, 17}, {7, 7}});
     case Icons::systemUpdate:
         return Strokes()
             .line({{7, 3}, {17, 3}, {17, 21}, {7, 21}, {7, 3}})
@@ -187,6 +197,11 @@ Strokes strokesOf(Icons icon) {
             .arc({12, 12}, 3);
     case Icons::visibilityOff:
         return strokesOf(Icons::visibility).line({{4, 4}, {20, 20}});
+    case Icons::volumeUp:
+        return Strokes()
+            .line({{4, 9.5}, {7.5, 9.5}, {12, 5.5}, {12, 18.5}, {7.5, 14.5}, {4, 14.5}, {4, 9.5}})
+            .arc({12, 12}, 4, -45, 90)
+            .arc({12, 12}, 7.5, -50, 100);
     }
     Q_UNREACHABLE();
 }

@@ -42,8 +42,11 @@ enum class Icons {
     lockReset,
     /// Three dots in a row: more of the same.
     moreHorizontal,
+    /// A bell: notices from the application.
+    notifications,
     /// A box with an arrow leaving it: opens outside the application.
     openInNew,
+    pause,
     personAdd,
     playArrow,
     refresh,
@@ -53,12 +56,16 @@ enum class Icons {
     search,
     /// Three joined dots: hands something to another program.
     share,
+    /// A square: ends what is playing.
+    stop,
     /// A device with an arrow down: a new version to install.
     systemUpdate,
     /// Sliders: settings to adjust.
     tune,
     visibility,
     visibilityOff,
+    /// A loudspeaker with its sound: reads aloud.
+    volumeUp,
 };
 
 /// A standard icon; without a size or colour it takes those of the ambient IconTheme.

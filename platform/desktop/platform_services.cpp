@@ -1,6 +1,7 @@
 #include "platform/desktop/platform_services.h"
 
 #include "platform/channels/news_speech_channel.h"
+#include "platform/channels/phone_notifications_channel.h"
 #include "platform/channels/secure_store_channel.h"
 #include "platform/channels/share_channel.h"
 #include "platform/channels/url_opener_channel.h"
@@ -19,6 +20,7 @@ void installPlatformServices(engine::BinaryMessenger& messenger) {
     installService<VideoFullScreen>(std::make_shared<ChannelVideoFullScreen>(messenger));
     installService<WebPages>(std::make_shared<ChannelWebPages>(messenger));
     installService<Clipboard>(std::make_shared<QtClipboard>());
+    installService<PhoneNotifications>(std::make_shared<ChannelPhoneNotifications>(messenger));
 }
 
 } // namespace veltram::platform

@@ -4,6 +4,7 @@
 #include "platform/desktop/platform_services.h"
 #include "platform/desktop/system_text_scale.h"
 #include "platform/service.h"
+#include "widgets/save_file_dialog.h"
 
 using namespace veltram;
 
@@ -11,6 +12,7 @@ extern "C" Q_DECL_EXPORT engine::AppEntry veltramAppEntry;
 
 engine::EmbeddedApp* veltramAppEntry(const engine::AppLaunch& launch) noexcept {
     platform::installPlatformServices(launch.messenger);
+    platform::installService<platform::SaveFile>(std::make_shared<DesktopSaveFile>());
     // Text follows the desktop's size from the first frame on, and whenever the user changes it.
     auto& textScale = platform::service<platform::SystemTextScale>();
     engine::textScaler().setFactor(textScale.factor());

@@ -9,6 +9,7 @@
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
+#include "news/news_speech_button.h"
 #include "widgets/page_layout.h"
 
 #include <QCoreApplication>
@@ -72,8 +73,10 @@ NewsReading::NewsReading(AppBackend& backend, QString id, QString body, TextBuil
     m_larger->setObjectName("newsTextLarger");
     m_tools = new Row({expanded(m_estimate), m_smaller, m_normal, m_larger}, {.spacing = 4});
     m_textSlot = new Column({}, {.align = Align::stretch});
-    auto* content =
-        new Column({m_tools, m_textSlot, below}, {.spacing = 8, .align = Align::stretch});
+    m_aboveText = new Column({}, {.align = Align::stretch});
+    m_aboveText->setVisible(false);
+    auto* content = new Column({m_tools, m_aboveText, m_textSlot, below},
+                               {.spacing = 8, .align = Align::stretch});
     auto* page = new PageLayout(content, 1000);
     m_scroll = page;
     m_cover = new RestoreCover;
@@ -99,6 +102,18 @@ NewsReading::NewsReading(AppBackend& backend, QString id, QString body, TextBuil
     content->installEventFilter(this);
     buildText();
     spawn(restore());
+}
+
+NewsSpeechButton* NewsReading::addSpeechButton(QString title, QString body) {
+    if (!m_speech) {
+        m_speech = new NewsSpeechButton(m_id, std::move(title), std::move(body));
+        // With the column's 8, 12 to the text.
+        m_aboveText->add(padded(m_speech, {0, 0, 0, 4}));
+    } else {
+        m_speech->setPublication(m_id, std::move(title), std::move(body));
+    }
+    m_aboveText->setVisible(m_speech->controller().available());
+    return m_speech;
 }
 
 NewsReading::~NewsReading() {

@@ -12,10 +12,13 @@ class QScrollArea;
 namespace veltram {
 
 namespace engine {
+class Column;
 class IconButton;
 class LinearProgressIndicator;
 class Text;
 } // namespace engine
+
+class NewsSpeechButton;
 
 /// The scrolling frame of one publication: a reading progress bar, the reading time and the read
 /// share with three buttons for the text size, and the text itself, which reopens where the
@@ -39,6 +42,11 @@ public:
 
     /// From the three buttons.
     void resizeText(int step);
+
+    /// Reading aloud, between the tool row and the text, 12 above the text. `body` is the text
+    /// as the page shows it, without the pieces that link to other issues.
+    NewsSpeechButton* addSpeechButton(QString title, QString body);
+    NewsSpeechButton* speechButton() const { return m_speech; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +73,8 @@ private:
     QWidget* m_textSlot = nullptr;
     QWidget* m_text = nullptr;
     QWidget* m_tools = nullptr;
+    engine::Column* m_aboveText = nullptr;
+    NewsSpeechButton* m_speech = nullptr;
     QWidget* m_cover = nullptr;
     engine::LinearProgressIndicator* m_progress = nullptr;
     engine::Text* m_estimate = nullptr;

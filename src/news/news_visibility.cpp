@@ -5,6 +5,7 @@
 #include "engine/ui/navigator.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -14,35 +15,48 @@ namespace veltram {
 
 using namespace engine;
 
-/// Tells the wrappers under one navigator when another route comes over theirs or goes. There is
-/// one for each navigator, which keeps it; wrappers that have gone are forgotten as it goes.
-class NewsVisibility::RouteWatch : public NavigatorObserver {
+namespace {
+
+/// Tells the widgets under one navigator when another route comes over theirs or goes. There is
+/// one for each navigator, which keeps it; widgets that have gone are forgotten as it goes.
+class TopRouteWatch : public NavigatorObserver {
 public:
-    static void watch(Navigator* navigator, NewsVisibility* wrapper) {
-        static std::map<const Navigator*, std::weak_ptr<RouteWatch>> watches;
-        std::shared_ptr<RouteWatch> found = watches[navigator].lock();
+    struct Watcher {
+        QPointer<QObject> owner;
+        std::function<void()> changed;
+    };
+
+    static void watch(Navigator* navigator, QObject* owner, std::function<void()> changed) {
+        static std::map<const Navigator*, std::weak_ptr<TopRouteWatch>> watches;
+        std::shared_ptr<TopRouteWatch> found = watches[navigator].lock();
         if (!found) {
-            found = std::make_shared<RouteWatch>();
+            found = std::make_shared<TopRouteWatch>();
             watches[navigator] = found;
             navigator->addObserver(found);
         }
-        std::erase_if(found->m_wrappers, [](const auto& known) { return !known; });
-        found->m_wrappers.emplace_back(wrapper);
+        std::erase_if(found->m_watchers, [](const Watcher& known) { return !known.owner; });
+        found->m_watchers.push_back({owner, std::move(changed)});
     }
 
     void didChangeTop(Route&, Route*) override {
-        std::erase_if(m_wrappers, [](const auto& known) { return !known; });
-        // A wrapper's own work may add to the list.
-        const std::vector<QPointer<NewsVisibility>> wrappers = m_wrappers;
-        for (const auto& wrapper : wrappers) {
-            if (wrapper)
-                wrapper->dependenciesChanged();
+        std::erase_if(m_watchers, [](const Watcher& known) { return !known.owner; });
+        // A watcher's own work may add to the list.
+        const std::vector<Watcher> watchers = m_watchers;
+        for (const Watcher& watcher : watchers) {
+            if (watcher.owner)
+                watcher.changed();
         }
     }
 
 private:
-    std::vector<QPointer<NewsVisibility>> m_wrappers;
+    std::vector<Watcher> m_watchers;
 };
+
+} // namespace
+
+void watchTopRoute(Navigator* navigator, QObject* owner, std::function<void()> changed) {
+    TopRouteWatch::watch(navigator, owner, std::move(changed));
+}
 
 namespace {
 
@@ -98,7 +112,7 @@ void NewsVisibility::dependenciesChanged() {
     m_routeActive = !route || route->isCurrent();
     if (!m_watched) {
         if (Navigator* navigator = Navigator::rootOf(this)) {
-            RouteWatch::watch(navigator, this);
+            watchTopRoute(navigator, this, [this] { dependenciesChanged(); });
             m_watched = true;
         }
     }

@@ -6,7 +6,17 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include <functional>
+
 namespace veltram {
+
+namespace engine {
+class Navigator;
+} // namespace engine
+
+/// Calls `changed` whenever a route comes over another of `navigator` or goes, for as long as
+/// `owner` lives. All watchers of one navigator share one observer.
+void watchTopRoute(engine::Navigator* navigator, QObject* owner, std::function<void()> changed);
 
 /// Watches how much of its child shows in the scrolling page around it. With an impression
 /// callback it calls it once, when half of the child (or half of the page, for a taller child)
@@ -30,8 +40,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    class RouteWatch;
-
     void dependenciesChanged();
     void update();
     void schedule(bool activate = false);

@@ -3,6 +3,7 @@
 #include "data/identifiers.h"
 #include "engine/ui/lifecycle.h"
 #include "news/news_reading.h"
+#include "news/news_speech_button.h"
 #include "news/news_visibility.h"
 #include "widgets/news_article_text.h"
 #include "widgets/page_layout.h"
@@ -10,6 +11,8 @@
 #include "data/news_consent.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/text.h"
+#include "platform/service.h"
+#include "platform/speech_voice.h"
 #include "tests/news/news_test.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
@@ -455,6 +458,84 @@ TEST_F(NewsReadingTest, ATapStillReachesTheText) {
     QTest::touchEvent(window->findChild<NewsTurn*>(), finger).release(0, centre);
     settle();
     EXPECT_EQ(taps, 1);
+}
+
+/// A voice that reads until the test says it is done.
+class WaitingVoice : public platform::SpeechVoice {
+public:
+    Task<bool> speak(QString id, QString text, double rate) override {
+        spoken.push_back({id, text, rate});
+        done = false;
+        co_return false;
+    }
+    Task<bool> finished(QString) override { co_return done; }
+    Task<> stop(QString) override {
+        ++stopped;
+        done = true;
+        co_return;
+    }
+
+    struct Spoken {
+        QString id;
+        QString text;
+        double rate;
+    };
+    std::vector<Spoken> spoken;
+    bool done = false;
+    int stopped = 0;
+};
+
+TEST_F(NewsReadingTest, TheSpeechButtonReadsAndStopsWhenThePageIsCovered) {
+    const platform::ScopedService<platform::SpeechVoice, WaitingVoice> voice;
+    NewsReading* reading = showReading(body);
+    NewsSpeechButton* button = reading->addSpeechButton("Сон спортсмена", body);
+    settle();
+    const auto label = [&](const QString& key) {
+        return static_cast<Button*>(visible(key))->label();
+    };
+    EXPECT_EQ(label("newsSpeechToggle"), "Слушать");
+    EXPECT_EQ(label("newsSpeechRate"), "1×");
+    EXPECT_EQ(visible("newsSpeechStop"), nullptr);
+    click(visible("newsSpeechRate"));
+    EXPECT_EQ(label("newsSpeechRate"), "1,25×");
+    EXPECT_EQ(visible("newsSpeechRate")->accessibleName(), "Скорость чтения 1,25");
+
+    click(visible("newsSpeechToggle"));
+    ASSERT_TRUE(waitUntil([&] { return !voice->spoken.empty(); }));
+    settle();
+    EXPECT_EQ(voice->spoken[0].text, "Сон спортсмена");
+    EXPECT_EQ(voice->spoken[0].rate, 1.25);
+    EXPECT_EQ(label("newsSpeechToggle"), "Пауза");
+    EXPECT_NE(visible("newsSpeechStop"), nullptr);
+    EXPECT_NE(visible("newsSpeechProgress"), nullptr);
+    saveScreenshot("news_reading_speech", *window);
+
+    click(visible("newsSpeechToggle"));
+    settle();
+    EXPECT_EQ(label("newsSpeechToggle"), "Продолжить");
+
+    // Another page over the reading ends it.
+    pushPage(keyed("over"));
+    settle();
+    EXPECT_FALSE(button->controller().paused());
+    EXPECT_EQ(button->controller().index(), 0);
+}
+
+TEST_F(NewsReadingTest, LeavingTheApplicationStopsTheReading) {
+    const platform::ScopedService<platform::SpeechVoice, WaitingVoice> voice;
+    NewsReading* reading = showReading(body);
+    NewsSpeechButton* button = reading->addSpeechButton("Сон", body);
+    settle();
+    click(visible("newsSpeechToggle"));
+    ASSERT_TRUE(waitUntil([&] { return button->controller().speaking(); }));
+    Lifecycle::instance().report(LifecycleState::inactive);
+    EXPECT_FALSE(button->controller().speaking());
+    EXPECT_EQ(NewsSpeechController::active(), nullptr);
+    Lifecycle::instance().report(LifecycleState::resumed);
+
+    // Nothing to read: no button.
+    NewsSpeechButton* empty = reading->addSpeechButton("", "Источники\n\nhttps://a.ru");
+    EXPECT_FALSE(empty->isVisible());
 }
 
 } // namespace

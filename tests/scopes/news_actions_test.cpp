@@ -3,8 +3,6 @@
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/window_fixture.h"
 
-#include <QLabel>
-
 namespace veltram::test {
 namespace {
 
@@ -44,7 +42,7 @@ TEST_F(NewsActionsTest, SharingShowsTheCardAndCopiesThePublicationsLink) {
     const auto shared = NewsActions::share(visible("home"), id, "Сколько спать спортсмену", "Сон");
     ASSERT_TRUE(waitUntil([&] { return visible("newsCard"); }));
     settle();
-    EXPECT_EQ(static_cast<QLabel*>(visible("newsCard"))->pixmap().size(), QSize(1080, 1080));
+    EXPECT_EQ(visible("newsCard")->accessibleName(), "Сон");
     saveScreenshot("news_share_dialog", *window);
 
     click(visible("copyNewsLink"));

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/runtime/task.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace veltram::platform {
+
+/// The phone's notifications: the publication a tapped notification opens, and the system's
+/// notification settings. A desktop program serves neither, and every call fails with a
+/// MissingPluginError.
+class PhoneNotifications {
+public:
+    virtual ~PhoneNotifications() = default;
+
+    virtual Task<std::optional<QString>> takeNewsId() = 0;
+    virtual Task<> openSettings() = 0;
+};
+
+} // namespace veltram::platform
