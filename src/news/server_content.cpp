@@ -114,9 +114,10 @@ void ServerContent::attachReader() {
 }
 
 void ServerContent::setFilter(NewsFilter filter) {
-    if (m_filter == filter)
+    if (m_filter == filter && m_visibleCount == window)
         return;
     m_filter = filter;
+    m_visibleCount = window;
     notifyListeners();
 }
 
@@ -125,6 +126,12 @@ void ServerContent::setQuery(const QString& query) {
     if (m_query == trimmed)
         return;
     m_query = std::move(trimmed);
+    m_visibleCount = window;
+    notifyListeners();
+}
+
+void ServerContent::showMore() {
+    m_visibleCount += window;
     notifyListeners();
 }
 

@@ -61,8 +61,10 @@ public:
     NewsFilter filter() const { return m_filter; }
     void setFilter(NewsFilter filter);
     const QString& query() const { return m_query; }
-    /// Keeps it trimmed.
+    /// Keeps it trimmed. A new filter or search shows the first window of the list again.
     void setQuery(const QString& query);
+    /// Shows one window more of the list.
+    void showMore();
 
     /// News only.
     const std::shared_ptr<NewsReader>& reader() const { return m_reader; }
