@@ -40,8 +40,14 @@ struct LoadedList {
     PageLayout page{new PublicationFeedView(content, backend, &cache)};
 };
 
+/// One list for both: what its reader still writes goes on in the background, so it stays.
+LoadedList& loadedList() {
+    static auto* list = new LoadedList;
+    return *list;
+}
+
 void keystroke(benchmark::State& state) {
-    LoadedList list;
+    LoadedList& list = loadedList();
     if (list.content.items().size() != 1000U)
         state.SkipWithError("the feed was not loaded");
     const QStringList queries = {"выпуск 1", "выпуск 12"};
@@ -53,7 +59,9 @@ void keystroke(benchmark::State& state) {
 }
 
 void scrollStep(benchmark::State& state) {
-    LoadedList list;
+    LoadedList& list = loadedList();
+    list.content.setQuery({});
+    QApplication::processEvents();
     QScrollBar* bar = list.page.verticalScrollBar();
     int direction = 1;
     for ([[maybe_unused]] auto iteration : state) {
