@@ -42,6 +42,8 @@ public:
     Task<> load(bool moreNews = false, bool silent = false);
 
     const std::vector<Json>& items() const { return m_items; }
+    /// Changes whenever `items` is replaced.
+    int itemsRevision() const { return m_itemsRevision; }
     const std::optional<NewsArchive>& archive() const { return m_archive; }
     int visibleCount() const { return m_visibleCount; }
     /// How many news a load pages back to at least.
@@ -93,6 +95,7 @@ private:
     StartTimer m_startTimer;
 
     std::vector<Json> m_items;
+    int m_itemsRevision = 0;
     std::optional<NewsArchive> m_archive;
     int m_visibleCount = window;
     int m_minimum = NewsArchive::defaultMinimum;

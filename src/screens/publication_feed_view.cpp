@@ -24,15 +24,13 @@ QString foldNewsSearch(const QString& text) {
     return folded;
 }
 
-const std::vector<QString>& FeedSearchIndex::texts(const std::vector<Json>& items) {
-    QStringList ids;
-    ids.reserve(static_cast<qsizetype>(items.size()));
-    for (const Json& item : items)
-        ids << encodeJson(jsonMember(item, "id")) + encodeJson(jsonMember(item, "title"))
-                   + encodeJson(jsonMember(item, "summary"));
-    if (ids == m_ids && m_texts.size() == items.size())
+const std::vector<QString>& FeedSearchIndex::texts(const ServerContent& content) {
+    const std::vector<Json>& items = content.items();
+    if (m_content == &content && m_revision == content.itemsRevision()
+        && m_texts.size() == items.size())
         return m_texts;
-    m_ids = std::move(ids);
+    m_content = &content;
+    m_revision = content.itemsRevision();
     m_texts.clear();
     m_texts.reserve(items.size());
     for (const Json& item : items) {
@@ -63,7 +61,7 @@ FeedSelection selectFeed(const ServerContent& content, FeedSearchIndex& index) {
         content.isNews() && !content.offline() && archive && (archive->partial || archive->next);
 
     const std::vector<Json>& items = content.items();
-    const std::vector<QString>& texts = index.texts(items);
+    const std::vector<QString>& texts = index.texts(content);
     const QString query = foldNewsSearch(content.query());
     for (std::size_t n = 0; n < items.size(); ++n) {
         const QString id = idOf(items[n]);

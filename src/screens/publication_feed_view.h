@@ -29,10 +29,11 @@ QString foldNewsSearch(const QString& text);
 class FeedSearchIndex {
 public:
     /// Folds again only when the list is not the one folded last.
-    const std::vector<QString>& texts(const std::vector<Json>& items);
+    const std::vector<QString>& texts(const ServerContent& content);
 
 private:
-    QStringList m_ids;
+    const ServerContent* m_content = nullptr;
+    std::optional<int> m_revision;
     std::vector<QString> m_texts;
 };
 
