@@ -6,13 +6,16 @@
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "engine/ui/text_scaler.h"
 #include "news/news_controls.h"
 #include "screens/publication_card.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 
 namespace veltram {
 
@@ -104,7 +107,11 @@ PublicationFeedView::PublicationFeedView(ServerContent& content, AppBackend& bac
     auto* clear = new IconButton(Icons::close, "Очистить поиск", [this] { clearSearch(false); });
     clear->setObjectName("newsSearchClear");
     const QString label = content.isNews() ? "Поиск по публикациям" : "Поиск по магазинам";
-    m_search = new TextField({.label = label,
+    // On a small screen with large text the full label does not fit; assistive tools keep it.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool cramped =
+        screen && screen->availableGeometry().width() < 420 && textScaler().scale(16) > 20;
+    m_search = new TextField({.label = cramped ? QString("Поиск") : label,
                               .prefixIcon = Icons::search,
                               .suffix = clear,
                               .onChanged = [this, clear](const QString& value) {
