@@ -114,9 +114,10 @@ void ServerContent::attachReader() {
 }
 
 void ServerContent::setFilter(NewsFilter filter) {
-    if (m_filter == filter)
+    if (m_filter == filter && m_visibleCount == window)
         return;
     m_filter = filter;
+    m_visibleCount = window;
     notifyListeners();
 }
 
@@ -125,6 +126,12 @@ void ServerContent::setQuery(const QString& query) {
     if (m_query == trimmed)
         return;
     m_query = std::move(trimmed);
+    m_visibleCount = window;
+    notifyListeners();
+}
+
+void ServerContent::showMore() {
+    m_visibleCount += window;
     notifyListeners();
 }
 
@@ -138,6 +145,7 @@ void ServerContent::impression(const QString& id) {
 void ServerContent::useSaved(const PublicNewsCache::Feed& saved) {
     m_archive.reset();
     m_items = saved.items;
+    ++m_itemsRevision;
     m_textIds = saved.textIds;
     m_updated = saved.updated;
     m_hasNews = true;
@@ -227,6 +235,7 @@ Task<> ServerContent::load(bool moreNews, bool silent) {
         if (moreNews)
             m_visibleCount += window;
         m_items = std::move(items);
+        ++m_itemsRevision;
         if (!news && m_items.empty())
             m_query.clear();
         m_hasNews = news;
@@ -271,6 +280,7 @@ Task<> ServerContent::load(bool moreNews, bool silent) {
     m_error = messageOf(failure);
     m_loading = false;
     m_items.clear();
+    ++m_itemsRevision;
     if (!news)
         m_query.clear();
     notifyListeners();

@@ -42,6 +42,8 @@ public:
     Task<> load(bool moreNews = false, bool silent = false);
 
     const std::vector<Json>& items() const { return m_items; }
+    /// Changes whenever `items` is replaced.
+    int itemsRevision() const { return m_itemsRevision; }
     const std::optional<NewsArchive>& archive() const { return m_archive; }
     int visibleCount() const { return m_visibleCount; }
     /// How many news a load pages back to at least.
@@ -61,8 +63,10 @@ public:
     NewsFilter filter() const { return m_filter; }
     void setFilter(NewsFilter filter);
     const QString& query() const { return m_query; }
-    /// Keeps it trimmed.
+    /// Keeps it trimmed. A new filter or search shows the first window of the list again.
     void setQuery(const QString& query);
+    /// Shows one window more of the list.
+    void showMore();
 
     /// News only.
     const std::shared_ptr<NewsReader>& reader() const { return m_reader; }
@@ -91,6 +95,7 @@ private:
     StartTimer m_startTimer;
 
     std::vector<Json> m_items;
+    int m_itemsRevision = 0;
     std::optional<NewsArchive> m_archive;
     int m_visibleCount = window;
     int m_minimum = NewsArchive::defaultMinimum;

@@ -137,6 +137,8 @@ void AppShell::buildContent() {
     content->setObjectName("sectionContent");
     m_frame = new ShellFrame({m_section, [this](AppSection section) { spawn(select(section)); }},
                              content, [this] { spawn(openStartGuide()); });
+    m_frame->setTodayShortcut(
+        [this](bool compact) { return new TodayShortcut(m_backend, compact); });
     m_backSwipe = new MobileBackSwipe(nullptr, m_frame);
     setChild(m_backSwipe);
     if (auto* messenger = SnackBarMessenger::of(this))

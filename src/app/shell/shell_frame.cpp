@@ -32,10 +32,12 @@ QWidget* ShellFrame::buildAppBar() const {
     } else {
         guide = emptyPlace("startGuide");
     }
+    QWidget* today = m_todayShortcut ? m_todayShortcut(width() < 350 * textScaler().factor())
+                                     : emptyPlace("todayShortcut");
     auto* bar = new AppBar({
         .leading = new VeltramAvatar(36),
         .title = title,
-        .actions = {new PrivacyButton, emptyPlace("todayShortcut"), guide},
+        .actions = {new PrivacyButton, today, guide},
         .leadingWidth = 60,
         .titleSpacing = 0,
         .toolbarHeight = 54,
@@ -45,6 +47,10 @@ QWidget* ShellFrame::buildAppBar() const {
     if (m_openStartGuide) {
         m_choice.current.watch(
             guide, [guide](AppSection current) { guide->setVisible(current != AppSection::news); });
+    }
+    if (m_todayShortcut) {
+        m_choice.current.watch(
+            today, [today](AppSection current) { today->setVisible(current == AppSection::news); });
     }
     return bar;
 }

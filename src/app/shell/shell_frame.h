@@ -18,6 +18,10 @@ public:
     /// Everything under the content; without a bottom bar it has no height.
     QWidget* bottomBar() const { return m_bottom; }
     void setFocusMode(bool focus);
+    /// Builds the way to the day's page that the app bar offers on the news section.
+    void setTodayShortcut(std::function<QWidget*(bool compact)> build) {
+        m_todayShortcut = std::move(build);
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -29,6 +33,7 @@ private:
 
     SectionChoice m_choice;
     std::function<void()> m_openStartGuide;
+    std::function<QWidget*(bool compact)> m_todayShortcut;
     bool m_focus = false;
     /// None until the frame has been given its size.
     std::optional<ShellLayout> m_layout;

@@ -125,7 +125,7 @@ TEST_F(AppShellTest, TheAccountIsRefreshedOnLibraryProfileAndResumeWhileSignedIn
     openShell();
     choose(AppSection::profile);
     report(LifecycleState::resumed);
-    EXPECT_TRUE(backend.transport.requests.empty());
+    EXPECT_FALSE(backend.transport.paths().contains("me")) << "only the public news feed is read";
 
     backend.signIn("anna");
     backend.transport.fail("me", ApiException("Нет связи"));

@@ -1,0 +1,234 @@
+#include "screens/news_screen.h"
+
+#include "engine/ui/text.h"
+#include "news/server_content.h"
+#include "screens/material_screen.h"
+#include "screens/publication_card.h"
+#include "screens/publication_feed_view.h"
+#include "tests/news/news_test.h"
+#include "tests/screens/screens_test.h"
+#include "tests/support/await.h"
+#include "tests/support/temporary_app_paths.h"
+#include "tests/support/widgets.h"
+
+namespace veltram::test {
+namespace {
+
+/// The news page against the local test service.
+class NewsScreenTest : public FormFixture, protected NewsServices {
+protected:
+    void TearDown() override {
+        if (screen)
+            (void)waitUntil([&] { return !screen->content().newsLoad(); });
+        FormFixture::TearDown();
+        drainEvents();
+        await(cache.feed());
+        drainEvents();
+    }
+
+    void openNews(QSize size = {1280, 900}) {
+        openPage(
+            [this](QWidget*) {
+                screen = new NewsScreen(backend, push, cache, [this] { ++guides; });
+                return screen;
+            },
+            size);
+        settle();
+    }
+    bool settled() {
+        const bool done = waitUntil([&] { return !screen->content().newsLoad(); });
+        settle();
+        return done;
+    }
+    std::vector<PublicationCard*> cards() const {
+        std::vector<PublicationCard*> shown;
+        for (auto* card : window->findChildren<PublicationCard*>())
+            if (card->isVisibleTo(window.get()))
+                shown.push_back(card);
+        return shown;
+    }
+    QString textOf(const QString& key) const {
+        auto* text = qobject_cast<engine::Text*>(visible(key));
+        return text ? text->text() : QString("<none: %1>").arg(key);
+    }
+    QString buttonLabel(const QString& key) const {
+        QWidget* button = visible(key);
+        if (!button)
+            return "<none>";
+        QStringList texts;
+        for (auto* text : button->findChildren<engine::Text*>())
+            texts << text->text();
+        return texts.join("|");
+    }
+
+    TemporaryAppPaths paths;
+    TestService service;
+    AppBackend backend{service.endpoint()};
+    NewsPushService push{backend};
+    PublicNewsCache cache = PublicNewsCache::forServer(QUrl(service.origin()));
+    QPointer<NewsScreen> screen;
+    int guides = 0;
+};
+
+TEST(PublicationCardTest, HeaderJoinsCategoryDateAndReadingTime) {
+    const Instant published = *Instant::fromIso8601("2025-02-01T09:05:00Z");
+    const QString when = newsLocalDateTime(published);
+    EXPECT_EQ(when, published.toLocal().toString("dd.MM.yyyy · HH:mm"));
+    const Json item = {{"category", "  Здоровье "},
+                       {"publishedAt", "2025-02-01T09:05:00Z"},
+                       {"readingMinutes", 4}};
+    EXPECT_EQ(publicationMetadata(item), "Здоровье · " + when);
+    EXPECT_EQ(publicationReadingMinutes(item), 4);
+
+    EXPECT_EQ(publicationMetadata({{"category", " Спорт "}, {"publishedAt", "вчера"}}), "Спорт");
+    EXPECT_EQ(publicationMetadata(Json::object()), "");
+    EXPECT_EQ(publicationReadingMinutes(Json::object()), std::nullopt)
+        << "saved cards have no body and show no reading time";
+    EXPECT_EQ(publicationReadingMinutes({{"readingMinutes", 0}, {"body", "   "}}), std::nullopt);
+    EXPECT_TRUE(publicationReadingMinutes({{"readingMinutes", 0}, {"body", "Слово слово"}}))
+        << "0 minutes fall back to the body";
+    EXPECT_FALSE(publicationReadingMinutes({{"readingMinutes", 2.0}}));
+    EXPECT_TRUE(compactNewsTitle(359));
+    EXPECT_FALSE(compactNewsTitle(360));
+}
+
+TEST(FeedSearchTest, FoldsCaseAndYo) {
+    EXPECT_EQ(foldNewsSearch("Ёлка ЕЩЁ"), "елка еще");
+}
+
+TEST_F(NewsScreenTest, ShowsAWindowOfThirtyCardsThatGrows) {
+    serveFeed(service, 57);
+    openNews();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(cards().size(), 30U);
+    EXPECT_EQ(buttonLabel("newsShowMore"), "Показать ещё · 30 из 57");
+    EXPECT_EQ(cards().front()->id(), publicationId(0));
+    saveScreenshot("news_screen", *window);
+
+    tap("newsShowMore");
+    EXPECT_EQ(cards().size(), 57U);
+    EXPECT_FALSE(visible("newsShowMore"));
+    EXPECT_FALSE(visible("newsLoadEarlier")) << "the whole feed is loaded";
+
+    type("newsSearch", "выпуск 5");
+    EXPECT_EQ(screen->content().visibleCount(), ServerContent::window)
+        << "typing returns the window to 30";
+    std::vector<QString> ids;
+    for (auto* card : cards())
+        ids.push_back(card->id());
+    EXPECT_EQ(ids.size(), 8U) << "Выпуск 5 and 50 to 56";
+    EXPECT_EQ(ids.front(), publicationId(5));
+
+    type("newsSearch", "нет такого");
+    EXPECT_EQ(textOf("newsEmptyMessage"), "Ничего не найдено");
+    EXPECT_EQ(buttonLabel("newsEmptyReset"), "Очистить поиск");
+    tap("newsEmptyReset");
+    EXPECT_EQ(cards().size(), 30U);
+    EXPECT_EQ(screen->content().query(), "");
+}
+
+TEST_F(NewsScreenTest, SaysWhenSearchCoversOnlyTheLoadedIssues) {
+    serveFeed(service, 1100, 100);
+    openNews();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(screen->content().items().size(), 1000U);
+    type("newsSearch", "нет такого");
+    EXPECT_EQ(textOf("newsEmptyMessage"), "Среди загруженных выпусков совпадений нет");
+    type("newsSearch", "выпуск 99");
+    EXPECT_EQ(textOf("newsLoadedNote"), "Поиск и фильтры применены к загруженным выпускам · 1000");
+    tap("newsSearchClear");
+    EXPECT_FALSE(visible("newsLoadedNote"));
+    EXPECT_EQ(cards().size(), 30U);
+}
+
+TEST_F(NewsScreenTest, AnEmptyFeedOffersARefresh) {
+    service.answer("/v1/news", {{"items", Json::array()}, {"next", nullptr}});
+    openNews();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(textOf("newsEmptyMessage"), "Пока нет опубликованных новостей");
+    EXPECT_FALSE(visible("newsSearch")) << "no search over an empty list";
+    serveFeed(service, 2);
+    tap("newsEmptyRefresh");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(cards().size(), 2U);
+}
+
+TEST_F(NewsScreenTest, AFailureWithoutASavedFeedOffersARetry) {
+    service.answer("/v1/news", {{"message", "Сервис недоступен"}}, 500);
+    openNews();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(visible("newsError"));
+    EXPECT_FALSE(textOf("newsErrorText").isEmpty());
+    EXPECT_FALSE(visible("newsSearch"));
+
+    serveFeed(service, 3);
+    tap("newsRetry");
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(visible("newsError"));
+    EXPECT_EQ(cards().size(), 3U);
+}
+
+TEST_F(NewsScreenTest, OfflineShowsTheSavedFeedWithItsDate) {
+    std::vector<Json> saved;
+    for (int n = 0; n < 3; ++n)
+        saved.push_back(publication(100 + n));
+    const Instant updated = *Instant::fromIso8601("2025-02-01T09:00:00Z");
+    await(cache.saveFeed(saved, updated));
+    service.answer("/v1/news", {{"message", "Сервис недоступен"}}, 503);
+    openNews();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(textOf("newsSavedFeed"), "Сохранённая лента · " + newsLocalDateTime(updated));
+    ASSERT_EQ(cards().size(), 3U);
+    EXPECT_EQ(cards().front()->findChild<engine::Text*>("publicationPrompt")->text(),
+              "Для чтения нужен интернет");
+    saveScreenshot("news_screen_offline", *window);
+
+    click(cards().front());
+    settle();
+    MaterialScreen* material = nullptr;
+    for (auto* candidate : window->findChildren<MaterialScreen*>())
+        if (candidate->isVisible())
+            material = candidate;
+    ASSERT_TRUE(material) << "an unavailable card still opens";
+    EXPECT_EQ(material->id(), publicationId(100));
+    EXPECT_FALSE(material->library());
+}
+
+TEST_F(NewsScreenTest, HeadingOffersTodayOnlyWhenWideAndTheGuide) {
+    service.answer("/v1/news", {{"items", Json::array()}, {"next", nullptr}});
+    openNews();
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(visible("openToday"));
+    tap("newsStartGuide");
+    EXPECT_EQ(guides, 1);
+
+    screen->setShowToday(true);
+    settle();
+    ASSERT_TRUE(visible("openToday"));
+    click(visible("openToday")->findChild<engine::Tappable*>());
+    settle();
+    EXPECT_EQ(navigator().topRoute()->name(), "/today");
+}
+
+TEST_F(NewsScreenTest, ContactsStandSideBySideOrStacked) {
+    service.answer("/v1/news", {{"items", Json::array()}, {"next", nullptr}});
+    openNews();
+    ASSERT_TRUE(settled());
+    QWidget* chat = visible("newsContactChat");
+    QWidget* consultation = visible("newsContactConsultation");
+    ASSERT_TRUE(chat && consultation);
+    EXPECT_EQ(chat->y(), consultation->y());
+    EXPECT_EQ(chat->height(), consultation->height());
+    EXPECT_NEAR(chat->width() * 53.0 / 47.0, consultation->width(), 3);
+    EXPECT_EQ(chat->toolTip(), "Вопросы и обратная связь в Telegram");
+
+    resize(270, 900);
+    settle();
+    chat = visible("newsContactChat");
+    consultation = visible("newsContactConsultation");
+    ASSERT_TRUE(chat && consultation);
+    EXPECT_GT(consultation->y(), chat->y()) << "stacked on a narrow page";
+}
+
+} // namespace
+} // namespace veltram::test
