@@ -69,15 +69,6 @@ QWidget* barRow(const QString& side, qint64 reps, qint64 scale, const QColor& co
 
 } // namespace
 
-QString sideRepsLabel(const WorkoutSet& set) {
-    if (!recordsSides(set))
-        return QString::number(set.reps()) + " повт";
-    const auto side = [](std::optional<qint64> reps) {
-        return reps ? QString::number(*reps) : QStringLiteral("—");
-    };
-    return "Л " + side(set.leftReps()) + " · П " + side(set.rightReps());
-}
-
 WorkoutSides::WorkoutSides(Instant now, const std::optional<WorkoutSession>& draft,
                            const WorkoutExercise& exercise, const QList<WorkoutSession>& history) {
     const QDate today = now.localDate();

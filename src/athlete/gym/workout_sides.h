@@ -3,12 +3,11 @@
 #include "engine/ui/flex.h"
 #include "training/workout_models.h"
 
+#include "training/workout_format.h"
+
 #include <QDate>
 
 namespace veltram {
-
-/// The repetitions of a set: "8 повт", or "Л 5 · П —" for a set recorded per side.
-QString sideRepsLabel(const WorkoutSet& set);
 
 /// The left and right repetitions of an exercise's working sets recorded per side over the 30
 /// days that end with the day of `now`.
