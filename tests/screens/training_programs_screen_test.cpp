@@ -6,6 +6,7 @@
 #include "athlete/gym/workout_editor_screen.h"
 #include "backend/app_backend.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/list_tile.h"
 #include "engine/ui/text.h"
 #include "tests/screens/screens_test.h"
 #include "tests/support/fake_clock.h"
@@ -15,6 +16,7 @@
 #include "tests/support/test_service.h"
 #include "tests/support/themed.h"
 #include "tests/support/widgets.h"
+#include "training/training_plan_store.h"
 #include "training/training_templates.h"
 #include "training/workout_format.h"
 #include "widgets/page_layout.h"
@@ -173,6 +175,48 @@ TEST_F(TrainingProgramsTest, ADayStartsInTheDiaryAndItsMarkCanBeCleared) {
     tap("doneMark");
     ASSERT_TRUE(waitUntil([this] { return !visible("doneMark"); }));
     EXPECT_EQ(await(TrainingProgressStore().completed("local-goal-strength")), QStringList{});
+}
+
+TEST_F(TrainingProgramsTest, ADayIsEditedSavedAndReturnedToItsOwnPlan) {
+    openScreen();
+    tap("goal-strength");
+    tap("program-local-goal-strength");
+    ASSERT_TRUE(waitUntil([this] { return visible("day-w1-d1") != nullptr; }));
+    click(visible("day-w1-d1")->findChild<QWidget*>("editDay"));
+    ASSERT_TRUE(waitUntil([this] { return visible("trainingDayEditor") != nullptr; }));
+    auto* editor = window->findChild<TrainingDayEditor*>();
+    EXPECT_FALSE(visible("saveDay")->isEnabled()) << "nothing changed yet";
+
+    type("dayTitle", " ");
+    EXPECT_TRUE(findText(*window, "Введите название"));
+    EXPECT_FALSE(visible("saveDay")->isEnabled());
+    type("dayTitle", "Мой присед");
+    EXPECT_TRUE(visible("saveDay")->isEnabled()) << "a new title alone is a change";
+
+    // The first exercise: four equal sets of 5 at 100 kg in place of its plan.
+    click(visible("exercise-0")->findChild<engine::ListTile*>());
+    settle();
+    tap("sameSets");
+    type("setWeight", "100");
+    type("setReps", "5");
+    type("setCount", "4");
+    tap("setPrimary");
+    ASSERT_EQ(editor->exercises()[0].sets().size(), 4);
+    EXPECT_TRUE(editor->changed());
+    saveScreenshot("training_day_editor", *window);
+    tap("saveDay");
+    ASSERT_TRUE(waitUntil([this] { return !visible("trainingDayEditor"); }));
+    ASSERT_TRUE(waitUntil([this] { return visible("resetDay") != nullptr; }));
+    EXPECT_TRUE(findText(*visible("day-w1-d1"), "Мой присед"));
+    const auto edit = await(TrainingPlanStore().readEdit("local-goal-strength", "w1-d1"));
+    ASSERT_TRUE(edit && edit->exercises);
+    EXPECT_EQ(edit->title, "Мой присед");
+    EXPECT_EQ((*edit->exercises)[0].sets().size(), 4);
+
+    tap("resetDay");
+    tap("confirmReset");
+    ASSERT_TRUE(waitUntil([this] { return visible("day-w1-d1") && !visible("resetDay"); }));
+    EXPECT_FALSE(await(TrainingPlanStore().readEdit("local-goal-strength", "w1-d1")));
 }
 
 TEST(TrainingDaySetSummary, TellsWhatIsLeftToTheDiary) {
