@@ -12,6 +12,7 @@
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_scaler.h"
 #include "scopes/privacy.h"
 #include "screens/tool_page.h"
 #include "screens/training_day_editor.h"
@@ -26,6 +27,9 @@
 #include "widgets/training_load_error.h"
 
 #include <QPointer>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace veltram {
 namespace {
@@ -477,6 +481,26 @@ QWidget* TrainingProgramDetail::dayCard(const TrainingChecklist::Entry& entry,
     return card;
 }
 
+void TrainingProgramDetail::showDay(const QString& dayId) {
+    auto* card = m_body->findChild<QWidget*>("day-" + dayId);
+    QScrollArea* area = nullptr;
+    for (QWidget* above = m_body; above && !area; above = above->parentWidget())
+        area = qobject_cast<QScrollArea*>(above);
+    if (!card || !card->isVisible() || !area)
+        return;
+    QScrollBar* bar = area->verticalScrollBar();
+    const int target =
+        std::clamp(card->mapTo(area->widget(), QPoint(0, 0)).y(), bar->minimum(), bar->maximum());
+    if (reducedAnimations()) {
+        bar->setValue(target);
+        return;
+    }
+    auto* animation = new QPropertyAnimation(bar, "value", bar);
+    animation->setDuration(250);
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 void TrainingProgramDetail::rebuild() {
     m_body->clear();
     const QPointer self(this);
@@ -503,8 +527,14 @@ void TrainingProgramDetail::rebuild() {
             if (entry.done)
                 continue;
             const QString title = m_loaded->edits.value(entry.id).title.value_or(entry.day.title());
-            m_body->add(new Row(
-                {new TonalButton(Icons::arrowDown, "Следующая тренировка · " + title, {})}));
+            const QString dayId = entry.id;
+            auto* next =
+                new TonalButton(Icons::arrowDown, "Следующая тренировка · " + title, [self, dayId] {
+                    if (self)
+                        self->showDay(dayId);
+                });
+            next->setObjectName("showNextDay");
+            m_body->add(new Row({next}));
             m_body->add(new Text("День отметится выполненным, когда вы завершите его в дневнике",
                                  textTheme().bodySmall));
             break;

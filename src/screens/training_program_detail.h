@@ -50,6 +50,8 @@ private:
     Task<> editDay(QString dayId);
     Task<> resetDay(QString dayId);
     void planInCalendar(const QString& dayId);
+    /// Scrolls the day's card to the top of the page.
+    void showDay(const QString& dayId);
     void rebuild();
     QWidget* marksBlock(const TrainingChecklist& checklist);
     QWidget* dayCard(const TrainingChecklist::Entry& entry,

@@ -21,6 +21,8 @@
 #include "training/workout_format.h"
 #include "widgets/page_layout.h"
 
+#include <QScrollBar>
+
 namespace veltram::test {
 namespace {
 
@@ -151,6 +153,16 @@ TEST_F(TrainingProgramsTest, ADayStartsInTheDiaryAndItsMarkCanBeCleared) {
     ASSERT_TRUE(waitUntil([this] { return visible("doneCount") != nullptr; }));
     EXPECT_TRUE(texts().contains("Выполнено 0 из 6"));
     saveScreenshot("training_program_detail", *window);
+
+    // The next day is brought to the top of the page.
+    QScrollArea* area = scrollAreaAbove(visible("day-w1-d1"));
+    ASSERT_TRUE(area);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    tap("showNextDay");
+    EXPECT_EQ(area->verticalScrollBar()->value(),
+              visible("day-w1-d1")->mapTo(area->widget(), QPoint(0, 0)).y());
+    area->verticalScrollBar()->setValue(0);
+    settle();
 
     click(visible("day-w1-d1")->findChild<QWidget*>("startDay"));
     ASSERT_TRUE(waitUntil([this] {
