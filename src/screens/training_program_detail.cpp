@@ -36,11 +36,6 @@ namespace {
 
 using namespace engine;
 
-QWidget* named(QWidget* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 QString weekTitle(const TrainingDay& day, const QString& title) {
     return day.week() ? "Неделя " + QString::number(*day.week()) + " · " + title : title;
 }

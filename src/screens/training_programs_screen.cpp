@@ -26,11 +26,6 @@ namespace {
 
 using namespace engine;
 
-QWidget* named(QWidget* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 /// The card of the pinned program: its next workout is read once, when the card is made.
 class PinnedCard : public SurfaceCard {
 public:
