@@ -7,6 +7,7 @@
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
 #include "scopes/privacy.h"
+#include "screens/training_programs_screen.h"
 #include "training/training_templates.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
@@ -32,12 +33,6 @@ QWidget* appBar(QWidget* page, const QString& title) {
     return new SensitiveAppBar({.leading = back, .title = title});
 }
 
-QWidget* programEntry(const TrainingProgram& program) {
-    return new Column({new Text(program.title(), textTheme().titleMedium),
-                       new Text(program.summary(), textTheme().bodySmall)},
-                      {.spacing = 2});
-}
-
 } // namespace
 
 OfflineScreen::OfflineScreen(AppBackend& backend)
@@ -52,8 +47,7 @@ OfflineScreen::OfflineScreen(AppBackend& backend)
         new TonalButton(new IllustratedIcon(Glyph::dumbbell, 18), "Открыть без сети", [self] {
             if (Navigator* navigator = self ? Navigator::of(self) : nullptr) {
                 navigator->push(std::make_unique<PageRoute>(
-                    [pack = self->m_pack](QWidget*) { return new OfflinePrograms(pack); },
-                    "/offline/programs"));
+                    [](QWidget*) { return buildTrainingProgramsPage(true); }, "/offline/programs"));
             }
         });
     open->setObjectName("offlineOpen");
@@ -133,43 +127,6 @@ void OfflineScreen::showState() {
     m_progress->setVisible(m_busy);
     m_errorLine->setText(m_error.value_or(QString()));
     m_errorLine->setVisible(m_error.has_value());
-}
-
-OfflinePrograms::OfflinePrograms(OfflinePack pack)
-    : m_pack(std::move(pack)), m_saved(new Column({}, {.spacing = 12})) {
-    setObjectName("offlinePrograms");
-    auto* builtIn = new Column({}, {.spacing = 12});
-    for (const TrainingProgram& program : trainingTemplates())
-        builtIn->add(programEntry(program));
-    auto* body =
-        new Column({m_saved, new Text("Встроенные программы", textTheme().titleLarge), builtIn},
-                   {.spacing = 16});
-    add(appBar(this, "Программы на устройстве"));
-    add(expanded(new PageLayout(body, maxContentWidth, Qt::AlignTop | Qt::AlignHCenter)));
-    spawn(load());
-}
-
-Task<> OfflinePrograms::load() {
-    const QPointer self(this);
-    const TrainingCatalog catalog(m_pack.offlineFetch());
-    QList<TrainingProgram> programs;
-    std::optional<QString> failure;
-    try {
-        programs = co_await catalog.list();
-    } catch (const Error&) {
-        failure = "Не удалось прочитать сохранённые программы";
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        m_saved->add(new Text(*failure, textTheme().bodyMedium.withColor(colorScheme().error)));
-        co_return;
-    }
-    if (programs.isEmpty())
-        co_return;
-    m_saved->add(new Text("Сохранённые программы", textTheme().titleLarge));
-    for (const TrainingProgram& program : programs)
-        m_saved->add(programEntry(program));
 }
 
 } // namespace veltram

@@ -37,18 +37,4 @@ private:
     engine::Text* m_errorLine;
 };
 
-/// The page "Программы на устройстве": the built-in programs and those of the saved copy.
-class OfflinePrograms : public engine::Column {
-    Q_OBJECT
-
-public:
-    explicit OfflinePrograms(OfflinePack pack);
-
-private:
-    Task<> load();
-
-    OfflinePack m_pack;
-    engine::Column* m_saved;
-};
-
 } // namespace veltram

@@ -28,6 +28,11 @@ ToolPage::ToolPage(const QString& title) {
     add(new AppBar({.leading = backButton(), .title = AppBar::titleText(title, true)}));
 }
 
+QWidget* named(QWidget* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
 SensitivePage::SensitivePage(const QString& title, QWidget* body) {
     setObjectName("sensitivePage");
     add(new SensitiveAppBar({.leading = backButton(), .title = title}));

@@ -16,6 +16,8 @@ protected:
 
 /// The way back of a page: closes the top page of the nearest navigator.
 QWidget* backButton();
+/// The widget with that object name, for pages built in one expression.
+QWidget* named(QWidget* widget, const QString& name);
 
 /// A page that shows personal data: a `SensitiveAppBar` with the way back over the body.
 class SensitivePage : public engine::Column {

@@ -10,6 +10,7 @@
 #include "screens/lab_reference_screen.h"
 #include "screens/offline_screen.h"
 #include "screens/tool_page.h"
+#include "screens/training_programs_screen.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/section_card.h"
 
@@ -264,10 +265,7 @@ QWidget* buildLabReference() {
 }
 
 QWidget* buildTrainingPrograms() {
-    return new SensitivePage(
-        "Тренировки",
-        new PageLayout(new PageHeading("Программы тренировок", "План по цели или группе мышц"), 880,
-                       Qt::AlignHCenter));
+    return buildTrainingProgramsPage();
 }
 
 UsefulScreen::UsefulScreen(OpenTool onOpenTool)

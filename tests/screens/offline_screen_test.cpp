@@ -3,6 +3,8 @@
 #include "engine/ui/text.h"
 #include "tests/screens/screens_test.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/scoped_record_scope.h"
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/test_service.h"
 #include "tests/support/time_zone.h"
@@ -48,6 +50,8 @@ protected:
     ScopedTimeZone zone{"Europe/Moscow"};
     TemporaryAppPaths paths;
     ScopedFakeClock clock;
+    ScopedRecordScope scope;
+    ScopedFakeSecureStore store;
     TestService service;
     AppBackend backend{service.endpoint()};
 };
@@ -77,14 +81,17 @@ TEST_F(OfflineScreenTest, OpensTheProgramsOnTheDevice) {
     serveCatalogue();
     refresh();
     tap("offlineOpen");
+    ASSERT_TRUE(waitUntil([this] { return visible("trainingPrograms") != nullptr; }));
+    tap("goal-strength");
     ASSERT_TRUE(waitUntil(
-        [this] { return textsUnder(visible("offlinePrograms")).contains("Сила за 8 недель"); }));
-    const QStringList texts = textsUnder(visible("offlinePrograms"));
-    EXPECT_TRUE(texts.contains("Сохранённые программы"));
+        [this] { return textsUnder(visible("trainingPrograms")).contains("Сила за 8 недель"); }));
+    const QStringList texts = textsUnder(visible("trainingPrograms"));
+    EXPECT_TRUE(texts.contains("Показаны программы на этом устройстве"));
     EXPECT_TRUE(texts.contains("План для развития силы"));
-    EXPECT_TRUE(texts.contains("Акцент на мышцы · Икры"));
+    EXPECT_FALSE(visible("refreshPrograms"));
     saveScreenshot("offline_programs", *window);
-    tap("offlineBack");
+    navigator().pop();
+    settle();
     EXPECT_TRUE(visible("offlineScreen"));
 }
 

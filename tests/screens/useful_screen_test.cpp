@@ -3,6 +3,9 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/snack_bar.h"
 #include "tests/screens/screens_test.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/temporary_app_paths.h"
 
 #include <QPainter>
 
@@ -13,6 +16,11 @@ using namespace engine;
 
 class UsefulScreenTest : public FormFixture {
 protected:
+    // The programs page reads the athlete's goal and pin.
+    TemporaryAppPaths paths;
+    ScopedRecordScope scope;
+    ScopedFakeSecureStore store;
+
     void SetUp() override {
         auto* messenger = new SnackBarMessenger;
         auto* root = new Navigator(messenger);

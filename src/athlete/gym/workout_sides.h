@@ -4,6 +4,8 @@
 #include "training/workout_format.h"
 #include "training/workout_models.h"
 
+#include "training/workout_format.h"
+
 #include <QDate>
 
 namespace veltram {
