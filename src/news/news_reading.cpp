@@ -51,7 +51,7 @@ protected:
 } // namespace
 
 NewsReading::NewsReading(AppBackend& backend, QString id, QString body, TextBuilder textBuilder,
-                         QWidget* below)
+                         QWidget* below, QWidget* above)
     : m_backend(&backend), m_id(std::move(id)), m_body(std::move(body)),
       m_buildText(std::move(textBuilder)), m_scopeHash(contentKey(newsScope(backend))) {
     setObjectName("newsReading");
@@ -73,8 +73,8 @@ NewsReading::NewsReading(AppBackend& backend, QString id, QString body, TextBuil
     m_tools = new Row({expanded(m_estimate), m_smaller, m_normal, m_larger}, {.spacing = 4});
     m_textSlot = new Column({}, {.align = Align::stretch});
     auto* content =
-        new Column({m_tools, m_textSlot, below}, {.spacing = 8, .align = Align::stretch});
-    auto* page = new PageLayout(content, 1000);
+        new Column({above, m_tools, m_textSlot, below}, {.spacing = 8, .align = Align::stretch});
+    auto* page = new PageLayout(content, 660, Qt::AlignHCenter);
     m_scroll = page;
     m_cover = new RestoreCover;
 
