@@ -1,6 +1,7 @@
 #include "screens/material_screen.h"
 
 #include "backend/api_exception.h"
+#include "backend/news_archive.h"
 #include "data/json.h"
 #include "data/text.h"
 #include "engine/ui/app_bar.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
-#include "backend/news_archive.h"
 #include "news/news_connections.h"
 #include "news/news_controls.h"
 #include "news/news_reader.h"
@@ -22,6 +22,7 @@
 #include "scopes/news_actions.h"
 #include "scopes/usage_scope.h"
 #include "screens/news_feedback.h"
+#include "screens/news_gallery.h"
 #include "screens/tool_page.h"
 #include "widgets/content_cover.h"
 #include "widgets/news_article_text.h"
@@ -91,8 +92,8 @@ MaterialScreen::MaterialScreen(AppBackend& backend, Options options)
         const auto reader = NewsReader::of(backend);
         m_visitScope = reader->scope();
         m_visit = std::make_shared<NewsVisit>(reader, m_options.id);
-        if (m_options.feedItems.empty() && !m_options.savedFeed &&
-            NewsReader::supported(m_options.id))
+        if (m_options.feedItems.empty() && !m_options.savedFeed
+            && NewsReader::supported(m_options.id))
             spawn(fetchIndex());
     }
     backend.addListener(this, [this] { sessionChanged(); });
@@ -174,15 +175,13 @@ Task<> MaterialScreen::readNews(int generation) {
     // Only an id of the service's own form goes into the path, and as one segment.
     if (!NewsReader::supported(m_options.id))
         throw ApiException(unavailable, 404);
-    const QString path =
-        "material/" + QString::fromLatin1(QUrl::toPercentEncoding(m_options.id));
+    const QString path = "material/" + QString::fromLatin1(QUrl::toPercentEncoding(m_options.id));
     Json answer = co_await guarded(this, m_backend->readPublic(path));
     if (!current(generation))
         co_return;
     const Json kind = jsonMember(answer, "kind");
     const Json id = jsonMember(answer, "id");
-    if ((!kind.is_null() && kind != Json("news")) ||
-        (!id.is_null() && id != Json(m_options.id)))
+    if ((!kind.is_null() && kind != Json("news")) || (!id.is_null() && id != Json(m_options.id)))
         throw ApiException(unavailable, 404);
     if (m_options.newsCache)
         spawn(m_options.newsCache->saveText(m_options.id, answer));
@@ -198,8 +197,7 @@ Task<> MaterialScreen::readLibrary(int generation) {
         if (!current(generation))
             co_return;
     }
-    const QString path =
-        "material/" + QString::fromLatin1(QUrl::toPercentEncoding(m_options.id));
+    const QString path = "material/" + QString::fromLatin1(QUrl::toPercentEncoding(m_options.id));
     Json answer = co_await guarded(this, m_backend->readerRequest(HttpMethod::get, path));
     if (!current(generation))
         co_return;
@@ -279,9 +277,9 @@ void MaterialScreen::sessionChanged() {
 }
 
 bool MaterialScreen::hasVideo() const {
-    return (m_options.library && m_material.is_object() &&
-            jsonMember(m_material, "hasHostedVideo") == Json(true)) ||
-           !trim(textOf(m_material, "url")).isEmpty();
+    return (m_options.library && m_material.is_object()
+            && jsonMember(m_material, "hasHostedVideo") == Json(true))
+           || !trim(textOf(m_material, "url")).isEmpty();
 }
 
 void MaterialScreen::lifecycleChanged(LifecycleState state) {
@@ -314,9 +312,8 @@ void MaterialScreen::openPublic(const QString& id, bool replace) {
                     .visibleIds = m_options.visibleIds};
     AppBackend* backend = m_backend;
     Route* here = Route::of(this);
-    navigator->push(std::make_unique<PageRoute>([backend, options](QWidget*) {
-        return new MaterialScreen(*backend, options);
-    }));
+    navigator->push(std::make_unique<PageRoute>(
+        [backend, options](QWidget*) { return new MaterialScreen(*backend, options); }));
     if (replace && here)
         here->close();
 }
@@ -422,8 +419,8 @@ QWidget* MaterialScreen::header(bool news) {
     const QString title = textOf(m_material, "title");
     const QString body = textOf(m_material, "body");
     if (news && m_savedAt) {
-        auto* saved = new Text("Сохранённый текст · " + localDateTime(*m_savedAt),
-                               textTheme().bodySmall);
+        auto* saved =
+            new Text("Сохранённый текст · " + localDateTime(*m_savedAt), textTheme().bodySmall);
         saved->setObjectName("materialSavedAt");
         column->add(saved);
         column->add(verticalGap(12));
@@ -452,27 +449,27 @@ QWidget* MaterialScreen::header(bool news) {
         }
     }
     const bool compact = news && window() && window()->width() < 360;
-    auto* heading =
-        new Text(title, compact ? textTheme().titleLarge : textTheme().headlineMedium);
+    auto* heading = new Text(title, compact ? textTheme().titleLarge : textTheme().headlineMedium);
     heading->markAsHeading();
     heading->setObjectName("materialTitle");
     column->add(heading);
     if (news) {
-        const QString summary =
-            distinctNewsSummary(textOf(m_material, "summary"), title, body);
+        const QString summary = distinctNewsSummary(textOf(m_material, "summary"), title, body);
         if (!summary.isEmpty()) {
             column->add(verticalGap(12));
-            auto* text = new SelectableText(summary, textTheme().bodyLarge.withSize(18)
-                                                         .withHeight(1.45)
-                                                         .withColor(colorScheme().onSurfaceVariant));
+            auto* text = new SelectableText(
+                summary, textTheme().bodyLarge.withSize(18).withHeight(1.45).withColor(
+                             colorScheme().onSurfaceVariant));
             text->setObjectName("materialSummary");
             column->add(text);
         }
     }
     column->add(verticalGap(20));
     if (!hasVideo() && !image.isEmpty()) {
-        auto* cover = new ContentCover(*m_backend, image, !news);
-        cover->setObjectName("materialCover");
+        QWidget* cover = news && !m_savedAt ? static_cast<QWidget*>(new NewsZoom(*m_backend, image))
+                                            : new ContentCover(*m_backend, image, !news);
+        if (cover->objectName().isEmpty())
+            cover->setObjectName("materialCover");
         column->add(new ArticleCoverFrame(472, cover));
         column->add(verticalGap(20));
     }
@@ -482,8 +479,8 @@ QWidget* MaterialScreen::header(bool news) {
 QWidget* MaterialScreen::newsPage() {
     const QString title = textOf(m_material, "title");
     const QString summary = textOf(m_material, "summary");
-    const NewsConnections connections = NewsConnections::parse(
-        textOf(m_material, "body"), m_options.id, feed(), summary, title);
+    const NewsConnections connections =
+        NewsConnections::parse(textOf(m_material, "body"), m_options.id, feed(), summary, title);
     auto* below = new Column({}, {.align = Align::stretch});
     below->add(new NewsExtras(
         connections, [this](const QString& id) { openPublic(id); },
@@ -512,8 +509,8 @@ QWidget* MaterialScreen::newsPage() {
 
 QWidget* MaterialScreen::libraryPage() {
     auto* column = new Column({header(false)}, {.align = Align::stretch});
-    auto* body = new SelectableText(textOf(m_material, "body"),
-                                    textTheme().bodyLarge.withHeight(1.7));
+    auto* body =
+        new SelectableText(textOf(m_material, "body"), textTheme().bodyLarge.withHeight(1.7));
     body->setObjectName("materialBody");
     column->add(body);
     return new PageLayout(column, 760, Qt::AlignLeft);

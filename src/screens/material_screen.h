@@ -2,8 +2,8 @@
 
 #include "backend/app_backend.h"
 #include "data/public_news_cache.h"
-#include "engine/ui/flex.h"
 #include "engine/runtime/serial_queue.h"
+#include "engine/ui/flex.h"
 #include "engine/ui/lifecycle.h"
 #include "library/library_catalog.h"
 #include "library/reading_places.h"

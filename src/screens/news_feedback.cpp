@@ -15,7 +15,7 @@
 #include "widgets/news_article_text.h"
 #include "widgets/page_layout.h"
 
-#include <QCryptographicHash>
+#include <QLabel>
 
 #include <cmath>
 
@@ -44,8 +44,8 @@ QWidget* storyButton(const NewsConnections::Link& link, const NewsExtras::Open& 
                      bool previous) {
     auto* text = new Column({}, {.align = Align::stretch});
     if (previous) {
-        text->add(new Text("Предыдущая часть",
-                           textTheme().labelLarge.withColor(colorScheme().primary)));
+        text->add(
+            new Text("Предыдущая часть", textTheme().labelLarge.withColor(colorScheme().primary)));
         text->add(verticalGap(5));
     }
     text->add(new Text(link.title, textTheme().titleMedium));
@@ -151,6 +151,7 @@ void NewsQuiz::rebuild() {
     auto* line = new Text(progress, textTheme().titleMedium);
     line->setObjectName("newsQuizProgress");
     card->add(line);
+    card->add(verticalGap(6));
     if (answered < count) {
         const auto& question = m_questions[std::size_t(answered)];
         card->add(new Text(question.question, textTheme().titleMedium));
@@ -176,14 +177,14 @@ void NewsQuiz::rebuild() {
             card->add(button);
         }
         card->add(verticalGap(14));
-        auto* confirm = new FilledButton({}, answered + 1 == count ? "Показать результат" : "Дальше",
-                                         [this] {
-                                             if (!m_selected)
-                                                 return;
-                                             m_answers.push_back(*m_selected);
-                                             m_selected.reset();
-                                             rebuild();
-                                         });
+        auto* confirm =
+            new FilledButton({}, answered + 1 == count ? "Показать результат" : "Дальше", [this] {
+                if (!m_selected)
+                    return;
+                m_answers.push_back(*m_selected);
+                m_selected.reset();
+                rebuild();
+            });
         confirm->setEnabled(m_selected.has_value());
         confirm->setObjectName("newsQuizConfirm");
         card->add(confirm);
@@ -195,11 +196,10 @@ void NewsQuiz::rebuild() {
             card->add(new Text(question.question, textTheme().titleMedium));
             card->add(verticalGap(8));
             const int answer = m_answers[std::size_t(i)];
-            if (answer != question.correct && answer >= 0 &&
-                answer < int(question.options.size())) {
-                auto* wrong =
-                    new Text("Твой ответ · " + question.options[std::size_t(answer)],
-                             textTheme().bodyMedium.withColor(colorScheme().error));
+            if (answer != question.correct && answer >= 0
+                && answer < int(question.options.size())) {
+                auto* wrong = new Text("Твой ответ · " + question.options[std::size_t(answer)],
+                                       textTheme().bodyMedium.withColor(colorScheme().error));
                 wrong->setObjectName("newsQuizWrong");
                 card->add(wrong);
             }
@@ -256,8 +256,7 @@ NewsFeedback::NewsFeedback(std::shared_ptr<NewsReader> reader, QString id, QStri
 
 void NewsFeedback::rebuild() {
     clear();
-    const std::optional<NewsStats> stats =
-        m_saved ? std::nullopt : m_reader->stats(m_id);
+    const std::optional<NewsStats> stats = m_saved ? std::nullopt : m_reader->stats(m_id);
     if (stats) {
         const auto link = NewsLink::create(stats->target.value_or(QString()), stats->targetId);
         if (link) {
@@ -265,21 +264,19 @@ void NewsFeedback::rebuild() {
             QPointer<NewsFeedback> self(this);
             const QString name = nameOf(link->destination());
             const std::optional<QString> target = link->id();
-            auto* tool = new FilledButton(Icons::arrowForward, captionOf(link->destination()),
-                                          [self, name, target] {
-                                              spawn([self, name, target]() -> Task<> {
-                                                  const bool opened =
-                                                      co_await NewsActions::open(self, name,
-                                                                                 target);
-                                                  if (!self)
-                                                      co_return;
-                                                  if (opened)
-                                                      self->m_reader->track(self->m_id, "tool");
-                                                  else
-                                                      newsMessage(self, "Сейчас не удалось "
-                                                                        "открыть раздел");
-                                              });
-                                          });
+            auto* tool = new FilledButton(
+                Icons::arrowForward, captionOf(link->destination()), [self, name, target] {
+                    spawn([self, name, target]() -> Task<> {
+                        const bool opened = co_await NewsActions::open(self, name, target);
+                        if (!self)
+                            co_return;
+                        if (opened)
+                            self->m_reader->track(self->m_id, "tool");
+                        else
+                            newsMessage(self, "Сейчас не удалось "
+                                              "открыть раздел");
+                    });
+                });
             tool->setObjectName("newsTool");
             add(tool);
         }
@@ -293,11 +290,11 @@ void NewsFeedback::rebuild() {
         add(reactionTiles(*stats));
         add(verticalGap(10));
         const bool detail = stats->detail;
-        auto* request = new TextButton(detail ? AnyIcon(Icons::check) : AnyIcon(Icons::addCircle),
-                                       detail ? "Разбор запрошен" : "Хочу подробный разбор",
-                                       [this, detail] {
-                                           spawn(act("detail", detail ? "0" : "1", std::nullopt));
-                                       });
+        auto* request =
+            new TextButton(detail ? AnyIcon(Icons::check) : AnyIcon(Icons::addCircle),
+                           detail ? "Разбор запрошен" : "Хочу подробный разбор", [this, detail] {
+                               spawn(act("detail", detail ? "0" : "1", std::nullopt));
+                           });
         request->setEnabled(!m_busy);
         request->setObjectName("newsDetail");
         add(new Row({request}));
@@ -332,20 +329,18 @@ QWidget* NewsFeedback::reactionTiles(const NewsStats& stats) {
         const auto found = stats.reactions.find(key);
         const int count = found == stats.reactions.end() ? 0 : found->second;
         const bool selected = stats.reaction == key;
-        auto* emoji = new Text(reaction.emoji, textTheme().bodyLarge.withSize(20));
-        emoji->setFont([&] {
-            QFont font = emoji->font();
-            font.setFamilies({"Segoe UI Emoji", "Noto Color Emoji", "Apple Color Emoji"});
-            return font;
-        }());
-        auto* content = new Row({emoji}, {.spacing = 6, .justify = Align::center,
-                                          .padding = QMargins(9, 6, 9, 6)});
+        auto* emoji = new QLabel(QString::fromUtf8(reaction.emoji));
+        QFont font(QStringList{"Segoe UI Emoji", "Noto Color Emoji", "Apple Color Emoji"});
+        font.setPixelSize(20);
+        emoji->setFont(font);
+        emoji->setAccessibleName(reaction.label);
+        auto* content = new Row(
+            {emoji}, {.spacing = 6, .justify = Align::center, .padding = QMargins(9, 6, 9, 6)});
         if (count > 0)
             content->add(new Text(QString::number(count), textTheme().labelLarge));
         if (selected)
             setTextColor(content, colorScheme().primary);
-        const std::optional<QString> value =
-            selected ? std::nullopt : std::optional<QString>(key);
+        const std::optional<QString> value = selected ? std::nullopt : std::optional<QString>(key);
         auto* tile = framedButton(
             content, [this, value] { spawn(act("reaction", value, std::nullopt)); }, selected);
         tile->setEnabled(!m_busy);
@@ -371,7 +366,9 @@ QWidget* NewsFeedback::poll(const NewsStats& stats) {
         card->add(verticalGap(10));
         const QString& text = stats.options[std::size_t(option)];
         if (!stats.vote) {
-            auto* button = new OutlinedButton({}, text, [this, option, pollId = stats.pollId] {
+            auto* label = new Row({expanded(new Text(text, textTheme().bodyLarge))},
+                                  {.padding = QMargins(12, 10, 12, 10)});
+            auto* button = framedButton(label, [this, option, pollId = stats.pollId] {
                 spawn(act("vote", QString::number(option), pollId));
             });
             button->setEnabled(!m_busy);
@@ -387,14 +384,13 @@ QWidget* NewsFeedback::poll(const NewsStats& stats) {
             row->add(check);
         }
         row->add(expanded(new Text(text, textTheme().bodyLarge)));
-        auto* share = new Text(QString::number(shares[std::size_t(option)]) + "%",
-                               textTheme().labelLarge);
+        auto* share =
+            new Text(QString::number(shares[std::size_t(option)]) + "%", textTheme().labelLarge);
         share->setObjectName("newsPollShare");
         row->add(share);
         card->add(row);
         card->add(verticalGap(6));
-        const int votes =
-            option < int(stats.votes.size()) ? stats.votes[std::size_t(option)] : 0;
+        const int votes = option < int(stats.votes.size()) ? stats.votes[std::size_t(option)] : 0;
         auto* bar = new LinearProgressIndicator(total == 0 ? 0.0 : qreal(votes) / total, 6);
         bar->setAccessibleName({});
         card->add(bar);

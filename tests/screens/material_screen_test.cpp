@@ -1,10 +1,12 @@
 #include "screens/material_screen.h"
 
 #include "data/json.h"
+#include "engine/ui/buttons.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/text.h"
 #include "news/news_reader.h"
 #include "screens/news_feedback.h"
+#include "screens/news_gallery.h"
 #include "tests/news/news_feed_service.h"
 #include "tests/news/news_test.h"
 #include "tests/screens/screens_test.h"
@@ -76,7 +78,8 @@ TEST_F(MaterialScreenTest, APublicationFromALinkIsReadSavedAndShownInFull) {
     EXPECT_TRUE(visible("materialCopy"));
     // A link with a UUID fetches the index, so that the page turns to its neighbours.
     ASSERT_TRUE(waitUntil([&] { return screen->feed().size() == 3; }));
-    EXPECT_EQ(screen->turnIds(), QStringList({publicationId(0), publicationId(1), publicationId(2)}));
+    EXPECT_EQ(screen->turnIds(),
+              QStringList({publicationId(0), publicationId(1), publicationId(2)}));
     ASSERT_TRUE(waitUntil([&] { return await(cache.text(publicationId(1))).has_value(); }));
     saveScreenshot("material_publication", *window);
 }
@@ -159,7 +162,8 @@ TEST_F(MaterialScreenTest, OnlyTheServiceItselfWithdrawsTheSavedText) {
                   call.respond(200, "application/json", encodeJsonUtf8(record));
               },
               false},
-             {"a proxy's refusal", [](const ServiceCall& call) {
+             {"a proxy's refusal",
+              [](const ServiceCall& call) {
                   call.respond(403, "text/html", "<html>Доступ запрещён</html>");
               },
               true}}) {
@@ -216,8 +220,8 @@ TEST_F(MaterialScreenTest, OnlyAWindowThatWasHiddenReloadsWhenItComesBack) {
 TEST_F(MaterialScreenTest, ALibraryMaterialFollowsTheAccount) {
     service.answer("/v1/auth/login", signInAnswer("anna"));
     service.answer("/v1/me", {{"account", signInAnswer("anna")["account"]}});
-    ASSERT_TRUE(await(backend.authenticate(AuthAction::login, "anna", "secret-1", {}, {})) ==
-                std::nullopt);
+    ASSERT_TRUE(await(backend.authenticate(AuthAction::login, "anna", "secret-1", {}, {}))
+                == std::nullopt);
     Json material = {{"id", "m-1"}, {"title", "Сон и восстановление"}, {"body", "Текст статьи."}};
     service.answer("/v1/material/m-1", material);
     MaterialScreen* screen = openMaterial({.id = "m-1", .library = true});
@@ -258,7 +262,8 @@ TEST_F(MaterialScreenTest, AReactionAndAVoteShowOnlyWhatTheServiceConfirmed) {
     confirmed["reaction"] = "fire";
     confirmed["reactions"]["fire"] = 3;
     call.respond(200, "application/json", encodeJsonUtf8(Json{{"item", confirmed}}));
-    ASSERT_TRUE(waitUntil([&] { return NewsReader::of(backend)->stats(id)->reaction.has_value(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return NewsReader::of(backend)->stats(id)->reaction.has_value(); }));
     settle();
     EXPECT_EQ(visible("newsReaction_fire")->toolTip(), "Убрать реакцию «Огонь»");
     saveScreenshot("material_feedback", *window);
@@ -272,6 +277,113 @@ TEST(NewsFeedbackLayout, TilesAndSharesFollowTheWidthAndTheVotes) {
     EXPECT_EQ(NewsFeedback::percentages({1, 1, 1}), std::vector<int>({33, 33, 33}));
     EXPECT_EQ(NewsFeedback::percentages({0, 0}), std::vector<int>({0, 0}));
     EXPECT_EQ(NewsFeedback::percentages({1, 0}), std::vector<int>({100, 0}));
+}
+
+} // namespace
+} // namespace veltram::test
+
+namespace veltram::test {
+namespace {
+
+class NewsQuizTest : public FormFixture {
+protected:
+    QString progress() const {
+        return qobject_cast<engine::Text*>(visible("newsQuizProgress"))->text();
+    }
+    void choose(int option) const {
+        QList<QWidget*> options;
+        for (QWidget* widget : window->findChildren<QWidget*>("newsQuizOption"))
+            if (widget->isVisible())
+                options << widget;
+        ASSERT_GT(options.size(), option);
+        click(options[option]);
+        settle();
+    }
+};
+
+TEST_F(NewsQuizTest, AQuizGoesQuestionByQuestionToTheResultAndStartsAgain) {
+    NewsConnections connections;
+    connections.quiz = {{.correct = 1,
+                         .explanation = "Белок строит мышцы.",
+                         .options = {"Сахар", "Белок"},
+                         .question = "Что строит мышцы?"},
+                        {.correct = 0,
+                         .explanation = "Сон восстанавливает.",
+                         .options = {"Сон", "Кофе"},
+                         .question = "Что восстанавливает?"}};
+    openPage([connections](QWidget*) { return new NewsExtras(connections, {}, {}); });
+    EXPECT_EQ(progress(), "Вопрос 1 из 2");
+    EXPECT_FALSE(visible("newsQuizConfirm")->isEnabled()) << "nothing chosen yet";
+    choose(0);
+    choose(1);
+    ASSERT_TRUE(visible("newsQuizConfirm")->isEnabled());
+    tap("newsQuizConfirm");
+    EXPECT_EQ(progress(), "Вопрос 2 из 2");
+    EXPECT_EQ(qobject_cast<engine::Button*>(visible("newsQuizConfirm"))->label(),
+              "Показать результат");
+    choose(1);
+    tap("newsQuizConfirm");
+    EXPECT_EQ(progress(), "Твой результат · 1 из 2");
+    // Only the wrong answer names what was chosen.
+    EXPECT_EQ(window->findChildren<QWidget*>("newsQuizWrong").size(), 1);
+    saveScreenshot("news_quiz", *window);
+    tap("newsQuizAgain");
+    EXPECT_EQ(progress(), "Вопрос 1 из 2");
+    EXPECT_FALSE(visible("newsQuizConfirm")->isEnabled());
+}
+
+TEST_F(NewsQuizTest, APreviousPartAndRelatedPublicationsOpenTheirIds) {
+    NewsConnections connections;
+    connections.previous = NewsConnections::Link{.id = "p", .title = "Часть первая"};
+    connections.related = {{.id = "r1", .title = "О сне"}, {.id = "r2", .title = "О еде"}};
+    auto opened = std::make_shared<QStringList>();
+    openPage([connections, opened](QWidget*) {
+        return new NewsExtras(connections, [opened](const QString& id) { *opened << id; }, {});
+    });
+    tap("newsPrevious");
+    for (QWidget* related : window->findChildren<QWidget*>("newsRelated"))
+        click(related);
+    settle();
+    EXPECT_EQ(*opened, QStringList({"p", "r1", "r2"}));
+    const NewsExtras empty(NewsConnections{.body = "Только текст."}, {}, {});
+    EXPECT_TRUE(empty.findChildren<QWidget*>().isEmpty());
+}
+
+} // namespace
+} // namespace veltram::test
+
+namespace veltram::test {
+namespace {
+
+TEST(NewsGallery, OnlyPublishedHumourWithAPictureIsShownNewestFirst) {
+    const QString origin = "https://veltram.example";
+    auto meme = [](int n, const char* published) {
+        Json item = publication(n);
+        item["summary"] = "Юмор из зала · мем недели";
+        item["image"] = "/v1/media/meme.jpg";
+        item["publishedAt"] = published;
+        return item;
+    };
+    std::vector<Json> items = {meme(1, "2026-12-01T10:00:00Z"), meme(2, "2026-12-03T10:00:00Z"),
+                               meme(3, "2027-01-01T10:00:00Z")};
+    Json untitled = meme(4, "2026-12-02T10:00:00Z");
+    untitled["title"] = "  ";
+    Json noKind = meme(5, "2026-12-02T10:00:00Z");
+    noKind.erase("kind");
+    Json unresolved = meme(6, "2026-12-02T10:00:00Z");
+    unresolved["image"] = "http://elsewhere.example/meme.jpg";
+    items.push_back(unresolved);
+    Json later = meme(1, "2026-12-05T10:00:00Z");
+    later["title"] = "Новое название";
+    items.insert(items.end(), {untitled, noKind, later});
+    const auto entries = newsGalleryEntries(items, origin, instant("2026-12-10T00:00:00Z"));
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_EQ(entries[0].id, publicationId(1));
+    EXPECT_EQ(entries[0].title, "Новое название");
+    EXPECT_EQ(entries[1].id, publicationId(2));
+    EXPECT_EQ(newsGalleryColumns(1000), 2);
+    EXPECT_EQ(newsGalleryColumns(300), 1);
+    EXPECT_EQ(newsGalleryColumns(1280), 3);
 }
 
 } // namespace
