@@ -269,6 +269,82 @@ TEST_F(MaterialScreenTest, AReactionAndAVoteShowOnlyWhatTheServiceConfirmed) {
     saveScreenshot("material_feedback", *window);
 }
 
+TEST_F(MaterialScreenTest, TheVideoStandsInPlaceOfTheCoverAndOnlyALiveCoverZooms) {
+    struct Case {
+        const char* name;
+        bool library;
+        Json extra;
+        QStringList shown;
+        QStringList hidden;
+    };
+    const Json image = "/v1/media/cover.jpg";
+    const Json link = "https://video.example/watch/1";
+    for (const Case& c : std::initializer_list<Case>{
+             {"news with a cover", false, {{"image", image}}, {"newsZoom"}, {"materialVideo"}},
+             {"news with a video and a cover",
+              false,
+              {{"image", image}, {"url", link}},
+              {"materialVideo"},
+              {"newsZoom", "materialCover"}},
+             {"news without a body", false, {{"body", nullptr}}, {}, {"materialCopy"}},
+             {"library with a plain video link",
+              true,
+              {{"url", link}},
+              {"materialVideoUnavailable"},
+              {"materialVideo"}}}) {
+        SCOPED_TRACE(c.name);
+        Json record =
+            c.library ? Json{{"id", "m-1"}, {"title", "Статья"}, {"body", "Текст."}} : article(1);
+        for (const auto& [key, value] : c.extra.items()) {
+            if (value.is_null())
+                record.erase(key);
+            else
+                record[key] = value;
+        }
+        if (c.library) {
+            service.answer("/v1/auth/login", signInAnswer("anna"));
+            service.answer("/v1/me", {{"account", signInAnswer("anna")["account"]}});
+            ASSERT_FALSE(
+                await(backend.authenticate(AuthAction::login, "anna", "secret-1", {}, {})));
+        }
+        service.answer(c.library ? "/v1/material/m-1" : materialPath(1), record);
+        MaterialScreen* screen = openMaterial({.id = c.library ? "m-1" : publicationId(1),
+                                               .library = c.library,
+                                               .feedItems = {publication(1)}});
+        ASSERT_TRUE(shown(screen));
+        settle();
+        for (const QString& key : c.shown)
+            EXPECT_TRUE(visible(key)) << key.toStdString();
+        for (const QString& key : c.hidden)
+            EXPECT_FALSE(visible(key)) << key.toStdString();
+        TearDown();
+    }
+}
+
+TEST_F(MaterialScreenTest, AnotherPublicationOfTheFeedOpensOverOrInPlaceOfThisOne) {
+    for (int n : {1, 2})
+        service.answer(materialPath(n), article(n));
+    MaterialScreen* screen =
+        openMaterial({.id = publicationId(1), .feedItems = {publication(1), publication(2)}});
+    ASSERT_TRUE(shown(screen));
+    const auto pages = [&] { return window->findChildren<MaterialScreen*>().size(); };
+    screen->openPublic(publicationId(1));
+    screen->openPublic(publicationId(7));
+    settle();
+    EXPECT_EQ(pages(), 1) << "neither the shown id nor one outside the feed opens";
+    screen->openPublic(publicationId(2));
+    settle();
+    EXPECT_EQ(pages(), 2);
+    auto* next = qobject_cast<MaterialScreen*>(visible("materialScreen"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->id(), publicationId(2));
+    ASSERT_TRUE(shown(next));
+    next->openPublic(publicationId(1), true);
+    settle();
+    EXPECT_EQ(pages(), 2) << "the turned page takes the place of the one it left";
+    EXPECT_EQ(qobject_cast<MaterialScreen*>(visible("materialScreen"))->id(), publicationId(1));
+}
+
 TEST(NewsFeedbackLayout, TilesAndSharesFollowTheWidthAndTheVotes) {
     EXPECT_EQ(NewsFeedback::tileLayout(279, 1), std::make_pair(2, 96.0));
     EXPECT_EQ(NewsFeedback::tileLayout(280, 1), std::make_pair(4, 65.5));
