@@ -52,7 +52,7 @@ protected:
 } // namespace
 
 NewsReading::NewsReading(AppBackend& backend, QString id, QString body, TextBuilder textBuilder,
-                         QWidget* below)
+                         QWidget* below, QWidget* above)
     : m_backend(&backend), m_id(std::move(id)), m_body(std::move(body)),
       m_buildText(std::move(textBuilder)), m_scopeHash(contentKey(newsScope(backend))) {
     setObjectName("newsReading");
@@ -75,9 +75,9 @@ NewsReading::NewsReading(AppBackend& backend, QString id, QString body, TextBuil
     m_textSlot = new Column({}, {.align = Align::stretch});
     m_aboveText = new Column({}, {.align = Align::stretch});
     m_aboveText->setVisible(false);
-    auto* content = new Column({m_tools, m_aboveText, m_textSlot, below},
+    auto* content = new Column({above, m_tools, m_aboveText, m_textSlot, below},
                                {.spacing = 8, .align = Align::stretch});
-    auto* page = new PageLayout(content, 1000);
+    auto* page = new PageLayout(content, 660, Qt::AlignHCenter);
     m_scroll = page;
     m_cover = new RestoreCover;
 

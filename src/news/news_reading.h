@@ -27,11 +27,12 @@ class NewsReading : public QWidget {
     Q_OBJECT
 
 public:
-    /// Makes the publication's text at a text size factor; `below` follows it on the page.
+    /// Makes the publication's text at a text size factor; `below` follows it on the page and
+    /// `above` stands over the reading tools.
     using TextBuilder = std::function<QWidget*(qreal factor)>;
 
     NewsReading(AppBackend& backend, QString id, QString body, TextBuilder textBuilder,
-                QWidget* below = nullptr);
+                QWidget* below = nullptr, QWidget* above = nullptr);
     ~NewsReading() override;
 
     int step() const { return m_step; }

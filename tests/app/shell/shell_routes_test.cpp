@@ -46,7 +46,7 @@ TEST_F(ShellRoutesTest, EveryLinkFormOpensItsDestinationOrNothing) {
         {"veltram://go/nutrition", AppSection::news, "КБЖУ", UsageScreen::nutrition},
         {"veltram://go/labs", AppSection::news, "Анализы", UsageScreen::analyses},
         {origin + "programs", AppSection::news, "Тренировки", UsageScreen::programs},
-        {origin + "news?id=" + uuid, AppSection::news, "Публикация", UsageScreen::news},
+        {origin + "news?id=" + uuid, AppSection::news, "Новость", UsageScreen::news},
         {"veltram://go/library?id=" + QString(uuid).toUpper(), AppSection::news, "Материал",
          UsageScreen::library},
         // Refused: no such destination, an id where none is taken, a wrong case, too long.

@@ -1,0 +1,466 @@
+#include "screens/material_screen.h"
+
+#include "data/json.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/lifecycle.h"
+#include "engine/ui/text.h"
+#include "news/news_reader.h"
+#include "screens/news_feedback.h"
+#include "screens/news_gallery.h"
+#include "tests/news/news_feed_service.h"
+#include "tests/news/news_test.h"
+#include "tests/screens/screens_test.h"
+#include "tests/support/await.h"
+#include "tests/support/temporary_app_paths.h"
+#include "tests/support/test_service.h"
+#include "tests/support/widgets.h"
+
+namespace veltram::test {
+namespace {
+
+using engine::LifecycleState;
+
+Json article(int n, const QString& body = "Первый абзац.\n\nВторой абзац текста.") {
+    Json record = publication(n);
+    record["body"] = body;
+    record["publishedAt"] = "2026-12-20T09:00:00Z";
+    record["category"] = "Питание";
+    return record;
+}
+
+class MaterialScreenTest : public FormFixture, protected NewsServices {
+protected:
+    void TearDown() override {
+        FormFixture::TearDown();
+        engine::Lifecycle::instance().reset();
+    }
+
+    MaterialScreen* openMaterial(MaterialScreen::Options options) {
+        if (!options.library && !options.newsCache)
+            options.newsCache = &cache;
+        openPage([this, options](QWidget*) { return new MaterialScreen(backend, options); });
+        auto* screen = qobject_cast<MaterialScreen*>(visible("materialScreen"));
+        EXPECT_TRUE(screen);
+        return screen;
+    }
+    bool shown(MaterialScreen* screen) const {
+        return waitUntil([&] { return screen->material().is_object() || screen->failure(); });
+    }
+    int calls(const QByteArray& path) const {
+        return int(std::count_if(service.calls.begin(), service.calls.end(),
+                                 [&](const ServiceCall& call) { return call.path() == path; }));
+    }
+    static QByteArray materialPath(int n) { return "/v1/material/" + publicationId(n).toUtf8(); }
+    void saveText(int n) {
+        Json card = article(n);
+        card.erase("body");
+        await(cache.saveFeed({card}, instant("2026-12-21T08:30:00Z")));
+        await(cache.saveText(publicationId(n), article(n, "Сохранённый абзац.")));
+    }
+
+    TemporaryAppPaths paths;
+    TestService service;
+    AppBackend backend{service.endpoint()};
+    PublicNewsCache cache = PublicNewsCache::forServer(QUrl(service.origin()));
+};
+
+TEST_F(MaterialScreenTest, APublicationFromALinkIsReadSavedAndShownInFull) {
+    service.answer(materialPath(1), article(1));
+    service.answer("/v1/news", newsPage(0, 3, 3));
+    service.answer("/v1/news-feedback", {{"items", Json::array()}});
+    MaterialScreen* screen = openMaterial({.id = publicationId(1)});
+    ASSERT_TRUE(shown(screen));
+    EXPECT_FALSE(screen->failure());
+    EXPECT_FALSE(screen->savedAt());
+    settle();
+    EXPECT_EQ(qobject_cast<engine::Text*>(visible("materialTitle"))->text(), "Выпуск 1");
+    EXPECT_TRUE(visible("newsReading"));
+    EXPECT_TRUE(visible("materialCopy"));
+    // A link with a UUID fetches the index, so that the page turns to its neighbours.
+    ASSERT_TRUE(waitUntil([&] { return screen->feed().size() == 3; }));
+    EXPECT_EQ(screen->turnIds(),
+              QStringList({publicationId(0), publicationId(1), publicationId(2)}));
+    ASSERT_TRUE(waitUntil([&] { return await(cache.text(publicationId(1))).has_value(); }));
+    saveScreenshot("material_publication", *window);
+}
+
+TEST_F(MaterialScreenTest, AnIdThatIsNoPublicationIdNeverReachesThePath) {
+    for (const QString id : {"x/../shops", "a?b", "../../me"}) {
+        service.calls.clear();
+        MaterialScreen* screen = openMaterial({.id = id});
+        ASSERT_TRUE(shown(screen));
+        EXPECT_EQ(screen->failure(), MaterialScreen::unavailable);
+        for (const ServiceCall& call : service.calls)
+            EXPECT_FALSE(call.path().startsWith("/v1/material")) << call.target.toStdString();
+        EXPECT_EQ(calls("/v1/shops"), 0);
+        TearDown();
+    }
+}
+
+TEST_F(MaterialScreenTest, ALibraryIdIsSentAsOneEncodedSegment) {
+    ASSERT_NO_FATAL_FAILURE(openMaterial({.id = "x/../shops", .library = true}));
+    // Signed out: the client refuses before anything is sent.
+    MaterialScreen* screen = qobject_cast<MaterialScreen*>(visible("materialScreen"));
+    ASSERT_TRUE(shown(screen));
+    EXPECT_EQ(screen->failure(), "Войдите в аккаунт");
+    EXPECT_EQ(calls("/v1/shops"), 0);
+}
+
+TEST_F(MaterialScreenTest, OfflineTheSavedTextStandsInOrTheFailureIsShown) {
+    struct Case {
+        const char* name;
+        bool saved;
+        bool savedFeed;
+        std::optional<QString> failure;
+    };
+    const QString unreachable = "Сервис на обслуживании";
+    for (const Case& c : std::initializer_list<Case>{
+             {"saved, from the saved feed", true, true, std::nullopt},
+             {"saved, from a live feed", true, false, std::nullopt},
+             {"nothing saved, from the saved feed", false, true, MaterialScreen::notSaved},
+             {"nothing saved, from a live feed", false, false, unreachable}}) {
+        SCOPED_TRACE(c.name);
+        await(cache.clear());
+        if (c.saved)
+            saveText(1);
+        service.answer(materialPath(1), {{"error", "Сервис на обслуживании"}}, 503);
+        MaterialScreen* screen = openMaterial(
+            {.id = publicationId(1), .savedFeed = c.savedFeed, .feedItems = {publication(1)}});
+        ASSERT_TRUE(waitUntil([&] { return calls(materialPath(1)) > 0; }));
+        ASSERT_TRUE(waitUntil([&] {
+            return screen->failure() || (screen->material().is_object() && calls(materialPath(1)));
+        }));
+        settle();
+        EXPECT_EQ(screen->failure(), c.failure);
+        if (c.saved) {
+            EXPECT_TRUE(screen->savedAt());
+            EXPECT_TRUE(visible("materialSavedAt"));
+            EXPECT_EQ(jsonText(screen->material()["body"]), "Сохранённый абзац.");
+            saveScreenshot("material_saved", *window);
+        }
+        service.calls.clear();
+        TearDown();
+    }
+}
+
+TEST_F(MaterialScreenTest, OnlyTheServiceItselfWithdrawsTheSavedText) {
+    struct Case {
+        const char* name;
+        std::function<void(const ServiceCall&)> answer;
+        bool kept;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"the service's 404",
+              [](const ServiceCall& call) {
+                  call.respond(404, "application/json", R"({"error":"Нет такой новости"})");
+              },
+              false},
+             {"another kind of record",
+              [](const ServiceCall& call) {
+                  Json record = article(1);
+                  record["kind"] = "library";
+                  call.respond(200, "application/json", encodeJsonUtf8(record));
+              },
+              false},
+             {"a proxy's refusal",
+              [](const ServiceCall& call) {
+                  call.respond(403, "text/html", "<html>Доступ запрещён</html>");
+              },
+              true}}) {
+        SCOPED_TRACE(c.name);
+        saveText(1);
+        service.handle(materialPath(1), c.answer);
+        MaterialScreen* screen = openMaterial({.id = publicationId(1)});
+        ASSERT_TRUE(waitUntil([&] { return calls(materialPath(1)) > 0; }));
+        ASSERT_TRUE(shown(screen));
+        settle();
+        EXPECT_EQ(await(cache.text(publicationId(1))).has_value(), c.kept);
+        EXPECT_EQ(screen->savedAt().has_value(), c.kept);
+        if (!c.kept && std::string(c.name) == "another kind of record") {
+            EXPECT_EQ(screen->failure(), MaterialScreen::unavailable);
+        }
+        service.calls.clear();
+        TearDown();
+    }
+}
+
+TEST_F(MaterialScreenTest, OnlyTheNewestOfTwoReadsIsShown) {
+    service.hold(materialPath(1));
+    MaterialScreen* screen = openMaterial({.id = publicationId(1), .feedItems = {publication(1)}});
+    const ServiceCall first = service.awaitCall();
+    screen->load();
+    Json older = article(1);
+    older["title"] = "Старый ответ";
+    first.respond(200, "application/json", encodeJsonUtf8(older));
+    const ServiceCall second = service.awaitCall(2);
+    EXPECT_FALSE(screen->material().is_object()) << "the older answer is dropped";
+    second.respond(200, "application/json", encodeJsonUtf8(article(1)));
+    ASSERT_TRUE(shown(screen));
+    EXPECT_EQ(jsonText(screen->material()["title"]), "Выпуск 1");
+}
+
+TEST_F(MaterialScreenTest, OnlyAWindowThatWasHiddenReloadsWhenItComesBack) {
+    service.answer(materialPath(1), article(1));
+    MaterialScreen* screen = openMaterial({.id = publicationId(1), .feedItems = {publication(1)}});
+    ASSERT_TRUE(shown(screen));
+    auto& lifecycle = engine::Lifecycle::instance();
+    lifecycle.report(LifecycleState::resumed);
+    settle();
+    const int before = calls(materialPath(1));
+    lifecycle.report(LifecycleState::inactive);
+    lifecycle.report(LifecycleState::resumed);
+    settle();
+    EXPECT_EQ(calls(materialPath(1)), before) << "a focus change reloads nothing";
+    lifecycle.report(LifecycleState::inactive);
+    lifecycle.report(LifecycleState::hidden);
+    lifecycle.report(LifecycleState::resumed);
+    ASSERT_TRUE(waitUntil([&] { return calls(materialPath(1)) == before + 1; }));
+}
+
+TEST_F(MaterialScreenTest, ALibraryMaterialFollowsTheAccount) {
+    service.answer("/v1/auth/login", signInAnswer("anna"));
+    service.answer("/v1/me", {{"account", signInAnswer("anna")["account"]}});
+    ASSERT_TRUE(await(backend.authenticate(AuthAction::login, "anna", "secret-1", {}, {}))
+                == std::nullopt);
+    Json material = {{"id", "m-1"}, {"title", "Сон и восстановление"}, {"body", "Текст статьи."}};
+    service.answer("/v1/material/m-1", material);
+    MaterialScreen* screen = openMaterial({.id = "m-1", .library = true});
+    ASSERT_TRUE(shown(screen));
+    EXPECT_FALSE(screen->failure());
+    settle();
+    saveScreenshot("material_library", *window);
+    service.answer("/v1/logout", Json::object());
+    await(backend.logout());
+    settle();
+    EXPECT_EQ(screen->failure(), MaterialScreen::accountChanged);
+}
+
+TEST_F(MaterialScreenTest, AReactionAndAVoteShowOnlyWhatTheServiceConfirmed) {
+    const QString id = publicationId(1);
+    Json stats = {{"id", id},
+                  {"reactions", {{"fire", 2}}},
+                  {"pollId", "p1"},
+                  {"question", "Что дальше?"},
+                  {"options", {"Сон", "Еда"}},
+                  {"votes", {1, 1}}};
+    service.answer("/v1/news-feedback", {{"items", {stats}}});
+    service.answer(materialPath(1), article(1));
+    MaterialScreen* screen = openMaterial({.id = id, .feedItems = {publication(1)}});
+    ASSERT_TRUE(shown(screen));
+    ASSERT_TRUE(waitUntil([&] { return NewsReader::of(backend)->stats(id).has_value(); }));
+    settle();
+    ASSERT_TRUE(visible("newsReaction_fire"));
+
+    service.hold("/v1/news-feedback");
+    const std::size_t before = service.calls.size();
+    tap("newsReaction_fire");
+    const ServiceCall call = service.awaitCall(before + 1);
+    EXPECT_EQ(decodeJson(call.body)["kind"], "reaction");
+    EXPECT_TRUE(qobject_cast<NewsFeedback*>(visible("newsFeedback"))->busy());
+    EXPECT_FALSE(NewsReader::of(backend)->stats(id)->reaction) << "nothing before the answer";
+    Json confirmed = stats;
+    confirmed["reaction"] = "fire";
+    confirmed["reactions"]["fire"] = 3;
+    call.respond(200, "application/json", encodeJsonUtf8(Json{{"item", confirmed}}));
+    ASSERT_TRUE(
+        waitUntil([&] { return NewsReader::of(backend)->stats(id)->reaction.has_value(); }));
+    settle();
+    EXPECT_EQ(visible("newsReaction_fire")->toolTip(), "Убрать реакцию «Огонь»");
+    saveScreenshot("material_feedback", *window);
+}
+
+TEST_F(MaterialScreenTest, TheVideoStandsInPlaceOfTheCoverAndOnlyALiveCoverZooms) {
+    struct Case {
+        const char* name;
+        bool library;
+        Json extra;
+        QStringList shown;
+        QStringList hidden;
+    };
+    const Json image = "/v1/media/cover.jpg";
+    const Json link = "https://video.example/watch/1";
+    for (const Case& c : std::initializer_list<Case>{
+             {"news with a cover", false, {{"image", image}}, {"newsZoom"}, {"materialVideo"}},
+             {"news with a video and a cover",
+              false,
+              {{"image", image}, {"url", link}},
+              {"materialVideo"},
+              {"newsZoom", "materialCover"}},
+             {"news without a body", false, {{"body", nullptr}}, {}, {"materialCopy"}},
+             {"library with a plain video link",
+              true,
+              {{"url", link}},
+              {"materialVideoUnavailable"},
+              {"materialVideo"}}}) {
+        SCOPED_TRACE(c.name);
+        Json record =
+            c.library ? Json{{"id", "m-1"}, {"title", "Статья"}, {"body", "Текст."}} : article(1);
+        for (const auto& [key, value] : c.extra.items()) {
+            if (value.is_null())
+                record.erase(key);
+            else
+                record[key] = value;
+        }
+        if (c.library) {
+            service.answer("/v1/auth/login", signInAnswer("anna"));
+            service.answer("/v1/me", {{"account", signInAnswer("anna")["account"]}});
+            ASSERT_FALSE(
+                await(backend.authenticate(AuthAction::login, "anna", "secret-1", {}, {})));
+        }
+        service.answer(c.library ? "/v1/material/m-1" : materialPath(1), record);
+        MaterialScreen* screen = openMaterial({.id = c.library ? "m-1" : publicationId(1),
+                                               .library = c.library,
+                                               .feedItems = {publication(1)}});
+        ASSERT_TRUE(shown(screen));
+        settle();
+        for (const QString& key : c.shown)
+            EXPECT_TRUE(visible(key)) << key.toStdString();
+        for (const QString& key : c.hidden)
+            EXPECT_FALSE(visible(key)) << key.toStdString();
+        TearDown();
+    }
+}
+
+TEST_F(MaterialScreenTest, AnotherPublicationOfTheFeedOpensOverOrInPlaceOfThisOne) {
+    for (int n : {1, 2})
+        service.answer(materialPath(n), article(n));
+    MaterialScreen* screen =
+        openMaterial({.id = publicationId(1), .feedItems = {publication(1), publication(2)}});
+    ASSERT_TRUE(shown(screen));
+    const auto pages = [&] { return window->findChildren<MaterialScreen*>().size(); };
+    screen->openPublic(publicationId(1));
+    screen->openPublic(publicationId(7));
+    settle();
+    EXPECT_EQ(pages(), 1) << "neither the shown id nor one outside the feed opens";
+    screen->openPublic(publicationId(2));
+    settle();
+    EXPECT_EQ(pages(), 2);
+    auto* next = qobject_cast<MaterialScreen*>(visible("materialScreen"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->id(), publicationId(2));
+    ASSERT_TRUE(shown(next));
+    next->openPublic(publicationId(1), true);
+    settle();
+    EXPECT_EQ(pages(), 2) << "the turned page takes the place of the one it left";
+    EXPECT_EQ(qobject_cast<MaterialScreen*>(visible("materialScreen"))->id(), publicationId(1));
+}
+
+TEST(NewsFeedbackLayout, TilesAndSharesFollowTheWidthAndTheVotes) {
+    EXPECT_EQ(NewsFeedback::tileLayout(279, 1), std::make_pair(2, 96.0));
+    EXPECT_EQ(NewsFeedback::tileLayout(280, 1), std::make_pair(4, 65.5));
+    EXPECT_EQ(NewsFeedback::tileLayout(2000, 2).second, 192.0);
+    EXPECT_EQ(NewsFeedback::tileLayout(559, 2).first, 2);
+    EXPECT_EQ(NewsFeedback::percentages({1, 1, 1}), std::vector<int>({33, 33, 33}));
+    EXPECT_EQ(NewsFeedback::percentages({0, 0}), std::vector<int>({0, 0}));
+    EXPECT_EQ(NewsFeedback::percentages({1, 0}), std::vector<int>({100, 0}));
+}
+
+} // namespace
+} // namespace veltram::test
+
+namespace veltram::test {
+namespace {
+
+class NewsQuizTest : public FormFixture {
+protected:
+    QString progress() const {
+        return qobject_cast<engine::Text*>(visible("newsQuizProgress"))->text();
+    }
+    void choose(int option) const {
+        QList<QWidget*> options;
+        for (QWidget* widget : window->findChildren<QWidget*>("newsQuizOption"))
+            if (widget->isVisible())
+                options << widget;
+        ASSERT_GT(options.size(), option);
+        click(options[option]);
+        settle();
+    }
+};
+
+TEST_F(NewsQuizTest, AQuizGoesQuestionByQuestionToTheResultAndStartsAgain) {
+    NewsConnections connections;
+    connections.quiz = {{.correct = 1,
+                         .explanation = "Белок строит мышцы.",
+                         .options = {"Сахар", "Белок"},
+                         .question = "Что строит мышцы?"},
+                        {.correct = 0,
+                         .explanation = "Сон восстанавливает.",
+                         .options = {"Сон", "Кофе"},
+                         .question = "Что восстанавливает?"}};
+    openPage([connections](QWidget*) { return new NewsExtras(connections, {}, {}); });
+    EXPECT_EQ(progress(), "Вопрос 1 из 2");
+    EXPECT_FALSE(visible("newsQuizConfirm")->isEnabled()) << "nothing chosen yet";
+    choose(0);
+    choose(1);
+    ASSERT_TRUE(visible("newsQuizConfirm")->isEnabled());
+    tap("newsQuizConfirm");
+    EXPECT_EQ(progress(), "Вопрос 2 из 2");
+    EXPECT_EQ(qobject_cast<engine::Button*>(visible("newsQuizConfirm"))->label(),
+              "Показать результат");
+    choose(1);
+    tap("newsQuizConfirm");
+    EXPECT_EQ(progress(), "Твой результат · 1 из 2");
+    // Only the wrong answer names what was chosen.
+    EXPECT_EQ(window->findChildren<QWidget*>("newsQuizWrong").size(), 1);
+    saveScreenshot("news_quiz", *window);
+    tap("newsQuizAgain");
+    EXPECT_EQ(progress(), "Вопрос 1 из 2");
+    EXPECT_FALSE(visible("newsQuizConfirm")->isEnabled());
+}
+
+TEST_F(NewsQuizTest, APreviousPartAndRelatedPublicationsOpenTheirIds) {
+    NewsConnections connections;
+    connections.previous = NewsConnections::Link{.id = "p", .title = "Часть первая"};
+    connections.related = {{.id = "r1", .title = "О сне"}, {.id = "r2", .title = "О еде"}};
+    auto opened = std::make_shared<QStringList>();
+    openPage([connections, opened](QWidget*) {
+        return new NewsExtras(connections, [opened](const QString& id) { *opened << id; }, {});
+    });
+    tap("newsPrevious");
+    for (QWidget* related : window->findChildren<QWidget*>("newsRelated"))
+        click(related);
+    settle();
+    EXPECT_EQ(*opened, QStringList({"p", "r1", "r2"}));
+    const NewsExtras empty(NewsConnections{.body = "Только текст."}, {}, {});
+    EXPECT_TRUE(empty.findChildren<QWidget*>().isEmpty());
+}
+
+} // namespace
+} // namespace veltram::test
+
+namespace veltram::test {
+namespace {
+
+TEST(NewsGallery, OnlyPublishedHumourWithAPictureIsShownNewestFirst) {
+    const QString origin = "https://veltram.example";
+    auto meme = [](int n, const char* published) {
+        Json item = publication(n);
+        item["summary"] = "Юмор из зала · мем недели";
+        item["image"] = "/v1/media/meme.jpg";
+        item["publishedAt"] = published;
+        return item;
+    };
+    std::vector<Json> items = {meme(1, "2026-12-01T10:00:00Z"), meme(2, "2026-12-03T10:00:00Z"),
+                               meme(3, "2027-01-01T10:00:00Z")};
+    Json untitled = meme(4, "2026-12-02T10:00:00Z");
+    untitled["title"] = "  ";
+    Json noKind = meme(5, "2026-12-02T10:00:00Z");
+    noKind.erase("kind");
+    Json unresolved = meme(6, "2026-12-02T10:00:00Z");
+    unresolved["image"] = "http://elsewhere.example/meme.jpg";
+    items.push_back(unresolved);
+    Json later = meme(1, "2026-12-05T10:00:00Z");
+    later["title"] = "Новое название";
+    items.insert(items.end(), {untitled, noKind, later});
+    const auto entries = newsGalleryEntries(items, origin, instant("2026-12-10T00:00:00Z"));
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_EQ(entries[0].id, publicationId(1));
+    EXPECT_EQ(entries[0].title, "Новое название");
+    EXPECT_EQ(entries[1].id, publicationId(2));
+    EXPECT_EQ(newsGalleryColumns(1000), 2);
+    EXPECT_EQ(newsGalleryColumns(300), 1);
+    EXPECT_EQ(newsGalleryColumns(1280), 3);
+}
+
+} // namespace
+} // namespace veltram::test
