@@ -57,6 +57,9 @@ protected:
         if (auto* page = scrollAreaAbove(target))
             page->ensureWidgetVisible(target);
         settle();
+        // What settled may have built the page again: tap the control that shows now.
+        target = visible(key);
+        ASSERT_TRUE(target) << key.toStdString();
         click(target);
         settle();
     }
