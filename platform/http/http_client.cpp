@@ -3,8 +3,11 @@
 #include "platform/http/environment_proxy.h"
 #include "platform/http/one_shot_body.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 namespace veltram::platform {
@@ -93,6 +96,8 @@ public:
     }
 
     ~Exchange() override {
+        if (!m_reply)
+            return; // went with the application
         m_reply->disconnect(this);
         m_reply->abort();
         m_reply->manager()->deleteLater();
@@ -128,7 +133,11 @@ private:
         const QNetworkRequest networkRequest = toNetworkRequest(request);
         const QNetworkProxy proxy =
             environmentProxy(request.url, QProcessEnvironment::systemEnvironment());
-        auto* manager = new QNetworkAccessManager;
+        // Under the application, so that a manager whose exchange was never finished goes with
+        // the application, its thread stopped, instead of running on into the process's exit.
+        QCoreApplication* application = QCoreApplication::instance();
+        const bool onItsThread = application && application->thread() == QThread::currentThread();
+        auto* manager = new QNetworkAccessManager(onItsThread ? application : nullptr);
         manager->setProxy(proxy);
         if (request.method == HttpMethod::get)
             return manager->get(networkRequest);
@@ -176,7 +185,7 @@ private:
     }
 
     HttpTimeouts m_timeouts;
-    QNetworkReply* m_reply = nullptr;
+    QPointer<QNetworkReply> m_reply;
     QTimer m_connectTimer;
     QTimer m_openTimer;
     /// Limits the wait for the head, and after it the wait for each chunk.
