@@ -9,6 +9,7 @@
 #include "library/library_intro.h"
 #include "library/reading_places.h"
 #include "navigation/app_section.h"
+#include "screens/library_material_screen.h"
 #include "screens/tool_page.h"
 #include "widgets/content_cover.h"
 
@@ -66,29 +67,6 @@ public:
     }
 };
 
-/// What a material opens in until the reading screen takes its place: its cover, category,
-/// title and description. Opening it counts as a visit, so the reading shelf lists it.
-class LibraryMaterialPage : public ToolPage {
-public:
-    LibraryMaterialPage(AppBackend& backend, const LibraryMaterialRequest& request)
-        : ToolPage(request.material.title) {
-        setObjectName("libraryMaterialPage");
-        const CatalogMaterial& material = request.material;
-        auto* body = new Column({}, {.spacing = 12});
-        if (!material.image.isEmpty())
-            body->add(new ArticleCoverFrame(320, new ContentCover(backend, material.image, true)));
-        if (!material.category.isEmpty())
-            body->add(new Text(material.category,
-                               textTheme().labelLarge.withColor(colorScheme().onSurfaceVariant)));
-        auto* title = new Text(material.title, textTheme().headlineSmall);
-        title->markAsHeading();
-        body->add(title);
-        if (!material.summary.isEmpty())
-            body->add(new Text(material.summary, textTheme().bodyLarge));
-        setBody(new PageLayout(body, maxPageWidth, Qt::AlignTop | Qt::AlignLeft));
-    }
-};
-
 } // namespace
 
 Task<> openLibraryMaterial(QWidget* context, AppBackend& backend, LibraryMaterialRequest request) {
@@ -97,8 +75,12 @@ Task<> openLibraryMaterial(QWidget* context, AppBackend& backend, LibraryMateria
         co_return;
     if (const auto& accountId = backend.accountId())
         spawn(ignoringFailure(ReadingPlaceStore(*accountId).visit(request.material.id)));
+    const LibraryMaterialScreen::Options options{.id = request.material.id,
+                                                 .materials = request.materials,
+                                                 .mark = request.mark,
+                                                 .query = request.query};
     const Route& route = navigator->push(std::make_unique<PageRoute>(
-        [&backend, request](QWidget*) { return new LibraryMaterialPage(backend, request); },
+        [&backend, options](QWidget*) { return new LibraryMaterialScreen(backend, options); },
         "material/" + request.material.id));
     co_await route.closed();
 }

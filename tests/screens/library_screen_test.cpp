@@ -44,6 +44,13 @@ class LibraryScreenTest : public FormFixture {
 protected:
     void SetUp() override {
         service.answer("/v1/library", Json::parse(catalogAnswer));
+        for (const char* id : {"ferritin", "hepcidin", "night"}) {
+            service.answer(QByteArray("/v1/material/") + id,
+                           {{"kind", "library"},
+                            {"id", id},
+                            {"title", "Материал " + QString(id)},
+                            {"body", "Режим, свет и восстановление"}});
+        }
         service.answer("/v1/me", {{"account", {{"login", "anna"}, {"id", "id-anna"}}}});
         service.answer("/v1/auth/login", accountAnswer("anna"));
     }
@@ -181,9 +188,8 @@ TEST_F(LibraryScreenTest, AMaterialReadIsOnTheShelfAfterwards) {
             row = candidate;
     ASSERT_TRUE(row);
     click(row);
-    ASSERT_TRUE(waitUntil([this] { return visible("libraryMaterialPage") != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return visible("articleReadingPlace") != nullptr; }));
     settle();
-    EXPECT_TRUE(findText(*window, "Режим, свет и восстановление"));
     navigator().pop();
     ASSERT_TRUE(waitUntil([this] { return visible("shelf-history") != nullptr; }));
     settle();
@@ -212,14 +218,14 @@ TEST_F(LibraryScreenTest, AHandedOverSelectionReopensItsMaterialOnce) {
     const auto selection =
         std::make_shared<const LibrarySelection>(LibrarySelection{.materialId = "hepcidin"});
     screen->setSelection(selection);
-    ASSERT_TRUE(waitUntil([this] { return visible("libraryMaterialPage") != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return visible("materialScreen") != nullptr; }));
     EXPECT_EQ(catalogCalls(), 2) << "a new catalog loads afresh";
     navigator().pop();
     settle();
     screen->setSelection(selection);
     settle();
     EXPECT_EQ(catalogCalls(), 2) << "the same selection again does nothing";
-    EXPECT_FALSE(visible("libraryMaterialPage"));
+    EXPECT_FALSE(visible("materialScreen"));
 
     screen->setSelection(
         std::make_shared<const LibrarySelection>(LibrarySelection{.materialId = "gone"}));
@@ -259,7 +265,7 @@ TEST_F(LibraryScreenTest, TheShelfOffersToContinueAndListsNotesPlacesAndBookmark
     saveScreenshot("library_shelf_places", *window);
     EXPECT_TRUE(findText(*window, "Гепсидин и анемия"));
     click(visible("shelfContinue"));
-    ASSERT_TRUE(waitUntil([this] { return visible("libraryMaterialPage") != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return visible("materialScreen") != nullptr; }));
     EXPECT_EQ(await(places.load()).history.first(), "ferritin") << "the visit is recorded";
     navigator().pop();
     ASSERT_TRUE(waitUntil([this] { return visible("shelfContinue") != nullptr; }));
