@@ -6,6 +6,7 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/text_scaler.h"
 #include "library/article_player.h"
+#include "library/library_glossary_sheet.h"
 #include "library/library_intro.h"
 #include "library/reading_places.h"
 #include "navigation/app_section.h"
@@ -126,13 +127,23 @@ void LibraryScreen::setSelection(LibrarySelectionHandle selection) {
 void LibraryScreen::buildCatalog() {
     m_catalogSlot->clear();
     AppBackend* backend = &m_backend;
-    m_catalog =
-        new LibraryCatalog({.backend = m_backend,
-                            .selection = m_selection,
-                            .active = m_active,
-                            .open = [backend](QWidget* context, LibraryMaterialRequest request) {
-                                return openLibraryMaterial(context, *backend, std::move(request));
-                            }});
+    m_catalog = new LibraryCatalog(
+        {.backend = m_backend,
+         .selection = m_selection,
+         .active = m_active,
+         .open =
+             [backend](QWidget* context, LibraryMaterialRequest request) {
+                 return openLibraryMaterial(context, *backend, std::move(request));
+             },
+         .glossary =
+             [](LibraryCatalog* catalog) {
+                 const QPointer<LibraryCatalog> target(catalog);
+                 GlossarySheetOptions options{.onSearchCatalog = [target](const QString& query) {
+                     if (target)
+                         target->searchTerm(query);
+                 }};
+                 spawn(showLibraryGlossary(catalog, std::move(options)));
+             }});
     m_catalogSlot->add(m_catalog);
 }
 

@@ -1,8 +1,11 @@
 #include "screens/library_screen.h"
 
+#include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
 #include "engine/ui/text_field.h"
 #include "library/article_player.h"
+#include "library/library_glossary.h"
+#include "library/library_glossary_sheet.h"
 #include "library/library_intro.h"
 #include "library/library_reading_shelf.h"
 #include "platform/web_page.h"
@@ -133,6 +136,33 @@ TEST_F(LibraryScreenTest, TheIntroOpensItsVideoOnAPageOfItsOwn) {
               "Не удалось открыть видео. Проверьте подключение и попробуйте ещё раз");
     EXPECT_NE(visible("videoRetry"), nullptr);
     EXPECT_EQ(visible("videoClose"), nullptr) << "the introduction has no close row";
+}
+
+TEST_F(LibraryScreenTest, TheGlossaryChipSearchesTheCatalogForATerm) {
+    openLibrary();
+    click(visible("libraryGlossary"));
+    settle();
+    // The sheet has no meta-object of its own, so it is told apart by its dynamic type.
+    const auto glossarySheet = [this]() -> LibraryGlossarySheet* {
+        for (QWidget* widget : window->findChildren<QWidget*>("libraryGlossary"))
+            if (auto* sheet = dynamic_cast<LibraryGlossarySheet*>(widget))
+                return sheet;
+        return nullptr;
+    };
+    LibraryGlossarySheet* sheet = glossarySheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    const GlossaryTerm& first = *sheet->results()[0];
+    click(visible(first.term)->findChild<Tappable*>());
+    settle();
+    Button* searchCatalog = nullptr;
+    for (auto* button : window->findChildren<Button*>())
+        if (button->isVisible() && button->label() == "Найти статьи")
+            searchCatalog = button;
+    ASSERT_TRUE(searchCatalog);
+    click(searchCatalog);
+    settle();
+    EXPECT_FALSE(glossarySheet());
+    EXPECT_EQ(qobject_cast<TextField*>(visible("librarySearch"))->text(), first.catalogQuery);
 }
 
 TEST_F(LibraryScreenTest, AFailedLoadOffersTheOutlineAndARetry) {
