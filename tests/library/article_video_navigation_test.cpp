@@ -24,11 +24,11 @@ TEST(PlaybackNavigation, KeepsEachPageToItsOwnAddresses) {
                     + QString("a").repeated(64));
     const struct {
         ArticlePlayback playback;
-        const char* url;
+        QString url;
         bool givenDocument;
         bool allowed;
     } cases[] = {
-        {{hosted, QString("t").repeated(32)}, hosted.toString().toUtf8(), false, true},
+        {{hosted, QString("t").repeated(32)}, hosted.toString(), false, true},
         {{hosted, QString("t").repeated(32)},
          "https://api.veltram.app/v1/player/video/x",
          false,
@@ -48,7 +48,7 @@ TEST(PlaybackNavigation, KeepsEachPageToItsOwnAddresses) {
     for (const auto& entry : cases)
         EXPECT_EQ(playbackNavigationAllowed(entry.playback, QUrl(entry.url), entry.givenDocument),
                   entry.allowed)
-            << entry.url;
+            << entry.url.toStdString();
     EXPECT_EQ(playbackPage({hosted, "t"}), PlaybackPage::hosted);
     EXPECT_EQ(playbackPage({file}), PlaybackPage::own);
     EXPECT_EQ(playbackPage({libraryIntroVideo()}), PlaybackPage::own);

@@ -209,16 +209,19 @@ Task<> WorkoutJournalScreen::refresh() {
         }
         co_return;
     }
+    if (!self)
+        co_return; // the journal is the screen's: nothing more is read once it has gone
+    WorkoutJournal& journal = m_journal;
     QList<WorkoutSession> history;
     std::optional<QString> message;
     QStringList damaged;
     try {
-        const WorkoutHistory read = co_await m_journal.readHistory();
+        const WorkoutHistory read = co_await journal.readHistory();
         history = read.sessions;
-        if (read.unreadable > 0) {
+        if (read.unreadable > 0 && self) {
             message = "Не удалось прочитать записей: " + QString::number(read.unreadable)
                       + ". Графики учитывают доступные тренировки";
-            damaged = co_await m_journal.damagedFiles();
+            damaged = co_await journal.damagedFiles();
         }
     } catch (const Error&) {
         history.clear();
