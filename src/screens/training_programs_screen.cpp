@@ -368,7 +368,9 @@ QWidget* TrainingProgramsScreen::publishedPart() {
                         "noPrograms"));
         return part;
     }
-    auto* list = new Column({}, {.spacing = 16});
+    // Two cards a row once the list has 700 logical pixels.
+    auto* list = new ValueGrid([](int width) { return width >= 700 ? 2 : 1; }, 16, 16);
+    list->setObjectName("publishedList");
     for (const TrainingProgram& program : ofGoal) {
         list->add(programCard(program, Glyph::dumbbell, program.summary(), [self, program] {
             if (self)
@@ -442,9 +444,9 @@ void TrainingProgramsScreen::rebuild() {
             if (self)
                 self->open(program);
         }));
+        m_rest->add(new Text("Откройте день в плане и нажмите «Начать в дневнике»",
+                             textTheme().bodySmall));
     }
-    m_rest->add(
-        new Text("Откройте день в плане и нажмите «Начать в дневнике»", textTheme().bodySmall));
     m_rest->add(publishedPart());
 }
 
