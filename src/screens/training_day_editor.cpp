@@ -88,7 +88,7 @@ TrainingDayEditor::TrainingDayEditor(TypedRoute<bool> route, TrainingDayEditorOp
         {.leading = backButton(), .title = "Редактировать день", .actions = {m_share}}));
     add(expanded(new PageLayout(
         new Column({m_titleField,
-                    new Row({engine::expanded(m_titleError), m_titleCounter}, {.spacing = 8}),
+                    new Row({m_titleError, spacer(), m_titleCounter}, {.spacing = 8}),
                     new Text("Изменения появятся в новых тренировках. Завершённые тренировки "
                              "останутся прежними",
                              textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant)),

@@ -567,10 +567,11 @@ QWidget* TrainingProgramDetail::programGuide(const TrainingGuide& guide) {
     header->setObjectName("programGuideHeader");
     column->add(header);
     if (m_guideOpen) {
-        auto* texts = new Column({}, {.spacing = 6, .padding = {16, 0, 16, 8}});
+        auto* texts = new Column({}, {.spacing = 14, .padding = {16, 0, 16, 8}});
         const auto section = [texts](const QString& heading, const QString& text) {
-            texts->add(new Text(heading, textTheme().titleSmall));
-            texts->add(new Text(text, textTheme().bodyMedium));
+            texts->add(new Column(
+                {new Text(heading, textTheme().titleSmall), new Text(text, textTheme().bodyMedium)},
+                {.spacing = 4}));
         };
         section("Неделя 1 · Подберите нагрузку", guide.firstWeek);
         section("Неделя 2 · Сверьте результат", guide.secondWeek);

@@ -11,6 +11,7 @@
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
+#include "platform/clock.h"
 #include "screens/tool_page.h"
 #include "screens/training_program_detail.h"
 #include "training/training_plan_store.h"
@@ -217,7 +218,7 @@ void TrainingProgramsScreen::open(const TrainingProgram& program) {
             m_pack.fallbackFetch(m_options.fetch, [offline] { *offline = true; }));
     TrainingProgramDetailOptions detail{
         .program = program,
-        .day = m_options.day.value_or(QDate::currentDate()),
+        .day = m_options.day.value_or(platform::now().localDate()),
         .offline = [offline] { return *offline; },
         .catalog = catalog,
         .progress = m_options.progress,
