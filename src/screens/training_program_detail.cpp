@@ -4,10 +4,12 @@
 #include "athlete/gym/workout_guide_button.h"
 #include "athlete/gym/workout_launch.h"
 #include "engine/runtime/errors.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/dialog_route.h"
+#include "engine/ui/frame_scheduler.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
@@ -404,6 +406,14 @@ QWidget* TrainingProgramDetail::marksBlock(const TrainingChecklist& checklist) {
         next->setObjectName("nextLine");
         next->setAccessibleName(line);
         block->add(next);
+        if (line != m_nextLine) {
+            m_nextLine = line;
+            const QPointer<QWidget> shown(next);
+            afterNextFrame(next, [shown] {
+                if (shown)
+                    announce(shown);
+            });
+        }
     }
     if (!checklist.entries().isEmpty()) {
         block->add(named(new Text("Выполнено " + QString::number(checklist.doneCount()) + " из "

@@ -79,6 +79,8 @@ private:
     // What the reader opened stays open when the page is built anew.
     bool m_guideOpen = false;
     QSet<QString> m_openNotes;
+    /// The next-workout line last read out, so that a rebuild does not read it again.
+    QString m_nextLine;
     engine::Column* m_bar;
     engine::Column* m_body;
 };

@@ -104,11 +104,13 @@ TrainingProgramsScreen::TrainingProgramsScreen(TrainingProgramsOptions options)
               }
           });
       }()),
+      m_offlineNotice(named(new Text("Показаны программы на этом устройстве"), "offlineNotice")),
       m_pinnedArea(new Column({}, {.spacing = 8})), m_rest(new Column({}, {.spacing = 16})) {
     setObjectName("trainingPrograms");
     if (!m_options.progress)
         m_options.progress = std::make_shared<TrainingProgressStore>();
     add(new PageHeading("Программы тренировок"));
+    add(m_offlineNotice);
     add(m_pinnedArea);
     add(m_rest);
     rebuild();
@@ -385,8 +387,7 @@ QWidget* TrainingProgramsScreen::publishedPart() {
 void TrainingProgramsScreen::rebuild() {
     m_rest->clear();
     const QPointer self(this);
-    if (m_options.offlineOnly || m_offlineShown)
-        m_rest->add(named(new Text("Показаны программы на этом устройстве"), "offlineNotice"));
+    m_offlineNotice->setVisible(m_options.offlineOnly || m_offlineShown);
 
     auto* byGoal = new Chip({.label = "По цели",
                              .onTap =

@@ -6,6 +6,7 @@
 #include "athlete/gym/live_workout.h"
 #include "athlete/gym/workout_editor_screen.h"
 #include "athlete/gym/workout_exercise_picker.h"
+#include "athlete/gym/workout_journal_screen.h"
 #include "backend/app_backend.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/list_tile.h"
@@ -314,10 +315,15 @@ TEST_F(TrainingProgramsTest, OfflineASavedProgramOpensAndItsDayIsTrained) {
     await(OfflinePack().prepare([this](QString path) { return backend.readPublic(path); }));
     service.answer("/v1/training", {{"error", "Сбой"}}, 503);
     service.answer(QByteArray("/v1/training/") + programId, {{"error", "Сбой"}}, 503);
+    await(TrainingProgressStore().pin("local-goal-strength"));
     openScreen();
     tap("goal-strength");
     ASSERT_TRUE(waitUntil([this] { return visible(QString("program-") + programId) != nullptr; }));
     EXPECT_TRUE(texts().contains("Показаны программы на этом устройстве"));
+    // The notice stands above the pinned program.
+    ASSERT_TRUE(visible("pinnedProgram"));
+    EXPECT_LT(visible("offlineNotice")->mapTo(window.get(), QPoint()).y(),
+              visible("pinnedProgram")->mapTo(window.get(), QPoint()).y());
     tap(QString("program-") + programId);
     ASSERT_TRUE(waitUntil([this] { return visible("doneCount") != nullptr; }));
     EXPECT_TRUE(texts().contains("Показана программа с устройства"));
@@ -449,6 +455,14 @@ TEST_F(TrainingProgramsTest, TheGuideCardTellsHowToLoadAndProgress) {
     EXPECT_TRUE(findText(*window, "Объём и частота тренировок"));
     tap("closeSources");
     EXPECT_FALSE(visible("trainingSources"));
+
+    // A narrow window shortens the bar's title.
+    EXPECT_TRUE(findText(*window, "Программа тренировок"));
+    resize(240, 2000);
+    EXPECT_TRUE(findText(*window, "Программа"));
+    EXPECT_FALSE(findText(*window, "Программа тренировок"));
+    resize(1280, 2000);
+    EXPECT_TRUE(findText(*window, "Программа тренировок"));
 }
 
 TEST_F(TrainingProgramsTest, PublishedProgramsStandTwoARowOnAWidePage) {
@@ -483,6 +497,33 @@ TEST_F(TrainingProgramsTest, PublishedProgramsStandTwoARowOnAWidePage) {
         drainEvents();
         live.reset();
     }
+}
+
+TEST_F(TrainingProgramsTest, TheDiaryOpensTheProgramsWhereADayIsStarted) {
+    serveCatalogue();
+    live = std::make_unique<LiveWorkout>(*journal);
+    openPage(
+        [this](QWidget*) -> QWidget* {
+            return new WorkoutJournalScreen(*journal, [this] {
+                TrainingProgramsOptions options;
+                options.fetch = [this](QString path) { return backend.readPublic(std::move(path)); };
+                return new PageLayout(new TrainingProgramsScreen(options));
+            });
+        },
+        {1280, 2000});
+    LiveWorkout::bind(navigator(), live.get());
+    live->start();
+    ASSERT_TRUE(waitUntil([this] { return visible("fromProgram") != nullptr; }));
+    tap("fromProgram");
+    ASSERT_TRUE(waitUntil([this] { return visible("trainingPrograms") != nullptr; }));
+    tap("goal-strength");
+    ASSERT_TRUE(waitUntil([this] { return visible(QString("program-") + programId) != nullptr; }));
+    navigator().pop();
+    settle();
+    ASSERT_TRUE(waitUntil([this] { return visible("fromProgram") != nullptr; }));
+    // The diary is ready again once the programs page has gone.
+    EXPECT_TRUE(waitUntil([this] { return !window->findChild<WorkoutJournalScreen*>()->busy(); }));
+    EXPECT_FALSE(visible("trainingPrograms"));
 }
 
 TEST(TrainingDaySetSummary, TellsWhatIsLeftToTheDiary) {
