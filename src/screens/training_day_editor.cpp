@@ -48,19 +48,19 @@ TrainingDayEditor::TrainingDayEditor(TypedRoute<bool> route, TrainingDayEditorOp
     : m_route(route), m_options(std::move(options)), m_exercises(m_options.exercises),
       m_editedTitle(m_options.title.trimmed()),
       m_titleError(new Text({}, textTheme().bodySmall.withColor(colorScheme().error))),
-      m_titleCounter(
-          new Text({}, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))),
+      m_titleCounter(new Text({}, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))),
       m_cards(new Column({}, {.spacing = 12})) {
     setObjectName("trainingDayEditor");
     const QPointer self(this);
     m_titleField = new TextField({.label = "Название занятия",
                                   .text = m_options.title,
-                                  .onChanged = [self](const QString& text) {
-                                      if (!self)
-                                          return;
-                                      self->m_editedTitle = text.trimmed();
-                                      self->rebuild();
-                                  },
+                                  .onChanged =
+                                      [self](const QString& text) {
+                                          if (!self)
+                                              return;
+                                          self->m_editedTitle = text.trimmed();
+                                          self->rebuild();
+                                      },
                                   .onSubmitted =
                                       [self] {
                                           if (self)
@@ -87,8 +87,7 @@ TrainingDayEditor::TrainingDayEditor(TypedRoute<bool> route, TrainingDayEditorOp
     add(new SensitiveAppBar(
         {.leading = backButton(), .title = "Редактировать день", .actions = {m_share}}));
     add(expanded(new PageLayout(
-        new Column({m_titleField,
-                    new Row({m_titleError, spacer(), m_titleCounter}, {.spacing = 8}),
+        new Column({m_titleField, new Row({m_titleError, spacer(), m_titleCounter}, {.spacing = 8}),
                     new Text("Изменения появятся в новых тренировках. Завершённые тренировки "
                              "останутся прежними",
                              textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant)),

@@ -26,10 +26,10 @@
 #include "training/workout_journal.h"
 #include "training/workout_program_import.h"
 #include "training/workout_share_text.h"
+#include "widgets/check_tile.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
 #include "widgets/selectable_text.h"
-#include "widgets/switch_tile.h"
 #include "widgets/training_load_error.h"
 
 #include <QPointer>
@@ -76,9 +76,9 @@ QWidget* exercisePlan(const QList<WorkoutExercise>& exercises,
         } else {
             lines->add(new Text(plannedExerciseSummary(exercise), textTheme().bodyMedium));
         }
-        plan->add(new Row(
-            {expanded(lines), makeWorkoutExerciseGuideButton(exercise, {.iconOnly = true})},
-            {.spacing = 8}));
+        plan->add(
+            new Row({expanded(lines), makeWorkoutExerciseGuideButton(exercise, {.iconOnly = true})},
+                    {.spacing = 8}));
     }
     return plan;
 }
@@ -351,23 +351,22 @@ QWidget* TrainingProgramDetail::marksBlock(const TrainingChecklist& checklist) {
         return new LinearProgressIndicator;
     const TrainingProgram& details = m_loaded->details;
     auto* block = new Column({}, {.spacing = 8});
-    auto* pin = new OutlinedButton(
-        m_pinned ? Icons::pushPinFilled : Icons::pushPin,
-        m_pinned ? "Снять закрепление" : "Закрепить программу", [self] {
-            if (!self)
-                return;
-            const bool pinned = self->m_pinned;
-            const auto progress = self->m_options.progress;
-            const QString id = self->m_options.program.id();
-            spawn(self->save([self, pinned, progress, id]() -> Task<> {
-                if (pinned)
-                    co_await progress->unpin(id);
-                else
-                    co_await progress->pin(id);
-                if (self)
-                    self->m_pinned = !pinned;
-            }));
-        });
+    auto* pin = new OutlinedButton(m_pinned ? Icons::pushPinFilled : Icons::pushPin,
+                                   m_pinned ? "Снять закрепление" : "Закрепить программу", [self] {
+                                       if (!self)
+                                           return;
+                                       const bool pinned = self->m_pinned;
+                                       const auto progress = self->m_options.progress;
+                                       const QString id = self->m_options.program.id();
+                                       spawn(self->save([self, pinned, progress, id]() -> Task<> {
+                                           if (pinned)
+                                               co_await progress->unpin(id);
+                                           else
+                                               co_await progress->pin(id);
+                                           if (self)
+                                               self->m_pinned = !pinned;
+                                       }));
+                                   });
     pin->setObjectName("pinProgram");
     pin->setEnabled(!m_busy);
     QWidget* share = nullptr;
@@ -504,17 +503,17 @@ QWidget* TrainingProgramDetail::dayCard(const TrainingChecklist::Entry& entry,
         const auto progress = m_options.progress;
         const QString programId = m_options.program.id();
         auto* mark =
-            new SwitchTile("Тренировка выполнена", "Снимите отметку, чтобы вернуть день в план",
-                           true, [self, progress, programId, id](bool wanted) {
-                               if (!self || wanted)
-                                   return;
-                               spawn(self->save([self, progress, programId, id]() -> Task<> {
-                                   const QStringList done =
-                                       co_await progress->mark(programId, id, false);
-                                   if (self)
-                                       self->m_done = done;
-                               }));
-                           });
+            new CheckTile("Тренировка выполнена", "Снимите отметку, чтобы вернуть день в план",
+                          true, [self, progress, programId, id](bool wanted) {
+                              if (!self || wanted)
+                                  return;
+                              spawn(self->save([self, progress, programId, id]() -> Task<> {
+                                  const QStringList done =
+                                      co_await progress->mark(programId, id, false);
+                                  if (self)
+                                      self->m_done = done;
+                              }));
+                          });
         mark->setObjectName("doneMark");
         mark->setEnabled(m_marksLoaded && !m_busy);
         content->add(mark);
@@ -567,12 +566,13 @@ QWidget* TrainingProgramDetail::programGuide(const TrainingGuide& guide) {
     auto* header = new ListTile({.title = "Нагрузка и прогрессия",
                                  .subtitle = "3 занятия в неделю · день отдыха между ними",
                                  .trailing = m_guideOpen ? Icons::chevronUp : Icons::chevronDown,
-                                 .onTap = [self] {
-                                     if (!self)
-                                         return;
-                                     self->m_guideOpen = !self->m_guideOpen;
-                                     self->rebuild();
-                                 },
+                                 .onTap =
+                                     [self] {
+                                         if (!self)
+                                             return;
+                                         self->m_guideOpen = !self->m_guideOpen;
+                                         self->rebuild();
+                                     },
                                  .titleStyle = textTheme().titleMedium});
     header->setObjectName("programGuideHeader");
     column->add(header);

@@ -446,8 +446,8 @@ void TrainingProgramsScreen::rebuild() {
             if (self)
                 self->open(program);
         }));
-        m_rest->add(new Text("Откройте день в плане и нажмите «Начать в дневнике»",
-                             textTheme().bodySmall));
+        m_rest->add(
+            new Text("Откройте день в плане и нажмите «Начать в дневнике»", textTheme().bodySmall));
     }
     m_rest->add(publishedPart());
 }

@@ -333,11 +333,11 @@ TEST_F(TrainingProgramsTest, OfflineASavedProgramOpensAndItsDayIsTrained) {
     ASSERT_TRUE(dayText);
     EXPECT_EQ(dayText->text(), "Присед 3x5 100 кг");
 
-    const QString dayId = TrainingChecklist(await(TrainingCatalog(OfflinePack().offlineFetch())
-                                                      .details(programId)),
-                                            {})
-                              .entries()[0]
-                              .id;
+    const QString dayId =
+        TrainingChecklist(await(TrainingCatalog(OfflinePack().offlineFetch()).details(programId)),
+                          {})
+            .entries()[0]
+            .id;
     click(visible("day-" + dayId)->findChild<QWidget*>("startDay"));
     ASSERT_TRUE(waitUntil([this] { return editor() != nullptr; }));
     const WorkoutExercise planned = editor()->draft().exercises()[0];
@@ -424,8 +424,8 @@ TEST_F(TrainingProgramsTest, TheGuideCardTellsHowToLoadAndProgress) {
     // Each exercise of a day has its compact technique button.
     auto* guide = visible("day-w1-d1")->findChild<QWidget*>("guideButton");
     ASSERT_TRUE(guide);
-    EXPECT_EQ(guide->toolTip(), "Техника · " + workoutExerciseTitle(WorkoutExercise(
-                                                       {.name = "Присед со штангой"})));
+    EXPECT_EQ(guide->toolTip(),
+              "Техника · " + workoutExerciseTitle(WorkoutExercise({.name = "Присед со штангой"})));
 
     tap("programGuideHeader");
     const TrainingGuide expected = *trainingTemplateById("local-goal-strength")->guide();
@@ -476,10 +476,9 @@ TEST_F(TrainingProgramsTest, PublishedProgramsStandTwoARowOnAWidePage) {
         tap("goal-strength");
         ASSERT_TRUE(waitUntil([this] { return visible("publishedList") != nullptr; }));
         settle();
-        const QList<QWidget*> cards = {
-            visible(QString("program-") + programId),
-            visible("program-0b6f3c2e-5d1a-4f7b-9e8c-1a2b3c4d5e71"),
-            visible("program-0b6f3c2e-5d1a-4f7b-9e8c-1a2b3c4d5e72")};
+        const QList<QWidget*> cards = {visible(QString("program-") + programId),
+                                       visible("program-0b6f3c2e-5d1a-4f7b-9e8c-1a2b3c4d5e71"),
+                                       visible("program-0b6f3c2e-5d1a-4f7b-9e8c-1a2b3c4d5e72")};
         for (QWidget* card : cards)
             ASSERT_TRUE(card);
         const int listWidth = visible("publishedList")->width();
@@ -506,7 +505,9 @@ TEST_F(TrainingProgramsTest, TheDiaryOpensTheProgramsWhereADayIsStarted) {
         [this](QWidget*) -> QWidget* {
             return new WorkoutJournalScreen(*journal, [this] {
                 TrainingProgramsOptions options;
-                options.fetch = [this](QString path) { return backend.readPublic(std::move(path)); };
+                options.fetch = [this](QString path) {
+                    return backend.readPublic(std::move(path));
+                };
                 return new PageLayout(new TrainingProgramsScreen(options));
             });
         },
