@@ -26,10 +26,10 @@
 #include "training/workout_journal.h"
 #include "training/workout_program_import.h"
 #include "training/workout_share_text.h"
-#include "widgets/check_tile.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
 #include "widgets/selectable_text.h"
+#include "widgets/switch_tile.h"
 #include "widgets/training_load_error.h"
 
 #include <QPointer>
@@ -502,18 +502,18 @@ QWidget* TrainingProgramDetail::dayCard(const TrainingChecklist::Entry& entry,
     if (entry.done) {
         const auto progress = m_options.progress;
         const QString programId = m_options.program.id();
-        auto* mark =
-            new CheckTile("Тренировка выполнена", "Снимите отметку, чтобы вернуть день в план",
-                          true, [self, progress, programId, id](bool wanted) {
-                              if (!self || wanted)
-                                  return;
-                              spawn(self->save([self, progress, programId, id]() -> Task<> {
-                                  const QStringList done =
-                                      co_await progress->mark(programId, id, false);
-                                  if (self)
-                                      self->m_done = done;
-                              }));
-                          });
+        auto* mark = new SwitchTile(
+            "Тренировка выполнена", "Снимите отметку, чтобы вернуть день в план", true,
+            [self, progress, programId, id](bool wanted) {
+                if (!self || wanted)
+                    return;
+                spawn(self->save([self, progress, programId, id]() -> Task<> {
+                    const QStringList done = co_await progress->mark(programId, id, false);
+                    if (self)
+                        self->m_done = done;
+                }));
+            },
+            true);
         mark->setObjectName("doneMark");
         mark->setEnabled(m_marksLoaded && !m_busy);
         content->add(mark);

@@ -88,6 +88,16 @@ protected:
         settle();
     }
 
+    /// Opens the day editor of the strength plan's first day from the programs screen.
+    void editFirstStrengthDay() {
+        openScreen();
+        tap("goal-strength");
+        tap("program-local-goal-strength");
+        ASSERT_TRUE(waitUntil([this] { return visible("day-w1-d1") != nullptr; }));
+        click(visible("day-w1-d1")->findChild<QWidget*>("editDay"));
+        ASSERT_TRUE(waitUntil([this] { return visible("trainingDayEditor") != nullptr; }));
+    }
+
     /// Picks the catalog exercise of that name on the open picker.
     void pickExercise(const QString& name) {
         ASSERT_TRUE(waitUntil([this] { return visible("exercisePicker") != nullptr; }));
@@ -242,13 +252,9 @@ TEST_F(TrainingProgramsTest, ADayStartsInTheDiaryAndItsMarkCanBeCleared) {
 }
 
 TEST_F(TrainingProgramsTest, ADayIsEditedSavedAndReturnedToItsOwnPlan) {
-    openScreen();
-    tap("goal-strength");
-    tap("program-local-goal-strength");
-    ASSERT_TRUE(waitUntil([this] { return visible("day-w1-d1") != nullptr; }));
-    click(visible("day-w1-d1")->findChild<QWidget*>("editDay"));
-    ASSERT_TRUE(waitUntil([this] { return visible("trainingDayEditor") != nullptr; }));
+    editFirstStrengthDay();
     auto* editor = window->findChild<TrainingDayEditor*>();
+    ASSERT_TRUE(editor);
     EXPECT_FALSE(visible("saveDay")->isEnabled()) << "nothing changed yet";
 
     type("dayTitle", " ");
@@ -299,6 +305,7 @@ TEST_F(TrainingProgramsTest, AProgramDayTrainedInTheDiaryReadsAsDone) {
     EXPECT_TRUE(texts().contains("Выполнено 1 из 6"));
     EXPECT_TRUE(findText(*visible("day-w1-d1"), "Повторить в дневнике"));
     EXPECT_TRUE(findText(*visible("day-w1-d2"), "Начать в дневнике"));
+    saveScreenshot("training_program_day_done", *window);
     EXPECT_EQ(await(TrainingProgressStore().completed("local-goal-strength")),
               QStringList{"w1-d1"});
     const WorkoutHistory history = await(journal->readHistory());
@@ -350,13 +357,9 @@ TEST_F(TrainingProgramsTest, OfflineASavedProgramOpensAndItsDayIsTrained) {
 }
 
 TEST_F(TrainingProgramsTest, TheDayEditorAddsAndReplacesExercisesThroughThePicker) {
-    openScreen();
-    tap("goal-strength");
-    tap("program-local-goal-strength");
-    ASSERT_TRUE(waitUntil([this] { return visible("day-w1-d1") != nullptr; }));
-    click(visible("day-w1-d1")->findChild<QWidget*>("editDay"));
-    ASSERT_TRUE(waitUntil([this] { return visible("trainingDayEditor") != nullptr; }));
+    editFirstStrengthDay();
     auto* editor = window->findChild<TrainingDayEditor*>();
+    ASSERT_TRUE(editor);
     const QList<WorkoutExercise> before = editor->exercises();
     ASSERT_EQ(before.size(), 6);
     auto* title = qobject_cast<engine::TextField*>(visible("dayTitle"));
