@@ -1,5 +1,6 @@
 // The player through the real embedded browser, playing a short WebM file from a loopback server.
 
+#include "engine/ui/buttons.h"
 #include "library/article_player.h"
 #include "library/article_video_navigation.h"
 #include "library/article_video_viewport.h"
@@ -123,10 +124,18 @@ private:
 
 const QString token = QString("t").repeated(40);
 
+Task<ArticlePlayback> readyPlayback(ArticlePlayback playback) {
+    co_return playback;
+}
+
 Task<QVariant> evaluateIn(platform::WebPage& page, const QString& script) {
     const Completer<QVariant> answer;
     page.runScript(script, [answer](const QVariant& value) { answer.complete(value); });
     return answer.task();
+}
+
+ArticlePlayerOptions::Loader readyLoader(ArticlePlayback playback) {
+    return [playback] { return readyPlayback(playback); };
 }
 
 void saveWindow(const QString& name, QWidget& window) {
@@ -166,11 +175,6 @@ protected:
             },
             2min);
     }
-
-    static ArticlePlayerOptions::Loader ready(ArticlePlayback playback) {
-        return [playback] { return readyPlayback(playback); };
-    }
-    static Task<ArticlePlayback> readyPlayback(ArticlePlayback playback) { co_return playback; }
 
     ScopedRecordScope scope{"scope-a"};
     ScopedFakeSecureStore store;
@@ -218,6 +222,36 @@ TEST_F(ArticlePlayerTest, PlaysTheHostedStreamReportsTimeAndSeeksFromAChapter) {
     shown.notes()->add(1);
     (void)waitUntil([] { return false; }, 500ms); // lets the video paint a frame
     saveWindow("article_player", window);
+}
+
+TEST_F(ArticlePlayerTest, OffersToResumeWhereTheReaderStoppedWithoutStartingByItself) {
+    const ArticlePlayback playback(QUrl(service.origin() + playerPath), token);
+    store->records[ArticleVideoStore("acc", "m-1", playback.mediaUrl()).key()] =
+        R"({"second":2,"marks":[1]})";
+    ArticlePlayer& shown = show({.loader = readyLoader(playback)});
+    ASSERT_TRUE(ready());
+    EXPECT_TRUE(
+        await(evaluateIn(*shown.page(), "document.getElementById('movie').paused")).toBool())
+        << "a resume offer stands: the video waits";
+    ArticleVideoNavigation* navigation = shown.navigation();
+    auto* resume = navigation->findChild<engine::Button*>("videoResume");
+    ASSERT_NE(resume, nullptr);
+    EXPECT_EQ(resume->label(), "Продолжить с 00:02");
+    ASSERT_NE(navigation->findChild<QWidget*>("videoMark-1"), nullptr);
+    drainEvents();
+    const QRect row = navigation->findChild<QWidget*>("videoResumeRow")->geometry();
+    EXPECT_EQ(navigation->findChild<QWidget*>("videoFromStart")->geometry().right(),
+              row.width() - 1)
+        << "the offer and its alternative stand at the two ends";
+    EXPECT_EQ(resume->geometry().left(), 0);
+
+    resume->click();
+    ASSERT_TRUE(waitUntil([&] { return !navigation->busy(); }));
+    drainEvents();
+    EXPECT_EQ(navigation->findChild<QAbstractButton*>("videoResume"), nullptr);
+    const std::optional<qint64> now = await(shown.readSecond());
+    ASSERT_TRUE(now);
+    EXPECT_GE(*now, 2);
 }
 
 TEST_F(ArticlePlayerTest, GoesFullScreenAndBackWithTheSameView) {
@@ -348,7 +382,7 @@ TEST_F(ArticlePlayerTest, TheTokenGoesToTheServiceAloneAndARedirectElsewhereIsRe
                      {"Location: https://runtime.video.cloud.yandex.net/player/video/taken"});
     });
     ArticlePlayer& shown = show({
-        .loader = ready({QUrl("https://api.veltram.app" + hostedPath), token}),
+        .loader = readyLoader({QUrl("https://api.veltram.app" + hostedPath), token}),
         .serviceOrigin = "https://api.veltram.app",
         .openingLimit = 3s,
     });
@@ -365,7 +399,7 @@ TEST_F(ArticlePlayerTest, AHostedPlayerOfAnotherOriginIsNeverAsked) {
     mapped.calls.clear();
     mapped.handle(hostedPath, servePlayerPage);
     ArticlePlayer& shown = show({
-        .loader = ready({QUrl("https://api.veltram.app" + hostedPath), token}),
+        .loader = readyLoader({QUrl("https://api.veltram.app" + hostedPath), token}),
         .serviceOrigin = "https://other.veltram.app",
     });
     ASSERT_TRUE(waitUntil([&] { return shown.error().has_value(); }, 1min));
@@ -383,7 +417,7 @@ TEST_F(ArticlePlayerTest, AnOutsidePageIsHeardOnlyOnItsOwnFullScreen) {
                      "onclick=\"document.getElementById('box').requestFullscreen()\">go</button>"
                      "</div></body></html>");
     });
-    ArticlePlayer& shown = show({.loader = ready(ArticlePlayback(QUrl(outsidePlayer)))});
+    ArticlePlayer& shown = show({.loader = readyLoader(ArticlePlayback(QUrl(outsidePlayer)))});
     ASSERT_TRUE(waitUntil([&] { return shown.playback() && !shown.loading(); }, 1min))
         << shown.error().value_or("no error").toStdString();
     EXPECT_EQ(shown.notes(), nullptr) << "an outside page has no marks";
@@ -394,13 +428,15 @@ TEST_F(ArticlePlayerTest, AnOutsidePageIsHeardOnlyOnItsOwnFullScreen) {
 
     // The page asks for the full window without being in full screen, and tries the rest.
     const int generation = shown.generation();
-    shown.page()->runScript("document.title = 'video-error';"
+    shown.page()->runScript("Notification.requestPermission().then(function(p){window.asked=p;});"
+                            "document.title = 'video-error';"
                             "window.veltramHost.callHandler('articleFullscreen', true);"
                             "window.veltramHost.callHandler('articleFullscreen', 'true');"
                             "window.veltramHost.callHandler('articleVideoTime', 1, 2, false, true);"
                             "location.href = '/player/video/other'",
                             {});
     EXPECT_FALSE(waitUntil([&] { return callsTo("/player/video/other") > 0; }, 3s));
+    EXPECT_EQ(await(evaluateIn(*shown.page(), "String(window.asked)")).toString(), "denied");
     EXPECT_FALSE(shown.viewport()->expanded());
     EXPECT_FALSE(shown.error()) << "an outside page's title means nothing";
     EXPECT_EQ(shown.generation(), generation);
