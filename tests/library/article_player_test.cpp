@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <iostream>
 
@@ -415,6 +417,8 @@ TEST_F(ArticlePlayerTest, AnOutsidePageIsHeardOnlyOnItsOwnFullScreen) {
                      "<body style='margin:0'><div id='box' style='height:100vh;background:#246'>"
                      "<button id='go' style='width:300px;height:200px' "
                      "onclick=\"document.getElementById('box').requestFullscreen()\">go</button>"
+                     "<input id='file' type='file' style='position:absolute;left:400px;top:0;"
+                     "width:200px;height:100px'>"
                      "</div></body></html>");
     });
     ArticlePlayer& shown = show({.loader = readyLoader(ArticlePlayback(QUrl(outsidePlayer)))});
@@ -441,9 +445,29 @@ TEST_F(ArticlePlayerTest, AnOutsidePageIsHeardOnlyOnItsOwnFullScreen) {
     EXPECT_FALSE(shown.error()) << "an outside page's title means nothing";
     EXPECT_EQ(shown.generation(), generation);
 
-    // Its own full screen, from a real click, is honoured.
+    // A file chooser offers nothing and shows no dialog.
     QWidget* view = shown.viewport()->player();
     QWidget* surface = view->focusProxy() ? view->focusProxy() : view;
+    int dialogs = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) {
+                ++dialogs;
+                dialog->reject();
+            }
+    });
+    watch.start(50);
+    QTest::mouseMove(surface, QPoint(500, 50));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(500, 50));
+    (void)waitUntil([] { return false; }, 1500ms);
+    watch.stop();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(
+        await(evaluateIn(*shown.page(), "document.getElementById('file').files.length")).toInt(),
+        0);
+
+    // Its own full screen, from a real click, is honoured.
     QTest::mouseMove(surface, QPoint(100, 80));
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 80));
     ASSERT_TRUE(waitUntil([&] { return shown.viewport()->expanded(); }, 10s));
