@@ -76,10 +76,12 @@ QWidget* articleVideoCard(AppBackend& backend, const QString& image, bool isPriv
     auto* badge =
         new Card(new Row({new Icon(Icons::playArrow, 18, onPrimary), label}, {.spacing = 6}),
                  {10, 6, 12, 6}, {.color = colorScheme().primary, .radius = 10});
-    auto* card = new Tappable(std::move(action), new VideoCardLayout(cover, badge));
+    auto* card = new Tappable(
+        std::move(action), new Card(new VideoCardLayout(cover, badge), {},
+                                    {.color = colorScheme().surfaceContainerHigh, .radius = 14}));
     card->setObjectName("materialVideo");
     card->setAccessibleName("Смотреть видео");
-    card->setSurface({.color = colorScheme().surfaceContainerHigh, .radius = 14});
+    card->setSurface({.radius = 14});
     return new ArticleCoverFrame(472, card);
 }
 
