@@ -31,4 +31,7 @@ until grep -q "answers at" "$log"; do
     sleep 0.1
 done
 cat "$log"
-"$build_dir/bin/veltram_app" "$@"
+# Sample accounts and journals stay apart from the real ones, also those not named by the origin.
+echo "The demonstration keeps its data under $build_dir/home"
+XDG_DATA_HOME="$build_dir/home/data" XDG_CACHE_HOME="$build_dir/home/cache" \
+    "$build_dir/bin/veltram_app" "$@"
