@@ -120,9 +120,14 @@ TEST_F(DemoServiceTest, TheLibraryItsMaterialsItsSearchAndItsVideoRead) {
     // Every material sits in a section and topic of the built-in catalogue.
     for (const LibrarySection& section : catalog.sections)
         EXPECT_FALSE(section.id().startsWith(LibrarySection::customPrefix)) << section.title();
-    EXPECT_THAT(failureOf<ApiException>(
-                    backend.readerRequest(HttpMethod::get, "material/" + catalog.materials[0].id)),
-                "Войдите в аккаунт");
+    // The service itself keeps the reader's answers from a request without a session.
+    try {
+        get("material/" + catalog.materials[0].id);
+        ADD_FAILURE() << "A material was read without a session";
+    } catch (const ApiException& refusal) {
+        EXPECT_EQ(refusal.error(), "Войдите в аккаунт");
+        EXPECT_EQ(refusal.statusCode(), 401);
+    }
 
     signIn();
     int videos = 0;
