@@ -392,6 +392,9 @@ SHOPS = [
 ]
 
 POLL_OPTIONS = ["Так, как сказано в вопросе", "Иначе", "Ещё не решил"]
+# The pictures the service draws for the covers, by category.
+MOTIFS = {"Тренировки": "training", "Питание": "nutrition", "Восстановление": "recovery",
+          "Анализы": "labs", "Фармакология": "pharmacology"}
 REACTIONS = ["fire", "think", "laugh"]
 
 
@@ -410,11 +413,17 @@ def main():
     if ROOT.exists():
         shutil.rmtree(ROOT)
     items = []
+    covers = {}
     for day, hour, category, title, summary, paragraphs in NEWS:
         item = {"id": edition_id(day, hour), "kind": "news", "status": "published",
                 "title": title, "summary": summary, "category": category,
                 "publishedAt": published_at(day, hour),
                 "readingMinutes": reading_minutes(paragraphs)}
+        # Every other publication has a cover, as in a real feed.
+        if len(items) % 2 == 0:
+            cover = stable_id("cover:" + item["id"])
+            covers[cover] = MOTIFS[category]
+            item["image"] = f"/v1/media/{cover}.png"
         items.append(item)
         write(f"public/material/{item['id']}", {**item, "body": "\n\n".join(paragraphs)})
     first, rest = items[:FIRST_PAGE], items[FIRST_PAGE:]
@@ -429,7 +438,9 @@ def main():
                           "question": "Как вы поступаете сейчас?",
                           "options": POLL_OPTIONS, "votes": [12, 19, 7]})
         stats.append(entry)
-    # Not a GET answer: the service's starting statistics for the news-feedback requests.
+    # Not GET answers: the motifs of the covers the service draws, and its starting statistics
+    # for the news-feedback requests.
+    write("covers", covers)
     write("feedback", {"items": stats})
 
     materials = []

@@ -1,5 +1,7 @@
 #include "tests/support/demo/demo_service.h"
 
+#include "tests/support/demo/demo_covers.h"
+
 #include "backend/account_validation.h"
 #include "data/identifiers.h"
 #include "data/text.h"
@@ -63,6 +65,10 @@ DemoService::DemoService(Options options)
     QFile video(QStringLiteral(VELTRAM_DEMO_VIDEO));
     if (video.open(QFile::ReadOnly))
         m_video = video.readAll();
+    if (const auto covers = readFile(m_content.filePath("covers.json"))) {
+        for (const auto& [name, motif] : covers->items())
+            m_covers[QString::fromStdString(name)] = jsonText(motif).value_or(QString());
+    }
     if (const auto stats = readFile(m_content.filePath("feedback.json"))) {
         for (const Json& item : jsonMember(*stats, "items"))
             m_stats[jsonText(jsonMember(item, "id")).value_or(QString())] = item;
@@ -90,6 +96,14 @@ void DemoService::serve(const ServiceCall& call) {
         if (m_video.isEmpty())
             return refuse(call, 404, "Видео не найдено");
         return call.respond(200, "video/webm", m_video);
+    }
+    static const QRegularExpression coverPath(
+        QRegularExpression::anchoredPattern("/v1/media/([a-f0-9-]+)\\.png"));
+    if (const auto cover = coverPath.match(QString::fromLatin1(path)); cover.hasMatch()) {
+        const auto motif = m_covers.find(cover.captured(1));
+        if (call.method != "GET" || motif == m_covers.end())
+            return refuse(call, 404, "Обложка не найдена");
+        return call.respond(200, "image/png", drawDemoCover(motif->second, motif->first));
     }
     if (!path.startsWith("/v1/"))
         return refuse(call, 404, "Не найдено");

@@ -58,6 +58,8 @@ private:
     QByteArray m_video;
     std::map<QString, Account> m_accounts;
     std::map<QString, QString> m_sessions;
+    /// The motif of each cover, by its name.
+    std::map<QString, QString> m_covers;
     std::map<QString, Json> m_stats;
     /// By reader key and publication id.
     std::map<std::pair<QString, QString>, QString> m_reactions;

@@ -2,6 +2,7 @@
 // parsers: what the demonstration shows is what the screens can read.
 
 #include "backend/app_backend.h"
+#include "backend/media_loader.h"
 #include "backend/news_archive.h"
 #include "backend/news_engagement.h"
 #include "backend/service_origin.h"
@@ -15,6 +16,7 @@
 #include "training/workout_program_import.h"
 #include "updates/app_release.h"
 
+#include <QImage>
 #include <QSet>
 
 namespace veltram::test {
@@ -53,6 +55,7 @@ TEST_F(DemoServiceTest, TheFeedPagesBackAndEveryPublicationReadsWithItsLinksAndQ
     int withPrevious = 0;
     int withRelated = 0;
     int withQuiz = 0;
+    int covers = 0;
     for (const Json& item : archive.items) {
         const QString id = jsonText(jsonMember(item, "id")).value_or(QString());
         SCOPED_TRACE(id.toStdString());
@@ -74,6 +77,13 @@ TEST_F(DemoServiceTest, TheFeedPagesBackAndEveryPublicationReadsWithItsLinksAndQ
         EXPECT_FALSE(links.body.contains(" МСК · ")) << links.body;
         EXPECT_FALSE(links.body.contains("Проверь себя")) << links.body;
         EXPECT_FALSE(links.body.trimmed().isEmpty());
+        if (const auto image = jsonText(jsonMember(item, "image"))) {
+            const auto address = coverUri(*image, backend.mediaOrigin());
+            ASSERT_TRUE(address && isOwnMedia(*address, backend.mediaOrigin())) << *image;
+            const QImage cover = QImage::fromData(await(downloadPublicCover(*address)));
+            EXPECT_EQ(cover.size(), QSize(640, 360));
+            ++covers;
+        }
         withPrevious += links.previous.has_value();
         withRelated += !links.related.empty();
         withQuiz += !links.quiz.empty();
@@ -81,6 +91,7 @@ TEST_F(DemoServiceTest, TheFeedPagesBackAndEveryPublicationReadsWithItsLinksAndQ
     EXPECT_EQ(withPrevious, 3);
     EXPECT_GE(withRelated, 1);
     EXPECT_EQ(withQuiz, 2);
+    EXPECT_EQ(covers, 13);
     EXPECT_EQ(categories, (QSet<QString>{"Тренировки", "Питание", "Восстановление", "Анализы",
                                          "Фармакология"}));
 }
