@@ -8,6 +8,7 @@
 #include "platform/service.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -45,6 +46,7 @@ SelectableText::SelectableText(const QString& text, const TextStyle& style) : m_
 void SelectableText::applyStyle() {
     m_document.setDefaultFont(fontOf(m_style));
     m_width = -1;
+    m_heights.clear();
 }
 
 void SelectableText::layOut(int width) const {
@@ -55,13 +57,24 @@ void SelectableText::layOut(int width) const {
 }
 
 int SelectableText::heightForWidth(int width) const {
+    // Layouts ask again and again for the same few widths (with and without the scroll bar, the
+    // natural one): a long text is laid out once for each.
+    if (const auto known = m_heights.constFind(width); known != m_heights.cend())
+        return *known;
     layOut(width);
-    return qCeil(m_document.size().height());
+    const int height = qCeil(m_document.size().height());
+    if (m_heights.size() == rememberedWidths)
+        m_heights.clear();
+    m_heights.insert(width, height);
+    return height;
 }
 
 QSize SelectableText::sizeHint() const {
-    const int width = m_width > 0 ? m_width : 600;
-    return {width, heightForWidth(width)};
+    // Layouts ask for the natural width before they know the real one; laying the text out at a
+    // width it never gets would double its first layout.
+    if (m_width <= 0)
+        return {naturalWidth, QFontMetrics(m_document.defaultFont()).lineSpacing()};
+    return {m_width, heightForWidth(m_width)};
 }
 
 void SelectableText::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "engine/ui/text_style.h"
 
+#include <QHash>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -33,6 +34,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The width asked for until a layout gives one.
+    static constexpr int naturalWidth = 600;
+    static constexpr int rememberedWidths = 8;
+
     void applyStyle();
     /// Lays the document out at `width`, unless it is laid out at that width already.
     void layOut(int width) const;
@@ -41,6 +46,7 @@ private:
     engine::TextStyle m_style;
     mutable QTextDocument m_document;
     mutable int m_width = -1;
+    mutable QHash<int, int> m_heights;
     int m_anchor = 0;
     int m_position = 0;
 };
