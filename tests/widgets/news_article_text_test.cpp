@@ -118,6 +118,28 @@ TEST_F(NewsArticleTextTest, TheReaderSelectsAndCopiesTheText) {
     EXPECT_TRUE(text->selectedText().startsWith("Аб"));
 }
 
+TEST_F(NewsArticleTextTest, TheWidthsAskedBeforeDoNotChangeWhatIsDrawn) {
+    QString body;
+    for (int i = 0; i < 60; ++i)
+        body += QString("Абзац %1: сон, питание и восстановление решают больше, чем кажется, "
+                        "потому что мышцы растут между тренировками.\n\n")
+                    .arg(i);
+    body += "Новости Велтрам (" + newsChannel()
+            + ")\n\nИсточники\n\nОбзор сна спортсменов\nhttps://example.org/sleep";
+    const auto drawn = [&](std::initializer_list<int> askedBefore) {
+        NewsArticleText text(body, {});
+        for (const int width : askedBefore)
+            text.heightForWidth(width);
+        text.resize(552, text.heightForWidth(552));
+        return text.grab().toImage();
+    };
+    const QImage fresh = drawn({});
+    EXPECT_GT(fresh.height(), 60 * 40);
+    // As pages ask: the natural width, with and without the scroll bar, a narrow window.
+    EXPECT_EQ(drawn({600, 660, 556, 552, 556}), fresh);
+    EXPECT_EQ(drawn({552, 320}), fresh);
+}
+
 TEST_F(NewsArticleTextTest, ALongTextIsOneDocument) {
     QString body;
     for (int i = 0; i < 2000; ++i)
@@ -125,6 +147,7 @@ TEST_F(NewsArticleTextTest, ALongTextIsOneDocument) {
     show(body);
     EXPECT_EQ(window->findChildren<SelectableText*>().size(), 1);
     EXPECT_GT(window->findChild<SelectableText*>()->height(), 2000 * 20);
+    saveScreenshot("news_article_text_long", *window);
 }
 
 } // namespace
