@@ -1,6 +1,7 @@
 // The first layout of a long publication: 200,000 characters in the reading page's width, and
-// the next one at another width, as when the window is resized; and the whole reading page of
-// such a publication, from its making until it shows the text.
+// the next one at another width, as when the window is resized; the text made again beside the
+// first; and the whole reading page of such a publication, from its making until it shows the
+// text.
 
 #include "app/app_theme.h"
 #include "engine/ui/theme.h"
@@ -36,6 +37,19 @@ void firstLayout(benchmark::State& state) {
     }
 }
 
+/// The text made again while the first is still there, as when its page is built again.
+void madeAgain(benchmark::State& state) {
+    const QString body = longBody();
+    NewsArticleText first(body, [](const QString&) {});
+    first.resize(760, first.heightForWidth(760));
+    for ([[maybe_unused]] auto iteration : state) {
+        NewsArticleText text(body, [](const QString&) {});
+        benchmark::DoNotOptimize(text.heightForWidth(760));
+        text.resize(760, 100);
+        QApplication::processEvents();
+    }
+}
+
 /// The reading page in a window of the given width, until it is ready and painted.
 void readingPage(benchmark::State& state) {
     const QString body = longBody();
@@ -62,6 +76,7 @@ void readingPage(benchmark::State& state) {
 }
 
 BENCHMARK(firstLayout)->Arg(760)->Arg(1000)->UseRealTime();
+BENCHMARK(madeAgain)->UseRealTime();
 BENCHMARK(readingPage)->Arg(1280)->Arg(600)->UseRealTime();
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include <memory>
+
 namespace veltram {
 
 /// Plain text the reader can select with the mouse and copy, however long: it is laid out once
@@ -43,10 +45,16 @@ private:
     void layOut(int width) const;
     int positionAt(const QPointF& point) const;
 
+    /// A text laid out in one style, shared by the widgets that show a long one: a page that is
+    /// made again while the old one goes keeps the layout.
+    struct Laid;
+
+    /// The one already laid out for a long text in that style, or a new one.
+    static std::shared_ptr<Laid> laidOut(const QString& text, const engine::TextStyle& style);
+
     engine::TextStyle m_style;
-    mutable QTextDocument m_document;
-    mutable int m_width = -1;
-    mutable QHash<int, int> m_heights;
+    std::shared_ptr<Laid> m_laid;
+    QTextDocument& m_document;
     int m_anchor = 0;
     int m_position = 0;
 };

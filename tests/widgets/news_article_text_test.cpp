@@ -4,6 +4,7 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/theme.h"
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
@@ -138,6 +139,37 @@ TEST_F(NewsArticleTextTest, TheWidthsAskedBeforeDoNotChangeWhatIsDrawn) {
     // As pages ask: the natural width, with and without the scroll bar, a narrow window.
     EXPECT_EQ(drawn({600, 660, 556, 552, 556}), fresh);
     EXPECT_EQ(drawn({552, 320}), fresh);
+}
+
+TEST_F(NewsArticleTextTest, APageMadeAgainKeepsTheLayoutOfItsLongTextApart) {
+    QString body;
+    while (body.size() < 30'000)
+        body += "Абзац о восстановлении, сне и питании спортсмена.\n\n";
+    const auto drawnAt = [](SelectableText& text, int width) {
+        text.resize(width, text.heightForWidth(width));
+        return text.grab().toImage();
+    };
+    const engine::TextStyle style = engine::textTheme().bodyLarge;
+    QImage narrow;
+    QImage wide;
+    {
+        SelectableText alone(body, style);
+        narrow = drawnAt(alone, 500);
+    }
+    {
+        SelectableText alone(body, style);
+        wide = drawnAt(alone, 700);
+    }
+    auto first = std::make_unique<SelectableText>(body, style);
+    SelectableText second(body, style);
+    EXPECT_EQ(drawnAt(*first, 500), narrow);
+    EXPECT_EQ(drawnAt(second, 700), wide);
+    EXPECT_EQ(drawnAt(*first, 500), narrow) << "each is drawn at its own width";
+    first->selectAll();
+    EXPECT_TRUE(second.selectedText().isEmpty()) << "selections are the widget's own";
+    first.reset();
+    EXPECT_EQ(drawnAt(second, 700), wide);
+    EXPECT_EQ(second.text(), body);
 }
 
 TEST_F(NewsArticleTextTest, ALongTextIsOneDocument) {
