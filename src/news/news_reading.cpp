@@ -171,6 +171,14 @@ NewsSpeechButton* NewsReading::addSpeechButton(QString title, QString body) {
 
 NewsReading::~NewsReading() {
     save();
+    // The page goes after this part of the object: what it says as it goes is not heard.
+    if (m_scrollBar)
+        m_scrollBar->disconnect(this);
+    if (m_scroll) {
+        m_scroll->viewport()->removeEventFilter(this);
+        if (QWidget* content = m_scroll->widget())
+            content->removeEventFilter(this);
+    }
 }
 
 bool NewsReading::eventFilter(QObject* watched, QEvent* event) {
