@@ -85,9 +85,9 @@ void GymRestBar::refresh() {
     if (m_onGym) {
         Tappable* gym = nullptr;
         if (small && (running || ended))
-            gym = new IconButton(Icons::arrowUp, "В зале", m_onGym);
+            gym = new IconButton(Icons::fullscreen, "В зале", m_onGym);
         else
-            gym = new TonalButton(Icons::arrowUp, "В зале", m_onGym);
+            gym = new TonalButton(Icons::fullscreen, "В зале", m_onGym);
         gym->setObjectName("gym-mode");
         m_controls->add(gym);
     }
@@ -108,7 +108,11 @@ void GymRestBar::refresh() {
             label = "Отдых · " + QString::number(live.seconds()) + " с";
         else
             label = "Таймер";
-        rest = new TextButton(ended ? AnyIcon(Icons::check) : AnyIcon(timerIcon()), label, options);
+        auto* button =
+            new TextButton(ended ? AnyIcon(Icons::check) : AnyIcon(timerIcon()), label, options);
+        // The countdown changes every second; equal figures keep the bar from jumping.
+        button->setTabularFigures();
+        rest = button;
     }
     rest->setObjectName("gym-rest");
     m_controls->add(rest);

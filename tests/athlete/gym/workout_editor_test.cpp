@@ -110,7 +110,7 @@ protected:
     }
 
     void holdToFinish() {
-        QWidget* button = visible("gym-complete");
+        QWidget* button = visible("gym-finish");
         ASSERT_TRUE(button);
         QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
         QTest::qWait(HoldToFinish::holdMilliseconds + 150);
@@ -263,7 +263,7 @@ TEST_F(WorkoutEditorTest, AFailedWriteBlocksFinishingUntilItIsLeftOrRetried) {
     waitForSaves();
     EXPECT_TRUE(editor()->saveFailed());
     EXPECT_TRUE(visible("saveFailed"));
-    EXPECT_FALSE(visible("gym-complete")->isEnabled());
+    EXPECT_FALSE(visible("gym-finish")->isEnabled());
     // Back is blocked, and so is minimising.
     press(Qt::Key_Left, Qt::AltModifier);
     settle();
