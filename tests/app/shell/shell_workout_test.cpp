@@ -72,13 +72,7 @@ TEST_F(ShellWorkoutTest, TheUsefulSectionStartsAWorkoutThatStaysThereWhenMinimis
 TEST_F(ShellWorkoutTest, TheDockWaitsOutsideTheWorkoutAndBringsItBack) {
     openShell();
     EXPECT_FALSE(visible("activeWorkout"));
-    choose(AppSection::useful);
-    click(visible("workoutCard"));
-    ASSERT_TRUE(waitUntil([&] { return visible("startWorkout") != nullptr; }));
-    settle();
-    click(visible("startWorkout"));
-    ASSERT_TRUE(waitUntil([&] { return editor() != nullptr; }));
-    settle();
+    startWorkout();
     // The editor is in view: no dock.
     EXPECT_FALSE(visible("activeWorkout"));
     LiveWorkout& live = *LiveWorkout::of(shell);
