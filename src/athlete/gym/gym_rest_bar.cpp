@@ -84,9 +84,14 @@ void GymRestBar::refresh() {
     const QPointer<GymRestBar> self(this);
     if (m_onGym) {
         Tappable* gym = nullptr;
-        if (small && (running || ended))
-            gym = new IconButton(Icons::fullscreen, "В зале", m_onGym);
-        else
+        if (small && (running || ended)) {
+            // The tonal look of the labelled button, on the icon alone.
+            auto* icon = new IconButton(Icons::fullscreen, "В зале", m_onGym);
+            icon->setColor(colorScheme().onSecondaryContainer);
+            icon->setSurface(
+                {.color = colorScheme().secondaryContainer, .radius = icon->surface().radius});
+            gym = icon;
+        } else
             gym = new TonalButton(Icons::fullscreen, "В зале", m_onGym);
         gym->setObjectName("gym-mode");
         m_controls->add(gym);

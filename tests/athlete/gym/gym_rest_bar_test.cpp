@@ -7,6 +7,7 @@
 #include "engine/ui/text_field.h"
 #include "tests/athlete/gym/gym_services.h"
 #include "tests/support/await.h"
+#include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 #include "tests/training/workout_samples.h"
 
@@ -68,6 +69,7 @@ TEST_F(GymRestBarTest, WideAndNarrowBarsShowTheRunningRest) {
     openBar(360);
     EXPECT_EQ(restLabel(), "1:30");
     EXPECT_FALSE(qobject_cast<Button*>(visible("gym-mode"))); // the icon alone
+    saveScreenshot("gym_rest_bar_narrow", *window);
     live.stopRest();
     settle();
     EXPECT_EQ(restLabel(), "(icon)");
