@@ -74,7 +74,7 @@ protected:
         tap("exercise0_set0_check");
         ASSERT_TRUE(editor()->draft().exercises()[0].sets()[0].done());
         ASSERT_TRUE(waitUntil([this] { return editor()->pendingSaves() == 0; }));
-        QWidget* finish = visible("gym-complete");
+        QWidget* finish = visible("gym-finish");
         ASSERT_TRUE(finish);
         QTest::mousePress(finish, Qt::LeftButton, {}, finish->rect().center());
         QTest::qWait(HoldToFinish::holdMilliseconds + 150);
