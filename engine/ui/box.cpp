@@ -92,7 +92,9 @@ Box::Box() {
 void Box::adopt(QWidget* child) {
     if (!child)
         return;
-    child->setParent(this);
+    // A child taken back keeps its place among the children and in the focus chain.
+    if (child->parentWidget() != this)
+        child->setParent(this);
     if (isVisible() && takesRoom(child))
         child->show();
     relayout();
