@@ -4,11 +4,16 @@
 #include "engine/runtime/task.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/navigator.h"
+#include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/text_scaler.h"
+#include "news/news_connections.h"
 #include "news/news_controls.h"
+#include "screens/material_screen.h"
+#include "screens/news_gallery.h"
 #include "screens/publication_card.h"
 #include "screens/shop_reviews.h"
 #include "screens/shop_showcase.h"
@@ -140,7 +145,8 @@ PublicationFeedView::PublicationFeedView(ServerContent& content, AppBackend& bac
     auto* refresh = new IconButton(Icons::refresh, "Обновить", [this] { spawn(m_content.load()); });
     refresh->setObjectName("newsRefresh");
     m_refresh = refresh;
-    m_searchRow = new Row({expanded(m_search), refresh}, {.spacing = 8});
+    m_gallery = new Column({});
+    m_searchRow = new Row({expanded(m_search), m_gallery, refresh}, {.spacing = 8});
     m_notices = new Column({}, {.spacing = 8});
     m_progress = new Column({});
     m_body = new Column({}, {.spacing = 14});
@@ -194,6 +200,7 @@ void PublicationFeedView::rebuild() {
         return;
     }
 
+    updateGallery(selection);
     m_notices->clear();
     if (controls && m_content.isNews()) {
         m_notices->add(new NewsFilters(selection.filter, m_content.reader(), m_content.offline(),
@@ -234,6 +241,39 @@ void PublicationFeedView::rebuild() {
     showCards(cards ? selection : FeedSelection());
     m_cards->setVisible(cards);
     m_footer->setVisible(cards);
+}
+
+void PublicationFeedView::updateGallery(const FeedSelection& selection) {
+    const bool shown = m_content.isNews() && !m_content.offline() && selection.readable;
+    m_gallery->setVisible(shown);
+    const std::pair state{m_content.itemsRevision(), m_content.offline()};
+    if (!shown || m_galleryState == state)
+        return;
+    m_galleryState = state;
+    m_gallery->clear();
+    const QPointer<PublicationFeedView> self(this);
+    m_gallery->add(newsGalleryButton(m_backend, *selection.readable, [self](const QString& id) {
+        if (self)
+            self->openFromGallery(id);
+    }));
+}
+
+void PublicationFeedView::openFromGallery(const QString& id) {
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    MaterialScreen::Options options{.id = id, .newsCache = m_cache, .savedFeed = false};
+    options.feedItems = *m_index.readable(m_content);
+    for (const Json& item : options.feedItems)
+        if (const auto memeId = jsonText(jsonMember(item, "id"));
+            memeId && NewsConnections::isMeme(item))
+            options.visibleIds << *memeId;
+    AppBackend* backend = &m_backend;
+    navigator->push(std::make_unique<PageRoute>(
+        [backend, options = std::move(options)](QWidget*) -> QWidget* {
+            return new MaterialScreen(*backend, options);
+        },
+        "material"));
 }
 
 QWidget* PublicationFeedView::buildBody(const FeedSelection& selection) {

@@ -90,6 +90,8 @@ private:
     QWidget* buildEmpty(const FeedSelection& selection);
     QWidget* buildError();
     void clearSearch(bool resetCategory);
+    void updateGallery(const FeedSelection& selection);
+    void openFromGallery(const QString& id);
 
     ServerContent& m_content;
     AppBackend& m_backend;
@@ -101,6 +103,9 @@ private:
     QWidget* m_searchRow;
     engine::TextField* m_search;
     QWidget* m_refresh;
+    engine::Column* m_gallery;
+    /// The list the gallery button was made for.
+    std::optional<std::pair<int, bool>> m_galleryState;
     engine::Column* m_notices;
     engine::Column* m_progress;
     engine::Column* m_body;

@@ -127,6 +127,37 @@ TEST_F(NewsScreenTest, ShowsAWindowOfThirtyCardsThatGrows) {
     EXPECT_EQ(screen->content().query(), "");
 }
 
+TEST_F(NewsScreenTest, ACardOpensWithTheListItCameFrom) {
+    Json page = newsPage(0, 4, 4);
+    // A humour publication with a picture: the gallery offers it.
+    page["items"][2]["summary"] = "Юмор из зала · штанга";
+    page["items"][2]["image"] = "/v1/media/meme.jpg";
+    page["items"][2]["publishedAt"] = "2025-01-01T10:00:00Z";
+    service.answer("/v1/news", page);
+    openNews();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(visible("newsGalleryButton"));
+    type("newsSearch", "выпуск");
+    const std::vector<PublicationCard*> shown = cards();
+    ASSERT_EQ(shown.size(), 4U);
+    const QPointer<PublicationCard> second = shown[1];
+    type("newsSearch", "ыпуск");
+    EXPECT_EQ(cards()[1], second) << "the search shows the card it has already built";
+
+    click(cards()[1]);
+    settle();
+    MaterialScreen* material = nullptr;
+    for (auto* candidate : window->findChildren<MaterialScreen*>())
+        if (candidate->isVisible())
+            material = candidate;
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material->id(), publicationId(1));
+    EXPECT_FALSE(material->options().savedFeed);
+    EXPECT_EQ(material->options().feedItems.size(), 4U);
+    EXPECT_EQ(material->options().visibleIds, (QStringList{publicationId(0), publicationId(1),
+                                                           publicationId(2), publicationId(3)}));
+}
+
 TEST_F(NewsScreenTest, SaysWhenSearchCoversOnlyTheLoadedIssues) {
     serveFeed(service, 1100, 100);
     openNews();
@@ -172,12 +203,16 @@ TEST_F(NewsScreenTest, OfflineShowsTheSavedFeedWithItsDate) {
     std::vector<Json> saved;
     for (int n = 0; n < 3; ++n)
         saved.push_back(publication(100 + n));
+    saved[1]["summary"] = "Юмор из зала · штанга";
+    saved[1]["image"] = "/v1/media/meme.jpg";
+    saved[1]["publishedAt"] = "2025-01-01T10:00:00Z";
     const Instant updated = *Instant::fromIso8601("2025-02-01T09:00:00Z");
     await(cache.saveFeed(saved, updated));
     service.answer("/v1/news", {{"message", "Сервис недоступен"}}, 503);
     openNews();
     ASSERT_TRUE(settled());
     EXPECT_EQ(textOf("newsSavedFeed"), "Сохранённая лента · " + newsLocalDateTime(updated));
+    EXPECT_FALSE(visible("newsGalleryButton")) << "no gallery over the saved feed";
     ASSERT_EQ(cards().size(), 3U);
     EXPECT_EQ(cards().front()->findChild<engine::Text*>("publicationPrompt")->text(),
               "Для чтения нужен интернет");
@@ -192,20 +227,22 @@ TEST_F(NewsScreenTest, OfflineShowsTheSavedFeedWithItsDate) {
     ASSERT_TRUE(material) << "an unavailable card still opens";
     EXPECT_EQ(material->id(), publicationId(100));
     EXPECT_FALSE(material->library());
+    EXPECT_TRUE(material->options().savedFeed);
+    EXPECT_TRUE(material->options().visibleIds.isEmpty()) << "no text of the list is saved";
 }
 
 TEST_F(NewsScreenTest, HeadingOffersTodayOnlyWhenWideAndTheGuide) {
     service.answer("/v1/news", {{"items", Json::array()}, {"next", nullptr}});
     openNews();
     ASSERT_TRUE(settled());
-    EXPECT_FALSE(visible("openToday"));
-    tap("newsStartGuide");
+    EXPECT_FALSE(visible("open-today"));
+    tap("news-start-guide");
     EXPECT_EQ(guides, 1);
 
     screen->setShowToday(true);
     settle();
-    ASSERT_TRUE(visible("openToday"));
-    click(visible("openToday")->findChild<engine::Tappable*>());
+    ASSERT_TRUE(visible("open-today"));
+    click(visible("open-today"));
     settle();
     EXPECT_EQ(navigator().topRoute()->name(), "/today");
 }
