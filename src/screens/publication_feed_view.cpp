@@ -244,18 +244,22 @@ void PublicationFeedView::rebuild() {
 }
 
 void PublicationFeedView::updateGallery(const FeedSelection& selection) {
-    const bool shown = m_content.isNews() && !m_content.offline() && selection.readable;
-    m_gallery->setVisible(shown);
+    const bool offered = m_content.isNews() && !m_content.offline() && selection.readable;
     const std::pair state{m_content.itemsRevision(), m_content.offline()};
-    if (!shown || m_galleryState == state)
-        return;
-    m_galleryState = state;
-    m_gallery->clear();
-    const QPointer<PublicationFeedView> self(this);
-    m_gallery->add(newsGalleryButton(m_backend, *selection.readable, [self](const QString& id) {
-        if (self)
-            self->openFromGallery(id);
-    }));
+    if (offered && m_galleryState != state) {
+        m_galleryState = state;
+        m_gallery->clear();
+        const QPointer<PublicationFeedView> self(this);
+        QWidget* button =
+            newsGalleryButton(m_backend, *selection.readable, [self](const QString& id) {
+                if (self)
+                    self->openFromGallery(id);
+            });
+        m_hasGallery = button->objectName() == "newsGalleryButton";
+        m_gallery->add(button);
+    }
+    // Without humour publications the button stays hidden and the row keeps no room for it.
+    m_gallery->setVisible(offered && m_hasGallery);
 }
 
 void PublicationFeedView::openFromGallery(const QString& id) {

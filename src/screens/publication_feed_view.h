@@ -106,6 +106,7 @@ private:
     engine::Column* m_gallery;
     /// The list the gallery button was made for.
     std::optional<std::pair<int, bool>> m_galleryState;
+    bool m_hasGallery = false;
     engine::Column* m_notices;
     engine::Column* m_progress;
     engine::Column* m_body;

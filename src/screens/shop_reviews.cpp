@@ -193,7 +193,7 @@ Task<> ShopReviewsPage::save() {
     const QPointer<ShopReviewsPage> self(this);
     m_saving = true;
     m_saveFailure.reset();
-    updateEditor();
+    rebuild();
     const Json body = {{"rating", m_chosen}, {"text", trim(m_comment->text())}};
     try {
         const auto path = shopReviewsPath(m_options.id);

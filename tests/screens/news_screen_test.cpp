@@ -172,6 +172,36 @@ TEST_F(NewsScreenTest, SaysWhenSearchCoversOnlyTheLoadedIssues) {
     EXPECT_EQ(cards().size(), 30U);
 }
 
+TEST_F(NewsScreenTest, EarlierIssuesLoadOnRequestAndAPartialArchiveOffersARetry) {
+    serveFeed(service, 1100, 100);
+    openNews();
+    ASSERT_TRUE(settled());
+    type("newsSearch", "выпуск 99");
+    EXPECT_EQ(cards().size(), 11U) << "99 and 990 to 999";
+    EXPECT_FALSE(visible("newsShowMore"));
+    tap("newsLoadEarlier");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(screen->content().items().size(), 1100U);
+    EXPECT_FALSE(visible("newsLoadEarlier")) << "nothing older is left";
+    EXPECT_FALSE(visible("newsLoadedNote"));
+
+    // An older page that fails leaves a part of the archive, which the list says.
+    service.answer(("/v1/news/after/" + publicationId(99)).toUtf8(),
+                   {{"error", "Сервис недоступен"}}, 503);
+    tap("newsRefresh");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(screen->content().items().size(), 100U);
+    QWidget* retry = visible("newsArchiveRetry");
+    ASSERT_TRUE(retry);
+    EXPECT_TRUE(textsUnder(retry->parentWidget()).contains("Загружена только часть архива"));
+    EXPECT_FALSE(visible("newsLoadedNote")) << "the archive notice stands instead";
+    serveFeed(service, 1100, 100);
+    tap("newsArchiveRetry");
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(visible("newsArchiveRetry"));
+    EXPECT_EQ(screen->content().items().size(), 1100U) << "as far back as asked for before";
+}
+
 TEST_F(NewsScreenTest, AnEmptyFeedOffersARefresh) {
     service.answer("/v1/news", {{"items", Json::array()}, {"next", nullptr}});
     openNews();
