@@ -52,6 +52,12 @@ QString statusText(const ShopReview& review) {
     return "На проверке";
 }
 
+Card* outlinedCard(QWidget* content, const QMargins& padding, qreal radius) {
+    const ColorScheme& colors = colorScheme();
+    return new Card(content, padding,
+                    {.color = colors.surface, .radius = radius, .border = {colors.outlineVariant}});
+}
+
 QString averageText(double average, int count) {
     return formatFixed(average, 1) + " из 5 · Оценок " + QString::number(count);
 }
@@ -314,9 +320,7 @@ void ShopReviewsPage::rebuild() {
                                   {.spacing = 8, .align = Align::stretch});
         if (!review.text.isEmpty())
             column->add(new Text(review.text, text.bodyMedium));
-        auto* card =
-            new Card(column, insets(16, 14),
-                     {.color = colors.surface, .radius = 14, .border = {colors.outlineVariant}});
+        auto* card = outlinedCard(column, insets(16, 14), 14);
         card->setObjectName("shopReviewCard");
         m_list->add(card);
     }
@@ -366,9 +370,7 @@ QWidget* ShopReviewsPage::ownCard() {
         actions->add(shareButton);
     }
     column->add(actions);
-    auto* card =
-        new Card(column, insets(16),
-                 {.color = colors.surface, .radius = 16, .border = {colors.outlineVariant}});
+    auto* card = outlinedCard(column, insets(16), 16);
     card->setObjectName("shopOwnReview");
     return card;
 }
@@ -413,9 +415,7 @@ QWidget* ShopReviewsPage::editorCard() {
     auto* column = new Column({new Text("Ваша оценка", text.titleMedium), stars, m_comment, note,
                                m_saveError, new Wrap({m_send, m_cancel}, {.spacing = 8})},
                               {.spacing = 12});
-    auto* card =
-        new Card(column, insets(16),
-                 {.color = colors.surface, .radius = 16, .border = {colors.outlineVariant}});
+    auto* card = outlinedCard(column, insets(16), 16);
     card->setObjectName("shopReviewEditor");
     return card;
 }
