@@ -138,11 +138,24 @@ TEST_F(NewsScreenTest, ACardOpensWithTheListItCameFrom) {
     ASSERT_TRUE(settled());
     EXPECT_TRUE(visible("newsGalleryButton"));
     type("newsSearch", "выпуск");
-    const std::vector<PublicationCard*> shown = cards();
+    std::vector<QPointer<PublicationCard>> shown;
+    for (auto* card : cards())
+        shown.emplace_back(card);
     ASSERT_EQ(shown.size(), 4U);
     const QPointer<PublicationCard> second = shown[1];
     type("newsSearch", "ыпуск");
     EXPECT_EQ(cards()[1], second) << "the search shows the card it has already built";
+
+    // A mark changes the card it was set on, though the search keeps the others.
+    QWidget* favorite = cards()[1]->findChild<QWidget*>("newsFavorite");
+    ASSERT_TRUE(favorite);
+    EXPECT_EQ(favorite->toolTip(), "В избранное");
+    click(favorite);
+    ASSERT_TRUE(waitUntil([&] {
+        auto* shown = cards()[1]->findChild<QWidget*>("newsFavorite");
+        return shown && shown->toolTip() == "Убрать из избранного";
+    }));
+    EXPECT_EQ(cards()[2], shown[2].data()) << "the other cards stay as they were";
 
     click(cards()[1]);
     settle();
