@@ -215,6 +215,20 @@ TEST_F(NewsScreenTest, EarlierIssuesLoadOnRequestAndAPartialArchiveOffersARetry)
     EXPECT_EQ(screen->content().items().size(), 1100U) << "as far back as asked for before";
 }
 
+TEST_F(NewsScreenTest, TheFirstLoadSaysSoUntilTheServiceAnswers) {
+    service.hold("/v1/news");
+    openNews();
+    const ServiceCall held = service.awaitCall();
+    settle();
+    EXPECT_EQ(textsUnder(visible("newsLoading")), QStringList{"Загружаем новости"});
+    EXPECT_FALSE(visible("newsSearch"));
+    EXPECT_TRUE(cards().empty());
+    held.respond(200, "application/json", encodeJsonUtf8(newsPage(0, 2, 2)));
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(visible("newsLoading"));
+    EXPECT_EQ(cards().size(), 2U);
+}
+
 TEST_F(NewsScreenTest, AnEmptyFeedOffersARefresh) {
     service.answer("/v1/news", {{"items", Json::array()}, {"next", nullptr}});
     openNews();

@@ -218,9 +218,17 @@ TEST_F(ShopsScreenTest, ANarrowPageShowsOneCompactColumn) {
 }
 
 TEST_F(ShopsScreenTest, AFailureAndAnEmptyListSayWhatHappened) {
-    service.answer("/v1/shops", {{"error", "Сервис недоступен"}}, 503);
-    openShops();
+    service.hold("/v1/shops");
+    openPage([this](QWidget*) { return screen = new ShopsScreen(backend); }, {1100, 900});
+    const ServiceCall held = service.awaitCall();
+    settle();
+    EXPECT_EQ(texts("newsLoading"), "Загружаем магазины");
+    EXPECT_FALSE(visible("newsSearch"));
+    held.respond(503, "application/json", encodeJsonUtf8({{"error", "Сервис недоступен"}}));
+    ASSERT_TRUE(waitUntil([&] { return visible("newsError") != nullptr; }));
+    settle();
     EXPECT_EQ(texts("newsError").split('|').first(), "Не удалось загрузить магазины");
+    EXPECT_FALSE(texts("newsErrorText").isEmpty());
     EXPECT_FALSE(visible("newsSearch"));
     service.answer("/v1/shops", {{"items", Json::array()}});
     tap("newsRetry");
@@ -232,6 +240,10 @@ TEST_F(ShopsScreenTest, AFailureAndAnEmptyListSayWhatHappened) {
 struct ReviewsService {
     explicit ReviewsService(TestService& service) {
         service.handle("/v1/shops/s%2F1/reviews", [this](const ServiceCall& call) {
+            if (call.method == "POST" && postStatus != 200) {
+                answer(call, postStatus, {{"error", "Войдите снова"}});
+                return;
+            }
             if (call.method == "POST") {
                 posted.push_back(decodeJson(call.body));
                 mine = review(posted.back()["rating"].get<int>(), *jsonText(posted.back()["text"]),
@@ -275,6 +287,7 @@ struct ReviewsService {
     std::vector<Json> posted;
     bool holdNext = false;
     std::vector<ServiceCall> held;
+    int postStatus = 200;
 };
 
 TEST_F(ShopsScreenTest, AReviewWrittenIsShownOnceTheServiceHasItAndTheCountFollows) {
@@ -355,6 +368,28 @@ TEST_F(ShopsScreenTest, APublishedReviewSentBackToCheckingLeavesTheCountAtOnce) 
     EXPECT_EQ(screen->content().items()[0]["reviews"], (Json{{"rating", nullptr}, {"count", 2}}));
     ReviewsService::answer(reviews.held[0], 200, reviews.firstPage());
     settle();
+}
+
+TEST_F(ShopsScreenTest, ASaveRefusedForTheSessionLeavesOnlyTheSignInHint) {
+    service.answer("/v1/shops", {{"items", {shop("s/1", "Магазин добавок")}}});
+    ReviewsService reviews(service);
+    signIn();
+    service.answer("/v1/logout", Json::object());
+    openShops();
+    pushPage([this](QWidget*) {
+        return new ShopReviewsPage(backend, {.id = "s/1", .title = "Магазин добавок"});
+    });
+    ASSERT_TRUE(waitUntil([&] { return reviewsPage() && !reviewsPage()->loading(); }));
+    settle();
+    tap("shopReviewWrite");
+    tap("shopReviewStar2");
+    reviews.postStatus = 401;
+    tap("shopReviewSend");
+    ASSERT_TRUE(waitUntil([&] { return visible("shopReviewsSignIn") != nullptr; }));
+    EXPECT_FALSE(visible("shopReviewEditor"));
+    EXPECT_FALSE(visible("shopOwnReview"));
+    EXPECT_FALSE(backend.signedIn()) << "the client forgot the session";
+    EXPECT_TRUE(reviews.posted.empty());
 }
 
 TEST_F(ShopsScreenTest, SignedOutReadersAreAskedToSignInAndFailuresOfferARetry) {
