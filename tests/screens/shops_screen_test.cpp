@@ -206,9 +206,20 @@ TEST_F(ShopsScreenTest, TheShowcasePutsFeaturedShopsFirstAndTilesInTwoColumns) {
 }
 
 TEST_F(ShopsScreenTest, ANarrowPageShowsOneCompactColumn) {
-    service.answer("/v1/shops", {{"items", {shop("s-1", "Один"), shop("s-2", "Два")}}});
+    Json builtIn = shop("atlet-market", "Атлет маркет");
+    builtIn["image"] = "asset:atlet";
+    service.answer("/v1/shops", {{"items",
+                                  {shop("s-1", "Один"), builtIn, shop("s-2", "Два"),
+                                   shop("protein-dom", "Протеин дом")}}});
     openShops({460, 900});
     settle();
+    QWidget* banner = visible("shop-featured-atlet-market");
+    ASSERT_TRUE(banner);
+    auto* cover = banner->findChild<QWidget*>("shopBrandMark");
+    ASSERT_TRUE(cover);
+    EXPECT_TRUE(textsUnder(banner).contains("Спортивное питание"));
+    EXPECT_FALSE(textsUnder(banner).contains("Атлет маркет")) << "the picture stands for the title";
+    EXPECT_EQ(cover->height(), 136) << "a built-in cover above the text in compact form";
     QWidget* a = visible("shop-regular-s-1");
     QWidget* b = visible("shop-regular-s-2");
     ASSERT_TRUE(a && b);
