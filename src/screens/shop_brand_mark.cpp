@@ -8,6 +8,7 @@
 #include "engine/ui/theme.h"
 #include "widgets/illustrated_icon/glyph_painter.h"
 
+#include <QCache>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -172,7 +173,21 @@ ShopBrandMark::ShopBrandMark(const Json& record, bool banner, const QString& ori
     load(*address);
 }
 
+namespace {
+
+/// The covers that arrived lately: the list builds its showcase again at every keystroke.
+QCache<QUrl, QImage>& arrivedCovers() {
+    static QCache<QUrl, QImage> covers(24);
+    return covers;
+}
+
+} // namespace
+
 void ShopBrandMark::load(QUrl url) {
+    if (const QImage* arrived = arrivedCovers().object(url)) {
+        m_image = *arrived;
+        return;
+    }
     spawn([self = QPointer(this), url]() -> Task<> {
         QImage image;
         try {
@@ -180,6 +195,8 @@ void ShopBrandMark::load(QUrl url) {
         } catch (const Error&) {
             co_return; // the initials stay
         }
+        if (!image.isNull())
+            arrivedCovers().insert(url, new QImage(image));
         if (self && !image.isNull()) {
             self->m_image = std::move(image);
             self->update();

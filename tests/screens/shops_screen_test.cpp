@@ -12,6 +12,8 @@
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/widgets.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPlainTextEdit>
 
 namespace veltram::test {
@@ -22,6 +24,15 @@ Json shop(const QString& id, const QString& title, const QString& url = "https:/
     if (!url.isEmpty())
         record["url"] = url;
     return record;
+}
+
+QByteArray png(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 Json review(int rating, const QString& text, const QString& status = "published") {
@@ -156,16 +167,21 @@ TEST_F(ShopsScreenTest, TheShowcasePutsFeaturedShopsFirstAndTilesInTwoColumns) {
     withReviews["reviews"] = {{"rating", 4.2}, {"count", 3}};
     Json unrated = shop("s-3", "Витамин лавка");
     unrated["reviews"] = {{"rating", nullptr}, {"count", 0}};
+    unrated["image"] = "/v1/media/missing.png";
+    Json pictured = shop("s-5", "Формула спорта");
+    pictured["image"] = "/v1/media/formula.png";
+    service.handle("/v1/media/formula.png", [](const ServiceCall& call) {
+        call.respond(200, "image/png", png({240, 80}));
+    });
     Json builtIn = shop("protein-dom", "Протеин дом", "");
     builtIn["image"] = "asset:protein";
     builtIn.erase("category");
     service.answer("/v1/shops", {{"items",
                                   {withReviews, shop("s-1", "Atlet — Market"), unrated, builtIn,
-                                   shop("s-4", "!!!", ""), shop("s-5", "Формула спорта")}},
+                                   shop("s-4", "!!!", ""), pictured}},
                                  {"next", nullptr}});
     openShops();
     EXPECT_EQ(textsUnder(window.get()).first(), "Магазины");
-    saveScreenshot("shops_showcase", *window);
 
     auto* showcase = dynamic_cast<ShopShowcase*>(visible("shopShowcase"));
     ASSERT_TRUE(showcase);
@@ -197,6 +213,16 @@ TEST_F(ShopsScreenTest, TheShowcasePutsFeaturedShopsFirstAndTilesInTwoColumns) {
     ASSERT_TRUE(mark);
     EXPECT_TRUE(mark->showsMonogram());
     EXPECT_EQ(mark->initials(), "") << "punctuation only: the storefront";
+    const auto markOf = [&](const QString& key) {
+        return dynamic_cast<ShopBrandMark*>(visible(key)->findChild<QWidget*>("shopBrandMark"));
+    };
+    ASSERT_TRUE(waitUntil([&] { return !markOf("shop-regular-s-5")->image().isNull(); }));
+    EXPECT_EQ(markOf("shop-regular-s-5")->image().size(), QSize(240, 80));
+    EXPECT_TRUE(markOf("shop-regular-s-3")->showsMonogram())
+        << "a cover that fails leaves initials";
+    EXPECT_EQ(markOf("shop-regular-s-3")->initials(), "ВЛ");
+    settle();
+    saveScreenshot("shops_showcase", *window);
 
     // Five regular shops would leave the last one at half width; with one fewer featured:
     type("newsSearch", "о");
