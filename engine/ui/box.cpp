@@ -92,9 +92,7 @@ Box::Box() {
 void Box::adopt(QWidget* child) {
     if (!child)
         return;
-    // A child taken back keeps its place among the children and in the focus chain.
-    if (child->parentWidget() != this)
-        child->setParent(this);
+    child->setParent(this);
     if (isVisible() && takesRoom(child))
         child->show();
     relayout();
