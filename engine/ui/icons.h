@@ -48,6 +48,8 @@ enum class Icons {
     openInNew,
     pause,
     personAdd,
+    /// Pictures stacked in a frame: a gallery.
+    photoLibrary,
     playArrow,
     refresh,
     removeCircle,
@@ -64,6 +66,8 @@ enum class Icons {
     tune,
     visibility,
     visibilityOff,
+    /// A magnifier with a plus: shows larger.
+    zoomIn,
     /// A loudspeaker with its sound: reads aloud.
     volumeUp,
 };

@@ -50,6 +50,8 @@ public:
         std::shared_ptr<ReadingText> reading;
         /// The bar's way back, owned by the reader.
         QWidget* leading = nullptr;
+        /// What the page shows over the text (video, title, cover), owned by the reader.
+        QWidget* heading = nullptr;
     };
 
     explicit ArticleReadingPlace(Options options, QWidget* parent = nullptr);

@@ -10,10 +10,14 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
+#include "library/article_player.h"
+#include "library/word_article.h"
 #include "news/news_connections.h"
 #include "news/news_controls.h"
 #include "news/news_reader.h"
 #include "news/news_reading.h"
+#include "news/news_speech.h"
+#include "news/news_speech_button.h"
 #include "news/news_visibility.h"
 #include "news/news_visit.h"
 #include "news/server_content.h"
@@ -21,8 +25,10 @@
 #include "platform/service.h"
 #include "scopes/news_actions.h"
 #include "scopes/usage_scope.h"
+#include "screens/library_material_screen.h"
 #include "screens/news_feedback.h"
 #include "screens/news_gallery.h"
+#include "screens/publication_card.h"
 #include "screens/tool_page.h"
 #include "widgets/content_cover.h"
 #include "widgets/news_article_text.h"
@@ -40,23 +46,6 @@ namespace {
 
 QString textOf(const Json& record, const char* key) {
     return record.is_object() ? jsonText(jsonMember(record, key)).value_or(QString()) : QString();
-}
-
-/// "28.12.2026 · 21:05" in local time.
-QString localDateTime(const Instant& at) {
-    const QDateTime local = at.toLocal();
-    return local.toString("dd.MM.yyyy") + " · " + local.toString("HH:mm");
-}
-
-/// The category and the publication day of a record, as the cards show them.
-QString publicationMetadata(const Json& record) {
-    QStringList parts;
-    const QString category = trim(textOf(record, "category"));
-    if (!category.isEmpty())
-        parts << category;
-    if (const auto published = Instant::fromIso8601(textOf(record, "publishedAt")))
-        parts << published->toLocal().toString("dd.MM.yyyy");
-    return parts.join(" · ");
 }
 
 bool isApiFailure(const std::exception_ptr& failure) {
@@ -105,6 +94,8 @@ MaterialScreen::MaterialScreen(AppBackend& backend, Options options)
 
 MaterialScreen::~MaterialScreen() {
     ++m_generation;
+    // The reader saves its place as it goes, and needs the visit until then.
+    delete m_reader;
 }
 
 QStringList MaterialScreen::turnIds() const {
@@ -201,6 +192,13 @@ Task<> MaterialScreen::readLibrary(int generation) {
     Json answer = co_await guarded(this, m_backend->readerRequest(HttpMethod::get, path));
     if (!current(generation))
         co_return;
+    std::shared_ptr<ReadingText> reading;
+    if (m_backend->accountId()) {
+        reading = co_await guarded(this, libraryReadingText(answer, std::max(width() - 32, 320)));
+        if (!current(generation))
+            co_return;
+    }
+    m_reading = std::move(reading);
     if (std::exchange(m_firstRead, false)) {
         m_readerMark = m_options.mark;
         m_readerQuery = m_options.query;
@@ -305,6 +303,7 @@ void MaterialScreen::openPublic(const QString& id, bool replace) {
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         return;
+    NewsSpeechController::stopActive();
     Options options{.id = id,
                     .newsCache = m_options.newsCache,
                     .savedFeed = m_savedAt.has_value(),
@@ -345,6 +344,7 @@ Task<> MaterialScreen::showRelated(CatalogMaterial material) {
 }
 
 void MaterialScreen::openNewsLink(const QString& url) {
+    NewsSpeechController::stopActive();
     if (const auto link = NewsLink::parse(url); link && !m_options.library) {
         QPointer<MaterialScreen> self(this);
         const QString name = nameOf(link->destination());
@@ -373,6 +373,26 @@ Task<> MaterialScreen::copyText(QString text) {
 
 void MaterialScreen::rebuild() {
     clear();
+    const std::optional<QString> account = m_backend->accountId();
+    if (m_options.library && m_material.is_object() && m_reading && account) {
+        // The article reader hosts the page: its bar, its places and its text under the heading.
+        std::shared_ptr<ReadingText> reading = std::exchange(m_reading, nullptr);
+        const QString chapters = reading->index().text();
+        m_reader = libraryReader(
+            m_material, std::move(reading),
+            {.id = m_options.id,
+             .accountId = *account,
+             .materials = m_options.materials,
+             .mark = m_readerMark,
+             .query = m_readerQuery,
+             .visit = &m_articleVisit,
+             .onRelated = [this](const CatalogMaterial& material) { openRelated(material); },
+             .reload = [this] { load(); },
+             .leading = backButton(),
+             .heading = header(false, chapters)});
+        add(expanded(m_reader));
+        return;
+    }
     const bool news = !m_options.library;
     std::vector<QWidget*> actions;
     const QString body = textOf(m_material, "body");
@@ -413,23 +433,55 @@ QWidget* MaterialScreen::page() {
     return m_options.library ? libraryPage() : newsPage();
 }
 
-QWidget* MaterialScreen::header(bool news) {
+QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
     auto* column = new Column({}, {.align = Align::stretch});
     const QString image = textOf(m_material, "image");
     const QString title = textOf(m_material, "title");
     const QString body = textOf(m_material, "body");
     if (news && m_savedAt) {
         auto* saved =
-            new Text("Сохранённый текст · " + localDateTime(*m_savedAt), textTheme().bodySmall);
+            new Text("Сохранённый текст · " + newsLocalDateTime(*m_savedAt), textTheme().bodySmall);
         saved->setObjectName("materialSavedAt");
         column->add(saved);
         column->add(verticalGap(12));
     }
     const QString video = trim(textOf(m_material, "url"));
-    if (hasVideo()) {
+    const bool hosted = !news && jsonMember(m_material, "hasHostedVideo") == Json(true);
+    const std::optional<QUrl> outside = hosted ? std::nullopt : vkArticlePlayer(video);
+    // A tap on the preview of a publication's video ends reading aloud first.
+    const auto preview = [this, image, news](std::function<void()> open) {
+        return videoPreview(*m_backend, image, !news, [news, open = std::move(open)] {
+            if (news)
+                NewsSpeechController::stopActive();
+            open();
+        });
+    };
+    if (hosted || outside) {
+        AppBackend* backend = m_backend;
+        const QString id = m_options.id;
+        ArticlePlayerOptions player{
+            .preview = preview,
+            .accountId = hosted ? m_backend->accountId().value_or(QString()) : QString(),
+            .materialId = hosted ? id : QString(),
+            .visit = news ? nullptr : &m_articleVisit,
+            .chapterText = hosted ? (chapterText.isEmpty() ? body : chapterText) : QString(),
+        };
+        if (hosted) {
+            player.loader = [backend, id] { return requestArticlePlayer(*backend, id); };
+        } else {
+            player.loader = [url = *outside]() -> Task<ArticlePlayback> {
+                co_return ArticlePlayback(url);
+            };
+        }
+        if (news && outside)
+            player.onExternal = [this, video] { spawn(openExternal(this, video)); };
+        auto* widget = new ArticlePlayer(std::move(player));
+        widget->setObjectName("materialPlayer");
+        column->add(widget);
+        column->add(verticalGap(20));
+    } else if (!video.isEmpty()) {
         if (news) {
-            column->add(videoPreview(*m_backend, image, false,
-                                     [this, video] { spawn(openExternal(this, video)); }));
+            column->add(preview([this, video] { spawn(openExternal(this, video)); }));
         } else {
             auto* notice = new Text("Видео с этой площадки пока недоступно во встроенном плеере",
                                     textTheme().bodyMedium);
@@ -448,7 +500,7 @@ QWidget* MaterialScreen::header(bool news) {
             column->add(verticalGap(8));
         }
     }
-    const bool compact = news && window() && window()->width() < 360;
+    const bool compact = news && window() && compactNewsTitle(window()->width());
     auto* heading = new Text(title, compact ? textTheme().titleLarge : textTheme().headlineMedium);
     heading->markAsHeading();
     heading->setObjectName("materialTitle");
@@ -503,16 +555,24 @@ QWidget* MaterialScreen::newsPage() {
             return wrapper;
         },
         below, header(true));
+    if (m_visit)
+        reading->addSpeechButton(title, connections.body);
     return new NewsTurn(reading, turnIds(), m_options.id,
                         [this](const QString& id) { openPublic(id, true); });
 }
 
 QWidget* MaterialScreen::libraryPage() {
     auto* column = new Column({header(false)}, {.align = Align::stretch});
-    auto* body =
-        new SelectableText(textOf(m_material, "body"), textTheme().bodyLarge.withHeight(1.7));
-    body->setObjectName("materialBody");
-    column->add(body);
+    const QString body = textOf(m_material, "body");
+    const Json& document = jsonMember(m_material, "wordDocument");
+    QWidget* content = nullptr;
+    if (!document.is_null()) {
+        content = new WordArticle(std::make_shared<const Json>(document), body);
+    } else {
+        content = new SelectableText(body, textTheme().bodyLarge.withHeight(1.7));
+    }
+    content->setObjectName("materialBody");
+    column->add(content);
     return new PageLayout(column, 760, Qt::AlignLeft);
 }
 

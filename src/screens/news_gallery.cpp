@@ -80,7 +80,7 @@ public:
     ZoomBadge() {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(6, 6, 6, 6);
-        layout->addWidget(new Icon(Icons::search, 20, Qt::white));
+        layout->addWidget(new Icon(Icons::zoomIn, 20, Qt::white));
         setFixedSize(32, 32);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -155,8 +155,8 @@ QWidget* newsGalleryButton(AppBackend& backend, const std::vector<Json>& items,
     }
     auto self = std::make_shared<QPointer<QWidget>>();
     AppBackend* client = &backend;
-    auto* button =
-        new IconButton(Icons::visibility, "Галерея мемов", [self, client, list = entries, onOpen] {
+    auto* button = new IconButton(
+        Icons::photoLibrary, "Галерея мемов", [self, client, list = entries, onOpen] {
             Navigator* navigator = *self ? Navigator::of(*self) : nullptr;
             if (!navigator)
                 return;
@@ -205,6 +205,10 @@ QWidget* newsGalleryButton(AppBackend& backend, const std::vector<Json>& items,
             });
         });
     *self = button;
+    button->setColor(colorScheme().primary);
+    button->setSurface(
+        {.color = colorScheme().surface, .radius = 14, .border = {.color = colorScheme().outline}});
+    button->setMinimumSize(48, 48);
     button->setObjectName("newsGalleryButton");
     return button;
 }

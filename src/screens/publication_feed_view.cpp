@@ -3,11 +3,16 @@
 #include "engine/runtime/task.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/navigator.h"
+#include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/text_scaler.h"
+#include "news/news_connections.h"
 #include "news/news_controls.h"
+#include "screens/material_screen.h"
+#include "screens/news_gallery.h"
 #include "screens/publication_card.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
@@ -124,7 +129,8 @@ PublicationFeedView::PublicationFeedView(ServerContent& content, AppBackend& bac
     auto* refresh = new IconButton(Icons::refresh, "Обновить", [this] { spawn(m_content.load()); });
     refresh->setObjectName("newsRefresh");
     m_refresh = refresh;
-    m_searchRow = new Row({expanded(m_search), refresh}, {.spacing = 8});
+    m_gallery = new Row({});
+    m_searchRow = new Row({expanded(m_search), m_gallery, refresh}, {.spacing = 8});
     m_notices = new Column({}, {.spacing = 8});
     m_body = new Column({}, {.spacing = 14});
 
@@ -165,6 +171,7 @@ void PublicationFeedView::rebuild() {
     const bool controls = !m_content.items().empty() && !m_content.loading();
     m_searchRow->setVisible(controls);
     m_refresh->setEnabled(!manual);
+    placeGallery(selection);
     if (!controls && !m_content.isNews() && !m_search->text().isEmpty()) {
         m_search->setText({});
         m_content.setQuery({});
@@ -201,6 +208,42 @@ void PublicationFeedView::rebuild() {
         m_body->add(bar);
     }
     m_body->add(buildBody(selection));
+}
+
+void PublicationFeedView::placeGallery(const FeedSelection& selection) {
+    const bool shown = m_content.isNews() && !m_content.offline();
+    // The humour items change only with the list; a keystroke of the search keeps the button.
+    const std::optional<int> revision =
+        shown ? std::optional<int>(m_content.itemsRevision()) : std::nullopt;
+    if (revision == m_galleryRevision)
+        return;
+    m_galleryRevision = revision;
+    m_gallery->clear();
+    m_gallery->setVisible(false);
+    if (!shown)
+        return;
+    const std::shared_ptr<std::vector<Json>> readable = selection.readable;
+    QStringList memes;
+    for (const Json& item : *readable) {
+        if (NewsConnections::isMeme(item))
+            memes << idOf(item);
+    }
+    AppBackend* backend = &m_backend;
+    PublicNewsCache* cache = m_cache;
+    const QPointer<PublicationFeedView> self(this);
+    QWidget* button = newsGalleryButton(
+        m_backend, *readable, [self, backend, cache, readable, memes](const QString& id) {
+            Navigator* navigator = self ? Navigator::of(self) : nullptr;
+            if (!navigator)
+                return;
+            const MaterialScreen::Options options{
+                .id = id, .newsCache = cache, .feedItems = *readable, .visibleIds = memes};
+            navigator->push(std::make_unique<PageRoute>(
+                [backend, options](QWidget*) { return new MaterialScreen(*backend, options); }));
+        });
+    m_gallery->add(button);
+    // Without humour items the button takes no room, not even the row's spacing.
+    m_gallery->setVisible(!button->isHidden());
 }
 
 QWidget* PublicationFeedView::buildBody(const FeedSelection& selection) {

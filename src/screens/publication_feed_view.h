@@ -6,6 +6,7 @@
 namespace veltram {
 
 namespace engine {
+class Row;
 class Text;
 class TextField;
 } // namespace engine
@@ -56,6 +57,8 @@ private:
     QWidget* buildEmpty(const FeedSelection& selection);
     QWidget* buildError();
     void clearSearch(bool resetCategory);
+    /// The gallery button of the search row, for the humour items that can be read.
+    void placeGallery(const FeedSelection& selection);
 
     ServerContent& m_content;
     AppBackend& m_backend;
@@ -65,6 +68,8 @@ private:
 
     engine::Text* m_savedLine;
     QWidget* m_searchRow;
+    engine::Row* m_gallery;
+    std::optional<int> m_galleryRevision;
     engine::TextField* m_search;
     QWidget* m_refresh;
     engine::Column* m_notices;
