@@ -208,7 +208,7 @@ QWidget* newsGalleryButton(AppBackend& backend, const std::vector<Json>& items,
     button->setColor(colorScheme().primary);
     button->setSurface(
         {.color = colorScheme().surface, .radius = 14, .border = {.color = colorScheme().outline}});
-    button->setMinimumSize(48, 48);
+    button->setFixedSize(48, 48);
     button->setObjectName("newsGalleryButton");
     return button;
 }

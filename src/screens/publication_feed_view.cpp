@@ -244,6 +244,7 @@ void PublicationFeedView::placeGallery(const FeedSelection& selection) {
     m_gallery->add(button);
     // Without humour items the button takes no room, not even the row's spacing.
     m_gallery->setVisible(!button->isHidden());
+    m_gallery->updateGeometry();
 }
 
 QWidget* PublicationFeedView::buildBody(const FeedSelection& selection) {

@@ -407,6 +407,7 @@ TEST_F(MaterialScreenTest, TheHeadingUsesTheCardsFormatsAndSharingShowsTheCard) 
     tap("newsShare");
     ASSERT_TRUE(waitUntil([&] { return visible("newsShareDialog") != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return visible("newsCard") != nullptr; }));
+    settle();
     saveScreenshot("material_share_card", *window);
     tap("closeNewsShare");
     settle();
@@ -516,11 +517,21 @@ TEST_F(MaterialScreenTest, TheVideoStandsInPlaceOfTheCoverAndOnlyALiveCoverZooms
               {"materialVideo"},
               {"newsZoom", "materialCover"}},
              {"news without a body", false, {{"body", nullptr}}, {}, {"materialCopy"}},
+             {"news with an outside player link",
+              false,
+              {{"image", image}, {"url", "https://vk.com/video-12345_678"}},
+              {"materialPlayer"},
+              {"newsZoom", "materialCover"}},
              {"library with a plain video link",
               true,
               {{"url", link}},
               {"materialVideoUnavailable"},
-              {"materialVideo"}}}) {
+              {"materialVideo", "materialPlayer"}},
+             {"library with its own video",
+              true,
+              {{"hasHostedVideo", true}, {"url", link}},
+              {"materialPlayer"},
+              {"materialVideoUnavailable"}}}) {
         SCOPED_TRACE(c.name);
         Json record =
             c.library ? Json{{"id", "m-1"}, {"title", "Статья"}, {"body", "Текст."}} : article(1);
@@ -541,6 +552,9 @@ TEST_F(MaterialScreenTest, TheVideoStandsInPlaceOfTheCoverAndOnlyALiveCoverZooms
                                                .library = c.library,
                                                .feedItems = {publication(1)}});
         ASSERT_TRUE(shown(screen));
+        if (c.library) {
+            ASSERT_TRUE(reader(screen));
+        }
         settle();
         for (const QString& key : c.shown)
             EXPECT_TRUE(visible(key)) << key.toStdString();
