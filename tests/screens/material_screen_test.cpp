@@ -85,6 +85,17 @@ protected:
         await(cache.saveText(publicationId(n), article(n, "Сохранённый абзац.")));
     }
 
+    /// Publication 1 with the statistics the service gives it, once they have arrived.
+    void openWithStats(const Json& stats) {
+        service.answer("/v1/news-feedback", {{"items", {stats}}});
+        service.answer(materialPath(1), article(1));
+        MaterialScreen* screen =
+            openMaterial({.id = publicationId(1), .feedItems = {publication(1)}});
+        ASSERT_TRUE(shown(screen));
+        const QString id = publicationId(1);
+        ASSERT_TRUE(waitUntil([&] { return NewsReader::of(backend)->stats(id).has_value(); }));
+        settle();
+    }
     void signIn(const QString& login) {
         service.answer("/v1/auth/login", signInAnswer(login));
         service.answer("/v1/me", {{"account", signInAnswer(login)["account"]}});
@@ -422,12 +433,7 @@ TEST_F(MaterialScreenTest, AReactionAndAVoteShowOnlyWhatTheServiceConfirmed) {
                   {"question", "Что дальше?"},
                   {"options", {"Сон", "Еда"}},
                   {"votes", {1, 1}}};
-    service.answer("/v1/news-feedback", {{"items", {stats}}});
-    service.answer(materialPath(1), article(1));
-    MaterialScreen* screen = openMaterial({.id = id, .feedItems = {publication(1)}});
-    ASSERT_TRUE(shown(screen));
-    ASSERT_TRUE(waitUntil([&] { return NewsReader::of(backend)->stats(id).has_value(); }));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(openWithStats(stats));
     ASSERT_TRUE(visible("newsReaction_fire"));
 
     service.hold("/v1/news-feedback");
@@ -455,12 +461,7 @@ TEST_F(MaterialScreenTest, AVoteShowsItsResultOnlyOnceTheServiceCountedIt) {
                   {"question", "Что дальше?"},
                   {"options", {"Сон", "Еда"}},
                   {"votes", {1, 1}}};
-    service.answer("/v1/news-feedback", {{"items", {stats}}});
-    service.answer(materialPath(1), article(1));
-    MaterialScreen* screen = openMaterial({.id = id, .feedItems = {publication(1)}});
-    ASSERT_TRUE(shown(screen));
-    ASSERT_TRUE(waitUntil([&] { return NewsReader::of(backend)->stats(id).has_value(); }));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(openWithStats(stats));
     const auto options = [&] {
         QList<QWidget*> shown;
         for (QWidget* option : window->findChildren<QWidget*>("newsPollOption"))
