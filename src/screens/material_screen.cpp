@@ -6,9 +6,11 @@
 #include "data/text.h"
 #include "engine/ui/app_bar.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/icons.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
+#include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "library/article_player.h"
 #include "library/word_article.h"
@@ -36,6 +38,8 @@
 #include "widgets/page_layout.h"
 #include "widgets/selectable_text.h"
 
+#include <QHBoxLayout>
+#include <QPainter>
 #include <QUrl>
 
 namespace veltram {
@@ -58,17 +62,63 @@ bool isApiFailure(const std::exception_ptr& failure) {
     }
 }
 
+/// The mark at the foot of a video's cover: a play icon and "Смотреть видео" on the accent.
+class PlayBadge : public QWidget {
+public:
+    PlayBadge() {
+        const QColor on = colorScheme().onPrimary;
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(10, 6, 12, 6);
+        layout->setSpacing(6);
+        layout->addWidget(new Icon(Icons::playArrow, 18, on));
+        layout->addWidget(new Text("Смотреть видео", textTheme().labelLarge.withColor(on)));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colorScheme().primary);
+        painter.drawRoundedRect(rect(), 10, 10);
+    }
+};
+
+/// A video's cover as one button, with the play mark 12 in from its lower left corner.
+class VideoCover : public Tappable {
+public:
+    VideoCover(ContentCover* cover, Action action) : Tappable(std::move(action), cover) {
+        setSurface({.color = colorScheme().surfaceContainerHigh, .radius = 14});
+        setAccessibleName("Смотреть видео");
+        cover->setAccessibleName({});
+        m_badge = new PlayBadge;
+        m_badge->setParent(this);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        Tappable::resizeEvent(event);
+        m_badge->adjustSize();
+        m_badge->move(12, height() - 12 - m_badge->height());
+        m_badge->raise();
+    }
+
+private:
+    QWidget* m_badge;
+};
+
 /// The card that stands for a video until the reader starts it.
 QWidget* videoPreview(AppBackend& backend, const QString& image, bool library,
                       std::function<void()> action) {
-    auto* play = new FilledButton(Icons::arrowForward, "Смотреть видео", std::move(action));
-    play->setObjectName("materialVideo");
-    if (image.isEmpty())
+    if (image.isEmpty()) {
+        auto* play = new FilledButton(Icons::playArrow, "Смотреть видео", std::move(action));
+        play->setObjectName("materialVideo");
         return new Row({play});
-    auto* cover = new ContentCover(backend, image, library);
-    cover->setAccessibleName({});
-    return new Column({new ArticleCoverFrame(472, cover), verticalGap(12), new Row({play})},
-                      {.align = Align::stretch});
+    }
+    auto* button = new VideoCover(new ContentCover(backend, image, library), std::move(action));
+    button->setObjectName("materialVideo");
+    return new ArticleCoverFrame(472, button);
 }
 
 } // namespace

@@ -361,8 +361,10 @@ TEST_F(MaterialScreenTest, ALibraryMaterialIsReadInTheArticleReaderUnderItsHeadi
 TEST_F(MaterialScreenTest, ReadingAloudStopsWhenAnotherPageOrALinkOpens) {
     platform::ScopedService<platform::SpeechVoice, HeldVoice> voice;
     ScopedFakeUrlOpener opener;
-    for (int n : {1, 2})
-        service.answer(materialPath(n), article(n));
+    Json withVideo = article(1);
+    withVideo["url"] = "https://video.example/watch/1";
+    service.answer(materialPath(1), withVideo);
+    service.answer(materialPath(2), article(2));
     MaterialScreen* screen =
         openMaterial({.id = publicationId(1), .feedItems = {publication(1), publication(2)}});
     ASSERT_TRUE(shown(screen));
@@ -384,6 +386,12 @@ TEST_F(MaterialScreenTest, ReadingAloudStopsWhenAnotherPageOrALinkOpens) {
     screen->openNewsLink("https://example.org/article");
     EXPECT_TRUE(stopped()) << "a link";
     ASSERT_TRUE(waitUntil([&] { return opener->requests.size() == 1; }));
+
+    ASSERT_TRUE(start());
+    tap("materialVideo");
+    EXPECT_TRUE(stopped()) << "a video";
+    ASSERT_TRUE(waitUntil([&] { return opener->requests.size() == 2; }));
+    EXPECT_EQ(opener->requests.back(), QUrl("https://video.example/watch/1"));
 
     ASSERT_TRUE(start());
     engine::Lifecycle::instance().report(LifecycleState::inactive);
@@ -507,6 +515,7 @@ TEST_F(MaterialScreenTest, TheVideoStandsInPlaceOfTheCoverAndOnlyALiveCoverZooms
         Json extra;
         QStringList shown;
         QStringList hidden;
+        const char* screenshot = nullptr;
     };
     const Json image = "/v1/media/cover.jpg";
     const Json link = "https://video.example/watch/1";
@@ -516,7 +525,8 @@ TEST_F(MaterialScreenTest, TheVideoStandsInPlaceOfTheCoverAndOnlyALiveCoverZooms
               false,
               {{"image", image}, {"url", link}},
               {"materialVideo"},
-              {"newsZoom", "materialCover"}},
+              {"newsZoom", "materialCover"},
+              "material_video"},
              {"news without a body", false, {{"body", nullptr}}, {}, {"materialCopy"}},
              {"news with an outside player link",
               false,
@@ -561,6 +571,8 @@ TEST_F(MaterialScreenTest, TheVideoStandsInPlaceOfTheCoverAndOnlyALiveCoverZooms
             EXPECT_TRUE(visible(key)) << key.toStdString();
         for (const QString& key : c.hidden)
             EXPECT_FALSE(visible(key)) << key.toStdString();
+        if (c.screenshot)
+            saveScreenshot(c.screenshot, *window);
         TearDown();
     }
 }
