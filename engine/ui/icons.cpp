@@ -167,6 +167,11 @@ Strokes strokesOf(Icons icon) {
             .arc({12, 10}, 5.5, 0, 180)
             .line({{6.5, 10}, {6.5, 15}, {5, 17}})
             .line({{10, 20}, {14, 20}});
+    case Icons::image:
+        return Strokes()
+            .line({{4, 4}, {20, 4}, {20, 20}, {4, 20}, {4, 4}})
+            .line({{6.5, 17}, {10.5, 12}, {13.5, 15}, {15.5, 13}, {18, 17}})
+            .arc({15.5, 8.5}, 1.5);
     case Icons::photoLibrary:
         return Strokes()
             .line({{8, 3}, {21, 3}, {21, 16}, {8, 16}, {8, 3}})

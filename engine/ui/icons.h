@@ -31,6 +31,8 @@ enum class Icons {
     /// Four corners pointing out, and pointing in: to fill the screen and to leave it.
     fullscreen,
     fullscreenExit,
+    /// A framed picture of hills under the sun: a picture that has not arrived.
+    image,
     info,
     /// A way out of a bracket and into it: signing out and in.
     logIn,
