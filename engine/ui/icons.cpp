@@ -180,6 +180,17 @@ Strokes strokesOf(Icons icon) {
             .arc({12, 10}, 5.5, 0, 180)
             .line({{6.5, 10}, {6.5, 15}, {5, 17}})
             .line({{10, 20}, {14, 20}});
+    case Icons::image:
+        return Strokes()
+            .line({{4, 4}, {20, 4}, {20, 20}, {4, 20}, {4, 4}})
+            .line({{6.5, 17}, {10.5, 12}, {13.5, 15}, {15.5, 13}, {18, 17}})
+            .arc({15.5, 8.5}, 1.5);
+    case Icons::photoLibrary:
+        return Strokes()
+            .line({{8, 3}, {21, 3}, {21, 16}, {8, 16}, {8, 3}})
+            .line({{10, 14}, {13.5, 9.5}, {16, 12.5}, {17.5, 11}, {19.5, 14}})
+            .arc({17, 6.5}, 1)
+            .line({{5, 6}, {5, 19}, {18, 19}});
     case Icons::pause:
         return Strokes().line({{9, 6}, {9, 18}}).line({{15, 6}, {15, 18}});
     case Icons::share:
@@ -210,6 +221,8 @@ Strokes strokesOf(Icons icon) {
             .arc({12, 12}, 3);
     case Icons::visibilityOff:
         return strokesOf(Icons::visibility).line({{4, 4}, {20, 20}});
+    case Icons::zoomIn:
+        return strokesOf(Icons::search).line({{7, 10}, {13, 10}}).line({{10, 7}, {10, 13}});
     case Icons::volumeUp:
         return Strokes()
             .line({{4, 9.5}, {7.5, 9.5}, {12, 5.5}, {12, 18.5}, {7.5, 14.5}, {4, 14.5}, {4, 9.5}})

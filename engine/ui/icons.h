@@ -33,6 +33,8 @@ enum class Icons {
     /// Four corners pointing out, and pointing in: to fill the screen and to leave it.
     fullscreen,
     fullscreenExit,
+    /// A framed picture of hills under the sun: a picture that has not arrived.
+    image,
     info,
     /// A way out of a bracket and into it: signing out and in.
     logIn,
@@ -50,6 +52,8 @@ enum class Icons {
     openInNew,
     pause,
     personAdd,
+    /// Pictures stacked in a frame: a gallery.
+    photoLibrary,
     playArrow,
     /// A push pin, outlined and filled: to keep something at hand, and kept.
     pushPin,
@@ -69,6 +73,8 @@ enum class Icons {
     tune,
     visibility,
     visibilityOff,
+    /// A magnifier with a plus: shows larger.
+    zoomIn,
     /// A loudspeaker with its sound: reads aloud.
     volumeUp,
 };

@@ -157,7 +157,13 @@ ArticlePlayer::~ArticlePlayer() {
 }
 
 ArticlePlayerOptions::Loader ArticlePlayer::intro() {
-    return []() -> Task<ArticlePlayback> { co_return ArticlePlayback(libraryIntroVideo()); };
+    return ready(libraryIntroVideo());
+}
+
+ArticlePlayerOptions::Loader ArticlePlayer::ready(QUrl playerUrl) {
+    return [playerUrl = std::move(playerUrl)]() -> Task<ArticlePlayback> {
+        co_return ArticlePlayback(playerUrl);
+    };
 }
 
 void ArticlePlayer::setOptions(ArticlePlayerOptions options) {

@@ -72,6 +72,8 @@ public:
 
     /// The library's introduction video, without a token.
     static ArticlePlayerOptions::Loader intro();
+    /// A playback known beforehand, such as an outside player's page, without a token.
+    static ArticlePlayerOptions::Loader ready(QUrl playerUrl);
 
     /// A new configuration; another account or material closes the player.
     void setOptions(ArticlePlayerOptions options);

@@ -34,6 +34,42 @@ QWidget* backButton(QWidget* page) {
 
 } // namespace
 
+namespace {
+
+QString bodyOf(const Json& material) {
+    return jsonText(jsonMember(material, "body")).value_or(QString());
+}
+
+std::shared_ptr<const Json> wordDocumentOf(const Json& material) {
+    const Json& document = jsonMember(material, "wordDocument");
+    return document.is_null() ? nullptr : std::make_shared<const Json>(document);
+}
+
+} // namespace
+
+Task<std::shared_ptr<ReadingText>> libraryReadingText(const Json& material, int width) {
+    return ReadingText::prepare(bodyOf(material), wordDocumentOf(material), width);
+}
+
+ArticleReadingPlace* libraryReader(const Json& material, std::shared_ptr<ReadingText> reading,
+                                   LibraryReaderSetup setup) {
+    return new ArticleReadingPlace({
+        .store = ReadingPlaceStore(setup.accountId),
+        .visit = setup.visit,
+        .id = setup.id,
+        .body = bodyOf(material),
+        .query = setup.query,
+        .wordDocument = wordDocumentOf(material),
+        .related = relatedMaterials(setup.id, setup.materials),
+        .onRelated = std::move(setup.onRelated),
+        .mark = setup.mark,
+        .reload = std::move(setup.reload),
+        .reading = std::move(reading),
+        .leading = setup.leading,
+        .heading = setup.heading,
+    });
+}
+
 LibraryMaterialScreen::LibraryMaterialScreen(AppBackend& backend, Options options, QWidget* parent)
     : Column({}, {}), m_backend(backend), m_options(std::move(options)),
       m_visit(std::make_unique<ArticleVisit>()), m_accountGeneration(backend.accountGeneration()),
@@ -113,44 +149,37 @@ Task<> LibraryMaterialScreen::read(int generation) {
             showFailure(accountChanged);
             co_return;
         }
-        const std::optional<ReadingMark> mark =
-            m_firstRead ? m_options.mark : std::optional<ReadingMark>();
-        const QString query = m_firstRead ? m_options.query : QString();
-        m_firstRead = false;
-
-        const QString body = jsonText(jsonMember(material, "body")).value_or(QString());
-        const Json& document = jsonMember(material, "wordDocument");
-        const auto word = document.is_null() ? nullptr : std::make_shared<const Json>(document);
-        const int textWidth = std::max(width() - 32, 320);
         const Task<std::shared_ptr<ReadingText>> preparing =
-            ReadingText::prepare(body, word, textWidth);
-        const std::shared_ptr<ReadingText> reading = co_await guarded(this, preparing);
+            libraryReadingText(material, std::max(width() - 32, 320));
+        std::shared_ptr<ReadingText> reading = co_await guarded(this, preparing);
         if (m_generation != generation)
             co_return;
-
-        const LibraryVideoOptions videoOptions{
-            .materialId = m_options.id,
-            .accountId = *accountId,
-            .image = jsonText(jsonMember(material, "image")).value_or(QString()),
-            .chapterText = reading->index().text(),
-            .visit = m_visit.get(),
-        };
-        ArticleReadingPlace::Options options{
-            .store = ReadingPlaceStore(*accountId),
-            .visit = m_visit.get(),
-            .id = m_options.id,
-            .body = body,
-            .query = query,
-            .wordDocument = word,
-            .related = relatedMaterials(m_options.id, m_options.materials),
-            .onRelated = [this](const CatalogMaterial& material) { spawn(openRelated(material)); },
-            .mark = mark,
-            .reload = [this] { load(); },
-            .reading = reading,
-            .leading = backButton(this),
-            .above = libraryVideoBlock(m_backend, MaterialVideo::of(material, true), videoOptions),
-        };
-        auto* reader = new ArticleReadingPlace(std::move(options));
+        QWidget* video = libraryVideoBlock(
+            m_backend, MaterialVideo::of(material, true),
+            {
+                .materialId = m_options.id,
+                .accountId = *accountId,
+                .image = jsonText(jsonMember(material, "image")).value_or(QString()),
+                .chapterText = reading->index().text(),
+                .visit = m_visit.get(),
+            });
+        auto* reader = libraryReader(
+            material, std::move(reading),
+            {
+                .id = m_options.id,
+                .accountId = *accountId,
+                .materials = m_options.materials,
+                .mark = m_firstRead ? m_options.mark : std::optional<ReadingMark>(),
+                .query = m_firstRead ? m_options.query : QString(),
+                .visit = m_visit.get(),
+                .onRelated =
+                    [this](const CatalogMaterial& related) { spawn(openRelated(related)); },
+                .reload = [this] { load(); },
+                .leading = backButton(this),
+                // 20 px to what follows, with the reader's spacing
+                .heading = video ? new Column({video}, {.padding = {0, 0, 0, 4}}) : nullptr,
+            });
+        m_firstRead = false;
         setBody(reader);
         m_reader = reader;
         const Completer<> done = std::exchange(m_loaded, {});

@@ -6,14 +6,19 @@
 #include "data/text.h"
 #include "engine/ui/app_bar.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/icons.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
+#include "library/article_player.h"
+#include "library/word_article.h"
 #include "news/news_connections.h"
 #include "news/news_controls.h"
 #include "news/news_reader.h"
 #include "news/news_reading.h"
+#include "news/news_speech.h"
+#include "news/news_speech_button.h"
 #include "news/news_visibility.h"
 #include "news/news_visit.h"
 #include "news/server_content.h"
@@ -21,8 +26,11 @@
 #include "platform/service.h"
 #include "scopes/news_actions.h"
 #include "scopes/usage_scope.h"
+#include "screens/library_material_screen.h"
+#include "screens/material_video.h"
 #include "screens/news_feedback.h"
 #include "screens/news_gallery.h"
+#include "screens/publication_card.h"
 #include "screens/tool_page.h"
 #include "widgets/content_cover.h"
 #include "widgets/news_article_text.h"
@@ -42,23 +50,6 @@ QString textOf(const Json& record, const char* key) {
     return record.is_object() ? jsonText(jsonMember(record, key)).value_or(QString()) : QString();
 }
 
-/// "28.12.2026 · 21:05" in local time.
-QString localDateTime(const Instant& at) {
-    const QDateTime local = at.toLocal();
-    return local.toString("dd.MM.yyyy") + " · " + local.toString("HH:mm");
-}
-
-/// The category and the publication day of a record, as the cards show them.
-QString publicationMetadata(const Json& record) {
-    QStringList parts;
-    const QString category = trim(textOf(record, "category"));
-    if (!category.isEmpty())
-        parts << category;
-    if (const auto published = Instant::fromIso8601(textOf(record, "publishedAt")))
-        parts << published->toLocal().toString("dd.MM.yyyy");
-    return parts.join(" · ");
-}
-
 bool isApiFailure(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
@@ -67,19 +58,6 @@ bool isApiFailure(const std::exception_ptr& failure) {
     } catch (...) {
         return false;
     }
-}
-
-/// The card that stands for a video until the reader starts it.
-QWidget* videoPreview(AppBackend& backend, const QString& image, bool library,
-                      std::function<void()> action) {
-    auto* play = new FilledButton(Icons::arrowForward, "Смотреть видео", std::move(action));
-    play->setObjectName("materialVideo");
-    if (image.isEmpty())
-        return new Row({play});
-    auto* cover = new ContentCover(backend, image, library);
-    cover->setAccessibleName({});
-    return new Column({new ArticleCoverFrame(472, cover), verticalGap(12), new Row({play})},
-                      {.align = Align::stretch});
 }
 
 } // namespace
@@ -105,6 +83,8 @@ MaterialScreen::MaterialScreen(AppBackend& backend, Options options)
 
 MaterialScreen::~MaterialScreen() {
     ++m_generation;
+    // The reader saves its place as it goes, and needs the visit until then.
+    delete m_reader;
 }
 
 QStringList MaterialScreen::turnIds() const {
@@ -201,6 +181,13 @@ Task<> MaterialScreen::readLibrary(int generation) {
     Json answer = co_await guarded(this, m_backend->readerRequest(HttpMethod::get, path));
     if (!current(generation))
         co_return;
+    std::shared_ptr<ReadingText> reading;
+    if (m_backend->accountId()) {
+        reading = co_await guarded(this, libraryReadingText(answer, std::max(width() - 32, 320)));
+        if (!current(generation))
+            co_return;
+    }
+    m_reading = std::move(reading);
     if (std::exchange(m_firstRead, false)) {
         m_readerMark = m_options.mark;
         m_readerQuery = m_options.query;
@@ -276,12 +263,6 @@ void MaterialScreen::sessionChanged() {
     deny(changed ? accountChanged : sessionRenewed);
 }
 
-bool MaterialScreen::hasVideo() const {
-    return (m_options.library && m_material.is_object()
-            && jsonMember(m_material, "hasHostedVideo") == Json(true))
-           || !trim(textOf(m_material, "url")).isEmpty();
-}
-
 void MaterialScreen::lifecycleChanged(LifecycleState state) {
     // A desktop window loses the focus on every change of window; only coming back after it was
     // hidden or paused counts as a return, so the search and sheets survive Alt+Tab, and a video
@@ -305,6 +286,7 @@ void MaterialScreen::openPublic(const QString& id, bool replace) {
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         return;
+    NewsSpeechController::stopActive();
     Options options{.id = id,
                     .newsCache = m_options.newsCache,
                     .savedFeed = m_savedAt.has_value(),
@@ -345,6 +327,7 @@ Task<> MaterialScreen::showRelated(CatalogMaterial material) {
 }
 
 void MaterialScreen::openNewsLink(const QString& url) {
+    NewsSpeechController::stopActive();
     if (const auto link = NewsLink::parse(url); link && !m_options.library) {
         QPointer<MaterialScreen> self(this);
         const QString name = nameOf(link->destination());
@@ -373,6 +356,26 @@ Task<> MaterialScreen::copyText(QString text) {
 
 void MaterialScreen::rebuild() {
     clear();
+    const std::optional<QString> account = m_backend->accountId();
+    if (m_options.library && m_material.is_object() && m_reading && account) {
+        // The article reader hosts the page: its bar, its places and its text under the heading.
+        std::shared_ptr<ReadingText> reading = std::exchange(m_reading, nullptr);
+        const QString chapters = reading->index().text();
+        m_reader = libraryReader(
+            m_material, std::move(reading),
+            {.id = m_options.id,
+             .accountId = *account,
+             .materials = m_options.materials,
+             .mark = m_readerMark,
+             .query = m_readerQuery,
+             .visit = &m_articleVisit,
+             .onRelated = [this](const CatalogMaterial& material) { openRelated(material); },
+             .reload = [this] { load(); },
+             .leading = backButton(),
+             .heading = header(false, chapters)});
+        add(expanded(m_reader));
+        return;
+    }
     const bool news = !m_options.library;
     std::vector<QWidget*> actions;
     const QString body = textOf(m_material, "body");
@@ -413,28 +416,50 @@ QWidget* MaterialScreen::page() {
     return m_options.library ? libraryPage() : newsPage();
 }
 
-QWidget* MaterialScreen::header(bool news) {
+QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
     auto* column = new Column({}, {.align = Align::stretch});
     const QString image = textOf(m_material, "image");
     const QString title = textOf(m_material, "title");
     const QString body = textOf(m_material, "body");
     if (news && m_savedAt) {
         auto* saved =
-            new Text("Сохранённый текст · " + localDateTime(*m_savedAt), textTheme().bodySmall);
+            new Text("Сохранённый текст · " + newsLocalDateTime(*m_savedAt), textTheme().bodySmall);
         saved->setObjectName("materialSavedAt");
         column->add(saved);
         column->add(verticalGap(12));
     }
-    const QString video = trim(textOf(m_material, "url"));
-    if (hasVideo()) {
-        if (news) {
-            column->add(videoPreview(*m_backend, image, false,
-                                     [this, video] { spawn(openExternal(this, video)); }));
+    const MaterialVideo video = MaterialVideo::of(m_material, !news);
+    if (!news) {
+        const LibraryVideoOptions options{
+            .materialId = m_options.id,
+            .accountId = m_backend->accountId().value_or(QString()),
+            .image = image,
+            .chapterText = chapterText.isEmpty() ? body : chapterText,
+            .visit = &m_articleVisit,
+        };
+        if (QWidget* block = libraryVideoBlock(*m_backend, video, options)) {
+            column->add(block);
+            column->add(verticalGap(20));
+        }
+    } else if (video.shown()) {
+        // A tap on the preview of a publication's video ends reading aloud first.
+        const auto preview = [this, image](std::function<void()> open) {
+            return articleVideoCard(*m_backend, image, false, [open = std::move(open)] {
+                NewsSpeechController::stopActive();
+                open();
+            });
+        };
+        const auto openAddress = [this, address = video.address] {
+            spawn(openExternal(this, address));
+        };
+        if (video.outside) {
+            column->add(new ArticlePlayer({
+                .loader = ArticlePlayer::ready(*video.outside),
+                .preview = preview,
+                .onExternal = openAddress,
+            }));
         } else {
-            auto* notice = new Text("Видео с этой площадки пока недоступно во встроенном плеере",
-                                    textTheme().bodyMedium);
-            notice->setObjectName("materialVideoUnavailable");
-            column->add(notice);
+            column->add(preview(openAddress));
         }
         column->add(verticalGap(20));
     }
@@ -448,7 +473,7 @@ QWidget* MaterialScreen::header(bool news) {
             column->add(verticalGap(8));
         }
     }
-    const bool compact = news && window() && window()->width() < 360;
+    const bool compact = news && window() && compactNewsTitle(window()->width());
     auto* heading = new Text(title, compact ? textTheme().titleLarge : textTheme().headlineMedium);
     heading->markAsHeading();
     heading->setObjectName("materialTitle");
@@ -465,7 +490,7 @@ QWidget* MaterialScreen::header(bool news) {
         }
     }
     column->add(verticalGap(20));
-    if (!hasVideo() && !image.isEmpty()) {
+    if (!video.shown() && !image.isEmpty()) {
         QWidget* cover = news && !m_savedAt ? static_cast<QWidget*>(new NewsZoom(*m_backend, image))
                                             : new ContentCover(*m_backend, image, !news);
         if (cover->objectName().isEmpty())
@@ -503,16 +528,24 @@ QWidget* MaterialScreen::newsPage() {
             return wrapper;
         },
         below, header(true));
+    if (m_visit)
+        reading->addSpeechButton(title, connections.body);
     return new NewsTurn(reading, turnIds(), m_options.id,
                         [this](const QString& id) { openPublic(id, true); });
 }
 
 QWidget* MaterialScreen::libraryPage() {
     auto* column = new Column({header(false)}, {.align = Align::stretch});
-    auto* body =
-        new SelectableText(textOf(m_material, "body"), textTheme().bodyLarge.withHeight(1.7));
-    body->setObjectName("materialBody");
-    column->add(body);
+    const QString body = textOf(m_material, "body");
+    const Json& document = jsonMember(m_material, "wordDocument");
+    QWidget* content = nullptr;
+    if (!document.is_null()) {
+        content = new WordArticle(std::make_shared<const Json>(document), body);
+    } else {
+        content = new SelectableText(body, textTheme().bodyLarge.withHeight(1.7));
+    }
+    content->setObjectName("materialBody");
+    column->add(content);
     return new PageLayout(column, 760, Qt::AlignLeft);
 }
 

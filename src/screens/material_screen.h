@@ -5,6 +5,7 @@
 #include "engine/runtime/serial_queue.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/lifecycle.h"
+#include "library/article_reading_place.h"
 #include "library/library_catalog.h"
 #include "library/reading_places.h"
 
@@ -14,6 +15,7 @@ namespace veltram {
 
 class NewsReader;
 class NewsVisit;
+class ReadingText;
 
 /// The reading page of one news publication or one library material. A publication is read
 /// without an account and kept for offline reading; a library material needs a signed-in
@@ -62,6 +64,8 @@ public:
     /// The ids the reader turns through, in order.
     QStringList turnIds() const;
     NewsVisit* visit() const { return m_visit.get(); }
+    /// The article reader of the library material shown, while there is one.
+    ArticleReadingPlace* reader() const { return m_reader; }
 
     /// Reads the material again: the refresh and retry action.
     void load();
@@ -83,7 +87,6 @@ private:
     void sessionChanged();
     void lifecycleChanged(engine::LifecycleState state);
     bool current(int generation) const { return generation == m_generation; }
-    bool hasVideo() const;
     Task<> copyText(QString text);
     Task<> showRelated(CatalogMaterial material);
 
@@ -91,7 +94,8 @@ private:
     QWidget* page();
     QWidget* newsPage();
     QWidget* libraryPage();
-    QWidget* header(bool news);
+    /// The blocks over the text: saved line, video, metadata, title, summary and cover.
+    QWidget* header(bool news, const QString& chapterText = {});
     QWidget* newsBelow();
 
     AppBackend* m_backend;
@@ -110,6 +114,10 @@ private:
     bool m_firstRead = true;
     std::optional<ReadingMark> m_readerMark;
     QString m_readerQuery;
+    /// The library text read last, laid out for the reader that the next build makes.
+    std::shared_ptr<ReadingText> m_reading;
+    ArticleVisit m_articleVisit;
+    QPointer<ArticleReadingPlace> m_reader;
     /// The window was hidden or paused since it was last in front.
     bool m_away = false;
     QWidget* m_content = nullptr;

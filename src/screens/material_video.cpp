@@ -45,10 +45,6 @@ private:
     QWidget* m_badge;
 };
 
-Task<ArticlePlayback> readyPlayback(QUrl address) {
-    co_return ArticlePlayback(std::move(address));
-}
-
 } // namespace
 
 MaterialVideo MaterialVideo::of(const Json& record, bool library) {
@@ -112,7 +108,7 @@ QWidget* libraryVideoBlock(AppBackend& backend, const MaterialVideo& video,
             player.materialId = options.materialId;
             player.chapterText = options.chapterText;
         } else {
-            player.loader = [address = *video.outside] { return readyPlayback(address); };
+            player.loader = ArticlePlayer::ready(*video.outside);
         }
         block->add(new ArticlePlayer(std::move(player)));
     }

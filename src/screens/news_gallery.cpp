@@ -19,6 +19,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -80,7 +81,7 @@ public:
     ZoomBadge() {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(6, 6, 6, 6);
-        layout->addWidget(new Icon(Icons::search, 20, Qt::white));
+        layout->addWidget(new Icon(Icons::zoomIn, 20, Qt::white));
         setFixedSize(32, 32);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -93,6 +94,43 @@ protected:
         painter.setBrush(QColor(0, 0, 0, 138));
         painter.drawEllipse(rect());
     }
+};
+
+/// A gallery picture: the cover over a placeholder that shows until it arrives.
+class TilePicture : public QWidget {
+public:
+    explicit TilePicture(ContentCover* cover) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins({});
+        auto* placeholder = new Icon(Icons::image, 40, colorScheme().outline);
+        placeholder->setParent(this);
+        m_placeholder = placeholder;
+        layout->addWidget(cover);
+        setAccessibleName({});
+        cover->setAccessibleName({});
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        // The tile's rounded corners above, square where the text follows.
+        QPainterPath shape;
+        shape.setFillRule(Qt::WindingFill);
+        shape.addRoundedRect(rect(), 12, 12);
+        shape.addRect(QRectF(0, height() / 2.0, width(), height() / 2.0));
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(shape.simplified(), colorScheme().surfaceContainerLowest);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_placeholder->adjustSize();
+        m_placeholder->move((width() - m_placeholder->width()) / 2,
+                            (height() - m_placeholder->height()) / 2);
+        m_placeholder->lower();
+    }
+
+private:
+    QWidget* m_placeholder;
 };
 
 QString moscowDate(const Instant& at) {
@@ -155,8 +193,8 @@ QWidget* newsGalleryButton(AppBackend& backend, const std::vector<Json>& items,
     }
     auto self = std::make_shared<QPointer<QWidget>>();
     AppBackend* client = &backend;
-    auto* button =
-        new IconButton(Icons::visibility, "Галерея мемов", [self, client, list = entries, onOpen] {
+    auto* button = new IconButton(
+        Icons::photoLibrary, "Галерея мемов", [self, client, list = entries, onOpen] {
             Navigator* navigator = *self ? Navigator::of(*self) : nullptr;
             if (!navigator)
                 return;
@@ -174,9 +212,9 @@ QWidget* newsGalleryButton(AppBackend& backend, const std::vector<Json>& items,
                                     new Row({expanded(date), new Icon(Icons::arrowForward, 20,
                                                                       colorScheme().primary)})},
                                    {.align = Align::stretch, .padding = QMargins(14, 12, 14, 14)});
-                    auto* tile =
-                        new Tappable({}, new Column({new ArticleCoverFrame(10000, cover), text},
-                                                    {.align = Align::stretch}));
+                    auto* tile = new Tappable(
+                        {}, new Column({new ArticleCoverFrame(10000, new TilePicture(cover)), text},
+                                       {.align = Align::stretch}));
                     tile->setSurface({.color = colorScheme().surfaceContainerLow, .radius = 12});
                     tile->setObjectName("newsGalleryTile");
                     QPointer<Tappable> pointer(tile);
@@ -205,6 +243,10 @@ QWidget* newsGalleryButton(AppBackend& backend, const std::vector<Json>& items,
             });
         });
     *self = button;
+    button->setColor(colorScheme().primary);
+    button->setSurface(
+        {.color = colorScheme().surface, .radius = 14, .border = {.color = colorScheme().outline}});
+    button->setFixedSize(48, 48);
     button->setObjectName("newsGalleryButton");
     return button;
 }

@@ -4,13 +4,19 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/text.h"
+#include "library/article_reading_place.h"
 #include "news/news_reader.h"
+#include "news/news_speech.h"
+#include "news/news_speech_button.h"
 #include "screens/news_feedback.h"
 #include "screens/news_gallery.h"
+#include "screens/publication_card.h"
 #include "tests/news/news_feed_service.h"
 #include "tests/news/news_test.h"
 #include "tests/screens/screens_test.h"
 #include "tests/support/await.h"
+#include "tests/support/fake_share.h"
+#include "tests/support/fake_url_opener.h"
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/test_service.h"
 #include "tests/support/widgets.h"
@@ -27,6 +33,27 @@ Json article(int n, const QString& body = "Первый абзац.\n\nВтор�
     record["category"] = "Питание";
     return record;
 }
+
+/// A voice that reads until the test says otherwise.
+class HeldVoice : public platform::SpeechVoice {
+public:
+    Task<bool> speak(QString id, QString text, double) override {
+        spoken << text;
+        current = id;
+        co_return false;
+    }
+    Task<bool> finished(QString id) override { co_return id != current; }
+    Task<> stop(QString id) override {
+        stopped << id;
+        if (id == current)
+            current.clear();
+        co_return;
+    }
+
+    QStringList spoken;
+    QStringList stopped;
+    QString current;
+};
 
 class MaterialScreenTest : public FormFixture, protected NewsServices {
 protected:
@@ -56,6 +83,35 @@ protected:
         card.erase("body");
         await(cache.saveFeed({card}, instant("2026-12-21T08:30:00Z")));
         await(cache.saveText(publicationId(n), article(n, "Сохранённый абзац.")));
+    }
+
+    /// Publication 1 with the statistics the service gives it, once they have arrived.
+    void openWithStats(const Json& stats) {
+        service.answer("/v1/news-feedback", {{"items", {stats}}});
+        service.answer(materialPath(1), article(1));
+        MaterialScreen* screen =
+            openMaterial({.id = publicationId(1), .feedItems = {publication(1)}});
+        ASSERT_TRUE(shown(screen));
+        const QString id = publicationId(1);
+        ASSERT_TRUE(waitUntil([&] { return NewsReader::of(backend)->stats(id).has_value(); }));
+        settle();
+    }
+    void signIn(const QString& login) {
+        service.answer("/v1/auth/login", signInAnswer(login));
+        service.answer("/v1/me", {{"account", signInAnswer(login)["account"]}});
+        ASSERT_FALSE(await(backend.authenticate(AuthAction::login, login, "secret-1", {}, {})));
+    }
+    /// The library reader of the screen, once it has recorded its visit.
+    ArticleReadingPlace* reader(MaterialScreen* screen) const {
+        if (!waitUntil([&] { return screen->reader() != nullptr; }))
+            return nullptr;
+        await(screen->reader()->visited());
+        settle();
+        return screen->reader();
+    }
+    QString textOf(const QString& key) const {
+        auto* text = qobject_cast<engine::Text*>(visible(key));
+        return text ? text->text() : QString("<none: %1>").arg(key);
     }
 
     TemporaryAppPaths paths;
@@ -218,21 +274,163 @@ TEST_F(MaterialScreenTest, OnlyAWindowThatWasHiddenReloadsWhenItComesBack) {
 }
 
 TEST_F(MaterialScreenTest, ALibraryMaterialFollowsTheAccount) {
-    service.answer("/v1/auth/login", signInAnswer("anna"));
-    service.answer("/v1/me", {{"account", signInAnswer("anna")["account"]}});
-    ASSERT_TRUE(await(backend.authenticate(AuthAction::login, "anna", "secret-1", {}, {}))
-                == std::nullopt);
-    Json material = {{"id", "m-1"}, {"title", "Сон и восстановление"}, {"body", "Текст статьи."}};
-    service.answer("/v1/material/m-1", material);
-    MaterialScreen* screen = openMaterial({.id = "m-1", .library = true});
-    ASSERT_TRUE(shown(screen));
-    EXPECT_FALSE(screen->failure());
-    settle();
-    saveScreenshot("material_library", *window);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::optional<QString> failure;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"signed out",
+              [&] {
+                  service.answer("/v1/logout", Json::object());
+                  await(backend.logout());
+              },
+              MaterialScreen::accountChanged},
+             {"another account", [&] { signIn("boris"); }, MaterialScreen::accountChanged},
+             {"the account refreshed", [&] { await(backend.refreshAccount()); }, std::nullopt}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(signIn("anna"));
+        Json material = {{"id", "m-1"}, {"title", "Сон"}, {"body", "Текст статьи."}};
+        service.answer("/v1/material/m-1", material);
+        MaterialScreen* screen = openMaterial({.id = "m-1", .library = true});
+        ASSERT_TRUE(reader(screen));
+        const int reads = calls("/v1/material/m-1");
+        c.change();
+        settle();
+        EXPECT_EQ(screen->failure(), c.failure);
+        EXPECT_EQ(screen->reader() != nullptr, !c.failure);
+        EXPECT_EQ(calls("/v1/material/m-1"), reads) << "the material is not read again";
+        TearDown();
+    }
+    // Opened signed out, then signed in: the page asks to open the material again.
     service.answer("/v1/logout", Json::object());
     await(backend.logout());
+    MaterialScreen* screen = openMaterial({.id = "m-1", .library = true});
+    ASSERT_TRUE(shown(screen));
+    EXPECT_EQ(screen->failure(), "Войдите в аккаунт");
+    ASSERT_NO_FATAL_FAILURE(signIn("anna"));
     settle();
-    EXPECT_EQ(screen->failure(), MaterialScreen::accountChanged);
+    EXPECT_EQ(screen->failure(), MaterialScreen::sessionRenewed);
+}
+
+TEST_F(MaterialScreenTest, ALibraryMaterialIsReadInTheArticleReaderUnderItsHeading) {
+    ASSERT_NO_FATAL_FAILURE(signIn("anna"));
+    const QList<CatalogMaterial> materials = {
+        {.id = "m-1",
+         .title = "Сон и восстановление",
+         .category = "Восстановление",
+         .topic = "Сон"},
+        {.id = "m-2", .title = "Дневной сон", .category = "Восстановление", .topic = "Сон"}};
+    service.answer("/v1/material/m-1",
+                   {{"id", "m-1"},
+                    {"title", "Сон и восстановление"},
+                    {"body", "Сон нужен мышцам.\n\nВо сне восстанавливаются запасы гликогена."}});
+    service.answer("/v1/material/m-2",
+                   {{"id", "m-2"}, {"title", "Дневной сон"}, {"body", "Текст."}});
+    MaterialScreen* screen = openMaterial({.id = "m-1", .library = true, .materials = materials});
+    ArticleReadingPlace* place = reader(screen);
+    ASSERT_TRUE(place);
+    EXPECT_EQ(textOf("materialTitle"), "Сон и восстановление");
+    EXPECT_TRUE(place->isAncestorOf(visible("materialTitle"))) << "the title heads the reader";
+    EXPECT_FALSE(visible("materialRefresh")) << "the reader's bar stands in for the plain one";
+    EXPECT_TRUE(visible("related-m-2"));
+    saveScreenshot("material_library", *window);
+
+    // The reader's refresh reads the material again into a new reader.
+    const int reads = calls("/v1/material/m-1");
+    screen->load();
+    ASSERT_TRUE(waitUntil([&] { return calls("/v1/material/m-1") == reads + 1; }));
+    ASSERT_TRUE(reader(screen));
+
+    const auto pages = [&] { return window->findChildren<MaterialScreen*>().size(); };
+    tap("related-m-2");
+    ASSERT_TRUE(waitUntil([&] { return pages() == 2; }));
+    EXPECT_FALSE(screen->material().is_object()) << "this page holds no text meanwhile";
+    screen->openRelated(materials[1]);
+    settle();
+    EXPECT_EQ(pages(), 2) << "a second related material is ignored";
+    auto* related = qobject_cast<MaterialScreen*>(visible("materialScreen"));
+    ASSERT_TRUE(related && related->library());
+    EXPECT_EQ(related->id(), "m-2");
+    ASSERT_TRUE(reader(related));
+    navigator().maybePop();
+    ASSERT_TRUE(waitUntil([&] { return calls("/v1/material/m-1") == reads + 2; }));
+    ASSERT_TRUE(reader(screen));
+}
+
+TEST_F(MaterialScreenTest, ReadingAloudStopsWhenAnotherPageOrALinkOpens) {
+    platform::ScopedService<platform::SpeechVoice, HeldVoice> voice;
+    ScopedFakeUrlOpener opener;
+    Json withVideo = article(1);
+    withVideo["url"] = "https://video.example/watch/1";
+    service.answer(materialPath(1), withVideo);
+    service.answer(materialPath(2), article(2));
+    MaterialScreen* screen =
+        openMaterial({.id = publicationId(1), .feedItems = {publication(1), publication(2)}});
+    ASSERT_TRUE(shown(screen));
+    settle();
+    QPointer<NewsSpeechButton> button = dynamic_cast<NewsSpeechButton*>(visible("newsSpeech"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->controller().fragments().first(), "Выпуск 1");
+    const auto start = [&] {
+        button = dynamic_cast<NewsSpeechButton*>(visible("newsSpeech"));
+        tap("newsSpeechToggle");
+        return button && waitUntil([&] { return !voice->current.isEmpty(); });
+    };
+    const auto stopped = [&] {
+        return waitUntil([&] { return voice->current.isEmpty(); })
+               && (!button || !button->controller().speaking());
+    };
+
+    ASSERT_TRUE(start());
+    screen->openNewsLink("https://example.org/article");
+    EXPECT_TRUE(stopped()) << "a link";
+    ASSERT_TRUE(waitUntil([&] { return opener->requests.size() == 1; }));
+
+    ASSERT_TRUE(start());
+    tap("materialVideo");
+    EXPECT_TRUE(stopped()) << "a video";
+    ASSERT_TRUE(waitUntil([&] { return opener->requests.size() == 2; }));
+    EXPECT_EQ(opener->requests.back(), QUrl("https://video.example/watch/1"));
+
+    ASSERT_TRUE(start());
+    engine::Lifecycle::instance().report(LifecycleState::inactive);
+    EXPECT_TRUE(stopped()) << "the window left the front";
+    engine::Lifecycle::instance().report(LifecycleState::resumed);
+
+    ASSERT_TRUE(start());
+    screen->openPublic(publicationId(2));
+    EXPECT_TRUE(stopped()) << "another publication";
+    ASSERT_TRUE(waitUntil([&] { return window->findChildren<MaterialScreen*>().size() == 2; }));
+    auto* next = qobject_cast<MaterialScreen*>(visible("materialScreen"));
+    ASSERT_TRUE(next && shown(next));
+    settle();
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(voice->spoken.last(), "Выпуск 2");
+    navigator().maybePop();
+    EXPECT_TRUE(stopped()) << "leaving the page";
+    EXPECT_EQ(NewsSpeechController::active(), nullptr);
+}
+
+TEST_F(MaterialScreenTest, TheHeadingUsesTheCardsFormatsAndSharingShowsTheCard) {
+    ScopedFakeShare share;
+    service.answer(materialPath(1), article(1));
+    service.answer("/v1/news-feedback", {{"items", Json::array()}});
+    MaterialScreen* screen = openMaterial({.id = publicationId(1), .feedItems = {publication(1)}});
+    ASSERT_TRUE(shown(screen));
+    settle();
+    EXPECT_EQ(textOf("materialMetadata"), publicationMetadata(article(1)));
+    EXPECT_TRUE(
+        textOf("materialMetadata").endsWith(newsLocalDateTime(instant("2026-12-20T09:00:00Z"))));
+    tap("newsShare");
+    ASSERT_TRUE(waitUntil([&] { return visible("newsShareDialog") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return visible("newsCard") != nullptr; }));
+    settle();
+    saveScreenshot("material_share_card", *window);
+    tap("closeNewsShare");
+    settle();
+    EXPECT_FALSE(visible("newsShareDialog"));
 }
 
 TEST_F(MaterialScreenTest, AReactionAndAVoteShowOnlyWhatTheServiceConfirmed) {
@@ -243,12 +441,7 @@ TEST_F(MaterialScreenTest, AReactionAndAVoteShowOnlyWhatTheServiceConfirmed) {
                   {"question", "Что дальше?"},
                   {"options", {"Сон", "Еда"}},
                   {"votes", {1, 1}}};
-    service.answer("/v1/news-feedback", {{"items", {stats}}});
-    service.answer(materialPath(1), article(1));
-    MaterialScreen* screen = openMaterial({.id = id, .feedItems = {publication(1)}});
-    ASSERT_TRUE(shown(screen));
-    ASSERT_TRUE(waitUntil([&] { return NewsReader::of(backend)->stats(id).has_value(); }));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(openWithStats(stats));
     ASSERT_TRUE(visible("newsReaction_fire"));
 
     service.hold("/v1/news-feedback");
@@ -269,6 +462,52 @@ TEST_F(MaterialScreenTest, AReactionAndAVoteShowOnlyWhatTheServiceConfirmed) {
     saveScreenshot("material_feedback", *window);
 }
 
+TEST_F(MaterialScreenTest, AVoteShowsItsResultOnlyOnceTheServiceCountedIt) {
+    const QString id = publicationId(1);
+    Json stats = {{"id", id},
+                  {"pollId", "p1"},
+                  {"question", "Что дальше?"},
+                  {"options", {"Сон", "Еда"}},
+                  {"votes", {1, 1}}};
+    ASSERT_NO_FATAL_FAILURE(openWithStats(stats));
+    const auto options = [&] {
+        QList<QWidget*> shown;
+        for (QWidget* option : window->findChildren<QWidget*>("newsPollOption"))
+            if (option->isVisible())
+                shown << option;
+        return shown;
+    };
+    ASSERT_EQ(options().size(), 2);
+
+    // A refusal changes nothing and says so.
+    service.answer("/v1/news-feedback", {{"error", "Опрос закрыт"}}, 409);
+    click(options()[1]);
+    ASSERT_TRUE(waitUntil([&] { return snackBar() == "Опрос закрыт"; }));
+    settle();
+    EXPECT_EQ(options().size(), 2);
+    EXPECT_FALSE(NewsReader::of(backend)->stats(id)->vote);
+
+    service.hold("/v1/news-feedback");
+    const std::size_t before = service.calls.size();
+    click(options()[1]);
+    const ServiceCall call = service.awaitCall(before + 1);
+    const Json sent = decodeJson(call.body);
+    EXPECT_EQ(sent["kind"], "vote");
+    EXPECT_EQ(sent["value"], "1");
+    EXPECT_EQ(sent["pollId"], "p1");
+    settle();
+    EXPECT_FALSE(visible("newsPollShare")) << "no result before the answer";
+    Json counted = stats;
+    counted["vote"] = 1;
+    counted["votes"] = {1, 2};
+    call.respond(200, "application/json", encodeJsonUtf8(Json{{"item", counted}}));
+    ASSERT_TRUE(waitUntil([&] { return NewsReader::of(backend)->stats(id)->vote.has_value(); }));
+    settle();
+    EXPECT_TRUE(visible("newsPollShare"));
+    EXPECT_TRUE(options().isEmpty());
+    EXPECT_EQ(textOf("newsPollTotal"), "Всего голосов · 3");
+}
+
 TEST_F(MaterialScreenTest, TheVideoStandsInPlaceOfTheCoverAndOnlyALiveCoverZooms) {
     struct Case {
         const char* name;
@@ -276,6 +515,7 @@ TEST_F(MaterialScreenTest, TheVideoStandsInPlaceOfTheCoverAndOnlyALiveCoverZooms
         Json extra;
         QStringList shown;
         QStringList hidden;
+        const char* screenshot = nullptr;
     };
     const Json image = "/v1/media/cover.jpg";
     const Json link = "https://video.example/watch/1";
@@ -285,13 +525,26 @@ TEST_F(MaterialScreenTest, TheVideoStandsInPlaceOfTheCoverAndOnlyALiveCoverZooms
               false,
               {{"image", image}, {"url", link}},
               {"materialVideo"},
-              {"newsZoom", "materialCover"}},
+              {"newsZoom", "materialCover"},
+              "material_video"},
              {"news without a body", false, {{"body", nullptr}}, {}, {"materialCopy"}},
+             {"news with an outside player link",
+              false,
+              {{"image", image}, {"url", "https://vk.com/video-12345_678"}},
+              {"articlePlayer", "materialVideo"},
+              {"newsZoom", "materialCover"},
+              "material_outside_video"},
              {"library with a plain video link",
               true,
               {{"url", link}},
               {"materialVideoUnavailable"},
-              {"materialVideo"}}}) {
+              {"materialVideo", "articlePlayer"}},
+             {"library with its own video",
+              true,
+              {{"hasHostedVideo", true}, {"url", link}, {"image", image}},
+              {"articlePlayer", "materialVideo"},
+              {"materialVideoUnavailable", "materialCover"},
+              "material_library_video"}}) {
         SCOPED_TRACE(c.name);
         Json record =
             c.library ? Json{{"id", "m-1"}, {"title", "Статья"}, {"body", "Текст."}} : article(1);
@@ -312,11 +565,16 @@ TEST_F(MaterialScreenTest, TheVideoStandsInPlaceOfTheCoverAndOnlyALiveCoverZooms
                                                .library = c.library,
                                                .feedItems = {publication(1)}});
         ASSERT_TRUE(shown(screen));
+        if (c.library) {
+            ASSERT_TRUE(reader(screen));
+        }
         settle();
         for (const QString& key : c.shown)
             EXPECT_TRUE(visible(key)) << key.toStdString();
         for (const QString& key : c.hidden)
             EXPECT_FALSE(visible(key)) << key.toStdString();
+        if (c.screenshot)
+            saveScreenshot(c.screenshot, *window);
         TearDown();
     }
 }

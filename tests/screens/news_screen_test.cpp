@@ -288,6 +288,63 @@ TEST_F(NewsScreenTest, OfflineShowsTheSavedFeedWithItsDate) {
     EXPECT_TRUE(material->options().visibleIds.isEmpty()) << "no text of the list is saved";
 }
 
+TEST_F(NewsScreenTest, TheGalleryOfTheSearchRowOpensAHumourPublicationAmongTheOthers) {
+    Json page = newsPage(0, 4, 4);
+    for (int n : {1, 3}) {
+        page["items"][std::size_t(n)]["summary"] = "Юмор из зала · мем недели";
+        page["items"][std::size_t(n)]["image"] = "/v1/media/meme.jpg";
+        page["items"][std::size_t(n)]["publishedAt"] =
+            "2025-02-0" + std::to_string(n) + "T10:00:00Z";
+    }
+    service.answer("/v1/news", page);
+    service.answer(("/v1/material/" + publicationId(1)).toUtf8(), publication(1));
+    openNews();
+    ASSERT_TRUE(settled());
+    QWidget* gallery = visible("newsGalleryButton");
+    ASSERT_TRUE(gallery);
+    EXPECT_EQ(gallery->toolTip(), "Галерея мемов");
+    EXPECT_EQ(gallery->parentWidget()->parentWidget(), visible("newsSearch")->parentWidget())
+        << "the button stands in the search row";
+    saveScreenshot("news_gallery_button", *window);
+    tap("newsGalleryButton");
+    ASSERT_TRUE(waitUntil([&] { return visible("newsGallery") != nullptr; }));
+    const QList<QWidget*> tiles = window->findChildren<QWidget*>("newsGalleryTile");
+    ASSERT_EQ(tiles.size(), 2);
+    saveScreenshot("news_gallery", *window);
+    click(tiles.back());
+    MaterialScreen* material = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        material = qobject_cast<MaterialScreen*>(visible("materialScreen"));
+        return material != nullptr;
+    }));
+    EXPECT_EQ(material->id(), publicationId(1)) << "the tiles stand newest first";
+    EXPECT_EQ(material->turnIds(), QStringList({publicationId(1), publicationId(3)}))
+        << "the page turns through the humour publications";
+    EXPECT_EQ(material->feed().size(), 4U);
+    ASSERT_TRUE(waitUntil([&] { return material->material().is_object(); }));
+}
+
+TEST_F(NewsScreenTest, AFeedWithoutHumourOrShownFromItsCopyHasNoGallery) {
+    serveFeed(service, 3);
+    openNews();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(visible("newsSearch"));
+    EXPECT_FALSE(visible("newsGalleryButton"));
+    TearDown();
+
+    Json meme = publication(7);
+    meme["summary"] = "Юмор из зала · мем недели";
+    meme["image"] = "/v1/media/meme.jpg";
+    meme["publishedAt"] = "2025-02-01T10:00:00Z";
+    await(cache.saveFeed({meme}, instant("2025-02-01T11:00:00Z")));
+    service.answer("/v1/news", {{"message", "Сервис недоступен"}}, 503);
+    openNews();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(visible("newsSavedFeed"));
+    EXPECT_TRUE(visible("newsSearch"));
+    EXPECT_FALSE(visible("newsGalleryButton"));
+}
+
 TEST_F(NewsScreenTest, HeadingOffersTodayOnlyWhenWideAndTheGuide) {
     service.answer("/v1/news", {{"items", Json::array()}, {"next", nullptr}});
     openNews();
