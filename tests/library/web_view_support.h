@@ -23,16 +23,23 @@ inline TestService& mappedService() {
     return *made;
 }
 
-/// The browser module of the build, loaded as the program loads it.
+/// The browser module of the build, loaded as the program loads it. Unless told to check
+/// certificates, the browser trusts every one and reaches the mapped service under both hosts;
+/// the flags hold for the whole process.
 class ModuleWebPages final : public platform::WebPages {
 public:
+    explicit ModuleWebPages(bool checkCertificates = false)
+        : m_checkCertificates(checkCertificates) {}
+
     Task<> load() override {
         if (!m_create) {
-            const QByteArray to =
-                "127.0.0.1:" + QByteArray::number(QUrl(mappedService().origin()).port());
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-                    "--ignore-certificate-errors \"--host-resolver-rules=MAP api.veltram.app " + to
-                        + ",MAP runtime.video.cloud.yandex.net " + to + "\"");
+            if (!m_checkCertificates) {
+                const QByteArray to =
+                    "127.0.0.1:" + QByteArray::number(QUrl(mappedService().origin()).port());
+                qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                        "--ignore-certificate-errors \"--host-resolver-rules=MAP api.veltram.app "
+                            + to + ",MAP runtime.video.cloud.yandex.net " + to + "\"");
+            }
             QLibrary library(WEB_VIEW_MODULE);
             const auto initialise =
                 reinterpret_cast<void (*)()>(library.resolve("veltramInitialiseWebEngine"));
@@ -48,6 +55,7 @@ public:
     }
 
 private:
+    bool m_checkCertificates;
     platform::CreateWebPage m_create = nullptr;
 };
 
