@@ -7,6 +7,7 @@
 #include "backend/news_engagement.h"
 #include "backend/service_origin.h"
 #include "library/article_playback.h"
+#include "library/article_video_notes.h"
 #include "library/library_catalog.h"
 #include "news/news_connections.h"
 #include "platform/http/http_client.h"
@@ -176,6 +177,11 @@ TEST_F(DemoServiceTest, TheLibraryItsMaterialsItsSearchAndItsVideoRead) {
             const ArticlePlayback playback = await(requestArticlePlayer(backend, material.id));
             EXPECT_TRUE(playback.mediaUrl().path().endsWith("/stream"));
             playerPath = playback.playerUrl().path();
+            // The sample video lasts two seconds: its chapters lie within them.
+            const QList<VideoChapter> chapters =
+                videoChapters(jsonText(jsonMember(answer, "body")).value_or(QString()));
+            ASSERT_THAT(chapters, SizeIs(2));
+            EXPECT_EQ(chapters[1].second, 1);
             playerToken = playback.sessionToken().value_or(QString());
         }
     }
