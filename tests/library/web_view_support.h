@@ -80,15 +80,7 @@ inline const QByteArray& testVideo() {
 
 /// The short WebM file, from the byte that the request's range asks for.
 inline void serveTestVideo(const ServiceCall& call) {
-    const QByteArray& video = testVideo();
-    const QByteArray range = call.header("Range");
-    if (!range.startsWith("bytes="))
-        return call.respond(200, "video/webm", video, {"Accept-Ranges: bytes"});
-    const qint64 from = range.mid(6).split('-').value(0).toLongLong();
-    call.respond(206, "video/webm", video.mid(from),
-                 {"Accept-Ranges: bytes", "Content-Range: bytes " + QByteArray::number(from) + "-"
-                                              + QByteArray::number(video.size() - 1) + "/"
-                                              + QByteArray::number(video.size())});
+    call.respondInRanges("video/webm", testVideo());
 }
 
 /// The service's player page, into which the player writes its own.

@@ -102,7 +102,7 @@ void DemoService::serve(const ServiceCall& call) {
     if (call.method == "GET" && isVideoPath(path)) {
         if (m_video.isEmpty())
             return refuse(call, 404, "Видео не найдено");
-        return call.respond(200, "video/webm", m_video);
+        return call.respondInRanges("video/webm", m_video);
     }
     if (call.method == "GET" && isPlayerPath(path))
         return servePlayer(call);

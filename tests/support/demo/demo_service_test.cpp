@@ -199,6 +199,11 @@ TEST_F(DemoServiceTest, TheLibraryItsMaterialsItsSearchAndItsVideoRead) {
     EXPECT_EQ(std::get<0>(status(page, "x" + playerToken.toUtf8())), 401);
     EXPECT_EQ(std::get<0>(status(page, {})), 401);
     EXPECT_EQ(std::get<1>(status(QUrl(page.toString() + "/stream"), {})), "video/webm");
+    // The browser seeks in a video only when it is served in ranges.
+    platform::HttpRequest part{.url = QUrl(page.toString() + "/stream"),
+                               .headers = {{"Range", "bytes=100-"}},
+                               .timeouts = {30s, 30s, 30s}};
+    EXPECT_EQ(std::get<0>(await(fetchPage(part))), 206);
     EXPECT_EQ(
         std::get<1>(status(QUrl(demo.service().origin() + "/files/promo/library-intro.mp4"), {})),
         "video/webm");
