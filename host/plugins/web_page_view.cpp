@@ -4,8 +4,10 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QStandardPaths>
 #include <QWebChannel>
+#include <QWebEngineCertificateError>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
@@ -47,6 +49,27 @@ QWebEngineProfile& sharedProfile() {
     return *shared;
 }
 
+/// The one server certificate taken despite an error, and only from this origin: what a
+/// demonstration build's local service presents. Nothing unless the program names one.
+struct TrustedCertificate {
+    QUrl origin;
+    QByteArray der;
+};
+
+TrustedCertificate& trustedCertificate() {
+    static TrustedCertificate trusted;
+    return trusted;
+}
+
+bool isTrusted(const QWebEngineCertificateError& error) {
+    const TrustedCertificate& trusted = trustedCertificate();
+    const QUrl url = error.url();
+    const QList<QSslCertificate> chain = error.certificateChain();
+    return !trusted.der.isEmpty() && url.scheme() == "https" && url.userInfo().isEmpty()
+           && url.host() == trusted.origin.host() && url.port(443) == trusted.origin.port(443)
+           && !chain.isEmpty() && chain.front().toDer() == trusted.der;
+}
+
 QString bridgeScript() {
     QFile file(":/qtwebchannel/qwebchannel.js");
     file.open(QIODevice::ReadOnly);
@@ -70,6 +93,13 @@ public:
         connect(this, &QWebEnginePage::featurePermissionRequested, this,
                 [this](const QUrl& origin, Feature feature) {
                     setFeaturePermission(origin, feature, PermissionDeniedByUser);
+                });
+        connect(this, &QWebEnginePage::certificateError, this,
+                [](QWebEngineCertificateError error) {
+                    if (isTrusted(error))
+                        error.acceptCertificate();
+                    else
+                        error.rejectCertificate();
                 });
         connect(this, &QWebEnginePage::fullScreenRequested, this,
                 [](QWebEngineFullScreenRequest request) { request.accept(); });
@@ -226,6 +256,20 @@ private:
 
 } // namespace
 } // namespace veltram::host
+
+/// Lets pages of the https `origin` be served with exactly the first certificate of the PEM file
+/// at `path` although the system does not trust it. False, and nothing trusted, when the origin
+/// is not https or the file holds no certificate.
+extern "C" Q_DECL_EXPORT bool veltramTrustServiceCertificate(const char* origin, const char* path) {
+    veltram::host::TrustedCertificate& trusted = veltram::host::trustedCertificate();
+    trusted = {};
+    const QUrl url(QString::fromUtf8(origin), QUrl::StrictMode);
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(QString::fromUtf8(path));
+    if (!url.isValid() || url.scheme() != "https" || url.host().isEmpty() || certificates.isEmpty())
+        return false;
+    trusted = {url, certificates.front().toDer()};
+    return true;
+}
 
 extern "C" Q_DECL_EXPORT veltram::platform::WebPage* veltramCreateWebPage() {
     return new veltram::host::EngineWebPage;

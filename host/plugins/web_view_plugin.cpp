@@ -17,6 +17,13 @@ engine::Value answer(const engine::MethodCall& call) {
     if (!initialise)
         throw PlatformError("web_view", "Не удалось загрузить встроенный браузер");
     initialise();
+    // Only a demonstration build names a certificate: that of its local service. When it cannot
+    // be read, the service's pages fail as they would in any other build.
+    if (const QByteArray certificate = VELTRAM_EXTRA_CA_CERTIFICATE; !certificate.isEmpty()) {
+        if (const auto trust = reinterpret_cast<bool (*)(const char*, const char*)>(
+                library.resolve("veltramTrustServiceCertificate")))
+            trust(VELTRAM_SERVICE_ORIGIN, certificate.constData());
+    }
     return {};
 }
 

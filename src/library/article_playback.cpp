@@ -21,9 +21,15 @@ bool sameOrigin(const QUrl& url, const QUrl& origin) {
            && url.port(443) == origin.port(443);
 }
 
-bool isServiceAddress(const QUrl& url) {
+/// https, a host and no user information, at the service's origin, whatever its port.
+bool isServiceAddress(const QUrl& url, const QUrl& service) {
+    return url.isValid() && url.scheme() == u"https" && !url.host().isEmpty()
+           && url.userInfo().isEmpty() && sameOrigin(url, service);
+}
+
+const QUrl& builtInOrigin() {
     static const QUrl origin(serviceOrigin());
-    return isSecureVideoAddress(url) && sameOrigin(url, origin);
+    return origin;
 }
 
 const QRegularExpression& signature() {
@@ -35,10 +41,10 @@ QString path(const QUrl& url) {
     return url.path(QUrl::FullyEncoded);
 }
 
-bool isPrivatePlayer(const QUrl& url) {
+bool isPrivatePlayer(const QUrl& url, const QUrl& service) {
     static const QRegularExpression pattern =
         anchored("/v1/player/video/[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}");
-    return isServiceAddress(url) && matches(pattern, path(url)) && !url.hasQuery()
+    return isServiceAddress(url, service) && matches(pattern, path(url)) && !url.hasQuery()
            && !url.hasFragment();
 }
 
@@ -103,11 +109,13 @@ bool isSecureVideoAddress(const QUrl& url) {
 }
 
 bool isStorageVideo(const QUrl& url) {
-    if (!isSecureVideoAddress(url))
-        return false;
-    if (isServiceAddress(url))
+    return isStorageVideo(url, builtInOrigin());
+}
+
+bool isStorageVideo(const QUrl& url, const QUrl& service) {
+    if (isServiceAddress(url, service))
         return isReaderVideo(url);
-    return isSignedStorageObject(url);
+    return isSecureVideoAddress(url) && isSignedStorageObject(url);
 }
 
 bool isYandexPlayer(const QUrl& url) {
@@ -117,6 +125,10 @@ bool isYandexPlayer(const QUrl& url) {
 }
 
 ArticlePlayback readArticlePlayback(const Json& answer) {
+    return readArticlePlayback(answer, builtInOrigin());
+}
+
+ArticlePlayback readArticlePlayback(const Json& answer, const QUrl& service) {
     const std::optional<QString> text = jsonText(jsonMember(answer, "playerUrl"));
     const QUrl player = text ? QUrl(*text, QUrl::StrictMode) : QUrl();
     if (!text || !player.isValid() || player.isRelative())
@@ -125,11 +137,11 @@ ArticlePlayback readArticlePlayback(const Json& answer) {
     if (kind == u"protected-mp4") {
         static const QRegularExpression tokenPattern = anchored("[A-Za-z0-9_.-]{32,512}");
         const std::optional<QString> token = jsonText(jsonMember(answer, "sessionToken"));
-        if (!isPrivatePlayer(player) || !token || !matches(tokenPattern, *token))
+        if (!isPrivatePlayer(player, service) || !token || !matches(tokenPattern, *token))
             refuse();
         return ArticlePlayback(player, token);
     }
-    if (kind == u"mp4" ? !isStorageVideo(player) : !isYandexPlayer(player))
+    if (kind == u"mp4" ? !isStorageVideo(player, service) : !isYandexPlayer(player))
         refuse();
     return ArticlePlayback(player);
 }
@@ -177,7 +189,11 @@ std::optional<QUrl> vkArticlePlayer(const QString& link) {
 }
 
 QUrl libraryIntroForReader(const QUrl& origin) {
-    if (!isSecureVideoAddress(origin))
+    return libraryIntroForReader(origin, builtInOrigin());
+}
+
+QUrl libraryIntroForReader(const QUrl& origin, const QUrl& service) {
+    if (!isSecureVideoAddress(origin) && !isServiceAddress(origin, service))
         throw ApiException(QStringLiteral("Для ознакомительного видео нужен HTTPS-адрес"));
     return origin.resolved(QUrl("/files/promo/library-intro.mp4"));
 }

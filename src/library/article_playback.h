@@ -44,23 +44,28 @@ extern const QString invalidVideoAddress;
 /// Reads how a material's hosted video is played. Only the address shapes the player knows pass:
 /// anything else fails as a whole with an ApiException, and nothing is repaired.
 Task<ArticlePlayback> requestArticlePlayer(AppBackend& backend, QString id);
-/// Checks an answer of the service's playback path.
+/// Checks an answer of the service's playback path. The service's own addresses are those of
+/// `service`, the built-in origin unless given, on its port; outside hosts need port 443.
 ArticlePlayback readArticlePlayback(const Json& answer);
+ArticlePlayback readArticlePlayback(const Json& answer, const QUrl& service);
 
 /// The scheme, "://", the host and a port other than the default, as an origin is written.
 QString urlOrigin(const QUrl& url);
 
-/// https on port 443, a host and no user information.
+/// https on port 443, a host and no user information: what an outside host must be.
 bool isSecureVideoAddress(const QUrl& url);
 /// The service's own signed video file, or a signed file of the object storage.
 bool isStorageVideo(const QUrl& url);
+bool isStorageVideo(const QUrl& url, const QUrl& service);
 /// A player page of the cloud video service.
 bool isYandexPlayer(const QUrl& url);
 /// The embed player for a link to a video of the social video service, or none.
 std::optional<QUrl> vkArticlePlayer(const QString& link);
 
-/// The library's introduction video at a service origin; an ApiException unless it is https.
+/// The library's introduction video at a service origin; an ApiException unless it is https on
+/// port 443 or the service's own origin `service` (the built-in one unless given).
 QUrl libraryIntroForReader(const QUrl& origin);
+QUrl libraryIntroForReader(const QUrl& origin, const QUrl& service);
 /// That of the built-in origin.
 const QUrl& libraryIntroVideo();
 

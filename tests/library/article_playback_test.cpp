@@ -157,6 +157,68 @@ TEST(LibraryIntro, IsAFileOfASecureOrigin) {
               "Для ознакомительного видео нужен HTTPS-адрес");
 }
 
+// A build against a local service on another port takes that port for the service's own
+// addresses, and only there; the released origin keeps port 443 for everything.
+TEST(ArticlePlaybackOrigin, OwnAddressesFollowTheServicePortAndOutsideHostsKeep443) {
+    const QUrl release("https://api.veltram.app");
+    const QUrl local("https://127.0.0.1:8443");
+    const QString path = "/v1/player/video/" + uuid;
+    const QString file = "/files/videos/" + uuid + ".mp4?exp=1&sig=" + sig;
+    const QString signedObject =
+        "/bucket/v.mp4?X-Amz-Algorithm=AWS4-HMAC-SHA256&X-Amz-Signature=" + sig;
+    const struct {
+        const char* kind;
+        QString url;
+        bool release;
+        bool local;
+    } cases[] = {
+        {"protected-mp4", "https://api.veltram.app" + path, true, false},
+        {"protected-mp4", "https://api.veltram.app:443" + path, true, false},
+        {"protected-mp4", "https://api.veltram.app:8443" + path, false, false},
+        {"protected-mp4", "https://127.0.0.1:8443" + path, false, true},
+        {"protected-mp4", "https://127.0.0.1" + path, false, false},
+        {"protected-mp4", "https://127.0.0.1:9443" + path, false, false},
+        {"protected-mp4", "http://127.0.0.1:8443" + path, false, false},
+        {"protected-mp4", "https://u@127.0.0.1:8443" + path, false, false},
+        {"mp4", "https://api.veltram.app" + file, true, false},
+        {"mp4", "https://127.0.0.1:8443" + file, false, true},
+        {"mp4", "https://127.0.0.1:8443/files/videos/" + uuid + ".mp4", false, false},
+        {"mp4", "https://storage.yandexcloud.net" + signedObject, true, true},
+        {"mp4", "https://storage.yandexcloud.net:8443" + signedObject, false, false},
+        {nullptr, "https://runtime.video.cloud.yandex.net/player/video/a", true, true},
+        {nullptr, "https://runtime.video.cloud.yandex.net:8443/player/video/a", false, false},
+    };
+    const auto takes = [](const Json& reply, const QUrl& service) {
+        try {
+            readArticlePlayback(reply, service);
+            return true;
+        } catch (const ApiException&) {
+            return false;
+        }
+    };
+    for (const auto& entry : cases) {
+        const Json reply = answer(entry.kind, entry.url, token);
+        EXPECT_EQ(takes(reply, release), entry.release) << entry.url;
+        EXPECT_EQ(takes(reply, local), entry.local) << entry.url;
+        if (entry.kind && std::string_view(entry.kind) == "mp4") {
+            EXPECT_EQ(isStorageVideo(QUrl(entry.url), release), entry.release) << entry.url;
+            EXPECT_EQ(isStorageVideo(QUrl(entry.url), local), entry.local) << entry.url;
+        }
+    }
+
+    EXPECT_EQ(libraryIntroForReader(local, local),
+              QUrl("https://127.0.0.1:8443/files/promo/library-intro.mp4"));
+    for (const QUrl& refused : {local, QUrl("https://127.0.0.1:9443")})
+        EXPECT_EQ(failureOf<ApiException>([&] { libraryIntroForReader(refused, release); }),
+                  "Для ознакомительного видео нужен HTTPS-адрес")
+            << refused.toString();
+    EXPECT_EQ(failureOf<ApiException>(
+                  [&] { libraryIntroForReader(QUrl("https://127.0.0.1:9443"), local); }),
+              "Для ознакомительного видео нужен HTTPS-адрес");
+    EXPECT_EQ(libraryIntroForReader(QUrl("https://example.org"), local),
+              QUrl("https://example.org/files/promo/library-intro.mp4"));
+}
+
 class PlaybackRequest : public testing::Test {
 protected:
     ScopedFakeSecureStore store;

@@ -127,6 +127,23 @@ TEST_F(MaterialVideoPageTest, PlaysTheMaterialsVideoSeeksByChapterAndGoesFullScr
     const std::optional<qint64> now = await(player->readSecond());
     ASSERT_TRUE(now);
     EXPECT_GE(*now, 2);
+
+    // Once the video has ended, a chapter still starts it from there, not from the beginning.
+    const auto ended = [&] {
+        std::optional<bool> answer;
+        player->page()->runScript("document.getElementById('movie').ended",
+                                  [&](const QVariant& value) { answer = value.toBool(); });
+        return waitUntil([&] { return answer.has_value(); }, 10s) && *answer;
+    };
+    ASSERT_TRUE(waitUntil(ended, 1min));
+    click(visible("videoChapters"));
+    settle();
+    ASSERT_NE(visible("videoChapter-2"), nullptr);
+    click(visible("videoChapter-2"));
+    ASSERT_TRUE(waitUntil([&] { return !player->navigation()->busy(); }));
+    const std::optional<qint64> again = await(player->readSecond());
+    ASSERT_TRUE(again);
+    EXPECT_GE(*again, 2);
     (void)waitUntil([] { return false; }, 400ms); // a frame of the video is painted
     saveScreenshot("library_material_video",
                    window->screen()->grabWindow(window->winId()).toImage());

@@ -23,16 +23,23 @@ inline TestService& mappedService() {
     return *made;
 }
 
-/// The browser module of the build, loaded as the program loads it.
+/// The browser module of the build, loaded as the program loads it. Unless told to check
+/// certificates, the browser trusts every one and reaches the mapped service under both hosts;
+/// the flags hold for the whole process.
 class ModuleWebPages final : public platform::WebPages {
 public:
+    explicit ModuleWebPages(bool checkCertificates = false)
+        : m_checkCertificates(checkCertificates) {}
+
     Task<> load() override {
         if (!m_create) {
-            const QByteArray to =
-                "127.0.0.1:" + QByteArray::number(QUrl(mappedService().origin()).port());
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-                    "--ignore-certificate-errors \"--host-resolver-rules=MAP api.veltram.app " + to
-                        + ",MAP runtime.video.cloud.yandex.net " + to + "\"");
+            if (!m_checkCertificates) {
+                const QByteArray to =
+                    "127.0.0.1:" + QByteArray::number(QUrl(mappedService().origin()).port());
+                qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                        "--ignore-certificate-errors \"--host-resolver-rules=MAP api.veltram.app "
+                            + to + ",MAP runtime.video.cloud.yandex.net " + to + "\"");
+            }
             QLibrary library(WEB_VIEW_MODULE);
             const auto initialise =
                 reinterpret_cast<void (*)()>(library.resolve("veltramInitialiseWebEngine"));
@@ -48,6 +55,7 @@ public:
     }
 
 private:
+    bool m_checkCertificates;
     platform::CreateWebPage m_create = nullptr;
 };
 
@@ -72,15 +80,7 @@ inline const QByteArray& testVideo() {
 
 /// The short WebM file, from the byte that the request's range asks for.
 inline void serveTestVideo(const ServiceCall& call) {
-    const QByteArray& video = testVideo();
-    const QByteArray range = call.header("Range");
-    if (!range.startsWith("bytes="))
-        return call.respond(200, "video/webm", video, {"Accept-Ranges: bytes"});
-    const qint64 from = range.mid(6).split('-').value(0).toLongLong();
-    call.respond(206, "video/webm", video.mid(from),
-                 {"Accept-Ranges: bytes", "Content-Range: bytes " + QByteArray::number(from) + "-"
-                                              + QByteArray::number(video.size() - 1) + "/"
-                                              + QByteArray::number(video.size())});
+    call.respondInRanges("video/webm", testVideo());
 }
 
 /// The service's player page, into which the player writes its own.

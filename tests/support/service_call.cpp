@@ -26,6 +26,20 @@ void ServiceCall::respond(int status, const QByteArray& contentType, const QByte
     close();
 }
 
+void ServiceCall::respondInRanges(const QByteArray& contentType, const QByteArray& content) const {
+    const QByteArray range = header("Range");
+    if (!range.startsWith("bytes="))
+        return respond(200, contentType, content, {"Accept-Ranges: bytes"});
+    const qint64 from = range.mid(6).split('-').value(0).toLongLong();
+    if (from < 0 || from >= content.size())
+        return respond(416, {}, {},
+                       {"Content-Range: bytes */" + QByteArray::number(content.size())});
+    respond(206, contentType, content.mid(from),
+            {"Accept-Ranges: bytes", "Content-Range: bytes " + QByteArray::number(from) + "-"
+                                         + QByteArray::number(content.size() - 1) + "/"
+                                         + QByteArray::number(content.size())});
+}
+
 void ServiceCall::beginChunked(int status, const QByteArray& contentType) const {
     sendHead(status, contentType, {"Transfer-Encoding: chunked"});
 }

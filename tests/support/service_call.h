@@ -22,6 +22,10 @@ public:
     void respond(int status, const QByteArray& contentType, const QByteArray& content,
                  QByteArrayList extraHeaders = {}) const;
 
+    /// `content` from the byte that a "Range: bytes=N-" header asks for (206), or whole (200),
+    /// saying that ranges are served: a browser seeks in a video only then.
+    void respondInRanges(const QByteArray& contentType, const QByteArray& content) const;
+
     /// The head of a response whose body follows through `sendChunk`; an empty chunk ends it.
     void beginChunked(int status, const QByteArray& contentType) const;
     void sendChunk(const QByteArray& chunk) const;

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace veltram::test {
 namespace {
@@ -44,6 +45,12 @@ bool isVideoPath(const QByteArray& path) {
         "/v1/player/video/[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}/stream"));
     return path == "/files/promo/library-intro.mp4"
            || player.match(QString::fromLatin1(path)).hasMatch();
+}
+
+bool isPlayerPath(const QByteArray& path) {
+    static const QRegularExpression player(QRegularExpression::anchoredPattern(
+        "/v1/player/video/[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}"));
+    return player.match(QString::fromLatin1(path)).hasMatch();
 }
 
 QString folded(const QString& text) {
@@ -95,8 +102,10 @@ void DemoService::serve(const ServiceCall& call) {
     if (call.method == "GET" && isVideoPath(path)) {
         if (m_video.isEmpty())
             return refuse(call, 404, "Видео не найдено");
-        return call.respond(200, "video/webm", m_video);
+        return call.respondInRanges("video/webm", m_video);
     }
+    if (call.method == "GET" && isPlayerPath(path))
+        return servePlayer(call);
     static const QRegularExpression coverPath(
         QRegularExpression::anchoredPattern("/v1/media/([a-f0-9-]+)\\.png"));
     if (const auto cover = coverPath.match(QString::fromLatin1(path)); cover.hasMatch()) {
@@ -153,6 +162,26 @@ void DemoService::serveApi(const ServiceCall& call, const QString& path) {
         return send(call, 200, found);
     }
     refuse(call, 404, "Не найдено");
+}
+
+/// The player page of a hosted video, for the token of the material's playback answer alone; the
+/// application writes its own document into it, which asks for "/stream".
+void DemoService::servePlayer(const ServiceCall& call) {
+    const QString path = QString::fromLatin1(call.path());
+    for (const QString& material :
+         QDir(m_content.filePath("reader/material")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const Json playback = answer("material/" + material + "/playback", true);
+        if (playback.is_null()
+            || QUrl(jsonText(jsonMember(playback, "playerUrl")).value_or(QString())).path() != path)
+            continue;
+        const std::optional<QString> token = jsonText(jsonMember(playback, "sessionToken"));
+        if (!token || call.header("Authorization") != "Bearer " + token->toUtf8())
+            return refuse(call, 401, "Нет доступа к видео");
+        return call.respond(200, "text/html; charset=utf-8",
+                            "<!DOCTYPE html><html><head><title>veltram-protected-player</title>"
+                            "</head><body></body></html>");
+    }
+    refuse(call, 404, "Видео не найдено");
 }
 
 void DemoService::signIn(const ServiceCall& call, const QString& action, const Json& body) {

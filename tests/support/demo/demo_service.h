@@ -43,6 +43,7 @@ private:
 
     void serve(const ServiceCall& call);
     void serveApi(const ServiceCall& call, const QString& path);
+    void servePlayer(const ServiceCall& call);
     void signIn(const ServiceCall& call, const QString& action, const Json& body);
     void feedback(const ServiceCall& call, const Json& body);
     void search(const ServiceCall& call, const Json& body);

@@ -7,8 +7,10 @@
 #include "backend/news_engagement.h"
 #include "backend/service_origin.h"
 #include "library/article_playback.h"
+#include "library/article_video_notes.h"
 #include "library/library_catalog.h"
 #include "news/news_connections.h"
+#include "platform/http/http_client.h"
 #include "tests/support/demo/demo_service.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/testing.h"
@@ -22,10 +24,22 @@
 namespace veltram::test {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::Contains;
 using testing::IsEmpty;
 using testing::Not;
 using testing::SizeIs;
+
+/// The status, the media type and whether the body is the service's player page.
+Task<std::tuple<int, QString, bool>> fetchPage(platform::HttpRequest request) {
+    const std::unique_ptr<platform::HttpResponse> response =
+        co_await platform::sendHttpRequest(request);
+    QByteArray body;
+    for (QByteArray chunk; !(chunk = co_await response->nextChunk(30s)).isEmpty();)
+        body += chunk;
+    co_return std::tuple(response->status(), response->mediaType(),
+                         body.contains("<title>veltram-protected-player</title>"));
+}
 
 class DemoServiceTest : public testing::Test {
 protected:
@@ -142,6 +156,8 @@ TEST_F(DemoServiceTest, TheLibraryItsMaterialsItsSearchAndItsVideoRead) {
 
     signIn();
     int videos = 0;
+    QString playerPath;
+    QString playerToken;
     for (const CatalogMaterial& material : catalog.materials) {
         SCOPED_TRACE(material.title.toStdString());
         EXPECT_FALSE(material.summary.isEmpty());
@@ -160,13 +176,64 @@ TEST_F(DemoServiceTest, TheLibraryItsMaterialsItsSearchAndItsVideoRead) {
             ++videos;
             const ArticlePlayback playback = await(requestArticlePlayer(backend, material.id));
             EXPECT_TRUE(playback.mediaUrl().path().endsWith("/stream"));
+            playerPath = playback.playerUrl().path();
+            // The sample video lasts two seconds: its chapters lie within them.
+            const QList<VideoChapter> chapters =
+                videoChapters(jsonText(jsonMember(answer, "body")).value_or(QString()));
+            ASSERT_THAT(chapters, SizeIs(2));
+            EXPECT_EQ(chapters[1].second, 1);
+            playerToken = playback.sessionToken().value_or(QString());
         }
     }
     EXPECT_EQ(videos, 1);
 
+    // The player page opens for the answer's token alone, and its stream plays.
+    const QUrl page(demo.service().origin() + playerPath);
+    const auto status = [&](const QUrl& url, const QByteArray& token) {
+        platform::HttpRequest request{.url = url, .timeouts = {30s, 30s, 30s}};
+        if (!token.isEmpty())
+            request.headers.push_back({"Authorization", "Bearer " + token});
+        return await(fetchPage(request));
+    };
+    EXPECT_EQ(status(page, playerToken.toUtf8()), std::tuple(200, QString("text/html"), true));
+    EXPECT_EQ(std::get<0>(status(page, "x" + playerToken.toUtf8())), 401);
+    EXPECT_EQ(std::get<0>(status(page, {})), 401);
+    EXPECT_EQ(std::get<1>(status(QUrl(page.toString() + "/stream"), {})), "video/webm");
+    // The browser seeks in a video only when it is served in ranges.
+    platform::HttpRequest part{.url = QUrl(page.toString() + "/stream"),
+                               .headers = {{"Range", "bytes=100-"}},
+                               .timeouts = {30s, 30s, 30s}};
+    EXPECT_EQ(std::get<0>(await(fetchPage(part))), 206);
+    EXPECT_EQ(
+        std::get<1>(status(QUrl(demo.service().origin() + "/files/promo/library-intro.mp4"), {})),
+        "video/webm");
+
     const auto matches = await(searchLibrary(backend, "ферритин", catalog.materials));
     ASSERT_THAT(matches, Not(IsEmpty()));
     EXPECT_EQ(matches[0].id, catalog.materials[0].id);
+}
+
+// As `./run.sh --demo` runs it: the answers name the service's own loopback origin, port and all,
+// which the client takes for the service's.
+TEST(DemoServiceOrigin, PlaybackAnswersNameAddressesOfTheLocalOrigin) {
+    DemoService local{{}};
+    const QUrl origin(local.service().origin());
+    ASSERT_NE(origin.port(443), 443);
+    EXPECT_EQ(libraryIntroForReader(origin, origin).toString(),
+              local.service().origin() + "/files/promo/library-intro.mp4");
+    int read = 0;
+    const Json library = local.answer("library", false);
+    for (const Json& item : jsonMember(library, "items")) {
+        const QString material = jsonText(jsonMember(item, "id")).value_or(QString());
+        const Json answer = local.answer("material/" + material + "/playback", true);
+        if (answer.is_null())
+            continue;
+        ++read;
+        const ArticlePlayback playback = readArticlePlayback(answer, origin);
+        EXPECT_EQ(urlOrigin(playback.playerUrl()), local.service().origin());
+        EXPECT_THROW(readArticlePlayback(answer, QUrl("https://api.veltram.app")), ApiException);
+    }
+    EXPECT_EQ(read, 1);
 }
 
 TEST_F(DemoServiceTest, EveryProgramReadsWithDaysThatBecomeExercises) {
