@@ -10,7 +10,7 @@
 #include "library/library_intro.h"
 #include "library/reading_places.h"
 #include "navigation/app_section.h"
-#include "screens/library_material_screen.h"
+#include "screens/material_screen.h"
 #include "screens/tool_page.h"
 #include "widgets/content_cover.h"
 
@@ -76,12 +76,13 @@ Task<> openLibraryMaterial(QWidget* context, AppBackend& backend, LibraryMateria
         co_return;
     if (const auto& accountId = backend.accountId())
         spawn(ignoringFailure(ReadingPlaceStore(*accountId).visit(request.material.id)));
-    const LibraryMaterialScreen::Options options{.id = request.material.id,
-                                                 .materials = request.materials,
-                                                 .mark = request.mark,
-                                                 .query = request.query};
+    const MaterialScreen::Options options{.id = request.material.id,
+                                          .library = true,
+                                          .materials = request.materials,
+                                          .mark = request.mark,
+                                          .query = request.query};
     const Route& route = navigator->push(std::make_unique<PageRoute>(
-        [&backend, options](QWidget*) { return new LibraryMaterialScreen(backend, options); },
+        [&backend, options](QWidget*) { return new MaterialScreen(backend, options); },
         "material/" + request.material.id));
     co_await route.closed();
 }

@@ -26,7 +26,7 @@
 #include "platform/service.h"
 #include "scopes/news_actions.h"
 #include "scopes/usage_scope.h"
-#include "screens/library_material_screen.h"
+#include "screens/library_reader_page.h"
 #include "screens/material_video.h"
 #include "screens/news_feedback.h"
 #include "screens/news_gallery.h"
@@ -48,6 +48,10 @@ namespace {
 
 QString textOf(const Json& record, const char* key) {
     return record.is_object() ? jsonText(jsonMember(record, key)).value_or(QString()) : QString();
+}
+
+QWidget* materialBack() {
+    return named(backButton(), "materialBack");
 }
 
 bool isApiFailure(const std::exception_ptr& failure) {
@@ -319,7 +323,8 @@ Task<> MaterialScreen::showRelated(CatalogMaterial material) {
     Options options{.id = material.id, .library = true, .materials = m_options.materials};
     AppBackend* backend = m_backend;
     Route& route = navigator->push(std::make_unique<PageRoute>(
-        [backend, options](QWidget*) { return new MaterialScreen(*backend, options); }));
+        [backend, options](QWidget*) { return new MaterialScreen(*backend, options); },
+        "material/" + material.id));
     co_await guarded(this, route.closed());
     m_openingRelated = false;
     if (m_backend->accountGeneration() == version && m_backend->accountId() == account)
@@ -371,7 +376,7 @@ void MaterialScreen::rebuild() {
              .visit = &m_articleVisit,
              .onRelated = [this](const CatalogMaterial& material) { openRelated(material); },
              .reload = [this] { load(); },
-             .leading = backButton(),
+             .leading = materialBack(),
              .heading = header(false, chapters)});
         add(expanded(m_reader));
         return;
@@ -389,7 +394,7 @@ void MaterialScreen::rebuild() {
                                    [this] { load(); });
     refresh->setObjectName("materialRefresh");
     actions.push_back(refresh);
-    add(new AppBar({.leading = backButton(),
+    add(new AppBar({.leading = materialBack(),
                     .title = AppBar::titleText(news ? "Новость" : "Материал", true),
                     .actions = actions}));
     add(expanded(page()));

@@ -5,7 +5,7 @@
 #include "library/article_player.h"
 #include "library/article_video_navigation.h"
 #include "library/article_video_viewport.h"
-#include "screens/library_material_screen.h"
+#include "screens/material_screen.h"
 #include "tests/library/web_view_support.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_video_full_screen.h"
@@ -50,8 +50,8 @@ protected:
         (void)await(backend.authenticate(AuthAction::login, "anna", "secret", {}, {}));
     }
 
-    LibraryMaterialScreen* openMaterial() {
-        LibraryMaterialScreen* made = nullptr;
+    MaterialScreen* openMaterial() {
+        MaterialScreen* made = nullptr;
         // As openPage, but an X server without a window manager activates no window.
         auto* messenger = new engine::SnackBarMessenger;
         auto* root = new engine::Navigator(messenger);
@@ -61,9 +61,10 @@ protected:
         window->resize(1000, 860);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(messenger));
-        pushPage(
-            [&](QWidget*) { return made = new LibraryMaterialScreen(backend, {.id = "m-video"}); });
-        await(made->loaded());
+        pushPage([&](QWidget*) {
+            return made = new MaterialScreen(backend, {.id = "m-video", .library = true});
+        });
+        EXPECT_TRUE(waitUntil([&] { return made->reader() || made->failure(); }));
         settle();
         return made;
     }
@@ -88,7 +89,7 @@ protected:
 };
 
 TEST_F(MaterialVideoPageTest, PlaysTheMaterialsVideoSeeksByChapterAndGoesFullScreen) {
-    LibraryMaterialScreen* screen = openMaterial();
+    MaterialScreen* screen = openMaterial();
     ASSERT_FALSE(screen->failure()) << screen->failure()->toStdString();
     EXPECT_FALSE(visible("articlePlayer")->findChild<QWidget*>("videoWebView"))
         << "nothing is loaded before the tap";

@@ -2,6 +2,8 @@
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
+#include "engine/ui/navigator.h"
+#include "engine/ui/route.h"
 #include "engine/ui/text_field.h"
 #include "library/article_player.h"
 #include "library/library_glossary.h"
@@ -9,6 +11,7 @@
 #include "library/library_intro.h"
 #include "library/library_reading_shelf.h"
 #include "platform/web_page.h"
+#include "screens/material_screen.h"
 #include "tests/screens/screens_test.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/missing_web_pages.h"
@@ -287,6 +290,41 @@ TEST_F(LibraryScreenTest, TheShelfOffersToContinueAndListsNotesPlacesAndBookmark
     EXPECT_EQ(await(places.load()).history.first(), "ferritin") << "the visit is recorded";
     navigator().pop();
     ASSERT_TRUE(waitUntil([this] { return visible("shelfContinue") != nullptr; }));
+}
+
+TEST_F(LibraryScreenTest, AMaterialOpensInTheReadingScreenWithTheCatalogTheMarkAndTheQuery) {
+    signIn();
+    openLibrary({1000, 800});
+    const QList<CatalogMaterial> materials = screen->catalog()->state().materials();
+    ASSERT_EQ(materials.size(), 3);
+    const ReadingMark mark({.key = "1", .id = "ferritin", .note = "Свет", .at = 0.5});
+    const Task<> opened = openLibraryMaterial(
+        screen, backend,
+        {.material = materials[0], .materials = materials, .mark = mark, .query = "свет"});
+    auto* material = qobject_cast<MaterialScreen*>(visible("materialScreen"));
+    ASSERT_TRUE(material);
+    EXPECT_EQ(engine::Route::of(material)->name(), "material/ferritin");
+    const MaterialScreen::Options& options = material->options();
+    EXPECT_EQ(options.id, "ferritin");
+    EXPECT_TRUE(options.library);
+    EXPECT_FALSE(options.savedFeed);
+    EXPECT_TRUE(options.feedItems.empty() && options.visibleIds.isEmpty());
+    EXPECT_EQ(options.materials.size(), 3);
+    EXPECT_EQ(options.mark, mark);
+    EXPECT_EQ(options.query, "свет");
+    ASSERT_TRUE(waitUntil([&] { return material->reader() || material->failure(); }));
+    ASSERT_FALSE(material->failure());
+    settle();
+    EXPECT_TRUE(findText(*window, "Материал ferritin")) << "the title heads the reader";
+    EXPECT_TRUE(visible("related-hepcidin"));
+    EXPECT_TRUE(visible("articleQuery")) << "the reader opens searching for the query";
+    saveScreenshot("library_material_searched_from_library", *window);
+    click(visible("closeArticleSearch"));
+    settle();
+    saveScreenshot("library_material_from_library", *window);
+    EXPECT_FALSE(opened.isDone());
+    click(visible("materialBack"));
+    ASSERT_TRUE(waitUntil([&] { return opened.isDone(); }));
 }
 
 TEST(LibraryIntroLayout, PutsTheTitleAboveAThumbnailOfSeventyToOneHundredThirtyTwoPixels) {

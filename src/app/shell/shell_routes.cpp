@@ -14,7 +14,6 @@
 #include "screens/calculators_screen.h"
 #include "screens/consumption_screen.h"
 #include "screens/dosage_parameters_screen.h"
-#include "screens/library_material_screen.h"
 #include "screens/library_screen.h"
 #include "screens/material_screen.h"
 #include "screens/news_screen.h"
@@ -138,7 +137,7 @@ std::pair<WidgetBuilder, UsageScreen> AppShell::linkPage(const NewsLink& link) {
     case NewsDestination::library:
         if (id) {
             return {[this, id = *id](QWidget*) {
-                        return new LibraryMaterialScreen(m_backend, {.id = id});
+                        return new MaterialScreen(m_backend, {.id = id, .library = true});
                     },
                     UsageScreen::library};
         }

@@ -3,7 +3,6 @@
 #include "engine/ui/text.h"
 #include "library/article_reading_place.h"
 #include "scopes/news_actions.h"
-#include "screens/library_material_screen.h"
 #include "screens/material_screen.h"
 #include "tests/app/shell/shell_fixture.h"
 
@@ -77,7 +76,10 @@ TEST_F(ShellRoutesTest, EveryLinkFormOpensItsDestinationOrNothing) {
 
 TEST_F(ShellRoutesTest, APublicationOrMaterialOpensTheOneTheLinkNames) {
     openShell("veltram://go/library?id=" + QString(uuid).toUpper());
-    ASSERT_TRUE(dynamic_cast<const LibraryMaterialScreen*>(visible("materialScreen")));
+    const auto* material = qobject_cast<const MaterialScreen*>(visible("materialScreen"));
+    ASSERT_TRUE(material);
+    EXPECT_TRUE(material->library());
+    EXPECT_EQ(material->id(), uuid) << "the link gives the id in its own case";
     click(visible("materialBack"));
     settle();
     EXPECT_TRUE(navigator().topRoute()->isFirst());
@@ -401,7 +403,7 @@ TEST_F(ShellFixture, ALinkToALibraryMaterialOpensItsReaderAtTheSavedPlace) {
 namespace veltram::test {
 namespace {
 
-TEST_F(ShellFixture, AMaterialOpenedSignedOutAsksAgainOnceTheAccountIsKnownAndFailsOnAChange) {
+TEST_F(ShellFixture, AMaterialOpenedSignedOutAsksToBeOpenedAgainOnceSignedInAndFailsOnAChange) {
     const QString id = "0f8fad5b-d9cb-469f-a165-70867728950e";
     backend.transport.answer("material/" + id,
                              Json{{"kind", "library"}, {"id", id}, {"body", "Короткий текст."}});
@@ -416,7 +418,12 @@ TEST_F(ShellFixture, AMaterialOpenedSignedOutAsksAgainOnceTheAccountIsKnownAndFa
     }
     EXPECT_EQ(failure(), "Войдите в аккаунт");
 
+    // A sign-in is a new session: the page asks to open the material again, and its retry does.
     backend.signIn("anna");
+    settle();
+    EXPECT_EQ(failure(), MaterialScreen::sessionRenewed);
+    EXPECT_EQ(visible("articleReadingPlace"), nullptr);
+    click(visible("materialRetry"));
     ArticleReadingPlace* reader = nullptr;
     for (int turn = 0; !reader && turn < 100; ++turn) {
         QTest::qWait(20);

@@ -1,4 +1,4 @@
-#include "screens/library_material_screen.h"
+#include "screens/material_screen.h"
 
 #include "library/article_player.h"
 #include "tests/screens/screens_test.h"
@@ -26,17 +26,19 @@ protected:
         (void)await(backend.authenticate(AuthAction::login, "anna", "secret", {}, {}));
     }
 
-    LibraryMaterialScreen* open(Json record) {
+    MaterialScreen* open(Json record) {
         record["kind"] = "library";
         record["id"] = "m-1";
         record["title"] = "Материал с видео";
         record["body"] = "0:10 Начало\nТекст материала.";
         service.answer("/v1/material/m-1", record);
         openPage([](QWidget*) { return new QWidget; }, {1000, 800});
-        LibraryMaterialScreen* made = nullptr;
-        pushPage(
-            [&](QWidget*) { return made = new LibraryMaterialScreen(backend, {.id = "m-1"}); });
-        await(made->loaded());
+        MaterialScreen* made = nullptr;
+        pushPage([&](QWidget*) {
+            return made = new MaterialScreen(backend, {.id = "m-1", .library = true});
+        });
+        EXPECT_TRUE(waitUntil([&] { return made->reader() || made->failure(); }));
+        EXPECT_FALSE(made->failure()) << made->failure().value_or(QString()).toStdString();
         settle();
         return made;
     }
