@@ -10,10 +10,15 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+
 namespace veltram::platform {
 namespace {
 
 using Kind = HttpError::Kind;
+
+/// The exchanges whose response has not ended, on any thread.
+std::atomic<int> underway = 0;
 
 /// Qt stops reading from the socket while this much is waiting to be taken.
 constexpr qint64 readBufferSize = 256 * 1024;
@@ -93,9 +98,11 @@ public:
         connect(m_reply, &QNetworkReply::readyRead, this, &Exchange::wake);
         connect(m_reply, &QNetworkReply::finished, this, &Exchange::onFinished);
         m_openTimer.start(m_timeouts.open);
+        ++underway;
     }
 
     ~Exchange() override {
+        ended();
         if (!m_reply)
             return; // went with the application
         m_reply->disconnect(this);
@@ -167,6 +174,7 @@ private:
     }
 
     void onFinished() {
+        ended();
         if (const auto kind = failureKind(m_reply->error(), status()))
             return fail(*kind);
         m_complete = true;
@@ -176,6 +184,11 @@ private:
     void fail(Kind kind) {
         m_failure = m_failure.value_or(kind);
         wake();
+    }
+
+    void ended() {
+        if (!std::exchange(m_ended, true))
+            --underway;
     }
 
     void stopTimers() {
@@ -193,9 +206,14 @@ private:
     Completer<> m_progress;
     std::optional<Kind> m_failure;
     bool m_complete = false;
+    bool m_ended = false;
 };
 
 } // namespace
+
+int httpExchangesUnderway() {
+    return underway;
+}
 
 Task<std::unique_ptr<HttpResponse>> sendHttpRequest(HttpRequest request) {
     auto exchange = std::make_unique<Exchange>(request);

@@ -33,6 +33,10 @@ public:
 
     /// Runs the event loop until `calls` has that many entries and gives the last of them.
     ServiceCall awaitCall(std::size_t count = 1);
+    /// Breaks off every connection and runs the event loop until no request of this process is
+    /// under way any more. A fixture calls it when the test ends, while the clients that wait on
+    /// those requests are still there: a client must outlive its pending requests.
+    void dropConnections();
 
     /// Every request so far, oldest first.
     std::vector<ServiceCall> calls;
@@ -44,6 +48,7 @@ private:
     QSslConfiguration m_previousDefaults = QSslConfiguration::defaultConfiguration();
     std::map<QByteArray, Handler> m_handlers;
     QSslServer m_server;
+    bool m_refusing = false;
 };
 
 } // namespace veltram::test
