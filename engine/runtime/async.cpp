@@ -72,6 +72,9 @@ void finishQueuedWork(std::chrono::milliseconds limit) {
             return;
         const bool worked =
             QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+        // Objects handed to deleteLater wait for a return to an event loop, which never comes now:
+        // the network managers of dropped exchanges, among them, stop their threads here.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         idleTurns = worked ? 0 : idleTurns + 1;
     }
 }
