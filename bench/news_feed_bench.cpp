@@ -95,8 +95,17 @@ void memoisedConnections(benchmark::State& state) {
         benchmark::DoNotOptimize(memo.connections(connectedBody, test::publicationId(0), feed));
 }
 
+/// The same when the page only has the feed's items, as the reading screen does.
+void memoisedByItems(benchmark::State& state) {
+    const std::vector<Json> feed = *connectedFeed();
+    NewsConnectionsMemo memo;
+    for ([[maybe_unused]] auto iteration : state)
+        benchmark::DoNotOptimize(memo.connections(connectedBody, test::publicationId(0), feed));
+}
+
 BENCHMARK(parseConnections)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(memoisedConnections)->Unit(benchmark::kMicrosecond);
+BENCHMARK(memoisedByItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveFeed)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(readSavedFeed)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(loadFromService)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -40,6 +40,12 @@ struct LoadedList {
     PageLayout page{new PublicationFeedView(content, backend, &cache)};
 };
 
+/// What the event loop does between two keystrokes: widgets let go are deleted.
+void settle() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 /// One list for both: what its reader still writes goes on in the background, so it stays.
 LoadedList& loadedList() {
     static auto* list = new LoadedList;
@@ -54,7 +60,7 @@ void keystroke(benchmark::State& state) {
     int n = 0;
     for ([[maybe_unused]] auto iteration : state) {
         list.content.setQuery(queries[n++ % 2]);
-        QApplication::processEvents();
+        settle();
     }
 }
 

@@ -1,11 +1,17 @@
 // The first layout of a long publication: 200,000 characters in the reading page's width, and
-// the next one at another width, as when the window is resized.
+// the next one at another width, as when the window is resized; the text made again beside the
+// first; and the whole reading page of such a publication, from its making until it shows the
+// text.
 
 #include "app/app_theme.h"
 #include "engine/ui/theme.h"
+#include "news/news_reading.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_transport.h"
 #include "widgets/news_article_text.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +37,47 @@ void firstLayout(benchmark::State& state) {
     }
 }
 
+/// The text made again while the first is still there, as when its page is built again.
+void madeAgain(benchmark::State& state) {
+    const QString body = longBody();
+    NewsArticleText first(body, [](const QString&) {});
+    first.resize(760, first.heightForWidth(760));
+    for ([[maybe_unused]] auto iteration : state) {
+        NewsArticleText text(body, [](const QString&) {});
+        benchmark::DoNotOptimize(text.heightForWidth(760));
+        text.resize(760, 100);
+        QApplication::processEvents();
+    }
+}
+
+/// The reading page in a window of the given width, until it is ready and painted.
+void readingPage(benchmark::State& state) {
+    const QString body = longBody();
+    const test::ScopedFakeSecureStore store;
+    test::FakeBackend backend;
+    for ([[maybe_unused]] auto iteration : state) {
+        QWidget window;
+        window.resize(int(state.range(0)), 720);
+        auto* reading = new NewsReading(backend, "a", body, [&body](qreal factor) {
+            return new NewsArticleText(
+                body, [](const QString&) {}, factor);
+        });
+        reading->setParent(&window);
+        reading->resize(window.size());
+        window.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!reading->ready() && waited.elapsed() < 5000)
+            QApplication::processEvents();
+        benchmark::DoNotOptimize(window.grab());
+        if (!reading->ready())
+            state.SkipWithError("the page never became ready");
+    }
+}
+
 BENCHMARK(firstLayout)->Arg(760)->Arg(1000)->UseRealTime();
+BENCHMARK(madeAgain)->UseRealTime();
+BENCHMARK(readingPage)->Arg(1280)->Arg(600)->UseRealTime();
 
 } // namespace
 } // namespace veltram

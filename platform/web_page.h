@@ -29,9 +29,11 @@ public:
         std::function<void(const QString&)> title;
     };
 
+    /// The callbacks given to `setCallbacks` are not called after this; the view goes once the
+    /// event loop is back, so a page may be dropped from one of its own callbacks.
     virtual ~WebPage() = default;
 
-    /// The view, which its new parent owns; the page goes with it.
+    /// The view, which its new parent owns.
     virtual QWidget* widget() = 0;
     virtual void setCallbacks(Callbacks callbacks) = 0;
     /// Shows `html` at "about:blank".

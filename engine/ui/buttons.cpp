@@ -44,6 +44,10 @@ void Button::setColors(const QColor& foreground, const QColor& background) {
     stateChanged();
 }
 
+void Button::setTabularFigures() {
+    m_label->setTextStyle(m_label->textStyle().withTabularFigures());
+}
+
 void Button::stateChanged() {
     const ColorScheme& colors = colorScheme();
     const bool filled = m_background.isValid();

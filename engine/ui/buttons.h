@@ -22,6 +22,9 @@ public:
     /// Other colours than the theme's, as for a destructive action.
     void setColors(const QColor& foreground, const QColor& background = {});
 
+    /// Digits of equal width, for a label that counts.
+    void setTabularFigures();
+
 protected:
     Button(const ButtonTheme& theme, AnyIcon icon, const QString& label, Action onPressed);
 

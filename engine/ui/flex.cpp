@@ -89,6 +89,11 @@ void Flex::clear() {
     relayout();
 }
 
+void Flex::release() {
+    m_children.clear();
+    relayout();
+}
+
 std::vector<FlexChild> Flex::entries() const {
     Entries entries;
     std::ranges::copy_if(m_children, std::back_inserter(entries), [](const FlexChild& child) {

@@ -48,6 +48,9 @@ public:
     void add(const FlexChild& child);
     /// Removes all children. They are deleted later, so a child's own action may call this.
     void clear();
+    /// Forgets all children without deleting them: they stay this widget's until the caller
+    /// adds them again, hides them or gives them away.
+    void release();
 
 protected:
     const FlexOptions& options() const { return m_options; }

@@ -42,6 +42,8 @@ struct Strokes {
     }
 
     QPainterPath path;
+    /// The closed outlines are filled as well as stroked.
+    bool filled = false;
 };
 
 Strokes strokesOf(Icons icon) {
@@ -67,6 +69,8 @@ Strokes strokesOf(Icons icon) {
             .line({{14, 7}, {22, 7}});
     case Icons::check:
         return Strokes().line({{4.8, 12.6}, {9.4, 17.2}, {19.2, 7.2}});
+    case Icons::checkCircle:
+        return Strokes().arc({12, 12}, 9).line({{7.8, 12.3}, {10.6, 15.1}, {16.4, 9.3}});
     case Icons::chevronDown:
         return strokesOf(Icons::chevronRight).turned(90);
     case Icons::chevronLeft:
@@ -153,6 +157,15 @@ Strokes strokesOf(Icons icon) {
             .line({{19, 7.5}, {19, 12.5}});
     case Icons::playArrow:
         return Strokes().line({{8, 5}, {19, 12}, {8, 19}, {8, 5}});
+    case Icons::pushPin:
+        return Strokes()
+            .line({{9, 4}, {15, 4}, {15, 9.5}, {18, 14}, {6, 14}, {9, 9.5}, {9, 4}})
+            .line({{12, 14}, {12, 21}});
+    case Icons::pushPinFilled: {
+        Strokes pin = strokesOf(Icons::pushPin);
+        pin.filled = true;
+        return pin;
+    }
     case Icons::refresh:
         return Strokes().arc({12, 12}, 7, 25, 310).line({{19, 4.5}, {19, 9.5}, {14, 9.5}});
     case Icons::removeCircle:
@@ -233,7 +246,10 @@ void Icon::paintEvent(QPaintEvent*) {
     painter.translate(QRectF(rect()).center());
     painter.scale(scale, scale);
     painter.translate(-gridSide / 2, -gridSide / 2);
-    painter.strokePath(strokesOf(m_icon).path,
+    const Strokes strokes = strokesOf(m_icon);
+    if (strokes.filled)
+        painter.fillPath(strokes.path, color);
+    painter.strokePath(strokes.path,
                        QPen(color, strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 

@@ -17,6 +17,8 @@ enum class Icons {
     bookmark,
     bookmarkAdd,
     check,
+    /// A tick in a ring: something done.
+    checkCircle,
     chevronDown,
     chevronLeft,
     chevronRight,
@@ -49,6 +51,9 @@ enum class Icons {
     pause,
     personAdd,
     playArrow,
+    /// A push pin, outlined and filled: to keep something at hand, and kept.
+    pushPin,
+    pushPinFilled,
     refresh,
     removeCircle,
     /// A turn back to where things started.

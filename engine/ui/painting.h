@@ -14,6 +14,11 @@ QPainterPath roundedRect(const QRectF& rect, qreal radius);
 /// Fills the rectangle and draws the border just inside its edge.
 void paintSurface(QPainter& painter, const QRectF& rect, const Surface& surface);
 
+/// The soft shadow that a surface raised by `elevation` logical pixels casts below itself, drawn
+/// before the surface. The shadow reaches about `elevation` × 1.5 beyond the edge, more below.
+void paintElevation(QPainter& painter, const QRectF& rect, qreal radius, qreal elevation,
+                    const QColor& shadow);
+
 /// `color` moved `amount` of the way toward `toward`, every channel alpha included.
 QColor mixed(const QColor& color, const QColor& toward, qreal amount);
 

@@ -18,6 +18,25 @@ qreal leadingShare(Qt::Alignment alignment, Qt::AlignmentFlag middle, Qt::Alignm
     return alignment.testFlag(middle) ? 0.5 : alignment.testFlag(end) ? 1 : 0;
 }
 
+/// Pads every digit to the advance of the widest, whatever the font's own figures are.
+QList<QTextLayout::FormatRange> tabularDigits(const QString& text, const QFont& font,
+                                              qreal letterSpacing) {
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+    QList<QTextLayout::FormatRange> ranges;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            continue;
+        QTextCharFormat format;
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(letterSpacing + widest - metrics.horizontalAdvance(text[i]));
+        ranges.append({.start = int(i), .length = 1, .format = format});
+    }
+    return ranges;
+}
+
 } // namespace
 
 QFont fontOf(const TextStyle& style) {
@@ -28,6 +47,9 @@ QFont fontOf(const TextStyle& style) {
     font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
     // Hinting would round every advance to whole pixels and so undo the letter spacing.
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Pairs of figures must not move closer than their cells.
+    if (style.tabularFigures)
+        font.setKerning(false);
     return font;
 }
 
@@ -93,6 +115,9 @@ const Paragraph::Lines& Paragraph::linesAt(qreal maxWidth) const {
         m_lines->layout.setCacheEnabled(true);
         m_lines->layout.setFont(fontOf(m_style));
         m_lines->layout.setText(QString(m_text).remove('\r').replace('\n', QChar::LineSeparator));
+        if (m_style.tabularFigures)
+            m_lines->layout.setFormats(tabularDigits(m_lines->layout.text(), m_lines->layout.font(),
+                                                     m_style.letterSpacing));
     }
     Lines& lines = *m_lines;
     maxWidth = std::max(maxWidth, 1.0);

@@ -14,6 +14,8 @@ struct TextStyle {
     qreal height = 0;
     /// Without a colour the text takes that of the text around it (see `setTextColor`).
     QColor color;
+    /// Every digit takes the room of the widest one, so that a counting number keeps its width.
+    bool tabularFigures = false;
 
     TextStyle withSize(qreal value) const { return with(&TextStyle::size, value); }
     TextStyle withWeight(int value) const { return with(&TextStyle::weight, value); }
@@ -22,6 +24,7 @@ struct TextStyle {
     }
     TextStyle withHeight(qreal value) const { return with(&TextStyle::height, value); }
     TextStyle withColor(QColor value) const { return with(&TextStyle::color, value); }
+    TextStyle withTabularFigures() const { return with(&TextStyle::tabularFigures, true); }
 
     bool operator==(const TextStyle&) const = default;
 

@@ -89,6 +89,10 @@ protected:
     }
 
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    // A page reaches no local file, not even one the user would pick.
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override {
+        return {};
+    }
     // What pages write to their console is theirs, and stays out of the program's log.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override {}
@@ -122,18 +126,33 @@ public:
         script.setRunsOnSubFrames(false);
         m_page->scripts().insert(script);
 
-        QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_page,
-                         [this](const QWebEngineLoadingInfo& info) { loadingChanged(info); });
-        QObject::connect(m_page, &QWebEnginePage::titleChanged, m_page, [this](const QString& t) {
-            if (m_callbacks.title)
-                m_callbacks.title(t);
-        });
+        m_connections = {
+            QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_page,
+                             [this](const QWebEngineLoadingInfo& info) { loadingChanged(info); }),
+            QObject::connect(m_page, &QWebEnginePage::titleChanged, m_page,
+                             [this](const QString& t) {
+                                 if (m_callbacks.title)
+                                     m_callbacks.title(t);
+                             }),
+        };
         m_view->setPage(m_page);
     }
 
+    // The owner may drop the page from one of the page's own signals, so the view goes once
+    // the event loop is back, and hears nothing from the page meanwhile.
     ~EngineWebPage() override {
-        if (m_view)
-            delete m_view.data();
+        for (const QMetaObject::Connection& connection : m_connections)
+            QObject::disconnect(connection);
+        if (m_bridge)
+            m_bridge->onCall = {};
+        if (m_page) {
+            m_page->navigation = {};
+            m_page->triggerAction(QWebEnginePage::Stop);
+        }
+        if (m_view) {
+            m_view->hide();
+            m_view->deleteLater();
+        }
     }
 
     QWidget* widget() override { return m_view; }
@@ -202,6 +221,7 @@ private:
     QPointer<PolicyPage> m_page;
     QPointer<HostBridge> m_bridge;
     Callbacks m_callbacks;
+    std::vector<QMetaObject::Connection> m_connections;
 };
 
 } // namespace

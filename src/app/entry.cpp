@@ -1,4 +1,5 @@
 #include "app/main.h"
+#include "backend/service_origin.h"
 #include "engine/ui/text_scaler.h"
 #include "engine/view/run_app.h"
 #include "platform/desktop/platform_services.h"
@@ -11,6 +12,8 @@ using namespace veltram;
 extern "C" Q_DECL_EXPORT engine::AppEntry veltramAppEntry;
 
 engine::EmbeddedApp* veltramAppEntry(const engine::AppLaunch& launch) noexcept {
+    if (!trustBuildCertificate())
+        qWarning("The certificate this build trusts besides the system's cannot be read");
     platform::installPlatformServices(launch.messenger);
     platform::installService<platform::SaveFile>(std::make_shared<DesktopSaveFile>());
     // Text follows the desktop's size from the first frame on, and whenever the user changes it.

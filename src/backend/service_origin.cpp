@@ -1,9 +1,25 @@
 #include "backend/service_origin.h"
 
+#include <QSslCertificate>
+#include <QSslConfiguration>
+
 namespace veltram {
 
 QString serviceOrigin() {
     return QStringLiteral(VELTRAM_SERVICE_ORIGIN);
+}
+
+bool trustBuildCertificate() {
+    const QString path = QStringLiteral(VELTRAM_EXTRA_CA_CERTIFICATE);
+    if (path.isEmpty())
+        return true;
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(path);
+    if (certificates.isEmpty())
+        return false;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(certificates);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    return true;
 }
 
 QString newsChannel() {

@@ -8,6 +8,10 @@ namespace veltram {
 /// read from the environment: the session token is sent there, and it is part of storage keys.
 QString serviceOrigin();
 
+/// Adds the certificate that a demonstration build names to those trusted for every connection;
+/// nothing for any other build. False when it names one that cannot be read.
+bool trustBuildCertificate();
+
 /// The author's messaging channel, which signatures of news texts link to.
 QString newsChannel();
 /// Its newer and its older post about the application, in that order.

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace veltram {
 namespace {
@@ -134,6 +135,22 @@ QString positiveDecimalError(QStringView text) {
     if (isBlank(text))
         return QStringLiteral("Заполните поле");
     return parsePositiveDecimal(text) ? QString() : QStringLiteral("Введите число больше нуля");
+}
+
+QString formatFixed(double value, int decimals) {
+    if (!std::isfinite(value))
+        return formatDecimal(value);
+    const double scale = std::pow(10.0, decimals);
+    // Rounds the scaled value's own decimal expansion, so that 4.25 gives 4,3 and not 4,2.
+    std::array<char, 512> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals + 12, std::abs(value) * scale);
+    double whole = std::floor(std::abs(value) * scale);
+    const char* point = std::strchr(buffer.data(), '.');
+    if (point && point[1] >= '5')
+        whole += 1;
+    QString text =
+        QString::number(whole / scale * (value < 0 && whole > 0 ? -1 : 1), 'f', decimals);
+    return text.replace(u'.', u',');
 }
 
 } // namespace veltram

@@ -24,6 +24,9 @@ QString formatDecimal(T value) {
 /// no-break space): 1 234,5, -1 234, 1 234 567. A mantissa before an exponent stays as it is.
 QString formatGroupedDecimal(double value);
 
+/// Exactly `decimals` digits after a comma, rounded half away from zero: 4,2, 3,0, 0,1. Never "-0".
+QString formatFixed(double value, int decimals);
+
 /// Digits with at most one comma or point among or before them ("1,5", ".5", "00,5"), white space
 /// around them allowed; the nearest double when it is finite and above zero.
 std::optional<double> parsePositiveDecimal(QStringView text);

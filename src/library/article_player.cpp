@@ -499,9 +499,14 @@ void ArticlePlayer::releaseNotes() {
 }
 
 void ArticlePlayer::dropView() {
-    // The viewport, whose going also returns the window from full screen, takes the view along.
     delete m_navigation.data();
-    delete m_viewport.data();
+    // A failure may come from one of the page's own signals, so the view and its viewport go once
+    // the event loop is back; the window leaves full screen at once.
+    if (ArticleVideoViewport* viewport = std::exchange(m_viewport, nullptr)) {
+        viewport->setExpanded(false);
+        viewport->hide();
+        viewport->deleteLater();
+    }
     m_page.reset();
 }
 

@@ -58,7 +58,8 @@ document.addEventListener('keydown',function(event){reveal();
 ['play','pause','ended'].forEach(function(name){movie.addEventListener(name,function(){showToggle();reveal();});});
 ['timeupdate','durationchange','loadedmetadata'].forEach(function(name){movie.addEventListener(name,showClock);});
 movie.addEventListener('loadedmetadata',function(){document.title='video-ready';});
-movie.addEventListener('error',function(){document.title='video-error';});
+// The error of a source element does not bubble: it is caught on its way down through the video.
+movie.addEventListener('error',function(){document.title='video-error';},true);
 window.articleFullscreenChanged=function(state){expanded=state===true;expand.setAttribute('aria-pressed',String(expanded));
   label(expand,'\u26F6',expanded?'\u0412\u044B\u0439\u0442\u0438 \u0438\u0437 \u043F\u043E\u043B\u043D\u043E\u0433\u043E \u044D\u043A\u0440\u0430\u043D\u0430':'\u0412\u043E \u0432\u0435\u0441\u044C \u044D\u043A\u0440\u0430\u043D');reveal();};
 )";

@@ -87,8 +87,10 @@ QWidget* ArticleReadingPlace::body() {
     auto* words =
         new TextButton(new IllustratedIcon(Glyph::book, 18), "Словарь", [this] { openGlossary(); });
     words->setObjectName("articleWords");
-    auto* content = new Column({new Wrap({note, words}, {.spacing = 8})},
-                               {.spacing = 16, .padding = {16, 12, 16, 24}});
+    auto* content = new Column({}, {.spacing = 16, .padding = {16, 12, 16, 24}});
+    if (m_options.above) // 20 px above what follows, with the column's spacing
+        content->add(new Column({m_options.above}, {.padding = {0, 0, 0, 4}}));
+    content->add(new Wrap({note, words}, {.spacing = 8}));
 
     QWidget* article = m_reading->render();
     if (!m_reading->index().text().trimmed().isEmpty() && m_options.visit)

@@ -50,6 +50,8 @@ public:
         std::shared_ptr<ReadingText> reading;
         /// The bar's way back, owned by the reader.
         QWidget* leading = nullptr;
+        /// Stands above the article, such as the material's video; owned by the reader.
+        QWidget* above = nullptr;
     };
 
     explicit ArticleReadingPlace(Options options, QWidget* parent = nullptr);

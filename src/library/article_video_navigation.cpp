@@ -46,8 +46,9 @@ void ArticleVideoNavigation::rebuild() {
         auto* fromStart =
             new engine::TextButton({}, "С начала", [this] { engine::spawn(jump(0)); });
         fromStart->setObjectName("videoFromStart");
-        add(new engine::Row({resumeButton, fromStart},
-                            {.spacing = 8, .justify = engine::Align::end}));
+        // The offer at the start and its alternative at the end.
+        add(new engine::Row({resumeButton, engine::expanded(new QWidget), fromStart},
+                            {.spacing = 8}));
         static_cast<engine::Row*>(entries().back().widget.data())->setObjectName("videoResumeRow");
     }
 

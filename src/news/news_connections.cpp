@@ -402,4 +402,20 @@ const NewsConnections& NewsConnectionsMemo::connections(const QString& body, con
     return m_entries.front().connections;
 }
 
+const NewsConnections& NewsConnectionsMemo::connections(const QString& body, const QString& id,
+                                                        const std::vector<Json>& items,
+                                                        const QString& summary,
+                                                        const QString& title) {
+    const auto seen = std::ranges::find_if(
+        m_entries, [&](const Entry& entry) { return entry.feed && *entry.feed == items; });
+    const Feed feed =
+        seen != m_entries.end() ? seen->feed : std::make_shared<const std::vector<Json>>(items);
+    return connections(body, id, feed, summary, title);
+}
+
+NewsConnectionsMemo& NewsConnectionsMemo::shared() {
+    static NewsConnectionsMemo memo;
+    return memo;
+}
+
 } // namespace veltram

@@ -70,6 +70,14 @@ public:
 
     const NewsConnections& connections(const QString& body, const QString& id, const Feed& feed,
                                        const QString& summary = {}, const QString& title = {});
+    /// The same for a feed known only by its items: one equal to a feed already seen counts as
+    /// that feed.
+    const NewsConnections& connections(const QString& body, const QString& id,
+                                       const std::vector<Json>& items, const QString& summary = {},
+                                       const QString& title = {});
+
+    /// The memo the reading pages share.
+    static NewsConnectionsMemo& shared();
 
 private:
     struct Entry {

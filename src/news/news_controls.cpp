@@ -10,6 +10,7 @@
 #include "engine/ui/list_tile.h"
 #include "engine/ui/menu_route.h"
 #include "engine/ui/paragraph.h"
+#include "engine/ui/plain_text_field.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
@@ -103,67 +104,15 @@ TextButton* glyphButton(Glyph glyph, qreal size, const QString& label, Action on
 }
 
 /// The field of the topic: two to four lines and at most 180 characters.
-class TopicField : public FormField {
-public:
-    static constexpr int limit = 180;
-
-    TopicField() : TopicField(new QPlainTextEdit) {}
-
-    QString text() const { return m_editor->toPlainText(); }
-    QPlainTextEdit* editor() const { return m_editor; }
-
-protected:
-    QString check() const override { return {}; }
-    void frameTapped() override { m_editor->setFocus(); }
-
-private:
-    explicit TopicField(QPlainTextEdit* editor)
-        : FormField({.label = "Тема"}, editor), m_editor(editor),
-          m_counter(new Text(counterText(0),
-                             textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))) {
-        editor->setObjectName("topicText");
-        editor->setFrameShape(QFrame::NoFrame);
-        editor->setFont(fontOf(textTheme().bodyLarge));
-        editor->setTabChangesFocus(true);
-        QPalette colors = editor->palette();
-        colors.setColor(QPalette::Base, Qt::transparent);
-        editor->setPalette(colors);
-        editor->viewport()->setAutoFillBackground(false);
-        connect(editor, &QPlainTextEdit::textChanged, this, [this] { edited(); });
-        add(padded(m_counter, {0, 4, 12, 0}));
-        fitLines();
-    }
-
-    static QString counterText(qsizetype count) {
-        return QString::number(count) + " / " + QString::number(limit);
-    }
-
-    void edited() {
-        QString text = m_editor->toPlainText();
-        if (text.size() > limit) {
-            text.truncate(text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit);
-            const QSignalBlocker quiet(m_editor);
-            m_editor->setPlainText(text);
-            m_editor->moveCursor(QTextCursor::End);
-        }
-        m_counter->setText(counterText(text.size()));
-        setFilled(!text.isEmpty());
-        fitLines();
-    }
-
-    void fitLines() {
-        const int line = QFontMetrics(m_editor->font()).lineSpacing();
-        const int lines = std::clamp(m_editor->document()->lineCount(), 2, 4);
-        m_editor->setFixedHeight(lines * line + 2 * int(m_editor->document()->documentMargin()));
-    }
-
-    QPlainTextEdit* m_editor;
-    Text* m_counter;
-};
+PlainTextField* topicField() {
+    auto* field = new PlainTextField({.label = "Тема", .limit = 180});
+    field->editor()->setObjectName("topicText");
+    return field;
+}
 
 /// The controls of the topic dialog, made before the dialog that lays them out.
 struct TopicParts {
-    TopicField* field = new TopicField;
+    PlainTextField* field = topicField();
     TextButton* cancel = new TextButton("Отмена");
     FilledButton* send = new FilledButton("Отправить");
 
@@ -233,7 +182,7 @@ private:
 
     std::shared_ptr<NewsReader> m_reader;
     TypedRoute<bool> m_route;
-    TopicField* m_field;
+    PlainTextField* m_field;
     TextButton* m_cancel;
     FilledButton* m_send;
     bool m_sending = false;

@@ -7,11 +7,13 @@
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/progress_indicator.h"
+#include "engine/ui/route.h"
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
 #include "news/news_speech_button.h"
 #include "widgets/page_layout.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineF>
@@ -49,13 +51,43 @@ protected:
     }
 };
 
+/// Left or right without a modifier; Alt and the left arrow go back.
+bool sideArrow(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)
+           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+/// The progress bar over the page, placed by hand: a layout would ask the page for its height
+/// at a width it never gets, and lay a long text out for nothing.
+class ReadingFrame : public QWidget {
+public:
+    ReadingFrame(QWidget* progress, QWidget* page) : m_progress(progress), m_page(page) {
+        progress->setParent(this);
+        page->setParent(this);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+    QSize sizeHint() const override { return {740, 480}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int bar = m_progress->maximumHeight();
+        m_progress->setGeometry(0, 0, width(), bar);
+        m_page->setGeometry(0, bar, width(), std::max(0, height() - bar));
+    }
+
+private:
+    QWidget* m_progress;
+    QWidget* m_page;
+};
+
 } // namespace
 
-NewsReading::NewsReading(AppBackend& backend, QString id, QString body, TextBuilder textBuilder,
-                         QWidget* below, QWidget* above)
+NewsReading::NewsReading(AppBackend& backend, QString id, QString body, PageBuilder buildPage)
     : m_backend(&backend), m_id(std::move(id)), m_body(std::move(body)),
-      m_buildText(std::move(textBuilder)), m_scopeHash(contentKey(newsScope(backend))) {
+      m_scopeHash(contentKey(newsScope(backend))) {
     setObjectName("newsReading");
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_progress = new LinearProgressIndicator(0.0, 3);
     m_progress->setAccessibleName("Прогресс чтения");
     m_progress->setObjectName("newsReadingProgress");
@@ -72,26 +104,34 @@ NewsReading::NewsReading(AppBackend& backend, QString id, QString body, TextBuil
     m_normal->setObjectName("newsTextNormal");
     m_larger->setObjectName("newsTextLarger");
     m_tools = new Row({expanded(m_estimate), m_smaller, m_normal, m_larger}, {.spacing = 4});
-    m_textSlot = new Column({}, {.align = Align::stretch});
     m_aboveText = new Column({}, {.align = Align::stretch});
     m_aboveText->setVisible(false);
-    auto* content = new Column({above, m_tools, m_aboveText, m_textSlot, below},
-                               {.spacing = 8, .align = Align::stretch});
-    auto* page = new PageLayout(content, 660, Qt::AlignHCenter);
-    m_scroll = page;
-    m_cover = new RestoreCover;
+    m_toolRow = new Column({m_tools, m_aboveText}, {.spacing = 8, .align = Align::stretch});
+    auto* scrollBar = new QScrollBar(Qt::Vertical);
+    m_scrollBar = scrollBar;
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins({});
-    layout->setSpacing(0);
-    layout->addWidget(m_progress);
-    layout->addWidget(page, 1);
-    m_cover->setParent(this);
+    const NewsReadingLayout layout{.scrollController = scrollBar,
+                                   .progressBar = m_progress,
+                                   .toolRow = m_toolRow,
+                                   .wrap = [this](TextBuilder textBuilder) -> QWidget* {
+                                       m_buildText = std::move(textBuilder);
+                                       auto* slot = new Column({}, {.align = Align::stretch});
+                                       m_textSlot = slot;
+                                       return slot;
+                                   }};
+    m_page = buildPage(layout);
+    m_page->setParent(this);
+    for (QObject* above = scrollBar->parent(); above && !m_scroll; above = above->parent())
+        m_scroll = qobject_cast<QScrollArea*>(above);
+    if (!m_scroll)
+        qFatal("The reading page's scroll controller must scroll its page");
+    m_cover = new RestoreCover;
+    m_cover->setParent(m_scroll);
 
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(saveDelay);
     connect(&m_saveTimer, &QTimer::timeout, this, [this] { save(); });
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrolled(); });
+    connect(scrollBar, &QScrollBar::valueChanged, this, [this] { scrolled(); });
     connect(&Lifecycle::instance(), &Lifecycle::stateChanged, this, [this](LifecycleState state) {
         if (state != LifecycleState::resumed)
             save();
@@ -99,10 +139,23 @@ NewsReading::NewsReading(AppBackend& backend, QString id, QString body, TextBuil
     backend.addListener(this, [this] { scopeChanged(); });
     // A new width or height moves the text: measured again once the frame is done.
     m_scroll->viewport()->installEventFilter(this);
-    content->installEventFilter(this);
-    buildText();
+    if (QWidget* content = m_scroll->widget())
+        content->installEventFilter(this);
+    if (m_body.isEmpty())
+        buildText();
     spawn(restore());
 }
+
+NewsReading::NewsReading(AppBackend& backend, QString id, QString body, TextBuilder textBuilder,
+                         QWidget* below, QWidget* above)
+    : NewsReading(
+        backend, std::move(id), std::move(body), [=](const NewsReadingLayout& layout) -> QWidget* {
+            auto* content = new Column({above, layout.toolRow, layout.wrap(textBuilder), below},
+                                       {.spacing = 8, .align = Align::stretch});
+            return new ReadingFrame(
+                layout.progressBar,
+                new PageLayout(content, 660, Qt::AlignHCenter, layout.scrollController));
+        }) {}
 
 NewsSpeechButton* NewsReading::addSpeechButton(QString title, QString body) {
     if (!m_speech) {
@@ -118,9 +171,19 @@ NewsSpeechButton* NewsReading::addSpeechButton(QString title, QString body) {
 
 NewsReading::~NewsReading() {
     save();
+    // The page goes after this part of the object: what it says as it goes is not heard.
+    if (m_scrollBar)
+        m_scrollBar->disconnect(this);
+    if (m_scroll) {
+        m_scroll->viewport()->removeEventFilter(this);
+        if (QWidget* content = m_scroll->widget())
+            content->removeEventFilter(this);
+    }
 }
 
 bool NewsReading::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && !m_ready && m_scroll)
+        m_cover->setGeometry(m_scroll->rect());
     if (event->type() == QEvent::Resize && m_ready) {
         afterNextFrame(this, [this] {
             if (m_ready)
@@ -128,6 +191,11 @@ bool NewsReading::eventFilter(QObject* watched, QEvent* event) {
         });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void NewsReading::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_page->setGeometry(rect());
 }
 
 void NewsReading::scopeChanged() {
@@ -138,20 +206,36 @@ void NewsReading::scopeChanged() {
     save();
     m_scopeHash = scope;
     m_step = defaultStep;
-    buildText();
+    m_percentage = 0;
     spawn(restore());
 }
 
+int NewsReading::offset() const {
+    return m_scrollBar ? m_scrollBar->value() : 0;
+}
+
+int NewsReading::viewportHeight() const {
+    return m_scroll ? m_scroll->viewport()->height() : 0;
+}
+
 void NewsReading::buildText() {
-    if (m_text)
-        static_cast<Column*>(m_textSlot)->clear();
-    m_text = m_body.isEmpty() ? nullptr : m_buildText(textFactors.at(std::size_t(m_step)));
-    if (m_text)
-        static_cast<Column*>(m_textSlot)->add(m_text);
+    const bool empty = m_body.isEmpty();
+    // The same text at the same size is kept: a long one is laid out only once.
+    if (m_textSlot && m_step != m_builtStep) {
+        m_textSlot->clear();
+        m_text = nullptr;
+        if (!empty && m_buildText) {
+            m_text = m_buildText(textFactors.at(std::size_t(m_step)));
+            // A new widget is 640 wide until placed, and would lay its text out at that width
+            // as it is shown.
+            m_text->resize(std::max(1, m_textSlot->width()), m_text->height());
+            m_textSlot->add(m_text.data());
+        }
+        m_builtStep = m_step;
+    }
     m_smaller->setEnabled(m_step != 0);
     m_normal->setEnabled(m_step != defaultStep);
     m_larger->setEnabled(m_step != int(textFactors.size()) - 1);
-    const bool empty = m_body.isEmpty();
     m_tools->setVisible(!empty);
     m_progress->setFixedHeight(empty ? 0 : 3);
 }
@@ -159,8 +243,8 @@ void NewsReading::buildText() {
 void NewsReading::showReady(bool ready) {
     m_ready = ready;
     m_cover->setVisible(!ready);
-    if (!ready) {
-        m_cover->setGeometry(m_scroll->geometry());
+    if (!ready && m_scroll) {
+        m_cover->setGeometry(m_scroll->rect());
         m_cover->raise();
     }
 }
@@ -180,6 +264,7 @@ Task<> NewsReading::restore() {
         co_return;
     const double fraction = savedFraction(saved.spot, m_bodyHash);
     m_step = textStep(saved.font);
+    // Made once the size is known, so that a long text is laid out at that size only.
     buildText();
     co_await guarded(this, endOfFrame());
     if (generation != m_generation)
@@ -191,42 +276,38 @@ Task<> NewsReading::restore() {
 }
 
 void NewsReading::measure() {
-    if (!m_text || !m_text->isVisible() || m_text->height() <= 0)
+    if (!m_text || !m_scroll || !m_scroll->widget() || !m_text->isVisible()
+        || m_text->height() <= 0)
         return;
-    QWidget* content = m_scroll->widget();
-    m_textTop = m_text->mapTo(content, QPoint(0, 0)).y();
+    m_textTop = m_text->mapTo(m_scroll->widget(), QPoint(0, 0)).y();
     m_textHeight = m_text->height();
     updateProgress();
 }
 
 void NewsReading::jumpTo(double fraction) {
-    if (m_textHeight <= 0)
+    if (m_textHeight <= 0 || !m_scrollBar)
         return;
-    const double target =
-        jumpTarget(fraction, m_textTop, m_textHeight, m_scroll->viewport()->height());
+    const double target = jumpTarget(fraction, m_textTop, m_textHeight, viewportHeight());
     m_jumping = true;
-    QScrollBar* bar = m_scroll->verticalScrollBar();
-    bar->setValue(std::clamp(int(std::lround(target)), bar->minimum(), bar->maximum()));
+    m_scrollBar->setValue(
+        std::clamp(int(std::lround(target)), m_scrollBar->minimum(), m_scrollBar->maximum()));
     m_jumping = false;
     updateProgress();
 }
 
 void NewsReading::updateProgress() {
-    if (m_textHeight > 0) {
-        m_percentage = readPercentage(m_scroll->verticalScrollBar()->value(),
-                                      m_scroll->viewport()->height(), m_textTop, m_textHeight);
-    }
+    if (m_textHeight > 0 && m_scrollBar)
+        m_percentage = readPercentage(offset(), viewportHeight(), m_textTop, m_textHeight);
     m_progress->setValue(m_percentage / 100.0);
     m_estimate->setText("≈ " + QString::number(m_minutes) + " мин · "
                         + QString::number(m_percentage) + "%");
 }
 
 void NewsReading::scrolled() {
-    if (!m_ready || m_jumping || m_textHeight <= 0)
+    if (!m_ready || m_jumping || m_textHeight <= 0 || !m_scrollBar)
         return;
     updateProgress();
-    m_pending = pendingFraction(m_scroll->verticalScrollBar()->value(), m_textTop, m_textHeight,
-                                m_percentage);
+    m_pending = pendingFraction(offset(), m_textTop, m_textHeight, m_percentage);
     m_saveTimer.start();
 }
 
@@ -247,7 +328,7 @@ void NewsReading::resizeText(int step) {
     if (step == m_step)
         return;
     const double fraction =
-        m_textHeight > 0 ? (m_scroll->verticalScrollBar()->value() - m_textTop) / m_textHeight : 0;
+        m_textHeight > 0 && m_scrollBar ? (offset() - m_textTop) / m_textHeight : 0;
     m_step = step;
     buildText();
     write(fontKey(m_scopeHash), QString::number(step));
@@ -265,11 +346,49 @@ NewsTurn::NewsTurn(QWidget* child, QStringList ids, QString current, Open open)
     setObjectName("newsTurn");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
-    layout->addWidget(child);
+    layout->setSpacing(0);
+    layout->addWidget(child, 1);
     setFocusPolicy(Qt::StrongFocus);
+    if (!offered())
+        return;
     // Only fingers and pens send touch events; a mouse drag selects text as before.
-    if (m_ids.size() >= 2 && m_ids.contains(m_current))
-        setAttribute(Qt::WA_AcceptTouchEvents);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    const qsizetype index = m_ids.indexOf(m_current);
+    auto* previous = new TextButton(Icons::chevronLeft, "Предыдущая",
+                                    [this] { turn(-newsReading::turnDistance); });
+    previous->setObjectName("newsTurnPrevious");
+    previous->setToolTip("Предыдущая новость");
+    previous->setEnabled(index > 0);
+    auto* next = new TextButton(Icons::chevronRight, "Следующая",
+                                [this] { turn(newsReading::turnDistance); });
+    next->setObjectName("newsTurnNext");
+    next->setToolTip("Следующая новость");
+    next->setEnabled(index + 1 < m_ids.size());
+    layout->addWidget(new Row({previous, expanded(new QWidget), next}, {.padding = {8, 2, 8, 2}}));
+    // The page scrolls only up and down: its arrows to the sides turn instead.
+    for (auto* area : child->findChildren<QAbstractScrollArea*>())
+        area->installEventFilter(this);
+}
+
+bool NewsTurn::offered() const {
+    return m_ids.size() >= 2 && m_ids.contains(m_current);
+}
+
+bool NewsTurn::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && sideArrow(static_cast<QKeyEvent*>(event))) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NewsTurn::keyPressEvent(QKeyEvent* event) {
+    if (offered() && sideArrow(event)) {
+        turn(event->key() == Qt::Key_Right ? newsReading::turnDistance
+                                           : -newsReading::turnDistance);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool NewsTurn::event(QEvent* event) {
@@ -324,18 +443,10 @@ void NewsTurn::tap(const QPointF& global) {
     QCoreApplication::sendEvent(target, &release);
 }
 
-void NewsTurn::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() == Qt::AltModifier
-        && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-        turn(event->key() == Qt::Key_Right ? newsReading::turnDistance
-                                           : -newsReading::turnDistance);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void NewsTurn::turn(double distance) {
-    if (m_turned)
+    // Not while another page covers this one.
+    const Route* route = Route::of(this);
+    if (m_turned || (route && !route->isCurrent()))
         return;
     const auto target = turnTarget(m_ids, m_current, distance);
     if (!target)

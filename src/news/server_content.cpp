@@ -135,6 +135,16 @@ void ServerContent::showMore() {
     notifyListeners();
 }
 
+void ServerContent::setShopReviews(const QString& id, const Json& summary) {
+    const auto record = std::ranges::find_if(
+        m_items, [&](const Json& item) { return jsonText(jsonMember(item, "id")) == id; });
+    if (record == m_items.end() || !record->is_object())
+        return;
+    (*record)["reviews"] = summary;
+    ++m_itemsRevision;
+    notifyListeners();
+}
+
 void ServerContent::impression(const QString& id) {
     if (!m_reader || m_impressions.contains(id))
         return;

@@ -68,6 +68,9 @@ public:
     /// Shows one window more of the list.
     void showMore();
 
+    /// Shops: the reviews summary a reviews page reported goes into the shop's record.
+    void setShopReviews(const QString& id, const Json& summary);
+
     /// News only.
     const std::shared_ptr<NewsReader>& reader() const { return m_reader; }
     /// The last load of the statistics that this list started.

@@ -11,6 +11,7 @@
 #include "engine/ui/theme.h"
 #include "library/article_reading_place.h"
 #include "scopes/usage_scope.h"
+#include "screens/material_video.h"
 
 #include <QUrl>
 
@@ -127,6 +128,13 @@ Task<> LibraryMaterialScreen::read(int generation) {
         if (m_generation != generation)
             co_return;
 
+        const LibraryVideoOptions videoOptions{
+            .materialId = m_options.id,
+            .accountId = *accountId,
+            .image = jsonText(jsonMember(material, "image")).value_or(QString()),
+            .chapterText = reading->index().text(),
+            .visit = m_visit.get(),
+        };
         ArticleReadingPlace::Options options{
             .store = ReadingPlaceStore(*accountId),
             .visit = m_visit.get(),
@@ -140,6 +148,7 @@ Task<> LibraryMaterialScreen::read(int generation) {
             .reload = [this] { load(); },
             .reading = reading,
             .leading = backButton(this),
+            .above = libraryVideoBlock(m_backend, MaterialVideo::of(material, true), videoOptions),
         };
         auto* reader = new ArticleReadingPlace(std::move(options));
         setBody(reader);

@@ -479,8 +479,8 @@ QWidget* MaterialScreen::header(bool news) {
 QWidget* MaterialScreen::newsPage() {
     const QString title = textOf(m_material, "title");
     const QString summary = textOf(m_material, "summary");
-    const NewsConnections connections =
-        NewsConnections::parse(textOf(m_material, "body"), m_options.id, feed(), summary, title);
+    const NewsConnections connections = NewsConnectionsMemo::shared().connections(
+        textOf(m_material, "body"), m_options.id, feed(), summary, title);
     auto* below = new Column({}, {.align = Align::stretch});
     below->add(new NewsExtras(
         connections, [this](const QString& id) { openPublic(id); },

@@ -49,6 +49,7 @@ public:
     ~MaterialScreen() override;
 
     const QString& id() const { return m_options.id; }
+    const Options& options() const { return m_options; }
     bool library() const { return m_options.library; }
 
     /// The record shown, or null while loading or after a failure.

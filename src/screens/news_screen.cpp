@@ -36,9 +36,13 @@ QWidget* todayButton(QWidget* owner, bool compact) {
         if (self)
             openToday(self);
     };
+    QWidget* button = nullptr;
     if (compact)
-        return new IconButton(new IllustratedIcon(Glyph::calendar, 19), "Сегодня", open);
-    return new TonalButton(new IllustratedIcon(Glyph::calendar, 19), "Сегодня", open);
+        button = new IconButton(new IllustratedIcon(Glyph::calendar, 19), "Сегодня", open);
+    else
+        button = new TonalButton(new IllustratedIcon(Glyph::calendar, 19), "Сегодня", open);
+    button->setObjectName("open-today");
+    return button;
 }
 
 /// One of the two contacts in the messenger.
@@ -148,7 +152,7 @@ private:
 } // namespace
 
 TodayShortcut::TodayShortcut(AppBackend& /*backend*/, bool compact) {
-    setObjectName("openToday");
+    setObjectName("todayShortcut");
     add(todayButton(this, compact));
 }
 
@@ -193,7 +197,7 @@ private:
         if (m_openStartGuide) {
             auto* guide = new TextButton(new IllustratedIcon(Glyph::compass, 19), "С чего начать",
                                          m_openStartGuide);
-            guide->setObjectName("newsStartGuide");
+            guide->setObjectName("news-start-guide");
             guide->setMinimumSize(48, 48);
             wrap->add(guide);
         }

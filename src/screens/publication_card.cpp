@@ -205,6 +205,12 @@ QWidget* PublicationCard::tracked() {
     return this;
 }
 
+void PublicationCard::setList(std::shared_ptr<const std::vector<Json>> readable,
+                              QStringList order) {
+    m_options.readable = std::move(readable);
+    m_options.order = std::move(order);
+}
+
 void PublicationCard::open() {
     Navigator* navigator = Navigator::of(this);
     if (!navigator || !m_options.backend)
@@ -213,10 +219,16 @@ void PublicationCard::open() {
     if (m_id.isEmpty())
         return;
     AppBackend* backend = m_options.backend;
-    PublicNewsCache* cache = m_options.cache;
+    MaterialScreen::Options material{
+        .id = m_id,
+        .newsCache = m_options.cache,
+        .savedFeed = m_options.offline,
+        .feedItems = m_options.readable ? *m_options.readable : std::vector<Json>(),
+        .visibleIds = m_options.order,
+    };
     navigator->push(std::make_unique<PageRoute>(
-        [backend, cache, id = m_id](QWidget*) -> QWidget* {
-            return new MaterialScreen(*backend, {.id = id, .newsCache = cache});
+        [backend, material = std::move(material)](QWidget*) -> QWidget* {
+            return new MaterialScreen(*backend, material);
         },
         "material"));
 }

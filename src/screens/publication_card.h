@@ -42,6 +42,10 @@ public:
     explicit PublicationCard(Options options);
 
     const QString& id() const { return m_id; }
+    const Options& options() const { return m_options; }
+    /// What the reading screen gets besides the card's own item: the list may change it without
+    /// building the card again.
+    void setList(std::shared_ptr<const std::vector<Json>> readable, QStringList order);
     /// The widget for the list: the card, wrapped to report its impression when it may.
     QWidget* tracked();
 

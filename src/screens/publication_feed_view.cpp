@@ -1,15 +1,24 @@
 #include "screens/publication_feed_view.h"
 
+#include "data/news_consent.h"
 #include "engine/runtime/task.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/navigator.h"
+#include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/text_scaler.h"
+#include "news/news_connections.h"
 #include "news/news_controls.h"
+#include "screens/material_screen.h"
+#include "screens/news_gallery.h"
 #include "screens/publication_card.h"
+#include "screens/shop_reviews.h"
+#include "screens/shop_showcase.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
+#include "widgets/open_external.h"
 #include "widgets/page_layout.h"
 
 #include <QGuiApplication>
@@ -52,6 +61,22 @@ QString idOf(const Json& item) {
 
 } // namespace
 
+std::shared_ptr<std::vector<Json>> FeedSearchIndex::readable(const ServerContent& content) {
+    const std::pair state{content.itemsRevision(), content.offline()};
+    if (m_readable && m_readableContent == &content && m_readableState == state)
+        return m_readable;
+    m_readableContent = &content;
+    m_readableState = state;
+    m_readable = std::make_shared<std::vector<Json>>();
+    if (content.isNews()) {
+        for (const Json& item : content.items()) {
+            if (!content.offline() || content.textIds().contains(idOf(item)))
+                m_readable->push_back(item);
+        }
+    }
+    return m_readable;
+}
+
 FeedSelection selectFeed(const ServerContent& content, FeedSearchIndex& index) {
     FeedSelection selection;
     const auto& reader = content.reader();
@@ -81,12 +106,8 @@ FeedSelection selectFeed(const ServerContent& content, FeedSearchIndex& index) {
                                     < reader->rank(idOf(*b)).value_or(INT_MAX);
                          });
     }
-    selection.readable = std::make_shared<std::vector<Json>>();
+    selection.readable = index.readable(content);
     if (content.isNews()) {
-        for (const Json& item : items) {
-            if (!content.offline() || content.textIds().contains(idOf(item)))
-                selection.readable->push_back(item);
-        }
         for (const Json* item : selection.filtered) {
             const QString id = idOf(*item);
             if (!content.offline() || content.textIds().contains(id))
@@ -124,14 +145,22 @@ PublicationFeedView::PublicationFeedView(ServerContent& content, AppBackend& bac
     auto* refresh = new IconButton(Icons::refresh, "Обновить", [this] { spawn(m_content.load()); });
     refresh->setObjectName("newsRefresh");
     m_refresh = refresh;
-    m_searchRow = new Row({expanded(m_search), refresh}, {.spacing = 8});
+    m_gallery = new Column({});
+    m_searchRow = new Row({expanded(m_search), m_gallery, refresh}, {.spacing = 8});
     m_notices = new Column({}, {.spacing = 8});
+    m_progress = new Column({});
     m_body = new Column({}, {.spacing = 14});
+    m_cards = new Column({}, {.spacing = 14});
+    m_cards->setObjectName("newsCards");
+    m_footer = new Column({});
 
     add(m_savedLine);
     add(m_searchRow);
     add(m_notices);
+    add(m_progress);
     add(m_body);
+    add(m_cards);
+    add(m_footer);
     content.addListener(this, [this] { rebuild(); });
     rebuild();
 }
@@ -171,6 +200,7 @@ void PublicationFeedView::rebuild() {
         return;
     }
 
+    updateGallery(selection);
     m_notices->clear();
     if (controls && m_content.isNews()) {
         m_notices->add(new NewsFilters(selection.filter, m_content.reader(), m_content.offline(),
@@ -194,13 +224,60 @@ void PublicationFeedView::rebuild() {
     }
     m_notices->setVisible(controls && m_content.isNews());
 
-    m_body->clear();
+    m_progress->clear();
     if (manual && !m_content.error()) {
         auto* bar = new LinearProgressIndicator();
         bar->setAccessibleName("Загружаем новости");
-        m_body->add(bar);
+        m_progress->add(bar);
     }
-    m_body->add(buildBody(selection));
+    m_progress->setVisible(manual && !m_content.error());
+
+    m_body->clear();
+    QWidget* body = buildBody(selection);
+    if (body)
+        m_body->add(body);
+    m_body->setVisible(body != nullptr);
+    const bool cards = !body && m_content.isNews();
+    showCards(cards ? selection : FeedSelection());
+    m_cards->setVisible(cards);
+    m_footer->setVisible(cards);
+}
+
+void PublicationFeedView::updateGallery(const FeedSelection& selection) {
+    const bool offered = m_content.isNews() && !m_content.offline() && selection.readable;
+    const std::pair state{m_content.itemsRevision(), m_content.offline()};
+    if (offered && m_galleryState != state) {
+        m_galleryState = state;
+        m_gallery->clear();
+        const QPointer<PublicationFeedView> self(this);
+        QWidget* button =
+            newsGalleryButton(m_backend, *selection.readable, [self](const QString& id) {
+                if (self)
+                    self->openFromGallery(id);
+            });
+        m_hasGallery = button->objectName() == "newsGalleryButton";
+        m_gallery->add(button);
+    }
+    // Without humour publications the button stays hidden and the row keeps no room for it.
+    m_gallery->setVisible(offered && m_hasGallery);
+}
+
+void PublicationFeedView::openFromGallery(const QString& id) {
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    MaterialScreen::Options options{.id = id, .newsCache = m_cache, .savedFeed = false};
+    options.feedItems = *m_index.readable(m_content);
+    for (const Json& item : options.feedItems)
+        if (const auto memeId = jsonText(jsonMember(item, "id"));
+            memeId && NewsConnections::isMeme(item))
+            options.visibleIds << *memeId;
+    AppBackend* backend = &m_backend;
+    navigator->push(std::make_unique<PageRoute>(
+        [backend, options = std::move(options)](QWidget*) -> QWidget* {
+            return new MaterialScreen(*backend, options);
+        },
+        "material"));
 }
 
 QWidget* PublicationFeedView::buildBody(const FeedSelection& selection) {
@@ -218,42 +295,128 @@ QWidget* PublicationFeedView::buildBody(const FeedSelection& selection) {
         return buildError();
     if (selection.filtered.empty())
         return buildEmpty(selection);
-    // The shops' showcase belongs to the shops section.
     if (!news)
-        return new Column({});
+        return buildShowcase(selection);
+    return nullptr;
+}
 
-    auto* cards = new Column({}, {.spacing = 14});
+QWidget* PublicationFeedView::buildShowcase(const FeedSelection& selection) {
+    std::vector<Json> shops;
+    shops.reserve(selection.filtered.size());
+    for (const Json* record : selection.filtered)
+        shops.push_back(*record);
+    const QPointer<PublicationFeedView> self(this);
+    AppBackend* backend = &m_backend;
+    return new ShopShowcase({
+        .shops = std::move(shops),
+        .featuredIds = featuredShopIds(m_content.items()),
+        .onOpen =
+            [self](const QString& url) {
+                if (self)
+                    spawn(openExternal(self, url));
+            },
+        .onReviews =
+            [self, backend](const Json& record) {
+                if (!self)
+                    return;
+                const QString id = idOf(record);
+                showShopReviews(self, *backend, record, [self, id](const Json& summary) {
+                    // Only while the list is still there to show it.
+                    if (self)
+                        self->m_content.setShopReviews(id, summary);
+                });
+            },
+        .origin = m_backend.mediaOrigin(),
+    });
+}
+
+void PublicationFeedView::showCards(const FeedSelection& selection) {
     const auto& reader = m_content.reader();
     const int visible = m_content.visibleCount();
     const int shown = std::min<int>(visible, static_cast<int>(selection.filtered.size()));
+    const bool tracking = !m_content.offline() && m_active;
+    const bool consent = NewsConsent::instance().enabled();
     const QPointer<PublicationFeedView> self(this);
+
+    QHash<QString, std::vector<BuiltCard>> built = std::exchange(m_built, {});
+    m_cards->release();
+    QWidget* previous = nullptr;
     for (int n = 0; n < shown; ++n) {
         const Json& item = *selection.filtered[static_cast<std::size_t>(n)];
         const QString id = idOf(item);
-        std::optional<int> rank;
+        CardKey key{.item = item,
+                    .first = n == 0,
+                    .offline = m_content.offline(),
+                    .unavailable = m_content.offline() && !m_content.textIds().contains(id),
+                    .tracked = tracking && consent,
+                    .reader = reader.get()};
         if (selection.filter == NewsFilter::popular && reader)
-            rank = reader->rank(id);
-        std::function<void()> onVisible;
-        if (!m_content.offline() && m_active)
-            onVisible = [self, id] {
-                if (self)
-                    self->m_content.impression(id);
-            };
-        auto* card = new PublicationCard({
-            .item = item,
-            .reader = reader,
-            .rank = rank,
-            .onVisible = std::move(onVisible),
-            .first = n == 0,
-            .backend = &m_backend,
-            .cache = m_cache,
-            .offline = m_content.offline(),
-            .unavailable = m_content.offline() && !m_content.textIds().contains(id),
-            .readable = selection.readable,
-            .order = selection.order,
+            key.rank = reader->rank(id);
+        if (reader) {
+            key.read = reader->isRead(id);
+            key.favorite = reader->favorite(id);
+        }
+
+        std::optional<BuiltCard> card;
+        auto& candidates = built[id];
+        const auto same = std::ranges::find_if(candidates, [&](const BuiltCard& candidate) {
+            return candidate.widget && candidate.card && candidate.key == key;
         });
-        cards->add(card->tracked());
+        if (same != candidates.end()) {
+            card = std::move(*same);
+            candidates.erase(same);
+            card->card->setList(selection.readable, selection.order);
+        } else {
+            std::function<void()> onVisible;
+            if (tracking)
+                onVisible = [self, id] {
+                    if (self)
+                        self->m_content.impression(id);
+                };
+            auto* made = new PublicationCard({
+                .item = item,
+                .reader = reader,
+                .rank = key.rank,
+                .onVisible = std::move(onVisible),
+                .first = key.first,
+                .backend = &m_backend,
+                .cache = m_cache,
+                .offline = key.offline,
+                .unavailable = key.unavailable,
+                .readable = selection.readable,
+                .order = selection.order,
+            });
+            card = BuiltCard{.key = std::move(key), .widget = made->tracked(), .card = made};
+        }
+        m_cards->add(card->widget.data());
+        card->widget->show();
+        // Cards shown again keep their old place among the children and in the focus chain
+        // otherwise, which assistive tools and Tab follow.
+        card->widget->raise();
+        if (previous)
+            QWidget::setTabOrder(previous, card->widget);
+        previous = card->widget;
+        m_built[id].push_back(std::move(*card));
     }
+
+    // Cards left over wait hidden for the next keystroke, a few windows of them at most.
+    int kept = 0;
+    for (auto [id, candidates] : built.asKeyValueRange()) {
+        for (BuiltCard& candidate : candidates) {
+            if (!candidate.widget)
+                continue;
+            if (kept < 3 * ServerContent::window) {
+                candidate.widget->hide();
+                m_built[id].push_back(std::move(candidate));
+                ++kept;
+            } else {
+                candidate.widget->hide();
+                candidate.widget->deleteLater();
+            }
+        }
+    }
+
+    m_footer->clear();
     const int total = static_cast<int>(selection.filtered.size());
     const auto& archive = m_content.archive();
     if (total > visible) {
@@ -261,15 +424,14 @@ QWidget* PublicationFeedView::buildBody(const FeedSelection& selection) {
             new OutlinedButton(QStringLiteral("Показать ещё · %1 из %2").arg(visible).arg(total),
                                [this] { m_content.showMore(); });
         more->setObjectName("newsShowMore");
-        cards->add(more);
-    } else if (!m_content.offline() && archive && archive->next) {
+        m_footer->add(more);
+    } else if (!m_content.offline() && archive && archive->next && !selection.filtered.empty()) {
         auto* earlier = new OutlinedButton("Загрузить более ранние выпуски",
                                            [this] { spawn(m_content.load(true)); });
         earlier->setObjectName("newsLoadEarlier");
         earlier->setEnabled(m_content.newsLoad() != ServerContent::NewsLoad::manual);
-        cards->add(earlier);
+        m_footer->add(earlier);
     }
-    return cards;
 }
 
 QWidget* PublicationFeedView::buildEmpty(const FeedSelection& selection) {

@@ -3,12 +3,17 @@
 #include "engine/ui/flex.h"
 #include "news/server_content.h"
 
+#include <QHash>
+#include <QPointer>
+
 namespace veltram {
 
 namespace engine {
 class Text;
 class TextField;
 } // namespace engine
+
+class PublicationCard;
 
 /// What the news list shows of its state: the filter in effect, the publications that pass it and
 /// the search, and which of them can be read.
@@ -30,11 +35,16 @@ class FeedSearchIndex {
 public:
     /// Folds again only when the list is not the one folded last.
     const std::vector<QString>& texts(const ServerContent& content);
+    /// The publications the reading screen may use, gathered again only for another list.
+    std::shared_ptr<std::vector<Json>> readable(const ServerContent& content);
 
 private:
     const ServerContent* m_content = nullptr;
     std::optional<int> m_revision;
     std::vector<QString> m_texts;
+    const ServerContent* m_readableContent = nullptr;
+    std::optional<std::pair<int, bool>> m_readableState;
+    std::shared_ptr<std::vector<Json>> m_readable;
 };
 
 FeedSelection selectFeed(const ServerContent& content, FeedSearchIndex& index);
@@ -51,11 +61,37 @@ public:
     void setActive(bool active);
 
 private:
+    /// What a card was built for: one built for the same may be shown again as it is.
+    struct CardKey {
+        Json item;
+        std::optional<int> rank;
+        bool first = false;
+        bool offline = false;
+        bool unavailable = false;
+        bool tracked = false;
+        const NewsReader* reader = nullptr;
+        /// The mark buttons show these as they were built.
+        bool read = false;
+        bool favorite = false;
+
+        bool operator==(const CardKey&) const = default;
+    };
+    struct BuiltCard {
+        CardKey key;
+        /// What the list shows: the card, or the wrapper that reports its impression.
+        QPointer<QWidget> widget;
+        QPointer<PublicationCard> card;
+    };
+
     void rebuild();
     QWidget* buildBody(const FeedSelection& selection);
+    void showCards(const FeedSelection& selection);
+    QWidget* buildShowcase(const FeedSelection& selection);
     QWidget* buildEmpty(const FeedSelection& selection);
     QWidget* buildError();
     void clearSearch(bool resetCategory);
+    void updateGallery(const FeedSelection& selection);
+    void openFromGallery(const QString& id);
 
     ServerContent& m_content;
     AppBackend& m_backend;
@@ -67,8 +103,18 @@ private:
     QWidget* m_searchRow;
     engine::TextField* m_search;
     QWidget* m_refresh;
+    engine::Column* m_gallery;
+    /// The list the gallery button was made for.
+    std::optional<std::pair<int, bool>> m_galleryState;
+    bool m_hasGallery = false;
     engine::Column* m_notices;
+    engine::Column* m_progress;
     engine::Column* m_body;
+    engine::Column* m_cards;
+    engine::Column* m_footer;
+    /// The cards of the last lists shown, by publication id, so that typing in the search shows
+    /// the cards it already has instead of building them again.
+    QHash<QString, std::vector<BuiltCard>> m_built;
 };
 
 } // namespace veltram

@@ -2,6 +2,8 @@
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/route.h"
+#include "news/server_content.h"
+#include "screens/publication_feed_view.h"
 
 namespace veltram {
 namespace {
@@ -23,11 +25,30 @@ AlertDialogOptions entryDialog(const TypedRoute<bool>& route) {
     };
 }
 
+Column* shopsContent() {
+    auto* column = new Column({}, {.align = Align::stretch});
+    column->setObjectName("shopsContent");
+    return column;
+}
+
 } // namespace
 
-ShopsScreen::ShopsScreen(AppBackend&)
-    : SectionPage(AppSection::shops, "Сайты, проверенные Велтрамом. Для перехода на сайт, "
-                                     "возможно, потребуется VPN") {}
+ShopsScreen::ShopsScreen(AppBackend& backend)
+    : PageLayout(shopsContent()),
+      m_content(std::make_unique<ServerContent>(backend, ServerContent::shopsPath, std::nullopt)) {
+    setObjectName("shops");
+    auto* column = findChild<Column*>("shopsContent");
+    m_feed = new PublicationFeedView(*m_content, backend, nullptr);
+    column->add(new PageHeading("Магазины", "Сайты, проверенные Велтрамом. Для перехода на сайт, "
+                                            "возможно, потребуется VPN"));
+    column->add(gap(18));
+    column->add(m_feed);
+}
+
+// The list goes before the state it shows.
+ShopsScreen::~ShopsScreen() {
+    delete m_feed;
+}
 
 ShopEntryDialog::ShopEntryDialog(const engine::TypedRoute<bool>& route)
     : AlertDialog(entryDialog(route)) {

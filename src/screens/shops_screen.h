@@ -3,14 +3,28 @@
 #include "backend/app_backend.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/route.h"
-#include "screens/section_page.h"
+#include "widgets/page_layout.h"
+
+#include <memory>
 
 namespace veltram {
 
-/// The page of the shops section.
-class ShopsScreen : public SectionPage {
+class PublicationFeedView;
+class ServerContent;
+
+/// The page of the shops section: its heading and the shops the service lists, as a showcase.
+class ShopsScreen : public PageLayout {
+    Q_OBJECT
+
 public:
     explicit ShopsScreen(AppBackend& backend);
+    ~ShopsScreen() override;
+
+    ServerContent& content() { return *m_content; }
+
+private:
+    std::unique_ptr<ServerContent> m_content;
+    PublicationFeedView* m_feed;
 };
 
 /// Asks for the user's age before the shops; closes its route with true only on confirmation.

@@ -1,5 +1,7 @@
 #include "screens/training_day_editor.h"
 
+#include "athlete/gym/workout_exercise_picker.h"
+#include "athlete/gym/workout_guide_button.h"
 #include "athlete/gym/workout_rest.h"
 #include "athlete/gym/workout_set_dialog.h"
 #include "engine/runtime/errors.h"
@@ -12,6 +14,7 @@
 #include "screens/tool_page.h"
 #include "training/workout_exercise_guide.h"
 #include "training/workout_format.h"
+#include "training/workout_program_import.h"
 #include "training/workout_share_text.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
@@ -22,6 +25,12 @@
 namespace veltram {
 
 using namespace engine;
+
+namespace {
+
+constexpr int titleLimit = 100;
+
+} // namespace
 
 QString trainingDaySetSummary(const WorkoutExercise& exercise, const WorkoutSet& set) {
     const bool needsWeight = set.kg() == 0 && exercise.kind() != LoadKind::bodyweight;
@@ -39,19 +48,32 @@ TrainingDayEditor::TrainingDayEditor(TypedRoute<bool> route, TrainingDayEditorOp
     : m_route(route), m_options(std::move(options)), m_exercises(m_options.exercises),
       m_editedTitle(m_options.title.trimmed()),
       m_titleError(new Text({}, textTheme().bodySmall.withColor(colorScheme().error))),
+      m_titleCounter(new Text({}, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))),
       m_cards(new Column({}, {.spacing = 12})) {
     setObjectName("trainingDayEditor");
     const QPointer self(this);
     m_titleField = new TextField({.label = "Название занятия",
                                   .text = m_options.title,
-                                  .onChanged = [self](const QString& text) {
-                                      if (!self)
-                                          return;
-                                      self->m_editedTitle = text.trimmed();
-                                      self->rebuild();
-                                  }});
+                                  .onChanged =
+                                      [self](const QString& text) {
+                                          if (!self)
+                                              return;
+                                          self->m_editedTitle = text.trimmed();
+                                          self->rebuild();
+                                      },
+                                  .onSubmitted =
+                                      [self] {
+                                          if (self)
+                                              self->m_titleField->editor()->clearFocus();
+                                      }});
     m_titleField->setObjectName("dayTitle");
-    m_titleField->editor()->setMaxLength(100);
+    m_titleField->editor()->setMaxLength(titleLimit);
+    m_titleCounter->setObjectName("dayTitleCounter");
+    m_addExercise = new TextButton(Icons::addCircle, "Добавить упражнение", [self] {
+        if (self)
+            spawn(self->pick(std::nullopt));
+    });
+    m_addExercise->setObjectName("addExercise");
     m_save = new FilledButton(Icons::check, "Сохранить план", [self] {
         if (self)
             spawn(self->save());
@@ -65,11 +87,11 @@ TrainingDayEditor::TrainingDayEditor(TypedRoute<bool> route, TrainingDayEditorOp
     add(new SensitiveAppBar(
         {.leading = backButton(), .title = "Редактировать день", .actions = {m_share}}));
     add(expanded(new PageLayout(
-        new Column({m_titleField, m_titleError,
+        new Column({m_titleField, new Row({m_titleError, spacer(), m_titleCounter}, {.spacing = 8}),
                     new Text("Изменения появятся в новых тренировках. Завершённые тренировки "
                              "останутся прежними",
                              textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant)),
-                    m_cards, new Row({m_save})},
+                    m_cards, new Row({m_addExercise}), new Row({m_save})},
                    {.spacing = 16}),
         760, Qt::AlignTop | Qt::AlignLeft)));
     rebuild();
@@ -85,6 +107,27 @@ void TrainingDayEditor::change(const std::function<void(QList<WorkoutExercise>&)
     modification(m_exercises);
     m_changed = true;
     rebuild();
+}
+
+Task<> TrainingDayEditor::pick(std::optional<qsizetype> index) {
+    if (m_saving || (index && *index >= m_exercises.size()))
+        co_return;
+    const QPointer self(this);
+    // Nothing already planned can be picked again, the one being replaced included.
+    QSet<QString> present;
+    for (const WorkoutExercise& exercise : m_exercises)
+        present.insert(exercise.key());
+    const std::optional<WorkoutExercise> chosen =
+        co_await pickWorkoutExercise(this, m_options.history, present);
+    if (!self || !chosen)
+        co_return;
+    self->change([&](QList<WorkoutExercise>& exercises) {
+        if (!index) {
+            exercises.append(exerciseForTrainingPlan(*chosen));
+        } else if (*index < exercises.size()) {
+            exercises[*index] = exerciseForTrainingPlan(*chosen, exercises[*index]);
+        }
+    });
 }
 
 Task<> TrainingDayEditor::editSets(qsizetype index, bool add, std::optional<qsizetype> row) {
@@ -174,7 +217,9 @@ QWidget* TrainingDayEditor::exerciseCard(qsizetype index) {
                                   self->rebuild();
                               }}));
     if (expanded) {
-        column->add(new WorkoutRest(
+        if (QWidget* guide = makeWorkoutExerciseGuideButton(exercise))
+            column->add(new Row({guide}));
+        auto* rest = new WorkoutRest(
             exercise,
             [self, index](std::optional<int> seconds) {
                 if (!self)
@@ -186,14 +231,22 @@ QWidget* TrainingDayEditor::exerciseCard(qsizetype index) {
                         {.restSeconds = seconds, .clearRestSeconds = !seconds});
                 });
             },
-            false));
+            false);
+        rest->setObjectName("rest-" + exercise.key());
+        column->add(rest);
+        auto* replace = new TextButton({}, "Заменить упражнение", [self, index] {
+            if (self)
+                spawn(self->pick(index));
+        });
+        replace->setObjectName("replaceExercise");
+        replace->setEnabled(!m_saving);
         auto* same = new TextButton({}, "Задать одинаковые подходы", [self, index] {
             if (self)
                 spawn(self->editSets(index, false, std::nullopt));
         });
         same->setObjectName("sameSets");
         same->setEnabled(!m_saving);
-        column->add(new Wrap({same}, {.spacing = 8}));
+        column->add(new Wrap({replace, same}, {.spacing = 8}));
         const QList<WorkoutSet>& sets = exercise.sets();
         for (qsizetype j = 0; j < sets.size(); ++j) {
             auto* remove = new IconButton(
@@ -241,10 +294,13 @@ QWidget* TrainingDayEditor::exerciseCard(qsizetype index) {
 void TrainingDayEditor::rebuild() {
     m_titleError->setText(m_editedTitle.isEmpty() ? QString("Введите название") : QString());
     m_titleError->setVisible(m_editedTitle.isEmpty());
+    m_titleCounter->setText(QString::number(m_titleField->text().size()) + "/"
+                            + QString::number(titleLimit));
     m_titleField->setEnabled(!m_saving);
     m_cards->clear();
     for (qsizetype i = 0; i < m_exercises.size(); ++i)
         m_cards->add(exerciseCard(i));
+    m_addExercise->setEnabled(!m_saving);
     m_save->setLabel(m_saving ? "Сохраняем…" : "Сохранить план");
     m_save->setEnabled(canSave());
     m_share->setVisible(!m_exercises.isEmpty());

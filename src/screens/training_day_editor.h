@@ -38,6 +38,8 @@ public:
 
 private:
     void change(const std::function<void(QList<WorkoutExercise>&)>& modification);
+    /// Without an index appends the picked exercise; with one, it takes that exercise's place.
+    Task<> pick(std::optional<qsizetype> index);
     Task<> editSets(qsizetype index, bool add, std::optional<qsizetype> row);
     Task<> save();
     void share();
@@ -53,8 +55,10 @@ private:
     QSet<QString> m_expanded;
     engine::TextField* m_titleField;
     engine::Text* m_titleError;
+    engine::Text* m_titleCounter;
     engine::Column* m_cards;
     QWidget* m_share;
+    engine::Button* m_addExercise;
     engine::Button* m_save;
 };
 

@@ -1,12 +1,16 @@
 #include "screens/training_program_detail.h"
 
 #include "athlete/day/plan_day.h"
+#include "athlete/gym/workout_guide_button.h"
 #include "athlete/gym/workout_launch.h"
 #include "engine/runtime/errors.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/dialog_route.h"
+#include "engine/ui/frame_scheduler.h"
+#include "engine/ui/list_tile.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
@@ -14,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
 #include "scopes/privacy.h"
+#include "screens/source_link.h"
 #include "screens/tool_page.h"
 #include "screens/training_day_editor.h"
 #include "training/workout_exercise_guide.h"
@@ -23,6 +28,7 @@
 #include "training/workout_share_text.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
+#include "widgets/selectable_text.h"
 #include "widgets/switch_tile.h"
 #include "widgets/training_load_error.h"
 
@@ -55,20 +61,24 @@ QWidget* exercisePlan(const QList<WorkoutExercise>& exercises,
                            textTheme().bodySmall));
     for (const WorkoutExercise& exercise : exercises) {
         plan->add(new Divider);
-        plan->add(new Text(workoutExerciseTitle(exercise), textTheme().titleSmall));
+        auto* lines = new Column({}, {.spacing = 2});
+        lines->add(new Text(workoutExerciseTitle(exercise), textTheme().titleSmall));
         const TrainingPrescription* target = nullptr;
         for (const TrainingPrescription& prescription : targets) {
             if (prescription.exercise.key() == exercise.key())
                 target = &prescription;
         }
         if (target) {
-            plan->add(new Text(trainingTargetLabel(*target),
-                               textTheme().bodyMedium.withColor(colorScheme().primary)));
-            plan->add(new Text(trainingEffortLabel(*target),
-                               textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
+            lines->add(new Text(trainingTargetLabel(*target),
+                                textTheme().bodyMedium.withColor(colorScheme().primary)));
+            lines->add(new Text(trainingEffortLabel(*target),
+                                textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
         } else {
-            plan->add(new Text(plannedExerciseSummary(exercise), textTheme().bodyMedium));
+            lines->add(new Text(plannedExerciseSummary(exercise), textTheme().bodyMedium));
         }
+        plan->add(
+            new Row({expanded(lines), makeWorkoutExerciseGuideButton(exercise, {.iconOnly = true})},
+                    {.spacing = 8}));
     }
     return plan;
 }
@@ -99,14 +109,40 @@ QString shareDay(const TrainingDay& day, bool done, const std::optional<Training
     return lines.join('\n');
 }
 
+/// Where the built-in plans' loads, volumes and progressions come from.
+Task<> showTrainingSources(QWidget* context) {
+    co_await showDialog<bool>(context, [](const TypedRoute<bool>& route) -> QWidget* {
+        auto* links = new Column(
+            {new Text("Планы на две недели составлены для «Divarivu». Исследования помогли "
+                      "выбрать нагрузку, число подходов и отдых.",
+                      textTheme().bodyMedium),
+             sourceLinkButton("Рекомендации ACSM по силовым тренировкам",
+                              "https://doi.org/10.1249/MSS.0b013e3181915670"),
+             sourceLinkButton("Объём и частота тренировок",
+                              "https://doi.org/10.1080/02640414.2016.1210197"),
+             sourceLinkButton("Подходы с запасом повторений",
+                              "https://doi.org/10.1519/JSC.0000000000001049"),
+             sourceLinkButton("Прогрессия по весу или повторениям",
+                              "https://doi.org/10.7717/peerj.14142"),
+             sourceLinkButton("Примеры программ NSCA", "https://www.nsca.com/")},
+            {.spacing = 8});
+        links->setObjectName("trainingSources");
+        auto* close = new TextButton("Закрыть", route.closing(true));
+        close->setObjectName("closeSources");
+        return new AlertDialog(
+            {.title = "Источники методики", .content = links, .actions = {close}});
+    }).result();
+}
+
 } // namespace
 
 TrainingProgramDetail::TrainingProgramDetail(TrainingProgramDetailOptions options)
-    : m_options(std::move(options)), m_body(new Column({}, {.spacing = 16})) {
+    : m_options(std::move(options)), m_bar(new Column), m_body(new Column({}, {.spacing = 16})) {
     setObjectName("trainingProgramDetail");
     if (!m_options.progress)
         m_options.progress = std::make_shared<TrainingProgressStore>();
-    add(new SensitiveAppBar({.leading = backButton(), .title = "Программа тренировок"}));
+    add(m_bar);
+    fitTitle();
     add(expanded(new PageLayout(m_body, 820, Qt::AlignTop | Qt::AlignLeft)));
     rebuild();
     spawn(restore());
@@ -315,22 +351,22 @@ QWidget* TrainingProgramDetail::marksBlock(const TrainingChecklist& checklist) {
         return new LinearProgressIndicator;
     const TrainingProgram& details = m_loaded->details;
     auto* block = new Column({}, {.spacing = 8});
-    auto* pin =
-        new OutlinedButton({}, m_pinned ? "Снять закрепление" : "Закрепить программу", [self] {
-            if (!self)
-                return;
-            const bool pinned = self->m_pinned;
-            const auto progress = self->m_options.progress;
-            const QString id = self->m_options.program.id();
-            spawn(self->save([self, pinned, progress, id]() -> Task<> {
-                if (pinned)
-                    co_await progress->unpin(id);
-                else
-                    co_await progress->pin(id);
-                if (self)
-                    self->m_pinned = !pinned;
-            }));
-        });
+    auto* pin = new OutlinedButton(m_pinned ? Icons::pushPinFilled : Icons::pushPin,
+                                   m_pinned ? "Снять закрепление" : "Закрепить программу", [self] {
+                                       if (!self)
+                                           return;
+                                       const bool pinned = self->m_pinned;
+                                       const auto progress = self->m_options.progress;
+                                       const QString id = self->m_options.program.id();
+                                       spawn(self->save([self, pinned, progress, id]() -> Task<> {
+                                           if (pinned)
+                                               co_await progress->unpin(id);
+                                           else
+                                               co_await progress->pin(id);
+                                           if (self)
+                                               self->m_pinned = !pinned;
+                                       }));
+                                   });
     pin->setObjectName("pinProgram");
     pin->setEnabled(!m_busy);
     QWidget* share = nullptr;
@@ -369,6 +405,14 @@ QWidget* TrainingProgramDetail::marksBlock(const TrainingChecklist& checklist) {
         next->setObjectName("nextLine");
         next->setAccessibleName(line);
         block->add(next);
+        if (line != m_nextLine) {
+            m_nextLine = line;
+            const QPointer<QWidget> shown(next);
+            afterNextFrame(next, [shown] {
+                if (shown)
+                    announce(shown);
+            });
+        }
     }
     if (!checklist.entries().isEmpty()) {
         block->add(named(new Text("Выполнено " + QString::number(checklist.doneCount()) + " из "
@@ -395,7 +439,7 @@ QWidget* TrainingProgramDetail::dayCard(const TrainingChecklist::Entry& entry,
     auto* content = new Column({}, {.spacing = 10});
     content->add(
         new Row({expanded(new Text(edit.title.value_or(day.title()), textTheme().titleMedium)),
-                 entry.done ? new Icon(Icons::check, 22, colorScheme().primary) : nullptr},
+                 entry.done ? new Icon(Icons::checkCircle, 22, colorScheme().primary) : nullptr},
                 {.spacing = 8}));
     auto action = [self, id](Task<> (TrainingProgramDetail::*run)(QString)) {
         return [self, id, run] {
@@ -437,35 +481,39 @@ QWidget* TrainingProgramDetail::dayCard(const TrainingChecklist::Entry& entry,
         content->add(
             exercisePlan(day.exercises().value_or(QList<WorkoutExercise>{}), day.prescriptions()));
     else
-        content->add(new Text(day.text()));
+        content->add(named(new SelectableText(day.text(), textTheme().bodyMedium), "dayText"));
     if (!day.text().isEmpty() && (!day.prescriptions().isEmpty() || editExercises)) {
         const QString heading =
             day.prescriptions().isEmpty() ? "Исходный план" : "Памятка к тренировке";
-        auto* note = new Text(day.text(), textTheme().bodySmall);
-        note->setVisible(false);
-        const QPointer<Text> shown(note);
-        auto* toggle = new TextButton(Icons::chevronDown, heading, [shown] {
-            if (shown)
-                shown->setVisible(!shown->isVisible());
-        });
-        content->add(toggle);
-        content->add(note);
+        const bool open = m_openNotes.contains(id);
+        auto* toggle =
+            new TextButton(open ? Icons::chevronUp : Icons::chevronDown, heading, [self, id] {
+                if (!self)
+                    return;
+                if (!self->m_openNotes.remove(id))
+                    self->m_openNotes.insert(id);
+                self->rebuild();
+            });
+        toggle->setObjectName("dayNoteToggle");
+        content->add(new Row({toggle}));
+        if (open)
+            content->add(named(new SelectableText(day.text(), textTheme().bodySmall), "dayNote"));
     }
     if (entry.done) {
         const auto progress = m_options.progress;
         const QString programId = m_options.program.id();
-        auto* mark =
-            new SwitchTile("Тренировка выполнена", "Снимите отметку, чтобы вернуть день в план",
-                           true, [self, progress, programId, id](bool wanted) {
-                               if (!self || wanted)
-                                   return;
-                               spawn(self->save([self, progress, programId, id]() -> Task<> {
-                                   const QStringList done =
-                                       co_await progress->mark(programId, id, false);
-                                   if (self)
-                                       self->m_done = done;
-                               }));
-                           });
+        auto* mark = new SwitchTile(
+            "Тренировка выполнена", "Снимите отметку, чтобы вернуть день в план", true,
+            [self, progress, programId, id](bool wanted) {
+                if (!self || wanted)
+                    return;
+                spawn(self->save([self, progress, programId, id]() -> Task<> {
+                    const QStringList done = co_await progress->mark(programId, id, false);
+                    if (self)
+                        self->m_done = done;
+                }));
+            },
+            true);
         mark->setObjectName("doneMark");
         mark->setEnabled(m_marksLoaded && !m_busy);
         content->add(mark);
@@ -494,6 +542,68 @@ void TrainingProgramDetail::showDay(const QString& dayId) {
     animation->setDuration(250);
     animation->setEndValue(target);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TrainingProgramDetail::resizeEvent(QResizeEvent* event) {
+    Column::resizeEvent(event);
+    fitTitle();
+}
+
+void TrainingProgramDetail::fitTitle() {
+    const int available = width() > 0 ? width() : 1000;
+    const QString title =
+        available >= 250 * textScaler().factor() ? "Программа тренировок" : "Программа";
+    if (m_bar->property("title").toString() == title)
+        return;
+    m_bar->setProperty("title", title);
+    m_bar->clear();
+    m_bar->add(new SensitiveAppBar({.leading = backButton(), .title = title}));
+}
+
+QWidget* TrainingProgramDetail::programGuide(const TrainingGuide& guide) {
+    const QPointer self(this);
+    auto* column = new Column({}, {.spacing = 4});
+    auto* header = new ListTile({.title = "Нагрузка и прогрессия",
+                                 .subtitle = "3 занятия в неделю · день отдыха между ними",
+                                 .trailing = m_guideOpen ? Icons::chevronUp : Icons::chevronDown,
+                                 .onTap =
+                                     [self] {
+                                         if (!self)
+                                             return;
+                                         self->m_guideOpen = !self->m_guideOpen;
+                                         self->rebuild();
+                                     },
+                                 .titleStyle = textTheme().titleMedium});
+    header->setObjectName("programGuideHeader");
+    column->add(header);
+    if (m_guideOpen) {
+        auto* texts = new Column({}, {.spacing = 14, .padding = {16, 0, 16, 8}});
+        const auto section = [texts](const QString& heading, const QString& text) {
+            texts->add(new Column(
+                {new Text(heading, textTheme().titleSmall), new Text(text, textTheme().bodyMedium)},
+                {.spacing = 4}));
+        };
+        section("Неделя 1 · Подберите нагрузку", guide.firstWeek);
+        section("Неделя 2 · Сверьте результат", guide.secondWeek);
+        section("Как повышать нагрузку", guide.progression);
+        if (guide.notice)
+            section("На что обратить внимание", *guide.notice);
+        section("Повторы в запасе",
+                "Если указано «2 повт в запасе», завершите подход, когда могли бы сделать ещё "
+                "примерно два повторения с той же техникой. В дневнике будет нижняя граница "
+                "диапазона. Записывайте фактическое число повторений. Для работы по одной стороне "
+                "записывайте сумму обеих сторон.");
+        auto* sources = new TextButton(Icons::info, "Источники методики", [self] {
+            if (self)
+                spawn(showTrainingSources(self));
+        });
+        sources->setObjectName("trainingSourcesButton");
+        texts->add(new Row({sources}));
+        column->add(texts);
+    }
+    auto* card = new SurfaceCard(column, QMargins(4, 4, 4, 4));
+    card->setObjectName("programGuide");
+    return card;
 }
 
 void TrainingProgramDetail::rebuild() {
@@ -537,6 +647,8 @@ void TrainingProgramDetail::rebuild() {
     }
     if (!details.summary().isEmpty())
         m_body->add(new Text(details.summary()));
+    if (details.guide())
+        m_body->add(programGuide(*details.guide()));
     m_body->add(marksBlock(checklist));
     const TrainingChecklist::Entry* previous = nullptr;
     for (const TrainingChecklist::Entry& entry : checklist.entries()) {

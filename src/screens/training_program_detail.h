@@ -35,6 +35,9 @@ public:
 
     bool busy() const { return m_busy; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     struct Loaded {
         TrainingProgram details;
@@ -53,6 +56,9 @@ private:
     /// Scrolls the day's card to the top of the page.
     void showDay(const QString& dayId);
     void rebuild();
+    /// The app bar's title follows the width.
+    void fitTitle();
+    QWidget* programGuide(const TrainingGuide& guide);
     QWidget* marksBlock(const TrainingChecklist& checklist);
     QWidget* dayCard(const TrainingChecklist::Entry& entry,
                      const TrainingChecklist::Entry* previous);
@@ -70,6 +76,12 @@ private:
     bool m_marksLoaded = false;
     std::optional<QString> m_marksError;
     bool m_busy = false;
+    // What the reader opened stays open when the page is built anew.
+    bool m_guideOpen = false;
+    QSet<QString> m_openNotes;
+    /// The next-workout line last read out, so that a rebuild does not read it again.
+    QString m_nextLine;
+    engine::Column* m_bar;
     engine::Column* m_body;
 };
 

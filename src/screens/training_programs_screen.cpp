@@ -11,6 +11,7 @@
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
+#include "platform/clock.h"
 #include "screens/tool_page.h"
 #include "screens/training_program_detail.h"
 #include "training/training_plan_store.h"
@@ -103,11 +104,13 @@ TrainingProgramsScreen::TrainingProgramsScreen(TrainingProgramsOptions options)
               }
           });
       }()),
+      m_offlineNotice(named(new Text("Показаны программы на этом устройстве"), "offlineNotice")),
       m_pinnedArea(new Column({}, {.spacing = 8})), m_rest(new Column({}, {.spacing = 16})) {
     setObjectName("trainingPrograms");
     if (!m_options.progress)
         m_options.progress = std::make_shared<TrainingProgressStore>();
     add(new PageHeading("Программы тренировок"));
+    add(m_offlineNotice);
     add(m_pinnedArea);
     add(m_rest);
     rebuild();
@@ -217,7 +220,7 @@ void TrainingProgramsScreen::open(const TrainingProgram& program) {
             m_pack.fallbackFetch(m_options.fetch, [offline] { *offline = true; }));
     TrainingProgramDetailOptions detail{
         .program = program,
-        .day = m_options.day.value_or(QDate::currentDate()),
+        .day = m_options.day.value_or(platform::now().localDate()),
         .offline = [offline] { return *offline; },
         .catalog = catalog,
         .progress = m_options.progress,
@@ -368,7 +371,9 @@ QWidget* TrainingProgramsScreen::publishedPart() {
                         "noPrograms"));
         return part;
     }
-    auto* list = new Column({}, {.spacing = 16});
+    // Two cards a row once the list has 700 logical pixels.
+    auto* list = new ValueGrid([](int width) { return width >= 700 ? 2 : 1; }, 16, 16);
+    list->setObjectName("publishedList");
     for (const TrainingProgram& program : ofGoal) {
         list->add(programCard(program, Glyph::dumbbell, program.summary(), [self, program] {
             if (self)
@@ -382,8 +387,7 @@ QWidget* TrainingProgramsScreen::publishedPart() {
 void TrainingProgramsScreen::rebuild() {
     m_rest->clear();
     const QPointer self(this);
-    if (m_options.offlineOnly || m_offlineShown)
-        m_rest->add(named(new Text("Показаны программы на этом устройстве"), "offlineNotice"));
+    m_offlineNotice->setVisible(m_options.offlineOnly || m_offlineShown);
 
     auto* byGoal = new Chip({.label = "По цели",
                              .onTap =
@@ -442,9 +446,9 @@ void TrainingProgramsScreen::rebuild() {
             if (self)
                 self->open(program);
         }));
+        m_rest->add(
+            new Text("Откройте день в плане и нажмите «Начать в дневнике»", textTheme().bodySmall));
     }
-    m_rest->add(
-        new Text("Откройте день в плане и нажмите «Начать в дневнике»", textTheme().bodySmall));
     m_rest->add(publishedPart());
 }
 

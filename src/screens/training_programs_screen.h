@@ -66,6 +66,7 @@ private:
     int m_listGeneration = 0;
     std::optional<QString> m_pinnedId;
     int m_pinRevision = 0;
+    QWidget* m_offlineNotice;
     engine::Column* m_pinnedArea;
     engine::Column* m_rest;
 };

@@ -245,7 +245,8 @@ UsageScreen usageOf(AthleteTool tool) {
 QWidget* buildAthleteTool(AthleteTool tool) {
     switch (tool) {
     case AthleteTool::workout:
-        return new WorkoutJournalScreen;
+        return new WorkoutJournalScreen(platform::service<WorkoutJournal>(),
+                                        [] { return buildTrainingProgramsPage(); });
     case AthleteTool::nutrition:
         return new PendingToolScreen("КБЖУ", "Калории, белки, жиры и углеводы");
     case AthleteTool::measurements:

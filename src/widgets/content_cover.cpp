@@ -2,6 +2,7 @@
 
 #include "backend/media_loader.h"
 #include "engine/runtime/async.h"
+#include "engine/ui/card.h"
 
 #include <QPainter>
 
@@ -81,6 +82,11 @@ void ContentCover::paintEvent(QPaintEvent*) {
                         fitted);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Inside a card the picture keeps to its rounded corners.
+    QPainterPath area;
+    area.addRect(rect());
+    painter.setClipPath(Card::clip(this, area));
     painter.drawImage(target, m_image);
 }
 

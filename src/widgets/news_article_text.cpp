@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace veltram {
 
@@ -130,7 +129,8 @@ QString distinctNewsSummary(const QString& summary, const QString& title, const 
     return folded;
 }
 
-NewsArticleText::NewsArticleText(const QString& text, OpenLink onLink, qreal textFactor) {
+NewsArticleText::NewsArticleText(const QString& text, OpenLink onLink, qreal textFactor)
+    : Column({}, {.align = Align::stretch}) {
     setObjectName("newsArticleText");
     QString normalised = text;
     normalised.replace("\r\n", "\n");
@@ -149,19 +149,18 @@ NewsArticleText::NewsArticleText(const QString& text, OpenLink onLink, qreal tex
             signature = i;
     }
 
-    auto* column = new Column({}, {.align = Align::stretch});
     const QString main =
         trim((signature < 0 ? paragraphs : paragraphs.first(signature)).join("\n\n"));
     if (!main.isEmpty())
-        column->add(new SelectableText(main, articleStyle(textFactor)));
+        add(new SelectableText(main, articleStyle(textFactor)));
     if (signature >= 0) {
         const Signature* entry = signatureOf(paragraphs[signature]);
         auto* button = new TextButton(entry->label, [onLink, link = entry->link] { onLink(link); });
         button->setObjectName("newsSignature");
-        column->add(new Row({button}, {.justify = Align::start}));
+        add(new Row({button}, {.justify = Align::start}));
         if (signature + 1 < paragraphs.size())
-            column->add(new SelectableText(paragraphs.mid(signature + 1).join("\n\n"),
-                                           articleStyle(textFactor)));
+            add(new SelectableText(paragraphs.mid(signature + 1).join("\n\n"),
+                                   articleStyle(textFactor)));
     }
     if (!sources.isEmpty()) {
         auto* title = new Text(sourcesHeading, textTheme().titleMedium);
@@ -171,11 +170,12 @@ NewsArticleText::NewsArticleText(const QString& text, OpenLink onLink, qreal tex
         list->add(padded(new QWidget, {0, 4, 0, 0}));
         for (const QString& source : sources)
             list->add(reference(source, onLink));
-        column->add(list);
+        add(list);
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins({});
-    layout->addWidget(column);
+}
+
+QSize NewsArticleText::sizeHint() const {
+    return {naturalWidth(), height()};
 }
 
 } // namespace veltram

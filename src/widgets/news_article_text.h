@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "engine/ui/flex.h"
 
 #include <functional>
 
@@ -13,7 +13,7 @@ QString distinctNewsSummary(const QString& summary, const QString& title, const 
 /// A publication's text as the reader sees it: selectable paragraphs, the author's signature as a
 /// link button and the closing "Источники" as buttons that show each site's host. The links go to
 /// `onLink`.
-class NewsArticleText : public QWidget {
+class NewsArticleText : public engine::Column {
     Q_OBJECT
 
 public:
@@ -21,6 +21,10 @@ public:
 
     /// `textFactor` enlarges or shrinks the text beyond the system's text scale.
     NewsArticleText(const QString& text, OpenLink onLink, qreal textFactor = 1);
+
+    /// Its present height: a long text is laid out only at the widths it is given, never for a
+    /// hint (layouts place it by its height for their width).
+    QSize sizeHint() const override;
 };
 
 } // namespace veltram

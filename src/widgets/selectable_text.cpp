@@ -8,6 +8,7 @@
 #include "platform/service.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -17,24 +18,59 @@ namespace veltram {
 
 using namespace engine;
 
-SelectableText::SelectableText(const QString& text, const TextStyle& style) : m_style(style) {
-    m_document.setDocumentMargin(0);
-    m_document.setUndoRedoEnabled(false);
+struct SelectableText::Laid {
+    QString text;
+    qreal lineHeight = 0;
+    QTextDocument document;
+    /// The width the document is laid out at.
+    int width = -1;
+    /// Of the last few widths asked for.
+    QHash<int, int> heights;
+};
+
+std::shared_ptr<SelectableText::Laid> SelectableText::laidOut(const QString& text,
+                                                              const TextStyle& style) {
+    // Short texts lay out in no time: only long ones are worth looking for.
+    constexpr qsizetype sharedLength = 20'000;
+    static std::vector<std::weak_ptr<Laid>> shared;
+    std::erase_if(shared, [](const std::weak_ptr<Laid>& laid) { return laid.expired(); });
+    const bool longText = text.size() >= sharedLength;
+    if (longText) {
+        for (const std::weak_ptr<Laid>& known : shared) {
+            std::shared_ptr<Laid> laid = known.lock();
+            if (laid && laid->lineHeight == style.height && laid->text == text
+                && laid->document.defaultFont() == fontOf(style))
+                return laid;
+        }
+    }
+    auto laid = std::make_shared<Laid>();
+    laid->text = text;
+    laid->lineHeight = style.height;
+    QTextDocument& document = laid->document;
+    document.setDocumentMargin(0);
+    document.setUndoRedoEnabled(false);
     // Blocks inserted after the first take its format: no pass over a long text to set it.
-    QTextCursor cursor(&m_document);
-    if (m_style.height > 0) {
+    QTextCursor cursor(&document);
+    if (style.height > 0) {
         QTextBlockFormat format;
-        format.setLineHeight(m_style.height * 100, QTextBlockFormat::ProportionalHeight);
+        format.setLineHeight(style.height * 100, QTextBlockFormat::ProportionalHeight);
         cursor.setBlockFormat(format);
     }
     cursor.insertText(text);
+    document.setDefaultFont(fontOf(style));
+    if (longText)
+        shared.push_back(laid);
+    return laid;
+}
+
+SelectableText::SelectableText(const QString& text, const TextStyle& style)
+    : m_style(style), m_laid(laidOut(text, style)), m_document(m_laid->document) {
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::IBeamCursor);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(text.left(200));
-    applyStyle();
     textScaler().addListener(this, [this] {
         applyStyle();
         updateGeometry();
@@ -43,24 +79,42 @@ SelectableText::SelectableText(const QString& text, const TextStyle& style) : m_
 }
 
 void SelectableText::applyStyle() {
-    m_document.setDefaultFont(fontOf(m_style));
-    m_width = -1;
+    // The widgets that share the text all hear of a new scale; the first one sets it.
+    const QFont font = fontOf(m_style);
+    if (m_document.defaultFont() == font)
+        return;
+    m_document.setDefaultFont(font);
+    m_laid->width = -1;
+    m_laid->heights.clear();
 }
 
 void SelectableText::layOut(int width) const {
-    if (width == m_width)
+    if (width == m_laid->width)
         return;
-    m_width = width;
+    m_laid->width = width;
     m_document.setTextWidth(width);
 }
 
 int SelectableText::heightForWidth(int width) const {
+    // Layouts ask again and again for the same few widths (with and without the scroll bar, the
+    // natural one): a long text is laid out once for each.
+    QHash<int, int>& heights = m_laid->heights;
+    if (const auto known = heights.constFind(width); known != heights.cend())
+        return *known;
     layOut(width);
-    return qCeil(m_document.size().height());
+    const int height = qCeil(m_document.size().height());
+    if (heights.size() == rememberedWidths)
+        heights.clear();
+    heights.insert(width, height);
+    return height;
 }
 
 QSize SelectableText::sizeHint() const {
-    const int width = m_width > 0 ? m_width : 600;
+    // Layouts ask for the natural width before they know the real one; laying the text out at a
+    // width it never gets would double its first layout.
+    const int width = m_laid->width;
+    if (width <= 0)
+        return {naturalWidth, QFontMetrics(m_document.defaultFont()).lineSpacing()};
     return {width, heightForWidth(width)};
 }
 
@@ -89,6 +143,7 @@ void SelectableText::paintEvent(QPaintEvent* event) {
 }
 
 int SelectableText::positionAt(const QPointF& point) const {
+    layOut(width());
     return m_document.documentLayout()->hitTest(point, Qt::FuzzyHit);
 }
 

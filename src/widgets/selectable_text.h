@@ -2,8 +2,11 @@
 
 #include "engine/ui/text_style.h"
 
+#include <QHash>
 #include <QTextDocument>
 #include <QWidget>
+
+#include <memory>
 
 namespace veltram {
 
@@ -33,14 +36,25 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The width asked for until a layout gives one.
+    static constexpr int naturalWidth = 600;
+    static constexpr int rememberedWidths = 8;
+
     void applyStyle();
     /// Lays the document out at `width`, unless it is laid out at that width already.
     void layOut(int width) const;
     int positionAt(const QPointF& point) const;
 
+    /// A text laid out in one style, shared by the widgets that show a long one: a page that is
+    /// made again while the old one goes keeps the layout.
+    struct Laid;
+
+    /// The one already laid out for a long text in that style, or a new one.
+    static std::shared_ptr<Laid> laidOut(const QString& text, const engine::TextStyle& style);
+
     engine::TextStyle m_style;
-    mutable QTextDocument m_document;
-    mutable int m_width = -1;
+    std::shared_ptr<Laid> m_laid;
+    QTextDocument& m_document;
     int m_anchor = 0;
     int m_position = 0;
 };

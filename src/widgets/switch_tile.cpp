@@ -1,5 +1,6 @@
 #include "widgets/switch_tile.h"
 
+#include "engine/ui/accessibility.h"
 #include "engine/ui/theme.h"
 
 #include <QPainter>
@@ -8,12 +9,12 @@ namespace veltram {
 
 using namespace engine;
 
-/// The track and the thumb, drawn from the state of the tile around them.
+/// The track and the thumb, or the box and its tick, drawn from the state of the tile around them.
 class SwitchTile::Mark : public QWidget {
 public:
-    explicit Mark(const SwitchTile* tile) : m_tile(tile) {
+    Mark(const SwitchTile* tile, bool checkBox) : m_tile(tile), m_checkBox(checkBox) {
         setObjectName("switchMark");
-        setFixedSize(52, 32);
+        setFixedSize(checkBox ? QSize(40, 40) : QSize(52, 32));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -24,6 +25,10 @@ protected:
         const bool enabled = m_tile->isEnabled();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        if (m_checkBox) {
+            paintBox(painter, on, enabled);
+            return;
+        }
         const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
         QColor fill = on ? colors.primary : colors.surfaceContainerHighest;
         QColor outline = on ? fill : colors.outline;
@@ -45,23 +50,47 @@ protected:
     }
 
 private:
+    void paintBox(QPainter& painter, bool on, bool enabled) const {
+        const ColorScheme& colors = colorScheme();
+        const QRectF box(11, 11, 18, 18);
+        if (!on) {
+            painter.setPen(QPen(enabled ? colors.onSurfaceVariant : colors.disabledContent(), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
+            return;
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(enabled ? colors.primary : colors.disabledContent());
+        painter.drawRoundedRect(box, 2, 2);
+        painter.setPen(QPen(enabled ? colors.onPrimary : colors.surface, 2, Qt::SolidLine,
+                            Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(QPolygonF({{15.5, 20}, {18.5, 23}, {24.5, 17}}));
+    }
+
     const SwitchTile* m_tile;
+    bool m_checkBox;
 };
 
 SwitchTile::SwitchTile(const QString& title, const QString& subtitle, bool value,
-                       std::function<void(bool wanted)> onChanged)
+                       std::function<void(bool wanted)> onChanged, bool checkBox)
     : ListTile({.title = title,
                 .subtitle = subtitle,
-                .trailing = new Mark(this),
+                .trailing = new Mark(this, checkBox),
                 .onTap = [this, onChanged = std::move(onChanged)] { onChanged(!m_value); },
                 .padding = {0, 8, 0, 8}}),
-      m_mark(findChild<QWidget*>("switchMark")), m_subtitle(subtitle), m_value(value) {
+      m_mark(findChild<QWidget*>("switchMark")), m_subtitle(subtitle), m_value(value),
+      m_checkBox(checkBox) {
+    if (checkBox)
+        setAccessibleRole(this, QAccessible::CheckBox);
     setValue(value);
 }
 
 void SwitchTile::setValue(bool value) {
     m_value = value;
-    setAccessibleDescription((value ? "Включено. " : "Выключено. ") + m_subtitle);
+    const QString state = m_checkBox ? (value ? "Отмечено. " : "Не отмечено. ")
+                                     : (value ? "Включено. " : "Выключено. ");
+    setAccessibleDescription(state + m_subtitle);
     m_mark->update();
 }
 

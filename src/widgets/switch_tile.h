@@ -4,14 +4,14 @@
 
 namespace veltram {
 
-/// A row with a title, a subtitle and a switch at its end; a tap anywhere on it asks for the other
-/// value, which the owner gives with `setValue`.
+/// A row with a title, a subtitle and a switch (or a check box) at its end; a tap anywhere on it
+/// asks for the other value, which the owner gives with `setValue`.
 class SwitchTile : public engine::ListTile {
     Q_OBJECT
 
 public:
     SwitchTile(const QString& title, const QString& subtitle, bool value,
-               std::function<void(bool wanted)> onChanged);
+               std::function<void(bool wanted)> onChanged, bool checkBox = false);
 
     bool value() const { return m_value; }
     void setValue(bool value);
@@ -23,6 +23,7 @@ private:
     QWidget* m_mark;
     QString m_subtitle;
     bool m_value;
+    bool m_checkBox;
 };
 
 } // namespace veltram

@@ -55,6 +55,15 @@ TEST(Numbers, FormatsIntegersAsDecimals) {
     EXPECT_EQ(formatDecimal(std::numeric_limits<qint64>::max()), "9,223372037e+18");
 }
 
+TEST(Numbers, FormatsAFixedNumberOfDecimals) {
+    const std::tuple<double, int, const char*> cases[] = {
+        {4.2, 1, "4,2"},  {4.25, 1, "4,3"},    {-4.25, 1, "-4,3"}, {3, 1, "3,0"},
+        {4.96, 1, "5,0"}, {-0.04, 1, "0,0"},   {0.125, 2, "0,13"}, {12.5, 0, "13"},
+        {1e-9, 1, "0,0"}, {4.999999, 1, "5,0"}};
+    for (const auto& [value, decimals, text] : cases)
+        EXPECT_EQ(formatFixed(value, decimals), QString(text)) << value;
+}
+
 TEST(Numbers, GroupsTheIntegerPartByThousands) {
     const Shown cases[] = {
         {1234.5, "1\u202f234,5"},

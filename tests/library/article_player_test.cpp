@@ -1,10 +1,12 @@
 // The player through the real embedded browser, playing a short WebM file from a loopback server.
 
+#include "engine/ui/buttons.h"
 #include "library/article_player.h"
 #include "library/article_video_navigation.h"
 #include "library/article_video_viewport.h"
 #include "platform/channels/web_view_channel.h"
 #include "platform/web_page.h"
+#include "tests/library/web_view_support.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_video_full_screen.h"
 #include "tests/support/scoped_record_scope.h"
@@ -13,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -20,6 +23,8 @@
 #include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <iostream>
 
@@ -32,29 +37,6 @@ namespace veltram::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-/// The browser module of the build, loaded as the program loads it.
-class ModuleWebPages final : public platform::WebPages {
-public:
-    Task<> load() override {
-        if (!m_create) {
-            QLibrary library(WEB_VIEW_MODULE);
-            const auto initialise =
-                reinterpret_cast<void (*)()>(library.resolve("veltramInitialiseWebEngine"));
-            if (!initialise)
-                throw PlatformError("web_view", library.errorString());
-            initialise();
-            m_create = platform::resolveWebPageModule(WEB_VIEW_MODULE);
-        }
-        co_return;
-    }
-    std::unique_ptr<platform::WebPage> create() override {
-        return std::unique_ptr<platform::WebPage>(m_create());
-    }
-
-private:
-    platform::CreateWebPage m_create = nullptr;
-};
 
 /// A plain HTTP server on loopback: the service's player page and its stream.
 class LoopbackService {
@@ -85,6 +67,7 @@ public:
     std::vector<Request> requests;
     QByteArray pageTitle = "veltram-protected-player";
     bool holdStream = false;
+    bool missingStream = false;
 
 private:
     void serve(QTcpSocket* socket) {
@@ -108,6 +91,10 @@ private:
         if (request.path.endsWith("/stream")) {
             if (holdStream)
                 return;
+            if (missingStream) {
+                socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+                return;
+            }
             const qint64 start = std::max<qint64>(from, 0);
             const QByteArray body = m_video.mid(start);
             QByteArray head = from >= 0 ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes "
@@ -139,14 +126,18 @@ private:
 
 const QString token = QString("t").repeated(40);
 
-/// The resident memory of the process in kB.
-qint64 residentKb() {
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
+Task<ArticlePlayback> readyPlayback(ArticlePlayback playback) {
+    co_return playback;
+}
+
+Task<QVariant> evaluateIn(platform::WebPage& page, const QString& script) {
+    const Completer<QVariant> answer;
+    page.runScript(script, [answer](const QVariant& value) { answer.complete(value); });
+    return answer.task();
+}
+
+ArticlePlayerOptions::Loader readyLoader(ArticlePlayback playback) {
+    return [playback] { return readyPlayback(playback); };
 }
 
 void saveWindow(const QString& name, QWidget& window) {
@@ -167,7 +158,8 @@ protected:
             options.loader = [this]() -> Task<ArticlePlayback> {
                 co_return ArticlePlayback(QUrl(service.origin() + playerPath), token);
             };
-        options.serviceOrigin = service.origin();
+        if (options.serviceOrigin.isEmpty())
+            options.serviceOrigin = service.origin();
         options.accountId = "acc";
         options.materialId = "m-1";
         if (options.chapterText.isEmpty())
@@ -232,6 +224,36 @@ TEST_F(ArticlePlayerTest, PlaysTheHostedStreamReportsTimeAndSeeksFromAChapter) {
     shown.notes()->add(1);
     (void)waitUntil([] { return false; }, 500ms); // lets the video paint a frame
     saveWindow("article_player", window);
+}
+
+TEST_F(ArticlePlayerTest, OffersToResumeWhereTheReaderStoppedWithoutStartingByItself) {
+    const ArticlePlayback playback(QUrl(service.origin() + playerPath), token);
+    store->records[ArticleVideoStore("acc", "m-1", playback.mediaUrl()).key()] =
+        R"({"second":2,"marks":[1]})";
+    ArticlePlayer& shown = show({.loader = readyLoader(playback)});
+    ASSERT_TRUE(ready());
+    EXPECT_TRUE(
+        await(evaluateIn(*shown.page(), "document.getElementById('movie').paused")).toBool())
+        << "a resume offer stands: the video waits";
+    ArticleVideoNavigation* navigation = shown.navigation();
+    auto* resume = navigation->findChild<engine::Button*>("videoResume");
+    ASSERT_NE(resume, nullptr);
+    EXPECT_EQ(resume->label(), "Продолжить с 00:02");
+    ASSERT_NE(navigation->findChild<QWidget*>("videoMark-1"), nullptr);
+    drainEvents();
+    const QRect row = navigation->findChild<QWidget*>("videoResumeRow")->geometry();
+    EXPECT_EQ(navigation->findChild<QWidget*>("videoFromStart")->geometry().right(),
+              row.width() - 1)
+        << "the offer and its alternative stand at the two ends";
+    EXPECT_EQ(resume->geometry().left(), 0);
+
+    resume->click();
+    ASSERT_TRUE(waitUntil([&] { return !navigation->busy(); }));
+    drainEvents();
+    EXPECT_EQ(navigation->findChild<QAbstractButton*>("videoResume"), nullptr);
+    const std::optional<qint64> now = await(shown.readSecond());
+    ASSERT_TRUE(now);
+    EXPECT_GE(*now, 2);
 }
 
 TEST_F(ArticlePlayerTest, GoesFullScreenAndBackWithTheSameView) {
@@ -336,6 +358,131 @@ TEST_F(ArticlePlayerTest, ShowsTheLoadersOwnSentence) {
     ASSERT_TRUE(waitUntil([&] { return shown.error().has_value(); }));
     EXPECT_EQ(*shown.error(), "Войдите в аккаунт");
     EXPECT_EQ(service.requests.size(), 0u);
+}
+
+TEST_F(ArticlePlayerTest, AVideoThatCannotLoadFailsAndTheRetryPlaysIt) {
+    service.missingStream = true;
+    ArticlePlayer& shown = show();
+    ASSERT_TRUE(waitUntil([&] { return shown.error().has_value(); }, 1min));
+    EXPECT_EQ(*shown.error(),
+              "Не удалось открыть видео. Проверьте подключение и попробуйте ещё раз");
+    EXPECT_EQ(shown.viewport(), nullptr);
+
+    service.missingStream = false;
+    auto* retry = shown.findChild<QAbstractButton*>("videoRetry");
+    ASSERT_NE(retry, nullptr);
+    retry->click();
+    ASSERT_TRUE(ready()) << shown.error().value_or("no error").toStdString();
+    EXPECT_FALSE(shown.error());
+}
+
+TEST_F(ArticlePlayerTest, TheTokenGoesToTheServiceAloneAndARedirectElsewhereIsRefused) {
+    TestService& mapped = mappedService();
+    mapped.calls.clear();
+    mapped.handle(hostedPath, [](const ServiceCall& call) {
+        call.respond(302, "text/html", {},
+                     {"Location: https://runtime.video.cloud.yandex.net/player/video/taken"});
+    });
+    ArticlePlayer& shown = show({
+        .loader = readyLoader({QUrl("https://api.veltram.app" + hostedPath), token}),
+        .serviceOrigin = "https://api.veltram.app",
+        .openingLimit = 3s,
+    });
+    ASSERT_TRUE(waitUntil([&] { return shown.error().has_value(); }, 1min));
+    EXPECT_EQ(*shown.error(),
+              "Не удалось открыть видео. Проверьте подключение и попробуйте ещё раз");
+    ASSERT_EQ(callsTo(hostedPath), 1);
+    EXPECT_EQ(mapped.calls.front().header("Authorization"), "Bearer " + token.toUtf8());
+    EXPECT_EQ(callsTo("/player/video/taken"), 0) << "the redirect is never followed";
+}
+
+TEST_F(ArticlePlayerTest, AHostedPlayerOfAnotherOriginIsNeverAsked) {
+    TestService& mapped = mappedService();
+    mapped.calls.clear();
+    mapped.handle(hostedPath, servePlayerPage);
+    ArticlePlayer& shown = show({
+        .loader = readyLoader({QUrl("https://api.veltram.app" + hostedPath), token}),
+        .serviceOrigin = "https://other.veltram.app",
+    });
+    ASSERT_TRUE(waitUntil([&] { return shown.error().has_value(); }, 1min));
+    EXPECT_EQ(mapped.calls.size(), 0u);
+}
+
+TEST_F(ArticlePlayerTest, AnOutsidePageIsHeardOnlyOnItsOwnFullScreen) {
+    TestService& mapped = mappedService();
+    mapped.calls.clear();
+    mapped.handle("/player/video/abc", [](const ServiceCall& call) {
+        call.respond(200, "text/html; charset=utf-8",
+                     "<!DOCTYPE html><html><head><title>outside</title></head>"
+                     "<body style='margin:0'><div id='box' style='height:100vh;background:#246'>"
+                     "<button id='go' style='width:300px;height:200px' "
+                     "onclick=\"document.getElementById('box').requestFullscreen()\">go</button>"
+                     "<input id='file' type='file' style='position:absolute;left:400px;top:0;"
+                     "width:200px;height:100px'>"
+                     "</div></body></html>");
+    });
+    ArticlePlayer& shown = show({.loader = readyLoader(ArticlePlayback(QUrl(outsidePlayer)))});
+    ASSERT_TRUE(waitUntil([&] { return shown.playback() && !shown.loading(); }, 1min))
+        << shown.error().value_or("no error").toStdString();
+    EXPECT_EQ(shown.notes(), nullptr) << "an outside page has no marks";
+    EXPECT_EQ(shown.navigation(), nullptr);
+    auto* button = shown.findChild<QAbstractButton*>("videoFullscreen");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+
+    // The page asks for the full window without being in full screen, and tries the rest.
+    const int generation = shown.generation();
+    shown.page()->runScript("Notification.requestPermission().then(function(p){window.asked=p;});"
+                            "document.title = 'video-error';"
+                            "window.veltramHost.callHandler('articleFullscreen', true);"
+                            "window.veltramHost.callHandler('articleFullscreen', 'true');"
+                            "window.veltramHost.callHandler('articleVideoTime', 1, 2, false, true);"
+                            "location.href = '/player/video/other'",
+                            {});
+    EXPECT_FALSE(waitUntil([&] { return callsTo("/player/video/other") > 0; }, 3s));
+    EXPECT_EQ(await(evaluateIn(*shown.page(), "String(window.asked)")).toString(), "denied");
+    EXPECT_FALSE(shown.viewport()->expanded());
+    EXPECT_FALSE(shown.error()) << "an outside page's title means nothing";
+    EXPECT_EQ(shown.generation(), generation);
+
+    // A file chooser offers nothing and shows no dialog.
+    QWidget* view = shown.viewport()->player();
+    QWidget* surface = view->focusProxy() ? view->focusProxy() : view;
+    int dialogs = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) {
+                ++dialogs;
+                dialog->reject();
+            }
+    });
+    watch.start(50);
+    QTest::mouseMove(surface, QPoint(500, 50));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(500, 50));
+    (void)waitUntil([] { return false; }, 1500ms);
+    watch.stop();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(
+        await(evaluateIn(*shown.page(), "document.getElementById('file').files.length")).toInt(),
+        0);
+
+    // Its own full screen, from a real click, is honoured.
+    QTest::mouseMove(surface, QPoint(100, 80));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 80));
+    ASSERT_TRUE(waitUntil([&] { return shown.viewport()->expanded(); }, 10s));
+    EXPECT_EQ(view->parentWidget(), shown.viewport()->overlay());
+    drainEvents();
+    EXPECT_EQ(fullScreen->calls, std::vector<bool>{true});
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(shown.viewport()->overlay(), &escape);
+    drainEvents();
+    EXPECT_FALSE(shown.viewport()->expanded());
+    EXPECT_TRUE(waitUntil([&] {
+        return !await(evaluateIn(*shown.page(), "Boolean(document.fullscreenElement)")).toBool();
+    })) << "the page leaves its own full screen too";
+    EXPECT_EQ(callsTo("/player/video/abc"), 1) << "the page is not loaded again";
 }
 
 } // namespace

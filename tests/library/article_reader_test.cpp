@@ -1,5 +1,6 @@
 #include "data/browser_records.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
 #include "library/article_reading_place.h"
 #include "library/library_glossary_sheet.h"
@@ -246,8 +247,15 @@ class ReadingMarksTest : public ArticleReaderTest {
 protected:
     void openMarks(const char* key = "articleMarks") {
         click(visible(key));
+        settleMarks();
+    }
+    // The sheet reads and writes the store off the UI thread: wait until it shows the outcome.
+    void settleMarks() {
         settle();
-        await(places.load());
+        ASSERT_TRUE(waitUntil([this] {
+            QWidget* sheet = visible("readingMarks");
+            return !sheet || sheet->findChildren<engine::LinearProgressIndicator*>().isEmpty();
+        }));
         settle();
     }
     QList<ReadingMark> marks() { return await(places.load()).marks; }
@@ -273,9 +281,7 @@ TEST_F(ReadingMarksTest, MarksAPlaceOnceAndTakesNotesAtTheSamePlaceApart) {
               nullptr);
     saveScreenshot("reading_marks", *window);
     click(visible("placeMark"));
-    settle();
-    await(places.load());
-    settle();
+    settleMarks();
     EXPECT_EQ(visible("readingMarks"), nullptr);
     ASSERT_EQ(marks().size(), 1);
     EXPECT_FALSE(marks()[0].isNote());
@@ -296,9 +302,7 @@ TEST_F(ReadingMarksTest, MarksAPlaceOnceAndTakesNotesAtTheSamePlaceApart) {
     EXPECT_EQ(marks().size(), 1);
     typeNote("Вернуться к ферритину");
     click(visible("saveReadingNote"));
-    settle();
-    await(places.load());
-    settle();
+    settleMarks();
     ASSERT_EQ(marks().size(), 2);
     EXPECT_EQ(marks()[0].note(), "Вернуться к ферритину");
 }
@@ -322,9 +326,7 @@ TEST_F(ReadingMarksTest, EditsKeepTheKeyAndDeletionsAskFirst) {
     EXPECT_NE(findText(*window, "Личная заметка"), nullptr);
     typeNote("Первая, исправленная");
     click(visible("saveReadingNote"));
-    settle();
-    await(places.load());
-    settle();
+    settleMarks();
     EXPECT_EQ(visible("readingMarks"), nullptr);
     EXPECT_EQ(marks()[0],
               ReadingMark({.key = "10", .id = "m1", .note = "Первая, исправленная", .at = 0.426}));
@@ -343,9 +345,7 @@ TEST_F(ReadingMarksTest, EditsKeepTheKeyAndDeletionsAskFirst) {
     click(buttons(*window, "Удалить")[1]);
     settle();
     click(button("Да, удалить"));
-    settle();
-    await(places.load());
-    settle();
+    settleMarks();
     EXPECT_NE(visible("readingMarks"), nullptr);
     EXPECT_EQ(findText(*window, "Не удалось открыть или сохранить записи на устройстве"), nullptr);
     ASSERT_EQ(buttons(*window, "Удалить").size(), 1);
@@ -353,9 +353,7 @@ TEST_F(ReadingMarksTest, EditsKeepTheKeyAndDeletionsAskFirst) {
     click(buttons(*window, "Удалить")[0]);
     settle();
     click(button("Да, удалить"));
-    settle();
-    await(places.load());
-    settle();
+    settleMarks();
     ASSERT_EQ(marks().size(), 1);
     EXPECT_EQ(marks()[0].id(), "other");
     EXPECT_NE(findText(*window, "Отметьте место в статье, чтобы вернуться к нему из библиотеки. "

@@ -217,5 +217,20 @@ TEST_F(NewsConnectionsTest, TheMemoWorksAPublicationOutOncePerFeed) {
     EXPECT_TRUE(memo.connections(body, currentId, other).related.empty());
 }
 
+TEST_F(NewsConnectionsTest, TheMemoKnowsAFeedAgainByItsItems) {
+    NewsConnectionsMemo memo;
+    const QString body = "Текст\n\nПо теме · 07.03.2025 в 13:00 МСК · Пятничный вопрос";
+    const NewsConnections* first = &memo.connections(body, currentId, feed);
+    EXPECT_EQ(first->related.size(), 1U);
+    const std::vector<Json> copy = feed;
+    EXPECT_EQ(&memo.connections(body, currentId, copy), first) << "an equal feed is the same";
+
+    std::vector<Json> renamed = feed;
+    renamed[1]["title"] = "Другой вопрос";
+    EXPECT_TRUE(memo.connections(body, currentId, renamed).related.empty())
+        << "a changed item is another feed";
+    EXPECT_EQ(memo.connections(body, currentId, feed).related.size(), 1U);
+}
+
 } // namespace
 } // namespace veltram::test

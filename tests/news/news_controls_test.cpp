@@ -7,6 +7,7 @@
 #include "news/news_visibility.h"
 #include "widgets/news_article_text.h"
 #include "widgets/page_layout.h"
+#include "widgets/selectable_text.h"
 
 #include "data/news_consent.h"
 #include "engine/ui/flex.h"
@@ -394,19 +395,92 @@ TEST_F(NewsReadingTest, ASlowStoreOpensAtTheTopAndAnEmptyBodyAtOnce) {
     EXPECT_EQ(visible("newsTextLarger"), nullptr);
 }
 
-TEST_F(NewsReadingTest, AltAndTheArrowsTurnToTheNeighbours) {
+TEST_F(NewsReadingTest, TheArrowsAndTheButtonsTurnToTheNeighboursOnce) {
     std::vector<QString> opened;
+    const auto open = [&](const QString& current) {
+        opened.clear();
+        openPage([&, current](QWidget*) {
+            auto* reading = new NewsReading(backend, current, body, [this](qreal factor) {
+                return new NewsArticleText(body, {}, factor);
+            });
+            return new NewsTurn(reading, {"a", "b", "c"}, current,
+                                [&](const QString& next) { opened.push_back(next); });
+        });
+        settle();
+        EXPECT_TRUE(waitUntil([&] { return window->findChild<NewsReading*>()->ready(); }));
+        settle();
+    };
+    const auto enabled = [&](const QString& key) { return visible(key)->isEnabled(); };
+
+    open("b");
+    EXPECT_TRUE(enabled("newsTurnPrevious"));
+    EXPECT_TRUE(enabled("newsTurnNext"));
+    saveScreenshot("news_reading_turn", *window);
+    // Focus in the text, inside the scrolling page.
+    auto* text = window->findChild<SelectableText*>();
+    click(text);
+    QTest::keyClick(text, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(opened.empty()) << "Alt and the left arrow go back";
+    QTest::keyClick(text, Qt::Key_Left);
+    QTest::keyClick(text, Qt::Key_Right);
+    EXPECT_EQ(opened, std::vector<QString>{"a"}) << "the first turn is the only one";
+
+    open("a");
+    EXPECT_FALSE(enabled("newsTurnPrevious"));
+    QTest::keyClick(window->findChild<NewsTurn*>(), Qt::Key_Left);
+    EXPECT_TRUE(opened.empty()) << "nothing before the first";
+    click(visible("newsTurnNext"));
+    EXPECT_EQ(opened, std::vector<QString>{"b"});
+
+    open("c");
+    EXPECT_FALSE(enabled("newsTurnNext"));
+    pushPage(keyed("over"));
+    settle();
+    QTest::keyClick(window->findChild<NewsTurn*>(), Qt::Key_Left);
+    EXPECT_TRUE(opened.empty()) << "not while another page covers it";
+
+    // Without the shown id among them there is nothing to turn to.
     openPage([&](QWidget*) {
-        return new NewsTurn(keyed("page")(nullptr), {"a", "b", "c"}, "a",
+        return new NewsTurn(keyed("page")(nullptr), {"a", "b"}, "x",
                             [&](const QString& next) { opened.push_back(next); });
     });
     settle();
-    auto* turn = window->findChild<NewsTurn*>();
-    turn->setFocus();
-    QTest::keyClick(turn, Qt::Key_Left, Qt::AltModifier);
-    QTest::keyClick(turn, Qt::Key_Right, Qt::AltModifier);
-    QTest::keyClick(turn, Qt::Key_Right, Qt::AltModifier);
-    EXPECT_EQ(opened, std::vector<QString>{"b"}) << "the first turn is the only one";
+    EXPECT_EQ(visible("newsTurnNext"), nullptr);
+}
+
+TEST_F(NewsReadingTest, ThePageIsBuiltFromTheLayoutsPieces) {
+    QWidget* progress = nullptr;
+    openPage(
+        [&](QWidget*) {
+            return new NewsReading(backend, id, body, [&](const NewsReadingLayout& layout) {
+                progress = layout.progressBar;
+                auto* bar = new Column({new Text("Новость"), layout.progressBar});
+                bar->setObjectName("appBar");
+                auto* text = layout.wrap(
+                    [this](qreal factor) { return new NewsArticleText(body, {}, factor); });
+                auto* page = new PageLayout(new Column({layout.toolRow, text}), 660,
+                                            Qt::AlignHCenter, layout.scrollController);
+                return new Column({bar, expanded(page)});
+            });
+        },
+        {900, 700});
+    settle();
+    auto* reading = window->findChild<NewsReading*>();
+    ASSERT_TRUE(waitUntil([&] { return reading->ready(); }));
+    settle();
+    EXPECT_EQ(progress->parentWidget()->objectName(), "appBar");
+    EXPECT_EQ(progress->height(), 3);
+    QScrollBar* bar = reading->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    settle();
+    EXPECT_GT(reading->percentage(), 40);
+    EXPECT_LT(reading->percentage(), 60);
+    EXPECT_TRUE(waitUntil([&] { return store->records.contains(spotKey(scopeHash(), id)); }));
+    bar->setValue(0);
+    settle();
+    click(visible("newsTextLarger"));
+    settle();
+    EXPECT_EQ(reading->step(), 2);
 }
 
 TEST_F(NewsReadingTest, AFingerSwipesAndAMouseDoesNot) {

@@ -11,6 +11,7 @@
 #include "platform/web_page.h"
 #include "tests/screens/screens_test.h"
 #include "tests/support/fake_secure_store.h"
+#include "tests/support/missing_web_pages.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/test_service.h"
 
@@ -113,19 +114,6 @@ TEST_F(LibraryScreenTest, ShowsThePublishedSectionsBesideTheIntroOnAWideWindow) 
     saveScreenshot("library_narrow", *window);
     EXPECT_GT(visible("libraryIntro")->width(), 288) << "under the heading, at full width";
 }
-
-/// A system whose browser engine cannot be loaded.
-class MissingWebPages final : public platform::WebPages {
-public:
-    Task<> load() override {
-        ++loads;
-        throw PlatformError("web_view", "Не удалось загрузить встроенный браузер");
-        co_return;
-    }
-    std::unique_ptr<platform::WebPage> create() override { return nullptr; }
-
-    int loads = 0;
-};
 
 TEST_F(LibraryScreenTest, TheIntroOpensItsVideoOnAPageOfItsOwn) {
     const platform::ScopedService<platform::WebPages, MissingWebPages> pages;

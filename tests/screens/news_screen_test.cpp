@@ -129,6 +129,50 @@ TEST_F(NewsScreenTest, ShowsAWindowOfThirtyCardsThatGrows) {
     EXPECT_EQ(screen->content().query(), "");
 }
 
+TEST_F(NewsScreenTest, ACardOpensWithTheListItCameFrom) {
+    Json page = newsPage(0, 4, 4);
+    // A humour publication with a picture: the gallery offers it.
+    page["items"][2]["summary"] = "Юмор из зала · штанга";
+    page["items"][2]["image"] = "/v1/media/meme.jpg";
+    page["items"][2]["publishedAt"] = "2025-01-01T10:00:00Z";
+    service.answer("/v1/news", page);
+    openNews();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(visible("newsGalleryButton"));
+    type("newsSearch", "выпуск");
+    std::vector<QPointer<PublicationCard>> shown;
+    for (auto* card : cards())
+        shown.emplace_back(card);
+    ASSERT_EQ(shown.size(), 4U);
+    const QPointer<PublicationCard> second = shown[1];
+    type("newsSearch", "ыпуск");
+    EXPECT_EQ(cards()[1], second) << "the search shows the card it has already built";
+
+    // A mark changes the card it was set on, though the search keeps the others.
+    QWidget* favorite = cards()[1]->findChild<QWidget*>("newsFavorite");
+    ASSERT_TRUE(favorite);
+    EXPECT_EQ(favorite->toolTip(), "В избранное");
+    click(favorite);
+    ASSERT_TRUE(waitUntil([&] {
+        auto* shown = cards()[1]->findChild<QWidget*>("newsFavorite");
+        return shown && shown->toolTip() == "Убрать из избранного";
+    }));
+    EXPECT_EQ(cards()[2], shown[2].data()) << "the other cards stay as they were";
+
+    click(cards()[1]);
+    settle();
+    MaterialScreen* material = nullptr;
+    for (auto* candidate : window->findChildren<MaterialScreen*>())
+        if (candidate->isVisible())
+            material = candidate;
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material->id(), publicationId(1));
+    EXPECT_FALSE(material->options().savedFeed);
+    EXPECT_EQ(material->options().feedItems.size(), 4U);
+    EXPECT_EQ(material->options().visibleIds, (QStringList{publicationId(0), publicationId(1),
+                                                           publicationId(2), publicationId(3)}));
+}
+
 TEST_F(NewsScreenTest, SaysWhenSearchCoversOnlyTheLoadedIssues) {
     serveFeed(service, 1100, 100);
     openNews();
@@ -141,6 +185,50 @@ TEST_F(NewsScreenTest, SaysWhenSearchCoversOnlyTheLoadedIssues) {
     tap("newsSearchClear");
     EXPECT_FALSE(visible("newsLoadedNote"));
     EXPECT_EQ(cards().size(), 30U);
+}
+
+TEST_F(NewsScreenTest, EarlierIssuesLoadOnRequestAndAPartialArchiveOffersARetry) {
+    serveFeed(service, 1100, 100);
+    openNews();
+    ASSERT_TRUE(settled());
+    type("newsSearch", "выпуск 99");
+    EXPECT_EQ(cards().size(), 11U) << "99 and 990 to 999";
+    EXPECT_FALSE(visible("newsShowMore"));
+    tap("newsLoadEarlier");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(screen->content().items().size(), 1100U);
+    EXPECT_FALSE(visible("newsLoadEarlier")) << "nothing older is left";
+    EXPECT_FALSE(visible("newsLoadedNote"));
+
+    // An older page that fails leaves a part of the archive, which the list says.
+    service.answer(("/v1/news/after/" + publicationId(99)).toUtf8(),
+                   {{"error", "Сервис недоступен"}}, 503);
+    tap("newsRefresh");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(screen->content().items().size(), 100U);
+    QWidget* retry = visible("newsArchiveRetry");
+    ASSERT_TRUE(retry);
+    EXPECT_TRUE(textsUnder(retry->parentWidget()).contains("Загружена только часть архива"));
+    EXPECT_FALSE(visible("newsLoadedNote")) << "the archive notice stands instead";
+    serveFeed(service, 1100, 100);
+    tap("newsArchiveRetry");
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(visible("newsArchiveRetry"));
+    EXPECT_EQ(screen->content().items().size(), 1100U) << "as far back as asked for before";
+}
+
+TEST_F(NewsScreenTest, TheFirstLoadSaysSoUntilTheServiceAnswers) {
+    service.hold("/v1/news");
+    openNews();
+    const ServiceCall held = service.awaitCall();
+    settle();
+    EXPECT_EQ(textsUnder(visible("newsLoading")), QStringList{"Загружаем новости"});
+    EXPECT_FALSE(visible("newsSearch"));
+    EXPECT_TRUE(cards().empty());
+    held.respond(200, "application/json", encodeJsonUtf8(newsPage(0, 2, 2)));
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(visible("newsLoading"));
+    EXPECT_EQ(cards().size(), 2U);
 }
 
 TEST_F(NewsScreenTest, AnEmptyFeedOffersARefresh) {
@@ -174,12 +262,16 @@ TEST_F(NewsScreenTest, OfflineShowsTheSavedFeedWithItsDate) {
     std::vector<Json> saved;
     for (int n = 0; n < 3; ++n)
         saved.push_back(publication(100 + n));
+    saved[1]["summary"] = "Юмор из зала · штанга";
+    saved[1]["image"] = "/v1/media/meme.jpg";
+    saved[1]["publishedAt"] = "2025-01-01T10:00:00Z";
     const Instant updated = *Instant::fromIso8601("2025-02-01T09:00:00Z");
     await(cache.saveFeed(saved, updated));
     service.answer("/v1/news", {{"message", "Сервис недоступен"}}, 503);
     openNews();
     ASSERT_TRUE(settled());
     EXPECT_EQ(textOf("newsSavedFeed"), "Сохранённая лента · " + newsLocalDateTime(updated));
+    EXPECT_FALSE(visible("newsGalleryButton")) << "no gallery over the saved feed";
     ASSERT_EQ(cards().size(), 3U);
     EXPECT_EQ(cards().front()->findChild<engine::Text*>("publicationPrompt")->text(),
               "Для чтения нужен интернет");
@@ -194,20 +286,22 @@ TEST_F(NewsScreenTest, OfflineShowsTheSavedFeedWithItsDate) {
     ASSERT_TRUE(material) << "an unavailable card still opens";
     EXPECT_EQ(material->id(), publicationId(100));
     EXPECT_FALSE(material->library());
+    EXPECT_TRUE(material->options().savedFeed);
+    EXPECT_TRUE(material->options().visibleIds.isEmpty()) << "no text of the list is saved";
 }
 
 TEST_F(NewsScreenTest, HeadingOffersTodayOnlyWhenWideAndTheGuide) {
     service.answer("/v1/news", {{"items", Json::array()}, {"next", nullptr}});
     openNews();
     ASSERT_TRUE(settled());
-    EXPECT_FALSE(visible("openToday"));
-    tap("newsStartGuide");
+    EXPECT_FALSE(visible("open-today"));
+    tap("news-start-guide");
     EXPECT_EQ(guides, 1);
 
     screen->setShowToday(true);
     settle();
-    ASSERT_TRUE(visible("openToday"));
-    click(visible("openToday")->findChild<engine::Tappable*>());
+    ASSERT_TRUE(visible("open-today"));
+    click(visible("open-today"));
     settle();
     EXPECT_EQ(navigator().topRoute()->name(), "/today");
 }

@@ -2,8 +2,11 @@
 #include "screens/training_program_detail.h"
 #include "screens/training_programs_screen.h"
 
+#include "athlete/gym/hold_to_finish.h"
 #include "athlete/gym/live_workout.h"
 #include "athlete/gym/workout_editor_screen.h"
+#include "athlete/gym/workout_exercise_picker.h"
+#include "athlete/gym/workout_journal_screen.h"
 #include "backend/app_backend.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/list_tile.h"
@@ -18,8 +21,11 @@
 #include "tests/support/widgets.h"
 #include "training/training_plan_store.h"
 #include "training/training_templates.h"
+#include "training/workout_catalog.h"
+#include "training/workout_exercise_guide.h"
 #include "training/workout_format.h"
 #include "widgets/page_layout.h"
+#include "widgets/selectable_text.h"
 
 #include <QScrollBar>
 
@@ -37,18 +43,74 @@ protected:
         live.reset();
     }
 
-    void serveCatalogue() {
-        const Json summary = {{"id", programId},
-                              {"title", "Сила за 8 недель"},
-                              {"summary", "Тяжёлые базовые"},
-                              {"goal", "strength"}};
-        Json details = summary;
-        details["days"] = {{{"title", "День 1"}, {"text", "Присед 3x5 100 кг"}}};
-        service.answer("/v1/training", {{"items", {summary}}});
-        service.answer(QByteArray("/v1/training/") + programId, details);
+    void serveCatalogue(int count = 1) {
+        Json items = Json::array();
+        for (int i = 0; i < count; ++i) {
+            const QString id = i == 0 ? QString(programId)
+                                      : QString("0b6f3c2e-5d1a-4f7b-9e8c-1a2b3c4d5e7%1").arg(i);
+            const Json summary = {{"id", id.toStdString()},
+                                  {"title", "Сила за 8 недель " + std::to_string(i + 1)},
+                                  {"summary", "Тяжёлые базовые"},
+                                  {"goal", "strength"}};
+            Json details = summary;
+            details["days"] = {{{"title", "День 1"}, {"text", "Присед 3x5 100 кг"}}};
+            service.answer("/v1/training/" + id.toUtf8(), details);
+            items.push_back(summary);
+        }
+        service.answer("/v1/training", {{"items", items}});
     }
 
-    void openScreen(bool offlineOnly = false) {
+    WorkoutEditorScreen* editor() const {
+        auto* found = window->findChild<WorkoutEditorScreen*>();
+        return found && found->isVisible() ? found : nullptr;
+    }
+
+    /// Records the first planned set of the open workout as done, holds the finish and closes the
+    /// summary that follows, as the athlete ends a day in the diary.
+    void finishFirstSet(const QString& kg, const QString& reps) {
+        ASSERT_TRUE(waitUntil([this] { return editor() != nullptr; }));
+        tap("exercise0_set0");
+        type("setWeight", kg);
+        type("setReps", reps);
+        tap("setPrimary");
+        tap("exercise0_set0_check");
+        ASSERT_TRUE(editor()->draft().exercises()[0].sets()[0].done());
+        ASSERT_TRUE(waitUntil([this] { return editor()->pendingSaves() == 0; }));
+        QWidget* finish = visible("gym-finish");
+        ASSERT_TRUE(finish);
+        QTest::mousePress(finish, Qt::LeftButton, {}, finish->rect().center());
+        QTest::qWait(HoldToFinish::holdMilliseconds + 150);
+        QTest::mouseRelease(finish, Qt::LeftButton, {}, finish->rect().center());
+        settle();
+        // The sets left open are dropped after asking.
+        if (visible("dialogConfirm"))
+            tap("dialogConfirm");
+        ASSERT_TRUE(waitUntil([this] { return visible("workoutDetail") != nullptr; }));
+        navigator().pop();
+        settle();
+    }
+
+    /// Opens the day editor of the strength plan's first day from the programs screen.
+    void editFirstStrengthDay() {
+        openScreen();
+        tap("goal-strength");
+        tap("program-local-goal-strength");
+        ASSERT_TRUE(waitUntil([this] { return visible("day-w1-d1") != nullptr; }));
+        click(visible("day-w1-d1")->findChild<QWidget*>("editDay"));
+        ASSERT_TRUE(waitUntil([this] { return visible("trainingDayEditor") != nullptr; }));
+    }
+
+    /// Picks the catalog exercise of that name on the open picker.
+    void pickExercise(const QString& name) {
+        ASSERT_TRUE(waitUntil([this] { return visible("exercisePicker") != nullptr; }));
+        type("exerciseQuery", name);
+        const WorkoutPreset* preset = matchWorkoutPreset(name);
+        ASSERT_TRUE(preset) << name.toStdString();
+        tap("pick:" + preset->key());
+        ASSERT_TRUE(waitUntil([this] { return !visible("exercisePicker"); }));
+    }
+
+    void openScreen(bool offlineOnly = false, QSize size = {1280, 2000}) {
         live = std::make_unique<LiveWorkout>(*journal);
         openPage(
             [this, offlineOnly](QWidget*) -> QWidget* {
@@ -60,7 +122,7 @@ protected:
                                               });
                 return new PageLayout(new TrainingProgramsScreen(options));
             },
-            {1280, 2000});
+            size);
         LiveWorkout::bind(navigator(), live.get());
         live->start();
         settle();
@@ -192,13 +254,9 @@ TEST_F(TrainingProgramsTest, ADayStartsInTheDiaryAndItsMarkCanBeCleared) {
 }
 
 TEST_F(TrainingProgramsTest, ADayIsEditedSavedAndReturnedToItsOwnPlan) {
-    openScreen();
-    tap("goal-strength");
-    tap("program-local-goal-strength");
-    ASSERT_TRUE(waitUntil([this] { return visible("day-w1-d1") != nullptr; }));
-    click(visible("day-w1-d1")->findChild<QWidget*>("editDay"));
-    ASSERT_TRUE(waitUntil([this] { return visible("trainingDayEditor") != nullptr; }));
+    editFirstStrengthDay();
     auto* editor = window->findChild<TrainingDayEditor*>();
+    ASSERT_TRUE(editor);
     EXPECT_FALSE(visible("saveDay")->isEnabled()) << "nothing changed yet";
 
     type("dayTitle", " ");
@@ -231,6 +289,247 @@ TEST_F(TrainingProgramsTest, ADayIsEditedSavedAndReturnedToItsOwnPlan) {
     tap("confirmReset");
     ASSERT_TRUE(waitUntil([this] { return visible("day-w1-d1") && !visible("resetDay"); }));
     EXPECT_FALSE(await(TrainingPlanStore().readEdit("local-goal-strength", "w1-d1")));
+}
+
+TEST_F(TrainingProgramsTest, AProgramDayTrainedInTheDiaryReadsAsDone) {
+    openScreen();
+    tap("goal-strength");
+    tap("program-local-goal-strength");
+    ASSERT_TRUE(waitUntil([this] { return visible("doneCount") != nullptr; }));
+    EXPECT_TRUE(texts().contains("Выполнено 0 из 6"));
+    click(visible("day-w1-d1")->findChild<QWidget*>("startDay"));
+    finishFirstSet("100", "5");
+
+    // Back on the program page, which read its marks again when the diary closed.
+    ASSERT_TRUE(waitUntil([this] { return visible("doneMark") != nullptr; }));
+    auto* detail = window->findChild<TrainingProgramDetail*>();
+    EXPECT_FALSE(detail->busy());
+    EXPECT_TRUE(texts().contains("Выполнено 1 из 6"));
+    EXPECT_TRUE(findText(*visible("day-w1-d1"), "Повторить в дневнике"));
+    EXPECT_TRUE(findText(*visible("day-w1-d2"), "Начать в дневнике"));
+    saveScreenshot("training_program_day_done", *window);
+    EXPECT_EQ(await(TrainingProgressStore().completed("local-goal-strength")),
+              QStringList{"w1-d1"});
+    const WorkoutHistory history = await(journal->readHistory());
+    ASSERT_EQ(history.sessions.size(), 1);
+    EXPECT_EQ(history.sessions[0].title(),
+              "Неделя 1 · Тренировка 1 · Тяжёлый присед и жим с запасом");
+    EXPECT_EQ(history.sessions[0].exercises()[0].sets()[0].kg(), 100);
+    // The next workout the page points to is the second day now.
+    EXPECT_TRUE(findText(*window, "Следующая тренировка · Тренировка 2 · Тяжёлая становая тяга"));
+}
+
+TEST_F(TrainingProgramsTest, OfflineASavedProgramOpensAndItsDayIsTrained) {
+    serveCatalogue();
+    await(OfflinePack().prepare([this](QString path) { return backend.readPublic(path); }));
+    service.answer("/v1/training", {{"error", "Сбой"}}, 503);
+    service.answer(QByteArray("/v1/training/") + programId, {{"error", "Сбой"}}, 503);
+    await(TrainingProgressStore().pin("local-goal-strength"));
+    openScreen();
+    tap("goal-strength");
+    ASSERT_TRUE(waitUntil([this] { return visible(QString("program-") + programId) != nullptr; }));
+    EXPECT_TRUE(texts().contains("Показаны программы на этом устройстве"));
+    // The notice stands above the pinned program.
+    ASSERT_TRUE(visible("pinnedProgram"));
+    EXPECT_LT(visible("offlineNotice")->mapTo(window.get(), QPoint()).y(),
+              visible("pinnedProgram")->mapTo(window.get(), QPoint()).y());
+    tap(QString("program-") + programId);
+    ASSERT_TRUE(waitUntil([this] { return visible("doneCount") != nullptr; }));
+    EXPECT_TRUE(texts().contains("Показана программа с устройства"));
+    EXPECT_TRUE(texts().contains("Сила за 8 недель 1"));
+    EXPECT_FALSE(visible("programGuide")) << "only built-in programs carry the guide";
+    auto* dayText = qobject_cast<SelectableText*>(visible("dayText"));
+    ASSERT_TRUE(dayText);
+    EXPECT_EQ(dayText->text(), "Присед 3x5 100 кг");
+
+    const QString dayId =
+        TrainingChecklist(await(TrainingCatalog(OfflinePack().offlineFetch()).details(programId)),
+                          {})
+            .entries()[0]
+            .id;
+    click(visible("day-" + dayId)->findChild<QWidget*>("startDay"));
+    ASSERT_TRUE(waitUntil([this] { return editor() != nullptr; }));
+    const WorkoutExercise planned = editor()->draft().exercises()[0];
+    EXPECT_EQ(planned.name(), "Присед со штангой") << "the catalog's name of «Присед»";
+    EXPECT_EQ(planned.sets().size(), 3);
+    finishFirstSet("100", "5");
+    ASSERT_TRUE(waitUntil([this] { return visible("doneMark") != nullptr; }));
+    EXPECT_TRUE(texts().contains("Выполнено 1 из 1"));
+    EXPECT_TRUE(texts().contains("Все тренировки выполнены"));
+}
+
+TEST_F(TrainingProgramsTest, TheDayEditorAddsAndReplacesExercisesThroughThePicker) {
+    editFirstStrengthDay();
+    auto* editor = window->findChild<TrainingDayEditor*>();
+    ASSERT_TRUE(editor);
+    const QList<WorkoutExercise> before = editor->exercises();
+    ASSERT_EQ(before.size(), 6);
+    auto* title = qobject_cast<engine::TextField*>(visible("dayTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(qobject_cast<engine::Text*>(visible("dayTitleCounter"))->text(),
+              QString::number(title->text().size()) + "/100");
+
+    // Adding: the picker offers nothing already planned, and the new one gets three sets of ten.
+    tap("addExercise");
+    ASSERT_TRUE(waitUntil([this] { return visible("exercisePicker") != nullptr; }));
+    type("exerciseQuery", "Жим лёжа");
+    QWidget* present = visible("pick:" + before[1].key());
+    ASSERT_TRUE(present);
+    EXPECT_TRUE(present->property("present").toBool());
+    navigator().pop();
+    settle();
+    EXPECT_FALSE(editor->changed()) << "a cancelled picker changes nothing";
+    tap("addExercise");
+    pickExercise("Подтягивания");
+    ASSERT_EQ(editor->exercises().size(), 7);
+    const WorkoutExercise added = editor->exercises().last();
+    EXPECT_EQ(added.sets().size(), 3);
+    for (const WorkoutSet& set : added.sets()) {
+        EXPECT_EQ(set.reps(), 10);
+        EXPECT_EQ(set.kg(), 0);
+    }
+    EXPECT_TRUE(visible("saveDay")->isEnabled());
+
+    // Replacing the second exercise keeps its number of sets.
+    click(visible("exercise-1")->findChild<engine::ListTile*>());
+    settle();
+    EXPECT_TRUE(visible("exercise-1")->findChild<QWidget*>("guideButton"))
+        << "a catalog exercise opens its guide from the card";
+    EXPECT_TRUE(visible("rest-" + before[1].key()));
+    tap("replaceExercise");
+    pickExercise("Жим гантелей лёжа");
+    ASSERT_EQ(editor->exercises().size(), 7);
+    EXPECT_EQ(editor->exercises()[1].name(), "Жим гантелей лёжа");
+    EXPECT_EQ(editor->exercises()[1].sets().size(), before[1].sets().size());
+    EXPECT_EQ(editor->exercises()[0].key(), before[0].key());
+    saveScreenshot("training_day_editor_picked", *window);
+
+    tap("saveDay");
+    ASSERT_TRUE(waitUntil([this] { return !visible("trainingDayEditor"); }));
+    const auto edit = await(TrainingPlanStore().readEdit("local-goal-strength", "w1-d1"));
+    ASSERT_TRUE(edit && edit->exercises);
+    EXPECT_EQ(edit->title, std::nullopt) << "the day's own title is not stored again";
+    ASSERT_EQ(edit->exercises->size(), 7);
+    EXPECT_EQ((*edit->exercises)[1].name(), "Жим гантелей лёжа");
+    EXPECT_EQ((*edit->exercises)[6].name(), added.name());
+    // The card shows the edited plan, the replaced exercise without its old target.
+    ASSERT_TRUE(waitUntil([this] { return visible("resetDay") != nullptr; }));
+    EXPECT_TRUE(findText(*visible("day-w1-d1"), "Жим гантелей лёжа"));
+}
+
+TEST_F(TrainingProgramsTest, TheGuideCardTellsHowToLoadAndProgress) {
+    openScreen();
+    tap("goal-strength");
+    tap("program-local-goal-strength");
+    ASSERT_TRUE(waitUntil([this] { return visible("programGuide") != nullptr; }));
+    EXPECT_TRUE(texts().contains("Нагрузка и прогрессия"));
+    EXPECT_TRUE(texts().contains("3 занятия в неделю · день отдыха между ними"));
+    EXPECT_FALSE(texts().contains("Неделя 1 · Подберите нагрузку")) << "collapsed at first";
+
+    // Each exercise of a day has its compact technique button.
+    auto* guide = visible("day-w1-d1")->findChild<QWidget*>("guideButton");
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(guide->toolTip(),
+              "Техника · " + workoutExerciseTitle(WorkoutExercise({.name = "Присед со штангой"})));
+
+    tap("programGuideHeader");
+    const TrainingGuide expected = *trainingTemplateById("local-goal-strength")->guide();
+    const QStringList shown = texts();
+    const QStringList headings{"Неделя 1 · Подберите нагрузку", "Неделя 2 · Сверьте результат",
+                               "Как повышать нагрузку", "Повторы в запасе"};
+    qsizetype last = -1;
+    for (const QString& heading : headings) {
+        const qsizetype at = shown.indexOf(heading);
+        EXPECT_GT(at, last) << heading.toStdString();
+        last = at;
+    }
+    EXPECT_TRUE(shown.contains(expected.firstWeek));
+    EXPECT_TRUE(shown.contains(expected.secondWeek));
+    EXPECT_TRUE(shown.contains(expected.progression));
+    EXPECT_EQ(shown.contains("На что обратить внимание"), expected.notice.has_value());
+    saveScreenshot("training_program_guide", *window);
+
+    // The guide stays open while the page is built anew.
+    tap("pinProgram");
+    ASSERT_TRUE(waitUntil([this] { return findText(*window, "Снять закрепление"); }));
+    EXPECT_TRUE(texts().contains("Неделя 1 · Подберите нагрузку"));
+
+    tap("trainingSourcesButton");
+    ASSERT_TRUE(waitUntil([this] { return visible("trainingSources") != nullptr; }));
+    EXPECT_EQ(visible("trainingSources")->findChildren<engine::TextButton*>().size(), 5);
+    EXPECT_TRUE(findText(*window, "Объём и частота тренировок"));
+    tap("closeSources");
+    EXPECT_FALSE(visible("trainingSources"));
+
+    // A narrow window shortens the bar's title.
+    EXPECT_TRUE(findText(*window, "Программа тренировок"));
+    resize(240, 2000);
+    EXPECT_TRUE(findText(*window, "Программа"));
+    EXPECT_FALSE(findText(*window, "Программа тренировок"));
+    resize(1280, 2000);
+    EXPECT_TRUE(findText(*window, "Программа тренировок"));
+}
+
+TEST_F(TrainingProgramsTest, PublishedProgramsStandTwoARowOnAWidePage) {
+    serveCatalogue(3);
+    const struct {
+        QSize window;
+        bool twoARow;
+    } cases[] = {{{1280, 2000}, true}, {{600, 2000}, false}};
+    for (const auto& c : cases) {
+        openScreen(false, c.window);
+        tap("goal-strength");
+        ASSERT_TRUE(waitUntil([this] { return visible("publishedList") != nullptr; }));
+        settle();
+        const QList<QWidget*> cards = {visible(QString("program-") + programId),
+                                       visible("program-0b6f3c2e-5d1a-4f7b-9e8c-1a2b3c4d5e71"),
+                                       visible("program-0b6f3c2e-5d1a-4f7b-9e8c-1a2b3c4d5e72")};
+        for (QWidget* card : cards)
+            ASSERT_TRUE(card);
+        const int listWidth = visible("publishedList")->width();
+        EXPECT_EQ(listWidth >= 700, c.twoARow) << listWidth;
+        EXPECT_EQ(cards[0]->y() == cards[1]->y(), c.twoARow);
+        EXPECT_GT(cards[2]->y(), cards[0]->y());
+        if (c.twoARow) {
+            EXPECT_EQ(cards[0]->width(), (listWidth - 16) / 2);
+            EXPECT_EQ(cards[1]->x() - cards[0]->x() - cards[0]->width(), 16);
+            saveScreenshot("training_programs_two_columns", *window);
+        } else {
+            EXPECT_EQ(cards[0]->width(), listWidth);
+        }
+        window.reset();
+        drainEvents();
+        live.reset();
+    }
+}
+
+TEST_F(TrainingProgramsTest, TheDiaryOpensTheProgramsWhereADayIsStarted) {
+    serveCatalogue();
+    live = std::make_unique<LiveWorkout>(*journal);
+    openPage(
+        [this](QWidget*) -> QWidget* {
+            return new WorkoutJournalScreen(*journal, [this] {
+                TrainingProgramsOptions options;
+                options.fetch = [this](QString path) {
+                    return backend.readPublic(std::move(path));
+                };
+                return new PageLayout(new TrainingProgramsScreen(options));
+            });
+        },
+        {1280, 2000});
+    LiveWorkout::bind(navigator(), live.get());
+    live->start();
+    ASSERT_TRUE(waitUntil([this] { return visible("fromProgram") != nullptr; }));
+    tap("fromProgram");
+    ASSERT_TRUE(waitUntil([this] { return visible("trainingPrograms") != nullptr; }));
+    tap("goal-strength");
+    ASSERT_TRUE(waitUntil([this] { return visible(QString("program-") + programId) != nullptr; }));
+    navigator().pop();
+    settle();
+    ASSERT_TRUE(waitUntil([this] { return visible("fromProgram") != nullptr; }));
+    // The diary is ready again once the programs page has gone.
+    EXPECT_TRUE(waitUntil([this] { return !window->findChild<WorkoutJournalScreen*>()->busy(); }));
+    EXPECT_FALSE(visible("trainingPrograms"));
 }
 
 TEST(TrainingDaySetSummary, TellsWhatIsLeftToTheDiary) {

@@ -36,21 +36,25 @@ std::optional<ServiceCall> parseCall(QSslSocket* socket, const QByteArray& recei
 
 } // namespace
 
-TestService::TestService() {
+TestService::TestService(Options options) : m_options(options) {
     m_server.setSslConfiguration(serverConfiguration());
     m_server.setHandshakeTimeout(60'000); // the default is too short for a loaded machine
-    if (!m_server.listen(QHostAddress::LocalHost))
-        throw std::runtime_error("The test service cannot listen");
+    if (!m_server.listen(QHostAddress::LocalHost, options.port))
+        throw std::runtime_error("The test service cannot listen: "
+                                 + m_server.errorString().toStdString());
     QObject::connect(&m_server, &QSslServer::pendingConnectionAvailable,
                      [this] { serve(static_cast<QSslSocket*>(m_server.nextPendingConnection())); });
 
+    if (!options.trustHere)
+        return;
     QSslConfiguration trusting = m_previousDefaults;
     trusting.setCaCertificates({m_server.sslConfiguration().localCertificate()});
     QSslConfiguration::setDefaultConfiguration(trusting);
 }
 
 TestService::~TestService() {
-    QSslConfiguration::setDefaultConfiguration(m_previousDefaults);
+    if (m_options.trustHere)
+        QSslConfiguration::setDefaultConfiguration(m_previousDefaults);
 }
 
 void TestService::dropConnections() {
@@ -108,10 +112,14 @@ void TestService::serve(QSslSocket* socket) {
 }
 
 void TestService::dispatch(const ServiceCall& call) {
-    calls.push_back(call);
+    if (m_options.keepCalls)
+        calls.push_back(call);
     const auto found = m_handlers.find(call.path());
-    if (found == m_handlers.end())
+    if (found == m_handlers.end()) {
+        if (m_rest)
+            return m_rest(call);
         return call.respond(404, "application/json", R"({"error":"Не найдено"})");
+    }
     // A copy, so that a handler may replace itself.
     const Handler handler = found->second;
     handler(call);

@@ -11,13 +11,23 @@
 
 namespace veltram::test {
 
-/// An HTTPS server on a free local port that stands in for the service. It runs on the event loop
-/// of the test, and the process trusts its certificate for as long as it lives.
+/// An HTTPS server on a local port that stands in for the service. It runs on the event loop of
+/// the test, and by default the process trusts its certificate for as long as it lives.
 class TestService {
 public:
     using Handler = std::function<void(const ServiceCall&)>;
 
-    TestService();
+    struct Options {
+        /// 0 picks a free one.
+        quint16 port = 0;
+        /// Off when the clients are other processes, which trust the certificate themselves.
+        bool trustHere = true;
+        /// Off for a long-running service, which would otherwise keep every request.
+        bool keepCalls = true;
+    };
+
+    TestService() : TestService(Options()) {}
+    explicit TestService(Options options);
     ~TestService();
 
     QString origin() const;
@@ -28,6 +38,8 @@ public:
     /// A path without a handler gets the service's 404.
     void handle(const QByteArray& path, Handler handler);
     void answer(const QByteArray& path, const Json& answer, int status = 200);
+    /// Handles every request whose path has no handler of its own, instead of the 404.
+    void handleRest(Handler handler) { m_rest = std::move(handler); }
     /// Leaves requests to `path` unanswered; the test answers them through `calls`.
     void hold(const QByteArray& path);
 
@@ -45,8 +57,10 @@ private:
     void serve(QSslSocket* socket);
     void dispatch(const ServiceCall& call);
 
+    Options m_options;
     QSslConfiguration m_previousDefaults = QSslConfiguration::defaultConfiguration();
     std::map<QByteArray, Handler> m_handlers;
+    Handler m_rest;
     QSslServer m_server;
     bool m_refusing = false;
 };

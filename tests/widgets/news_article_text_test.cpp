@@ -4,6 +4,7 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/theme.h"
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
@@ -118,6 +119,59 @@ TEST_F(NewsArticleTextTest, TheReaderSelectsAndCopiesTheText) {
     EXPECT_TRUE(text->selectedText().startsWith("Аб"));
 }
 
+TEST_F(NewsArticleTextTest, TheWidthsAskedBeforeDoNotChangeWhatIsDrawn) {
+    QString body;
+    for (int i = 0; i < 60; ++i)
+        body += QString("Абзац %1: сон, питание и восстановление решают больше, чем кажется, "
+                        "потому что мышцы растут между тренировками.\n\n")
+                    .arg(i);
+    body += "Новости Велтрам (" + newsChannel()
+            + ")\n\nИсточники\n\nОбзор сна спортсменов\nhttps://example.org/sleep";
+    const auto drawn = [&](std::initializer_list<int> askedBefore) {
+        NewsArticleText text(body, {});
+        for (const int width : askedBefore)
+            text.heightForWidth(width);
+        text.resize(552, text.heightForWidth(552));
+        return text.grab().toImage();
+    };
+    const QImage fresh = drawn({});
+    EXPECT_GT(fresh.height(), 60 * 40);
+    // As pages ask: the natural width, with and without the scroll bar, a narrow window.
+    EXPECT_EQ(drawn({600, 660, 556, 552, 556}), fresh);
+    EXPECT_EQ(drawn({552, 320}), fresh);
+}
+
+TEST_F(NewsArticleTextTest, APageMadeAgainKeepsTheLayoutOfItsLongTextApart) {
+    QString body;
+    while (body.size() < 30'000)
+        body += "Абзац о восстановлении, сне и питании спортсмена.\n\n";
+    const auto drawnAt = [](SelectableText& text, int width) {
+        text.resize(width, text.heightForWidth(width));
+        return text.grab().toImage();
+    };
+    const engine::TextStyle style = engine::textTheme().bodyLarge;
+    QImage narrow;
+    QImage wide;
+    {
+        SelectableText alone(body, style);
+        narrow = drawnAt(alone, 500);
+    }
+    {
+        SelectableText alone(body, style);
+        wide = drawnAt(alone, 700);
+    }
+    auto first = std::make_unique<SelectableText>(body, style);
+    SelectableText second(body, style);
+    EXPECT_EQ(drawnAt(*first, 500), narrow);
+    EXPECT_EQ(drawnAt(second, 700), wide);
+    EXPECT_EQ(drawnAt(*first, 500), narrow) << "each is drawn at its own width";
+    first->selectAll();
+    EXPECT_TRUE(second.selectedText().isEmpty()) << "selections are the widget's own";
+    first.reset();
+    EXPECT_EQ(drawnAt(second, 700), wide);
+    EXPECT_EQ(second.text(), body);
+}
+
 TEST_F(NewsArticleTextTest, ALongTextIsOneDocument) {
     QString body;
     for (int i = 0; i < 2000; ++i)
@@ -125,6 +179,7 @@ TEST_F(NewsArticleTextTest, ALongTextIsOneDocument) {
     show(body);
     EXPECT_EQ(window->findChildren<SelectableText*>().size(), 1);
     EXPECT_GT(window->findChild<SelectableText*>()->height(), 2000 * 20);
+    saveScreenshot("news_article_text_long", *window);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "screens/library_screen.h"
 #include "screens/news_screen.h"
 #include "screens/profile_screen.h"
+#include "screens/section_page.h"
 #include "screens/shops_screen.h"
 #include "updates/update_details.h"
 

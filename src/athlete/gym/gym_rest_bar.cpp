@@ -84,10 +84,15 @@ void GymRestBar::refresh() {
     const QPointer<GymRestBar> self(this);
     if (m_onGym) {
         Tappable* gym = nullptr;
-        if (small && (running || ended))
-            gym = new IconButton(Icons::arrowUp, "В зале", m_onGym);
-        else
-            gym = new TonalButton(Icons::arrowUp, "В зале", m_onGym);
+        if (small && (running || ended)) {
+            // The tonal look of the labelled button, on the icon alone.
+            auto* icon = new IconButton(Icons::fullscreen, "В зале", m_onGym);
+            icon->setColor(colorScheme().onSecondaryContainer);
+            icon->setSurface(
+                {.color = colorScheme().secondaryContainer, .radius = icon->surface().radius});
+            gym = icon;
+        } else
+            gym = new TonalButton(Icons::fullscreen, "В зале", m_onGym);
         gym->setObjectName("gym-mode");
         m_controls->add(gym);
     }
@@ -108,7 +113,11 @@ void GymRestBar::refresh() {
             label = "Отдых · " + QString::number(live.seconds()) + " с";
         else
             label = "Таймер";
-        rest = new TextButton(ended ? AnyIcon(Icons::check) : AnyIcon(timerIcon()), label, options);
+        auto* button =
+            new TextButton(ended ? AnyIcon(Icons::check) : AnyIcon(timerIcon()), label, options);
+        // The countdown changes every second; equal figures keep the bar from jumping.
+        button->setTabularFigures();
+        rest = button;
     }
     rest->setObjectName("gym-rest");
     m_controls->add(rest);

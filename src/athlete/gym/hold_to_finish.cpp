@@ -21,7 +21,7 @@ HoldToFinish::HoldToFinish(std::function<void()> onFinish, const QString& label)
       m_title(new Text(label, textTheme().labelLarge, {.alignment = Qt::AlignHCenter})),
       m_hint(new Text({}, textTheme().bodySmall.withSize(12).withWeight(500),
                       {.alignment = Qt::AlignHCenter})) {
-    setObjectName("gym-complete");
+    setObjectName("gym-finish");
     setContent(new Column({m_title, m_hint}, {.spacing = 2, .padding = insets(24, 10)}));
     setMinimumHeight(48);
     m_progress.setStartValue(0.0);

@@ -2,21 +2,30 @@
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/flex.h"
+#include "engine/ui/painting.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QPainter>
 
 namespace veltram {
 
 using namespace engine;
 
+namespace {
+
+constexpr qreal cardRadius = 16;
+
+} // namespace
+
 WorkoutDock::WorkoutDock(LiveWorkout& live, std::function<void()> onOpen)
     : m_live(&live), m_onOpen(std::move(onOpen)) {
     setObjectName("workoutDock");
-    setContentsMargins(12, 6, 12, 6);
+    // Room for the card's shadow, which falls mostly below it.
+    setContentsMargins(12, 6, 12, 8);
     live.addListener(this, [this] { refresh(); });
     connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
             [this] { refresh(); });
@@ -54,6 +63,13 @@ int WorkoutDock::arrange(const LayoutPass& pass) const {
 void WorkoutDock::resizeEvent(QResizeEvent* event) {
     Box::resizeEvent(event);
     refresh();
+}
+
+void WorkoutDock::paintEvent(QPaintEvent*) {
+    if (!m_card || m_card->isHidden())
+        return;
+    QPainter painter(this);
+    paintElevation(painter, m_card->geometry(), cardRadius, elevation, colorScheme().shadow);
 }
 
 void WorkoutDock::refresh() {
@@ -103,7 +119,8 @@ void WorkoutDock::refresh() {
     nameText->setObjectName("workoutDockName");
     row->add(expanded(new Column({statusText, nameText})));
     if (running) {
-        auto* countdown = new Text(live.countdown(), textTheme().titleMedium.withColor(primary));
+        auto* countdown = new Text(live.countdown(),
+                                   textTheme().titleMedium.withColor(primary).withTabularFigures());
         countdown->setObjectName("workoutDockCountdown");
         row->add(countdown);
     }
@@ -113,11 +130,12 @@ void WorkoutDock::refresh() {
     m_card = new Tappable(m_onOpen, row);
     m_card->setObjectName("activeWorkout");
     m_card->setAccessibleName("Вернуться к тренировке");
-    m_card->setSurface({.color = colorScheme().surfaceContainerHigh, .radius = 16});
+    m_card->setSurface({.color = colorScheme().surfaceContainerHigh, .radius = cardRadius});
     m_card->setInk(Ink::of(colorScheme().onSurface));
     adopt(m_card);
     m_card->show();
     relayout();
+    update();
 }
 
 } // namespace veltram

@@ -15,6 +15,9 @@ class WorkoutDock : public engine::Box {
     Q_OBJECT
 
 public:
+    /// How far the card stands above the content, for its shadow.
+    static constexpr qreal elevation = 3;
+
     WorkoutDock(LiveWorkout& live, std::function<void()> onOpen);
 
     /// The shell's current section is the one whose pages hold an editor opened in the shell.
@@ -27,6 +30,7 @@ protected:
     int naturalWidth() const override { return 740; }
     int arrange(const engine::LayoutPass& pass) const override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();

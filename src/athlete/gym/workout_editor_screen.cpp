@@ -153,9 +153,12 @@ WorkoutEditorScreen::WorkoutEditorScreen(TypedRoute<WorkoutSession> route,
     add(engine::expanded(m_page));
     m_bottom = new Column({}, {.spacing = 8, .padding = insets(16, 8)});
     m_bottom->setObjectName("workoutBottomBar");
-    add(new BoundedWidth(m_bottom, 740));
+    m_bottomFrame = new BoundedWidth(m_bottom, 740);
+    add(m_bottomFrame);
     buildBottomBar();
     route->addPopGuard(this, [this] { return handleBack(); });
+    if (m_focus)
+        showFocus();
     rebuild();
 }
 
@@ -184,11 +187,10 @@ void WorkoutEditorScreen::attachLive() {
     const bool inShell = section && Navigator::of(parentWidget()) == section;
     m_live->attach(this, m_draft, inShell);
     if (reopened) {
-        // Focus mode is not offered yet, so the flag only travels on.
-        (void)focus;
+        m_focus = focus;
         if (expanded >= 0 && expanded < m_draft.exercises().size())
             m_expanded = expanded;
-        if (m_expanded > 0)
+        if (!m_focus && m_expanded > 0)
             focusCard();
     }
 }
@@ -251,10 +253,17 @@ Task<> WorkoutEditorScreen::write(WorkoutSession session, int generation) {
     --m_pending;
     if (generation == m_saveGeneration)
         m_saveFailed = failed;
+    // The view between sets cannot show the way out of a failed save.
+    if (m_saveFailed && m_focus) {
+        setGym(false);
+        co_return;
+    }
     // Only the state of saving changed: the list stays as it is.
     updateActions();
     updateFooter();
     updateBottomBar();
+    if (m_gym)
+        m_gym->setInputs(focusInputs());
 }
 
 void WorkoutEditorScreen::undo() {
@@ -642,7 +651,7 @@ bool WorkoutEditorScreen::canMinimize() const {
 }
 
 bool WorkoutEditorScreen::canCloseDirectly() const {
-    return !m_finishing && m_pending == 0 && !m_saveFailed
+    return !m_focus && !m_finishing && m_pending == 0 && !m_saveFailed
            && (m_recording || sameValue(m_draft, m_opened));
 }
 
@@ -705,7 +714,7 @@ Task<> WorkoutEditorScreen::finish() {
 void WorkoutEditorScreen::minimize() {
     if (!canMinimize())
         return;
-    m_live->remember(m_draft, m_expanded, false);
+    m_live->remember(m_draft, m_expanded, m_focus);
     if (m_live->inShell() && m_live->showNews) {
         m_live->showNews();
         return;
@@ -718,7 +727,9 @@ void WorkoutEditorScreen::minimize() {
 bool WorkoutEditorScreen::handleBack() {
     if (canCloseDirectly())
         return false;
-    if (!m_recording && !m_finishing) {
+    if (m_focus && !m_finishing) {
+        setGym(false);
+    } else if (!m_recording && !m_finishing) {
         spawn(leaveCompletedEdit());
     } else if (m_pending > 0) {
         if (auto* messenger = SnackBarMessenger::of(this))
@@ -901,15 +912,97 @@ void WorkoutEditorScreen::switchTurn(bool partner) {
 }
 
 void WorkoutEditorScreen::focusCard() {
+    if (m_focus)
+        return;
     const QPointer<WorkoutEditorScreen> self(this);
     afterNextFrame(this, [self] {
-        if (!self || self->m_expanded < 0 || self->m_expanded >= int(self->m_cards.size()))
+        if (!self || self->m_focus || self->m_expanded < 0
+            || self->m_expanded >= int(self->m_cards.size()))
             return;
         QWidget* card = self->m_cards[std::size_t(self->m_expanded)];
         const int top = card->mapTo(self->m_list, QPoint(0, 0)).y();
         const int target = top - int(self->m_page->viewport()->height() * 0.08);
         self->m_page->verticalScrollBar()->setValue(std::max(0, target));
     });
+}
+
+void WorkoutEditorScreen::setGym(bool on) {
+    if (!m_recording || m_focus == on)
+        return;
+    if (on && m_expanded == -1)
+        m_expanded = firstWithWorkLeft(m_draft.exercises());
+    m_focus = on;
+    showFocus();
+    rebuild();
+    focusCard();
+}
+
+void WorkoutEditorScreen::showFocus() {
+    m_appBar->setVisible(!m_focus);
+    m_page->setVisible(!m_focus);
+    m_bottomFrame->setVisible(!m_focus);
+    if (m_focus && !m_gym) {
+        m_focusRestBar = new GymRestBar(*m_live, {}, {}, true);
+        m_focusHold = new HoldToFinish({}, "Сначала отметьте подход");
+        m_gym = new GymFocus(focusInputs(), m_focusRestBar, m_focusHold);
+        add(engine::expanded(m_gym));
+        m_gym->setFocus();
+    } else if (!m_focus && m_gym) {
+        m_gym->hide();
+        m_gym->deleteLater();
+        m_gym = nullptr;
+        setFocus();
+    }
+}
+
+GymFocusInputs WorkoutEditorScreen::focusInputs() {
+    const QPointer<WorkoutEditorScreen> self(this);
+    std::function<void()> onMinimize;
+    if (canMinimize())
+        onMinimize = [self] {
+            if (self)
+                self->minimize();
+        };
+    return {
+        .draft = m_draft,
+        .expanded = m_expanded,
+        .onReplace =
+            [self](int index, const WorkoutExercise& exercise, bool advance) {
+                if (self && index < self->m_draft.exercises().size())
+                    self->replaceExercise(index, exercise, advance);
+            },
+        .onEditSet =
+            [self](int index, std::optional<int> row, bool markDone) {
+                if (self)
+                    self->editSet(index, row, markDone);
+            },
+        .onExit =
+            [self] {
+                if (self)
+                    self->setGym(false);
+            },
+        .onAddExercise =
+            [self] {
+                if (self)
+                    spawn(self->addExercise());
+            },
+        .onMinimize = onMinimize,
+        .onSwitchTurn =
+            [self](bool partner) {
+                if (self)
+                    self->switchTurn(partner);
+            },
+        .onSelect =
+            [self](int index) {
+                if (!self || index < 0 || index >= self->m_draft.exercises().size())
+                    return;
+                self->m_expanded = index;
+                self->rebuild();
+            },
+        // The page outlives the view that asks.
+        .suggestBodyWeight = [this] { return suggestBodyWeight(); },
+        .busy = m_finishing,
+    };
 }
 
 void WorkoutEditorScreen::keyPressEvent(QKeyEvent* event) {
@@ -1033,7 +1126,14 @@ QWidget* WorkoutEditorScreen::buildSource() {
 
 void WorkoutEditorScreen::buildBottomBar() {
     if (m_recording) {
-        m_restBar = new GymRestBar(*m_live, {}, {}, !m_draft.exercises().isEmpty());
+        const QPointer<WorkoutEditorScreen> self(this);
+        m_restBar = new GymRestBar(
+            *m_live, {},
+            [self] {
+                if (self && !self->m_finishing)
+                    self->setGym(true);
+            },
+            !m_draft.exercises().isEmpty());
         m_bottom->add(m_restBar);
         m_switchSlot = new Column;
         m_bottom->add(m_switchSlot);
@@ -1144,8 +1244,10 @@ void WorkoutEditorScreen::rebuild() {
     m_list->setEnabled(!m_finishing);
     updateFooter();
     updateBottomBar();
+    if (m_gym)
+        m_gym->setInputs(focusInputs());
     if (m_recording)
-        m_live->remember(m_draft, m_expanded, false);
+        m_live->remember(m_draft, m_expanded, m_focus);
 }
 
 QString WorkoutEditorScreen::headerSignature() const {
@@ -1222,6 +1324,8 @@ void WorkoutEditorScreen::updateBottomBar() {
                 if (self)
                     spawn(self->finish());
             };
+        if (m_focusHold)
+            m_focusHold->setState(onFinish, label);
         m_hold->setState(std::move(onFinish), label);
         m_hold->setVisible(own || m_draft.paired());
     }
@@ -1233,6 +1337,8 @@ void WorkoutEditorScreen::updateBottomBar() {
                 if (self)
                     self->undo();
             };
+        if (m_focusRestBar)
+            m_focusRestBar->setUndo(onUndo);
         m_restBar->setUndo(std::move(onUndo));
         m_restBar->setCanStart(!m_draft.exercises().isEmpty());
     }

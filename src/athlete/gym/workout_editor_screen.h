@@ -1,5 +1,6 @@
 #pragma once
 
+#include "athlete/gym/gym_focus.h"
 #include "athlete/gym/live_workout.h"
 #include "athlete/gym/workout_rest.h"
 #include "engine/ui/flex.h"
@@ -13,6 +14,7 @@
 namespace veltram {
 
 class ExerciseCard;
+class GymFocus;
 class GymRestBar;
 class HoldToFinish;
 class PageLayout;
@@ -68,6 +70,8 @@ public:
     bool saveFailed() const { return m_saveFailed; }
     int pendingSaves() const { return m_pending; }
     bool finishing() const { return m_finishing; }
+    /// The one-set-at-a-time view is shown instead of the list.
+    bool focusMode() const { return m_focus; }
 
     /// The set text of the exercise cards.
     static QString setLabel(const WorkoutSet& set, LoadKind kind);
@@ -127,6 +131,10 @@ private:
     const std::map<QString, WorkoutExercise>& previous();
     void restartBodyWeight();
     void focusCard();
+    /// Switches focus mode on or off.
+    void setGym(bool on);
+    void showFocus();
+    GymFocusInputs focusInputs();
 
     void rebuild();
     void updateActions();
@@ -157,6 +165,7 @@ private:
     int m_saveGeneration = 0;
     bool m_leaveDialogOpen = false;
     bool m_sourceOpen = false;
+    bool m_focus = false;
 
     QPointer<LiveWorkout> m_live;
     std::unique_ptr<LiveWorkout> m_ownedLive;
@@ -174,6 +183,10 @@ private:
     engine::Column* m_foot = nullptr;
     GymRestBar* m_restBar = nullptr;
     engine::Column* m_bottom = nullptr;
+    QWidget* m_bottomFrame = nullptr;
+    GymFocus* m_gym = nullptr;
+    QPointer<GymRestBar> m_focusRestBar;
+    QPointer<HoldToFinish> m_focusHold;
     HoldToFinish* m_hold = nullptr;
     engine::Column* m_switchSlot = nullptr;
     QString m_switchKey;

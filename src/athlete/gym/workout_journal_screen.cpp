@@ -175,9 +175,9 @@ QWidget* reviewPage(const WorkoutReview& review) {
 } // namespace
 
 WorkoutJournalScreen::WorkoutJournalScreen(WorkoutJournal& journal,
-                                           std::function<void()> onOpenPrograms,
+                                           std::function<QWidget*()> programsPage,
                                            std::optional<QDate> chosenDay)
-    : m_journal(journal), m_onOpenPrograms(std::move(onOpenPrograms)), m_chosenDay(chosenDay) {
+    : m_journal(journal), m_programsPage(std::move(programsPage)), m_chosenDay(chosenDay) {
     setObjectName("workoutJournal");
     auto* back = new IconButton(Icons::arrowBack, "Назад", [this] {
         if (Navigator* navigator = Navigator::of(this))
@@ -323,8 +323,14 @@ QWidget* WorkoutJournalScreen::header() {
     if (!m_draft) {
         auto* programs = new OutlinedButton("Из программы", [this] {
             spawn(action([this]() -> Task<> {
-                if (m_onOpenPrograms)
-                    m_onOpenPrograms();
+                Navigator* navigator = Navigator::of(this);
+                if (m_programsPage && navigator) {
+                    const std::function<QWidget*()> build = m_programsPage;
+                    Route& route = navigator->push(std::make_unique<PageRoute>(
+                        [build](QWidget*) { return build(); }, "/workout/programs"));
+                    co_await route.closed();
+                    co_return;
+                }
                 auto* body = new Column({}, {.spacing = 8, .padding = insets(16, 12)});
                 body->add(new PageHeading("Выбрать программу", "Готовые планы тренировок"));
                 body->add(

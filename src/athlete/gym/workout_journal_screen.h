@@ -19,8 +19,10 @@ class WorkoutJournalScreen : public engine::Column {
     Q_OBJECT
 
 public:
+    /// `programsPage` builds the page where a program is chosen; without it "Из программы" only
+    /// says where programs are found.
     explicit WorkoutJournalScreen(WorkoutJournal& journal = platform::service<WorkoutJournal>(),
-                                  std::function<void()> onOpenPrograms = {},
+                                  std::function<QWidget*()> programsPage = {},
                                   std::optional<QDate> chosenDay = {});
 
     bool busy() const { return m_busy; }
@@ -47,7 +49,7 @@ private:
     bool partial() const { return m_message.has_value(); }
 
     WorkoutJournal& m_journal;
-    std::function<void()> m_onOpenPrograms;
+    std::function<QWidget*()> m_programsPage;
     std::optional<QDate> m_chosenDay;
     JournalUndo m_undo;
 

@@ -52,7 +52,7 @@ WorkoutRest::WorkoutRest(WorkoutExercise exercise,
     });
     m_toggle->setObjectName("pauseToggle");
     add(new Wrap({m_edit, m_toggle}, {.spacing = 8}));
-    m_left = new Text({}, textTheme().bodyMedium);
+    m_left = new Text({}, textTheme().bodyMedium.withTabularFigures());
     m_left->setObjectName("pauseLeft");
     add(m_left);
     m_bar = new LinearProgressIndicator(0.0);

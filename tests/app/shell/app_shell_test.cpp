@@ -6,6 +6,7 @@
 #include "screens/library_screen.h"
 #include "screens/news_screen.h"
 #include "tests/app/shell/shell_fixture.h"
+#include "tests/support/await.h"
 
 #include <QAbstractButton>
 #include <QTimer>
@@ -84,6 +85,29 @@ TEST_F(AppShellTest, TheShopsAskAtEveryEntryAndOpenOnlyOnConfirmation) {
     choose(AppSection::profile);
     choose(AppSection::shops);
     EXPECT_TRUE(visible("shopEntryDialog"));
+}
+
+TEST_F(AppShellTest, TheShowcaseLoadsOnlyOnceTheAgeIsConfirmed) {
+    backend.transport.answer(
+        "shops", {{"items",
+                   {{{"id", "s-1"}, {"title", "Atlet Market"}, {"url", "https://atlet.example"}},
+                    {{"id", "s-2"},
+                     {"title", "Железный клуб"},
+                     {"url", "https://club.example"},
+                     {"reviews", {{"rating", 4.5}, {"count", 2}}}}}}});
+    openShell();
+    choose(AppSection::shops);
+    click(visible("shopsDecline"));
+    EXPECT_FALSE(backend.transport.paths().contains("shops")) << "nothing asked before the answer";
+
+    choose(AppSection::shops);
+    click(visible("shopsConfirm"));
+    ASSERT_TRUE(waitUntil([&] { return visible("shopShowcase") != nullptr; }));
+    settle();
+    EXPECT_TRUE(visible("shop-featured-s-1"));
+    EXPECT_TRUE(visible("shop-regular-s-2"));
+    EXPECT_EQ(backend.transport.paths().count("shops"), 1);
+    saveScreenshot("shell_shops", *window);
 }
 
 TEST_F(AppShellTest, TheShopsDialogNeverOpensTwiceAndYieldsToAnotherSection) {

@@ -174,7 +174,7 @@ TEST_F(ShellRoutesTest, ALinkFromAPageOverTheShellOpensItsSectionAsAPageAndAtOnc
     settle();
     EXPECT_EQ(showing(), "news");
     EXPECT_TRUE(visible("sensitivePage") && visible("toolBack"));
-    EXPECT_TRUE(visible("newsStartGuide"));
+    EXPECT_TRUE(visible("news-start-guide"));
     saveScreenshot("shell_link_news_page", *window);
     EXPECT_EQ(usage.screens.back(), UsageScreen::news);
     click(visible("toolBack"));
@@ -245,7 +245,7 @@ using StartGuideInShell = ShellFixture;
 TEST_F(StartGuideInShell, TheSidebarOffersItOnEverySectionButTheNewsWhosePageDoes) {
     openShell();
     EXPECT_FALSE(visible("startGuide"));
-    EXPECT_TRUE(visible("newsStartGuide"));
+    EXPECT_TRUE(visible("news-start-guide"));
     for (const AppSection section :
          {AppSection::library, AppSection::calculators, AppSection::useful, AppSection::profile}) {
         choose(section);
@@ -275,7 +275,7 @@ TEST_F(StartGuideInShell, AToolChosenOpensInsideTheUsefulSection) {
 
 TEST_F(StartGuideInShell, ASectionChosenOnlySwitchesAndClosingChangesNothing) {
     openShell();
-    click(visible("newsStartGuide"));
+    click(visible("news-start-guide"));
     settle();
     click(visible("start-guide-calculators"));
     settle();

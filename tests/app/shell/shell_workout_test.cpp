@@ -1,6 +1,7 @@
 #include "athlete/gym/workout_editor_screen.h"
 #include "tests/app/shell/shell_fixture.h"
 #include "tests/support/await.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/temporary_app_paths.h"
 
@@ -12,6 +13,22 @@ protected:
     WorkoutEditorScreen* editor() const {
         auto* found = window->findChild<WorkoutEditorScreen*>();
         return found && found->isVisible() ? found : nullptr;
+    }
+
+    /// Starts a workout in the useful section and waits for its editor.
+    void startWorkout() {
+        choose(AppSection::useful);
+        click(visible("workoutCard"));
+        ASSERT_TRUE(waitUntil([&] { return visible("startWorkout") != nullptr; }));
+        settle();
+        click(visible("startWorkout"));
+        ASSERT_TRUE(waitUntil([&] { return editor() != nullptr; }));
+        settle();
+    }
+
+    QString dockStatus() const {
+        auto* status = static_cast<engine::Text*>(visible("workoutDockStatus"));
+        return status ? status->text() : QString("(none)");
     }
 
     TemporaryAppPaths paths;
@@ -55,13 +72,7 @@ TEST_F(ShellWorkoutTest, TheUsefulSectionStartsAWorkoutThatStaysThereWhenMinimis
 TEST_F(ShellWorkoutTest, TheDockWaitsOutsideTheWorkoutAndBringsItBack) {
     openShell();
     EXPECT_FALSE(visible("activeWorkout"));
-    choose(AppSection::useful);
-    click(visible("workoutCard"));
-    ASSERT_TRUE(waitUntil([&] { return visible("startWorkout") != nullptr; }));
-    settle();
-    click(visible("startWorkout"));
-    ASSERT_TRUE(waitUntil([&] { return editor() != nullptr; }));
-    settle();
+    startWorkout();
     // The editor is in view: no dock.
     EXPECT_FALSE(visible("activeWorkout"));
     LiveWorkout& live = *LiveWorkout::of(shell);
@@ -73,6 +84,13 @@ TEST_F(ShellWorkoutTest, TheDockWaitsOutsideTheWorkoutAndBringsItBack) {
     EXPECT_EQ(static_cast<engine::Text*>(visible("workoutDockName"))->text(), "Тренировка");
     EXPECT_EQ(static_cast<engine::Text*>(visible("workoutDockCountdown"))->text(), "1:30");
     saveScreenshot("workout_dock", *window);
+    // The card casts its shadow below itself, and it fades out beside it.
+    QWidget* card = visible("activeWorkout");
+    const QRect onWindow(card->mapTo(window.get(), QPoint(0, 0)), card->size());
+    const QImage shot = window->grab().toImage();
+    const int below = qGray(shot.pixel(onWindow.center().x(), onWindow.bottom() + 3));
+    const int beside = qGray(shot.pixel(onWindow.left() - 10, onWindow.center().y()));
+    EXPECT_LT(below, beside);
 
     // The keyboard reaches it too.
     visible("activeWorkout")->setFocus();
@@ -92,6 +110,57 @@ TEST_F(ShellWorkoutTest, TheDockWaitsOutsideTheWorkoutAndBringsItBack) {
     click(visible("activeWorkout"));
     ASSERT_TRUE(waitUntil([&] { return editor() != nullptr; }));
     EXPECT_EQ(editor()->draft().id(), live.draft()->id());
+}
+
+TEST_F(ShellWorkoutTest, FocusModeTakesTheWholeWindowOnlyInTheUsefulSection) {
+    openShell();
+    startWorkout();
+    ASSERT_TRUE(visible("nav0"));
+    click(visible("gym-mode"));
+    settle();
+    ASSERT_TRUE(editor() && editor()->focusMode());
+    // No sidebar: the editor has the window to itself.
+    EXPECT_FALSE(visible("nav0"));
+    EXPECT_FALSE(visible("activeWorkout"));
+    saveScreenshot("shell_focus_mode", *window);
+
+    // Minimised, the sections come back; the dock leads to focus mode again.
+    click(visible("gym-minimize"));
+    settle();
+    EXPECT_EQ(shell->section(), AppSection::news);
+    EXPECT_TRUE(visible("nav0"));
+    ASSERT_TRUE(visible("activeWorkout"));
+    click(visible("activeWorkout"));
+    settle();
+    EXPECT_EQ(shell->section(), AppSection::useful);
+    EXPECT_FALSE(visible("nav0"));
+
+    // Leaving focus mode gives the sections back.
+    press(Qt::Key_Escape);
+    settle();
+    ASSERT_TRUE(editor());
+    EXPECT_FALSE(editor()->focusMode());
+    EXPECT_TRUE(visible("nav0"));
+}
+
+TEST_F(ShellWorkoutTest, BackInTheForegroundTheRestIsUpToDateAtOnce) {
+    ScopedFakeClock clock;
+    openShell();
+    startWorkout();
+    LiveWorkout& live = *LiveWorkout::of(shell);
+    live.beginRest();
+    click(visible("workoutMinimize"));
+    settle();
+    EXPECT_EQ(dockStatus(), "Отдых");
+    report(engine::LifecycleState::hidden);
+    clock->advance(std::chrono::seconds(40));
+    report(engine::LifecycleState::resumed);
+    EXPECT_EQ(static_cast<engine::Text*>(visible("workoutDockCountdown"))->text(), "0:50");
+    report(engine::LifecycleState::paused);
+    clock->advance(std::chrono::minutes(5));
+    report(engine::LifecycleState::resumed);
+    EXPECT_EQ(dockStatus(), "Отдых окончен");
+    EXPECT_FALSE(visible("workoutDockCountdown"));
 }
 
 } // namespace

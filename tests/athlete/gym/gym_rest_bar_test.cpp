@@ -7,6 +7,7 @@
 #include "engine/ui/text_field.h"
 #include "tests/athlete/gym/gym_services.h"
 #include "tests/support/await.h"
+#include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 #include "tests/training/workout_samples.h"
 
@@ -61,9 +62,14 @@ TEST_F(GymRestBarTest, WideAndNarrowBarsShowTheRunningRest) {
     click(visible("gymUndo"));
     EXPECT_EQ(undos, 1);
 
+    // The countdown's figures take equal room, so the bar keeps still while it counts.
+    ASSERT_TRUE(visible("gym-rest")->findChild<Text*>());
+    EXPECT_TRUE(visible("gym-rest")->findChild<Text*>()->textStyle().tabularFigures);
+
     openBar(360);
     EXPECT_EQ(restLabel(), "1:30");
     EXPECT_FALSE(qobject_cast<Button*>(visible("gym-mode"))); // the icon alone
+    saveScreenshot("gym_rest_bar_narrow", *window);
     live.stopRest();
     settle();
     EXPECT_EQ(restLabel(), "(icon)");
@@ -160,6 +166,7 @@ TEST_F(WorkoutRestTest, APauseCountsDownByTheClockAndSignalsOnce) {
     EXPECT_TRUE(findText(*window, "Пауза между повторениями · 3 с"));
     click(visible("pauseToggle"));
     EXPECT_EQ(left(), "Осталось 3 с");
+    EXPECT_TRUE(static_cast<Text*>(visible("pauseLeft"))->textStyle().tabularFigures);
     secondPasses();
     EXPECT_EQ(left(), "Осталось 2 с");
     // A firing that comes late skips what it missed.

@@ -5,6 +5,7 @@
 #include "body/measurement_journal.h"
 #include "data/browser_records_native.h"
 #include "engine/runtime/async.h"
+#include "engine/ui/buttons.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/text_field.h"
 #include "tests/support/await.h"
@@ -110,7 +111,7 @@ protected:
     }
 
     void holdToFinish() {
-        QWidget* button = visible("gym-complete");
+        QWidget* button = visible("gym-finish");
         ASSERT_TRUE(button);
         QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
         QTest::qWait(HoldToFinish::holdMilliseconds + 150);
@@ -263,7 +264,7 @@ TEST_F(WorkoutEditorTest, AFailedWriteBlocksFinishingUntilItIsLeftOrRetried) {
     waitForSaves();
     EXPECT_TRUE(editor()->saveFailed());
     EXPECT_TRUE(visible("saveFailed"));
-    EXPECT_FALSE(visible("gym-complete")->isEnabled());
+    EXPECT_FALSE(visible("gym-finish")->isEnabled());
     // Back is blocked, and so is minimising.
     press(Qt::Key_Left, Qt::AltModifier);
     settle();
@@ -649,6 +650,75 @@ TEST_F(WorkoutEditorTest, GoingOnAloneDropsThePartnersPlan) {
     EXPECT_FALSE(visible("athleteSwitch"));
     EXPECT_TRUE(editor()->draft().exercises()[0].partnerSets().isEmpty());
     EXPECT_EQ(editor()->draft().exercises()[0].sets().size(), 1);
+}
+
+TEST_F(WorkoutEditorTest, FocusModeShowsOneSetAtATimeAndBackReturnsToTheList) {
+    launch(workout({exercise("Жим", {plannedSet(), plannedSet(), plannedSet()})}));
+    ASSERT_TRUE(editor());
+    tap("gym-mode");
+    EXPECT_TRUE(editor()->focusMode());
+    EXPECT_FALSE(visible("workoutBack"));
+    EXPECT_FALSE(visible("workoutList"));
+    tap("gym-kg-plus");
+    EXPECT_EQ(editor()->draft().exercises()[0].sets()[0].kg(), 62.5);
+    tap("gym-complete");
+    EXPECT_TRUE(editor()->draft().exercises()[0].sets()[0].done());
+    EXPECT_TRUE(live->restUntil());
+    EXPECT_TRUE(findText(*window, "Подход 2 из 3"));
+    // The bar inside focus mode offers undo and no way into focus mode.
+    EXPECT_FALSE(visible("gym-mode"));
+    ASSERT_TRUE(visible("gymUndo"));
+    waitForSaves();
+    saveScreenshot("workout_focus_rest", *window);
+    tap("gymUndo");
+    EXPECT_FALSE(editor()->draft().exercises()[0].sets()[0].done());
+    EXPECT_FALSE(live->restUntil());
+    EXPECT_TRUE(editor()->focusMode());
+
+    // Back leaves focus mode, not the page; so does the arrow.
+    press(Qt::Key_Escape);
+    settle();
+    ASSERT_TRUE(editor());
+    EXPECT_FALSE(editor()->focusMode());
+    EXPECT_FALSE(live->focus());
+    EXPECT_TRUE(visible("workoutList"));
+    tap("gym-mode");
+    EXPECT_TRUE(live->focus());
+    tap("gym-exit");
+    EXPECT_FALSE(editor()->focusMode());
+    EXPECT_TRUE(visible("gym-mode"));
+}
+
+TEST_F(WorkoutEditorTest, AMinimisedWorkoutReopensInFocusModeWithItsRest) {
+    launch(workout({exercise("Жим", {plannedSet(), plannedSet()}), exercise("Тяга")}));
+    tap("gym-mode");
+    tap("gym-complete");
+    // Minimising waits until the draft is written.
+    EXPECT_FALSE(visible("gym-minimize"));
+    waitForSaves();
+    tap("gym-minimize");
+    EXPECT_FALSE(editor());
+    ASSERT_TRUE(live->draft());
+    EXPECT_TRUE(live->focus());
+    EXPECT_TRUE(live->restUntil());
+
+    launch(*live->draft());
+    ASSERT_TRUE(editor());
+    EXPECT_TRUE(editor()->focusMode());
+    EXPECT_TRUE(findText(*window, "Подход 2 из 2"));
+    EXPECT_TRUE(static_cast<Button*>(visible("gym-rest"))->label().startsWith("Отдых  1:"));
+}
+
+TEST_F(WorkoutEditorTest, AFailedWriteEndsFocusMode) {
+    launch(workout({exercise("Жим", {doneSet(), plannedSet()})}));
+    waitForSaves();
+    await(journal->finish(editor()->draft()));
+    tap("gym-mode");
+    tap("gym-complete");
+    waitForSaves();
+    EXPECT_TRUE(editor()->saveFailed());
+    EXPECT_FALSE(editor()->focusMode());
+    EXPECT_TRUE(visible("saveFailed"));
 }
 
 } // namespace

@@ -45,6 +45,14 @@ TEST(TextTest, FractionsOfSizeAndLetterSpacingCount) {
                 width - 0.25 * sentence.size(), 0.5);
 }
 
+TEST(TextTest, TabularFiguresKeepACountingNumberAsWideAndKeepTheSpacing) {
+    const TextStyle counting = style.withLetterSpacing(1.5).withTabularFigures();
+    const qreal width = measureLine("0:00", counting).width();
+    for (const QString text : {"1:11", "7:47", "1:30", "4:59"})
+        EXPECT_NEAR(measureLine(text, counting).width(), width, 0.01) << text.toStdString();
+    EXPECT_NEAR(width, measureLine("0:00", style.withLetterSpacing(1.5)).width(), 0.5);
+}
+
 TEST(TextTest, MarkupIsShownAsItStands) {
     EXPECT_GT(Text("<b>раз</b>").sizeHint().width(), 2 * Text("раз").sizeHint().width());
 }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/json.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace veltram {
+
+/// A partner shop whose cover the application carries itself: the service names it by a marker.
+struct BuiltInShopCover {
+    QString slug;
+    /// What the service sends as the shop's `image`.
+    QString marker;
+    /// The picture the application draws for it.
+    QString picture;
+};
+
+/// The shops shown first, in this order, when the list holds them.
+const std::vector<QString>& featuredShopSlugs();
+/// The shop featured when neither slug is in the list.
+QString fallbackShopId();
+/// The service's own cover of the fallback shop, replaced by a drawn one.
+QString fallbackShopCover();
+const std::vector<BuiltInShopCover>& builtInShopCovers();
+
+/// The built-in picture of a shop whose id and image name one, else none.
+std::optional<QString> localShopCover(const Json& record);
+
+/// The first letters of the first two words of a title, in capitals; empty without a word.
+QString shopInitials(const QString& title);
+
+/// A shop's cover: its built-in picture, the one the service names, or its initials in a circle
+/// while there is none or it fails to arrive.
+class ShopBrandMark : public QWidget {
+    Q_OBJECT
+
+public:
+    /// `origin` is the service's, which own-media addresses are resolved against.
+    ShopBrandMark(const Json& record, bool banner, const QString& origin);
+
+    /// The built-in picture drawn, or none.
+    const std::optional<QString>& picture() const { return m_picture; }
+    /// What arrived from the address, or none.
+    const QImage& image() const { return m_image; }
+    /// The initials in the circle; empty when a storefront stands in for them.
+    const QString& initials() const { return m_initials; }
+    bool showsMonogram() const { return !m_picture && m_image.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void load(QUrl url);
+    void paintMonogram(QPainter& painter) const;
+
+    bool m_banner;
+    QString m_initials;
+    std::optional<QString> m_picture;
+    QImage m_image;
+};
+
+/// Draws a built-in shop picture into the rectangle; false for a name it does not know.
+bool paintShopPicture(QPainter& painter, const QRectF& area, const QString& picture);
+
+} // namespace veltram

@@ -1,0 +1,247 @@
+// Every sample answer of the demonstration service, read through the application's own client and
+// parsers: what the demonstration shows is what the screens can read.
+
+#include "backend/app_backend.h"
+#include "backend/media_loader.h"
+#include "backend/news_archive.h"
+#include "backend/news_engagement.h"
+#include "backend/service_origin.h"
+#include "library/article_playback.h"
+#include "library/library_catalog.h"
+#include "news/news_connections.h"
+#include "tests/support/demo/demo_service.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/testing.h"
+#include "training/training_programs.h"
+#include "training/workout_program_import.h"
+#include "updates/app_release.h"
+
+#include <QImage>
+#include <QSet>
+
+namespace veltram::test {
+namespace {
+
+using testing::Contains;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+
+class DemoServiceTest : public testing::Test {
+protected:
+    Json get(const QString& path) { return await(backend.request(HttpMethod::get, path)); }
+
+    void signIn() {
+        await(backend.authenticate(AuthAction::login, DemoService::login, DemoService::password, {},
+                                   {}));
+        ASSERT_TRUE(backend.accountConfirmed());
+    }
+
+    ScopedFakeSecureStore store;
+    // Answers name the built-in origin, whose addresses the client's rules accept.
+    DemoService demo{{.announcedOrigin = serviceOrigin()}};
+    AppBackend backend{demo.service().endpoint()};
+};
+
+TEST_F(DemoServiceTest, TheFeedPagesBackAndEveryPublicationReadsWithItsLinksAndQuiz) {
+    const Json first = await(backend.readPublic("news"));
+    const NewsArchive archive = await(NewsArchive::read(&backend, first, [] { return true; }));
+    EXPECT_FALSE(archive.partial);
+    EXPECT_EQ(archive.next, std::nullopt);
+    ASSERT_THAT(archive.items, SizeIs(26));
+    EXPECT_THAT(pageItems(first), SizeIs(20));
+
+    QSet<QString> categories;
+    int withPrevious = 0;
+    int withRelated = 0;
+    int withQuiz = 0;
+    int covers = 0;
+    for (const Json& item : archive.items) {
+        const QString id = jsonText(jsonMember(item, "id")).value_or(QString());
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_TRUE(isPublicationId(id));
+        categories.insert(jsonText(jsonMember(item, "category")).value_or(QString()));
+        ASSERT_TRUE(Instant::fromIso8601(*jsonText(jsonMember(item, "publishedAt"))));
+
+        const Json material = await(backend.readPublic("material/" + id));
+        EXPECT_EQ(jsonMember(material, "id"), jsonMember(item, "id"));
+        EXPECT_EQ(jsonMember(material, "kind"), "news");
+        const QString title = jsonText(jsonMember(material, "title")).value_or(QString());
+        const QString summary = jsonText(jsonMember(material, "summary")).value_or(QString());
+        EXPECT_FALSE(title.isEmpty());
+        EXPECT_FALSE(summary.isEmpty());
+        const QString body = jsonText(jsonMember(material, "body")).value_or(QString());
+        const NewsConnections links =
+            NewsConnections::parse(body, id, archive.items, summary, title);
+        // A reference line that does not lead anywhere stays in the text.
+        EXPECT_FALSE(links.body.contains(" МСК · ")) << links.body;
+        EXPECT_FALSE(links.body.contains("Проверь себя")) << links.body;
+        EXPECT_FALSE(links.body.trimmed().isEmpty());
+        if (const auto image = jsonText(jsonMember(item, "image"))) {
+            const auto address = coverUri(*image, backend.mediaOrigin());
+            ASSERT_TRUE(address && isOwnMedia(*address, backend.mediaOrigin())) << *image;
+            const QImage cover = QImage::fromData(await(downloadPublicCover(*address)));
+            EXPECT_EQ(cover.size(), QSize(640, 360));
+            ++covers;
+        }
+        withPrevious += links.previous.has_value();
+        withRelated += !links.related.empty();
+        withQuiz += !links.quiz.empty();
+    }
+    EXPECT_EQ(withPrevious, 3);
+    EXPECT_GE(withRelated, 1);
+    EXPECT_EQ(withQuiz, 2);
+    EXPECT_EQ(covers, 13);
+    EXPECT_EQ(categories, (QSet<QString>{"Тренировки", "Питание", "Восстановление", "Анализы",
+                                         "Фармакология"}));
+}
+
+TEST_F(DemoServiceTest, ReactionsAndVotesComeBackAsStatistics) {
+    const Json loaded = await(backend.newsFeedback({{"kind", "load"}, {"key", "k1"}}));
+    ASSERT_THAT(jsonMember(loaded, "items"), SizeIs(26));
+    QString pollItem;
+    for (const Json& item : jsonMember(loaded, "items")) {
+        if (!NewsStats::parse(item).options.empty())
+            pollItem = *jsonText(jsonMember(item, "id"));
+    }
+    ASSERT_FALSE(pollItem.isEmpty());
+    const int before = NewsStats::parse(jsonMember(loaded, "items")[0]).reactions["fire"];
+    const QString first = *jsonText(jsonMember(jsonMember(loaded, "items")[0], "id"));
+
+    const NewsStats reacted = NewsStats::parse(
+        jsonMember(await(backend.newsFeedback(
+                       {{"kind", "reaction"}, {"key", "k1"}, {"id", first}, {"value", "fire"}})),
+                   "item"));
+    EXPECT_EQ(reacted.reactions.at("fire"), before + 1);
+    EXPECT_EQ(reacted.reaction, "fire");
+
+    const NewsStats voted = NewsStats::parse(jsonMember(
+        await(backend.newsFeedback(
+            {{"kind", "vote"}, {"key", "k1"}, {"id", pollItem}, {"value", "1"}, {"pollId", "p"}})),
+        "item"));
+    EXPECT_EQ(voted.vote, 1);
+    EXPECT_THAT(voted.options, SizeIs(3));
+    EXPECT_EQ(jsonMember(await(backend.newsFeedback({{"kind", "open"}, {"id", first}})), "ok"),
+              true);
+}
+
+TEST_F(DemoServiceTest, TheLibraryItsMaterialsItsSearchAndItsVideoRead) {
+    const LibraryContents catalog = await(fetchLibraryCatalog(backend));
+    ASSERT_THAT(catalog.materials, SizeIs(10));
+    // Every material sits in a section and topic of the built-in catalogue.
+    for (const LibrarySection& section : catalog.sections)
+        EXPECT_FALSE(section.id().startsWith(LibrarySection::customPrefix)) << section.title();
+    // The service itself keeps the reader's answers from a request without a session.
+    try {
+        get("material/" + catalog.materials[0].id);
+        ADD_FAILURE() << "A material was read without a session";
+    } catch (const ApiException& refusal) {
+        EXPECT_EQ(refusal.error(), "Войдите в аккаунт");
+        EXPECT_EQ(refusal.statusCode(), 401);
+    }
+
+    signIn();
+    int videos = 0;
+    for (const CatalogMaterial& material : catalog.materials) {
+        SCOPED_TRACE(material.title.toStdString());
+        EXPECT_FALSE(material.summary.isEmpty());
+        const LibrarySection* section = nullptr;
+        for (const LibrarySection& candidate : catalog.sections) {
+            if (candidate.title() == material.category)
+                section = &candidate;
+        }
+        ASSERT_NE(section, nullptr);
+        EXPECT_THAT(section->topics(), Contains(material.topic));
+        const Json answer =
+            await(backend.readerRequest(HttpMethod::get, "material/" + material.id));
+        EXPECT_EQ(jsonMember(answer, "title"), Json(material.title));
+        EXPECT_FALSE(jsonText(jsonMember(answer, "body")).value_or(QString()).isEmpty());
+        if (jsonMember(answer, "hasHostedVideo") == true) {
+            ++videos;
+            const ArticlePlayback playback = await(requestArticlePlayer(backend, material.id));
+            EXPECT_TRUE(playback.mediaUrl().path().endsWith("/stream"));
+        }
+    }
+    EXPECT_EQ(videos, 1);
+
+    const auto matches = await(searchLibrary(backend, "ферритин", catalog.materials));
+    ASSERT_THAT(matches, Not(IsEmpty()));
+    EXPECT_EQ(matches[0].id, catalog.materials[0].id);
+}
+
+TEST_F(DemoServiceTest, EveryProgramReadsWithDaysThatBecomeExercises) {
+    const TrainingCatalog catalog(
+        [this](QString path) { return backend.readPublic(std::move(path)); });
+    const QList<TrainingProgram> programs = await(catalog.list());
+    ASSERT_THAT(programs, SizeIs(4));
+    QSet<TrainingGoal> goals;
+    for (const TrainingProgram& listed : programs) {
+        goals.insert(listed.goal());
+        const TrainingProgram program = await(catalog.details(listed.id()));
+        ASSERT_THAT(program.days(), Not(IsEmpty()));
+        for (const TrainingDay& day : program.days()) {
+            const QStringList lines = day.text().split('\n');
+            EXPECT_THAT(plannedExercisesFromTrainingDay(day), SizeIs(lines.size())) << day.text();
+        }
+    }
+    EXPECT_THAT(goals, SizeIs(4));
+}
+
+TEST_F(DemoServiceTest, ShopsHaveReviewsAndTakeTheReadersOwn) {
+    const Json shops = get("shops");
+    ASSERT_THAT(pageItems(shops), SizeIs(3));
+    for (const Json& shop : pageItems(shops)) {
+        const QString id = *jsonText(jsonMember(shop, "id"));
+        EXPECT_TRUE(jsonText(jsonMember(shop, "url"))->startsWith("https://"));
+        const Json page = get("shops/" + id + "/reviews");
+        const Json& items = jsonMember(page, "items");
+        ASSERT_TRUE(items.is_array());
+        EXPECT_EQ(jsonMember(jsonMember(page, "summary"), "count"), items.size());
+        for (const Json& review : items) {
+            EXPECT_TRUE(jsonMember(review, "rating").is_number_integer());
+            EXPECT_TRUE(jsonMember(review, "text").is_string());
+            EXPECT_TRUE(Instant::fromIso8601(*jsonText(jsonMember(review, "updatedAt"))));
+        }
+        EXPECT_EQ(jsonMember(page, "canReview"), false);
+    }
+
+    signIn();
+    const Json saved = await(backend.request(HttpMethod::post, "shops/laboratoria/reviews",
+                                             {{"rating", 4}, {"text", " Быстро и понятно "}}));
+    EXPECT_EQ(jsonMember(jsonMember(saved, "mine"), "status"), "moderation");
+    const Json page = get("shops/laboratoria/reviews");
+    EXPECT_EQ(jsonMember(jsonMember(page, "mine"), "text"), "Быстро и понятно");
+    EXPECT_EQ(jsonMember(page, "canReview"), true);
+}
+
+TEST_F(DemoServiceTest, TheDemonstrationAccountSignsInAndOthersRegisterAndRecover) {
+    EXPECT_EQ(failureOf<ApiException>(
+                  backend.authenticate(AuthAction::login, DemoService::login, "wrong", {}, {})),
+              "Неверный логин или пароль");
+    signIn();
+    EXPECT_EQ(backend.login(), "demo");
+    await(backend.refreshAccount());
+    EXPECT_TRUE(backend.accountConfirmed());
+    await(backend.logout());
+    EXPECT_EQ(failureOf<ApiException>(backend.request(HttpMethod::get, "me")), "Войдите в аккаунт");
+
+    await(backend.authenticate(AuthAction::registration, "new_reader", "secret7",
+                               "+7 900 111-22-33", {}));
+    EXPECT_EQ(backend.login(), "new_reader");
+    const auto code = await(backend.authenticate(AuthAction::recover, DemoService::login,
+                                                 "another1", {}, DemoService::recoveryCode));
+    ASSERT_TRUE(code);
+    EXPECT_NE(*code, DemoService::recoveryCode);
+    EXPECT_EQ(
+        failureOf<ApiException>(backend.authenticate(AuthAction::recover, DemoService::login,
+                                                     "third33", {}, DemoService::recoveryCode)),
+        "Неверный логин или код восстановления");
+}
+
+TEST_F(DemoServiceTest, TheReleaseCheckFindsNoRelease) {
+    const Json answer = await(fetchUpdate(QUrl(demo.service().origin() + "/v1/updates/linux")));
+    EXPECT_EQ(answer, Json({{"release", nullptr}}));
+}
+
+} // namespace
+} // namespace veltram::test
