@@ -63,8 +63,14 @@ void TestService::dropConnections() {
     m_refusing = true;
     for (QSslSocket* socket : m_server.findChildren<QSslSocket*>())
         socket->abort();
-    const bool ended = waitUntil([] { return platform::httpExchangesUnderway() == 0; });
-    drainEvents();
+    // What resumes when a request ends may send another, which breaks off in its turn.
+    bool ended = false;
+    for (int round = 0; round < 5 && !ended; ++round) {
+        ended = waitUntil([] { return platform::httpExchangesUnderway() == 0; },
+                          std::chrono::seconds(5));
+        drainEvents();
+        ended = ended && platform::httpExchangesUnderway() == 0;
+    }
     m_refusing = false;
     if (!ended)
         throw std::runtime_error("Requests were still under way after their connections dropped");
