@@ -1,4 +1,5 @@
 #include "engine/runtime/async.h"
+#include "engine/runtime/at_finish.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -54,7 +55,16 @@ bool waitForWorkers(std::chrono::steady_clock::time_point deadline) {
     return threads.ended.wait_until(lock, deadline, [&threads] { return threads.running == 0; });
 }
 
+std::vector<std::function<void()>>& finishers() {
+    static std::vector<std::function<void()>> callbacks;
+    return callbacks;
+}
+
 } // namespace
+
+void atFinish(std::function<void()> callback) {
+    finishers().push_back(std::move(callback));
+}
 
 void post(std::function<void()> callback) {
     // Without an application object the process is ending and nothing would run any more.
@@ -67,11 +77,16 @@ void finishQueuedWork(std::chrono::milliseconds limit) {
     // start more background work or queue further callbacks. A worker that waits for another
     // process (a lock it holds) must not keep a closed program alive, so the wait has an end.
     const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (const auto& finish : std::vector(finishers()))
+        finish();
     for (int idleTurns = 0; idleTurns < 3;) {
         if (!waitForWorkers(deadline))
             return;
         const bool worked =
             QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+        // Objects handed to deleteLater wait for a return to an event loop, which never comes now:
+        // the network managers of dropped exchanges, among them, stop their threads here.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         idleTurns = worked ? 0 : idleTurns + 1;
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/http/http_client.h"
 
+#include "engine/runtime/at_finish.h"
 #include "platform/http/environment_proxy.h"
 #include "platform/http/one_shot_body.h"
 
@@ -10,10 +11,24 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <set>
+
 namespace veltram::platform {
 namespace {
 
 using Kind = HttpError::Kind;
+
+/// The exchanges whose response has not ended, on any thread.
+std::atomic<int> underway = 0;
+
+class Exchange;
+
+/// Those of the UI thread whose response has not ended; they are given up when the program ends.
+std::set<Exchange*>& openOnUiThread() {
+    static std::set<Exchange*> exchanges;
+    return exchanges;
+}
 
 /// Qt stops reading from the socket while this much is waiting to be taken.
 constexpr qint64 readBufferSize = 256 * 1024;
@@ -93,9 +108,17 @@ public:
         connect(m_reply, &QNetworkReply::readyRead, this, &Exchange::wake);
         connect(m_reply, &QNetworkReply::finished, this, &Exchange::onFinished);
         m_openTimer.start(m_timeouts.open);
+        ++underway;
+        if (QCoreApplication* application = QCoreApplication::instance();
+            application && application->thread() == QThread::currentThread()) {
+            static const bool registered = (engine::atFinish(giveUpOpenExchanges), true);
+            Q_UNUSED(registered);
+            openOnUiThread().insert(this);
+        }
     }
 
     ~Exchange() override {
+        ended();
         if (!m_reply)
             return; // went with the application
         m_reply->disconnect(this);
@@ -146,6 +169,8 @@ private:
 
     /// Waits for the reply to do something; fails once the exchange has broken down.
     Task<> progress() {
+        if (m_cancelled)
+            throw engine::CancelledError();
         if (m_failure)
             throw HttpError(*m_failure);
         m_progress = {};
@@ -167,6 +192,7 @@ private:
     }
 
     void onFinished() {
+        ended();
         if (const auto kind = failureKind(m_reply->error(), status()))
             return fail(*kind);
         m_complete = true;
@@ -176,6 +202,27 @@ private:
     void fail(Kind kind) {
         m_failure = m_failure.value_or(kind);
         wake();
+    }
+
+    void ended() {
+        if (std::exchange(m_ended, true))
+            return;
+        --underway;
+        openOnUiThread().erase(this);
+    }
+
+    /// Whatever waits for the response fails with a CancelledError: the program is ending.
+    static void giveUpOpenExchanges() {
+        for (Exchange* exchange : std::set(openOnUiThread())) {
+            exchange->ended();
+            exchange->m_cancelled = true;
+            exchange->stopTimers();
+            if (exchange->m_reply) {
+                exchange->m_reply->disconnect(exchange);
+                exchange->m_reply->abort();
+            }
+            exchange->m_progress.fail(engine::CancelledError());
+        }
     }
 
     void stopTimers() {
@@ -193,9 +240,15 @@ private:
     Completer<> m_progress;
     std::optional<Kind> m_failure;
     bool m_complete = false;
+    bool m_ended = false;
+    bool m_cancelled = false;
 };
 
 } // namespace
+
+int httpExchangesUnderway() {
+    return underway;
+}
 
 Task<std::unique_ptr<HttpResponse>> sendHttpRequest(HttpRequest request) {
     auto exchange = std::make_unique<Exchange>(request);

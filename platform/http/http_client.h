@@ -32,4 +32,8 @@ public:
 /// response, and it gathers the whole body of a 401 or 407 before it shows the head.
 Task<std::unique_ptr<HttpResponse>> sendHttpRequest(HttpRequest request);
 
+/// How many requests sent here wait for the end of their response, on every thread. What serves
+/// them in a test waits for none to be left before it goes.
+int httpExchangesUnderway();
+
 } // namespace veltram::platform

@@ -30,6 +30,12 @@ const QString token = QString("s").repeated(48);
 
 class MaterialVideoPageTest : public WindowFixture {
 protected:
+    /// The requests still under way end before the backend goes.
+    void TearDown() override {
+        WindowFixture::TearDown();
+        service.dropConnections();
+    }
+
     void SetUp() override {
         service.calls.clear();
         service.answer("/v1/auth/login", {{"token", "token-anna"},

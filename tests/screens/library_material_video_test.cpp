@@ -18,6 +18,12 @@ const QString defaultFailure =
 
 class LibraryMaterialVideoTest : public FormFixture {
 protected:
+    /// The requests still under way end before the backend goes.
+    void TearDown() override {
+        FormFixture::TearDown();
+        service.dropConnections();
+    }
+
     void SetUp() override {
         service.answer("/v1/auth/login", {{"token", "token-anna"},
                                           {"account", {{"login", "anna"}, {"id", "id-anna"}}}});

@@ -49,6 +49,12 @@ Json accountAnswer(const QString& login) {
 
 class LibraryScreenTest : public FormFixture {
 protected:
+    /// The requests still under way end before the backend goes.
+    void TearDown() override {
+        FormFixture::TearDown();
+        service.dropConnections();
+    }
+
     void SetUp() override {
         service.answer("/v1/library", Json::parse(catalogAnswer));
         for (const char* id : {"ferritin", "hepcidin", "night"}) {

@@ -59,6 +59,8 @@ class MaterialScreenTest : public FormFixture, protected NewsServices {
 protected:
     void TearDown() override {
         FormFixture::TearDown();
+        // The requests still under way end before the backend goes.
+        service.dropConnections();
         engine::Lifecycle::instance().reset();
     }
 

@@ -30,6 +30,12 @@ Json longArticle(int n) {
 
 class NewsReadingScreenTest : public FormFixture, protected NewsServices {
 protected:
+    /// The requests still under way end before the backend goes.
+    void TearDown() override {
+        FormFixture::TearDown();
+        service.dropConnections();
+    }
+
     NewsReadingScreenTest() {
         for (int n = 0; n < 3; ++n)
             service.answer("/v1/material/" + publicationId(n).toUtf8(), longArticle(n));

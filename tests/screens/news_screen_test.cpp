@@ -21,6 +21,8 @@ protected:
         if (screen)
             (void)waitUntil([&] { return !screen->content().newsLoad(); });
         FormFixture::TearDown();
+        // The requests still under way end before the backend goes.
+        service.dropConnections();
         drainEvents();
         await(cache.feed());
         drainEvents();

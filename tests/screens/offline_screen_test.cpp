@@ -17,6 +17,12 @@ constexpr auto programId = "0b6f3c2e-5d1a-4f7b-9e8c-1a2b3c4d5e6f";
 
 class OfflineScreenTest : public FormFixture {
 protected:
+    /// The requests still under way end before the backend goes.
+    void TearDown() override {
+        FormFixture::TearDown();
+        service.dropConnections();
+    }
+
     void SetUp() override {
         clock->set(instant("2025-03-05T22:30:00Z"));
         openPage([this](QWidget*) { return new OfflineScreen(backend); });

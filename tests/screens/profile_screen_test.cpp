@@ -30,6 +30,12 @@ Json accountAnswer(const QString& login) {
 /// The profile of a signed-out device, against the local test service.
 class ProfileScreenTest : public WindowFixture {
 protected:
+    /// The requests still under way end before the backend goes.
+    void TearDown() override {
+        WindowFixture::TearDown();
+        service.dropConnections();
+    }
+
     void openProfile(QSize size = {1280, 900}, bool withUpdates = true) {
         openPage(
             [this, withUpdates](QWidget*) {

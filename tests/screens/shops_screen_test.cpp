@@ -116,6 +116,12 @@ TEST(ShopReviewsTest, PathsCarryTheIdAndCursorAsCheckedSegments) {
 /// The shops page and its reviews against the local test service.
 class ShopsScreenTest : public FormFixture, protected NewsServices {
 protected:
+    /// The requests still under way end before the backend goes.
+    void TearDown() override {
+        FormFixture::TearDown();
+        service.dropConnections();
+    }
+
     void openShops(QSize size = {1100, 900}) {
         openPage(
             [this](QWidget*) {

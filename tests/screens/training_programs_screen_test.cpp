@@ -38,6 +38,8 @@ class TrainingProgramsTest : public FormFixture {
 protected:
     void TearDown() override {
         FormFixture::TearDown();
+        // The requests still under way end before the backend goes.
+        service.dropConnections();
         live.reset();
     }
 

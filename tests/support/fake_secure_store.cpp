@@ -5,7 +5,7 @@
 namespace veltram::test {
 
 Task<std::optional<QString>> FakeSecureStore::read(QString key) {
-    co_await begin(failReads);
+    const auto alive = co_await begin(failReads);
     if (damaged.contains(key))
         throw PlatformError("record_damaged", "Запись повреждена");
     const auto record = records.find(key);
@@ -15,17 +15,17 @@ Task<std::optional<QString>> FakeSecureStore::read(QString key) {
 }
 
 Task<> FakeSecureStore::write(QString key, QString value) {
-    co_await begin(failWrites);
+    const auto alive = co_await begin(failWrites);
     records[key] = value;
 }
 
 Task<> FakeSecureStore::remove(QString key) {
-    co_await begin(failRemovals);
+    const auto alive = co_await begin(failRemovals);
     records.erase(key);
 }
 
 Task<FakeSecureStore::Listing> FakeSecureStore::list(QString prefix) {
-    co_await begin(failReads);
+    const auto alive = co_await begin(failReads);
     Listing found;
     for (const auto& [key, value] : records) {
         if (!key.startsWith(prefix))
@@ -42,12 +42,19 @@ Completer<> FakeSecureStore::hold() {
     return m_gate.emplace();
 }
 
-Task<> FakeSecureStore::begin(bool fail) {
+Task<std::shared_ptr<FakeSecureStore>> FakeSecureStore::begin(bool fail) {
+    const std::weak_ptr<FakeSecureStore> self = weak_from_this();
+    const bool shared = !self.expired();
+    // Not kept alive here: a store held by nothing but the operations at its gate would never go.
     if (m_gate)
         co_await m_gate->task();
+    std::shared_ptr<FakeSecureStore> alive = self.lock();
+    if (shared && !alive)
+        throw engine::CancelledError();
     co_await engine::nextTurn();
     if (fail)
         throw PlatformError("fake", "Хранилище недоступно");
+    co_return alive;
 }
 
 } // namespace veltram::test

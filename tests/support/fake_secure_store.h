@@ -3,10 +3,15 @@
 #include "platform/secure_store.h"
 #include "platform/service.h"
 
+#include <memory>
+
 namespace veltram::test {
 
 /// A store in memory that, like the real one, answers in a later turn; it can fail and stall.
-class FakeSecureStore : public platform::SecureStore {
+/// Like the real one, which finishes the operations it was given when it goes, it stays alive
+/// under an operation that has passed the gate when the test lets go of it.
+class FakeSecureStore : public platform::SecureStore,
+                        public std::enable_shared_from_this<FakeSecureStore> {
 public:
     Task<std::optional<QString>> read(QString key) override;
     Task<> write(QString key, QString value) override;
@@ -26,7 +31,9 @@ public:
     bool failRemovals = false;
 
 private:
-    Task<> begin(bool fail);
+    /// Waits at the gate and for the next turn, and gives what keeps the store alive until the
+    /// operation ends: null for a store outside a shared_ptr, which its owner keeps.
+    Task<std::shared_ptr<FakeSecureStore>> begin(bool fail);
 
     std::optional<Completer<>> m_gate;
 };

@@ -7,6 +7,13 @@
 #include <QTemporaryDir>
 
 #include <iostream>
+#include <string>
+#include <vector>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace veltram::test {
 namespace {
@@ -23,6 +30,26 @@ void isolateFromUser(const QTemporaryDir& home) {
         qunsetenv(name.toUpper());
     }
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+/// LeakSanitizer finds what a library still points to only while that library is loaded. As the
+/// process ends, the GL dispatch library unloads Mesa's driver (from a ".../dri/" folder), and
+/// the blocks that the driver keeps for good would then count as leaked, in a module that no
+/// suppression can name any more. So the drivers loaded by then stay loaded.
+void keepGraphicsDriversLoaded() {
+#if defined(__linux__)
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const std::string name = info->dlpi_name;
+            if (name.find("/dri/") != std::string::npos)
+                static_cast<std::vector<std::string>*>(found)->push_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers)
+        (void)dlopen(driver.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 } // namespace
@@ -47,6 +74,7 @@ int runTests(int& argc, char** argv,
     });
     engine::finishQueuedWork();
     engine::setFailureHandler({});
+    keepGraphicsDriversLoaded();
     return result;
 }
 

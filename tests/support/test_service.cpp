@@ -1,5 +1,6 @@
 #include "tests/support/test_service.h"
 
+#include "platform/http/http_client.h"
 #include "tests/support/await.h"
 
 #include <QFile>
@@ -56,6 +57,25 @@ TestService::~TestService() {
         QSslConfiguration::setDefaultConfiguration(m_previousDefaults);
 }
 
+void TestService::dropConnections() {
+    // Qt sends a GET again on a new connection when one ends without a response: that one is
+    // refused too, until the client has given up.
+    m_refusing = true;
+    for (QSslSocket* socket : m_server.findChildren<QSslSocket*>())
+        socket->abort();
+    // What resumes when a request ends may send another, which breaks off in its turn.
+    bool ended = false;
+    for (int round = 0; round < 5 && !ended; ++round) {
+        ended = waitUntil([] { return platform::httpExchangesUnderway() == 0; },
+                          std::chrono::seconds(5));
+        drainEvents();
+        ended = ended && platform::httpExchangesUnderway() == 0;
+    }
+    m_refusing = false;
+    if (!ended)
+        throw std::runtime_error("Requests were still under way after their connections dropped");
+}
+
 QString TestService::origin() const {
     return QString("https://127.0.0.1:%1").arg(m_server.serverPort());
 }
@@ -81,6 +101,11 @@ ServiceCall TestService::awaitCall(std::size_t count) {
 }
 
 void TestService::serve(QSslSocket* socket) {
+    if (m_refusing) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
     QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
     QObject::connect(socket, &QSslSocket::readyRead,
                      [this, socket, received = QByteArray()]() mutable {

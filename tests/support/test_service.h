@@ -45,6 +45,10 @@ public:
 
     /// Runs the event loop until `calls` has that many entries and gives the last of them.
     ServiceCall awaitCall(std::size_t count = 1);
+    /// Breaks off every connection and runs the event loop until no request of this process is
+    /// under way any more. A fixture calls it when the test ends, while the clients that wait on
+    /// those requests are still there: a client must outlive its pending requests.
+    void dropConnections();
 
     /// Every request so far, oldest first.
     std::vector<ServiceCall> calls;
@@ -58,6 +62,7 @@ private:
     std::map<QByteArray, Handler> m_handlers;
     Handler m_rest;
     QSslServer m_server;
+    bool m_refusing = false;
 };
 
 } // namespace veltram::test

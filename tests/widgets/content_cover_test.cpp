@@ -30,6 +30,12 @@ const QByteArray gifPixel("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x0
 
 class ContentCoverTest : public WindowFixture {
 protected:
+    /// The requests still under way end before the backend goes.
+    void TearDown() override {
+        WindowFixture::TearDown();
+        service.dropConnections();
+    }
+
     static constexpr auto mediaPath = "/v1/media/0a1f.webp";
 
     void signIn(const QString& login) {
