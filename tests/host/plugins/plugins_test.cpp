@@ -15,6 +15,8 @@
 #include <QLibrary>
 #include <QWidget>
 
+#include <unistd.h>
+
 // The browser engine frees one of its own objects with the wrong size.
 extern "C" Q_DECL_EXPORT const char* __asan_default_options() {
     return "new_delete_type_mismatch=0";
@@ -91,6 +93,22 @@ TEST(Plugins, WebEngineIsLoadedOnlyOnRequestAndThenRunsAPage) {
     page->show();
     EXPECT_TRUE(test::waitUntil([&] { return page->property("title") == "answer 42"; },
                                 std::chrono::minutes(2)));
+}
+
+TEST(Plugins, AsRootWithItsSandboxOnTheBrowserIsRefusedInsteadOfEndingTheProgram) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only a program run as root is refused";
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    RunningPlugins plugins;
+    const engine::MethodChannel channel(plugins.appEnd(), "veltram/web_view");
+    try {
+        await(channel.invokeMethod("load"));
+        ADD_FAILURE() << "the browser was started";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.message(), "Встроенный браузер не запускается от имени администратора");
+    }
+    EXPECT_FALSE(isWebEngineLoaded());
 }
 
 } // namespace
