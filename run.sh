@@ -33,5 +33,10 @@ done
 cat "$log"
 # Sample accounts and journals stay apart from the real ones, also those not named by the origin.
 echo "The demonstration keeps its data under $build_dir/home"
+# The browser behind the video player ends the whole program at its first page when it runs as
+# root with its sandbox on; the demonstration machines run as root.
+if [ "$(id -u)" = 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 XDG_DATA_HOME="$build_dir/home/data" XDG_CACHE_HOME="$build_dir/home/cache" \
     "$build_dir/bin/veltram_app" "$@"

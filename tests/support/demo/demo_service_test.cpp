@@ -264,6 +264,8 @@ TEST_F(DemoServiceTest, ShopsHaveReviewsAndTakeTheReadersOwn) {
         const Json& items = jsonMember(page, "items");
         ASSERT_TRUE(items.is_array());
         EXPECT_EQ(jsonMember(jsonMember(page, "summary"), "count"), items.size());
+        // The showcase offers a shop's reviews only when the list carries their summary.
+        EXPECT_EQ(jsonMember(shop, "reviews"), jsonMember(page, "summary")) << id.toStdString();
         for (const Json& review : items) {
             EXPECT_TRUE(jsonMember(review, "rating").is_number_integer());
             EXPECT_TRUE(jsonMember(review, "text").is_string());
