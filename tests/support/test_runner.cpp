@@ -1,6 +1,7 @@
 #include "tests/support/test_runner.h"
 
 #include "engine/runtime/async.h"
+#include "tests/support/fake_secure_store.h"
 #include "tests/support/testing.h"
 
 #include <QDir>
@@ -72,7 +73,15 @@ int runTests(int& argc, char** argv,
                   << std::endl;
         result = 1;
     });
+    // That work may reach for the secure store after the test that started it took its store
+    // away. The program's store lives as long as the process, so this work finds one too.
+    const std::shared_ptr<platform::SecureStore> installed =
+        platform::installService<platform::SecureStore>({});
+    platform::installService<platform::SecureStore>(
+        installed ? installed : std::make_shared<FakeSecureStore>());
     engine::finishQueuedWork();
+    if (!installed)
+        platform::installService<platform::SecureStore>({});
     engine::setFailureHandler({});
     keepGraphicsDriversLoaded();
     return result;
