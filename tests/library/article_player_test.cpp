@@ -482,6 +482,20 @@ TEST_F(ArticlePlayerTest, AnOutsidePageIsHeardOnlyOnItsOwnFullScreen) {
     EXPECT_TRUE(waitUntil([&] {
         return !await(evaluateIn(*shown.page(), "Boolean(document.fullscreenElement)")).toBool();
     })) << "the page leaves its own full screen too";
+
+    // A report answered late is dropped once a newer one has come: here the page says it left
+    // while the check of its entry is still under way.
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 80));
+    ASSERT_TRUE(waitUntil([&] { return shown.viewport()->expanded(); }, 10s));
+    shown.page()->runScript("window.veltramHost.callHandler('articleFullscreen', true);"
+                            "window.veltramHost.callHandler('articleFullscreen', false)",
+                            {});
+    EXPECT_TRUE(waitUntil([&] {
+        return !await(evaluateIn(*shown.page(), "Boolean(document.fullscreenElement)")).toBool();
+    }));
+    drainEvents();
+    EXPECT_FALSE(shown.viewport()->expanded());
+    EXPECT_EQ((fullScreen->calls), (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(callsTo("/player/video/abc"), 1) << "the page is not loaded again";
 }
 
