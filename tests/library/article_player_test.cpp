@@ -485,8 +485,13 @@ TEST_F(ArticlePlayerTest, AnOutsidePageIsHeardOnlyOnItsOwnFullScreen) {
 
     // A report answered late is dropped once a newer one has come: here the page says it left
     // while the check of its entry is still under way.
-    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 80));
-    ASSERT_TRUE(waitUntil([&] { return shown.viewport()->expanded(); }, 10s));
+    // The browser may still be leaving the last full screen and refuse a click meanwhile.
+    for (int attempt = 0; attempt < 5 && !shown.viewport()->expanded(); ++attempt) {
+        QTest::mouseMove(surface, QPoint(100, 80));
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 80));
+        (void)waitUntil([&] { return shown.viewport()->expanded(); }, 3s);
+    }
+    ASSERT_TRUE(shown.viewport()->expanded());
     shown.page()->runScript("window.veltramHost.callHandler('articleFullscreen', true);"
                             "window.veltramHost.callHandler('articleFullscreen', false)",
                             {});
