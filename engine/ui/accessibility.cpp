@@ -44,16 +44,25 @@ private:
 };
 
 QAccessibleInterface* createInterface(const QString&, QObject* object) {
+    // Qt still asks while a widget is torn down (focus and enter/leave changes, its children
+    // going): the role is dropped when the widget reports its destruction, and past ~QWidget
+    // the object is no longer a QWidget, so nothing is made for it then. An interface made
+    // after destroyed() would stay in Qt's cache with a dangling object.
     if (!object || !object->isWidgetType() || !object->property(roleProperty).isValid())
         return nullptr;
-    return new AccessibleControl(static_cast<QWidget*>(object));
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget ? new AccessibleControl(widget) : nullptr;
 }
 
 } // namespace
 
 void setAccessibleRole(QWidget* widget, QAccessible::Role role) {
     QAccessible::installFactory(createInterface); // Qt keeps a factory only once.
+    const bool known = widget->property(roleProperty).isValid();
     widget->setProperty(roleProperty, static_cast<int>(role));
+    if (!known)
+        QObject::connect(widget, &QObject::destroyed,
+                         [](QObject* gone) { gone->setProperty(roleProperty, QVariant()); });
 }
 
 } // namespace veltram::engine

@@ -327,17 +327,22 @@ void ArticlePlayer::handle(int generation, const QString& name, const QVariantLi
     if (name == "articleFullscreen") {
         if (arguments.size() != 1 || !isBool(arguments[0]))
             return;
+        ++m_fullscreenChange;
         const bool value = arguments[0].toBool();
         if (direct() || !value) {
             setFullscreen(value);
             return;
         }
-        // An outside page may only report its own full screen, which is checked.
+        // An outside page may only report its own full screen, which is checked. The answer
+        // comes later: a report or a switch in between (the page leaving, Esc) makes it stale.
         const QPointer<ArticlePlayer> self(this);
-        runScript("Boolean(document.fullscreenElement)", [self, generation](const QVariant& v) {
-            if (self && generation == self->m_generation && isBool(v) && v.toBool())
-                self->setFullscreen(true);
-        });
+        const int change = m_fullscreenChange;
+        runScript("Boolean(document.fullscreenElement)",
+                  [self, generation, change](const QVariant& v) {
+                      if (self && generation == self->m_generation
+                          && change == self->m_fullscreenChange && isBool(v) && v.toBool())
+                          self->setFullscreen(true);
+                  });
     } else if (name == "articleVideoTime" && m_notes) {
         if (arguments.size() != 4 || !isNumber(arguments[0]) || !isNumber(arguments[1])
             || !isBool(arguments[2]) || !isBool(arguments[3]))
@@ -366,10 +371,12 @@ void ArticlePlayer::loaded(int generation, const QUrl& url, bool ok) {
         m_timeout.stop();
         m_loading = false;
         rebuild();
-        runScript("document.addEventListener('fullscreenchange',function(event){"
+        // A document may finish loading more than once; it reports each change once.
+        runScript("if(!window.veltramFullscreenHeard){window.veltramFullscreenHeard=true;"
+                  "document.addEventListener('fullscreenchange',function(event){"
                   "if(!event.isTrusted||!window.veltramHost)return;"
                   "window.veltramHost.callHandler('articleFullscreen',"
-                  "Boolean(document.fullscreenElement));});true");
+                  "Boolean(document.fullscreenElement));});}true");
         break;
     case PlaybackPage::own:
         break;
@@ -406,6 +413,7 @@ void ArticlePlayer::installPrivateDocument(int generation, const QUrl& url) {
 }
 
 void ArticlePlayer::setFullscreen(bool value) {
+    ++m_fullscreenChange;
     if (!m_viewport)
         return;
     m_viewport->setExpanded(value);

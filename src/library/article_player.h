@@ -123,6 +123,8 @@ private:
     bool m_firstOwnLoad = false;
     bool m_opened = false;
     int m_generation = 0;
+    /// Counts full-screen reports and switches, so that a late check of an older one is dropped.
+    int m_fullscreenChange = 0;
     QTimer m_timeout;
     std::unique_ptr<platform::WebPage> m_page;
     std::shared_ptr<ArticleVideoNotes> m_notes;

@@ -482,6 +482,25 @@ TEST_F(ArticlePlayerTest, AnOutsidePageIsHeardOnlyOnItsOwnFullScreen) {
     EXPECT_TRUE(waitUntil([&] {
         return !await(evaluateIn(*shown.page(), "Boolean(document.fullscreenElement)")).toBool();
     })) << "the page leaves its own full screen too";
+
+    // A report answered late is dropped once a newer one has come: here the page says it left
+    // while the check of its entry is still under way.
+    // The browser may still be leaving the last full screen and refuse a click meanwhile.
+    for (int attempt = 0; attempt < 5 && !shown.viewport()->expanded(); ++attempt) {
+        QTest::mouseMove(surface, QPoint(100, 80));
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 80));
+        (void)waitUntil([&] { return shown.viewport()->expanded(); }, 3s);
+    }
+    ASSERT_TRUE(shown.viewport()->expanded());
+    shown.page()->runScript("window.veltramHost.callHandler('articleFullscreen', true);"
+                            "window.veltramHost.callHandler('articleFullscreen', false)",
+                            {});
+    EXPECT_TRUE(waitUntil([&] {
+        return !await(evaluateIn(*shown.page(), "Boolean(document.fullscreenElement)")).toBool();
+    }));
+    drainEvents();
+    EXPECT_FALSE(shown.viewport()->expanded());
+    EXPECT_EQ((fullScreen->calls), (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(callsTo("/player/video/abc"), 1) << "the page is not loaded again";
 }
 

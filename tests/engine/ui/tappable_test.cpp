@@ -107,6 +107,20 @@ TEST_F(TappableTest, AssistiveTechnologySeesASelectedButtonAndCanPressIt) {
     EXPECT_TRUE(accessible->state().selected);
 }
 
+TEST_F(TappableTest, AssistiveTechnologyGetsNothingForAControlBeingDestroyed) {
+    auto* tile = new ListTile({.title = "Новости", .onTap = count()});
+    bool asked = false;
+    QAccessibleInterface* late = nullptr;
+    // Qt's cache forgets a widget on destroyed(); what it made after that would outlive it.
+    QObject::connect(tile, &QObject::destroyed, [&](QObject* gone) {
+        asked = true;
+        late = QAccessible::queryAccessibleInterface(gone);
+    });
+    delete tile;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(late, nullptr);
+}
+
 TEST_F(TappableTest, ANavigationBarReportsTapsAndLeavesTheSelectionToItsOwner) {
     std::vector<int> chosen;
     auto* bar = new NavigationBar(
