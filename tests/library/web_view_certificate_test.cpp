@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+// The browser engine frees one of its own objects with the wrong size.
+extern "C" Q_DECL_EXPORT const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+
 namespace veltram::test {
 namespace {
 
