@@ -1,8 +1,6 @@
-#include "app/app_theme.h"
+#include "bench/screen_benchmarks.h"
 #include "calculators/half_life_chart.h"
-#include "engine/ui/theme.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -65,11 +63,6 @@ BENCHMARK(paintChart)->Arg(1222)->Arg(512)->Arg(0);
 } // namespace veltram
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TZ", "Europe/Berlin");
-    const QApplication application(argc, argv);
-    veltram::engine::installTheme(veltram::buildAppTheme());
-    benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    return veltram::ScreenBenchmarks(argc, argv).run();
 }

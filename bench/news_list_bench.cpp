@@ -2,8 +2,7 @@
 // search field (the list filtered and its window of cards built and laid out again), and one
 // step of scrolling the page with its cards painted.
 
-#include "app/app_theme.h"
-#include "engine/ui/theme.h"
+#include "bench/screen_benchmarks.h"
 #include "news/server_content.h"
 #include "screens/publication_feed_view.h"
 #include "tests/news/news_test.h"
@@ -87,10 +86,5 @@ BENCHMARK(scrollStep)->UseRealTime();
 } // namespace veltram
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication application(argc, argv);
-    veltram::engine::installTheme(veltram::buildAppTheme());
-    benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    return veltram::ScreenBenchmarks(argc, argv).run();
 }

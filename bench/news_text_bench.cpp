@@ -3,8 +3,7 @@
 // first; and the whole reading page of such a publication, from its making until it shows the
 // text.
 
-#include "app/app_theme.h"
-#include "engine/ui/theme.h"
+#include "bench/screen_benchmarks.h"
 #include "news/news_reading.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
@@ -83,10 +82,5 @@ BENCHMARK(readingPage)->Arg(1280)->Arg(600)->UseRealTime();
 } // namespace veltram
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication application(argc, argv);
-    veltram::engine::installTheme(veltram::buildAppTheme());
-    benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    return veltram::ScreenBenchmarks(argc, argv).run();
 }

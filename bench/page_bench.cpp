@@ -1,4 +1,4 @@
-#include "app/app_theme.h"
+#include "bench/screen_benchmarks.h"
 #include "engine/ui/buttons.h"
 #include "widgets/section_card.h"
 
@@ -50,10 +50,5 @@ BENCHMARK(resizeWindow)->Arg(20)->Arg(400);
 } // namespace veltram
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication application(argc, argv);
-    veltram::engine::installTheme(veltram::buildAppTheme());
-    benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    return veltram::ScreenBenchmarks(argc, argv).run();
 }

@@ -1,8 +1,8 @@
 // The workout editor with 30 exercises of five sets: marking one set done, as a user does, until
 // the page has been drawn again and the draft is on disk.
 
-#include "app/app_theme.h"
 #include "athlete/gym/workout_editor_screen.h"
+#include "bench/screen_benchmarks.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "tests/support/fake_secure_store.h"
@@ -83,9 +83,5 @@ BENCHMARK(markSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace veltram
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication application(argc, argv);
-    veltram::engine::installTheme(veltram::buildAppTheme());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    return veltram::ScreenBenchmarks(argc, argv).run();
 }

@@ -1,7 +1,7 @@
 // The workout journal over 2,000 workouts: from opening the page until its first rows are drawn.
 
-#include "app/app_theme.h"
 #include "athlete/gym/workout_journal_screen.h"
+#include "bench/screen_benchmarks.h"
 #include "bench/workout_journal_sample.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/temporary_app_paths.h"
@@ -35,12 +35,9 @@ BENCHMARK(firstRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace veltram
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication application(argc, argv);
-    veltram::engine::installTheme(veltram::buildAppTheme());
+    veltram::ScreenBenchmarks benchmarks(argc, argv);
     const veltram::test::TemporaryAppPaths paths;
     const veltram::test::ScopedFakeSecureStore store;
     veltram::generateJournal(paths->applicationSupport + "/workouts-v1");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    return benchmarks.run();
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/app_theme.h"
+#include "engine/ui/theme.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace veltram {
+
+/// What a benchmark of screens runs in: an off-screen application in the program's own theme,
+/// with times in milliseconds. Whatever the benchmarks need besides is made between the two.
+class ScreenBenchmarks {
+public:
+    ScreenBenchmarks(int& argc, char** argv)
+        : m_argc(offScreen(argc)), m_argv(argv), m_application(argc, argv) {
+        engine::installTheme(buildAppTheme());
+        benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
+    }
+
+    int run() {
+        benchmark::Initialize(&m_argc, m_argv);
+        benchmark::RunSpecifiedBenchmarks();
+        return 0;
+    }
+
+private:
+    /// The platform is chosen when the application is made, so this comes first.
+    static int& offScreen(int& argc) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+
+    int& m_argc;
+    char** m_argv;
+    QApplication m_application;
+};
+
+} // namespace veltram
