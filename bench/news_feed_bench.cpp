@@ -1,9 +1,9 @@
 // What the news list waits for before it can show a feed of 500 publications: the saved copy
 // read back from the cache file, and the feed paged from the local service in pages of 20.
 
-#include "backend/news_archive.h"
-#include "data/public_news_cache.h"
+#include "news/news_archive.h"
 #include "news/news_connections.h"
+#include "news/public_news_cache.h"
 #include "tests/news/news_feed_service.h"
 #include "tests/support/await.h"
 #include "tests/support/temporary_app_paths.h"

@@ -3,8 +3,8 @@
 // step of scrolling the page with its cards painted.
 
 #include "bench/screen_benchmarks.h"
+#include "news/publication_feed_view.h"
 #include "news/server_content.h"
-#include "screens/publication_feed_view.h"
 #include "tests/news/news_test.h"
 #include "tests/support/await.h"
 #include "tests/support/temporary_app_paths.h"

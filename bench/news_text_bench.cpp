@@ -4,10 +4,10 @@
 // text.
 
 #include "bench/screen_benchmarks.h"
+#include "news/news_article_text.h"
 #include "news/news_reading.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
-#include "widgets/news_article_text.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 // The workout editor with 30 exercises of five sets: marking one set done, as a user does, until
 // the page has been drawn again and the draft is on disk.
 
-#include "athlete/gym/workout_editor_screen.h"
 #include "bench/screen_benchmarks.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/temporary_app_paths.h"
+#include "workouts/workout_editor_screen.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "bench/workout_journal_sample.h"
 #include "tests/support/await.h"
 #include "tests/support/temporary_app_paths.h"
-#include "training/workout_journal.h"
-#include "training/workout_review.h"
+#include "workouts/workout_journal.h"
+#include "workouts/workout_review.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 // A journal of 2,000 finished workouts: about ten years of training.
 
 #include "platform/files.h"
-#include "training/workout_files.h"
+#include "workouts/workout_files.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
 // The workout journal over 2,000 workouts: from opening the page until its first rows are drawn.
 
-#include "athlete/gym/workout_journal_screen.h"
 #include "bench/screen_benchmarks.h"
 #include "bench/workout_journal_sample.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/temporary_app_paths.h"
+#include "workouts/workout_journal_screen.h"
 
 #include <QApplication>
 

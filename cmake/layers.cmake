@@ -1,16 +1,18 @@
-# The layers of the project, lowest first, each with the folders that make it. A target belongs to
-# the layer of the folder that declares it, the longest folder named here winning, so a new
-# folder of src/ is a feature unless it is named. It may link targets of its own layer and of the
-# layers below, never one above. Tests and benchmarks stand outside the layers.
+# The layers of the project, lowest first. The engine, the platform, what several features share
+# and the shell are named by their folders, the longest folder named here winning. Every other
+# folder of src/ is one feature, whose targets say their kind: `KIND model` (records, stores and
+# rules, no Widgets) or `KIND views` (screens, cards and dialogs). A target may link targets of
+# its own layer and of the layers below, never one above; a feature's views never link another
+# feature's views, since features reach each other through routes; and a model links no Widgets,
+# not even through what it links. Tests and benchmarks stand outside the layers.
 set(VELTRAM_LAYERS
     "engine:engine"
     "platform:platform"
-    "data:src/data"
-    "backend:src/backend"
-    "widgets:src/widgets"
-    "features:src"
-    "screens:src/screens"
-    "app:src/app,host")
+    "shared:src/data,src/analytics,src/backend,src/routes,src/workspace,src/widgets,src/scopes"
+    "models:"
+    "views:"
+    "shell:src/app,host")
+set(VELTRAM_FEATURES_FOLDER src)
 
 # _veltram_layer_folders(<out> <entry>): the folders of one entry of VELTRAM_LAYERS, as a list.
 function(_veltram_layer_folders out entry)
@@ -19,8 +21,24 @@ function(_veltram_layer_folders out entry)
     set(${out} ${folders} PARENT_SCOPE)
 endfunction()
 
-# _veltram_layer_of(<out> <folder>): the position of the folder's layer in VELTRAM_LAYERS, or -1.
-function(_veltram_layer_of out folder)
+# _veltram_layer_index(<out> <name>): the position of the named layer in VELTRAM_LAYERS.
+function(_veltram_layer_index out name)
+    set(index 0)
+    foreach(layer IN LISTS VELTRAM_LAYERS)
+        string(REGEX REPLACE ":.*" "" layer_name "${layer}")
+        if(layer_name STREQUAL name)
+            set(${out} ${index} PARENT_SCOPE)
+            return()
+        endif()
+        math(EXPR index "${index} + 1")
+    endforeach()
+    message(FATAL_ERROR "No layer is called ${name}")
+endfunction()
+
+# _veltram_place_of(<layer> <feature> <target>): the position of the target's layer in
+# VELTRAM_LAYERS (-1 outside the layers), and the feature it belongs to (empty if none).
+function(_veltram_place_of layer_out feature_out target)
+    get_target_property(folder ${target} SOURCE_DIR)
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${folder}")
     set(found -1)
     set(found_length -1)
@@ -37,7 +55,20 @@ function(_veltram_layer_of out folder)
         endforeach()
         math(EXPR index "${index} + 1")
     endforeach()
-    set(${out} ${found} PARENT_SCOPE)
+    set(feature "")
+    if(found LESS 0 AND relative MATCHES "^${VELTRAM_FEATURES_FOLDER}/([^/]+)")
+        set(feature "${CMAKE_MATCH_1}")
+        get_target_property(kind ${target} VELTRAM_KIND)
+        if(kind STREQUAL "model")
+            _veltram_layer_index(found models)
+        elseif(kind STREQUAL "views")
+            _veltram_layer_index(found views)
+        else()
+            set(found -2)
+        endif()
+    endif()
+    set(${layer_out} ${found} PARENT_SCOPE)
+    set(${feature_out} "${feature}" PARENT_SCOPE)
 endfunction()
 
 # _veltram_targets_below(<out> <folder>): the targets declared in the folder and below it.
@@ -51,8 +82,67 @@ function(_veltram_targets_below out folder)
     set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# veltram_check_layers(): fails the configuration when a target links one of a higher layer,
-# directly, privately or through a generator expression. Called once every target is declared.
+# _veltram_linked(<out> <target>): the targets the target links, directly, privately or through a
+# generator expression, aliases resolved; imported ones only when `imported` is given.
+function(_veltram_linked out target)
+    get_target_property(direct ${target} LINK_LIBRARIES)
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    set(linked "")
+    foreach(item IN LISTS direct interface)
+        # Generator expressions and the markers of links made in other folders hold the names
+        # among other words; only the words that name targets count.
+        string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" words "${item}")
+        foreach(word IN LISTS words)
+            if(NOT TARGET ${word})
+                continue()
+            endif()
+            get_target_property(aliased ${word} ALIASED_TARGET)
+            if(aliased)
+                set(word ${aliased})
+            endif()
+            list(APPEND linked ${word})
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES linked)
+    set(${out} ${linked} PARENT_SCOPE)
+endfunction()
+
+# _veltram_reaches_widgets(<out> <target>): whether the target links Qt Widgets, through any
+# number of the layers' own targets. Remembered per target.
+function(_veltram_reaches_widgets out target)
+    get_property(known GLOBAL PROPERTY "_veltram_widgets_${target}" SET)
+    if(known)
+        get_property(answer GLOBAL PROPERTY "_veltram_widgets_${target}")
+        set(${out} ${answer} PARENT_SCOPE)
+        return()
+    endif()
+    set_property(GLOBAL PROPERTY "_veltram_widgets_${target}" FALSE)
+    set(answer FALSE)
+    _veltram_linked(linked ${target})
+    foreach(dependency IN LISTS linked)
+        get_target_property(imported ${dependency} IMPORTED)
+        if(imported)
+            if(dependency MATCHES "^Qt6::(Widgets|OpenGLWidgets|WebEngineWidgets)$")
+                set(answer TRUE)
+            endif()
+        else()
+            # Targets outside the layers (tests, helpers of the build) may link anything.
+            _veltram_place_of(level feature ${dependency})
+            if(level EQUAL -1)
+                continue()
+            endif()
+            _veltram_reaches_widgets(below ${dependency})
+            if(below)
+                set(answer TRUE)
+            endif()
+        endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY "_veltram_widgets_${target}" ${answer})
+    set(${out} ${answer} PARENT_SCOPE)
+endfunction()
+
+# veltram_check_layers(): fails the configuration when a target breaks a rule of the layers.
+# Called once every target is declared.
 function(veltram_check_layers)
     foreach(layer IN LISTS VELTRAM_LAYERS)
         string(REGEX REPLACE ":.*" "" name "${layer}")
@@ -64,43 +154,51 @@ function(veltram_check_layers)
             endif()
         endforeach()
     endforeach()
+    _veltram_layer_index(views_level views)
+    _veltram_layer_index(models_level models)
 
     _veltram_targets_below(targets "${PROJECT_SOURCE_DIR}")
     set(violations "")
     foreach(target IN LISTS targets)
-        get_target_property(folder ${target} SOURCE_DIR)
-        _veltram_layer_of(level "${folder}")
+        _veltram_place_of(level feature ${target})
+        if(level EQUAL -2)
+            string(APPEND violations
+                "\n  ${target} (feature ${feature}) says neither KIND model nor KIND views")
+            continue()
+        endif()
         if(level LESS 0)
             continue()
         endif()
-        get_target_property(direct ${target} LINK_LIBRARIES)
-        get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
-        set(linked "")
-        foreach(item IN LISTS direct interface)
-            # Generator expressions and the markers of links made in other folders hold the
-            # names among other words; only the words that name targets count.
-            string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" words "${item}")
-            foreach(word IN LISTS words)
-                if(NOT TARGET ${word})
-                    continue()
-                endif()
-                get_target_property(aliased ${word} ALIASED_TARGET)
-                if(aliased)
-                    set(word ${aliased})
-                endif()
-                get_target_property(imported ${word} IMPORTED)
-                if(NOT imported)
-                    list(APPEND linked ${word})
-                endif()
-            endforeach()
-        endforeach()
-        list(REMOVE_DUPLICATES linked)
+        list(GET names ${level} name)
+        if(feature)
+            set(name "${name} of ${feature}")
+        endif()
+        if(level EQUAL models_level)
+            _veltram_reaches_widgets(widgets ${target})
+            if(widgets)
+                string(APPEND violations "\n  ${target} (${name}) links Qt Widgets")
+            endif()
+        endif()
+        _veltram_linked(linked ${target})
         foreach(dependency IN LISTS linked)
-            get_target_property(dependency_folder ${dependency} SOURCE_DIR)
-            _veltram_layer_of(dependency_level "${dependency_folder}")
-            if(dependency_level GREATER level)
-                list(GET names ${level} name)
-                list(GET names ${dependency_level} dependency_name)
+            get_target_property(imported ${dependency} IMPORTED)
+            if(imported)
+                continue()
+            endif()
+            _veltram_place_of(dependency_level dependency_feature ${dependency})
+            if(dependency_level LESS 0)
+                continue()
+            endif()
+            list(GET names ${dependency_level} dependency_name)
+            if(dependency_feature)
+                set(dependency_name "${dependency_name} of ${dependency_feature}")
+            endif()
+            if("${target}>${dependency}" IN_LIST VELTRAM_UNDONE_LINKS)
+                continue()
+            endif()
+            if(dependency_level GREATER level
+               OR (level EQUAL views_level AND dependency_level EQUAL views_level
+                   AND NOT feature STREQUAL dependency_feature))
                 string(APPEND violations
                     "\n  ${target} (${name}) links ${dependency} (${dependency_name})")
             endif()
@@ -109,7 +207,9 @@ function(veltram_check_layers)
     if(violations)
         list(REVERSE names)
         list(JOIN names " → " order)
-        message(FATAL_ERROR "A lower layer links a higher one:${violations}\n"
-                            "Each layer links only itself and those after it: ${order}")
+        message(FATAL_ERROR "A target breaks the layers:${violations}\n"
+                            "Each layer links only itself and those after it: ${order}; "
+                            "a feature's views link no other feature's views, and its models "
+                            "no Widgets")
     endif()
 endfunction()

@@ -14,12 +14,19 @@ else()
         $<$<BOOL:${VELTRAM_WARNINGS_AS_ERRORS}>:-Werror>)
 endif()
 
-# veltram_library(<name> SOURCES ... [PUBLIC ...] [PRIVATE ...])
+# veltram_library(<name> [KIND model|views] SOURCES ... [PUBLIC ...] [PRIVATE ...])
 # The static library of one folder. A header with Q_OBJECT is found through its source file.
+# In a feature's folder the kind says which layer it belongs to (cmake/layers.cmake).
 function(veltram_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;PUBLIC;PRIVATE")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "KIND" "SOURCES;PUBLIC;PRIVATE")
     add_library(${name} STATIC ${arg_SOURCES})
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+    if(arg_KIND)
+        if(NOT arg_KIND MATCHES "^(model|views)$")
+            message(FATAL_ERROR "${name}: KIND is model or views, not ${arg_KIND}")
+        endif()
+        set_target_properties(${name} PROPERTIES VELTRAM_KIND ${arg_KIND})
+    endif()
     target_link_libraries(${name} PUBLIC veltram_options ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
 endfunction()
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/shell/app_dialog_observer.h"
-#include "data/public_news_cache.h"
 #include "engine/ui/single_child.h"
-#include "navigation/app_section.h"
-#include "notifications/news_push_service.h"
+#include "news/news_push_service.h"
+#include "news/public_news_cache.h"
+#include "routes/app_section.h"
 #include "sync/personal_sync.h"
 #include "updates/app_updates.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "analytics/usage_analytics.h"
 #include "backend/api_exception.h"
 #include "backend/api_request.h"
 #include "backend/secure_session_store.h"
-#include "data/usage_analytics.h"
 #include "engine/runtime/notifier.h"
 #include "engine/runtime/serial_queue.h"
 

@@ -2,9 +2,9 @@
 
 // One row of the elimination calculator's scheme as the user edits it.
 
+#include "calculators/calculator_options.h"
+#include "calculators/half_life_catalog.h"
 #include "calculators/half_life_model.h"
-#include "data/calculator_options.h"
-#include "data/half_life_catalog.h"
 
 #include <QDateTime>
 #include <QString>

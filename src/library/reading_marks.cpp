@@ -214,7 +214,7 @@ void ReadingMarks::rebuild() {
     });
     add(new Row({expanded(title), close}));
 
-    const PersonalSync* sync = PersonalSyncScope::maybeOf(this);
+    const SyncStatus* sync = PersonalSyncScope::maybeOf(this);
     const ReadingMark& place = m_edited ? *m_edited : m_here;
     add(new Text(place.label() + " · "
                      + (sync && sync->enabled() ? "Синхронизация включена" : "На этом устройстве"),

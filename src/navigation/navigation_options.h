@@ -2,7 +2,7 @@
 
 #include "engine/runtime/notifier.h"
 #include "engine/runtime/task.h"
-#include "navigation/app_section.h"
+#include "routes/app_section.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "news/news_reader.h"
 
-#include "backend/news_archive.h"
 #include "data/browser_records_native.h"
 #include "data/identifiers.h"
 #include "engine/runtime/async.h"
+#include "news/news_archive.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "backend/news_engagement.h"
 #include "engine/runtime/notifier.h"
 #include "engine/runtime/serial_queue.h"
+#include "news/news_engagement.h"
 
 #include <QPointer>
 #include <QSet>

@@ -1,6 +1,5 @@
 #include "news/news_reading.h"
 
-#include "backend/news_engagement.h"
 #include "data/identifiers.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/flex.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/route.h"
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
+#include "news/news_engagement.h"
 #include "news/news_speech_button.h"
 #include "widgets/page_layout.h"
 

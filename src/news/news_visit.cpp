@@ -1,7 +1,7 @@
 #include "news/news_visit.h"
 
-#include "data/news_consent.h"
 #include "engine/runtime/async.h"
+#include "news/news_consent.h"
 #include "platform/service.h"
 
 namespace veltram {

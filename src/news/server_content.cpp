@@ -1,8 +1,8 @@
 #include "news/server_content.h"
 
-#include "data/news_consent.h"
 #include "data/text.h"
 #include "engine/runtime/async.h"
+#include "news/news_consent.h"
 #include "platform/clock.h"
 
 namespace veltram {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "backend/news_archive.h"
-#include "data/public_news_cache.h"
 #include "data/start_timer.h"
+#include "news/news_archive.h"
 #include "news/news_reader.h"
+#include "news/public_news_cache.h"
 
 namespace veltram {
 

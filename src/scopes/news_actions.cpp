@@ -2,17 +2,22 @@
 
 #include "data/text.h"
 #include "engine/ui/snack_bar.h"
-#include "widgets/news_share_card.h"
+#include "news/news_share_card.h"
 
 namespace veltram {
 namespace {
 
 struct HandlerKey : engine::AttachmentKey<NewsActions::Handler> {};
+struct ShareKey : engine::AttachmentKey<NewsActions::ShareHandler> {};
 
 } // namespace
 
 void NewsActions::bind(engine::Navigator& root, Handler handler) {
     root.attach<HandlerKey>(std::move(handler));
+}
+
+void NewsActions::bindShare(engine::Navigator& root, ShareHandler handler) {
+    root.attach<ShareKey>(std::move(handler));
 }
 
 Task<bool> NewsActions::open(const QWidget* context, QString destination,
@@ -31,8 +36,11 @@ Task<bool> NewsActions::share(const QWidget* context, QString publicationId, QSt
         engine::showSnackBar(context, "Для этой новости нет ссылки");
         co_return false;
     }
+    const auto show = engine::Navigator::rootAttachment<ShareKey>(context);
+    if (!show)
+        co_return false;
     const QString url = link->url();
-    co_return co_await showNewsShareCard(context, renderNewsCard(summary, title, url), title, url);
+    co_return co_await show(context, summary, title, url);
 }
 
 } // namespace veltram

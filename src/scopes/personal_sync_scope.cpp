@@ -4,7 +4,7 @@
 
 namespace veltram {
 
-PersonalSync* PersonalSyncScope::maybeOf(const QWidget* context) {
+SyncStatus* PersonalSyncScope::maybeOf(const QWidget* context) {
     const auto* scope = engine::findAncestor<PersonalSyncScope>(context);
     return scope ? &scope->m_sync : nullptr;
 }

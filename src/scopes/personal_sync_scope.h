@@ -1,20 +1,20 @@
 #pragma once
 
 #include "engine/ui/single_child.h"
-#include "sync/personal_sync.h"
+#include "workspace/sync_status.h"
 
 namespace veltram {
 
 /// Hands personal sync to every screen below it.
 class PersonalSyncScope : public engine::SingleChild {
 public:
-    PersonalSyncScope(PersonalSync& sync, QWidget* parent) : SingleChild(parent), m_sync(sync) {}
+    PersonalSyncScope(SyncStatus& sync, QWidget* parent) : SingleChild(parent), m_sync(sync) {}
 
     /// Null outside the application. A screen that shows the sync's state listens to it.
-    static PersonalSync* maybeOf(const QWidget* context);
+    static SyncStatus* maybeOf(const QWidget* context);
 
 private:
-    PersonalSync& m_sync;
+    SyncStatus& m_sync;
 };
 
 } // namespace veltram

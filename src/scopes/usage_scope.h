@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/usage_analytics.h"
+#include "analytics/usage_analytics.h"
 #include "engine/ui/navigator.h"
 
 namespace veltram {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/sync_status.h"
+#include "workspace/sync_status.h"
 
 namespace veltram {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/single_child.h"
-#include "sync/sync_status.h"
+#include "workspace/sync_status.h"
 
 namespace veltram {
 

@@ -7,6 +7,7 @@
 #include "engine/ui/frame_scheduler.h"
 #include "scopes/account_transition.h"
 #include "scopes/personal_sync_scope.h"
+#include "sync/personal_sync.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/scoped_record_scope.h"
@@ -70,7 +71,7 @@ TEST_F(VeltramAppTest, AChangeOfScopeReplacesTheApplicationAndKeepsItsController
     const QPointer oldShell = shell();
     const QPointer oldWorkout = LiveWorkout::of(shell());
     const QPointer oldUsage = backend.usage();
-    const QPointer sync = PersonalSyncScope::maybeOf(shell());
+    const QPointer sync = static_cast<PersonalSync*>(PersonalSyncScope::maybeOf(shell()));
     const auto answer = showDialog<bool>(shell(), keyed<bool>("dialog")).result();
     EXPECT_FALSE(sync->canImport());
 
@@ -80,7 +81,7 @@ TEST_F(VeltramAppTest, AChangeOfScopeReplacesTheApplicationAndKeepsItsController
     EXPECT_EQ(await(answer), std::nullopt);
     EXPECT_TRUE(visible("profile") && visible("desktopSidebar")) << "and no start link again";
     EXPECT_TRUE(backend.usage());
-    EXPECT_EQ(PersonalSyncScope::maybeOf(shell()), sync);
+    EXPECT_EQ(PersonalSyncScope::maybeOf(shell()), sync.data());
     EXPECT_TRUE(sync->canImport()) << "asks the new observer";
 
     press(Qt::Key_Tab);

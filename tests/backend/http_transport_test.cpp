@@ -1,5 +1,5 @@
+#include "analytics/usage_analytics.h"
 #include "backend/app_backend.h"
-#include "data/usage_analytics.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/test_service.h"

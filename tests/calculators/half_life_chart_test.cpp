@@ -2,7 +2,7 @@
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/theme.h"
-#include "tests/screens/screens_test.h"
+#include "tests/support/screens_test.h"
 #include "widgets/page_layout.h"
 
 #include <QScrollArea>

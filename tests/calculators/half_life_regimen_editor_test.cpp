@@ -2,7 +2,7 @@
 
 #include "engine/runtime/errors.h"
 #include "engine/ui/text_field.h"
-#include "tests/screens/screens_test.h"
+#include "tests/support/screens_test.h"
 
 namespace veltram::test {
 namespace {

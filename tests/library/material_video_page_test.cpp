@@ -5,7 +5,7 @@
 #include "library/article_player.h"
 #include "library/article_video_navigation.h"
 #include "library/article_video_viewport.h"
-#include "screens/material_screen.h"
+#include "news/material_screen.h"
 #include "tests/library/web_view_support.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_video_full_screen.h"

@@ -1,4 +1,4 @@
-#include "backend/news_archive.h"
+#include "news/news_archive.h"
 
 #include "tests/news/news_feed_service.h"
 #include "tests/support/fake_secure_store.h"

@@ -2,16 +2,16 @@
 
 #include "data/identifiers.h"
 #include "engine/ui/lifecycle.h"
+#include "news/news_article_text.h"
 #include "news/news_reading.h"
 #include "news/news_speech_button.h"
 #include "news/news_visibility.h"
-#include "widgets/news_article_text.h"
 #include "widgets/page_layout.h"
 #include "widgets/selectable_text.h"
 
-#include "data/news_consent.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/text.h"
+#include "news/news_consent.h"
 #include "platform/service.h"
 #include "platform/speech_voice.h"
 #include "tests/news/news_test.h"

@@ -1,4 +1,4 @@
-#include "backend/news_engagement.h"
+#include "news/news_engagement.h"
 
 #include "data/identifiers.h"
 #include "tests/news/news_test.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "backend/news_engagement.h"
-#include "data/news_consent.h"
+#include "news/news_consent.h"
+#include "news/news_engagement.h"
 #include "tests/news/news_feed_service.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"

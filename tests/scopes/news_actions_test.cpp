@@ -1,5 +1,6 @@
 #include "scopes/news_actions.h"
 
+#include "news/news_share_card.h"
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/window_fixture.h"
 
@@ -39,6 +40,8 @@ TEST_F(NewsActionsTest, APublicationWithoutALinkOrATitleIsNotShared) {
 
 TEST_F(NewsActionsTest, SharingShowsTheCardAndCopiesThePublicationsLink) {
     const ScopedFakeClipboard clipboard;
+    EXPECT_FALSE(await(NewsActions::share(visible("home"), id, "", "Сон")));
+    NewsActions::bindShare(navigator(), showPublicationCard);
     const auto shared = NewsActions::share(visible("home"), id, "Сколько спать спортсмену", "Сон");
     ASSERT_TRUE(waitUntil([&] { return visible("newsCard"); }));
     settle();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "navigation/news_link.h"
+#include "routes/news_link.h"
 
 #include <functional>
 

@@ -3,20 +3,21 @@
 #include "app/mobile_back.h"
 #include "app/shell/section_pages.h"
 #include "app/shell/shell_frame.h"
-#include "athlete/gym/workout_dock.h"
 #include "engine/runtime/async.h"
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/snack_bar.h"
-#include "notifications/notification_setup_dialog.h"
+#include "library/library_screen.h"
+#include "news/news_screen.h"
+#include "news/news_share_card.h"
+#include "news/notification_setup_dialog.h"
+#include "profile/profile_screen.h"
 #include "scopes/news_actions.h"
 #include "scopes/usage_scope.h"
-#include "screens/library_screen.h"
-#include "screens/news_screen.h"
-#include "screens/profile_screen.h"
-#include "screens/section_page.h"
-#include "screens/shops_screen.h"
+#include "shops/shops_screen.h"
 #include "updates/update_details.h"
+#include "useful/section_page.h"
+#include "workouts/workout_dock.h"
 
 #include <QApplication>
 
@@ -207,6 +208,8 @@ void AppShell::startUsage() {
 void AppShell::bindNavigator(bool bound) {
     const NewsActions::Handler handler = [this](const NewsLink& link) { return openLink(link); };
     NewsActions::bind(m_navigator, bound ? handler : nullptr);
+    NewsActions::bindShare(m_navigator,
+                           bound ? NewsActions::ShareHandler(showPublicationCard) : nullptr);
     UsageScope::bind(m_navigator, bound ? m_usage.get() : nullptr);
     LiveWorkout::bind(m_navigator, bound ? &m_live : nullptr);
 }

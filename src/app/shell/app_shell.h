@@ -3,14 +3,14 @@
 #include "app/shell/android_news_links.h"
 #include "app/shell/app_dialog_observer.h"
 #include "app/shell/automatic_prompts.h"
-#include "athlete/gym/live_workout.h"
-#include "data/public_news_cache.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/single_child.h"
-#include "navigation/app_section.h"
-#include "notifications/news_push_service.h"
-#include "notifications/notification_setup.h"
-#include "screens/useful_screen.h"
+#include "news/news_push_service.h"
+#include "news/notification_setup.h"
+#include "news/public_news_cache.h"
+#include "routes/app_section.h"
+#include "useful/useful_screen.h"
+#include "workouts/live_workout.h"
 
 namespace veltram {
 

@@ -11,7 +11,7 @@
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
-#include "screens/navigation_settings.h"
+#include "navigation/navigation_settings.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 
 #include <QPainter>

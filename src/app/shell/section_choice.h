@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/runtime/notifier.h"
-#include "navigation/app_section.h"
+#include "routes/app_section.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "navigation/app_section.h"
+#include "routes/app_section.h"
 
 #include <QWidget>
 

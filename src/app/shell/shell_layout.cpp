@@ -1,6 +1,6 @@
 #include "app/shell/shell_layout.h"
 
-#include "navigation/app_section.h"
+#include "routes/app_section.h"
 
 namespace veltram {
 

@@ -1,10 +1,10 @@
 #include "engine/ui/bottom_sheet.h"
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/frame_scheduler.h"
+#include "library/library_screen.h"
+#include "news/news_screen.h"
 #include "scopes/news_actions.h"
 #include "scopes/usage_scope.h"
-#include "screens/library_screen.h"
-#include "screens/news_screen.h"
 #include "tests/app/shell/shell_fixture.h"
 #include "tests/support/await.h"
 

@@ -1,5 +1,5 @@
 #include "engine/ui/tappable.h"
-#include "screens/navigation_settings.h"
+#include "navigation/navigation_settings.h"
 #include "tests/app/shell/shell_fixture.h"
 #include "tests/support/scoped_record_scope.h"
 

@@ -1,5 +1,5 @@
 #include "engine/ui/scroll_view.h"
-#include "screens/profile_screen.h"
+#include "profile/profile_screen.h"
 #include "tests/app/shell/shell_fixture.h"
 
 #include <QScrollBar>

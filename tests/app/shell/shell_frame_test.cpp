@@ -3,7 +3,7 @@
 #include "engine/ui/paragraph.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
-#include "screens/news_screen.h"
+#include "news/news_screen.h"
 #include "tests/app/shell/shell_fixture.h"
 
 namespace veltram::test {

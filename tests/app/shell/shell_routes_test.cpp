@@ -2,8 +2,8 @@
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/text.h"
 #include "library/article_reading_place.h"
+#include "news/material_screen.h"
 #include "scopes/news_actions.h"
-#include "screens/material_screen.h"
 #include "tests/app/shell/shell_fixture.h"
 
 #include <QScopeGuard>

@@ -1,9 +1,9 @@
-#include "athlete/gym/workout_editor_screen.h"
 #include "tests/app/shell/shell_fixture.h"
 #include "tests/support/await.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/temporary_app_paths.h"
+#include "workouts/workout_editor_screen.h"
 
 namespace veltram::test {
 namespace {

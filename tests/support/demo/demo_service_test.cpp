@@ -3,19 +3,19 @@
 
 #include "backend/app_backend.h"
 #include "backend/media_loader.h"
-#include "backend/news_archive.h"
-#include "backend/news_engagement.h"
 #include "backend/service_origin.h"
 #include "library/article_playback.h"
 #include "library/article_video_notes.h"
 #include "library/library_catalog.h"
+#include "news/news_archive.h"
 #include "news/news_connections.h"
+#include "news/news_engagement.h"
 #include "platform/http/http_client.h"
+#include "programs/training_programs.h"
+#include "programs/workout_program_import.h"
 #include "tests/support/demo/demo_service.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/testing.h"
-#include "training/training_programs.h"
-#include "training/workout_program_import.h"
 #include "updates/app_release.h"
 
 #include <QImage>

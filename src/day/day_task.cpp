@@ -1,0 +1,83 @@
+#include "day/day_task.h"
+
+#include "data/calendar_dates.h"
+#include "data/identifiers.h"
+#include "data/journal_documents_native.h"
+#include "data/text.h"
+#include "engine/runtime/errors.h"
+
+#include <QRegularExpression>
+
+namespace veltram {
+namespace {
+
+constexpr auto fileName = "tasks.json";
+
+[[noreturn]] void refuse() {
+    throw FormatError("Проверьте запись календаря");
+}
+
+JournalDocuments journal() {
+    return JournalDocuments(browserRecordKey("athlete-calendar-v1"), true);
+}
+
+} // namespace
+
+QString labelOf(TaskKind kind) {
+    static constexpr std::array labels = {"Тренировка", "Питание", "Замеры", "Анализы",
+                                          "Напоминание"};
+    return QString::fromUtf8(labels.at(std::size_t(kind)));
+}
+
+DayTask::DayTask(Fields fields)
+    : m_id(fields.id.value_or(newRecordId())), m_day(fields.day), m_kind(fields.kind),
+      m_title(std::move(fields.title)), m_note(std::move(fields.note)), m_minute(fields.minute),
+      m_notify(fields.notify), m_done(fields.done) {
+    static const QRegularExpression idPattern(QStringLiteral("^[0-9a-f]{32}$"));
+    const bool valid = idPattern.match(m_id).hasMatch() && m_day.isValid() && !isBlank(m_title)
+                       && m_title.size() <= 180 && m_note.size() <= 8000
+                       && (!m_minute || (*m_minute >= 0 && *m_minute <= 1439))
+                       && (!m_notify || m_minute);
+    if (!valid)
+        refuse();
+}
+
+Json DayTask::toJson() const {
+    Json json = Json::object();
+    json["id"] = m_id;
+    json["day"] = isoDay(m_day);
+    json["type"] = enumName(m_kind);
+    json["title"] = m_title;
+    json["note"] = m_note;
+    json["minute"] = m_minute ? Json(*m_minute) : Json(nullptr);
+    json["notify"] = m_notify;
+    json["done"] = m_done;
+    json["workout"] = nullptr;
+    return json;
+}
+
+Task<> DayTaskStore::add(DayTask task) {
+    const JournalDocuments documents = journal();
+    const auto append = [documents, task]() -> Task<> {
+        const std::optional<QString> stored = co_await documents.read(fileName);
+        Json file = Json::object();
+        file["version"] = 1;
+        file["tasks"] = Json::array();
+        if (stored) {
+            file = decodeJson(*stored);
+            if (!file.is_object() || file.size() != 2 || !file.contains("version")
+                || file["version"] != 1 || !file.contains("tasks") || !file["tasks"].is_array())
+                refuse();
+        }
+        file["tasks"].push_back(task.toJson());
+        co_await documents.write(fileName, encodeJson(file));
+    };
+    co_await documents.exclusive(append);
+}
+
+Task<std::optional<QString>> DayTaskStore::readFile() {
+    const JournalDocuments documents = journal();
+    co_return co_await documents.read(fileName);
+}
+
+} // namespace veltram

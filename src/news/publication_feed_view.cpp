@@ -1,0 +1,512 @@
+#include "news/publication_feed_view.h"
+
+#include "engine/runtime/task.h"
+#include "engine/ui/accessibility.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/navigator.h"
+#include "engine/ui/page_route.h"
+#include "engine/ui/progress_indicator.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
+#include "engine/ui/text_scaler.h"
+#include "news/material_screen.h"
+#include "news/news_connections.h"
+#include "news/news_consent.h"
+#include "news/news_controls.h"
+#include "news/news_gallery.h"
+#include "news/publication_card.h"
+#include "shops/shop_reviews.h"
+#include "shops/shop_showcase.h"
+#include "widgets/illustrated_icon/illustrated_icon.h"
+#include "widgets/open_external.h"
+#include "widgets/page_layout.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+
+namespace veltram {
+
+using namespace engine;
+
+QString foldNewsSearch(const QString& text) {
+    QString folded = text.toLower();
+    folded.replace(QChar(0x0451), QChar(0x0435));
+    return folded;
+}
+
+const std::vector<QString>& FeedSearchIndex::texts(const ServerContent& content) {
+    const std::vector<Json>& items = content.items();
+    if (m_content == &content && m_revision == content.itemsRevision()
+        && m_texts.size() == items.size())
+        return m_texts;
+    m_content = &content;
+    m_revision = content.itemsRevision();
+    m_texts.clear();
+    m_texts.reserve(items.size());
+    for (const Json& item : items) {
+        m_texts.push_back(
+            foldNewsSearch(jsonText(jsonMember(item, "title")).value_or(QString()) + " "
+                           + jsonText(jsonMember(item, "summary")).value_or(QString())));
+    }
+    return m_texts;
+}
+
+namespace {
+
+QString idOf(const Json& item) {
+    return jsonText(jsonMember(item, "id")).value_or(QString());
+}
+
+} // namespace
+
+std::shared_ptr<std::vector<Json>> FeedSearchIndex::readable(const ServerContent& content) {
+    const std::pair state{content.itemsRevision(), content.offline()};
+    if (m_readable && m_readableContent == &content && m_readableState == state)
+        return m_readable;
+    m_readableContent = &content;
+    m_readableState = state;
+    m_readable = std::make_shared<std::vector<Json>>();
+    if (content.isNews()) {
+        for (const Json& item : content.items()) {
+            if (!content.offline() || content.textIds().contains(idOf(item)))
+                m_readable->push_back(item);
+        }
+    }
+    return m_readable;
+}
+
+FeedSelection selectFeed(const ServerContent& content, FeedSearchIndex& index) {
+    FeedSelection selection;
+    const auto& reader = content.reader();
+    selection.filter = content.filter();
+    if (selection.filter == NewsFilter::popular
+        && (content.offline() || !reader || !reader->online()))
+        selection.filter = NewsFilter::all;
+    const auto& archive = content.archive();
+    selection.issuesLeft =
+        content.isNews() && !content.offline() && archive && (archive->partial || archive->next);
+
+    const std::vector<Json>& items = content.items();
+    const std::vector<QString>& texts = index.texts(content);
+    const QString query = foldNewsSearch(content.query());
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        const QString id = idOf(items[n]);
+        if (content.isNews() && reader && !reader->matches(id, selection.filter))
+            continue;
+        if (!query.isEmpty() && !texts[n].contains(query))
+            continue;
+        selection.filtered.push_back(&items[n]);
+    }
+    if (selection.filter == NewsFilter::popular && reader) {
+        std::stable_sort(selection.filtered.begin(), selection.filtered.end(),
+                         [&](const Json* a, const Json* b) {
+                             return reader->rank(idOf(*a)).value_or(INT_MAX)
+                                    < reader->rank(idOf(*b)).value_or(INT_MAX);
+                         });
+    }
+    selection.readable = index.readable(content);
+    if (content.isNews()) {
+        for (const Json* item : selection.filtered) {
+            const QString id = idOf(*item);
+            if (!content.offline() || content.textIds().contains(id))
+                selection.order << id;
+        }
+    }
+    return selection;
+}
+
+PublicationFeedView::PublicationFeedView(ServerContent& content, AppBackend& backend,
+                                         PublicNewsCache* cache)
+    : Column({}, {.spacing = 12}), m_content(content), m_backend(backend), m_cache(cache) {
+    setObjectName("publicationFeed");
+    const TextTheme& text = textTheme();
+    m_savedLine = new Text({}, text.bodySmall);
+    m_savedLine->setObjectName("newsSavedFeed");
+
+    auto* clear = new IconButton(Icons::close, "Очистить поиск", [this] { clearSearch(false); });
+    clear->setObjectName("newsSearchClear");
+    const QString label = content.isNews() ? "Поиск по публикациям" : "Поиск по магазинам";
+    // On a small screen with large text the full label does not fit; assistive tools keep it.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool cramped =
+        screen && screen->availableGeometry().width() < 420 && textScaler().scale(16) > 20;
+    m_search = new TextField({.label = cramped ? QString("Поиск") : label,
+                              .prefixIcon = Icons::search,
+                              .suffix = clear,
+                              .onChanged = [this, clear](const QString& value) {
+                                  clear->setVisible(!value.isEmpty());
+                                  m_content.setQuery(value);
+                              }});
+    m_search->setObjectName("newsSearch");
+    m_search->setAccessibleName(label);
+    clear->hide();
+    auto* refresh = new IconButton(Icons::refresh, "Обновить", [this] { spawn(m_content.load()); });
+    refresh->setObjectName("newsRefresh");
+    m_refresh = refresh;
+    m_gallery = new Column({});
+    m_searchRow = new Row({expanded(m_search), m_gallery, refresh}, {.spacing = 8});
+    m_notices = new Column({}, {.spacing = 8});
+    m_progress = new Column({});
+    m_body = new Column({}, {.spacing = 14});
+    m_cards = new Column({}, {.spacing = 14});
+    m_cards->setObjectName("newsCards");
+    m_footer = new Column({});
+
+    add(m_savedLine);
+    add(m_searchRow);
+    add(m_notices);
+    add(m_progress);
+    add(m_body);
+    add(m_cards);
+    add(m_footer);
+    content.addListener(this, [this] { rebuild(); });
+    rebuild();
+}
+
+void PublicationFeedView::setActive(bool active) {
+    if (m_active == active)
+        return;
+    m_active = active;
+    rebuild();
+}
+
+void PublicationFeedView::clearSearch(bool resetCategory) {
+    m_search->setText({});
+    if (auto* clear = findChild<QWidget*>("newsSearchClear"))
+        clear->hide();
+    if (resetCategory)
+        m_content.setFilter(NewsFilter::all);
+    m_content.setQuery({});
+}
+
+void PublicationFeedView::rebuild() {
+    const FeedSelection selection = selectFeed(m_content, m_index);
+    const bool manual = m_content.newsLoad() == ServerContent::NewsLoad::manual;
+    const TextTheme& text = textTheme();
+
+    const bool saved = m_content.offline() && m_content.updated();
+    m_savedLine->setText(saved ? "Сохранённая лента · " + newsLocalDateTime(*m_content.updated())
+                               : QString());
+    m_savedLine->setVisible(saved);
+
+    const bool controls = !m_content.items().empty() && !m_content.loading();
+    m_searchRow->setVisible(controls);
+    m_refresh->setEnabled(!manual);
+    if (!controls && !m_content.isNews() && !m_search->text().isEmpty()) {
+        m_search->setText({});
+        m_content.setQuery({});
+        return;
+    }
+
+    updateGallery(selection);
+    m_notices->clear();
+    if (controls && m_content.isNews()) {
+        m_notices->add(new NewsFilters(selection.filter, m_content.reader(), m_content.offline(),
+                                       [this](NewsFilter filter) { m_content.setFilter(filter); }));
+        const auto& archive = m_content.archive();
+        if (!m_content.offline() && archive && archive->partial) {
+            auto* note = new Text("Загружена только часть архива", text.bodySmall);
+            auto* retry =
+                new TextButton("Повторить загрузку архива", [this] { spawn(m_content.load()); });
+            retry->setObjectName("newsArchiveRetry");
+            retry->setEnabled(!manual);
+            m_notices->add(new Row({expanded(note), retry}, {.spacing = 8}));
+        } else if (selection.issuesLeft
+                   && (!m_content.query().isEmpty() || selection.filter != NewsFilter::all)) {
+            auto* note = new Text("Поиск и фильтры применены к загруженным выпускам · "
+                                      + QString::number(m_content.items().size()),
+                                  text.bodySmall);
+            note->setObjectName("newsLoadedNote");
+            m_notices->add(note);
+        }
+    }
+    m_notices->setVisible(controls && m_content.isNews());
+
+    m_progress->clear();
+    if (manual && !m_content.error()) {
+        auto* bar = new LinearProgressIndicator();
+        bar->setAccessibleName("Загружаем новости");
+        m_progress->add(bar);
+    }
+    m_progress->setVisible(manual && !m_content.error());
+
+    m_body->clear();
+    QWidget* body = buildBody(selection);
+    if (body)
+        m_body->add(body);
+    m_body->setVisible(body != nullptr);
+    const bool cards = !body && m_content.isNews();
+    showCards(cards ? selection : FeedSelection());
+    m_cards->setVisible(cards);
+    m_footer->setVisible(cards);
+}
+
+void PublicationFeedView::updateGallery(const FeedSelection& selection) {
+    const bool offered = m_content.isNews() && !m_content.offline() && selection.readable;
+    const std::pair state{m_content.itemsRevision(), m_content.offline()};
+    if (offered && m_galleryState != state) {
+        m_galleryState = state;
+        m_gallery->clear();
+        const QPointer<PublicationFeedView> self(this);
+        QWidget* button =
+            newsGalleryButton(m_backend, *selection.readable, [self](const QString& id) {
+                if (self)
+                    self->openFromGallery(id);
+            });
+        m_hasGallery = button->objectName() == "newsGalleryButton";
+        m_gallery->add(button);
+    }
+    // Without humour publications the button stays hidden and the row keeps no room for it.
+    m_gallery->setVisible(offered && m_hasGallery);
+}
+
+void PublicationFeedView::openFromGallery(const QString& id) {
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    MaterialScreen::Options options{.id = id, .newsCache = m_cache, .savedFeed = false};
+    options.feedItems = *m_index.readable(m_content);
+    for (const Json& item : options.feedItems)
+        if (const auto memeId = jsonText(jsonMember(item, "id"));
+            memeId && NewsConnections::isMeme(item))
+            options.visibleIds << *memeId;
+    AppBackend* backend = &m_backend;
+    navigator->push(std::make_unique<PageRoute>(
+        [backend, options = std::move(options)](QWidget*) -> QWidget* {
+            return new MaterialScreen(*backend, options);
+        },
+        "material"));
+}
+
+QWidget* PublicationFeedView::buildBody(const FeedSelection& selection) {
+    const TextTheme& text = textTheme();
+    const bool news = m_content.isNews();
+    if (m_content.loading()) {
+        auto* label = new Text(news ? "Загружаем новости" : "Загружаем магазины", text.bodyLarge);
+        setAccessibleRole(label, QAccessible::AlertMessage);
+        auto* card =
+            new SurfaceCard(new Column({label, new LinearProgressIndicator()}, {.spacing = 12}));
+        card->setObjectName("newsLoading");
+        return card;
+    }
+    if (m_content.error())
+        return buildError();
+    if (selection.filtered.empty())
+        return buildEmpty(selection);
+    if (!news)
+        return buildShowcase(selection);
+    return nullptr;
+}
+
+QWidget* PublicationFeedView::buildShowcase(const FeedSelection& selection) {
+    std::vector<Json> shops;
+    shops.reserve(selection.filtered.size());
+    for (const Json* record : selection.filtered)
+        shops.push_back(*record);
+    const QPointer<PublicationFeedView> self(this);
+    AppBackend* backend = &m_backend;
+    return new ShopShowcase({
+        .shops = std::move(shops),
+        .featuredIds = featuredShopIds(m_content.items()),
+        .onOpen =
+            [self](const QString& url) {
+                if (self)
+                    spawn(openExternal(self, url));
+            },
+        .onReviews =
+            [self, backend](const Json& record) {
+                if (!self)
+                    return;
+                const QString id = idOf(record);
+                showShopReviews(self, *backend, record, [self, id](const Json& summary) {
+                    // Only while the list is still there to show it.
+                    if (self)
+                        self->m_content.setShopReviews(id, summary);
+                });
+            },
+        .origin = m_backend.mediaOrigin(),
+    });
+}
+
+void PublicationFeedView::showCards(const FeedSelection& selection) {
+    const auto& reader = m_content.reader();
+    const int visible = m_content.visibleCount();
+    const int shown = std::min<int>(visible, static_cast<int>(selection.filtered.size()));
+    const bool tracking = !m_content.offline() && m_active;
+    const bool consent = NewsConsent::instance().enabled();
+    const QPointer<PublicationFeedView> self(this);
+
+    QHash<QString, std::vector<BuiltCard>> built = std::exchange(m_built, {});
+    m_cards->release();
+    QWidget* previous = nullptr;
+    for (int n = 0; n < shown; ++n) {
+        const Json& item = *selection.filtered[static_cast<std::size_t>(n)];
+        const QString id = idOf(item);
+        CardKey key{.item = item,
+                    .first = n == 0,
+                    .offline = m_content.offline(),
+                    .unavailable = m_content.offline() && !m_content.textIds().contains(id),
+                    .tracked = tracking && consent,
+                    .reader = reader.get()};
+        if (selection.filter == NewsFilter::popular && reader)
+            key.rank = reader->rank(id);
+        if (reader) {
+            key.read = reader->isRead(id);
+            key.favorite = reader->favorite(id);
+        }
+
+        std::optional<BuiltCard> card;
+        auto& candidates = built[id];
+        const auto same = std::ranges::find_if(candidates, [&](const BuiltCard& candidate) {
+            return candidate.widget && candidate.card && candidate.key == key;
+        });
+        if (same != candidates.end()) {
+            card = std::move(*same);
+            candidates.erase(same);
+            card->card->setList(selection.readable, selection.order);
+        } else {
+            std::function<void()> onVisible;
+            if (tracking)
+                onVisible = [self, id] {
+                    if (self)
+                        self->m_content.impression(id);
+                };
+            auto* made = new PublicationCard({
+                .item = item,
+                .reader = reader,
+                .rank = key.rank,
+                .onVisible = std::move(onVisible),
+                .first = key.first,
+                .backend = &m_backend,
+                .cache = m_cache,
+                .offline = key.offline,
+                .unavailable = key.unavailable,
+                .readable = selection.readable,
+                .order = selection.order,
+            });
+            card = BuiltCard{.key = std::move(key), .widget = made->tracked(), .card = made};
+        }
+        m_cards->add(card->widget.data());
+        card->widget->show();
+        // Cards shown again keep their old place among the children and in the focus chain
+        // otherwise, which assistive tools and Tab follow.
+        card->widget->raise();
+        if (previous)
+            QWidget::setTabOrder(previous, card->widget);
+        previous = card->widget;
+        m_built[id].push_back(std::move(*card));
+    }
+
+    // Cards left over wait hidden for the next keystroke, a few windows of them at most.
+    int kept = 0;
+    for (auto [id, candidates] : built.asKeyValueRange()) {
+        for (BuiltCard& candidate : candidates) {
+            if (!candidate.widget)
+                continue;
+            if (kept < 3 * ServerContent::window) {
+                candidate.widget->hide();
+                m_built[id].push_back(std::move(candidate));
+                ++kept;
+            } else {
+                candidate.widget->hide();
+                candidate.widget->deleteLater();
+            }
+        }
+    }
+
+    m_footer->clear();
+    const int total = static_cast<int>(selection.filtered.size());
+    const auto& archive = m_content.archive();
+    if (total > visible) {
+        auto* more =
+            new OutlinedButton(QStringLiteral("Показать ещё · %1 из %2").arg(visible).arg(total),
+                               [this] { m_content.showMore(); });
+        more->setObjectName("newsShowMore");
+        m_footer->add(more);
+    } else if (!m_content.offline() && archive && archive->next && !selection.filtered.empty()) {
+        auto* earlier = new OutlinedButton("Загрузить более ранние выпуски",
+                                           [this] { spawn(m_content.load(true)); });
+        earlier->setObjectName("newsLoadEarlier");
+        earlier->setEnabled(m_content.newsLoad() != ServerContent::NewsLoad::manual);
+        m_footer->add(earlier);
+    }
+}
+
+QWidget* PublicationFeedView::buildEmpty(const FeedSelection& selection) {
+    const TextTheme& text = textTheme();
+    const ColorScheme& colors = colorScheme();
+    const bool news = m_content.isNews();
+    QWidget* icon = nullptr;
+    QString message;
+    Button* button = nullptr;
+    if (!m_content.items().empty()) {
+        icon = new Icon(Icons::search, 40, colors.onSurfaceVariant);
+        if (selection.issuesLeft)
+            message = "Среди загруженных выпусков совпадений нет";
+        else if (!m_content.query().isEmpty())
+            message = "Ничего не найдено";
+        else {
+            switch (selection.filter) {
+            case NewsFilter::all:
+                message = "Ничего не найдено";
+                break;
+            case NewsFilter::unread:
+                message = "Ты прочитал все новости";
+                break;
+            case NewsFilter::favorites:
+                message = "Нажми на закладку в карточке, чтобы добавить новость в избранное";
+                break;
+            case NewsFilter::popular:
+                message = "Пока нет популярных новостей за неделю";
+                break;
+            }
+        }
+        button = new OutlinedButton(Icons::close,
+                                    selection.filter != NewsFilter::all ? "Сбросить фильтры"
+                                                                        : "Очистить поиск",
+                                    [this] { clearSearch(true); });
+        button->setObjectName("newsEmptyReset");
+    } else {
+        icon = new IllustratedIcon(news ? Glyph::news : Glyph::shop, 40);
+        message = news ? "Пока нет опубликованных новостей" : "Здесь пока нет магазинов";
+        button =
+            new OutlinedButton(Icons::refresh, "Обновить", [this] { spawn(m_content.load()); });
+        button->setObjectName("newsEmptyRefresh");
+        button->setEnabled(m_content.newsLoad() != ServerContent::NewsLoad::manual);
+    }
+    auto* label = new Text(message, text.bodyLarge, {.alignment = Qt::AlignHCenter});
+    label->setObjectName("newsEmptyMessage");
+    auto* card = new SurfaceCard(new Column({centered(icon), label, centered(button)},
+                                            {.spacing = 12, .align = Align::stretch}));
+    card->setObjectName("newsEmpty");
+    return card;
+}
+
+QWidget* PublicationFeedView::buildError() {
+    const TextTheme& text = textTheme();
+    const bool news = m_content.isNews();
+    auto* title = new Text(news ? "Не удалось загрузить новости" : "Не удалось загрузить магазины",
+                           text.titleMedium);
+    auto* detail = new Text(*m_content.error(), text.bodyMedium);
+    detail->setObjectName("newsErrorText");
+    auto* column = new Column({new Icon(Icons::info, 32, colorScheme().error), title, detail},
+                              {.spacing = 10, .align = Align::start});
+    if (m_content.newsLoad() == ServerContent::NewsLoad::manual) {
+        auto* busy = new OutlinedButton("Загружаем новости…");
+        busy->setEnabled(false);
+        setAccessibleRole(busy, QAccessible::AlertMessage);
+        column->add(busy);
+        column->add(new LinearProgressIndicator());
+    } else {
+        auto* retry = new OutlinedButton("Повторить", [this] { spawn(m_content.load()); });
+        retry->setObjectName("newsRetry");
+        column->add(retry);
+    }
+    auto* card = new SurfaceCard(column);
+    card->setObjectName("newsError");
+    return card;
+}
+
+} // namespace veltram

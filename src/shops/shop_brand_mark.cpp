@@ -1,0 +1,255 @@
+#include "shops/shop_brand_mark.h"
+
+#include "backend/media_loader.h"
+#include "engine/runtime/errors.h"
+#include "engine/runtime/task.h"
+#include "engine/ui/color_scheme.h"
+#include "engine/ui/text_style.h"
+#include "engine/ui/theme.h"
+#include "widgets/illustrated_icon/glyph_painter.h"
+
+#include <QCache>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+namespace veltram {
+
+using namespace engine;
+
+const std::vector<QString>& featuredShopSlugs() {
+    static const std::vector<QString> slugs{"atlet-market", "protein-dom"};
+    return slugs;
+}
+
+QString fallbackShopId() {
+    return QStringLiteral("3f6b2c1e-8d4a-4e7b-9c2f-5a1d7e9b0c43");
+}
+
+QString fallbackShopCover() {
+    return QStringLiteral("/v1/media/9a2e4c6b-1f3d-4b8a-a7e5-2c9d0f1b3e68.jpg");
+}
+
+namespace {
+
+const QString fallbackPicture = QStringLiteral("assets/branding/partner.webp");
+
+/// How a built-in picture is drawn: a name on a ground of two colours beside an emblem.
+struct PictureArt {
+    QString picture;
+    QString name;
+    QRgb from;
+    QRgb to;
+    Glyph emblem;
+};
+
+const std::vector<PictureArt>& pictureArt() {
+    static const std::vector<PictureArt> art{
+        {"assets/branding/atlet-market.webp", "АТЛЕТ·МАРКЕТ", 0xFF3A2614, 0xFFB8742A, Glyph::shop},
+        {"assets/branding/protein-dom.webp", "ПРОТЕИН ДОМ", 0xFF14263A, 0xFF2F7FB8, Glyph::chart},
+        {"assets/branding/sila-nutrition.webp", "СИЛА", 0xFF3A1414, 0xFFB83A2F, Glyph::lamp},
+        {"assets/branding/zhelezny-klub.webp", "ЖЕЛЕЗНЫЙ КЛУБ", 0xFF1E1E22, 0xFF6B6F7A,
+         Glyph::folder},
+        {"assets/branding/vitamin-lavka.webp", "ВИТАМИН ЛАВКА", 0xFF14301E, 0xFF3FA35E,
+         Glyph::checklist},
+        {"assets/branding/formula-sporta.webp", "ФОРМУЛА СПОРТА", 0xFF2A1A38, 0xFF8A55C2,
+         Glyph::book},
+        {"assets/branding/laboratoria.webp", "ЛАБОРАТОРИЯ", 0xFF102E33, 0xFF2A9BA8, Glyph::note},
+        {"assets/branding/start-fit.webp", "СТАРТ ФИТ", 0xFF332B10, 0xFFC9A227, Glyph::compass},
+        {fallbackPicture, "ПАРТНЁР", 0xFF201F21, 0xFF4A3324, Glyph::bookmark},
+    };
+    return art;
+}
+
+} // namespace
+
+const std::vector<BuiltInShopCover>& builtInShopCovers() {
+    static const std::vector<BuiltInShopCover> covers{
+        {"atlet-market", "asset:atlet", "assets/branding/atlet-market.webp"},
+        {"protein-dom", "asset:protein", "assets/branding/protein-dom.webp"},
+        {"sila-nutrition", "asset:sila", "assets/branding/sila-nutrition.webp"},
+        {"zhelezny-klub", "asset:zhelezo", "assets/branding/zhelezny-klub.webp"},
+        {"vitamin-lavka", "asset:vitamin", "assets/branding/vitamin-lavka.webp"},
+        {"formula-sporta", "asset:formula", "assets/branding/formula-sporta.webp"},
+        {"laboratoria", "asset:laboratoria", "assets/branding/laboratoria.webp"},
+        {"start-fit", "asset:startfit", "assets/branding/start-fit.webp"},
+    };
+    return covers;
+}
+
+std::optional<QString> localShopCover(const Json& record) {
+    const auto id = jsonText(jsonMember(record, "id"));
+    const auto image = jsonText(jsonMember(record, "image"));
+    if (!id || !image)
+        return std::nullopt;
+    for (const BuiltInShopCover& cover : builtInShopCovers())
+        if (cover.slug == *id && cover.marker == *image)
+            return cover.picture;
+    return std::nullopt;
+}
+
+QString shopInitials(const QString& title) {
+    static const QRegularExpression words(R"([\p{L}\p{N}][\p{L}\p{M}\p{N}]*)",
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    QString initials;
+    auto match = words.globalMatch(title);
+    for (int n = 0; n < 2 && match.hasNext(); ++n) {
+        const QString word = match.next().captured();
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
+        const qsizetype end = graphemes.toNextBoundary();
+        initials += word.left(end > 0 ? end : word.size()).toUpper();
+    }
+    return initials;
+}
+
+bool paintShopPicture(QPainter& painter, const QRectF& area, const QString& picture) {
+    const auto& all = pictureArt();
+    const auto art = std::ranges::find(all, picture, &PictureArt::picture);
+    if (art == all.end() || area.isEmpty())
+        return false;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = std::min(area.height() * 0.18, 18.0);
+    QLinearGradient ground(area.bottomLeft(), area.topRight());
+    ground.setColorAt(0, QColor::fromRgba(art->from));
+    ground.setColorAt(1, QColor::fromRgba(art->to));
+    QPainterPath frame;
+    frame.addRoundedRect(area, radius, radius);
+    painter.fillPath(frame, ground);
+
+    // The emblem in a light ring, the name beside it.
+    const qreal side = std::min(area.height() * 0.62, area.width() * 0.3);
+    const QRectF ring(area.left() + area.height() * 0.19, area.center().y() - side / 2, side, side);
+    painter.setPen(QPen(QColor(255, 255, 255, 210), std::max(1.5, side * 0.05)));
+    painter.setBrush(QColor(255, 255, 255, 28));
+    painter.drawEllipse(ring);
+    const qreal inset = side * 0.22;
+    paintGlyph(painter, ring.adjusted(inset, inset, -inset, -inset), art->emblem,
+               QColor(255, 255, 255, 235));
+
+    const QRectF words(ring.right() + side * 0.25, area.top(),
+                       area.right() - ring.right() - side * 0.4, area.height());
+    QFont font = painter.font();
+    font.setWeight(QFont::Black);
+    font.setLetterSpacing(QFont::PercentageSpacing, 104);
+    qreal size = std::max(6.0, area.height() * 0.2);
+    font.setPixelSize(int(size));
+    // Shrinks the name until it fits on two lines.
+    for (; size > 6; size -= 1) {
+        font.setPixelSize(int(size));
+        const QFontMetricsF metrics(font);
+        const QRectF needed =
+            metrics.boundingRect(words, Qt::TextWordWrap | Qt::AlignVCenter, art->name);
+        if (needed.width() <= words.width() && needed.height() <= words.height() * 0.8)
+            break;
+    }
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(words, Qt::TextWordWrap | Qt::AlignVCenter | Qt::AlignLeft, art->name);
+    painter.restore();
+    return true;
+}
+
+ShopBrandMark::ShopBrandMark(const Json& record, bool banner, const QString& origin)
+    : m_banner(banner),
+      m_initials(shopInitials(jsonText(jsonMember(record, "title")).value_or(QString()))) {
+    setObjectName("shopBrandMark");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    m_picture = localShopCover(record);
+    if (m_picture)
+        return;
+    const auto address =
+        coverUri(jsonText(jsonMember(record, "image")).value_or(QString()), origin);
+    if (!address)
+        return;
+    const auto ownMedia = QUrl(origin).resolved(QUrl(fallbackShopCover()));
+    if (jsonText(jsonMember(record, "id")) == fallbackShopId() && *address == ownMedia) {
+        m_picture = fallbackPicture;
+        return;
+    }
+    load(*address);
+}
+
+namespace {
+
+/// The covers that arrived lately: the list builds its showcase again at every keystroke.
+QCache<QUrl, QImage>& arrivedCovers() {
+    static QCache<QUrl, QImage> covers(24);
+    return covers;
+}
+
+} // namespace
+
+void ShopBrandMark::load(QUrl url) {
+    if (const QImage* arrived = arrivedCovers().object(url)) {
+        m_image = *arrived;
+        return;
+    }
+    spawn([self = QPointer(this), url]() -> Task<> {
+        QImage image;
+        try {
+            image = QImage::fromData(co_await downloadPublicCover(url));
+        } catch (const Error&) {
+            co_return; // the initials stay
+        }
+        if (!image.isNull())
+            arrivedCovers().insert(url, new QImage(image));
+        if (self && !image.isNull()) {
+            self->m_image = std::move(image);
+            self->update();
+        }
+    });
+}
+
+void ShopBrandMark::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF area = rect();
+    if (m_picture) {
+        // Drawn at its own proportions, as a picture would be.
+        const QSizeF fitted = QSizeF(2.4, 1).scaled(area.size(), Qt::KeepAspectRatio);
+        const QRectF box(area.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted);
+        if (paintShopPicture(painter, box, *m_picture))
+            return;
+    }
+    if (!m_image.isNull()) {
+        const QSizeF fitted = QSizeF(m_image.size()).scaled(area.size(), Qt::KeepAspectRatio);
+        painter.drawImage(
+            QRectF(area.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted), m_image);
+        return;
+    }
+    paintMonogram(painter);
+}
+
+void ShopBrandMark::paintMonogram(QPainter& painter) const {
+    const QColor primary = colorScheme().primary;
+    const qreal side = std::min<qreal>(m_banner ? 68 : 48, std::min(width(), height()));
+    const QRectF circle(QPointF(width() - side, height() - side) / 2, QSizeF(side, side));
+    painter.setBrush(withOpacity(primary, 0.08));
+    painter.setPen(QPen(withOpacity(primary, 0.45), 1));
+    painter.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+    if (m_initials.isEmpty()) {
+        const qreal icon = side * 0.5;
+        paintGlyph(painter, QRectF(circle.center() - QPointF(icon, icon) / 2, QSizeF(icon, icon)),
+                   Glyph::shop, primary);
+        return;
+    }
+    QFont font = painter.font();
+    font.setBold(true);
+    qreal size = side * 0.4;
+    font.setPixelSize(int(size));
+    // Shrunk until the initials fit inside the circle.
+    while (size > 6 && QFontMetricsF(font).horizontalAdvance(m_initials) > side * 0.78) {
+        size -= 1;
+        font.setPixelSize(int(size));
+    }
+    painter.setFont(font);
+    painter.setPen(primary);
+    painter.drawText(circle, Qt::AlignCenter, m_initials);
+}
+
+} // namespace veltram

@@ -1,0 +1,91 @@
+#include "widgets/tool_page.h"
+
+#include "engine/ui/app_bar.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/navigator.h"
+#include "engine/ui/text.h"
+#include "scopes/privacy.h"
+
+#include <QPointer>
+
+namespace veltram {
+
+using namespace engine;
+
+QWidget* backButton() {
+    const auto self = std::make_shared<QPointer<QWidget>>();
+    auto* back = new IconButton(Icons::arrowBack, "Назад", [self] {
+        if (Navigator* navigator = *self ? Navigator::of(*self) : nullptr)
+            navigator->maybePop();
+    });
+    *self = back;
+    back->setObjectName("toolBack");
+    return back;
+}
+
+ToolPage::ToolPage(const QString& title) {
+    setObjectName("toolPage");
+    add(new AppBar({.leading = backButton(), .title = AppBar::titleText(title, true)}));
+}
+
+QWidget* named(QWidget* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+SensitivePage::SensitivePage(const QString& title, QWidget* body) {
+    setObjectName("sensitivePage");
+    add(new SensitiveAppBar({.leading = backButton(), .title = title}));
+    add(expanded(body));
+}
+
+void ToolPage::setBody(QWidget* body) {
+    add(expanded(body));
+}
+
+PendingToolScreen::PendingToolScreen(const QString& title, const QString& subtitle)
+    : ToolPage(title) {
+    setBody(new PageLayout(new PageHeading(title, subtitle), 880, Qt::AlignHCenter));
+}
+
+void Stretchable::setStretched(bool stretched) {
+    if (std::exchange(m_stretched, stretched) != stretched)
+        relayout();
+}
+
+int Stretchable::arrange(const LayoutPass& pass) const {
+    const int width = m_stretched ? pass.width() : std::min(pass.width(), naturalWidthOf(m_child));
+    const int height = heightOf(m_child, width);
+    pass.place(m_child, {0, 0, width, height});
+    return height;
+}
+
+QWidget* verticalGap(int height) {
+    auto* gap = new QWidget;
+    gap->setFixedHeight(height);
+    return gap;
+}
+
+ValueGrid::ValueGrid(std::function<int(int width)> columnsFor, int columnGap, int rowGap)
+    : m_columnsFor(std::move(columnsFor)), m_columnGap(columnGap), m_rowGap(rowGap) {}
+
+int ValueGrid::arrange(const LayoutPass& pass) const {
+    const int columns = std::max(1, m_columnsFor(pass.width()));
+    const int width = (pass.width() - m_columnGap * (columns - 1)) / columns;
+    int column = 0;
+    int top = 0;
+    int bottom = 0;
+    for (const FlexChild& cell : entries()) {
+        if (column == columns) {
+            column = 0;
+            top = bottom + m_rowGap;
+        }
+        const int left = column++ * (width + m_columnGap);
+        const int height = heightOf(cell.widget, width);
+        pass.place(cell.widget, {left, top, width, height});
+        bottom = std::max(bottom, top + height);
+    }
+    return bottom;
+}
+
+} // namespace veltram

@@ -1,0 +1,233 @@
+#include "workouts/workout_guide_button.h"
+
+#include "engine/ui/accessibility.h"
+#include "engine/ui/alert_dialog.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/card.h"
+#include "engine/ui/dialog_route.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_scaler.h"
+#include "widgets/illustrated_icon/illustrated_icon.h"
+#include "widgets/page_layout.h"
+#include "workouts/workout_catalog.h"
+#include "workouts/workout_exercise_guide.h"
+#include "workouts/workout_muscle_group.h"
+
+#include <QPainter>
+#include <QPointer>
+
+namespace veltram {
+
+using namespace engine;
+
+namespace {
+
+const QColor primaryMuscle(0xEC, 0x6A, 0x48);
+const QColor assistingMuscle(0x70, 0xAA, 0xFB);
+
+struct StageRow {
+    const char* imageId;
+    const char* first;
+    const char* second;
+    const char* assisting;
+};
+
+constexpr StageRow stageRows[] = {
+    {"bench-press", "Гриф вверху", "Гриф у груди", "передние дельты и трицепсы"},
+    {"back-squat", "Стойка", "Нижняя точка", "приводящие мышцы бедра и разгибатели спины"},
+    {"cable-hip-abduction", "Ноги рядом", "Нога отведена", nullptr},
+    {"overhead-cable-extension", "Локти согнуты", "Руки выпрямлены", nullptr},
+    {"barbell-curl", "Гриф у бёдер", "Гриф у груди", "мышцы предплечий"},
+    {"barbell-overhead-press", "Гриф у плеч", "Гриф над головой", "трицепсы"},
+    {"straight-bar-pushdown", "Локти согнуты", "Рукоять у бёдер", nullptr},
+    {"barbell-incline-press", "Гриф вверху", "Гриф у верхней части груди",
+     "передние дельты и трицепсы"},
+    {"romanian-deadlift", "Гриф у бёдер", "Таз отведён назад", "разгибатели спины"},
+    {"lat-pulldown", "Руки вверху", "Рукоять у груди", "сгибатели рук"},
+    {"seated-cable-row", "Руки вытянуты", "Рукоять у пояса",
+     "бицепсы, задние дельты и мышцы предплечий"},
+    {"leg-extension", "Колени согнуты", "Ноги разогнуты", nullptr},
+    {"goblet-squat", "Стойка", "Нижняя точка", "приводящие мышцы бедра и разгибатели спины"},
+    {"barbell-hip-thrust", "Таз опущен", "Таз поднят", "мышцы задней поверхности бедра"},
+    {"hammer-curl", "Гантели у бёдер", "Локти согнуты", nullptr},
+    {"lateral-raise", "Гантели у бёдер", "Руки на уровне плеч", "трапециевидные мышцы"},
+};
+
+/// The drawn stand-in of a pose: the pose's frame with the colours the muscles are painted in.
+class PoseImage : public QWidget {
+public:
+    PoseImage(bool second, QSize fixed = {}) : m_second(second) {
+        if (fixed.isValid())
+            setFixedSize(fixed);
+        else
+            setMinimumHeight(120);
+        setAccessibleRole(this, QAccessible::NoRole);
+    }
+
+    int heightForWidth(int width) const override { return width * 4 / 3; }
+    bool hasHeightForWidth() const override { return true; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(colorScheme().outlineVariant);
+        painter.setBrush(colorScheme().surfaceContainerHighest);
+        painter.drawRoundedRect(area, 6, 6);
+        const qreal w = area.width();
+        const qreal h = area.height();
+        const QPointF head(area.center().x(), area.top() + h * 0.18);
+        painter.setPen(QPen(colorScheme().onSurfaceVariant, std::max(1.5, w / 40)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(head, w * 0.08, w * 0.08);
+        const QPointF hip(head.x(), area.top() + h * 0.6);
+        painter.drawLine(head + QPointF(0, w * 0.08), hip);
+        const qreal reach = m_second ? -0.3 : 0.3;
+        painter.setPen(QPen(primaryMuscle, std::max(2.0, w / 20)));
+        painter.drawLine(QPointF(head.x(), area.top() + h * 0.32),
+                         QPointF(head.x() + w * 0.25, area.top() + h * (0.32 + reach * 0.4)));
+        painter.setPen(QPen(assistingMuscle, std::max(2.0, w / 20)));
+        painter.drawLine(hip, QPointF(hip.x() - w * 0.15, area.bottom() - h * 0.08));
+        painter.drawLine(hip, QPointF(hip.x() + w * 0.15, area.bottom() - h * 0.08));
+    }
+
+private:
+    bool m_second;
+};
+
+QWidget* legendLine(const QColor& color, const QString& spoken, const QString& text) {
+    auto* row = new Row({}, {.spacing = 4});
+    auto* dot = new Text("●", textTheme().bodyMedium.withColor(color));
+    dot->setAccessibleName(spoken);
+    row->add(dot);
+    row->add(expanded(new Text(text)));
+    row->setObjectName("guideLegend");
+    return row;
+}
+
+QWidget* stageCard(const QString& title, bool second, const QString& text) {
+    auto* column = new Column({}, {.spacing = 8});
+    auto* heading = new Text(title, textTheme().titleSmall);
+    heading->setObjectName("guideStageTitle");
+    column->add(heading);
+    column->add(new PoseImage(second));
+    column->add(new Text(text));
+    return new SurfaceCard(column);
+}
+
+/// The widest the guide's two stages may stand side by side.
+bool sideBySide(int contentWidth) {
+    return contentWidth >= 2 * int(220 * textScaler().factor()) + 12;
+}
+
+void openGuide(const QWidget* context, const WorkoutExercise& exercise, const ExerciseGuide& guide,
+               const WorkoutPreset& preset) {
+    const QString title = workoutExerciseTitle(exercise);
+    const int available = context && context->window() ? context->window()->width() : 800;
+    const int width = std::clamp(available - 24 - 32, 0, 640);
+    showDialog<bool>(context, [=](const TypedRoute<bool>& route) {
+        auto* content = new Column({}, {.spacing = 12});
+        content->add(new Text(title, textTheme().titleLarge));
+        QStringList gear;
+        if (!label(guide.gear).isEmpty())
+            gear.append(label(guide.gear));
+        if (!label(guide.grip).isEmpty())
+            gear.append(label(guide.grip));
+        if (!gear.isEmpty())
+            content->add(new Text(gear.join(" · ")));
+        if (const auto example = workoutLoadExample(exercise))
+            content->add(new Text(*example));
+        content->add(legendLine(primaryMuscle, "Красно-оранжевый цвет", "Основные мышцы"));
+        const GuideStageTexts texts =
+            guideStageTexts(guide.imageId, !preset.muscles().assisting.isEmpty());
+        if (texts.assisting)
+            content->add(legendLine(assistingMuscle, "Синий цвет", *texts.assisting));
+        Flex* stages = sideBySide(width)
+                           ? static_cast<Flex*>(new Row({}, {.spacing = 12, .align = Align::start}))
+                           : new Column({}, {.spacing = 12});
+        stages->setObjectName(sideBySide(width) ? "guideStagesRow" : "guideStagesColumn");
+        stages->add(expanded(stageCard(texts.first, false, guide.start)));
+        stages->add(expanded(stageCard(texts.second, true, guide.movement)));
+        content->add(stages);
+        QStringList muscles;
+        for (const MuscleGroup group : preset.muscles().primary)
+            muscles.append(label(group));
+        QStringList assisting;
+        for (const MuscleGroup group : preset.muscles().assisting)
+            assisting.append(label(group));
+        if (!muscles.isEmpty())
+            content->add(new Text("Основные: " + muscles.join(", ")));
+        if (!assisting.isEmpty())
+            content->add(new Text("Вспомогательные: " + assisting.join(", ")));
+        auto* close = new TextButton("Закрыть", route.closing(true));
+        close->setObjectName("guideClose");
+        auto* dialog = new AlertDialog(
+            {.content = new ScrollView(content), .actions = {close}, .maxWidth = 640 + 48});
+        dialog->setObjectName("guideDialog");
+        return dialog;
+    });
+}
+
+} // namespace
+
+GuideStageTexts guideStageTexts(const QString& imageId, bool presetHasAssisting) {
+    for (const StageRow& row : stageRows) {
+        if (imageId == QLatin1String(row.imageId)) {
+            GuideStageTexts texts{row.first, row.second, std::nullopt};
+            if (row.assisting)
+                texts.assisting = "Помогают " + QString(row.assisting);
+            else if (imageId == "straight-bar-pushdown")
+                texts.assisting = "Вспомогательные мышцы";
+            else if (presetHasAssisting)
+                texts.assisting = "Вспомогательные мышцы";
+            return texts;
+        }
+    }
+    GuideStageTexts texts{"Исходное положение", "Движение", std::nullopt};
+    static const QStringList assistingIds{"atlas-009", "atlas-079", "atlas-082", "atlas-104"};
+    if (imageId == "atlas-112")
+        return texts;
+    if (assistingIds.contains(imageId) || presetHasAssisting)
+        texts.assisting = "Вспомогательные мышцы";
+    return texts;
+}
+
+QWidget* makeWorkoutExerciseGuideButton(const WorkoutExercise& exercise,
+                                        GuideButtonOptions options) {
+    const ExerciseGuide* guide = workoutExerciseGuide(exercise.name());
+    const WorkoutPreset* preset = matchWorkoutPreset(exercise.name());
+    if (!guide || !preset)
+        return nullptr;
+    const QString tooltip = "Техника · " + workoutExerciseTitle(exercise);
+    const ExerciseGuide shown = *guide;
+    const WorkoutPreset found = *preset;
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    const auto open = [holder, exercise, shown, found] {
+        QWidget* self = *holder;
+        if (!self)
+            return;
+        self->clearFocus();
+        openGuide(self, exercise, shown, found);
+    };
+    QWidget* button = nullptr;
+    if (options.thumbnailOnly || options.iconOnly) {
+        auto* icon =
+            new IconButton(options.thumbnailOnly ? AnyIcon(new PoseImage(true, QSize(39, 52)))
+                                                 : AnyIcon(new IllustratedIcon(Glyph::book, 20)),
+                           tooltip, open);
+        button = icon;
+    } else {
+        button =
+            new TextButton(options.withThumbnail ? AnyIcon(new PoseImage(true, QSize(48, 64)))
+                                                 : AnyIcon(new IllustratedIcon(Glyph::book, 18)),
+                           "Как выполнять", open);
+        button->setToolTip(tooltip);
+    }
+    button->setObjectName("guideButton");
+    *holder = button;
+    return button;
+}
+
+} // namespace veltram

@@ -1,0 +1,337 @@
+#include "workouts/workout_journal.h"
+
+#include "platform/clock.h"
+#include "workouts/workout_files.h"
+#include "workouts/workout_rules.h"
+
+#include <algorithm>
+
+namespace veltram {
+
+struct WorkoutJournal::State {
+    /// The chain of pending operations.
+    engine::SerialQueue tail;
+    engine::ValueNotifier<int> draftChanged;
+    /// The flags of deleted drafts, by the identity of the value that was deleted.
+    std::map<std::weak_ptr<const void>, bool, std::owner_less<>> undoBackdated;
+
+    void raiseDraftChanged() { draftChanged.setValue(draftChanged.value() + 1); }
+};
+
+namespace {
+
+using workout_rules::isSameRecord;
+using Journal = std::shared_ptr<WorkoutJournal::State>;
+
+constexpr auto anotherDraftIsOpen = "Сначала завершите или отмените начатую тренировку";
+constexpr auto anotherVersionExists = "В дневнике уже есть другая версия";
+constexpr auto entryChanged = "Запись уже изменилась";
+constexpr auto historyChanged = "История тренировок изменилась";
+
+/// Runs the operation in its turn and under the lock, on the folder of the scope current now.
+template <typename T, typename... Arguments>
+Task<T> chained(Journal journal, Task<T> (*operation)(Journal, WorkoutFiles, Arguments...),
+                Arguments... arguments) {
+    const WorkoutFiles files;
+    const auto run = [&] { return operation(journal, files, arguments...); };
+    co_return co_await journal->tail.run([&] { return files.documents().exclusive(run); });
+}
+
+bool startsBeforeToday(const WorkoutSession& session) {
+    return session.startedAt().localDate() < platform::now().localDate();
+}
+
+/// The flag lasts as long as the start, so a workout that runs past midnight is not backdated.
+bool isBackdated(const WorkoutSession& session, const std::optional<StoredDraft>& stored) {
+    if (stored && stored->session.startedAt() == session.startedAt())
+        return stored->backdated;
+    return startsBeforeToday(session);
+}
+
+Task<> writeDraft(Journal journal, WorkoutFiles files, WorkoutSession session, bool backdated) {
+    const StoredDraft draft{session, backdated};
+    co_await files.writeDraft(draft);
+    journal->raiseDraftChanged();
+}
+
+Task<> removeDraft(Journal journal, WorkoutFiles files) {
+    co_await files.documents().remove(WorkoutFiles::draftName);
+    journal->raiseDraftChanged();
+}
+
+Task<bool> hasRecord(const WorkoutFiles& files, const WorkoutSession& session) {
+    return files.documents().exists(WorkoutFiles::recordName(session.id()));
+}
+
+/// The stored draft. One that an interrupted finish left beside its record is removed.
+Task<std::optional<StoredDraft>> current(Journal journal, WorkoutFiles files) {
+    const auto draft = co_await files.readDraft();
+    if (!draft)
+        co_return std::nullopt;
+    const auto record =
+        co_await files.tryReadArchived(WorkoutFiles::recordName(draft->session.id()));
+    if (!record.session)
+        co_return draft;
+    co_await removeDraft(journal, files);
+    co_return std::nullopt;
+}
+
+Task<> storeDraft(Journal journal, WorkoutFiles files, WorkoutSession session) {
+    const auto stored = co_await current(journal, files);
+    if (stored && stored->session.id() != session.id())
+        throw StateError(anotherDraftIsOpen);
+    if (!stored) {
+        if (co_await hasRecord(files, session))
+            throw StateError("Тренировка уже сохранена в истории");
+    }
+    co_await writeDraft(journal, files, session, isBackdated(session, stored));
+}
+
+Task<WorkoutSession> finishDraft(Journal journal, WorkoutFiles files, WorkoutSession draft) {
+    const QString name = WorkoutFiles::recordName(draft.id());
+    const auto stored = co_await current(journal, files);
+    const bool fileExists = co_await hasRecord(files, draft);
+    if (!stored || stored->session.id() != draft.id()) {
+        if (fileExists)
+            co_return co_await files.readArchived(name);
+        // Without a stored draft the user has deleted it, and finishing must not bring it back.
+        throw StateError(stored ? anotherDraftIsOpen : "Черновик этой тренировки уже удалён");
+    }
+
+    const Instant finishedAt = isBackdated(draft, stored)
+                                   ? draft.startedAt()
+                                   : std::max(draft.startedAt(), platform::now());
+    const WorkoutSession done = workout_rules::completed(draft, finishedAt);
+    const WorkoutSession record =
+        done.copyWith({.unfinishedPlan = workout_rules::planGaps(draft.exercises())});
+    // A readable record would have made the draft stale, so this file is a damaged one.
+    if (fileExists)
+        co_await files.documents().setAside(name);
+    co_await files.writeRecord(record);
+    co_await removeDraft(journal, files);
+    co_return record;
+}
+
+Task<WorkoutSession> rewriteRecord(Journal /*journal*/, WorkoutFiles files, WorkoutSession read,
+                                   WorkoutSession edited) {
+    if (read.id() != edited.id() || !read.finishedAt())
+        throw StateError("Неизвестная завершённая тренировка");
+    const WorkoutSession stored = co_await files.readArchived(WorkoutFiles::recordName(read.id()));
+    if (!isSameRecord(stored, read))
+        throw StateError("Тренировка уже изменилась. Откройте её заново");
+
+    const WorkoutSession merged = stored.copyWith({
+        .title = edited.title(),
+        .startedAt = edited.startedAt(),
+        .readiness = edited.readiness(),
+        .clearReadiness = !edited.readiness(),
+        .exercises = edited.exercises(),
+        .paired = edited.paired(),
+    });
+    const auto duration = *stored.finishedAt() - stored.startedAt();
+    const WorkoutSession record = workout_rules::completed(merged, edited.startedAt() + duration);
+    co_await files.writeRecord(record);
+    co_return record;
+}
+
+Task<> deleteDraft(Journal journal, WorkoutFiles files, WorkoutSession session) {
+    const auto stored = co_await current(journal, files);
+    if (!stored || !isSameRecord(stored->session, session))
+        throw StateError(entryChanged);
+    co_await removeDraft(journal, files);
+    std::erase_if(journal->undoBackdated, [](const auto& entry) { return entry.first.expired(); });
+    journal->undoBackdated[session.identity()] = stored->backdated;
+}
+
+Task<> deleteRecord(Journal /*journal*/, WorkoutFiles files, WorkoutSession session) {
+    const QString name = WorkoutFiles::recordName(session.id());
+    const WorkoutSession stored = co_await files.readArchived(name);
+    if (!isSameRecord(stored, session))
+        throw StateError(entryChanged);
+    co_await files.documents().remove(name);
+}
+
+Task<> restoreDraft(Journal journal, WorkoutFiles files, WorkoutSession session) {
+    workout_rules::validate(session);
+    const bool draftExists = co_await files.documents().exists(WorkoutFiles::draftName);
+    const bool recordExists = co_await hasRecord(files, session);
+    if (draftExists || recordExists)
+        throw StateError(anotherVersionExists);
+    const auto remembered = journal->undoBackdated.find(session.identity());
+    const bool backdated = remembered != journal->undoBackdated.end() ? remembered->second
+                                                                      : startsBeforeToday(session);
+    co_await writeDraft(journal, files, session, backdated);
+    journal->undoBackdated.erase(session.identity());
+}
+
+Task<> restoreRecord(Journal /*journal*/, WorkoutFiles files, WorkoutSession session) {
+    workout_rules::validateArchive(session);
+    if (co_await hasRecord(files, session))
+        throw StateError(anotherVersionExists);
+    const auto draft = co_await files.readDraft();
+    if (draft && draft->session.id() == session.id())
+        throw StateError(anotherVersionExists);
+    co_await files.writeRecord(session);
+}
+
+/// `stored` holds what was read for each of `expected`, in the same order.
+void checkUnchanged(const WorkoutsById& expected, const QList<ArchivedWorkout>& stored) {
+    auto read = stored.begin();
+    for (const auto& [id, session] : expected) {
+        if (read->failure)
+            std::rethrow_exception(read->failure);
+        if (!read->session || !isSameRecord(*read->session, session))
+            throw StateError(historyChanged);
+        ++read;
+    }
+}
+
+/// Checks all of `next` and gives those that are new or differ.
+QList<WorkoutSession> recordsToWrite(const WorkoutsById& expected, const WorkoutsById& next,
+                                     const std::optional<StoredDraft>& draft) {
+    QList<WorkoutSession> records;
+    for (const auto& [id, session] : next) {
+        workout_rules::validateArchive(session);
+        const auto known = expected.find(id);
+        if (known != expected.end() && isSameRecord(known->second, session))
+            continue;
+        if (draft && draft->session.id() == id)
+            throw StateError("Завершите или отмените начатую тренировку");
+        records.append(session);
+    }
+    return records;
+}
+
+Task<> replaceRecords(Journal /*journal*/, WorkoutFiles files, WorkoutsById expected,
+                      WorkoutsById next) {
+    const QStringList listed = co_await files.recordNames();
+    if (listed.size() != std::ssize(expected))
+        throw StateError(historyChanged);
+
+    QStringList expectedNames;
+    QStringList removedNames;
+    for (const auto& [id, session] : expected) {
+        expectedNames.append(WorkoutFiles::recordName(id));
+        if (!next.contains(id))
+            removedNames.append(expectedNames.last());
+    }
+    const QList<ArchivedWorkout> stored = co_await files.tryReadAll(expectedNames);
+    co_await engine::runInBackground([&] { checkUnchanged(expected, stored); });
+    const auto draft = co_await files.readDraft();
+    const QList<WorkoutSession> records =
+        co_await engine::runInBackground([&] { return recordsToWrite(expected, next, draft); });
+
+    for (const WorkoutSession& record : records)
+        co_await files.writeRecord(record);
+    for (const QString& name : removedNames)
+        co_await files.documents().remove(name);
+}
+
+Task<QList<ArchivedWorkout>> readAllRecords(WorkoutFiles files) {
+    const QStringList names = co_await files.recordNames();
+    co_return co_await files.tryReadAll(names);
+}
+
+Task<QStringList> findDamaged(Journal /*journal*/, WorkoutFiles files) {
+    QStringList damaged;
+    try {
+        co_await files.readDraft();
+    } catch (const Error&) {
+        damaged.append(WorkoutFiles::draftName);
+    }
+    const QList<ArchivedWorkout> records = co_await readAllRecords(files);
+    for (const ArchivedWorkout& record : records) {
+        if (record.failure)
+            damaged.append(record.fileName);
+    }
+    co_return damaged;
+}
+
+Task<> setAsideDamaged(Journal journal, WorkoutFiles files, QStringList chosen) {
+    const QStringList damaged = co_await findDamaged(journal, files);
+    for (const QString& name : damaged) {
+        if (!chosen.contains(name))
+            continue;
+        co_await files.documents().setAside(name);
+        if (name == WorkoutFiles::draftName)
+            journal->raiseDraftChanged();
+    }
+}
+
+} // namespace
+
+WorkoutJournal::WorkoutJournal() : m_state(std::make_shared<State>()) {}
+
+WorkoutJournal::~WorkoutJournal() = default;
+
+std::shared_ptr<WorkoutJournal> WorkoutJournal::createDefault() {
+    return std::make_shared<WorkoutJournal>();
+}
+
+Task<std::optional<WorkoutSession>> WorkoutJournal::draft() {
+    const auto stored = co_await chained(m_state, current);
+    co_return stored ? std::optional(stored->session) : std::nullopt;
+}
+
+engine::ValueNotifier<int>& WorkoutJournal::draftChanged() {
+    return m_state->draftChanged;
+}
+
+Task<> WorkoutJournal::saveDraft(WorkoutSession session) {
+    if (session.finishedAt())
+        throw StateError("Тренировка уже завершена");
+    workout_rules::validate(session);
+    co_await chained(m_state, storeDraft, session);
+}
+
+Task<WorkoutSession> WorkoutJournal::finish(WorkoutSession draft) {
+    return chained(m_state, finishDraft, draft);
+}
+
+Task<WorkoutSession> WorkoutJournal::updateCompleted(WorkoutSession read, WorkoutSession edited) {
+    return chained(m_state, rewriteRecord, read, edited);
+}
+
+Task<WorkoutHistory> WorkoutJournal::readHistory() {
+    const WorkoutFiles files;
+    const QList<ArchivedWorkout> records = co_await readAllRecords(files);
+    WorkoutHistory history;
+    // A file that is gone since the listing counts too: whoever relies on a complete history,
+    // as sync does, must not go on with one that lacks it.
+    for (const ArchivedWorkout& record : records) {
+        if (record.session)
+            history.sessions.append(*record.session);
+        else
+            ++history.unreadable;
+    }
+    std::ranges::sort(history.sessions, std::greater(), [](const WorkoutSession& session) {
+        return std::pair(session.startedAt(), session.finishedAt());
+    });
+    co_return history;
+}
+
+Task<> WorkoutJournal::deleteEntry(WorkoutSession session) {
+    return chained(m_state, session.finishedAt() ? deleteRecord : deleteDraft, session);
+}
+
+Task<> WorkoutJournal::restoreEntry(WorkoutSession session) {
+    return chained(m_state, session.finishedAt() ? restoreRecord : restoreDraft, session);
+}
+
+Task<> WorkoutJournal::applySynced(WorkoutsById expected, WorkoutsById next) {
+    return chained(m_state, replaceRecords, std::move(expected), std::move(next));
+}
+
+void WorkoutJournal::validateArchive(const WorkoutSession& session) {
+    workout_rules::validateArchive(session);
+}
+
+Task<QStringList> WorkoutJournal::damagedFiles() {
+    return chained(m_state, findDamaged);
+}
+
+Task<> WorkoutJournal::removeDamaged(QStringList fileNames) {
+    return chained(m_state, setAsideDamaged, std::move(fileNames));
+}
+
+} // namespace veltram

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/runtime/notifier.h"
+#include "engine/runtime/task.h"
+#include "platform/service.h"
+#include "workouts/workout_models.h"
+
+#include <QStringList>
+
+#include <map>
+
+namespace veltram {
+
+struct WorkoutHistory {
+    /// Newest first.
+    QList<WorkoutSession> sessions;
+    /// The number of listed finished workouts whose files could not be read, were gone by then or
+    /// are invalid. Whoever needs the whole history stops when it is above 0.
+    int unreadable = 0;
+};
+
+using WorkoutsById = std::map<QString, WorkoutSession>;
+
+/// The user's workouts: at most one open workout, the draft, and any number of finished ones.
+///
+/// The application has one, `platform::service<WorkoutJournal>()`, made at its first use; a test
+/// installs a fresh one with `platform::ScopedService<WorkoutJournal>`. Each instance has a chain
+/// of operations and a notifier of its own, which its pending operations keep alive.
+///
+/// An operation works on the journal of the record scope in which it was requested. All but
+/// `readHistory` run one at a time in the order of their requests, under the folder's lock. An
+/// invalid workout or file is a FormatError; a change whose premise no longer holds, a StateError.
+class WorkoutJournal {
+public:
+    WorkoutJournal();
+    ~WorkoutJournal();
+    Q_DISABLE_COPY_MOVE(WorkoutJournal)
+
+    static std::shared_ptr<WorkoutJournal> createDefault();
+
+    /// The open workout. A damaged draft fails this and whatever else must know the draft.
+    Task<std::optional<WorkoutSession>> draft();
+    /// Raised whenever the stored draft is written or removed.
+    engine::ValueNotifier<int>& draftChanged();
+
+    Task<> saveDraft(WorkoutSession session);
+
+    /// Moves the stored draft, in the given state, into the history: what was not done is dropped
+    /// and noted as the unfinished plan. Finishing again gives the same record.
+    Task<WorkoutSession> finish(WorkoutSession draft);
+
+    /// Rewrites the finished workout that the caller `read`; it keeps its duration.
+    Task<WorkoutSession> updateCompleted(WorkoutSession read, WorkoutSession edited);
+
+    /// Reads every finished workout anew, off the UI thread. A file that cannot be read, or that
+    /// is gone by the time it is read, is counted and left out.
+    Task<WorkoutHistory> readHistory();
+
+    /// Removes the draft or the finished workout, provided it is stored exactly as given.
+    Task<> deleteEntry(WorkoutSession session);
+    /// Undoes `deleteEntry`. Pass the value that was deleted, not an equal one: whether a draft
+    /// was backdated is remembered by its identity.
+    Task<> restoreEntry(WorkoutSession session);
+
+    /// Replaces the finished workouts, which must be exactly `expected`, by `next`. Nothing is
+    /// written before everything has been checked.
+    Task<> applySynced(WorkoutsById expected, WorkoutsById next);
+    /// A FormatError unless the workout may be stored as a finished one.
+    static void validateArchive(const WorkoutSession& session);
+
+    /// The files, the draft's among them, that cannot be read.
+    Task<QStringList> damagedFiles();
+    /// Takes those of the files that still cannot be read out of the journal, at the user's wish.
+    /// They stay in the folder under other names.
+    Task<> removeDamaged(QStringList fileNames);
+
+    /// What an instance's operations share; they hold it until they end.
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace veltram

@@ -1,0 +1,613 @@
+#include "workouts/workout_journal_screen.h"
+
+#include "data/calendar_dates.h"
+#include "engine/runtime/errors.h"
+#include "engine/ui/alert_dialog.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/card.h"
+#include "engine/ui/dialog_route.h"
+#include "engine/ui/list_tile.h"
+#include "engine/ui/navigator.h"
+#include "engine/ui/page_route.h"
+#include "engine/ui/progress_indicator.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/snack_bar.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_scaler.h"
+#include "platform/clock.h"
+#include "scopes/privacy.h"
+#include "widgets/illustrated_icon/illustrated_icon.h"
+#include "widgets/page_layout.h"
+#include "widgets/personal_data_share.h"
+#include "widgets/training_load_error.h"
+#include "workouts/workout_detail_screen.h"
+#include "workouts/workout_format.h"
+#include "workouts/workout_launch.h"
+#include "workouts/workout_muscles.h"
+#include "workouts/workout_share_text.h"
+#include "workouts/workout_statistics.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QTimer>
+
+namespace veltram {
+
+using namespace engine;
+
+namespace {
+
+/// Entries built at once; the rest follow in batches so the first rows show at once.
+constexpr int firstEntries = 40;
+constexpr int entryBatch = 200;
+
+QString mediumDate(Instant at) {
+    return QLocale(QLocale::Russian).toString(at.localDate(), "d MMM yyyy");
+}
+
+qsizetype doneOwnSets(const WorkoutSession& draft) {
+    qsizetype done = 0;
+    for (const WorkoutExercise& exercise : draft.exercises())
+        done += std::ranges::count_if(exercise.sets(),
+                                      [](const WorkoutSet& set) { return set.done(); });
+    return done;
+}
+
+Task<bool> ask(const QWidget* context, QString title, QString text, QString no, QString yes,
+               bool danger) {
+    const auto dialog = showDialog<bool>(context, [=](const TypedRoute<bool>& route) {
+        auto* noButton = new TextButton(no, route.closing(false));
+        noButton->setObjectName("dialogCancel");
+        auto* yesButton = new FilledButton(yes, route.closing(true));
+        if (danger)
+            yesButton->setColors(colorScheme().onError, colorScheme().error);
+        yesButton->setObjectName("dialogConfirm");
+        return new AlertDialog({.title = title,
+                                .content = new ScrollView(new Text(text)),
+                                .actions = {noButton, yesButton}});
+    });
+    co_return co_await dialog.result() == true;
+}
+
+Task<> gettingStarted(const QWidget* context) {
+    const auto dialog = showDialog<bool>(context, [](const TypedRoute<bool>& route) {
+        auto* column = new Column({}, {.spacing = 8});
+        column->add(new Text("Добавьте упражнения или выберите день из программы."));
+        column->add(new Text("Запишите вес и повторы. Галочкой отметьте выполненные подходы."));
+        column->add(new Text("Завершите тренировку. Итоги появятся в истории, где их можно "
+                             "уточнить или отправить."));
+        auto* done = new FilledButton("Понятно", route.closing(true));
+        done->setObjectName("dialogConfirm");
+        return new AlertDialog(
+            {.title = "Как вести дневник", .content = new ScrollView(column), .actions = {done}});
+    });
+    co_await dialog.result();
+}
+
+/// A page with the personal-data app bar and the way back over `body`.
+Task<> showPage(const QWidget* context, QString title, QString name, QWidget* body);
+
+/// `showPage` with the texts named before the wait, as a temporary must not cross it.
+Task<> openPage(const QWidget* context, const char* title, const char* name, QWidget* body) {
+    QString heading = title;
+    QString route = name;
+    co_await showPage(context, std::move(heading), std::move(route), body);
+}
+
+Task<> showPage(const QWidget* context, QString title, QString name, QWidget* body) {
+    Navigator* navigator = Navigator::of(context);
+    if (!navigator) {
+        delete body;
+        co_return;
+    }
+    const auto page = navigator->push<bool>(
+        [title, body](const TypedRoute<bool>& route) {
+            auto* column = new Column;
+            auto* back = new IconButton(Icons::arrowBack, "Назад", [route] {
+                if (route.get())
+                    route->close();
+            });
+            back->setObjectName("pageBack");
+            column->add(new SensitiveAppBar({.leading = back, .title = title}));
+            column->add(expanded(new PageLayout(body, 840, Qt::AlignHCenter)));
+            return column;
+        },
+        [name](WidgetBuilder content) {
+            return std::make_unique<PageRoute>(std::move(content), name);
+        });
+    co_await page.result();
+}
+
+QWidget* muscleMap(const QList<WorkoutSession>& history) {
+    auto* column = new Column({}, {.spacing = 12, .padding = insets(16, 12)});
+    column->setObjectName("workoutMuscleMap");
+    column->add(new PageHeading("Нагрузка по группам мышц", "За последние 7 дней"));
+    const Instant since = localMidnight(civil(platform::now()).addDays(-6));
+    QStringList lines;
+    for (const WorkoutSession& session : history) {
+        if (session.startedAt() >= since) {
+            const QString breakdown = workoutMuscleBreakdown(workoutMuscleSummary(session));
+            if (!breakdown.isEmpty())
+                lines.append(workoutDate(session.startedAt()) + " · " + session.title() + '\n'
+                             + breakdown);
+        }
+    }
+    column->add(new Text(lines.isEmpty() ? "За неделю нет рабочих подходов" : lines.join("\n\n")));
+    return column;
+}
+
+QWidget* exerciseCharts(const QList<WorkoutSession>& history, bool partial) {
+    auto* column = new Column({}, {.spacing = 8, .padding = insets(16, 12)});
+    column->setObjectName("workoutCharts");
+    column->add(new PageHeading("Графики упражнений", "Как менялись вес, повторы и нагрузка"));
+    if (partial)
+        column->add(new Text("Часть записей недоступна. Графики учитывают доступные тренировки"));
+    for (const ExerciseHistory& exercise : exerciseHistories(history)) {
+        QStringList points;
+        for (const ExercisePerformance& performance : exercise.performances) {
+            double tonnage = 0;
+            for (const WorkoutSet& set : performance.sets)
+                tonnage += set.kg() * double(set.reps());
+            points.append(workoutDate(performance.session.startedAt(), false) + ": "
+                          + workoutNumber(tonnage) + " кг");
+        }
+        column->add(new ListTile(
+            {.title = exercise.exercise.displayName(),
+             .subtitle = points.mid(std::max<qsizetype>(0, points.size() - 5)).join(" · ")}));
+    }
+    return column;
+}
+
+QWidget* reviewPage(const WorkoutReview& review) {
+    auto* column = new Column({}, {.spacing = 8, .padding = insets(16, 12)});
+    column->setObjectName("workoutReview");
+    column->add(
+        new PageHeading("Обзор за 4 недели",
+                        "Тренировок: " + QString::number(review.workoutCount())
+                            + " · рабочих подходов: " + QString::number(review.workingSetCount())));
+    for (const ExerciseReview& exercise : review.reviews())
+        column->add(new ListTile(
+            {.title = exercise.history().exercise.displayName(),
+             .subtitle = exercise.label() + " · " + exercise.result(exercise.last())}));
+    return column;
+}
+
+} // namespace
+
+WorkoutJournalScreen::WorkoutJournalScreen(WorkoutJournal& journal,
+                                           std::function<QWidget*()> programsPage,
+                                           std::optional<QDate> chosenDay)
+    : m_journal(journal), m_programsPage(std::move(programsPage)), m_chosenDay(chosenDay) {
+    setObjectName("workoutJournal");
+    auto* back = new IconButton(Icons::arrowBack, "Назад", [this] {
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->maybePop();
+    });
+    back->setObjectName("toolBack");
+    const bool wide = true;
+    auto* bar =
+        new SensitiveAppBar({.leading = back, .title = wide ? "Дневник тренировок" : "Дневник"});
+    bar->setAccessibleName("Дневник тренировок");
+    add(bar);
+    m_body = new Column({}, {.spacing = 8, .padding = insets(16, 12)});
+    add(expanded(new PageLayout(m_body, 840, Qt::AlignHCenter)));
+    rebuild();
+    spawn(refresh());
+}
+
+Task<> WorkoutJournalScreen::refresh() {
+    const QPointer<WorkoutJournalScreen> self(this);
+    ++m_loads;
+    std::optional<WorkoutSession> draft;
+    try {
+        draft = co_await m_journal.draft();
+    } catch (const Error&) {
+        if (self) {
+            self->m_loading = false;
+            self->m_failed = true;
+            self->rebuild();
+        }
+        co_return;
+    }
+    if (!self)
+        co_return; // the journal is the screen's: nothing more is read once it has gone
+    WorkoutJournal& journal = m_journal;
+    QList<WorkoutSession> history;
+    std::optional<QString> message;
+    QStringList damaged;
+    try {
+        const WorkoutHistory read = co_await journal.readHistory();
+        history = read.sessions;
+        if (read.unreadable > 0 && self) {
+            message = "Не удалось прочитать записей: " + QString::number(read.unreadable)
+                      + ". Графики учитывают доступные тренировки";
+            damaged = co_await journal.damagedFiles();
+        }
+    } catch (const Error&) {
+        history.clear();
+        message = "Не удалось загрузить историю тренировок";
+    }
+    if (!self)
+        co_return;
+    self->m_draft = draft;
+    self->m_history = history;
+    self->m_message = message;
+    self->m_damaged = damaged;
+    if (message)
+        self->m_review.reset();
+    else
+        self->m_review = WorkoutReview::from(history, platform::now());
+    self->m_loading = false;
+    self->m_failed = false;
+    self->rebuild();
+}
+
+Instant WorkoutJournalScreen::referenceTime() const {
+    return m_draft ? m_draft->startedAt() : workoutStartOn(m_chosenDay);
+}
+
+void WorkoutJournalScreen::rebuild() {
+    m_body->clear();
+    if (m_loading) {
+        m_body->add(new CircularProgressIndicator);
+        return;
+    }
+    if (m_failed) {
+        auto* error =
+            new TrainingLoadError("Не удалось открыть дневник", [this] { spawn(refresh()); });
+        error->setObjectName("journalFailed");
+        m_body->add(error);
+        return;
+    }
+    m_body->add(header());
+    const int shown = std::min<int>(firstEntries, int(m_history.size()));
+    for (int i = 0; i < shown; ++i)
+        m_body->add(entry(m_history[i]));
+    if (shown == m_history.size())
+        return;
+    // The rest of a long history follows on later turns of the event loop.
+    const QPointer<WorkoutJournalScreen> self(this);
+    const int loads = m_loads;
+    auto next = std::make_shared<std::function<void(int)>>();
+    *next = [self, loads, next](int from) {
+        if (!self || self->m_loads != loads)
+            return;
+        const int until = std::min<int>(from + entryBatch, int(self->m_history.size()));
+        for (int i = from; i < until; ++i)
+            self->m_body->add(self->entry(self->m_history[i]));
+        if (until < self->m_history.size())
+            QTimer::singleShot(0, self, [next, until] { (*next)(until); });
+    };
+    QTimer::singleShot(0, this, [next, shown] { (*next)(shown); });
+}
+
+QWidget* WorkoutJournalScreen::header() {
+    auto* column = new Column({}, {.spacing = 12});
+    const bool narrow = width() > 0 && width() < int(610 * textScaler().factor());
+    const auto place = [narrow](QWidget* button) -> QWidget* {
+        if (narrow)
+            button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
+        return button;
+    };
+    const bool idle = !m_busy;
+
+    auto* card = new Column({}, {.spacing = 10});
+    auto* title = new Row({}, {.spacing = 10});
+    title->add(new IllustratedIcon(m_draft ? Glyph::stopwatch : Glyph::dumbbell, 28,
+                                   colorScheme().primary));
+    auto* heading =
+        new Text(m_draft ? m_draft->title() : "Новая тренировка", textTheme().titleLarge);
+    heading->setObjectName("journalCardTitle");
+    title->add(expanded(heading));
+    card->add(title);
+    const Instant reference = referenceTime();
+    if (m_chosenDay || civil(reference) != civil(platform::now()))
+        card->add(new Text(dayLabel(civil(reference))));
+    auto* status = new Text(m_draft ? "Черновик сохранён · выполнено подходов: "
+                                          + QString::number(doneOwnSets(*m_draft))
+                                    : "Начните с нуля или по готовому плану");
+    status->setObjectName("journalCardStatus");
+    card->add(status);
+
+    auto* buttons = new Wrap({}, {.spacing = 8, .runSpacing = 8});
+    auto* start = new FilledButton(m_draft ? "Продолжить тренировку" : "Начать тренировку", [this] {
+        spawn(action([this]() -> Task<> {
+            WorkoutSession opened =
+                m_draft ? *m_draft : WorkoutSession::start({.now = workoutStartOn(m_chosenDay)});
+            co_await edit(std::move(opened));
+        }));
+    });
+    start->setObjectName("startWorkout");
+    start->setEnabled(idle);
+    buttons->add(place(start));
+    if (!m_draft) {
+        auto* programs = new OutlinedButton("Из программы", [this] {
+            spawn(action([this]() -> Task<> {
+                Navigator* navigator = Navigator::of(this);
+                if (m_programsPage && navigator) {
+                    const std::function<QWidget*()> build = m_programsPage;
+                    Route& route = navigator->push(std::make_unique<PageRoute>(
+                        [build](QWidget*) { return build(); }, "/workout/programs"));
+                    co_await route.closed();
+                    co_return;
+                }
+                auto* body = new Column({}, {.spacing = 8, .padding = insets(16, 12)});
+                body->add(new PageHeading("Выбрать программу", "Готовые планы тренировок"));
+                body->add(
+                    new Text("Готовый план выбирается в разделе «Полезное» → «Моя программа»"));
+                co_await openPage(this, "Выбрать программу", "/workout/programs", body);
+            }));
+        });
+        programs->setObjectName("fromProgram");
+        programs->setEnabled(idle);
+        buttons->add(place(programs));
+    } else {
+        const WorkoutSession draft = *m_draft;
+        auto* share = new OutlinedButton(Icons::share, "Поделиться черновиком", [this, draft] {
+            spawn(showPersonalDataShare(this, workoutEntryShareRecords(draft),
+                                        "Черновик тренировки"));
+        });
+        share->setObjectName("shareDraft");
+        share->setEnabled(idle);
+        buttons->add(place(share));
+        auto* remove = new TextButton("Удалить черновик", [this, draft] {
+            spawn(action([this, draft] { return discard(draft); }));
+        });
+        remove->setObjectName("discardDraft");
+        remove->setColors(colorScheme().error);
+        remove->setEnabled(idle);
+        buttons->add(place(remove));
+    }
+    card->add(buttons);
+    if (!m_draft && !m_history.isEmpty() && !m_message) {
+        const WorkoutSession newest = m_history.first();
+        auto* again =
+            new TextButton(Icons::restore, "Повторить · " + newest.title(), [this, newest] {
+                spawn(action([this, newest] { return repeat(newest); }));
+            });
+        again->setObjectName("repeatNewest");
+        again->setEnabled(idle);
+        card->add(again);
+    }
+    if (!m_draft && m_history.isEmpty()) {
+        auto* help = new TextButton(Icons::info, "Как вести дневник",
+                                    [this] { spawn(gettingStarted(this)); });
+        help->setObjectName("gettingStarted");
+        card->add(help);
+    }
+    column->add(new SurfaceCard(card));
+
+    if (!m_history.isEmpty() || !m_message)
+        column->add(progress());
+    column->add(historyHeader());
+    return column;
+}
+
+QWidget* WorkoutJournalScreen::progress() {
+    auto* column = new Column({}, {.spacing = 8});
+    column->add(new Text("Прогресс", textTheme().titleMedium));
+    const bool idle = !m_busy;
+    const bool stacked = width() > 0 && width() < int(324 * textScaler().factor());
+    Flex* row =
+        stacked ? static_cast<Flex*>(new Column({}, {.spacing = 8})) : new Row({}, {.spacing = 8});
+    row->setObjectName("progressActions");
+    const auto tool = [&](Glyph glyph, const QString& label, const QString& tip,
+                          const QString& name, Action onPressed) {
+        auto* button = new OutlinedButton(
+            new IllustratedIcon(glyph, 24,
+                                idle ? colorScheme().primary : colorScheme().onSurfaceVariant),
+            label, std::move(onPressed));
+        button->setObjectName(name);
+        if (!tip.isEmpty())
+            button->setToolTip(tip);
+        button->setEnabled(idle);
+        row->add(stacked ? static_cast<QWidget*>(button) : expanded(button));
+    };
+    tool(Glyph::body, "Карта мышц", "Нагрузка по группам мышц", "muscleMap", [this] {
+        spawn(action([this]() -> Task<> {
+            co_await openPage(this, "Карта мышц", "/workout/muscles", muscleMap(m_history));
+        }));
+    });
+    tool(Glyph::chart, "Графики упражнений", "Как менялись вес, повторы и нагрузка", "charts",
+         [this] {
+             spawn(action([this]() -> Task<> {
+                 co_await openPage(this, "Графики упражнений", "/workout/charts",
+                                   exerciseCharts(m_history, partial()));
+             }));
+         });
+    tool(Glyph::calendar, "Неделя тренеру", {}, "shareWeek", [this] {
+        const Instant since = localMidnight(civil(platform::now()).addDays(-6));
+        QList<WorkoutSession> week;
+        for (const WorkoutSession& session : m_history) {
+            if (session.startedAt() >= since)
+                week.append(session);
+        }
+        std::vector<QString> texts = workoutHistoryShareRecords(week);
+        if (texts.empty())
+            texts.push_back("За последние 7 дней тренировок нет");
+        if (m_draft)
+            texts.insert(texts.begin(), "Незавершённая: " + m_draft->title());
+        spawn(showPersonalDataShare(
+            this, texts, partial() ? "Неделя тренировок · данные неполные" : "Неделя тренировок"));
+    });
+    column->add(row);
+    if (m_review && !m_review->reviews().isEmpty()) {
+        auto* tile = new ListTile(
+            {.leading = new IllustratedIcon(Glyph::chart, 24, colorScheme().primary),
+             .title = "Обзор за 4 недели",
+             .subtitle = "Прогресс: " + QString::number(m_review->growthCount())
+                         + " · без изменений: " + QString::number(m_review->flatCount())
+                         + " · восстановление: " + QString::number(m_review->recoveryCount()),
+             .trailing = Icons::chevronRight,
+             .onTap = [this] {
+                 const WorkoutReview review = *m_review;
+                 spawn(action([this, review]() -> Task<> {
+                     co_await openPage(this, "Обзор тренировок", "/workout/review",
+                                       reviewPage(review));
+                 }));
+             }});
+        tile->setObjectName("reviewTile");
+        tile->setEnabled(idle);
+        column->add(new SurfaceCard(tile));
+    }
+    return column;
+}
+
+QWidget* WorkoutJournalScreen::historyHeader() {
+    auto* column = new Column({}, {.spacing = 8});
+    column->add(new Text("История тренировок", textTheme().titleMedium));
+    if (!m_history.isEmpty()) {
+        column->add(new Text("Откройте запись, чтобы изменить её или отправить итоги"));
+        auto* share = new OutlinedButton(Icons::share, "Поделиться историей", [this] {
+            spawn(showPersonalDataShare(this, workoutHistoryShareRecords(m_history),
+                                        "История тренировок"));
+        });
+        share->setObjectName("shareHistory");
+        share->setEnabled(!m_busy);
+        column->add(share);
+    }
+    if (!m_message && m_history.isEmpty())
+        column->add(new Text("Завершите первую тренировку, чтобы увидеть итоги и графики"));
+    if (m_message) {
+        auto* error = new TrainingLoadError(*m_message, [this] { spawn(refresh()); });
+        error->setObjectName("historyMessage");
+        column->add(error);
+        if (!m_damaged.isEmpty()) {
+            auto* aside = new TextButton("Отложить повреждённые файлы", [this] {
+                spawn(action([this] { return setDamagedAside(); }));
+            });
+            aside->setObjectName("setDamagedAside");
+            aside->setEnabled(!m_busy);
+            column->add(new Text("Файлы останутся в папке дневника под другими именами",
+                                 textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
+            column->add(aside);
+        }
+    }
+    return column;
+}
+
+QWidget* WorkoutJournalScreen::entry(const WorkoutSession& workout) {
+    const WorkoutTotals totals = workout.totals();
+    const QString date = mediumDate(workout.startedAt());
+    auto* row = new Row({}, {.spacing = 4});
+    row->setObjectName("entry_" + workout.id());
+    auto* tile = new ListTile({.title = workout.title(),
+                               .subtitle = date + " · " + workoutNumber(totals.tonnage)
+                                           + " кг\nПодходов: " + QString::number(totals.sets)
+                                           + " · повторений: " + QString::number(totals.reps),
+                               .onTap = [this, workout] {
+                                   if (!m_busy)
+                                       spawn(details(workout));
+                               }});
+    tile->setObjectName("entryTile");
+    tile->setEnabled(!m_busy);
+    row->add(expanded(tile));
+    auto* remove = new IconButton(Icons::close, "Удалить тренировку", [this, workout, date] {
+        spawn(action([this, workout, date] { return confirmDelete(workout, date); }));
+    });
+    remove->setObjectName("deleteEntry");
+    remove->setEnabled(!m_busy);
+    row->add(remove);
+    return new SurfaceCard(row, QMargins(4, 2, 4, 2));
+}
+
+Task<> WorkoutJournalScreen::action(Operation operation) {
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    rebuild();
+    const QPointer<WorkoutJournalScreen> self(this);
+    bool failed = false;
+    try {
+        co_await operation();
+    } catch (const Error&) {
+        failed = true;
+    }
+    if (!self)
+        co_return;
+    if (failed)
+        showSnackBar(self, "Не удалось открыть или сохранить запись на устройстве");
+    co_await self->refresh();
+    if (self) {
+        self->m_busy = false;
+        self->rebuild();
+    }
+}
+
+Task<> WorkoutJournalScreen::edit(WorkoutSession workout) {
+    WorkoutLaunch launch{.knownHistory = m_history, .knownPartialHistory = partial()};
+    co_await openWorkoutEditor(this, std::move(workout), std::move(launch), m_journal);
+}
+
+Task<> WorkoutJournalScreen::repeat(WorkoutSession workout) {
+    WorkoutSession again = workout.repeat(workoutStartOn(m_chosenDay));
+    co_await edit(std::move(again));
+}
+
+Task<> WorkoutJournalScreen::discard(WorkoutSession draft) {
+    const QPointer<WorkoutJournalScreen> self(this);
+    QString text = "Подходы из незавершённой тренировки «" + draft.title() + "» будут удалены";
+    Task<bool> asked =
+        ask(this, "Удалить черновик?", std::move(text), "Оставить", "Удалить черновик", false);
+    const bool yes = co_await std::move(asked);
+    if (yes && self)
+        co_await self->deleteEntry(draft);
+}
+
+Task<> WorkoutJournalScreen::confirmDelete(WorkoutSession workout, QString dateText) {
+    const QPointer<WorkoutJournalScreen> self(this);
+    QString text =
+        "«" + workout.title() + "» за " + dateText + " исчезнет из истории и статистики.";
+    if (workout.paired())
+        text += " Подходы напарника тоже будут удалены.";
+    Task<bool> asked =
+        ask(this, "Удалить тренировку?", std::move(text), "Отмена", "Удалить тренировку", true);
+    const bool yes = co_await std::move(asked);
+    if (yes && self)
+        co_await self->deleteEntry(workout);
+}
+
+Task<> WorkoutJournalScreen::deleteEntry(WorkoutSession workout) {
+    if (!m_undo.current())
+        co_return;
+    const QPointer<WorkoutJournalScreen> self(this);
+    co_await m_journal.deleteEntry(workout);
+    if (!self)
+        co_return;
+    WorkoutJournal* journal = &m_journal;
+    const JournalUndo undo = m_undo;
+    const QString message = workout.finishedAt() ? "Тренировка удалена" : "Черновик удалён";
+    spawn(m_undo.offer(self, message, [self, journal, workout, undo]() -> Task<> {
+        co_await journal->restoreEntry(workout);
+        if (self && undo.current())
+            co_await self->refresh();
+    }));
+}
+
+Task<> WorkoutJournalScreen::details(WorkoutSession workout) {
+    const QPointer<WorkoutJournalScreen> self(this);
+    WorkoutDetailOptions options{.workout = workout,
+                                 .history = m_history,
+                                 .journal = &m_journal,
+                                 .partialHistory = partial()};
+    // The page closes with the workout to repeat, and the repeat follows here.
+    options.onRepeat = [](const WorkoutSession&) {};
+    const std::optional<WorkoutSession> chosen =
+        co_await showWorkoutDetail(this, std::move(options));
+    if (!self)
+        co_return;
+    if (chosen) {
+        Operation again = [self, chosen]() -> Task<> {
+            if (self)
+                co_await self->repeat(*chosen);
+        };
+        co_await self->action(std::move(again));
+    } else
+        co_await self->refresh();
+}
+
+Task<> WorkoutJournalScreen::setDamagedAside() {
+    co_await m_journal.removeDamaged(m_damaged);
+}
+
+} // namespace veltram

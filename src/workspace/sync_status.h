@@ -1,0 +1,29 @@
+#pragma once
+
+#include "backend/app_backend.h"
+#include "workspace/personal_workspace.h"
+
+namespace veltram {
+
+enum class SyncPhase { off, checking, pending, current, conflict, failed };
+
+/// What screens see of personal sync. It notifies whenever any of it changes.
+class SyncStatus : public engine::ChangeNotifier {
+public:
+    virtual SyncPhase phase() const = 0;
+    /// Why the last run failed, in phase `failed`.
+    virtual std::optional<QString> message() const = 0;
+    /// Sync is switched on for this account on this device.
+    virtual bool enabled() const = 0;
+    /// The athlete sections take part.
+    virtual bool athleteEnabled() const = 0;
+    /// The account that the state belongs to.
+    virtual std::optional<QString> accountId() const = 0;
+    /// The account is known and confirmed.
+    virtual bool available() const = 0;
+
+    virtual AppBackend& backend() const = 0;
+    virtual PersonalWorkspace& workspace() const = 0;
+};
+
+} // namespace veltram

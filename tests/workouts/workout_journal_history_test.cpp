@@ -1,0 +1,262 @@
+#include "tests/workouts/workout_journal_fixture.h"
+
+#include <QThreadPool>
+
+namespace veltram::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+using testing::UnorderedElementsAreArray;
+
+constexpr auto anotherVersion = "В дневнике уже есть другая версия";
+
+TEST_F(WorkoutJournalTest, HistoryIsNewestFirstByStartThenByFinish) {
+    EXPECT_EQ(historyText(), "");
+    QList<WorkoutSession> newestFirst;
+    for (int day = 20; day >= 11; --day) {
+        const QString start = QString("2025-02-%1T10:00Z").arg(day);
+        newestFirst << put(finishedWorkout(start).copyWith({.finishedAt = instant(start) + 50h}))
+                    << put(finishedWorkout(start));
+    }
+    EXPECT_EQ(historyText(), textOf(newestFirst));
+}
+
+TEST_F(WorkoutJournalTest, HistoryIgnoresFilesWithOtherNames) {
+    const QString digits(64, 'a');
+    for (const QString& name :
+         QStringList{"draft.json", "session-" + digits.toUpper() + ".json",
+                     "session-" + digits.mid(1) + ".json", "session-" + digits + ".json.tmp",
+                     "session-" + digits + ".json\n"})
+        putFile(name, "{");
+    EXPECT_EQ(await(journal->readHistory()).unreadable, 0);
+}
+
+TEST_F(WorkoutJournalTest, DamagedFilesAreCountedAndCanBeRemoved) {
+    const WorkoutSession good = put(finishedWorkout());
+    QStringList damaged;
+    for (const QByteArray& content :
+         QByteArrayList{"", "{", "[]", "\xff", R"({"version":1})", textOf(good).toUtf8(),
+                        textOf(good).replace("external", "x").toUtf8()}) {
+        damaged.append(fileNameOf(workout()));
+        putFile(damaged.last(), content);
+    }
+    for (const WorkoutSession& invalid :
+         {workout(), finishedWorkout().copyWith({.finishedAt = Instant()}),
+          finishedWorkout().copyWith({.exercises = QList{exercise("Жим", {warmup(doneSet())})}}),
+          finishedWorkout().copyWith(
+              {.exercises = QList{exercise("Жим", {doneSet(1e308, 1), doneSet(1e308, 1)})}})}) {
+        EXPECT_EQ(failureOf<FormatError>([&] { journal->validateArchive(invalid); }),
+                  "Повреждена запись тренировки");
+        damaged.append(fileNameOf(put(invalid)));
+    }
+
+    const WorkoutHistory history = await(journal->readHistory());
+    EXPECT_EQ(textOf(history.sessions), textOf(good));
+    EXPECT_EQ(history.unreadable, damaged.size());
+    EXPECT_THAT(await(journal->damagedFiles()), UnorderedElementsAreArray(damaged));
+
+    // Neither a sound file that is named nor a damaged one that is not is touched.
+    await(journal->removeDamaged(damaged.mid(1) << fileNameOf(good)));
+    EXPECT_THAT(await(journal->damagedFiles()), ElementsAre(damaged.first()));
+    EXPECT_EQ(historyText(), textOf(good));
+    EXPECT_EQ(std::ssize(files()), damaged.size() + 1);
+}
+
+TEST_F(WorkoutJournalTest, FileDeletedDuringTheReadIsCountedOnce) {
+    const WorkoutSession kept = put(finishedWorkout());
+    const WorkoutSession deleted = put(finishedWorkout());
+    QThreadPool::globalInstance()->waitForDone();
+
+    // The listing ends on its worker; the reads cannot start until the event loop runs.
+    const Task<WorkoutHistory> reading = journal->readHistory();
+    QThreadPool::globalInstance()->waitForDone();
+    platform::removeFile(folder() + '/' + fileNameOf(deleted));
+
+    // The history lacks a workout that was listed, so it is not complete.
+    const WorkoutHistory history = await(reading);
+    EXPECT_EQ(textOf(history.sessions), textOf(kept));
+    EXPECT_EQ(history.unreadable, 1);
+
+    // Nothing is left to set aside, and the next read is complete again.
+    EXPECT_THAT(await(journal->damagedFiles()), IsEmpty());
+    EXPECT_EQ(await(journal->readHistory()).unreadable, 0);
+}
+
+TEST_F(WorkoutJournalTest, DamagedRecordDoesNotBlockFinishingItsDraft) {
+    const WorkoutSession draft = workout();
+    await(journal->saveDraft(draft));
+    putFile(fileNameOf(draft), "{");
+
+    const WorkoutSession record = saveAndFinish(draft);
+
+    EXPECT_EQ(historyText(), textOf(record));
+    EXPECT_THAT(files(), Contains(Pair(testing::_, "{")));
+}
+
+TEST_F(WorkoutJournalTest, DamagedDraftIsKeptUntilTheUserRemovesIt) {
+    const WorkoutSession record = put(finishedWorkout());
+    putFile("draft.json", "{");
+    EXPECT_THROW(await(journal->draft()), FormatError);
+    EXPECT_THROW(await(journal->saveDraft(workout())), FormatError);
+    EXPECT_THROW(await(journal->restoreEntry(finishedWorkout())), FormatError);
+    EXPECT_EQ(historyText(), textOf(record));
+
+    await(journal->removeDamaged(await(journal->damagedFiles())));
+
+    EXPECT_EQ(draftChanges(), 1);
+    EXPECT_EQ(draftText(), "(none)");
+    EXPECT_THAT(files(), Contains(Pair(testing::_, "{")));
+}
+
+TEST_F(WorkoutJournalTest, EditKeepsTheDurationTheSourceAndThePlanGaps) {
+    const WorkoutSession stored =
+        put(WorkoutSession::start(
+                {.source = WorkoutSource{.programId = "p"}, .exercises = workout().exercises()})
+                .copyWith({.finishedAt = clock->now() + 45min,
+                           .readiness = WorkoutReadiness::tired,
+                           .unfinishedPlan = QList{WorkoutPlanGap("Тяга", 2)}}));
+    const WorkoutSession edited({
+        .id = stored.id(),
+        .title = "Спина",
+        .startedAt = stored.startedAt() - 1h,
+        .exercises = {exercise("Тяга", {doneSet(), plannedSet()}, {doneSet()})},
+        .paired = true,
+    });
+
+    const WorkoutSession record = await(journal->updateCompleted(stored, edited));
+
+    EXPECT_EQ(textOf(record), textOf(stored.copyWith({
+                                  .title = "Спина",
+                                  .startedAt = edited.startedAt(),
+                                  .finishedAt = edited.startedAt() + 45min,
+                                  .clearReadiness = true,
+                                  .exercises = QList{exercise("Тяга", {doneSet()}, {doneSet()})},
+                                  .paired = true,
+                              })));
+    EXPECT_EQ(historyText(), textOf(record));
+    EXPECT_EQ(draftChanges(), 0);
+}
+
+TEST_F(WorkoutJournalTest, RefusedEditChangesNothing) {
+    const WorkoutSession stored = put(finishedWorkout());
+    const WorkoutSession missing = finishedWorkout();
+    const WorkoutSession open = workout();
+    const auto refusal = [this](const WorkoutSession& read, const WorkoutSession& edited) {
+        return failureOf<Error>(journal->updateCompleted(read, edited));
+    };
+
+    EXPECT_EQ(refusal(stored, missing), "Неизвестная завершённая тренировка");
+    EXPECT_EQ(refusal(open, open), "Неизвестная завершённая тренировка");
+    EXPECT_EQ(refusal(missing, missing), "Запись тренировки не найдена");
+    EXPECT_EQ(refusal(stored.copyWith({.title = "x"}), stored),
+              "Тренировка уже изменилась. Откройте её заново");
+    EXPECT_EQ(refusal(stored, stored.copyWith({.exercises = QList<WorkoutExercise>()})),
+              "Отметьте хотя бы один выполненный рабочий подход");
+    EXPECT_EQ(historyText(), textOf(stored));
+}
+
+TEST_F(WorkoutJournalTest, DeletesOnlyWhatTheCallerSaw) {
+    const WorkoutSession record = put(finishedWorkout());
+    const WorkoutSession draft = workout();
+    EXPECT_EQ(failureOf<StateError>(journal->deleteEntry(draft)), "Запись уже изменилась");
+    await(journal->saveDraft(draft));
+
+    for (const WorkoutSession& entry : {draft, record}) {
+        EXPECT_EQ(failureOf<StateError>(journal->deleteEntry(entry.copyWith({.title = "x"}))),
+                  "Запись уже изменилась");
+        await(journal->deleteEntry(entry));
+    }
+    EXPECT_THAT(files(), IsEmpty());
+    EXPECT_EQ(failureOf<FormatError>(journal->deleteEntry(record)), "Запись тренировки не найдена");
+}
+
+TEST_F(WorkoutJournalTest, RestoresUnlessAnotherVersionIsThere) {
+    const WorkoutSession draft = workout();
+    const WorkoutSession record = saveAndFinish(draft);
+    EXPECT_EQ(failureOf<StateError>(journal->restoreEntry(record)), anotherVersion);
+    EXPECT_EQ(failureOf<StateError>(journal->restoreEntry(draft)), anotherVersion);
+
+    await(journal->deleteEntry(record));
+    await(journal->saveDraft(draft));
+    EXPECT_EQ(failureOf<StateError>(journal->restoreEntry(record)), anotherVersion);
+    EXPECT_EQ(failureOf<StateError>(journal->restoreEntry(workout())), anotherVersion);
+
+    const WorkoutSession other = finishedWorkout();
+    await(journal->restoreEntry(other));
+    EXPECT_EQ(historyText(), textOf(other));
+    EXPECT_EQ(draftText(), textOf(draft));
+}
+
+TEST_F(WorkoutJournalTest, DoesNotRestoreAnInvalidWorkout) {
+    EXPECT_THROW(await(journal->restoreEntry(workout({exercise(" ")}))), FormatError);
+    EXPECT_THROW(await(journal->restoreEntry(workout().copyWith({.finishedAt = Instant()}))),
+                 FormatError);
+    EXPECT_THAT(files(), IsEmpty());
+}
+
+TEST_F(WorkoutJournalTest, OperationsStayInTheScopeTheyWereRequestedIn) {
+    const WorkoutSession owners = workout();
+    const WorkoutSession guests = workout();
+    const WorkoutSession older = put(finishedWorkout());
+
+    // When the scope changes, the read and the first change are under way and the next is queued.
+    const auto reading = journal->readHistory();
+    const auto saving = journal->saveDraft(owners);
+    const auto finishing = journal->finish(owners);
+    setActiveRecordScope("guest");
+    await(journal->saveDraft(guests));
+
+    EXPECT_TRUE(folder().endsWith("/veltram.profile.guest.workouts-v1"));
+    EXPECT_THAT(files(), ElementsAre(Pair("draft.json", textOf(guests))));
+    EXPECT_EQ(historyText(), "");
+    EXPECT_EQ(textOf(await(reading).sessions.last()), textOf(older));
+
+    setActiveRecordScope("");
+    EXPECT_EQ(draftText(), "(none)");
+    EXPECT_EQ(historyText(), textOf(QList{finishing.result(), older}));
+}
+
+TEST_F(WorkoutJournalTest, AnotherCopysLockHoldsUpChangesButNotTheHistory) {
+    const WorkoutSession record = put(finishedWorkout());
+    std::optional<platform::FileLock> lock(std::in_place, folder() + "/journal.lock");
+
+    const Task<> deleting = journal->deleteEntry(record);
+    for (int look = 0; look < 20; ++look)
+        EXPECT_EQ(historyText(), textOf(record));
+    EXPECT_FALSE(deleting.isDone());
+
+    lock.reset();
+    await(deleting);
+    EXPECT_EQ(historyText(), "");
+}
+
+TEST_F(WorkoutJournalTest, FreshJournalsShareNeitherTheirChainNorTheirNotifier) {
+    platform::createPrivateFolder(folder());
+    std::optional<platform::FileLock> lock(std::in_place, folder() + "/journal.lock");
+    const Task<> held = journal->saveDraft(workout());
+
+    // The guest's folder is free, but this journal's next operation waits for its turn.
+    setActiveRecordScope("guest");
+    const Task<> queued = journal->saveDraft(workout());
+    WorkoutJournal other;
+    const WorkoutSession guests = workout();
+    await(other.saveDraft(guests));
+
+    EXPECT_THAT(files(), ElementsAre(Pair("draft.json", textOf(guests))));
+    EXPECT_EQ(other.draftChanged().value(), 1);
+    EXPECT_EQ(draftChanges(), 0);
+    EXPECT_FALSE(held.isDone());
+    EXPECT_FALSE(queued.isDone());
+
+    lock.reset();
+    await(held);
+    EXPECT_EQ(failureOf<StateError>(queued), "Сначала завершите или отмените начатую тренировку");
+    EXPECT_EQ(draftChanges(), 1);
+    EXPECT_EQ(other.draftChanged().value(), 1);
+}
+
+} // namespace
+} // namespace veltram::test
