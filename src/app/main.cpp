@@ -1,9 +1,11 @@
 #include "app/main.h"
 
 #include "app/app_theme.h"
+#include "app/features.h"
 #include "app/veltram_app.h"
 #include "backend/service_origin.h"
 #include "engine/view/run_app.h"
+#include "platform/service.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -33,6 +35,9 @@ Task<> main(QStringList arguments) {
     if (arguments.size() == 1)
         startLink = arguments.front();
     installRussianLocale();
+    auto tools = std::make_shared<ToolRegistry>();
+    registerFeatures(*tools);
+    platform::installService(std::move(tools));
     engine::installTheme(buildAppTheme());
     engine::runApp(
         new VeltramApp(startLink, PublicNewsCache::forServer(serviceOrigin()), workspace));

@@ -11,6 +11,7 @@
 #include "news/server_content.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/open_external.h"
+#include "widgets/tool_opening.h"
 #include "widgets/tool_page.h"
 
 #include <QPointer>
@@ -22,12 +23,7 @@ using namespace engine;
 namespace {
 
 void openToday(QWidget* context) {
-    if (Navigator* navigator = Navigator::of(context))
-        navigator->push(std::make_unique<PageRoute>(
-            [](QWidget*) -> QWidget* {
-                return new PendingToolScreen("Сегодня", "Дела, тренировки и питание на день");
-            },
-            "/today"));
+    pushTool(context, "/today");
 }
 
 QWidget* todayButton(QWidget* owner, bool compact) {

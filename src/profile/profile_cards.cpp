@@ -1,10 +1,9 @@
 #include "profile/profile_cards.h"
 
 #include "engine/ui/navigator.h"
-#include "engine/ui/page_route.h"
 #include "scopes/personal_sync_scope.h"
 #include "scopes/usage_scope.h"
-#include "widgets/tool_page.h"
+#include "widgets/tool_opening.h"
 
 namespace veltram {
 
@@ -12,16 +11,14 @@ using namespace engine;
 
 namespace {
 
-/// Reports the screen, every time it opens, and opens its page over the card's navigator.
-void openPage(const QWidget* card, UsageScreen screen, const QString& route, const QString& title,
-              const QString& subtitle) {
-    Navigator* navigator = Navigator::of(card);
-    if (!navigator)
+/// Reports the tool's screen, every time it opens, and opens its page over the card's navigator.
+void openPage(const QWidget* card, const QString& route) {
+    const Tool* tool = applicationTools().route(route);
+    if (!tool || !Navigator::of(card))
         return;
-    if (UsageAnalytics* usage = UsageScope::maybeOf(card))
-        usage->openScreen(screen, true);
-    navigator->push(std::make_unique<PageRoute>(
-        [title, subtitle](QWidget*) { return new PendingToolScreen(title, subtitle); }, route));
+    if (UsageAnalytics* usage = UsageScope::maybeOf(card); usage && tool->usage)
+        usage->openScreen(*tool->usage, true);
+    pushTool(card, route);
 }
 
 } // namespace
@@ -41,8 +38,7 @@ bool PersonalSyncPanel::available(const QWidget* context) {
 
 void PersonalSyncPanel::open() {
     if (available(this))
-        openPage(this, UsageScreen::sync, "personal-sync", "Синхронизация",
-                 "Подключить другие устройства");
+        openPage(this, "personal-sync");
 }
 
 CoachProfileCard::CoachProfileCard(AppBackend& backend)
@@ -56,8 +52,7 @@ CoachProfileCard::CoachProfileCard(AppBackend& backend)
 
 void CoachProfileCard::open() {
     if (m_backend.signedIn() && m_backend.accountId())
-        openPage(this, UsageScreen::coach, "coach", "Кабинет тренера",
-                 "Мои спортсмены и мой тренер");
+        openPage(this, "coach");
 }
 
 } // namespace veltram

@@ -7,53 +7,25 @@
 #include "engine/ui/text_scaler.h"
 #include "engine/ui/window_width.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
+#include "widgets/tool_opening.h"
 
 namespace veltram {
 namespace {
 
 using namespace engine;
 
-struct Entry {
-    QString name;
-    QString title;
-    QString subtitle;
-    Glyph glyph;
-    AppSection section;
-    std::optional<AthleteTool> tool;
-};
-
-const Entry& entryOf(StartGuideDestination destination) {
-    static const std::array<Entry, startGuideDestinations.size()> entries = {{
-        {"workout", "Записать тренировку", "Упражнения, подходы и история", Glyph::dumbbell,
-         AppSection::useful, AthleteTool::workout},
-        {"nutrition", "Рассчитать питание", "Калории, белки, жиры и углеводы", Glyph::nutrition,
-         AppSection::useful, AthleteTool::nutrition},
-        {"measurements", "Записать замеры", "Вес, обхваты и их изменения", Glyph::tape,
-         AppSection::useful, AthleteTool::measurements},
-        {"library", "Открыть библиотеку", "Статьи и видео по темам", Glyph::book,
-         AppSection::library, std::nullopt},
-        {"calculators", "Посмотреть калькуляторы", "Расчёты, графики и дневники", Glyph::calculator,
-         AppSection::calculators, std::nullopt},
-        {"profile", "Открыть профиль", "Вход и регистрация", Glyph::profile, AppSection::profile,
-         std::nullopt},
-    }};
-    return entries[static_cast<std::size_t>(destination)];
-}
-
 /// Below this window width, in logical pixels at the default text size, the rows keep only their
 /// texts.
 constexpr int glyphlessWidth = 215;
 
-QWidget* guideRow(const TypedRoute<StartGuideDestination>& route,
-                  StartGuideDestination destination) {
-    const Entry& entry = entryOf(destination);
+QWidget* guideRow(const TypedRoute<QString>& route, const StartGuideEntry& entry) {
     auto* glyph = new IllustratedIcon(entry.glyph, {}, colorScheme().primary);
     auto* row = new ListTile({
         .leading = glyph,
         .title = entry.title,
         .subtitle = entry.subtitle,
         .trailing = Icons::chevronRight,
-        .onTap = route.closing(destination),
+        .onTap = route.closing(entry.name),
         .titleStyle = textTheme().titleMedium.withColor(colorScheme().onSurface),
         .radius = 12,
         .minHeight = 56,
@@ -65,13 +37,13 @@ QWidget* guideRow(const TypedRoute<StartGuideDestination>& route,
     return row;
 }
 
-QWidget* guideDialog(const TypedRoute<StartGuideDestination>& route) {
+QWidget* guideDialog(const TypedRoute<QString>& route) {
     auto* rows = new Column;
     bool first = true;
-    for (const StartGuideDestination destination : startGuideDestinations) {
+    for (const Tool* tool : applicationTools().guideRows()) {
         if (!std::exchange(first, false))
             rows->add(new Divider({.indent = 12}));
-        rows->add(guideRow(route, destination));
+        rows->add(guideRow(route, *tool->guide));
     }
     auto* close = new TextButton("Закрыть", closing(route));
     close->setObjectName("start-guide-close");
@@ -83,33 +55,11 @@ QWidget* guideDialog(const TypedRoute<StartGuideDestination>& route) {
 
 } // namespace
 
-QString nameOf(StartGuideDestination destination) {
-    return entryOf(destination).name;
-}
-
-QString titleOf(StartGuideDestination destination) {
-    return entryOf(destination).title;
-}
-
-QString subtitleOf(StartGuideDestination destination) {
-    return entryOf(destination).subtitle;
-}
-
-Glyph glyphOf(StartGuideDestination destination) {
-    return entryOf(destination).glyph;
-}
-
-AppSection sectionOf(StartGuideDestination destination) {
-    return entryOf(destination).section;
-}
-
-std::optional<AthleteTool> toolOf(StartGuideDestination destination) {
-    return entryOf(destination).tool;
-}
-
-Task<std::optional<StartGuideDestination>> showStartGuide(const QWidget* context) {
-    const auto route = showDialog<StartGuideDestination>(context, guideDialog);
-    co_return co_await route.result();
+Task<std::optional<Tool>> showStartGuide(const QWidget* context) {
+    const auto route = showDialog<QString>(context, guideDialog);
+    const std::optional<QString> chosen = co_await route.result();
+    const Tool* tool = chosen ? applicationTools().guide(*chosen) : nullptr;
+    co_return tool ? std::optional(*tool) : std::nullopt;
 }
 
 } // namespace veltram

@@ -2,17 +2,11 @@
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/navigator.h"
-#include "engine/ui/page_route.h"
 #include "engine/ui/painting.h"
 #include "engine/ui/text_scaler.h"
-#include "programs/offline_screen.h"
-#include "programs/training_programs_screen.h"
-#include "references/doping_reference_screen.h"
-#include "references/lab_reference_screen.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/section_card.h"
-#include "widgets/tool_page.h"
-#include "workouts/workout_journal_screen.h"
+#include "widgets/tool_opening.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -22,103 +16,39 @@ namespace {
 
 using namespace engine;
 
-constexpr qreal designSide = 112;
-
-void cylinder(QPainter& painter, qreal x, qreal width, qreal height,
-              const std::vector<QColor>& colors) {
-    const QRectF bar(x - width / 2, -height / 2, width, height);
-    QLinearGradient fill(0, bar.top(), 0, bar.bottom());
-    for (std::size_t i = 0; i < colors.size(); ++i)
-        fill.setColorAt(qreal(i) / qreal(colors.size() - 1), colors[i]);
-    QPainterPath path;
-    path.addRoundedRect(bar, 4, 4);
-    painter.fillPath(path, fill);
-    painter.strokePath(path, QPen(QColor::fromRgba(0xFF271E19), 1.3));
-}
-
 QColor tertiaryOrSecondary() {
     return colorScheme().tertiary.isValid() ? colorScheme().tertiary : colorScheme().secondary;
 }
 
-/// What a card or button opens: its page's name and builder, and the use it reports, if any.
-struct Destination {
-    QString route;
-    WidgetBuilder build;
-    std::optional<UsageScreen> reports;
-};
-
-Destination pending(const QString& route, const QString& title, const QString& line,
-                    std::optional<UsageScreen> reports = {}) {
-    return {route, [title, line](QWidget*) { return new PendingToolScreen(title, line); }, reports};
+QColor accentColor(ToolAccent accent) {
+    switch (accent) {
+    case ToolAccent::primary:
+        return colorScheme().primary;
+    case ToolAccent::tertiary:
+        return tertiaryOrSecondary();
+    case ToolAccent::secondary:
+        return colorScheme().secondary;
+    }
+    return colorScheme().primary;
 }
 
-Destination page(const QString& route, QWidget* (*build)(), std::optional<UsageScreen> reports) {
-    return {route, [build](QWidget*) { return build(); }, reports};
-}
+/// The section's groups of cards, in order; one without a heading continues the one before it.
+constexpr auto usefulGroups = std::to_array<std::pair<UsefulGroup, const char*>>({
+    {UsefulGroup::training, "Тренировки"},
+    {UsefulGroup::nutrition, "Питание и замеры"},
+    {UsefulGroup::body, ""},
+    {UsefulGroup::references, "Справочники"},
+    {UsefulGroup::plans, "Планы и результаты"},
+    {UsefulGroup::results, ""},
+});
 
-Destination athleteTool(const QString& route, AthleteTool tool) {
-    return {route, [tool](QWidget*) { return buildAthleteTool(tool); }, usageOf(tool)};
-}
-
-struct CardEntry {
-    QString key;
-    QString title;
-    QString subtitle;
-    Glyph glyph;
-    QColor accent;
-    Destination destination;
-    bool illustrated = false;
-};
-
-struct Group {
-    QString name;
-    std::vector<CardEntry> cards;
-};
-
-/// The section's cards in their groups; a group without a name follows the one before it.
-std::vector<Group> groups() {
-    const QColor primary = colorScheme().primary;
-    const QColor tertiary = tertiaryOrSecondary();
-    const QColor secondary = colorScheme().secondary;
-    return {
-        {"Тренировки",
-         {{"workoutCard", "Дневник тренировок", "Подходы, рабочие веса и прогресс", Glyph::dumbbell,
-           primary, athleteTool("/workout", AthleteTool::workout), true},
-          {"programsCard", "Моя программа", "План по цели или группе мышц", Glyph::program, primary,
-           page("/programs", buildTrainingPrograms, UsageScreen::programs)}}},
-        {"Питание и замеры",
-         {{"nutritionCard", "КБЖУ", "Калории, белки, жиры и углеводы", Glyph::nutrition, tertiary,
-           athleteTool("/nutrition", AthleteTool::nutrition)},
-          {"measurementsCard", "Записать замер", "Вес и обхваты в динамике", Glyph::tape, tertiary,
-           athleteTool("/measurements", AthleteTool::measurements)}}},
-        {{},
-         {{"analyticsCard", "Аналитика тела", "Замеры, сила и питание за период", Glyph::chart,
-           tertiary,
-           pending("/analytics", "Аналитика тела", "Замеры, сила и питание за период",
-                   UsageScreen::measurements)},
-          {"energyCard", "Энергия за день", "Питание, активность и расход", Glyph::fire, tertiary,
-           page("/energy", buildEnergyDiary, UsageScreen::energy)}}},
-        {"Справочники",
-         {{"antidopingCard",
-           "Допинг-контроль",
-           "Проверка лекарств и правила соревнований",
-           Glyph::microscope,
-           secondary,
-           {"/antidoping", [](QWidget*) { return new DopingReferenceScreen; },
-            UsageScreen::antidoping}},
-          {"analysesCard", "Анализы", "Списки обследований", Glyph::tubes, secondary,
-           page("/analyses", buildLabReference, UsageScreen::analyses)}}},
-        {"Планы и результаты",
-         {{"calendarCard", "Календарь", "Дела и записи на месяц", Glyph::calendar, primary,
-           pending("/calendar", "Календарь", "Дела и записи на месяц")},
-          {"recoveryCard", "Восстановление", "Сон, самочувствие и нагрузка", Glyph::heart, primary,
-           pending("/recovery", "Восстановление", "Сон, самочувствие и нагрузка")}}},
-        {{},
-         {{"achievementsCard", "Достижения и цели", "Прогресс и рекорды", Glyph::trophy, primary,
-           pending("/achievements", "Достижения и цели", "Прогресс и рекорды")},
-          {"reportCard", "Отчёт в PDF", "Для себя, тренера или врача", Glyph::report, primary,
-           pending("/report", "Отчёт в PDF", "Для себя, тренера или врача")}}},
-    };
+/// Opens a registered tool on the section's navigator, reporting its use first if it has one.
+void openTool(const QWidget* context, const Tool& tool, const UsefulScreen::OpenTool& onOpenTool) {
+    if (!Navigator::of(context))
+        return;
+    if (tool.usage && onOpenTool)
+        onOpenTool(*tool.usage);
+    pushTool(context, tool.route);
 }
 
 /// The groups, side by side from 740 logical pixels (scaled with the text), stacked below that.
@@ -147,22 +77,15 @@ protected:
 private:
     static bool wideAt(int width) { return width >= 740 * textScaler().factor(); }
 
-    void open(const Destination& destination) const {
-        Navigator* navigator = Navigator::of(this);
-        if (!navigator)
-            return;
-        if (destination.reports && m_onOpenTool)
-            m_onOpenTool(*destination.reports);
-        navigator->push(std::make_unique<PageRoute>(destination.build, destination.route));
-    }
-
-    SectionCard* card(const CardEntry& entry) {
+    SectionCard* card(const Tool& tool) {
         const QPointer<UsefulGroups> self(this);
+        const ToolCard& entry = *tool.card;
+        const QColor accent = accentColor(entry.accent);
         IllustrationPainter illustration;
-        if (entry.illustrated) {
-            const DumbbellPainter dumbbell(colorScheme().primary);
-            illustration = [dumbbell](QPainter& painter, const QRectF& rect) {
-                dumbbell.paint(painter, rect);
+        if (entry.illustration) {
+            illustration = [paint = entry.illustration, accent](QPainter& painter,
+                                                                const QRectF& rect) {
+                paint(painter, rect, accent);
             };
         }
         auto* widget = new SectionCard({
@@ -170,11 +93,11 @@ private:
             .subtitle = entry.subtitle,
             .glyph = entry.glyph,
             .onTap =
-                [self, destination = entry.destination] {
-                    if (self)
-                        self->open(destination);
+                [self, route = tool.route] {
+                    if (const Tool* tool = applicationTools().route(route); self && tool)
+                        openTool(self, *tool, self->m_onOpenTool);
                 },
-            .accent = entry.accent,
+            .accent = accent,
             .grouped = true,
             .illustration = std::move(illustration),
         });
@@ -187,20 +110,24 @@ private:
         delete m_content;
         auto* column = new Column;
         bool first = true;
-        for (const Group& group : groups()) {
+        for (const auto& [group, name] : usefulGroups) {
+            const std::vector<const Tool*> tools = applicationTools().cards(group);
+            if (tools.empty())
+                continue;
+            const QString heading = name;
             if (!first)
-                column->add(gap(group.name.isEmpty() ? 10 : (wide ? 28 : 18)));
+                column->add(gap(heading.isEmpty() ? 10 : (wide ? 28 : 18)));
             first = false;
-            if (!group.name.isEmpty()) {
-                auto* heading =
-                    new Text(group.name, wide ? textTheme().titleLarge : textTheme().titleMedium);
-                heading->markAsHeading();
-                column->add(heading);
+            if (!heading.isEmpty()) {
+                auto* text =
+                    new Text(heading, wide ? textTheme().titleLarge : textTheme().titleMedium);
+                text->markAsHeading();
+                column->add(text);
                 column->add(gap(wide ? 12 : 8));
             }
             std::vector<QWidget*> cards;
-            for (const CardEntry& entry : group.cards)
-                cards.push_back(card(entry));
+            for (const Tool* tool : tools)
+                cards.push_back(card(*tool));
             column->add(new SectionGroup(cards, wide));
         }
         m_content = column;
@@ -214,14 +141,15 @@ private:
     bool m_wide = false;
 };
 
-/// A button that only opens its page.
+/// A button that only opens a registered tool's page; none when the tool is not there.
 template <typename ButtonType>
-ButtonType* opener(const QString& key, Glyph glyph, const QString& label,
-                   const Destination& destination) {
+ButtonType* opener(const QString& key, Glyph glyph, const QString& label, const QString& route) {
+    if (!applicationTools().route(route))
+        return nullptr;
     const auto self = std::make_shared<QPointer<QWidget>>();
-    auto* button = new ButtonType(new IllustratedIcon(glyph, 18), label, [self, destination] {
-        if (Navigator* navigator = *self ? Navigator::of(*self) : nullptr)
-            navigator->push(std::make_unique<PageRoute>(destination.build, destination.route));
+    auto* button = new ButtonType(new IllustratedIcon(glyph, 18), label, [self, route] {
+        if (*self)
+            pushTool(*self, route);
     });
     *self = button;
     button->setObjectName(key);
@@ -230,89 +158,18 @@ ButtonType* opener(const QString& key, Glyph glyph, const QString& label,
 
 } // namespace
 
-UsageScreen usageOf(AthleteTool tool) {
-    switch (tool) {
-    case AthleteTool::workout:
-        return UsageScreen::workout;
-    case AthleteTool::nutrition:
-        return UsageScreen::nutrition;
-    case AthleteTool::measurements:
-        return UsageScreen::measurements;
-    }
-    return UsageScreen::workout;
-}
-
-QWidget* buildAthleteTool(AthleteTool tool) {
-    switch (tool) {
-    case AthleteTool::workout:
-        return new WorkoutJournalScreen(platform::service<WorkoutJournal>(),
-                                        [] { return buildTrainingProgramsPage(); });
-    case AthleteTool::nutrition:
-        return new PendingToolScreen("КБЖУ", "Калории, белки, жиры и углеводы");
-    case AthleteTool::measurements:
-        return new SensitivePage(
-            "Журнал замеров", new PageLayout(new PageHeading("Замеры", "Вес и обхваты в динамике"),
-                                             880, Qt::AlignHCenter));
-    }
-    return nullptr;
-}
-
-QWidget* buildEnergyDiary() {
-    return new PendingToolScreen("Энергия за день", "Питание, активность и расход");
-}
-
-QWidget* buildLabReference() {
-    return new LabReferenceScreen;
-}
-
-QWidget* buildTrainingPrograms() {
-    return buildTrainingProgramsPage();
-}
-
 UsefulScreen::UsefulScreen(OpenTool onOpenTool)
-    : PageLayout(
-        new Column({
-            new PageHeading("Полезное", {},
-                            opener<TonalButton>("todayButton", Glyph::calendar, "Сегодня",
-                                                pending("/today", "Сегодня",
-                                                        "Дела, тренировки и питание на день"))),
-            gap(20),
-            new UsefulGroups(std::move(onOpenTool)),
-            gap(8),
-            opener<TextButton>(
-                "offlineButton", Glyph::bolt, "Без интернета",
-                Destination{"/offline", [](QWidget*) { return new OfflineScreen; }, {}}),
-        }),
-        1000, Qt::AlignLeft) {
+    : PageLayout(new Column({
+                     new PageHeading(
+                         "Полезное", {},
+                         opener<TonalButton>("todayButton", Glyph::calendar, "Сегодня", "/today")),
+                     gap(20),
+                     new UsefulGroups(std::move(onOpenTool)),
+                     gap(8),
+                     opener<TextButton>("offlineButton", Glyph::bolt, "Без интернета", "/offline"),
+                 }),
+                 1000, Qt::AlignLeft) {
     setObjectName("useful");
-}
-
-void DumbbellPainter::paint(QPainter& painter, const QRectF& rect) const {
-    const qreal scale = std::min(rect.width(), rect.height()) / designSide;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(rect.center());
-    painter.scale(scale, scale);
-    painter.rotate(qRadiansToDegrees(-0.63));
-
-    QColor ring = m_color;
-    ring.setAlphaF(m_color.alphaF() * 0.24f);
-    painter.setPen(QPen(ring, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QPointF(0, 0), 47, 47);
-    painter.drawEllipse(QPointF(0, 0), 55, 55);
-
-    const QColor light = mixed(m_color, Qt::white, 0.45);
-    const QColor dark = mixed(m_color, Qt::black, 0.66);
-    const std::vector<QColor> steel = {QColor::fromRgba(0xFF636974), QColor::fromRgba(0xFFE5E8ED),
-                                       QColor::fromRgba(0xFF727A84), QColor::fromRgba(0xFF24282C)};
-    cylinder(painter, 0, 116, 13, steel);
-    for (const int side : {-1, 1}) {
-        cylinder(painter, 22 * side, 11, 40, steel);
-        cylinder(painter, 32 * side, 14, 63, {m_color, light, m_color, dark});
-        cylinder(painter, 45 * side, 12, 49, {light, m_color, dark});
-    }
-    painter.restore();
 }
 
 } // namespace veltram

@@ -8,6 +8,7 @@
 #include "scopes/account_transition.h"
 #include "scopes/personal_sync_scope.h"
 #include "sync/personal_sync.h"
+#include "tests/support/application_tools.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/scoped_record_scope.h"
@@ -60,6 +61,7 @@ protected:
     }
 
     ScopedRecordScope scope;
+    ScopedApplicationTools tools;
     ScopedFakeSecureStore store;
     FakeBackend backend;
     std::shared_ptr<ChoosingWorkspace> workspace = std::make_shared<ChoosingWorkspace>();
@@ -179,6 +181,7 @@ TEST_F(VeltramAppTest, AWaitingSignInEndsQuietlyWithItsAccountOrTheApplication) 
 class RealWorkspaceTest : public WindowFixture {
 protected:
     ScopedRecordScope scope;
+    ScopedApplicationTools tools;
     ScopedFakeSecureStore store;
     FakeBackend backend;
     std::shared_ptr<PersonalWorkspace> workspace = std::make_shared<PersonalWorkspace>();
@@ -215,6 +218,7 @@ TEST_F(RealWorkspaceTest, TheFirstAccountChoosesAndTheApplicationFollowsItsChoic
 TEST(VeltramAppStart, DrawsItsWindowWhileTheStoreDoesNotAnswerAndThenOffersToTryAgain) {
     const ScopedReducedAnimations stillness;
     const ScopedRecordScope scope;
+    const ScopedApplicationTools tools;
     const ScopedFakeSecureStore store;
     FakeBackend backend;
     const auto silent = store->hold();

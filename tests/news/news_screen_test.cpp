@@ -6,6 +6,7 @@
 #include "news/publication_feed_view.h"
 #include "news/server_content.h"
 #include "tests/news/news_test.h"
+#include "tests/support/application_tools.h"
 #include "tests/support/await.h"
 #include "tests/support/screens_test.h"
 #include "tests/support/temporary_app_paths.h"
@@ -17,6 +18,8 @@ namespace {
 /// The news page against the local test service.
 class NewsScreenTest : public FormFixture, protected NewsServices {
 protected:
+    ScopedApplicationTools tools;
+
     void TearDown() override {
         if (screen)
             (void)waitUntil([&] { return !screen->content().newsLoad(); });

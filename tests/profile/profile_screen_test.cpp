@@ -8,6 +8,7 @@
 #include "engine/ui/form_field.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "tests/support/application_tools.h"
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_url_opener.h"
@@ -31,6 +32,8 @@ Json accountAnswer(const QString& login) {
 /// The profile of a signed-out device, against the local test service.
 class ProfileScreenTest : public WindowFixture {
 protected:
+    ScopedApplicationTools tools;
+
     /// The requests still under way end before the backend goes.
     void TearDown() override {
         WindowFixture::TearDown();

@@ -1,5 +1,6 @@
 #include "useful/start_guide.h"
 
+#include "tests/support/application_tools.h"
 #include "tests/support/screens_test.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 
@@ -12,16 +13,42 @@ class StartGuideTest : public FormFixture {
 protected:
     void SetUp() override { openPage(keyed("home")); }
 
-    Task<std::optional<StartGuideDestination>> show() { return showStartGuide(visible("home")); }
+    Task<std::optional<Tool>> show() { return showStartGuide(visible("home")); }
+
+    ScopedApplicationTools tools;
+    /// The rows in their order: name, title, subtitle, the section it leads to and its page.
+    struct Row {
+        QString name;
+        QString title;
+        QString subtitle;
+        AppSection section;
+        QString route;
+    };
+    const std::vector<Row> rows = {
+        {"workout", "Записать тренировку", "Упражнения, подходы и история", AppSection::useful,
+         "/workout"},
+        {"nutrition", "Рассчитать питание", "Калории, белки, жиры и углеводы", AppSection::useful,
+         "/nutrition"},
+        {"measurements", "Записать замеры", "Вес, обхваты и их изменения", AppSection::useful,
+         "/measurements"},
+        {"library", "Открыть библиотеку", "Статьи и видео по темам", AppSection::library, ""},
+        {"calculators", "Посмотреть калькуляторы", "Расчёты, графики и дневники",
+         AppSection::calculators, ""},
+        {"profile", "Открыть профиль", "Вход и регистрация", AppSection::profile, ""},
+    };
 };
 
-TEST_F(StartGuideTest, ARowClosesTheGuideWithItsDestination) {
-    for (const StartGuideDestination destination : startGuideDestinations) {
-        SCOPED_TRACE(nameOf(destination).toStdString());
+TEST_F(StartGuideTest, ARowClosesTheGuideWithItsSectionAndTool) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
         const auto chosen = show();
         settle();
-        tap("start-guide-" + nameOf(destination));
-        EXPECT_EQ(await(chosen), destination);
+        tap("start-guide-" + row.name);
+        const std::optional<Tool> tool = await(chosen);
+        ASSERT_TRUE(tool);
+        EXPECT_EQ(tool->guide->name, row.name);
+        EXPECT_EQ(tool->section, row.section);
+        EXPECT_EQ(tool->route, row.route);
         EXPECT_FALSE(visible("startGuideDialog"));
     }
 }
@@ -44,12 +71,12 @@ TEST_F(StartGuideTest, ListsTheSixRowsInOrderAtMost480Wide) {
     settle();
     EXPECT_LE(visible("startGuideDialog")->width(), 480);
     int previous = -1;
-    for (const StartGuideDestination destination : startGuideDestinations) {
-        QWidget* row = visible("start-guide-" + nameOf(destination));
+    for (const Row& entry : rows) {
+        QWidget* row = visible("start-guide-" + entry.name);
         ASSERT_TRUE(row);
         EXPECT_GE(row->height(), 56);
-        EXPECT_TRUE(findText(*row, titleOf(destination)));
-        EXPECT_TRUE(findText(*row, subtitleOf(destination)));
+        EXPECT_TRUE(findText(*row, entry.title));
+        EXPECT_TRUE(findText(*row, entry.subtitle));
         const int top = rectIn(*window, row).top();
         EXPECT_GT(top, previous);
         previous = top;
@@ -76,21 +103,6 @@ TEST_F(StartGuideTest, AVeryNarrowScreenKeepsOnlyTheTexts) {
     EXPECT_TRUE(findText(*visible("start-guide-workout"), "Записать тренировку"));
     press(Qt::Key_Escape);
     await(chosen);
-}
-
-TEST(StartGuideDestination, LeadsToItsSectionAndTool) {
-    const std::tuple<StartGuideDestination, AppSection, std::optional<AthleteTool>> cases[] = {
-        {StartGuideDestination::workout, AppSection::useful, AthleteTool::workout},
-        {StartGuideDestination::nutrition, AppSection::useful, AthleteTool::nutrition},
-        {StartGuideDestination::measurements, AppSection::useful, AthleteTool::measurements},
-        {StartGuideDestination::library, AppSection::library, std::nullopt},
-        {StartGuideDestination::calculators, AppSection::calculators, std::nullopt},
-        {StartGuideDestination::profile, AppSection::profile, std::nullopt},
-    };
-    for (const auto& [destination, section, tool] : cases) {
-        EXPECT_EQ(sectionOf(destination), section);
-        EXPECT_EQ(toolOf(destination), tool);
-    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "useful/useful_screen.h"
 
+#include "workouts/workouts_feature.h"
+
 #include "engine/ui/page_route.h"
 #include "engine/ui/snack_bar.h"
+#include "tests/support/application_tools.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/screens_test.h"
@@ -20,6 +23,7 @@ protected:
     TemporaryAppPaths paths;
     ScopedRecordScope scope;
     ScopedFakeSecureStore store;
+    ScopedApplicationTools tools;
 
     void SetUp() override {
         auto* messenger = new SnackBarMessenger;
@@ -116,12 +120,6 @@ TEST_F(UsefulScreenTest, CardsStandSideBySideFrom740Pixels) {
         giveGroupsWidth(925);
         EXPECT_TRUE(sideBySide());
     }
-}
-
-TEST(AthleteTool, ReportsItsOwnScreen) {
-    EXPECT_EQ(usageOf(AthleteTool::workout), UsageScreen::workout);
-    EXPECT_EQ(usageOf(AthleteTool::nutrition), UsageScreen::nutrition);
-    EXPECT_EQ(usageOf(AthleteTool::measurements), UsageScreen::measurements);
 }
 
 TEST(DumbbellPainter, RepaintsOnlyForAnotherColourAndDrawsTheHandleInSteel) {

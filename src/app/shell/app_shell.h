@@ -9,6 +9,7 @@
 #include "news/notification_setup.h"
 #include "news/public_news_cache.h"
 #include "routes/app_section.h"
+#include "routes/tool_registry.h"
 #include "useful/useful_screen.h"
 #include "workouts/live_workout.h"
 
@@ -72,11 +73,12 @@ private:
     void scheduleLink();
     Task<bool> openLink(NewsLink link);
     /// The page that a link leads to when it does not only select a section.
-    std::pair<engine::WidgetBuilder, UsageScreen> linkPage(const NewsLink& link);
+    /// The page of a link and the use it reports; no page for a tool that is not registered.
+    std::pair<engine::WidgetBuilder, std::optional<UsageScreen>> linkPage(const NewsLink& link);
     void openNews(const QString& publicationId);
     Task<> openStartGuide();
     /// Opens one of the main athlete tools on the useful section's navigator.
-    void openAthleteTool(AthleteTool tool);
+    void openGuideTool(const Tool& tool);
     Task<> resumeWorkout();
     /// Reports a tool as opened, every time it is.
     void openTool(UsageScreen screen);

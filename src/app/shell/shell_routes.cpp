@@ -3,8 +3,6 @@
 #include "app/mobile_back.h"
 #include "app/shell/app_shell.h"
 #include "calculators/calculators_screen.h"
-#include "calculators/consumption_screen.h"
-#include "calculators/dosage_parameters_screen.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
@@ -19,6 +17,7 @@
 #include "useful/section_page.h"
 #include "useful/start_guide.h"
 #include "useful/useful_screen.h"
+#include "widgets/tool_opening.h"
 #include "widgets/tool_page.h"
 #include "workouts/workout_launch.h"
 
@@ -39,30 +38,12 @@ AppSection sectionOf(NewsDestination destination) {
 /// The calculators section's pages by name: a tool reports its opening, anything else is the
 /// section's home.
 std::unique_ptr<Route> calculatorRoute(const Navigator* navigator, const QString& name) {
-    struct Tool {
-        QString name;
-        UsageScreen usage;
-        WidgetBuilder build;
-    };
-    static const std::vector<Tool> tools = {
-        {"/consumption", UsageScreen::consumption, [](QWidget*) { return new ConsumptionScreen; }},
-        {"/elimination", UsageScreen::elimination,
-         [](QWidget*) {
-             return new PendingToolScreen("Выведение препарата",
-                                          "Расчётный остаток и дневник препаратов");
-         }},
-        {"/peptides", UsageScreen::peptides,
-         [](QWidget*) {
-             return new PendingToolScreen("Калькулятор пептидов", "Дневник введений и график");
-         }},
-        {"/dosage", UsageScreen::dosage, [](QWidget*) { return new DosageParametersScreen; }},
-    };
-    const auto tool = std::ranges::find(tools, name, &Tool::name);
-    if (tool == tools.end())
+    const Tool* tool = applicationTools().route(name);
+    if (!tool || tool->section != AppSection::calculators)
         return std::make_unique<PageRoute>([](QWidget*) { return new CalculatorsScreen; }, name);
-    if (UsageAnalytics* usage = UsageScope::maybeOf(navigator))
-        usage->openScreen(tool->usage);
-    return std::make_unique<PageRoute>(tool->build, name);
+    if (UsageAnalytics* usage = UsageScope::maybeOf(navigator); usage && tool->usage)
+        usage->openScreen(*tool->usage);
+    return std::make_unique<PageRoute>([build = tool->build](QWidget*) { return build(); }, name);
 }
 
 QWidget* exitDialog(const TypedRoute<bool>& route) {
@@ -111,29 +92,17 @@ Task<bool> AppShell::openLink(NewsLink link) {
             co_return false;
     }
     auto [page, screen] = linkPage(link);
-    openTool(screen);
+    if (!page)
+        co_return true;
+    if (screen)
+        openTool(*screen);
     m_navigator.push(std::make_unique<PageRoute>(std::move(page)));
     co_return true;
 }
 
-std::pair<WidgetBuilder, UsageScreen> AppShell::linkPage(const NewsLink& link) {
+std::pair<WidgetBuilder, std::optional<UsageScreen>> AppShell::linkPage(const NewsLink& link) {
     const std::optional<QString>& id = link.id();
     switch (link.destination()) {
-    case NewsDestination::workout:
-        return {[](QWidget*) { return buildAthleteTool(AthleteTool::workout); },
-                UsageScreen::workout};
-    case NewsDestination::energy:
-        return {[](QWidget*) { return buildEnergyDiary(); }, UsageScreen::energy};
-    case NewsDestination::measurements:
-        return {[](QWidget*) { return buildAthleteTool(AthleteTool::measurements); },
-                UsageScreen::measurements};
-    case NewsDestination::nutrition:
-        return {[](QWidget*) { return buildAthleteTool(AthleteTool::nutrition); },
-                UsageScreen::nutrition};
-    case NewsDestination::labs:
-        return {[](QWidget*) { return buildLabReference(); }, UsageScreen::analyses};
-    case NewsDestination::programs:
-        return {[](QWidget*) { return buildTrainingPrograms(); }, UsageScreen::programs};
     case NewsDestination::library:
         if (id) {
             return {[this, id = *id](QWidget*) {
@@ -156,8 +125,13 @@ std::pair<WidgetBuilder, UsageScreen> AppShell::linkPage(const NewsLink& link) {
                     return new SensitivePage({}, news);
                 },
                 UsageScreen::news};
+    default:
+        break;
     }
-    return {};
+    const Tool* tool = applicationTools().link(link.destination());
+    if (!tool)
+        return {};
+    return {[build = tool->build](QWidget*) { return build(); }, tool->usage};
 }
 
 /// A publication from the news push service, over whatever is open.
@@ -187,17 +161,19 @@ Task<> AppShell::openStartGuide() {
     m_guideOpen = false;
     if (!chosen)
         co_return;
-    co_await select(sectionOf(*chosen));
-    if (const auto tool = toolOf(*chosen); tool && self)
-        openAthleteTool(*tool);
+    const Tool tool = *chosen;
+    co_await select(tool.section);
+    if (self && !tool.route.isEmpty())
+        openGuideTool(tool);
 }
 
 /// Inside the section where there is its navigator, so the navigation stays beside the tool.
-void AppShell::openAthleteTool(AthleteTool tool) {
+void AppShell::openGuideTool(const Tool& tool) {
     Navigator* navigator = m_useful ? m_useful : &m_navigator;
-    openTool(usageOf(tool));
+    if (tool.usage)
+        openTool(*tool.usage);
     navigator->push(
-        std::make_unique<PageRoute>([tool](QWidget*) { return buildAthleteTool(tool); }));
+        std::make_unique<PageRoute>([build = tool.build](QWidget*) { return build(); }));
 }
 
 /// The workout dock's way back into the workout: its editor, or the section where it is open.

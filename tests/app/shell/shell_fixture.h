@@ -2,6 +2,7 @@
 
 #include "app/shell/app_shell.h"
 #include "engine/ui/page_route.h"
+#include "tests/support/application_tools.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/window_fixture.h"
@@ -85,6 +86,7 @@ protected:
         settle();
     }
 
+    ScopedApplicationTools tools;
     ScopedFakeSecureStore store;
     FakeBackend backend;
     NewsPushService newsPush{backend};

@@ -1,0 +1,37 @@
+#include "references/references_feature.h"
+
+#include "references/doping_reference_screen.h"
+#include "references/lab_reference_screen.h"
+
+namespace veltram {
+
+void registerReferences(ToolRegistry& tools) {
+    tools.add({
+        .route = "/antidoping",
+        .usage = UsageScreen::antidoping,
+        .build = [] { return new DopingReferenceScreen; },
+        .card = ToolCard{.key = "antidopingCard",
+                         .title = "Допинг-контроль",
+                         .subtitle = "Проверка лекарств и правила соревнований",
+                         .glyph = Glyph::microscope,
+                         .group = UsefulGroup::references,
+                         .position = 10,
+                         .accent = ToolAccent::secondary},
+    });
+    // Without a day to plan into: the lists themselves.
+    tools.add({
+        .route = "/analyses",
+        .link = NewsDestination::labs,
+        .usage = UsageScreen::analyses,
+        .build = [] { return new LabReferenceScreen; },
+        .card = ToolCard{.key = "analysesCard",
+                         .title = "Анализы",
+                         .subtitle = "Списки обследований",
+                         .glyph = Glyph::tubes,
+                         .group = UsefulGroup::references,
+                         .position = 20,
+                         .accent = ToolAccent::secondary},
+    });
+}
+
+} // namespace veltram
