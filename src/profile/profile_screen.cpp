@@ -1,16 +1,16 @@
 #include "profile/profile_screen.h"
 
+#include "routes/app_section.h"
+
 #include "engine/runtime/async.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
-#include "navigation/navigation_settings.h"
 #include "profile/app_invite_card.h"
 #include "profile/profile_cards.h"
 #include "profile/usage_analytics_card.h"
-#include "updates/update_card.h"
 #include "widgets/breaking_row.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
@@ -56,12 +56,13 @@ private:
 } // namespace
 
 ProfileScreen::ProfileScreen(Options options)
-    : m_backend(options.backend), m_updates(options.updates), m_usage(options.usage),
+    : m_backend(options.backend), m_navigationCard(std::move(options.navigationCard)),
+      m_buildUpdateCard(std::move(options.updateCard)), m_usage(options.usage),
       m_action(options.startInRegistration ? AuthAction::registration : AuthAction::login),
       m_session(m_backend.accountGeneration()) {
     setObjectName(nameOf(AppSection::profile));
     QWidget* updatesButton = nullptr;
-    if (m_updates) {
+    if (m_buildUpdateCard) {
         auto* button = new TextButton(Icons::systemUpdate, "Обновления", [this] { showUpdates(); });
         button->setObjectName("showUpdates");
         updatesButton = button;
@@ -94,10 +95,10 @@ QWidget* ProfileScreen::buildFirstColumn() {
 }
 
 QWidget* ProfileScreen::buildSecondColumn() {
-    auto* column =
-        new Column({new NavigationSettingsButton, new AppInviteCard}, {.spacing = cardGap});
-    if (m_updates) {
-        m_updateCard = new UpdateCard(*m_updates);
+    auto* column = new Column({m_navigationCard ? m_navigationCard() : nullptr, new AppInviteCard},
+                              {.spacing = cardGap});
+    if (m_buildUpdateCard) {
+        m_updateCard = m_buildUpdateCard();
         m_updateCard->setObjectName("updateCard");
         column->add(m_updateCard.data());
     }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "analytics/usage_analytics.h"
 #include "backend/app_backend.h"
 #include "engine/ui/flex.h"
-#include "updates/app_updates.h"
+
+#include <functional>
 
 #include <QPointer>
 
@@ -28,8 +30,10 @@ class ProfileScreen : public engine::Column {
 public:
     struct Options {
         AppBackend& backend;
-        /// Without it there is no update card.
-        AppUpdates* updates = nullptr;
+        /// The cards that other features host on the page: the navigation settings, and the
+        /// update card, without which the page offers no "Обновления".
+        std::function<QWidget*()> navigationCard;
+        std::function<QWidget*()> updateCard;
         /// Without it there is no statistics card.
         UsageAnalytics* usage = nullptr;
         bool startInRegistration = false;
@@ -68,7 +72,8 @@ private:
     Task<> logout();
 
     AppBackend& m_backend;
-    QPointer<AppUpdates> m_updates;
+    std::function<QWidget*()> m_navigationCard;
+    std::function<QWidget*()> m_buildUpdateCard;
     QPointer<UsageAnalytics> m_usage;
 
     AuthAction m_action;

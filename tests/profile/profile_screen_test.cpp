@@ -1,5 +1,8 @@
 #include "profile/profile_screen.h"
 
+#include "navigation/navigation_settings.h"
+#include "updates/update_card.h"
+
 #include "engine/ui/snack_bar.h"
 #include "scopes/personal_sync_scope.h"
 #include "scopes/usage_scope.h"
@@ -43,8 +46,13 @@ protected:
     void openProfile(QSize size = {1280, 900}, bool withUpdates = true) {
         openPage(
             [this, withUpdates](QWidget*) {
+                std::function<QWidget*()> updateCard;
+                if (withUpdates)
+                    updateCard = [this] { return new UpdateCard(updates); };
                 return screen = new ProfileScreen(
-                           {.backend = backend, .updates = withUpdates ? &updates : nullptr});
+                           {.backend = backend,
+                            .navigationCard = [] { return new NavigationSettingsButton; },
+                            .updateCard = updateCard});
             },
             size);
     }

@@ -8,6 +8,7 @@
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/snack_bar.h"
 #include "library/library_screen.h"
+#include "navigation/navigation_settings.h"
 #include "news/news_screen.h"
 #include "news/news_share_card.h"
 #include "news/notification_setup_dialog.h"
@@ -15,6 +16,7 @@
 #include "scopes/news_actions.h"
 #include "scopes/usage_scope.h"
 #include "shops/shops_screen.h"
+#include "updates/update_card.h"
 #include "updates/update_details.h"
 #include "useful/section_page.h"
 #include "workouts/workout_dock.h"
@@ -172,8 +174,10 @@ QWidget* AppShell::buildPage(AppSection section, QWidget* parent) {
     case AppSection::shops:
         return new ShopsScreen(m_backend);
     case AppSection::profile:
-        return new ProfileScreen(
-            {.backend = m_backend, .updates = &m_updates, .usage = m_usage.get()});
+        return new ProfileScreen({.backend = m_backend,
+                                  .navigationCard = [] { return new NavigationSettingsButton; },
+                                  .updateCard = [this] { return new UpdateCard(m_updates); },
+                                  .usage = m_usage.get()});
     }
     return new SectionPage(section);
 }
