@@ -83,7 +83,7 @@ function(_veltram_targets_below out folder)
 endfunction()
 
 # _veltram_linked(<out> <target>): the targets the target links, directly, privately or through a
-# generator expression, aliases resolved; imported ones only when `imported` is given.
+# generator expression, aliases resolved, imported ones among them.
 function(_veltram_linked out target)
     get_target_property(direct ${target} LINK_LIBRARIES)
     get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
