@@ -1,5 +1,7 @@
 #include "day/day_feature.h"
 
+#include "day/plan_day.h"
+#include "platform/service.h"
 #include "widgets/tool_opening.h"
 
 namespace veltram {
@@ -29,6 +31,12 @@ void registerDay(ToolRegistry& tools) {
                          .group = UsefulGroup::results,
                          .position = 10},
     });
+    platform::installService<DayViews>(std::make_shared<DayWidgets>());
+}
+
+Task<bool> DayWidgets::planDay(const QWidget* context, std::optional<QDate> day,
+                               PlanDayOptions options) {
+    return veltram::planDay(context, day, std::move(options));
 }
 
 } // namespace veltram

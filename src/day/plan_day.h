@@ -1,18 +1,8 @@
 #pragma once
 
-#include "day/day_task.h"
-
-#include <QDate>
-
-class QWidget;
+#include "day/day_views.h"
 
 namespace veltram {
-
-struct PlanDayOptions {
-    TaskKind kind = TaskKind::note;
-    QString note;
-    QString title;
-};
 
 /// Opens the task form for the day, or for today without one, prefilled with the options; a
 /// task is added only when the user saves it, and the form's message then shows in a snack bar.

@@ -6,18 +6,16 @@
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "platform/service.h"
 #include "programs/workout_program_import.h"
 #include "scopes/privacy.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
 #include "widgets/tool_page.h"
 #include "workouts/workout_exercise_guide.h"
-#include "workouts/workout_exercise_picker.h"
 #include "workouts/workout_format.h"
-#include "workouts/workout_guide_button.h"
-#include "workouts/workout_rest.h"
-#include "workouts/workout_set_dialog.h"
 #include "workouts/workout_share_text.h"
+#include "workouts/workout_views.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -118,7 +116,7 @@ Task<> TrainingDayEditor::pick(std::optional<qsizetype> index) {
     for (const WorkoutExercise& exercise : m_exercises)
         present.insert(exercise.key());
     const std::optional<WorkoutExercise> chosen =
-        co_await pickWorkoutExercise(this, m_options.history, present);
+        co_await platform::service<WorkoutViews>().pickExercise(this, m_options.history, present);
     if (!self || !chosen)
         co_return;
     self->change([&](QList<WorkoutExercise>& exercises) {
@@ -149,7 +147,8 @@ Task<> TrainingDayEditor::editSets(qsizetype index, bool add, std::optional<qsiz
         params.initial = sets.isEmpty() ? fallback : sets.first();
         params.planCount = sets.isEmpty() ? 1 : int(sets.size());
     }
-    const std::optional<WorkoutSetResult> result = co_await showWorkoutSetDialog(this, params);
+    const std::optional<WorkoutSetResult> result =
+        co_await platform::service<WorkoutViews>().editSets(this, params);
     if (!self || !result)
         co_return;
     self->change([&](QList<WorkoutExercise>& exercises) {
@@ -217,21 +216,19 @@ QWidget* TrainingDayEditor::exerciseCard(qsizetype index) {
                                   self->rebuild();
                               }}));
     if (expanded) {
-        if (QWidget* guide = makeWorkoutExerciseGuideButton(exercise))
+        WorkoutViews& workouts = platform::service<WorkoutViews>();
+        if (QWidget* guide = workouts.guideButton(exercise, {}))
             column->add(new Row({guide}));
-        auto* rest = new WorkoutRest(
-            exercise,
-            [self, index](std::optional<int> seconds) {
-                if (!self)
+        QWidget* rest = workouts.pauseEditor(exercise, [self, index](std::optional<int> seconds) {
+            if (!self)
+                return;
+            self->change([&](QList<WorkoutExercise>& exercises) {
+                if (index >= exercises.size())
                     return;
-                self->change([&](QList<WorkoutExercise>& exercises) {
-                    if (index >= exercises.size())
-                        return;
-                    exercises[index] = exercises[index].copyWith(
-                        {.restSeconds = seconds, .clearRestSeconds = !seconds});
-                });
-            },
-            false);
+                exercises[index] = exercises[index].copyWith(
+                    {.restSeconds = seconds, .clearRestSeconds = !seconds});
+            });
+        });
         rest->setObjectName("rest-" + exercise.key());
         column->add(rest);
         auto* replace = new TextButton({}, "Заменить упражнение", [self, index] {

@@ -1,6 +1,6 @@
 #include "programs/training_program_detail.h"
 
-#include "day/plan_day.h"
+#include "day/day_views.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/alert_dialog.h"
@@ -15,6 +15,7 @@
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
+#include "platform/service.h"
 #include "programs/training_day_editor.h"
 #include "programs/training_format.h"
 #include "programs/workout_program_import.h"
@@ -28,10 +29,9 @@
 #include "widgets/training_load_error.h"
 #include "workouts/workout_exercise_guide.h"
 #include "workouts/workout_format.h"
-#include "workouts/workout_guide_button.h"
 #include "workouts/workout_journal.h"
-#include "workouts/workout_launch.h"
 #include "workouts/workout_share_text.h"
+#include "workouts/workout_views.h"
 
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -42,6 +42,11 @@ namespace veltram {
 namespace {
 
 using namespace engine;
+
+/// Marks the day in the page's progress store, which may record it its own way.
+Task<> markDone(std::shared_ptr<TrainingProgressStore> progress, QString programId, QString dayId) {
+    co_await progress->mark(programId, dayId, true);
+}
 
 QString weekTitle(const TrainingDay& day, const QString& title) {
     return day.week() ? "Неделя " + QString::number(*day.week()) + " · " + title : title;
@@ -77,9 +82,9 @@ QWidget* exercisePlan(const QList<WorkoutExercise>& exercises,
         } else {
             lines->add(new Text(plannedExerciseSummary(exercise), textTheme().bodyMedium));
         }
-        plan->add(
-            new Row({expanded(lines), makeWorkoutExerciseGuideButton(exercise, {.iconOnly = true})},
-                    {.spacing = 8}));
+        plan->add(new Row({expanded(lines), platform::service<WorkoutViews>().guideButton(
+                                                exercise, {.iconOnly = true})},
+                          {.spacing = 8}));
     }
     return plan;
 }
@@ -264,8 +269,10 @@ Task<> TrainingProgramDetail::startDay(QString dayId) {
     const QPointer self(this);
     const WorkoutSession session = dayWorkout(dayId, true);
     WorkoutLaunch launch;
-    launch.progress = m_options.progress;
-    co_await openWorkoutEditor(this, session, launch);
+    launch.markDay = [progress = m_options.progress](QString programId, QString dayId) {
+        return markDone(progress, std::move(programId), std::move(dayId));
+    };
+    co_await platform::service<WorkoutViews>().record(this, session, launch);
     if (self)
         co_await self->restore();
 }
@@ -338,7 +345,8 @@ void TrainingProgramDetail::planInCalendar(const QString& dayId) {
     if (!m_loaded)
         return;
     const WorkoutSession workout = dayWorkout(dayId, false);
-    spawn(planDay(this, m_options.day, {.kind = TaskKind::workout, .title = workout.title()}));
+    spawn(platform::service<DayViews>().planDay(
+        this, m_options.day, {.kind = TaskKind::workout, .title = workout.title()}));
 }
 
 QWidget* TrainingProgramDetail::marksBlock(const TrainingChecklist& checklist) {

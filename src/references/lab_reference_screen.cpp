@@ -1,6 +1,6 @@
 #include "references/lab_reference_screen.h"
 
-#include "day/plan_day.h"
+#include "day/day_views.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
@@ -564,7 +564,7 @@ private:
             .note = currentText(),
             .title = "Анализы · " + m_scenario.shortTitle,
         };
-        co_await planDay(this, m_day, options);
+        co_await platform::service<DayViews>().planDay(this, m_day, options);
     }
 
     std::optional<QDate> m_day;

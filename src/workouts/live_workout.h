@@ -4,6 +4,7 @@
 #include "engine/runtime/task.h"
 #include "engine/ui/navigator.h"
 #include "workouts/workout_journal.h"
+#include "workouts/workout_views.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -25,9 +26,6 @@ struct WorkoutUndoEntry {
     /// The expanded exercise before the change, -1 for none.
     int index = -1;
 };
-
-/// What runs when a workout that was resumed is finished: a coach's task completes through it.
-using ResumeFinish = std::function<Task<>(QWidget* context, WorkoutSession saved)>;
 
 struct ResumeFinishPair {
     ResumeFinish callback;

@@ -1,19 +1,10 @@
 #pragma once
 
-#include "workouts/workout_exercise.h"
+#include "workouts/workout_views.h"
 
 class QWidget;
 
 namespace veltram {
-
-struct GuideButtonOptions {
-    /// A book icon button.
-    bool iconOnly = false;
-    /// A picture icon button; wins over `iconOnly`.
-    bool thumbnailOnly = false;
-    /// The labelled button carries a picture in place of the book.
-    bool withThumbnail = false;
-};
 
 /// The button that opens the technique guide of a catalog exercise; null for an exercise without
 /// a preset or a guide.

@@ -7,6 +7,7 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
+#include "programs/training_progress.h"
 #include "workouts/workout_detail_screen.h"
 #include "workouts/workout_editor_dialogs.h"
 #include "workouts/workout_editor_screen.h"
@@ -39,6 +40,11 @@ Task<bool> askToContinue(QWidget* context, QString title) {
     });
     const auto answer = co_await dialog.result();
     co_return answer == true;
+}
+
+Task<> markInProgressStore(QString programId, QString dayId) {
+    const TrainingProgressStore progress;
+    co_await progress.mark(programId, dayId, true);
 }
 
 void snack(QWidget* context, const QString& message) {
@@ -137,10 +143,9 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
             if (screen)
                 snack(screen, "Тренировка сохранена. Проверьте отметку в кабинете тренера");
         } else {
-            const auto progress =
-                launch.progress ? launch.progress : std::make_shared<TrainingProgressStore>();
+            const MarkProgramDay mark = launch.markDay ? launch.markDay : markInProgressStore;
             try {
-                co_await progress->mark(source->programId, source->dayId, true);
+                co_await mark(source->programId, source->dayId);
             } catch (const Error&) {
                 if (screen)
                     snack(screen, "Тренировка сохранена. День можно отметить вручную в «Моей "

@@ -1,25 +1,9 @@
 #pragma once
 
-#include "programs/training_progress.h"
 #include "workouts/live_workout.h"
 #include "workouts/workout_editor_screen.h"
 
 namespace veltram {
-
-/// How a screen asks for a workout to be recorded.
-struct WorkoutLaunch {
-    /// The finished workouts the caller has read already; read here when none.
-    std::optional<QList<WorkoutSession>> knownHistory;
-    bool knownPartialHistory = false;
-    /// Runs when this workout is finished later through an editor reopened from the dock.
-    ResumeFinish onResumeFinish;
-    /// Told that the program day is done; a plain store when none.
-    std::shared_ptr<TrainingProgressStore> progress;
-    /// A draft of another workout is never continued without asking, even of the same day.
-    bool requireSameDraft = false;
-    /// Only reopens the stored draft, when it is this workout.
-    bool resumeOnly = false;
-};
 
 /// The editor as a page of its own over `navigator`; it closes with the saved workout.
 engine::TypedRoute<WorkoutSession> pushWorkoutEditor(engine::Navigator& navigator,

@@ -1,8 +1,14 @@
 #include "workouts/workouts_feature.h"
 
 #include "engine/ui/painting.h"
+#include "platform/service.h"
 #include "widgets/tool_opening.h"
+#include "workouts/workout_exercise_picker.h"
+#include "workouts/workout_guide_button.h"
 #include "workouts/workout_journal_screen.h"
+#include "workouts/workout_launch.h"
+#include "workouts/workout_rest.h"
+#include "workouts/workout_set_dialog.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -56,6 +62,31 @@ void registerWorkouts(ToolRegistry& tools) {
                                  .glyph = Glyph::dumbbell,
                                  .position = 10},
     });
+    platform::installService<WorkoutViews>(std::make_shared<WorkoutWidgets>());
+}
+
+Task<> WorkoutWidgets::record(QWidget* context, WorkoutSession session, WorkoutLaunch launch) {
+    return openWorkoutEditor(context, std::move(session), std::move(launch));
+}
+
+Task<std::optional<WorkoutExercise>> WorkoutWidgets::pickExercise(const QWidget* context,
+                                                                  QList<WorkoutSession> history,
+                                                                  QSet<QString> presentKeys) {
+    return pickWorkoutExercise(context, std::move(history), std::move(presentKeys));
+}
+
+Task<std::optional<WorkoutSetResult>> WorkoutWidgets::editSets(QWidget* context,
+                                                               WorkoutSetDialogParams params) {
+    return showWorkoutSetDialog(context, std::move(params));
+}
+
+QWidget* WorkoutWidgets::guideButton(const WorkoutExercise& exercise, GuideButtonOptions options) {
+    return makeWorkoutExerciseGuideButton(exercise, options);
+}
+
+QWidget* WorkoutWidgets::pauseEditor(WorkoutExercise exercise,
+                                     std::function<void(std::optional<int>)> changed) {
+    return new WorkoutRest(std::move(exercise), std::move(changed), false);
 }
 
 void DumbbellPainter::paint(QPainter& painter, const QRectF& rect) const {

@@ -2,9 +2,11 @@
 
 #include "engine/ui/list_tile.h"
 #include "engine/ui/text_field.h"
+#include "platform/service.h"
 #include "tests/support/themed.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
+#include "workouts/workouts_feature.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -12,7 +14,10 @@
 namespace veltram::test {
 namespace {
 
-using TrainingDayPauseTest = WindowFixture;
+class TrainingDayPauseTest : public WindowFixture {
+protected:
+    platform::ScopedService<WorkoutViews, WorkoutWidgets> workouts;
+};
 
 // A plan keeps the pause between repetitions of an exercise, but counts nothing down.
 TEST_F(TrainingDayPauseTest, ThePlanSetsThePauseWithoutACountdown) {

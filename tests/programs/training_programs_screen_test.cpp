@@ -3,9 +3,12 @@
 #include "programs/training_programs_screen.h"
 
 #include "backend/app_backend.h"
+#include "day/day_feature.h"
+#include "day/day_task.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
 #include "programs/training_plan_store.h"
 #include "programs/training_templates.h"
 #include "tests/support/fake_clock.h"
@@ -26,6 +29,7 @@
 #include "workouts/workout_exercise_picker.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_journal_screen.h"
+#include "workouts/workouts_feature.h"
 
 #include <QScrollBar>
 
@@ -135,6 +139,8 @@ protected:
     ScopedFakeSecureStore store;
     ScopedFakeClock clock;
     platform::ScopedService<WorkoutJournal> journal;
+    platform::ScopedService<WorkoutViews, WorkoutWidgets> workouts;
+    platform::ScopedService<DayViews, DayWidgets> day;
     std::unique_ptr<LiveWorkout> live;
     TestService service;
     AppBackend backend{service.endpoint()};
@@ -317,6 +323,28 @@ TEST_F(TrainingProgramsTest, AProgramDayTrainedInTheDiaryReadsAsDone) {
     EXPECT_EQ(history.sessions[0].exercises()[0].sets()[0].kg(), 100);
     // The next workout the page points to is the second day now.
     EXPECT_TRUE(findText(*window, "Следующая тренировка · Тренировка 2 · Тяжёлая становая тяга"));
+}
+
+// "В календарь" opens the day's task form with the workout's title; the task is stored on save.
+TEST_F(TrainingProgramsTest, ADayIsPlannedInTheCalendarUnderItsWorkoutsTitle) {
+    openScreen();
+    tap("goal-strength");
+    tap("program-local-goal-strength");
+    ASSERT_TRUE(waitUntil([this] { return visible("day-w1-d1") != nullptr; }));
+    click(visible("day-w1-d1")->findChild<QWidget*>("planDay"));
+    settle();
+    ASSERT_EQ(navigator().topRoute()->name(), "/calendar/task");
+    const QString title = "Неделя 1 · Тренировка 1 · Тяжёлый присед и жим с запасом";
+    EXPECT_EQ(qobject_cast<engine::TextField*>(visible("taskTitle"))->text(), title);
+    EXPECT_TRUE(visible("taskKind:workout")->property("checked").toBool());
+    tap("taskSave");
+    ASSERT_TRUE(waitUntil([this] { return visible("day-w1-d1") != nullptr; }));
+    const std::optional<QString> file = await(DayTaskStore::readFile());
+    ASSERT_TRUE(file);
+    const Json tasks = decodeJson(*file)["tasks"];
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0]["type"], "workout");
+    EXPECT_EQ(tasks[0]["title"], title.toStdString());
 }
 
 TEST_F(TrainingProgramsTest, OfflineASavedProgramOpensAndItsDayIsTrained) {

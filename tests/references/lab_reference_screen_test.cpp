@@ -1,9 +1,11 @@
 #include "references/lab_reference_screen.h"
 
+#include "day/day_feature.h"
 #include "day/day_task.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
+#include "platform/service.h"
 #include "references/lab_check_marks.h"
 #include "tests/support/await.h"
 #include "tests/support/fake_clipboard.h"
@@ -78,6 +80,7 @@ protected:
     ScopedFakeClipboard clipboard;
     ScopedFakeUrlOpener opener;
     ScopedRecordScope scope;
+    platform::ScopedService<DayViews, DayWidgets> day;
 };
 
 TEST_F(LabReferenceTest, ListsTheFiveSituations) {
