@@ -7,6 +7,8 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/route.h"
 #include "engine/ui/text_scaler.h"
+#include "news/news_controls.h"
+#include "news/news_reader.h"
 #include "news/server_content.h"
 #include "screens/publication_feed_view.h"
 #include "screens/tool_page.h"
@@ -270,7 +272,15 @@ NewsScreen::NewsScreen(AppBackend& backend, NewsPushService& /*newsPush*/, Publi
     column->add(m_feed);
     m_lifecycle = connect(&Lifecycle::instance(), &Lifecycle::stateChanged, this,
                           [this] { updateVisibility(); });
+    m_content->addListener(this, [this] { tellSetAside(); });
     updateVisibility();
+}
+
+void NewsScreen::tellSetAside() {
+    // Kept by the reader until the section is in view, so that it is said once and seen.
+    const std::shared_ptr<NewsReader>& reader = m_content->reader();
+    if (m_active && isVisible() && reader && reader->takeSetAside())
+        newsMessage(this, NewsReader::setAsideNotice);
 }
 
 // The list goes before the state it shows.
@@ -312,6 +322,7 @@ void NewsScreen::updateVisibility() {
                                                    || *state == LifecycleState::inactive)
                                    : std::nullopt);
     m_feed->setActive(m_active);
+    tellSetAside();
 }
 
 } // namespace veltram
