@@ -22,6 +22,7 @@ constexpr auto cannotRead = "Не удалось прочитать файл";
 constexpr auto cannotWrite = "Не удалось записать файл";
 constexpr auto cannotRemove = "Не удалось удалить файл";
 constexpr auto cannotLock = "Не удалось заблокировать файл";
+constexpr auto notAFile = "на месте файла папка или другой объект";
 
 [[noreturn]] void fail(const QString& sentence, const QString& reason = {}) {
     throw PlatformError("file_system", reason.isEmpty() ? sentence : sentence + ": " + reason);
@@ -34,6 +35,22 @@ void check(std::error_code error, const char* sentence) {
 
 fs::path nativePath(const QString& path) {
     return QFileInfo(path).filesystemFilePath();
+}
+
+/// What stands at the path, links followed; being unable to find out is a failure.
+fs::file_type typeAt(const QString& path, const char* sentence) {
+    std::error_code error;
+    const fs::file_status status = fs::status(nativePath(path), error);
+    if (status.type() != fs::file_type::not_found)
+        check(error, sentence);
+    return status.type();
+}
+
+/// Best effort, and only a file: the failure that led here is the one to report.
+void removeQuietly(const QString& path) {
+    std::error_code ignored;
+    if (fs::is_regular_file(fs::symlink_status(nativePath(path), ignored)))
+        fs::remove(nativePath(path), ignored);
 }
 
 /// Makes a change of the folder's entries survive a power cut. The change has taken effect by
@@ -64,12 +81,15 @@ void createPrivateFolder(const QString& path) {
     flushFolderOf(path);
 }
 
-QStringList listFiles(const QString& folder) {
+namespace {
+
+/// The names of the entries, links not followed, whose own type `wanted` accepts.
+QStringList listEntries(const QString& folder, bool (*wanted)(const fs::directory_entry&)) {
     // Unlike QDir, the standard iterator tells an unreadable folder from an empty one.
     QStringList names;
     try {
         for (const auto& entry : fs::directory_iterator(nativePath(folder))) {
-            if (!entry.is_symlink() && entry.is_regular_file())
+            if (wanted(entry))
                 names.append(QFileInfo(entry.path()).fileName());
         }
     } catch (const fs::filesystem_error& failure) {
@@ -78,17 +98,31 @@ QStringList listFiles(const QString& folder) {
     return names;
 }
 
+bool isPlainFile(const fs::directory_entry& entry) {
+    return !entry.is_symlink() && entry.is_regular_file();
+}
+
+} // namespace
+
+QStringList listFiles(const QString& folder) {
+    return listEntries(folder, isPlainFile);
+}
+
+QStringList listOtherEntries(const QString& folder) {
+    return listEntries(folder,
+                       [](const fs::directory_entry& entry) { return !isPlainFile(entry); });
+}
+
 bool fileExists(const QString& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(nativePath(path), error);
-    if (status.type() != fs::file_type::not_found)
-        check(error, cannotRead);
-    return fs::is_regular_file(status);
+    return typeAt(path, cannotRead) != fs::file_type::not_found;
 }
 
 std::optional<QByteArray> readFile(const QString& path) {
-    if (!fileExists(path))
+    const fs::file_type type = typeAt(path, cannotRead);
+    if (type == fs::file_type::not_found)
         return std::nullopt;
+    if (type != fs::file_type::regular)
+        fail(cannotRead, notAFile);
     QFile file(path);
     if (!file.open(QFile::ReadOnly | QFile::Unbuffered)) {
         // Readers take no lock, so the file may have been removed this very moment.
@@ -103,9 +137,18 @@ std::optional<QByteArray> readFile(const QString& path) {
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& content, const QString& temporary) {
+    const fs::file_type type = typeAt(path, cannotWrite);
+    if (type != fs::file_type::not_found && type != fs::file_type::regular)
+        fail(cannotWrite, notAFile);
     const QString staged = temporary.isEmpty() ? path + ".tmp" : temporary;
-    writeToDisk(staged, content);
-    renameFile(staged, path);
+    try {
+        writeToDisk(staged, content);
+        renameFile(staged, path);
+    } catch (const PlatformError&) {
+        // A failed rename leaves the staged copy, and nobody else would ever remove it.
+        removeQuietly(staged);
+        throw;
+    }
 }
 
 void renameFile(const QString& source, const QString& target) {

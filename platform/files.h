@@ -16,16 +16,22 @@ void createPrivateFolder(const QString& path);
 
 /// The names of the regular files of a folder; links are not followed.
 QStringList listFiles(const QString& folder);
+/// The names of the rest: folders, links and whatever else is neither.
+QStringList listOtherEntries(const QString& folder);
 
-/// Whether a regular file is there. Being unable to find out is a failure, not a "no".
+/// Whether anything is there, links followed: a folder where a file should be counts, so that
+/// nobody takes its place for free. Being unable to find out is a failure, not a "no".
 bool fileExists(const QString& path);
 
-/// The whole content, or nothing when the file or its folder does not exist.
+/// The whole content, or nothing when the file or its folder does not exist. Anything but a
+/// regular file at the path is a failure.
 std::optional<QByteArray> readFile(const QString& path);
 
 /// Replaces the file by way of `path`.tmp, so that a failure or a crash leaves the old content or
-/// the new one. The folder must exist, and writers of one path must take turns. A `temporary`
-/// name of the writer's own in the same folder lets writers of several processes overlap.
+/// the new one; a failure removes the temporary file, and anything but a regular file at `path`
+/// fails before it is written. The folder must exist, and writers of one path must take turns.
+/// A `temporary` name of the writer's own in the same folder lets writers of several processes
+/// overlap.
 void writeFileAtomically(const QString& path, const QByteArray& content,
                          const QString& temporary = {});
 

@@ -60,10 +60,14 @@ Task<> JournalDocuments::remove(QString name) const {
     return change(std::move(name), platform::removeFile);
 }
 
-Task<> JournalDocuments::setAside(QString name) const {
-    return change(std::move(name), [id = newRecordId()](const QString& path) {
-        platform::renameFile(path, path + '.' + id + ".damaged");
-    });
+Task<QString> JournalDocuments::setAside(QString name) const {
+    const QString asideName = name + '.' + newRecordId() + ".damaged";
+    // Checked before the change: an unusable name must fail as it does for every other change.
+    const QString target = pathOf(asideName);
+    const Task<> moved = change(
+        std::move(name), [target](const QString& path) { platform::renameFile(path, target); });
+    co_await moved;
+    co_return asideName;
 }
 
 Task<bool> JournalDocuments::exists(QString name) const {
@@ -75,6 +79,13 @@ Task<QStringList> JournalDocuments::names() const {
     return engine::runInBackground([folder = m_folder] {
         platform::createPrivateFolder(folder);
         return platform::listFiles(folder);
+    });
+}
+
+Task<QStringList> JournalDocuments::otherEntries() const {
+    return engine::runInBackground([folder = m_folder] {
+        platform::createPrivateFolder(folder);
+        return platform::listOtherEntries(folder);
     });
 }
 

@@ -44,13 +44,17 @@ public:
     /// Fails when the file does not exist.
     Task<> remove(QString name) const;
     /// Removes a damaged file from the journal without destroying what may still be mended: it
-    /// stays in the folder as "<name>.<random id>.damaged".
-    Task<> setAside(QString name) const;
+    /// stays in the folder as "<name>.<random id>.damaged", the name given back. A folder or
+    /// anything else where the file should be moves the same way.
+    Task<QString> setAside(QString name) const;
     Task<bool> exists(QString name) const;
 
     /// The regular files of the folder, which is created when missing. The lock file and the
     /// ".tmp" files of interrupted writes are among them: pick documents by their name pattern.
     Task<QStringList> names() const;
+    /// The folders, links and other entries that are not regular files. One with a document's
+    /// name stands where the document should be, and reading it fails.
+    Task<QStringList> otherEntries() const;
 
     /// Runs the operation, bound to the current record scope, while holding the folder's lock
     /// file, which keeps other copies of the application out. Creates the folder. Not re-entrant:

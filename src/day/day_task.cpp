@@ -13,8 +13,10 @@ namespace {
 
 constexpr auto fileName = "tasks.json";
 
+constexpr auto invalidTask = "Проверьте запись календаря";
+
 [[noreturn]] void refuse() {
-    throw FormatError("Проверьте запись календаря");
+    throw FormatError(invalidTask);
 }
 
 JournalDocuments journal() {
@@ -22,6 +24,16 @@ JournalDocuments journal() {
 }
 
 } // namespace
+
+UnreadableTasks::UnreadableTasks(bool damaged)
+    : FormatError(damaged ? invalidTask : "Не удалось прочитать запись календаря"),
+      m_damaged(damaged) {}
+
+QString UnreadableTasks::refusal() const {
+    return m_damaged
+               ? "Не удалось сохранить: запись календаря повреждена. Она оставлена без изменений"
+               : "Не удалось сохранить: запись календаря не читается. Она оставлена без изменений";
+}
 
 QString labelOf(TaskKind kind) {
     static constexpr std::array labels = {"Тренировка", "Питание", "Замеры", "Анализы",
@@ -56,19 +68,40 @@ Json DayTask::toJson() const {
     return json;
 }
 
+namespace {
+
+/// The stored list, or a new one; anything else is refused before a change can replace it.
+Task<Json> readTasks(JournalDocuments documents) {
+    std::optional<QString> stored;
+    try {
+        stored = co_await documents.read(fileName);
+    } catch (const FormatError&) {
+        throw UnreadableTasks(true);
+    } catch (const PlatformError&) {
+        throw UnreadableTasks(false);
+    }
+    Json file = Json::object();
+    file["version"] = 1;
+    file["tasks"] = Json::array();
+    if (!stored)
+        co_return file;
+    try {
+        file = decodeJson(*stored);
+    } catch (const FormatError&) {
+        throw UnreadableTasks(true);
+    }
+    if (!file.is_object() || file.size() != 2 || !file.contains("version") || file["version"] != 1
+        || !file.contains("tasks") || !file["tasks"].is_array())
+        throw UnreadableTasks(true);
+    co_return file;
+}
+
+} // namespace
+
 Task<> DayTaskStore::add(DayTask task) {
     const JournalDocuments documents = journal();
     const auto append = [documents, task]() -> Task<> {
-        const std::optional<QString> stored = co_await documents.read(fileName);
-        Json file = Json::object();
-        file["version"] = 1;
-        file["tasks"] = Json::array();
-        if (stored) {
-            file = decodeJson(*stored);
-            if (!file.is_object() || file.size() != 2 || !file.contains("version")
-                || file["version"] != 1 || !file.contains("tasks") || !file["tasks"].is_array())
-                refuse();
-        }
+        Json file = co_await readTasks(documents);
         file["tasks"].push_back(task.toJson());
         co_await documents.write(fileName, encodeJson(file));
     };

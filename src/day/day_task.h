@@ -4,6 +4,7 @@
 
 #include "data/enum_names.h"
 #include "data/json.h"
+#include "engine/runtime/errors.h"
 #include "engine/runtime/task.h"
 
 #include <QDate>
@@ -66,11 +67,26 @@ private:
     bool m_done;
 };
 
+/// The stored task list is damaged or cannot be read; it was left as it is.
+class UnreadableTasks : public FormatError {
+public:
+    /// A damaged list fails with the sentence of an invalid task, one that cannot be read with
+    /// a sentence of its own.
+    explicit UnreadableTasks(bool damaged);
+
+    bool damaged() const { return m_damaged; }
+    /// What a form that could not save says of it.
+    QString refusal() const;
+
+private:
+    bool m_damaged;
+};
+
 /// The profile's tasks in "tasks.json" of the journal "athlete-calendar-v1".
 class DayTaskStore {
 public:
     /// Appends the task and leaves every stored task exactly as it was. A file that is not a
-    /// task list is refused with a FormatError and never overwritten.
+    /// task list, or cannot be read, is refused with UnreadableTasks and never overwritten.
     static Task<> add(DayTask task);
     /// The stored file's text; none before the first task.
     static Task<std::optional<QString>> readFile();

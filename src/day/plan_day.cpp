@@ -158,6 +158,9 @@ private:
         } catch (const StateError&) {
             if (self)
                 showMessage("Запись уже изменилась. Откройте её заново");
+        } catch (const UnreadableTasks& refused) {
+            if (self)
+                showMessage(refused.refusal());
         } catch (const Error&) {
             if (self)
                 showMessage("Не удалось сохранить. Проверьте записи и свободное место на "

@@ -23,6 +23,16 @@ const QColor borderColor = QColor::fromRgba(0xFF999999);
 const QColor matchBackground = QColor::fromRgba(0xFFFFBB72);
 const QColor matchText = QColor::fromRgba(0xFF211409);
 
+/// Every size and length of a document is brought within these before it is converted: the
+/// largest font and the widest page a word processor offers, and its largest line spacing.
+constexpr double largestSize = 1638;
+constexpr double longestLength = 1584;
+constexpr double widestSpacing = 132;
+/// Word processors stop at 63 columns; a wider table is shown up to this many, so that its width
+/// stays within what the text layout measures.
+constexpr qsizetype mostColumns = 1000;
+constexpr qsizetype mostRows = qsizetype(1) << 20;
+
 /// A member that must be a number when present.
 struct WrongType {};
 
@@ -33,6 +43,18 @@ double number(const Json& object, std::string_view name, double fallback) {
     if (!value.is_number())
         throw WrongType();
     return value.get<double>();
+}
+
+/// `number` within [low, high]; a value beyond every number a double holds counts as its edge.
+double bounded(const Json& object, std::string_view name, double fallback, double low,
+               double high) {
+    const double value = number(object, name, fallback);
+    return std::isnan(value) ? fallback : std::clamp(value, low, high);
+}
+
+/// A length in points, in pixels.
+qreal lengthOf(const Json& object, std::string_view name) {
+    return bounded(object, name, 0, -longestLength, longestLength) * pointInPixels;
 }
 
 std::optional<QString> textMember(const Json& object, std::string_view name) {
@@ -71,8 +93,9 @@ QTextCharFormat runFormat(const Json& run, qreal scale) {
         format.setForeground(*color);
     if (const std::optional<QColor> highlight = colour(run, "highlight"))
         format.setBackground(*highlight);
+    const double size = bounded(run, "size", 12, 0, largestSize);
     format.setProperty(QTextFormat::FontPixelSize,
-                       std::max(1, qRound(number(run, "size", 12) * pointInPixels * scale)));
+                       std::max(1, qRound(size * pointInPixels * scale)));
     format.setFontWeight(flag(run, "bold") ? QFont::Bold : QFont::Normal);
     format.setFontItalic(flag(run, "italic"));
     format.setFontUnderline(flag(run, "underline"));
@@ -160,12 +183,12 @@ void WordArticle::Layout::addParagraph(QTextCursor& cursor, bool& fresh, const J
     paragraphs.insert(cursor.block().blockNumber(), &paragraph);
     try {
         const qreal cap = 0.3 * width;
-        const qreal left = std::min(number(paragraph, "left", 0) * pointInPixels, cap);
-        const qreal right = std::min(number(paragraph, "right", 0) * pointInPixels, cap);
-        const qreal first = number(paragraph, "first", 0) * pointInPixels;
-        const qreal line = number(paragraph, "line", 1.3);
-        const qreal before = number(paragraph, "before", 0) * pointInPixels;
-        const qreal after = number(paragraph, "after", 0) * pointInPixels;
+        const qreal left = std::min(lengthOf(paragraph, "left"), cap);
+        const qreal right = std::min(lengthOf(paragraph, "right"), cap);
+        const qreal first = lengthOf(paragraph, "first");
+        const qreal line = bounded(paragraph, "line", 1.3, 0, widestSpacing);
+        const qreal before = lengthOf(paragraph, "before");
+        const qreal after = lengthOf(paragraph, "after");
         const std::optional<QString> marker = textMember(paragraph, "marker");
         const Json& runs = jsonMember(paragraph, "runs");
         if (!runs.is_null() && !runs.is_array())
@@ -205,7 +228,7 @@ void WordArticle::Layout::addParagraph(QTextCursor& cursor, bool& fresh, const J
         if (marker) {
             // A hanging marker stands in its column, and a tab takes the text on to the indent.
             cursor.insertText(inBlock(*marker) + (hang > 0 ? u'\t' : u' '), baseFormat(scale));
-            shift = int(marker->size()) + 1;
+            shift = int(std::min<qsizetype>(marker->size(), 10000)) + 1;
         }
         for (const auto& [piece, pieceFormat] : pieces)
             cursor.insertText(piece, pieceFormat);
@@ -228,9 +251,11 @@ void WordArticle::Layout::addTable(QTextCursor& cursor, bool& fresh, const Json&
     for (const Json& row : rows) {
         if (!row.is_array())
             continue;
-        ++rowCount;
         columns = std::max<qsizetype>(columns, qsizetype(row.size()));
+        if (++rowCount == mostRows)
+            break;
     }
+    columns = std::min(columns, mostColumns);
     if (columns == 0)
         return;
     if (!fresh)
@@ -248,10 +273,14 @@ void WordArticle::Layout::addTable(QTextCursor& cursor, bool& fresh, const Json&
     const qreal cellWidth = std::max(width, 100.0 * columns) / double(columns) - 10;
     int rowNumber = 0;
     for (const Json& row : rows) {
+        if (rowNumber == rowCount)
+            break;
         if (!row.is_array())
             continue;
         int column = 0;
         for (const Json& cell : row) {
+            if (column == columns)
+                break;
             QTextCursor inCell = table->cellAt(rowNumber, column++).firstCursorPosition();
             bool cellFresh = true;
             if (!cell.is_array())

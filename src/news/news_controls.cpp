@@ -389,6 +389,10 @@ Task<> NewsMarkButton::toggle() {
             co_await reader->toggleFavorite(m_id);
         else
             co_await reader->markRead(m_id, !reader->isRead(m_id));
+    } catch (const StateError& refused) {
+        // Nothing changed, not even in memory.
+        if (self)
+            newsMessage(self, refused.message());
     } catch (const Error&) {
         if (self)
             newsMessage(self, "Отметка сохранена только до выхода из приложения");

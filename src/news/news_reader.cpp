@@ -12,6 +12,9 @@ namespace {
 
 constexpr auto storage = ProfileSecureStorage::deviceWide();
 
+constexpr auto unreadableMarks =
+    "Не удалось прочитать отметки новостей на устройстве. Отметка не изменена";
+
 struct Kept {
     QPointer<AppBackend> backend;
     std::shared_ptr<NewsReader> reader;
@@ -73,40 +76,86 @@ bool NewsReader::current() const {
     return m_backend && newsScope(*m_backend) == m_scope;
 }
 
+QString NewsReader::asideKey(const QString& text) const {
+    return asidePrefix + contentKey(m_scope) + u'.' + contentKey(text).first(16);
+}
+
 Task<> NewsReader::restore(bool replace) {
     std::optional<QString> text;
     try {
         text = co_await guarded(this, storage.read(m_marksKey));
     } catch (const Error&) {
+        // Changes written now would replace the record that could not be read.
+        m_unreadable = true;
         co_return;
     }
+    m_unreadable = false;
     if (!text && !replace)
         co_return;
     Json marks = Json::object();
+    bool damaged = false;
     if (text) {
         try {
             marks = decodeJson(*text);
         } catch (const FormatError&) {
-            co_return;
+            damaged = true;
         }
-        if (!marks.is_object())
-            co_return;
+        damaged = damaged || !marks.is_object();
+    }
+    if (damaged) {
+        // The sets stay as they were; the value is kept aside before anything replaces it.
+        co_await setAside(*text);
+        co_return;
     }
     if (replace) {
         m_read.clear();
         m_favorites.clear();
     }
+    bool lost = false;
     for (const auto& [key, set] :
          {std::pair<const char*, OrderedIds*>{"read", &m_read}, {"favorites", &m_favorites}}) {
         const Json& ids = jsonMember(marks, key);
-        if (!ids.is_array())
+        if (!ids.is_array()) {
+            lost = lost || !ids.is_null();
             continue;
+        }
         for (const Json& id : ids) {
             if (const auto value = jsonText(id))
                 set->add(*value);
+            else
+                lost = true;
         }
     }
+    // What could not be taken would be gone with the next change.
+    if (lost)
+        co_await setAside(*text);
     notifyListeners();
+}
+
+Task<> NewsReader::setAside(QString text) {
+    const QString key = asideKey(text);
+    try {
+        co_await guarded(this, storage.write(key, text));
+    } catch (const Error&) {
+        m_unreadable = true;
+        co_return;
+    }
+    // Replaced at once, so that the next start finds nothing to set aside again; a reader whose
+    // scope went changes nothing.
+    const QString marksKey = m_marksKey;
+    const QString replacement = record();
+    try {
+        if (current())
+            co_await guarded(this, storage.write(marksKey, replacement));
+    } catch (const Error&) {
+        // The copy is kept: the next change writes over the damaged value.
+    }
+    m_setAside = true;
+    notifyListeners();
+}
+
+bool NewsReader::takeSetAside() {
+    return std::exchange(m_setAside, false);
 }
 
 Task<> NewsReader::reloadAfterImport() {
@@ -127,7 +176,15 @@ QString NewsReader::record() const {
 
 Task<> NewsReader::change(Change apply) {
     return m_queue.run([self = QPointer(this), apply = std::move(apply)]() -> Task<> {
-        if (!self || !self->current() || !apply())
+        if (!self || !self->current())
+            co_return;
+        if (self->m_unreadable)
+            co_await self->restore(true);
+        if (!self)
+            co_return;
+        if (self->m_unreadable)
+            throw StateError(unreadableMarks);
+        if (!apply())
             co_return;
         // One at a time: a set loaded with more is not trimmed at once.
         if (self->m_read.order.size() > readLimit)

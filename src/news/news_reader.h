@@ -22,7 +22,14 @@ enum class NewsFilter { all, unread, favorites, popular };
 class NewsReader : public engine::ChangeNotifier {
 public:
     static constexpr auto marksPrefix = "veltram.news.marks.v1.";
+    /// A damaged value is copied under this, the scope's hash, a point and a digest of the value.
+    /// It is no marks record, so personal sync leaves it on the device.
+    static constexpr auto asidePrefix = "veltram.news.marks-aside.v1.";
     static constexpr int readLimit = 2000;
+    /// Said once after a damaged record was set aside.
+    static constexpr auto setAsideNotice =
+        "Отметки новостей на устройстве были повреждены. Их копия отложена, новые отметки "
+        "сохраняются заново";
 
     /// The reader kept for `backend` while its scope is current, else a new one kept instead.
     static std::shared_ptr<NewsReader> of(AppBackend& backend);
@@ -47,11 +54,18 @@ public:
     const QStringList& favoriteIds() const { return m_favorites.order; }
 
     /// Fail when the record could not be written; the mark stays changed in memory all the same.
+    /// While the record cannot be read, a change reads it again and otherwise fails with a
+    /// StateError, changing nothing.
     Task<> markRead(QString id, bool read);
     /// Adding one tells the service that the publication was saved.
     Task<> toggleFavorite(QString id);
     /// Reads the record again and replaces both sets, after personal sync imported it.
     Task<> reloadAfterImport();
+
+    /// The key under which the damaged value `text` is kept.
+    QString asideKey(const QString& text) const;
+    /// Whether a damaged value was set aside since the last call: a screen says so once.
+    bool takeSetAside();
 
     /// Loads the statistics of every publication; a failure leaves the reader offline.
     Task<> refresh();
@@ -81,7 +95,11 @@ private:
     /// Changes the sets; false when nothing changed.
     using Change = std::function<bool()>;
 
+    /// A value that is no JSON object leaves the sets as they were; one with members of other
+    /// types gives what it can. Either is copied aside first, and a copy that cannot be written
+    /// blocks changes as an unreadable record does.
     Task<> restore(bool replace);
+    Task<> setAside(QString text);
     Task<> change(Change apply);
     QString record() const;
 
@@ -94,6 +112,9 @@ private:
     std::map<QString, NewsStats> m_stats;
     int m_statsGeneration = 0;
     bool m_online = false;
+    /// The record could not be read, or its damaged value not be kept aside.
+    bool m_unreadable = false;
+    bool m_setAside = false;
     engine::SerialQueue m_queue;
 };
 

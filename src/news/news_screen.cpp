@@ -7,6 +7,8 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/route.h"
 #include "engine/ui/text_scaler.h"
+#include "news/news_controls.h"
+#include "news/news_reader.h"
 #include "news/publication_feed_view.h"
 #include "news/server_content.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
@@ -266,7 +268,15 @@ NewsScreen::NewsScreen(AppBackend& backend, NewsPushService& /*newsPush*/, Publi
     column->add(m_feed);
     m_lifecycle = connect(&Lifecycle::instance(), &Lifecycle::stateChanged, this,
                           [this] { updateVisibility(); });
+    m_content->addListener(this, [this] { tellSetAside(); });
     updateVisibility();
+}
+
+void NewsScreen::tellSetAside() {
+    // Kept by the reader until the section is in view, so that it is said once and seen.
+    const std::shared_ptr<NewsReader>& reader = m_content->reader();
+    if (m_active && isVisible() && reader && reader->takeSetAside())
+        newsMessage(this, NewsReader::setAsideNotice);
 }
 
 // The list goes before the state it shows.
@@ -308,6 +318,7 @@ void NewsScreen::updateVisibility() {
                                                    || *state == LifecycleState::inactive)
                                    : std::nullopt);
     m_feed->setActive(m_active);
+    tellSetAside();
 }
 
 } // namespace veltram

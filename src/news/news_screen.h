@@ -51,6 +51,8 @@ protected:
 
 private:
     void updateVisibility();
+    /// Says once that the reader set a damaged marks record aside.
+    void tellSetAside();
 
     AppBackend& m_backend;
     std::unique_ptr<ServerContent> m_content;

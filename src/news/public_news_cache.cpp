@@ -7,8 +7,9 @@
 #include "platform/files.h"
 #include "platform/service.h"
 
-#include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace veltram {
 namespace {
@@ -139,6 +140,23 @@ QString cachePath(const QString& origin) {
     return cacheFolder() + "/public-news-v1-" + contentKey(origin) + ".json";
 }
 
+/// The temporary files that writers of the file left when they died or failed: one of every
+/// process that wrote it by a name of its own, or the shared one.
+void removeLeftovers(const QString& folder, const QString& path) {
+    const QString file = QFileInfo(path).fileName();
+    static const QRegularExpression leftover(R"(^\.(?:[0-9]+\.)?tmp$)");
+    for (const QString& name : platform::listFiles(folder)) {
+        if (!name.startsWith(file)
+            || !leftover.match(QStringView(name).mid(file.size())).hasMatch())
+            continue;
+        try {
+            platform::removeFile(folder + '/' + name);
+        } catch (const PlatformError&) {
+            // Tried again by the next operation; the cache works without it.
+        }
+    }
+}
+
 } // namespace
 
 PublicNewsCache::PublicNewsCache(QString origin)
@@ -178,17 +196,20 @@ Task<bool> PublicNewsCache::run(Action action) const {
             // for.
             const QString folder = cacheFolder();
             const QString path = cachePath(origin);
-            const QString temporary =
-                path + "." + QString::number(QCoreApplication::applicationPid()) + ".tmp";
             try {
-                co_return co_await engine::runInBackground([&] {
-                    Json file = readObject(path);
-                    if (action(file)) {
+                // Under the file's lock, writers of every process take turns with one temporary
+                // file, and whatever a dead one left is nobody's any more.
+                co_return co_await engine::runInBackground(
+                    [&] {
                         platform::createPrivateFolder(folder);
-                        platform::writeFileAtomically(path, encodeJsonUtf8(file), temporary);
-                    }
-                    return true;
-                });
+                        const platform::FileLock lock(path + ".lock");
+                        removeLeftovers(folder, path);
+                        Json file = readObject(path);
+                        if (action(file))
+                            platform::writeFileAtomically(path, encodeJsonUtf8(file));
+                        return true;
+                    },
+                    engine::Worker::dedicated);
             } catch (const Error&) {
                 co_return false;
             } catch (const std::exception&) {

@@ -18,9 +18,11 @@ namespace veltram {
 /// saved feed lists the same edition of its publication.
 ///
 /// Operations run one after another in the order they were asked for, each reading the file
-/// afresh on a worker. None of them fails: a read that cannot be done gives nothing, a write that
-/// cannot be done leaves the file as it was. A file that is not a JSON object is set aside as
-/// `.damaged` and the cache starts again from nothing. Copies share one queue.
+/// afresh on a worker, under the lock file `.lock` beside it that other processes take too. None
+/// of them fails: a read that cannot be done gives nothing, a write that cannot be done leaves the
+/// file as it was. A file that is not a JSON object is set aside as `.damaged` and the cache
+/// starts again from nothing; the temporary files that writers left are removed. Copies share one
+/// queue.
 class PublicNewsCache {
 public:
     static constexpr int cardLimit = 30;

@@ -95,7 +95,7 @@ Task<> OfflineScreen::run(bool refresh) {
     const QPointer self(this);
     AppBackend& backend = m_backend;
     const OfflinePack pack = m_pack;
-    std::optional<QString> status;
+    QString status;
     bool failed = false;
     try {
         if (refresh) {
@@ -104,17 +104,23 @@ Task<> OfflineScreen::run(bool refresh) {
             };
             co_await pack.prepare(read);
         }
+    } catch (const Error&) {
+        failed = true;
+    }
+    // Read after a failed refresh too, so that the line never stays at its first words.
+    try {
         const std::optional<OfflinePackStatus> saved = co_await pack.status();
         status = saved ? "Сохранено программ · " + QString::number(saved->count) + " · "
                              + dayLabel(saved->saved)
                        : QString("Дополнительные программы ещё не сохранены");
+    } catch (const FormatError&) {
+        status = "Сохранённая копия планов повреждена. Следующее обновление заменит её";
     } catch (const Error&) {
-        failed = true;
+        status = "Не удалось прочитать сохранённую копию планов";
     }
     if (!self)
         co_return;
-    if (status)
-        m_status = *status;
+    m_status = status;
     if (failed)
         m_error = "Не удалось обновить планы. Встроенные программы доступны";
     m_busy = false;

@@ -120,15 +120,18 @@ void LiveWorkout::changed() {
 Task<> LiveWorkout::refresh() {
     const int generation = ++m_refreshGeneration;
     std::optional<WorkoutSession> read;
+    bool unreadable = false;
     try {
         read = co_await guarded(this, m_journal.draft());
     } catch (const engine::Error&) {
-        // A draft that cannot be read counts as no workout.
+        // A draft that cannot be read counts as no workout, but the shell offers a way out.
         read.reset();
+        unreadable = true;
     }
     if (m_disposed || generation != m_refreshGeneration || m_editor)
         co_return;
     accept(read);
+    m_draftUnreadable = unreadable;
     notifyListeners();
 }
 
@@ -159,6 +162,7 @@ void LiveWorkout::attach(const QObject* editor, const WorkoutSession& draft, boo
     ++m_refreshGeneration;
     m_editor = editor;
     m_inShell = inShell;
+    m_draftUnreadable = false;
     accept(draft);
     notifyAfterFrame();
 }
@@ -188,6 +192,7 @@ void LiveWorkout::remember(const WorkoutSession& draft, int expanded, bool focus
 
 void LiveWorkout::finished() {
     ++m_refreshGeneration;
+    m_draftUnreadable = false;
     accept(std::nullopt);
     notifyAfterFrame();
 }

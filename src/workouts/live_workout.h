@@ -60,6 +60,8 @@ public:
     explicit LiveWorkout(WorkoutJournal& journal = platform::service<WorkoutJournal>());
     ~LiveWorkout() override;
 
+    WorkoutJournal& journal() const { return m_journal; }
+
     /// The live workout of the root navigator of `context`, or null.
     static LiveWorkout* of(const QWidget* context);
     /// Null unbinds. The binding keeps neither side alive.
@@ -101,6 +103,8 @@ public:
     Task<> signal(GymSignal kind);
 
     const std::optional<WorkoutSession>& draft() const { return m_draft; }
+    /// The journal's draft could not be read when it was last read.
+    bool draftUnreadable() const { return m_draftUnreadable; }
     int expanded() const { return m_expanded; }
     bool focus() const { return m_focus; }
     const QObject* editor() const { return m_editor; }
@@ -138,6 +142,7 @@ private:
     int m_settingsGeneration = 0;
     bool m_listening = false;
     std::optional<WorkoutSession> m_draft;
+    bool m_draftUnreadable = false;
     std::optional<ResumeFinishPair> m_resumeFinish;
     int m_expanded = -1;
     bool m_focus = false;

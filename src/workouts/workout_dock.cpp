@@ -43,7 +43,7 @@ bool WorkoutDock::narrow() const {
 }
 
 bool WorkoutDock::shown() const {
-    if (!m_live || !m_live->draft())
+    if (!m_live || (!m_live->draft() && !m_live->draftUnreadable()))
         return false;
     if (m_live->editor() && (!m_live->inShell() || m_inUseful))
         return false;
@@ -85,19 +85,28 @@ void WorkoutDock::refresh() {
         return;
     }
     const LiveWorkout& live = *m_live;
-    const WorkoutSession& draft = *live.draft();
     const bool running = live.restUntil().has_value();
     QString status = "Тренировка";
-    if (running)
-        status = "Отдых";
-    else if (live.restEnded())
-        status = "Отдых окончен";
-    else if (draft.partnerTurn())
-        status = "Ход напарника";
-    const int index = live.expanded();
-    const QString name = index >= 0 && index < draft.exercises().size()
-                             ? draft.exercises()[index].displayName()
-                             : draft.title();
+    QString name;
+    QString action = "Вернуться к тренировке";
+    if (!live.draft()) {
+        // Without this the workout would vanish without a word, and recording with it.
+        status = "Черновик тренировки не читается";
+        name = "Нажмите, чтобы отложить его или попробовать снова";
+        action = "Открыть черновик, который не читается";
+    } else {
+        const WorkoutSession& draft = *live.draft();
+        if (running)
+            status = "Отдых";
+        else if (live.restEnded())
+            status = "Отдых окончен";
+        else if (draft.partnerTurn())
+            status = "Ход напарника";
+        const int index = live.expanded();
+        name = index >= 0 && index < draft.exercises().size()
+                   ? draft.exercises()[index].displayName()
+                   : draft.title();
+    }
     const bool small = narrow();
     const QString key = status + '\n' + name + '\n' + (running ? live.countdown() : QString())
                         + QString::number(small);
@@ -125,11 +134,11 @@ void WorkoutDock::refresh() {
         row->add(countdown);
     }
     auto* arrow = new Icon(Icons::arrowUp);
-    arrow->setAccessibleName("Вернуться к тренировке");
+    arrow->setAccessibleName(action);
     row->add(arrow);
     m_card = new Tappable(m_onOpen, row);
     m_card->setObjectName("activeWorkout");
-    m_card->setAccessibleName("Вернуться к тренировке");
+    m_card->setAccessibleName(action);
     m_card->setSurface({.color = colorScheme().surfaceContainerHigh, .radius = cardRadius});
     m_card->setInk(Ink::of(colorScheme().onSurface));
     adopt(m_card);

@@ -38,10 +38,18 @@ Task<> WorkoutFiles::writeDraft(const StoredDraft& draft) const {
     return m_documents.write(draftName, encodeJson(json));
 }
 
-Task<QStringList> WorkoutFiles::recordNames() const {
+bool WorkoutFiles::isRecordName(const QString& name) {
     static const QRegularExpression pattern(
         QRegularExpression::anchoredPattern(R"(session-[0-9a-f]{64}\.json)"));
-    co_return (co_await m_documents.names()).filter(pattern);
+    return pattern.match(name).hasMatch();
+}
+
+Task<QStringList> WorkoutFiles::recordNames() const {
+    QStringList names = co_await m_documents.names();
+    // A folder in a record's place hides no workout: reading it fails, and so it is counted.
+    names += co_await m_documents.otherEntries();
+    names.removeIf([](const QString& name) { return !isRecordName(name); });
+    co_return names;
 }
 
 Task<WorkoutSession> WorkoutFiles::readArchived(QString name) const {

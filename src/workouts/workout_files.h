@@ -28,13 +28,15 @@ public:
     static constexpr auto draftName = "draft.json";
     /// The file of the finished workout with that id.
     static QString recordName(const QString& id);
+    /// The name of some finished workout's file.
+    static bool isRecordName(const QString& name);
 
     const JournalDocuments& documents() const { return m_documents; }
 
     Task<std::optional<StoredDraft>> readDraft() const;
     Task<> writeDraft(const StoredDraft& draft) const;
 
-    /// The files of all finished workouts.
+    /// The files of all finished workouts, and whatever else stands in the place of one.
     Task<QStringList> recordNames() const;
     /// Fails for a missing file as for a damaged one.
     Task<WorkoutSession> readArchived(QString name) const;

@@ -5,6 +5,7 @@
 #include "workouts/workout_rules.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace veltram {
 
@@ -17,6 +18,8 @@ struct WorkoutJournal::State {
 
     void raiseDraftChanged() { draftChanged.setValue(draftChanged.value() + 1); }
 };
+
+static_assert(std::string_view(WorkoutFiles::draftName) == WorkoutJournal::draftFileName);
 
 namespace {
 
@@ -90,7 +93,9 @@ Task<> storeDraft(Journal journal, WorkoutFiles files, WorkoutSession session) {
 Task<WorkoutSession> finishDraft(Journal journal, WorkoutFiles files, WorkoutSession draft) {
     const QString name = WorkoutFiles::recordName(draft.id());
     const auto stored = co_await current(journal, files);
-    const bool fileExists = co_await hasRecord(files, draft);
+    // Whatever stands in the record's place counts, even what cannot be looked at.
+    const ArchivedWorkout existing = co_await files.tryReadArchived(name);
+    const bool fileExists = existing.session || existing.failure;
     if (!stored || stored->session.id() != draft.id()) {
         if (fileExists)
             co_return co_await files.readArchived(name);
@@ -232,13 +237,19 @@ Task<QList<ArchivedWorkout>> readAllRecords(WorkoutFiles files) {
     co_return co_await files.tryReadAll(names);
 }
 
-Task<QStringList> findDamaged(Journal /*journal*/, WorkoutFiles files) {
-    QStringList damaged;
+Task<bool> draftIsDamaged(const WorkoutFiles& files) {
     try {
         co_await files.readDraft();
     } catch (const Error&) {
-        damaged.append(WorkoutFiles::draftName);
+        co_return true;
     }
+    co_return false;
+}
+
+Task<QStringList> findDamaged(Journal /*journal*/, WorkoutFiles files) {
+    QStringList damaged;
+    if (co_await draftIsDamaged(files))
+        damaged.append(WorkoutFiles::draftName);
     const QList<ArchivedWorkout> records = co_await readAllRecords(files);
     for (const ArchivedWorkout& record : records) {
         if (record.failure)
@@ -247,15 +258,27 @@ Task<QStringList> findDamaged(Journal /*journal*/, WorkoutFiles files) {
     co_return damaged;
 }
 
-Task<> setAsideDamaged(Journal journal, WorkoutFiles files, QStringList chosen) {
-    const QStringList damaged = co_await findDamaged(journal, files);
-    for (const QString& name : damaged) {
-        if (!chosen.contains(name))
+/// Only what still cannot be read moves: a file mended meanwhile stays where it is.
+Task<bool> stillDamaged(const WorkoutFiles& files, const QString& name) {
+    if (name == WorkoutFiles::draftName)
+        co_return co_await draftIsDamaged(files);
+    if (!WorkoutFiles::isRecordName(name))
+        co_return false;
+    const ArchivedWorkout record = co_await files.tryReadArchived(name);
+    co_return record.failure != nullptr;
+}
+
+Task<QStringList> setAsideDamaged(Journal journal, WorkoutFiles files, QStringList chosen) {
+    QStringList asideNames;
+    chosen.removeDuplicates();
+    for (const QString& name : chosen) {
+        if (!co_await stillDamaged(files, name))
             continue;
-        co_await files.documents().setAside(name);
+        asideNames.append(co_await files.documents().setAside(name));
         if (name == WorkoutFiles::draftName)
             journal->raiseDraftChanged();
     }
+    co_return asideNames;
 }
 
 } // namespace
@@ -330,7 +353,7 @@ Task<QStringList> WorkoutJournal::damagedFiles() {
     return chained(m_state, findDamaged);
 }
 
-Task<> WorkoutJournal::removeDamaged(QStringList fileNames) {
+Task<QStringList> WorkoutJournal::removeDamaged(QStringList fileNames) {
     return chained(m_state, setAsideDamaged, std::move(fileNames));
 }
 

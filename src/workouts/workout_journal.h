@@ -38,6 +38,9 @@ public:
 
     static std::shared_ptr<WorkoutJournal> createDefault();
 
+    /// The draft's file, as `damagedFiles` names it.
+    static constexpr auto draftFileName = "draft.json";
+
     /// The open workout. A damaged draft fails this and whatever else must know the draft.
     Task<std::optional<WorkoutSession>> draft();
     /// Raised whenever the stored draft is written or removed.
@@ -71,8 +74,8 @@ public:
     /// The files, the draft's among them, that cannot be read.
     Task<QStringList> damagedFiles();
     /// Takes those of the files that still cannot be read out of the journal, at the user's wish.
-    /// They stay in the folder under other names.
-    Task<> removeDamaged(QStringList fileNames);
+    /// They stay in the folder under the names given back, in the order of `fileNames`.
+    Task<QStringList> removeDamaged(QStringList fileNames);
 
     /// What an instance's operations share; they hold it until they end.
     struct State;

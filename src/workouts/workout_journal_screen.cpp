@@ -199,12 +199,28 @@ Task<> WorkoutJournalScreen::refresh() {
     const QPointer<WorkoutJournalScreen> self(this);
     ++m_loads;
     std::optional<WorkoutSession> draft;
+    bool unreadable = false;
     try {
         draft = co_await m_journal.draft();
     } catch (const Error&) {
+        unreadable = true;
+    }
+    if (unreadable) {
+        // Only a draft that is itself damaged can be set aside; other failures are retried.
+        QStringList damaged;
+        if (self) {
+            try {
+                damaged = co_await self->m_journal.damagedFiles();
+            } catch (const Error&) {
+                damaged.clear();
+            }
+        }
         if (self) {
             self->m_loading = false;
             self->m_failed = true;
+            self->m_damaged = damaged.contains(WorkoutJournal::draftFileName)
+                                  ? QStringList{WorkoutJournal::draftFileName}
+                                  : QStringList();
             self->rebuild();
         }
         co_return;
@@ -253,10 +269,15 @@ void WorkoutJournalScreen::rebuild() {
         return;
     }
     if (m_failed) {
-        auto* error =
-            new TrainingLoadError("Не удалось открыть дневник", [this] { spawn(refresh()); });
+        const bool damagedDraft = !m_damaged.isEmpty();
+        auto* error = new TrainingLoadError(damagedDraft ? damagedDraftSentence
+                                                         : "Не удалось открыть дневник",
+                                            [this] { spawn(refresh()); });
         error->setObjectName("journalFailed");
         m_body->add(error);
+        if (damagedDraft)
+            m_body->add(damagedAside("Отложить повреждённый черновик",
+                                     "Файл останется в папке дневника под другим именем"));
         return;
     }
     m_body->add(header());
@@ -472,17 +493,21 @@ QWidget* WorkoutJournalScreen::historyHeader() {
         auto* error = new TrainingLoadError(*m_message, [this] { spawn(refresh()); });
         error->setObjectName("historyMessage");
         column->add(error);
-        if (!m_damaged.isEmpty()) {
-            auto* aside = new TextButton("Отложить повреждённые файлы", [this] {
-                spawn(action([this] { return setDamagedAside(); }));
-            });
-            aside->setObjectName("setDamagedAside");
-            aside->setEnabled(!m_busy);
-            column->add(new Text("Файлы останутся в папке дневника под другими именами",
-                                 textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
-            column->add(aside);
-        }
+        if (!m_damaged.isEmpty())
+            column->add(damagedAside("Отложить повреждённые файлы",
+                                     "Файлы останутся в папке дневника под другими именами"));
     }
+    return column;
+}
+
+QWidget* WorkoutJournalScreen::damagedAside(const QString& label, const QString& note) {
+    auto* column = new Column({}, {.spacing = 8});
+    auto* aside =
+        new TextButton(label, [this] { spawn(action([this] { return setDamagedAside(); })); });
+    aside->setObjectName("setDamagedAside");
+    aside->setEnabled(!m_busy);
+    column->add(new Text(note, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
+    column->add(aside);
     return column;
 }
 
@@ -607,7 +632,10 @@ Task<> WorkoutJournalScreen::details(WorkoutSession workout) {
 }
 
 Task<> WorkoutJournalScreen::setDamagedAside() {
-    co_await m_journal.removeDamaged(m_damaged);
+    const QPointer<WorkoutJournalScreen> self(this);
+    const QStringList names = co_await m_journal.removeDamaged(m_damaged);
+    if (self)
+        showSnackBar(self, setAsideMessage(names));
 }
 
 } // namespace veltram

@@ -37,6 +37,8 @@ private:
     QWidget* progress();
     QWidget* historyHeader();
     QWidget* entry(const WorkoutSession& workout);
+    /// The way to set the files of `m_damaged` aside, with what becomes of them.
+    QWidget* damagedAside(const QString& label, const QString& note);
     Task<> action(Operation operation);
     Task<> edit(WorkoutSession workout);
     Task<> repeat(WorkoutSession workout);

@@ -52,7 +52,47 @@ void snack(QWidget* context, const QString& message) {
         spawn(messenger->showSnackBar({.message = message}));
 }
 
+Task<bool> askToSetDraftAside(QWidget* context) {
+    const auto dialog = showDialog<bool>(context, [](const TypedRoute<bool>& route) {
+        auto* back = new TextButton("Назад", route.closing(false));
+        back->setObjectName("damagedDraftBack");
+        auto* aside = new FilledButton("Отложить черновик", route.closing(true));
+        aside->setObjectName("damagedDraftAside");
+        return new AlertDialog(
+            {.title = "Черновик тренировки повреждён",
+             .content = new Text("Незавершённую тренировку не удаётся прочитать. Отложите "
+                                 "черновик, чтобы записывать тренировки дальше: файл останется "
+                                 "в папке дневника под другим именем."),
+             .actions = {back, aside}});
+    });
+    const auto answer = co_await dialog.result();
+    co_return answer == true;
+}
+
 } // namespace
+
+QString setAsideMessage(const QStringList& names) {
+    if (names.isEmpty())
+        return "Файлы уже читаются, откладывать нечего";
+    if (names.size() == 1)
+        return "Файл отложен в папке дневника: " + names.first();
+    return "Отложено файлов: " + QString::number(names.size())
+           + ". Они остались в папке дневника под другими именами";
+}
+
+Task<DamagedDraft> offerDamagedDraftAside(QWidget* context, WorkoutJournal& journal) {
+    const QPointer<QWidget> screen(context);
+    const QStringList damaged = co_await journal.damagedFiles();
+    if (!damaged.contains(WorkoutJournal::draftFileName) || !screen)
+        co_return DamagedDraft::notDamaged;
+    if (!co_await askToSetDraftAside(screen))
+        co_return DamagedDraft::kept;
+    const QStringList draft(WorkoutJournal::draftFileName);
+    const QStringList names = co_await journal.removeDamaged(draft);
+    if (screen)
+        snack(screen, setAsideMessage(names));
+    co_return DamagedDraft::setAside;
+}
 
 TypedRoute<WorkoutSession> pushWorkoutEditor(Navigator& navigator, WorkoutEditorOptions options) {
     return navigator.push<WorkoutSession>(
@@ -74,7 +114,21 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
         co_return;
     }
 
-    const std::optional<WorkoutSession> stored = co_await journal.draft();
+    std::optional<WorkoutSession> stored;
+    std::exception_ptr unreadable;
+    try {
+        stored = co_await journal.draft();
+    } catch (const Error&) {
+        unreadable = std::current_exception();
+    }
+    if (unreadable) {
+        const DamagedDraft outcome = co_await offerDamagedDraftAside(screen, journal);
+        if (outcome == DamagedDraft::notDamaged)
+            std::rethrow_exception(unreadable);
+        if (outcome == DamagedDraft::kept || !screen)
+            co_return;
+        stored = co_await journal.draft();
+    }
     if (launch.resumeOnly && (!stored || stored->id() != session.id()))
         co_return;
     if (!screen)

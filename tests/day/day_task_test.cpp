@@ -2,7 +2,9 @@
 
 #include "data/browser_records.h"
 #include "data/journal_documents_native.h"
+#include "platform/app_paths.h"
 #include "tests/support/await.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/testing.h"
@@ -79,6 +81,38 @@ TEST_F(DayTaskStoreTest, NeverOverwritesAFileThatIsNoTaskList) {
         EXPECT_EQ(failureOf<FormatError>([&] { return DayTaskStore::add(labTask("Дело")); }),
                   "Проверьте запись календаря");
         EXPECT_EQ(await(DayTaskStore::readFile()), text);
+    }
+}
+
+TEST_F(DayTaskStoreTest, EveryKindOfDamageIsRefusedWithItsSentenceAndKept) {
+    const QString folder =
+        paths->applicationSupport + '/' + browserRecordKey("athlete-calendar-v1");
+    const QString file = folder + "/tasks.json";
+    const QByteArray good = R"({"version":1,"tasks":[]})";
+    for (const auto& [damage, name] : damageCases) {
+        SCOPED_TRACE(name);
+        QDir(folder).removeRecursively();
+        platform::createPrivateFolder(folder);
+        putDamage(file, damage, good, R"({"version":1,"tasks":{}})");
+        const QString before = standing(file);
+        const bool unreadable = damage == Damage::unreadable || damage == Damage::folder;
+
+        const Task<> adding = DayTaskStore::add(labTask("Дело"));
+        try {
+            await(adding);
+            ADD_FAILURE() << "added";
+        } catch (const UnreadableTasks& refused) {
+            EXPECT_EQ(refused.damaged(), !unreadable);
+            EXPECT_EQ(refused.message(), unreadable ? "Не удалось прочитать запись календаря"
+                                                    : "Проверьте запись календаря");
+            EXPECT_EQ(refused.refusal(),
+                      unreadable ? "Не удалось сохранить: запись календаря не читается. Она "
+                                   "оставлена без изменений"
+                                 : "Не удалось сохранить: запись календаря повреждена. Она "
+                                   "оставлена без изменений");
+        }
+        EXPECT_EQ(standing(file), before);
+        EXPECT_THAT(temporaryFiles(folder), testing::IsEmpty());
     }
 }
 

@@ -204,5 +204,45 @@ TEST(WordArticleFormat, FollowsTheDocumentsRulesForIndentsMarkersAndColours) {
     EXPECT_EQ(view.textDocument().toPlainText().count(u"Не абзац"), 0);
 }
 
+TEST(WordArticleFormat, BoundsEverySizeAndLengthBeforeItIsConverted) {
+    std::string wide = R"({"rows":[[)";
+    for (int cell = 0; cell < 1001; ++cell)
+        wide += std::string(cell ? "," : "") + R"([{"runs":[{"text":"x"}]}])";
+    wide += "]]}";
+    const auto source = document(R"({"version":1,"blocks":[
+        {"runs":[{"text":"a","size":2e9}]},
+        {"runs":[{"text":"b","size":-1e308}]},
+        {"before":1e308,"after":-1e308,"line":1e300,"first":1e308,"left":-1e308,"right":1e308,
+         "runs":[{"text":"c","size":1e308}]},
+        {"left":1e308,"first":-1e308,"marker":"•","runs":[{"text":"d"}]},)"
+                                 + wide + "]}");
+    WordArticle view(source, QString());
+    view.resize(100 + 2 * WordArticle::sideMargin, 400);
+    const Json& blocks = (*source)["blocks"];
+    const auto block = [&](int number) { return *view.blockOf(&blocks[number]); };
+    const auto pixels = [](const QTextBlock& shown) {
+        return shown.begin().fragment().charFormat().intProperty(QTextFormat::FontPixelSize);
+    };
+    // 1638 points, the largest font a word processor offers, at the text scale.
+    const int largest = qRound(1638 * 4.0 / 3.0 * engine::textScaler().factor());
+    EXPECT_EQ(pixels(block(0)), largest);
+    EXPECT_EQ(pixels(block(1)), 1);
+    EXPECT_EQ(pixels(block(2)), largest);
+    const QTextBlockFormat bounded = block(2).blockFormat();
+    EXPECT_DOUBLE_EQ(bounded.topMargin(), 2112);
+    EXPECT_DOUBLE_EQ(bounded.bottomMargin(), -2112);
+    EXPECT_DOUBLE_EQ(bounded.lineHeight(), 13200);
+    EXPECT_DOUBLE_EQ(bounded.textIndent(), 30);
+    EXPECT_DOUBLE_EQ(bounded.leftMargin(), -2112);
+    EXPECT_DOUBLE_EQ(bounded.rightMargin(), 30);
+    EXPECT_DOUBLE_EQ(block(3).blockFormat().textIndent(), -30);
+    // A table is shown up to its 1000th column.
+    EXPECT_TRUE(view.blockOf(&blocks[4]["rows"][0][999][0]));
+    EXPECT_FALSE(view.blockOf(&blocks[4]["rows"][0][1000][0]));
+    const int height = view.heightForWidth(128);
+    EXPECT_GT(height, 2112);
+    EXPECT_LT(height, 10'000'000);
+}
+
 } // namespace
 } // namespace veltram::test

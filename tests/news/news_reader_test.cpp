@@ -116,6 +116,75 @@ TEST_F(NewsReaderTest, AnImportReplacesTheMarksUnlessItsRecordIsDamaged) {
     EXPECT_EQ(told, 1);
 }
 
+TEST_F(NewsReaderTest, ADamagedRecordIsSetAsideBeforeAnythingReplacesItAndSaidOnce) {
+    const QString key = NewsReader::marksPrefix + contentKey(newsScope(backend));
+    const QString good = R"({"read":["a","b"],"favorites":["c"]})";
+    struct Case {
+        const char* name;
+        QString stored;
+        QStringList read;
+    };
+    const Case cases[] = {
+        {"truncated", good.first(good.size() / 2), {}},
+        {"not JSON", "не JSON {", {}},
+        {"wrong shape", R"(["a","b"])", {}},
+        {"members of other types", R"({"read":["a",5],"favorites":"c"})", {"a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->records = {{key, c.stored}};
+        const auto reader = std::make_shared<NewsReader>(backend);
+        drainEvents();
+        EXPECT_EQ(reader->readIds(), c.read);
+        EXPECT_TRUE(reader->favoriteIds().isEmpty());
+        EXPECT_EQ(store->records.at(reader->asideKey(c.stored)), c.stored);
+        EXPECT_TRUE(reader->takeSetAside());
+        EXPECT_FALSE(reader->takeSetAside());
+
+        await(reader->toggleFavorite("z"));
+        EXPECT_EQ(store->records.at(reader->asideKey(c.stored)), c.stored);
+        Json read = Json::array();
+        for (const QString& id : c.read)
+            read.push_back(id);
+        EXPECT_EQ(storedMarks(*reader), Json({{"read", read}, {"favorites", {"z"}}}));
+        // Nothing is left to set aside at the next start.
+        const auto next = std::make_shared<NewsReader>(backend);
+        drainEvents();
+        EXPECT_FALSE(next->takeSetAside());
+        EXPECT_EQ(store->records.size(), 2u);
+    }
+}
+
+TEST_F(NewsReaderTest, AnUnreadableRecordBlocksChangesAndIsKept) {
+    const QString key = NewsReader::marksPrefix + contentKey(newsScope(backend));
+    const QString good = R"({"read":["a"],"favorites":["c"]})";
+    const QString refused = "Не удалось прочитать отметки новостей на устройстве. Отметка не "
+                            "изменена";
+    store->records = {{key, good}};
+    store->damaged = {key};
+    const auto reader = std::make_shared<NewsReader>(backend);
+    drainEvents();
+    EXPECT_EQ(failureOf<StateError>(reader->toggleFavorite("z")), refused);
+    EXPECT_EQ(failureOf<StateError>(reader->markRead("y", true)), refused);
+    EXPECT_FALSE(reader->favorite("z"));
+    EXPECT_FALSE(reader->isRead("y"));
+    EXPECT_EQ(store->records, (FakeSecureStore::Records{{key, good}}));
+    EXPECT_FALSE(reader->takeSetAside());
+
+    // So is a damaged value whose copy cannot be written.
+    store->damaged.clear();
+    store->records = {{key, "не JSON"}};
+    store->failWrites = true;
+    EXPECT_EQ(failureOf<StateError>(reader->toggleFavorite("z")), refused);
+    EXPECT_EQ(store->records, (FakeSecureStore::Records{{key, "не JSON"}}));
+
+    // Once it can be read, the next change reads it first.
+    store->failWrites = false;
+    store->records = {{key, good}};
+    await(reader->toggleFavorite("z"));
+    EXPECT_EQ(storedMarks(*reader), Json({{"read", {"a"}}, {"favorites", {"c", "z"}}}));
+}
+
 TEST_F(NewsReaderTest, StatisticsAreHeldOnlineAndFilterThePopular) {
     const auto reader = restored();
     const QString popular = publicationId(1);

@@ -1,7 +1,9 @@
 #include "news/news_screen.h"
 
+#include "data/identifiers.h"
 #include "engine/ui/text.h"
 #include "news/material_screen.h"
+#include "news/news_reader.h"
 #include "news/publication_card.h"
 #include "news/publication_feed_view.h"
 #include "news/server_content.h"
@@ -244,6 +246,17 @@ TEST_F(NewsScreenTest, AnEmptyFeedOffersARefresh) {
     tap("newsEmptyRefresh");
     ASSERT_TRUE(settled());
     EXPECT_EQ(cards().size(), 2U);
+}
+
+TEST_F(NewsScreenTest, SaysOnceThatDamagedMarksWereSetAside) {
+    store->records[NewsReader::marksPrefix + contentKey(newsScope(backend))] = "не JSON {";
+    serveFeed(service, 2);
+    openNews();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(waitUntil([&] { return !snackBar().isEmpty(); }));
+    EXPECT_EQ(snackBar(), NewsReader::setAsideNotice);
+    EXPECT_EQ(store->records.at(screen->content().reader()->asideKey("не JSON {")), "не JSON {");
+    EXPECT_FALSE(screen->content().reader()->takeSetAside());
 }
 
 TEST_F(NewsScreenTest, AFailureWithoutASavedFeedOffersARetry) {

@@ -2,6 +2,7 @@
 
 #include "data/identifiers.h"
 #include "platform/files.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/testing.h"
@@ -177,6 +178,43 @@ TEST_F(PublicNewsCacheTest, ADamagedFileIsSetAsideAndRebuilt) {
         EXPECT_EQ(await(cache.feed())->items.size(), 1U) << content.toStdString();
     }
     EXPECT_EQ(*platform::readFile(cache.filePath() + ".damaged"), "{\"items\":");
+}
+
+TEST_F(PublicNewsCacheTest, EveryKindOfDamageIsKeptAndNoTemporaryFileStays) {
+    const QByteArray good = R"({"updated":"2025-03-01T10:00:00Z","items":[],"texts":[]})";
+    for (const auto& [damage, name] : damageCases) {
+        SCOPED_TRACE(name);
+        QDir(paths->cache).removeRecursively();
+        platform::createPrivateFolder(paths->cache);
+        const QString path = cache.filePath();
+        putDamage(path, damage, good, "[]");
+        const QString before = standing(path);
+
+        EXPECT_FALSE(await(cache.feed()));
+        await(cache.saveFeed({item("a")}, received));
+
+        // What cannot be read at all stays where it is, and the cache does without it.
+        const bool setAside = damage != Damage::unreadable && damage != Damage::folder;
+        EXPECT_EQ(standing(setAside ? path + ".damaged" : path), before);
+        EXPECT_EQ(await(cache.feed()).has_value(), setAside);
+        EXPECT_THAT(temporaryFiles(paths->cache), testing::IsEmpty());
+    }
+}
+
+TEST_F(PublicNewsCacheTest, TheTemporaryFilesThatWritersLeftAreRemoved) {
+    const QString path = cache.filePath();
+    const QString otherOrigin = PublicNewsCache::forServer(QUrl("https://example.com")).filePath();
+    store("{}");
+    for (const QString& name : {path + ".tmp", path + ".4242.tmp", otherOrigin + ".4242.tmp",
+                                paths->cache + "/unrelated.tmp"})
+        platform::writeFileAtomically(name, "half a file");
+
+    EXPECT_FALSE(await(cache.feed()));
+
+    EXPECT_THAT(temporaryFiles(paths->cache),
+                testing::UnorderedElementsAre(QFileInfo(otherOrigin).fileName() + ".4242.tmp",
+                                              "unrelated.tmp"));
+    EXPECT_EQ(*platform::readFile(path), "{}");
 }
 
 TEST_F(PublicNewsCacheTest, OperationsRunInTheOrderTheyWereAsked) {

@@ -2,11 +2,31 @@
 
 #include "tests/support/testing.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+
+namespace {
+
+bool failRenames = false;
+
+} // namespace
+
+/// Takes the C library's place in this program, so that a rename can fail after its file is
+/// written.
+extern "C" Q_DECL_EXPORT int rename(const char* source, const char* target) noexcept {
+    if (failRenames) {
+        errno = EIO;
+        return -1;
+    }
+    return renameat(AT_FDCWD, source, AT_FDCWD, target);
+}
 
 namespace veltram::test {
 namespace {
@@ -42,6 +62,35 @@ TEST_F(FilesTest, ListsRegularFilesOnly) {
     EXPECT_THAT(listFiles(root.path()), testing::UnorderedElementsAre("жим.json", ".hidden"));
 }
 
+TEST_F(FilesTest, AFolderWhereAFileShouldBeIsNeitherMissingNorReplaced) {
+    const QString path = root.filePath("draft.json");
+    createPrivateFolder(path);
+    writeFileAtomically(path + "/kept.json", "{}");
+    ASSERT_TRUE(QFile::link(root.filePath("nowhere"), root.filePath("link.json")));
+
+    EXPECT_TRUE(fileExists(path));
+    EXPECT_EQ(failureOf<PlatformError>([&] { readFile(path); }),
+              "Не удалось прочитать файл: на месте файла папка или другой объект");
+    EXPECT_EQ(failureOf<PlatformError>([&] { writeFileAtomically(path, "{}"); }),
+              "Не удалось записать файл: на месте файла папка или другой объект");
+    EXPECT_EQ(readFile(path + "/kept.json"), "{}");
+    EXPECT_THAT(listOtherEntries(root.path()),
+                testing::UnorderedElementsAre("draft.json", "link.json"));
+    EXPECT_THAT(listFiles(root.path()), testing::IsEmpty());
+}
+
+TEST_F(FilesTest, AFailedRenameLeavesNoTemporaryFile) {
+    const QString path = root.filePath("a.json");
+    writeFileAtomically(path, "old");
+    failRenames = true;
+    for (const QString& temporary : {QString(), root.filePath("a.json.17.tmp")}) {
+        EXPECT_THROW(writeFileAtomically(path, "new", temporary), PlatformError);
+        EXPECT_THAT(QDir(root.path()).entryList(QDir::Files), testing::ElementsAre("a.json"));
+    }
+    failRenames = false;
+    EXPECT_EQ(readFile(path), "old");
+}
+
 TEST_F(FilesTest, WhatCannotBeReachedIsAFailureRatherThanMissingOrEmpty) {
     // A link to itself stops even a privileged user.
     const QString loop = root.filePath("loop");
@@ -72,6 +121,7 @@ TEST_F(FilesTest, AFullDiskFailsTheWriteAndKeepsTheOldContent) {
 
         EXPECT_TRUE(failure.startsWith("Не удалось записать файл")) << failure;
         EXPECT_EQ(readFile(path), "old");
+        EXPECT_FALSE(QFile::exists(path + ".tmp"));
     }
 }
 

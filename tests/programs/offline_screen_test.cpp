@@ -1,6 +1,7 @@
 #include "programs/offline_screen.h"
 
 #include "engine/ui/text.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
@@ -81,6 +82,43 @@ TEST_F(OfflineScreenTest, SavesTheCatalogueAndKeepsItWhenARefreshFails) {
     refresh();
     EXPECT_EQ(status(), "Сохранено программ · 1 · 6 марта 2025");
     EXPECT_EQ(error(), "Не удалось обновить планы. Встроенные программы доступны");
+}
+
+TEST_F(OfflineScreenTest, ADamagedCopyIsNamedAndKeptUntilARefreshReplacesIt) {
+    const QString folder = paths->applicationSupport + "/public-training-v1";
+    const QString file = folder + "/programs.json";
+    const QByteArray good = R"({"version":1,"saved":"2025-03-05T22:30:00.000Z","items":[]})";
+    for (const auto& [damage, name] : damageCases) {
+        SCOPED_TRACE(name);
+        QDir(folder).removeRecursively();
+        platform::createPrivateFolder(folder);
+        putDamage(file, damage, good, R"({"version":1,"items":{}})");
+        const QString before = standing(file);
+        const bool damaged = damage != Damage::unreadable && damage != Damage::folder;
+        const QString shown = damaged ? "Сохранённая копия планов повреждена. Следующее обновление "
+                                        "заменит её"
+                                      : "Не удалось прочитать сохранённую копию планов";
+
+        pushPage([this](QWidget*) { return new OfflineScreen(backend); });
+        settle();
+        ASSERT_TRUE(waitUntil([this] { return visible("offlineRefresh")->isEnabled(); }));
+        EXPECT_EQ(status(), shown);
+        EXPECT_EQ(error(), "(none)");
+
+        service.answer("/v1/training", {{"error", "Сбой"}}, 503);
+        refresh();
+        EXPECT_EQ(status(), shown);
+        EXPECT_EQ(error(), "Не удалось обновить планы. Встроенные программы доступны");
+        EXPECT_EQ(standing(file), before);
+
+        serveCatalogue();
+        refresh();
+        EXPECT_EQ(status(), damaged ? "Сохранено программ · 1 · 6 марта 2025" : shown);
+        EXPECT_EQ(standing(file) == before, !damaged);
+        EXPECT_THAT(temporaryFiles(folder), testing::IsEmpty());
+        navigator().pop();
+        settle();
+    }
 }
 
 TEST_F(OfflineScreenTest, OpensTheProgramsOnTheDevice) {

@@ -1,13 +1,16 @@
 #include "references/lab_reference_screen.h"
 
+#include "data/browser_records.h"
 #include "day/day_feature.h"
 #include "day/day_task.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
+#include "platform/app_paths.h"
 #include "platform/service.h"
 #include "references/lab_check_marks.h"
 #include "tests/support/await.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_url_opener.h"
@@ -210,6 +213,21 @@ TEST_F(LabReferenceTest, TheTaskFormTakesAnotherDayAndAnEmptyTitleAsItsKind) {
     EXPECT_EQ(task["type"], "note");
     EXPECT_EQ(task["title"], "Напоминание");
     EXPECT_EQ(task["note"], "Тестостерон общий\nОбщий анализ крови (ОАК)");
+}
+
+TEST_F(LabReferenceTest, TheTaskFormNamesADamagedCalendarRecordAndKeepsIt) {
+    const QString folder =
+        paths->applicationSupport + '/' + browserRecordKey("athlete-calendar-v1");
+    platform::createPrivateFolder(folder);
+    putDamage(folder + "/tasks.json", Damage::notJson, {}, {});
+    openScenario("trt");
+    tap("labPlan");
+    tap("taskSave");
+    ASSERT_TRUE(waitUntil([&] { return visible("taskMessage") != nullptr; }));
+    EXPECT_EQ(qobject_cast<Text*>(visible("taskMessage"))->text(),
+              "Не удалось сохранить: запись календаря повреждена. Она оставлена без изменений");
+    EXPECT_EQ(navigator().topRoute()->name(), "/calendar/task");
+    EXPECT_EQ(await(DayTaskStore::readFile()), "не JSON {");
 }
 
 TEST_F(LabReferenceTest, LeavingTheTaskFormAddsNothing) {

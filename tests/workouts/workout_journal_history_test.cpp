@@ -1,3 +1,4 @@
+#include "tests/support/damaged_files.h"
 #include "tests/workouts/workout_journal_fixture.h"
 
 #include <QThreadPool>
@@ -9,6 +10,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Pair;
+using testing::UnorderedElementsAre;
 using testing::UnorderedElementsAreArray;
 
 constexpr auto anotherVersion = "В дневнике уже есть другая версия";
@@ -109,6 +111,61 @@ TEST_F(WorkoutJournalTest, DamagedDraftIsKeptUntilTheUserRemovesIt) {
     EXPECT_EQ(draftChanges(), 1);
     EXPECT_EQ(draftText(), "(none)");
     EXPECT_THAT(files(), Contains(Pair(testing::_, "{")));
+}
+
+TEST_F(WorkoutJournalTest, EveryKindOfDamageIsKeptAsItIsUntilTheUserSetsItAside) {
+    const WorkoutSession good = put(finishedWorkout());
+    for (const auto& [damage, name] : damageCases) {
+        SCOPED_TRACE(name);
+        const WorkoutSession lost = finishedWorkout();
+        const QString record = folder() + '/' + fileNameOf(lost);
+        const QString draft = folder() + "/draft.json";
+        putDamage(record, damage, textOf(lost).toUtf8(), R"({"version":1})");
+        putDamage(draft, damage, textOf(workout()).toUtf8(), "[]");
+        const QString recordBefore = standing(record);
+        const QString draftBefore = standing(draft);
+
+        EXPECT_THROW(await(journal->draft()), Error);
+        const WorkoutHistory history = await(journal->readHistory());
+        EXPECT_EQ(textOf(history.sessions), textOf(good));
+        EXPECT_EQ(history.unreadable, 1);
+        EXPECT_THAT(await(journal->damagedFiles()),
+                    UnorderedElementsAre("draft.json", fileNameOf(lost)));
+        EXPECT_THROW(await(journal->saveDraft(workout())), Error);
+        // Refused as another version, or as a place that cannot be looked at.
+        EXPECT_THROW(await(journal->restoreEntry(lost)), Error);
+        EXPECT_EQ(standing(record), recordBefore);
+        EXPECT_EQ(standing(draft), draftBefore);
+        EXPECT_THAT(temporaryFiles(folder()), IsEmpty());
+
+        const QStringList aside = await(journal->removeDamaged({"draft.json", fileNameOf(lost)}));
+        ASSERT_EQ(aside.size(), 2);
+        EXPECT_TRUE(aside[0].startsWith("draft.json.") && aside[0].endsWith(".damaged"));
+        EXPECT_EQ(standing(folder() + '/' + aside[0]), draftBefore);
+        EXPECT_EQ(standing(folder() + '/' + aside[1]), recordBefore);
+        EXPECT_EQ(draftText(), "(none)");
+        EXPECT_EQ(await(journal->readHistory()).unreadable, 0);
+        EXPECT_THAT(await(journal->damagedFiles()), IsEmpty());
+    }
+}
+
+TEST_F(WorkoutJournalTest, AnyDamageWhereADraftsRecordShouldBeIsSetAsideByItsFinish) {
+    for (const auto& [damage, name] : damageCases) {
+        SCOPED_TRACE(name);
+        const WorkoutSession draft = workout();
+        await(journal->saveDraft(draft));
+        const QString record = folder() + '/' + fileNameOf(draft);
+        putDamage(record, damage, textOf(finishedWorkout()).toUtf8(), "{}");
+        const QString before = standing(record);
+
+        const WorkoutSession finished = saveAndFinish(draft);
+
+        EXPECT_TRUE(historyText().contains(textOf(finished)));
+        const QStringList aside = QDir(folder()).entryList({fileNameOf(draft) + ".*.damaged"},
+                                                           QDir::AllEntries | QDir::System);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(standing(folder() + '/' + aside[0]), before);
+    }
 }
 
 TEST_F(WorkoutJournalTest, EditKeepsTheDurationTheSourceAndThePlanGaps) {

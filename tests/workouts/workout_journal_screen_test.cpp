@@ -4,12 +4,14 @@
 #include "engine/ui/text.h"
 #include "platform/files.h"
 #include "tests/support/await.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/gym_services.h"
 #include "tests/workouts/workout_samples.h"
 #include "workouts/workout_detail_screen.h"
 #include "workouts/workout_format.h"
+#include "workouts/workout_launch.h"
 
 #include <QScrollArea>
 #include <QTest>
@@ -180,6 +182,36 @@ TEST_F(WorkoutJournalScreenTest, ADamagedFileIsCountedAndCanBeSetAside) {
     EXPECT_FALSE(findText(*window, "Не удалось прочитать записей: 1. Графики учитывают доступные "
                                    "тренировки"));
     EXPECT_TRUE(visible("repeatNewest"));
+}
+
+TEST_F(WorkoutJournalScreenTest, ADamagedDraftCanBeSetAsideFromTheFailure) {
+    const QString folder =
+        services.paths->applicationSupport + '/' + browserRecordKey("workouts-v1");
+    platform::createPrivateFolder(folder);
+    for (const Damage damage : {Damage::notJson, Damage::folder}) {
+        const QString draft = folder + "/draft.json";
+        putDamage(draft, damage, textOf(workout()).toUtf8(), {});
+        const QString before = standing(draft);
+        openPage([](QWidget*) { return new WorkoutJournalScreen; }, {1000, 800});
+        LiveWorkout::bind(navigator(), &services.live);
+        services.live.start();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return visible("setDamagedAside") != nullptr; }));
+        EXPECT_TRUE(findText(*window, damagedDraftSentence));
+        EXPECT_TRUE(findText(*window, "Файл останется в папке дневника под другим именем"));
+        await(services.live.refresh());
+        EXPECT_TRUE(services.live.draftUnreadable());
+        saveScreenshot("workout_journal_damaged_draft", *window);
+
+        click(visible("setDamagedAside"));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return visible("startWorkout") != nullptr; }));
+        waitIdle();
+        const QString message = snackBar();
+        const QString prefix = "Файл отложен в папке дневника: ";
+        ASSERT_TRUE(message.startsWith(prefix + "draft.json.")) << message.toStdString();
+        EXPECT_EQ(standing(folder + '/' + message.mid(prefix.size())), before);
+        EXPECT_EQ(standing(draft), "(nothing)");
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !services.live.draftUnreadable(); }));
+    }
 }
 
 } // namespace

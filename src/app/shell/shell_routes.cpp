@@ -186,14 +186,20 @@ Task<> AppShell::resumeWorkout() {
         co_return;
     }
     const auto draft = m_live.draft();
-    if (!draft)
+    if (!draft && !m_live.draftUnreadable())
         co_return;
     m_resuming = true;
     const QPointer self(this);
     const WorkoutLaunch launch{.resumeOnly = true};
     try {
-        const auto opening = openWorkoutEditor(this, *draft, launch);
-        co_await opening;
+        if (draft) {
+            const auto opening = openWorkoutEditor(this, *draft, launch);
+            co_await opening;
+        } else {
+            const auto offer = offerDamagedDraftAside(this, m_live.journal());
+            if (co_await offer == DamagedDraft::notDamaged && self)
+                showSnackBar(this, "Не удалось открыть тренировку. Попробуйте ещё раз");
+        }
     } catch (const Error&) {
         if (self)
             showSnackBar(this, "Не удалось открыть тренировку. Попробуйте ещё раз");

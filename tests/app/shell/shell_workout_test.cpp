@@ -1,5 +1,8 @@
+#include "data/browser_records.h"
+#include "platform/app_paths.h"
 #include "tests/app/shell/shell_fixture.h"
 #include "tests/support/await.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/temporary_app_paths.h"
@@ -110,6 +113,29 @@ TEST_F(ShellWorkoutTest, TheDockWaitsOutsideTheWorkoutAndBringsItBack) {
     click(visible("activeWorkout"));
     ASSERT_TRUE(waitUntil([&] { return editor() != nullptr; }));
     EXPECT_EQ(editor()->draft().id(), live.draft()->id());
+}
+
+TEST_F(ShellWorkoutTest, TheDockLeadsOutOfADraftThatCannotBeRead) {
+    const QString folder = paths->applicationSupport + '/' + browserRecordKey("workouts-v1");
+    platform::createPrivateFolder(folder);
+    putDamage(folder + "/draft.json", Damage::folder, "{}", {});
+    const QString before = standing(folder + "/draft.json");
+    openShell();
+    ASSERT_TRUE(waitUntil([&] { return visible("activeWorkout") != nullptr; }));
+    EXPECT_EQ(dockStatus(), "Черновик тренировки не читается");
+    saveScreenshot("workout_dock_damaged_draft", *window);
+
+    click(visible("activeWorkout"));
+    ASSERT_TRUE(waitUntil([&] { return visible("damagedDraftAside") != nullptr; }));
+    click(visible("damagedDraftAside"));
+    ASSERT_TRUE(waitUntil([&] { return visible("activeWorkout") == nullptr; }));
+    const QStringList aside =
+        QDir(folder).entryList({"draft.json.*.damaged"}, QDir::AllEntries | QDir::System);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(standing(folder + '/' + aside[0]), before);
+
+    startWorkout();
+    EXPECT_TRUE(await(journal->draft()));
 }
 
 TEST_F(ShellWorkoutTest, FocusModeTakesTheWholeWindowOnlyInTheUsefulSection) {
