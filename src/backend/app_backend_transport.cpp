@@ -36,7 +36,10 @@ Task<Json> AppBackend::httpTransport(ApiRequest request, ApiEndpoint endpoint) {
         auto response = co_await platform::sendHttpRequest(http);
         co_return co_await readApiResponse(std::move(response), apiBodyLimit(request.path),
                                            endpoint.chunkTimeout);
+    } catch (const CancelledError&) {
+        throw; // given up as the program ends: nobody is left to be told
     } catch (...) {
+        // Every other failure of the exchange reaches the caller as one of its sentences.
         throw toApiException(std::current_exception());
     }
 }

@@ -261,9 +261,7 @@ Task<> ServerContent::load(bool moreNews, bool silent) {
         notifyListeners();
         endLoad(generation, silent);
         co_return;
-    } catch (const engine::CancelledError&) {
-        throw;
-    } catch (...) {
+    } catch (const Error&) {
         failure = std::current_exception();
     }
 

@@ -50,6 +50,19 @@ TEST_F(StartUp, UnreadableStoreLeavesTheClientSignedOutWithAReason) {
     EXPECT_EQ(storedToken(), "abc");
 }
 
+TEST_F(StartUp, AReadGivenUpEndsTheStartWithoutAReason) {
+    store->records[sessionKey] = "abc";
+    std::optional<Completer<>> read = store->hold();
+    const auto started = backend.initialize();
+    drainEvents();
+    store->stopHolding();
+    read.reset();
+    EXPECT_TRUE(cancelled(started));
+    EXPECT_FALSE(backend.ready());
+    EXPECT_EQ(backend.reason(), std::nullopt);
+    EXPECT_THAT(service.paths(), IsEmpty());
+}
+
 TEST_F(StartUp, SignInDuringTheReadWins) {
     for (const bool readFails : {false, true}) {
         FakeBackend client;

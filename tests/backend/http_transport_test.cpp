@@ -1,5 +1,7 @@
 #include "backend/app_backend.h"
 #include "data/usage_analytics.h"
+#include "engine/runtime/async.h"
+#include "tests/backend/backend_test.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/test_service.h"
@@ -203,6 +205,26 @@ TEST_F(HttpTransport, CallsRunSideBySide) {
     EXPECT_EQ(outcomeOf(200, json, "{}"), "{}");
     waiting.respond(200, json, R"({"n":1})");
     EXPECT_EQ(encodeJson(await(slow)), R"({"n":1})");
+}
+
+TEST_F(HttpTransport, ARequestGivenUpAtTheEndReachesItsAwaiterAsACancellation) {
+    const ScopedFakeSecureStore store;
+    service.hold("/v1/news");
+    service.hold("/v1/library");
+    RecordingAnalytics usage;
+    AppBackend backend(endpoint);
+    backend.setUsage(&usage);
+    const Task<Json> direct = AppBackend::httpTransport({.path = "news"}, endpoint);
+    const Task<Json> reading = backend.readPublic("news");
+    const Task<Json> asking = backend.request(HttpMethod::get, "library");
+    service.awaitCall(3);
+    // What the program does once its loop has ended: the client gives up what is under way.
+    engine::finishQueuedWork();
+    EXPECT_TRUE(cancelled(direct));
+    EXPECT_TRUE(cancelled(reading));
+    EXPECT_TRUE(cancelled(asking));
+    EXPECT_THAT(usage.errors, testing::IsEmpty());
+    EXPECT_EQ(backend.reason(), std::nullopt);
 }
 
 TEST_F(HttpTransport, CarriesASessionFromSignInThroughARestartToItsExpiry) {
