@@ -4,9 +4,13 @@
 namespace veltram {
 namespace {
 
+/// Judged as the service reads the path: once its dot segments are resolved, and only with an
+/// id that stands as one segment.
 bool isPlaybackUrl(const QUrl& url) {
-    const QStringList segments = url.path(QUrl::FullyEncoded).mid(1).split('/');
+    const QStringList segments =
+        url.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded).mid(1).split('/');
     return segments.size() == 4 && segments[0] == "v1" && segments[1] == "material"
+           && pathSegment(QUrl::fromPercentEncoding(segments[2].toLatin1()))
            && segments[3] == "playback";
 }
 

@@ -185,6 +185,19 @@ TEST_F(Requests, ReaderRequestNeedsASession) {
     EXPECT_THAT(service.paths(), IsEmpty());
 }
 
+TEST_F(Requests, AMaterialIdThatCannotStandAsOneSegmentIsNeverSent) {
+    backend.signIn("anna");
+    for (const QString& id : {QString(), QString("."), QString(".."), QString("a\nb")}) {
+        EXPECT_EQ(apiFailureOf(readProtectedMaterial(backend, id)),
+                  "Не удалось открыть материал: его адрес неверен")
+            << id.toStdString();
+    }
+    EXPECT_THAT(service.paths(), IsEmpty());
+    EXPECT_THAT(usage.errors, IsEmpty());
+    EXPECT_EQ(materialPath("..."), "material/...");
+    EXPECT_EQ(materialPath("a/.."), "material/a%2F..");
+}
+
 TEST_F(Requests, UsageEventsMustBeAcknowledged) {
     for (const QByteArray answer : {"{}", R"({"ok":false})", R"({"ok":1})", R"({"ok":"true"})"}) {
         service.answer("analytics/events", decodeJson(answer));

@@ -97,6 +97,14 @@ TEST_F(HttpTransport, OnlyASignedInPlaybackRequestCarriesThePlaybackHeader) {
         {{HttpMethod::get, "material/1%2Fplayback", nullptr, "abc"}, false},
         {{HttpMethod::get, "material/1/playback/2", nullptr, "abc"}, false},
         {{HttpMethod::get, "news/1/playback", nullptr, "abc"}, false},
+        // The path as the service reads it, dot segments resolved.
+        {{HttpMethod::get, "material/../playback", nullptr, "abc"}, false},
+        {{HttpMethod::get, "material/./playback", nullptr, "abc"}, false},
+        {{HttpMethod::get, "material//playback", nullptr, "abc"}, false},
+        {{HttpMethod::get, "material/%2E%2E/playback", nullptr, "abc"}, false},
+        {{HttpMethod::get, "material/%2e/playback", nullptr, "abc"}, false},
+        {{HttpMethod::get, "news/../material/1/playback", nullptr, "abc"}, true},
+        {{HttpMethod::get, "material/1/x/../playback", nullptr, "abc"}, true},
     };
     for (const auto& [request, sent] : cases) {
         outcomeOf(request);
