@@ -136,7 +136,7 @@ std::optional<UsageAnalytics::QueuedEvent> UsageAnalytics::QueuedEvent::read(con
 }
 
 UsageAnalytics::UsageAnalytics(Send send, StartTimer startTimer)
-    : m_send(std::move(send)), m_startTimer(startTimer ? std::move(startTimer) : eventLoopTimer()),
+    : m_send(std::move(send)), m_startTimer(startTimer ? std::move(startTimer) : platformTimer()),
       m_writes(completed()) {}
 
 UsageAnalytics::~UsageAnalytics() {
