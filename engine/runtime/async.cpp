@@ -73,12 +73,16 @@ void post(std::function<void()> callback) {
 }
 
 void finishQueuedWork(std::chrono::milliseconds limit) {
+    for (const auto& finish : std::vector(finishers()))
+        finish();
+    settleQueuedWork(limit);
+}
+
+void settleQueuedWork(std::chrono::milliseconds limit) {
     // Idle once no worker is busy and a few turns in a row find nothing to do: a callback may
     // start more background work or queue further callbacks. A worker that waits for another
     // process (a lock it holds) must not keep a closed program alive, so the wait has an end.
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (const auto& finish : std::vector(finishers()))
-        finish();
     for (int idleTurns = 0; idleTurns < 3;) {
         if (!waitForWorkers(deadline))
             return;

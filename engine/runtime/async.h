@@ -17,11 +17,15 @@ void post(std::function<void()> callback);
 /// Finishes in a later turn of the event loop.
 Task<> nextTurn();
 
-/// For the end of the program, once its event loop has ended: waits for the standard workers of
-/// this library and runs the events they and finished tasks queued, until all is idle, so that
-/// coroutines that still waited on them end instead of staying suspended. Gives up when the
-/// workers are still busy after `limit`.
+/// For the end of the program, once its event loop has ended: runs what was handed to `atFinish`,
+/// then `settleQueuedWork`, so that coroutines that still waited on workers end instead of
+/// staying suspended.
 void finishQueuedWork(std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+/// Waits for the standard workers of this library and runs the events they and finished tasks
+/// queued, until all is idle: work already under way, and whatever it goes on to, ends. Timers are
+/// not waited for. Gives up when the workers are still busy after `limit`.
+void settleQueuedWork(std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 Task<> delay(std::chrono::milliseconds duration);
 

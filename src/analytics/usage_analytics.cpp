@@ -69,12 +69,9 @@ Task<> completed() {
     co_return;
 }
 
-/// Runs after `previous`, whatever its outcome.
+/// Runs after `previous`, which never fails: the chain keeps each write without its outcome.
 Task<> writeAfter(Task<> previous, QString text) {
-    try {
-        co_await previous;
-    } catch (...) {
-    }
+    co_await previous;
     co_await platform::service<platform::SecureStore>().write(UsageAnalytics::recordKey, text);
 }
 
@@ -139,7 +136,7 @@ std::optional<UsageAnalytics::QueuedEvent> UsageAnalytics::QueuedEvent::read(con
 }
 
 UsageAnalytics::UsageAnalytics(Send send, StartTimer startTimer)
-    : m_send(std::move(send)), m_startTimer(startTimer ? std::move(startTimer) : eventLoopTimer()),
+    : m_send(std::move(send)), m_startTimer(startTimer ? std::move(startTimer) : platformTimer()),
       m_writes(completed()) {}
 
 UsageAnalytics::~UsageAnalytics() {
@@ -157,9 +154,8 @@ Task<> UsageAnalytics::read() {
     std::optional<QString> text;
     try {
         text = co_await guarded(this, platform::service<platform::SecureStore>().read(recordKey));
-    } catch (const engine::CancelledError&) {
-        throw;
-    } catch (...) {
+    } catch (const Error&) {
+        // An unreadable record counts as none: nothing is collected until consent is given.
     }
     if (m_disposed || generation != m_generation)
         co_return;
@@ -190,7 +186,8 @@ Task<> UsageAnalytics::read() {
                 }
             }
         }
-    } catch (...) {
+    } catch (const FormatError&) {
+        // A record that is no JSON counts as none.
     }
     m_loaded = true;
     startSessionIfNeeded();
@@ -352,9 +349,8 @@ Task<> UsageAnalytics::flush() {
     try {
         co_await guarded(this, m_send(std::move(body)));
         delivered = true;
-    } catch (const engine::CancelledError&) {
-        throw;
-    } catch (...) {
+    } catch (const Error&) {
+        // Kept in the queue and sent again after the back-off.
     }
     if (delivered && !m_disposed && generation == m_generation) {
         QSet<QString> sent;
@@ -398,9 +394,8 @@ Task<bool> UsageAnalytics::change(bool value, bool extended) {
         try {
             co_await guarded(this, persist(true, extended));
             stored = true;
-        } catch (const engine::CancelledError&) {
-            throw;
-        } catch (...) {
+        } catch (const Error&) {
+            // Not stored: the consent stays off and the caller hears false.
         }
         if (stored && (m_disposed || generation != m_generation))
             stored = false;
@@ -427,9 +422,8 @@ Task<bool> UsageAnalytics::change(bool value, bool extended) {
         try {
             co_await guarded(this, persist());
             stored = true;
-        } catch (const engine::CancelledError&) {
-            throw;
-        } catch (...) {
+        } catch (const Error&) {
+            // Handled below: the record goes instead.
         }
         if (!stored) {
             // A withdrawal must hold at the next start too: without the record nothing is
@@ -437,9 +431,8 @@ Task<bool> UsageAnalytics::change(bool value, bool extended) {
             try {
                 co_await guarded(this,
                                  platform::service<platform::SecureStore>().remove(recordKey));
-            } catch (const engine::CancelledError&) {
-                throw;
-            } catch (...) {
+            } catch (const Error&) {
+                // Nothing more to try; the caller hears false.
             }
         }
     }

@@ -10,9 +10,12 @@ ApiException toApiException(const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const ApiException& exception) {
         return exception;
+    } catch (const CancelledError&) {
+        throw;
     } catch (const HttpError& error) {
         return ApiException(error.message());
     } catch (...) {
+        // The transport's boundary: whatever else broke the exchange gets the general sentence.
         return ApiException(HttpError(HttpError::Kind::other).message());
     }
 }

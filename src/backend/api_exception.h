@@ -25,7 +25,8 @@ private:
     std::optional<QString> m_code;
 };
 
-/// Any failure of an exchange with the service in the form that is shown to the user.
+/// Any failure of an exchange with the service in the form that is shown to the user. A
+/// cancellation is no failure: it is thrown again, so that the given-up request ends quietly.
 ApiException toApiException(const std::exception_ptr& failure);
 
 } // namespace veltram

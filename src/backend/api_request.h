@@ -7,6 +7,18 @@
 
 namespace veltram {
 
+/// `text` percent-encoded as one segment of a service path, or none for a text that would leave
+/// its place in the path (empty, "." or "..") or carries a control character.
+inline std::optional<QString> pathSegment(const QString& text) {
+    if (text.isEmpty() || text == u"." || text == u"..")
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return std::nullopt;
+    }
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
 struct ApiRequest {
     HttpMethod method = HttpMethod::get;
     /// Relative to /v1/, and percent-encoded where it carries an identifier.

@@ -75,7 +75,11 @@ Task<> AppBackend::startUp() {
         const auto stored = co_await m_sessionStore.read();
         if (generation == m_authGeneration && !m_token)
             m_token = stored;
-    } catch (...) {
+    } catch (const CancelledError&) {
+        // The program is ending: those who wait for the start hear it too.
+        m_initialization->fail(std::current_exception());
+        throw;
+    } catch (const Error&) {
         if (generation == m_authGeneration)
             m_reason = "Не удалось прочитать сохранённый вход на устройстве";
     }
@@ -101,7 +105,7 @@ Task<> AppBackend::runRefresh() {
         const Json answer = co_await request(HttpMethod::get, "me");
         if (generation == m_accountGeneration)
             readAccount(answer);
-    } catch (...) {
+    } catch (const Error&) {
         const ApiException failure = toApiException(std::current_exception());
         if (generation == m_accountGeneration) {
             m_reason = "Не удалось проверить доступ. " + failure.error();

@@ -28,12 +28,13 @@ ApiException cancelled() {
     return ApiException("Вход отменён");
 }
 
+/// Whether `task` finished. A cancellation is no answer and passes on.
 template <typename T>
 Task<bool> succeeds(Task<T> task) {
     try {
         co_await task;
         co_return true;
-    } catch (...) {
+    } catch (const Error&) {
         co_return false;
     }
 }

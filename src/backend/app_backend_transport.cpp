@@ -4,9 +4,13 @@
 namespace veltram {
 namespace {
 
+/// Judged as the service reads the path: once its dot segments are resolved, and only with an
+/// id that stands as one segment.
 bool isPlaybackUrl(const QUrl& url) {
-    const QStringList segments = url.path(QUrl::FullyEncoded).mid(1).split('/');
+    const QStringList segments =
+        url.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded).mid(1).split('/');
     return segments.size() == 4 && segments[0] == "v1" && segments[1] == "material"
+           && pathSegment(QUrl::fromPercentEncoding(segments[2].toLatin1()))
            && segments[3] == "playback";
 }
 
@@ -36,7 +40,10 @@ Task<Json> AppBackend::httpTransport(ApiRequest request, ApiEndpoint endpoint) {
         auto response = co_await platform::sendHttpRequest(http);
         co_return co_await readApiResponse(std::move(response), apiBodyLimit(request.path),
                                            endpoint.chunkTimeout);
+    } catch (const CancelledError&) {
+        throw; // given up as the program ends: nobody is left to be told
     } catch (...) {
+        // Every other failure of the exchange reaches the caller as one of its sentences.
         throw toApiException(std::current_exception());
     }
 }

@@ -9,10 +9,10 @@
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
 
+#include <QEasingCurve>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -492,9 +492,7 @@ HalfLifeChart::HalfLifeChart(HalfLifePlot plot, QStringList labels, bool rates)
     build();
 }
 
-HalfLifeChart::~HalfLifeChart() {
-    delete m_panning;
-}
+HalfLifeChart::~HalfLifeChart() = default;
 
 void HalfLifeChart::setInputs(HalfLifePlot plot, QStringList labels, bool rates) {
     const bool recalculated = !plot.isSameAs(m_plot);
@@ -521,6 +519,7 @@ QString HalfLifeChart::title() const {
 }
 
 void HalfLifeChart::build() {
+    m_panning.stop(); // a pan belongs to the viewport it started on
     // The canvas stays with its painted tiles, which a change of the labels alone leaves valid.
     QPointer<halflife::HalfLifeCanvas> kept;
     if (m_viewport)
@@ -649,13 +648,26 @@ void HalfLifeChart::pan(int direction) {
     const int target = std::clamp(
         bar->value() + int(std::lround(direction * 0.8 * m_viewport->viewport()->width())),
         bar->minimum(), bar->maximum());
-    delete m_panning;
-    m_panning = new QPropertyAnimation(bar, "value", this);
-    m_panning->setDuration(220);
-    m_panning->setEasingCurve(QEasingCurve::OutCubic);
-    m_panning->setStartValue(bar->value());
-    m_panning->setEndValue(target);
-    m_panning->start(QAbstractAnimation::DeleteWhenStopped);
+    m_panFrom = bar->value();
+    m_panTo = target;
+    m_panShown = {};
+    m_panNext = std::min(panFrame, panDuration);
+    m_panning.start(m_panNext);
+}
+
+void HalfLifeChart::panStep() {
+    if (!m_viewport)
+        return;
+    // Time passes frame by frame, so a late frame slows the pan down instead of cutting it short.
+    m_panShown += m_panNext;
+    const double progress = double(m_panShown.count()) / double(panDuration.count());
+    const double eased = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(progress);
+    m_viewport->horizontalScrollBar()->setValue(m_panFrom
+                                                + int(std::lround((m_panTo - m_panFrom) * eased)));
+    if (m_panShown < panDuration) {
+        m_panNext = std::min(panFrame, panDuration - m_panShown);
+        m_panning.start(m_panNext);
+    }
 }
 
 } // namespace veltram

@@ -7,6 +7,7 @@
 #include "calculators/half_life_model.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/text_style.h"
+#include "platform/timers.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -14,7 +15,6 @@
 #include <QStringList>
 
 class QScrollArea;
-class QPropertyAnimation;
 
 namespace veltram {
 
@@ -82,14 +82,18 @@ public:
 
     /// Puts the cursor on the day under a position of the scrolling chart.
     void select(double x, int chartWidth);
-    /// Scrolls by most of a view back (-1) or forward (+1).
+    /// Scrolls by most of a view back (-1) or forward (+1), easing over `panDuration`.
     void pan(int direction);
+
+    static constexpr std::chrono::milliseconds panDuration{220};
+    static constexpr std::chrono::milliseconds panFrame{16};
 
     /// How often the curves were painted; moving the cursor paints only the cursor.
     int curvePaints() const;
 
 private:
     void build();
+    void panStep();
     QWidget* buildValues();
     void showSelection();
     QString title() const;
@@ -105,7 +109,13 @@ private:
     QPointer<QScrollArea> m_viewport;
     QPointer<engine::Text> m_day;
     std::vector<QPointer<engine::Text>> m_values;
-    QPointer<QPropertyAnimation> m_panning;
+    /// The pan under way: where it started and goes, how much of it the frames so far showed,
+    /// and the time to the next frame.
+    int m_panFrom = 0;
+    int m_panTo = 0;
+    std::chrono::milliseconds m_panShown{};
+    std::chrono::milliseconds m_panNext{};
+    platform::SingleShotTimer m_panning{[this] { panStep(); }};
 };
 
 } // namespace veltram

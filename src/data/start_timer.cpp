@@ -1,25 +1,13 @@
 #include "data/start_timer.h"
 
-#include <QPointer>
-#include <QTimer>
+#include "platform/service.h"
+#include "platform/timers.h"
 
 namespace veltram {
 
-StartTimer eventLoopTimer() {
+StartTimer platformTimer() {
     return [](std::chrono::milliseconds delay, std::function<void()> fire) {
-        auto* timer = new QTimer;
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, fire = std::move(fire)] {
-            timer->deleteLater();
-            fire();
-        });
-        timer->start(delay);
-        return std::function<void()>([guard = QPointer(timer)] {
-            if (guard) {
-                guard->stop();
-                guard->deleteLater();
-            }
-        });
+        return platform::service<platform::Timers>().start(delay, std::move(fire));
     };
 }
 

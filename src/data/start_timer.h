@@ -10,7 +10,8 @@ namespace veltram {
 using StartTimer = std::function<std::function<void()>(std::chrono::milliseconds delay,
                                                        std::function<void()> fire)>;
 
-/// Timers of the event loop.
-StartTimer eventLoopTimer();
+/// The timers of the installed `platform::Timers`: the event loop's, unless a test put its own
+/// in.
+StartTimer platformTimer();
 
 } // namespace veltram

@@ -1,5 +1,6 @@
 #include "library/article_playback.h"
 
+#include "backend/reader_access.h"
 #include "backend/service_origin.h"
 
 #include <QRegularExpression>
@@ -147,8 +148,7 @@ ArticlePlayback readArticlePlayback(const Json& answer, const QUrl& service) {
 }
 
 Task<ArticlePlayback> requestArticlePlayer(AppBackend& backend, QString id) {
-    const QString path =
-        "material/" + QString::fromLatin1(QUrl::toPercentEncoding(id)) + "/playback";
+    const QString path = materialPath(id) + "/playback";
     const Json answer = co_await backend.readerRequest(HttpMethod::get, path);
     co_return readArticlePlayback(answer);
 }

@@ -247,9 +247,7 @@ Task<> ArticlePlayer::opening(int generation) {
     } catch (const ApiException& failure) {
         if (self)
             self->failed(generation, failure.message(), false);
-    } catch (const CancelledError&) {
-        throw;
-    } catch (...) {
+    } catch (const Error&) {
         if (self)
             self->failed(generation);
     }

@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
-#include <QTimerEvent>
 
 namespace veltram {
 namespace {
@@ -218,14 +217,7 @@ void ArticleReadingPlace::onScroll() {
     if (m_restoring || bar->maximum() <= 0)
         return;
     m_pending = std::clamp(double(bar->value()) / bar->maximum(), 0.0, 1.0);
-    m_saveTimer.start(int(savePause.count()), this);
-}
-
-void ArticleReadingPlace::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != m_saveTimer.timerId())
-        return Column::timerEvent(event);
-    m_saveTimer.stop();
-    save();
+    m_saveTimer.start(savePause);
 }
 
 void ArticleReadingPlace::save() {

@@ -5,8 +5,8 @@
 #include "library/article_engagement.h"
 #include "library/library_catalog.h"
 #include "library/reading_text.h"
+#include "platform/timers.h"
 
-#include <QBasicTimer>
 #include <QPointer>
 
 class QLineEdit;
@@ -85,9 +85,6 @@ public:
     /// Jumps to a mark of this material.
     void jump(const ReadingMark& mark);
 
-protected:
-    void timerEvent(QTimerEvent* event) override;
-
 private:
     Task<> visit();
     Task<> toggle();
@@ -120,7 +117,7 @@ private:
     bool m_autofocus = false;
     QList<ArticleMatch> m_matches;
     qsizetype m_current = 0;
-    QBasicTimer m_saveTimer;
+    platform::SingleShotTimer m_saveTimer{[this] { save(); }};
     std::optional<double> m_pending;
     engine::Completer<> m_visited;
 };

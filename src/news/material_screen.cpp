@@ -1,6 +1,7 @@
 #include "news/material_screen.h"
 
 #include "backend/api_exception.h"
+#include "backend/reader_access.h"
 #include "data/json.h"
 #include "data/text.h"
 #include "engine/ui/app_bar.h"
@@ -181,8 +182,7 @@ Task<> MaterialScreen::readLibrary(int generation) {
         if (!current(generation))
             co_return;
     }
-    const QString path = "material/" + QString::fromLatin1(QUrl::toPercentEncoding(m_options.id));
-    Json answer = co_await guarded(this, m_backend->readerRequest(HttpMethod::get, path));
+    Json answer = co_await guarded(this, readProtectedMaterial(*m_backend, m_options.id));
     if (!current(generation))
         co_return;
     std::shared_ptr<ReadingText> reading;

@@ -20,8 +20,10 @@ std::vector<Json> pageItems(const Json& page) {
 }
 
 bool isPublicationId(const QString& text) {
-    static const QRegularExpression pattern("^[0-9a-f]{8}-(?:[0-9a-f]{4}-){3}[0-9a-f]{12}$",
-                                            QRegularExpression::CaseInsensitiveOption);
+    // Anchored to the whole text: "$" alone would let a final line feed through.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern("[0-9a-f]{8}-(?:[0-9a-f]{4}-){3}[0-9a-f]{12}"),
+        QRegularExpression::CaseInsensitiveOption);
     return pattern.match(text).hasMatch();
 }
 

@@ -19,9 +19,7 @@ Task<> NewsConsent::readStored() {
     std::optional<QString> stored;
     try {
         stored = co_await guarded(this, platform::service<platform::SecureStore>().read(recordKey));
-    } catch (const engine::CancelledError&) {
-        throw;
-    } catch (...) {
+    } catch (const Error&) {
         // Unread counts as no consent, and nothing changed for the listeners.
         co_return;
     }
@@ -45,9 +43,8 @@ Task<bool> NewsConsent::setEnabled(bool value) {
     try {
         co_await guarded(this, platform::service<platform::SecureStore>().write(recordKey, text));
         stored = true;
-    } catch (const engine::CancelledError&) {
-        throw;
-    } catch (...) {
+    } catch (const Error&) {
+        // Not stored: the caller hears false and the opt-in stays off.
     }
     m_enabled = stored && value;
     m_saving = false;

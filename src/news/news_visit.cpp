@@ -15,7 +15,7 @@ platform::Clock::Monotonic monotonicNow() {
 
 NewsVisit::NewsVisit(std::shared_ptr<NewsReader> reader, QString id, StartTimer startTimer)
     : m_reader(std::move(reader)), m_id(std::move(id)),
-      m_startTimer(startTimer ? std::move(startTimer) : eventLoopTimer()) {}
+      m_startTimer(startTimer ? std::move(startTimer) : platformTimer()) {}
 
 NewsVisit::~NewsVisit() {
     *m_self = nullptr;

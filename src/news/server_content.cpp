@@ -45,7 +45,7 @@ bool ServerContent::unreachable(const std::exception_ptr& failure) {
 ServerContent::ServerContent(AppBackend& backend, QString path,
                              std::optional<PublicNewsCache> cache, StartTimer startTimer)
     : m_backend(&backend), m_path(std::move(path)), m_cache(std::move(cache)),
-      m_startTimer(startTimer ? std::move(startTimer) : eventLoopTimer()) {
+      m_startTimer(startTimer ? std::move(startTimer) : platformTimer()) {
     if (isNews()) {
         NewsConsent::instance().addListener(this, [this] { notifyListeners(); });
         attachReader();
@@ -261,9 +261,7 @@ Task<> ServerContent::load(bool moreNews, bool silent) {
         notifyListeners();
         endLoad(generation, silent);
         co_return;
-    } catch (const engine::CancelledError&) {
-        throw;
-    } catch (...) {
+    } catch (const Error&) {
         failure = std::current_exception();
     }
 

@@ -36,12 +36,7 @@ constexpr int cursorLimit = 512;
 
 /// Percent-encoded as one segment, or none for what could climb out of the path.
 std::optional<QString> segment(const QString& text, int limit) {
-    if (text.isEmpty() || text == "." || text == ".." || text.size() > limit)
-        return std::nullopt;
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control)
-            return std::nullopt;
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    return text.size() > limit ? std::nullopt : pathSegment(text);
 }
 
 QString statusText(const ShopReview& review) {

@@ -197,7 +197,6 @@ WorkoutJournalScreen::WorkoutJournalScreen(WorkoutJournal& journal,
 
 Task<> WorkoutJournalScreen::refresh() {
     const QPointer<WorkoutJournalScreen> self(this);
-    ++m_loads;
     std::optional<WorkoutSession> draft;
     bool unreadable = false;
     try {
@@ -263,6 +262,7 @@ Instant WorkoutJournalScreen::referenceTime() const {
 }
 
 void WorkoutJournalScreen::rebuild() {
+    const int build = ++m_builds;
     m_body->clear();
     if (m_loading) {
         m_body->add(new CircularProgressIndicator);
@@ -287,19 +287,17 @@ void WorkoutJournalScreen::rebuild() {
     if (shown == m_history.size())
         return;
     // The rest of a long history follows on later turns of the event loop.
-    const QPointer<WorkoutJournalScreen> self(this);
-    const int loads = m_loads;
-    auto next = std::make_shared<std::function<void(int)>>();
-    *next = [self, loads, next](int from) {
-        if (!self || self->m_loads != loads)
-            return;
-        const int until = std::min<int>(from + entryBatch, int(self->m_history.size()));
-        for (int i = from; i < until; ++i)
-            self->m_body->add(self->entry(self->m_history[i]));
-        if (until < self->m_history.size())
-            QTimer::singleShot(0, self, [next, until] { (*next)(until); });
-    };
-    QTimer::singleShot(0, this, [next, shown] { (*next)(shown); });
+    QTimer::singleShot(0, this, [this, shown, build] { appendEntries(shown, build); });
+}
+
+void WorkoutJournalScreen::appendEntries(int from, int build) {
+    if (build != m_builds)
+        return; // built again since: that build has batches of its own
+    const int until = std::min<int>(from + entryBatch, int(m_history.size()));
+    for (int i = from; i < until; ++i)
+        m_body->add(entry(m_history[i]));
+    if (until < m_history.size())
+        QTimer::singleShot(0, this, [this, until, build] { appendEntries(until, build); });
 }
 
 QWidget* WorkoutJournalScreen::header() {

@@ -33,6 +33,9 @@ private:
     using Operation = std::function<Task<>()>;
 
     void rebuild();
+    /// Adds the entries of a long history from `from` on, a batch at a time, while `build` is
+    /// the latest.
+    void appendEntries(int from, int build);
     QWidget* header();
     QWidget* progress();
     QWidget* historyHeader();
@@ -63,7 +66,8 @@ private:
     bool m_busy = false;
     bool m_loading = true;
     bool m_failed = false;
-    int m_loads = 0;
+    /// Raised at every rebuild.
+    int m_builds = 0;
 
     engine::Column* m_body;
 };

@@ -23,6 +23,8 @@ using namespace engine;
 
 namespace {
 
+using namespace std::chrono_literals;
+
 platform::Clock::Monotonic monotonicNow() {
     return platform::service<platform::Clock>().monotonic();
 }
@@ -57,8 +59,6 @@ WorkoutRest::WorkoutRest(WorkoutExercise exercise,
     add(m_left);
     m_bar = new LinearProgressIndicator(0.0);
     add(m_bar);
-    m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &WorkoutRest::tick);
     // Back in the foreground, the countdown catches up at once.
     connect(&Lifecycle::instance(), &Lifecycle::stateChanged, this, [this](LifecycleState state) {
         if (state == LifecycleState::resumed)
@@ -71,7 +71,6 @@ WorkoutRest::WorkoutRest(WorkoutExercise exercise,
     if (state.key != m_exercise.key() || !pause || state.seconds != *pause || !m_live) {
         state = {.key = m_exercise.key(), .seconds = pause.value_or(0)};
     } else if (state.startedAt) {
-        m_timer.start();
         tick();
     }
     refresh();
@@ -85,7 +84,7 @@ void WorkoutRest::start() {
                     .seconds = *pause,
                     .startedAt = monotonicNow(),
                     .remaining = *pause};
-    m_timer.start();
+    m_timer.start(1s);
     refresh();
 }
 
@@ -109,6 +108,8 @@ void WorkoutRest::tick() {
         state.startedAt.reset();
         if (LiveWorkout* live = LiveWorkout::of(this))
             spawn(live->signal(GymSignal::rest));
+    } else {
+        m_timer.start(1s);
     }
     state.remaining = std::max(left, 0);
     refresh();

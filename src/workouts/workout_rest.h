@@ -3,9 +3,8 @@
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
 #include "platform/clock.h"
+#include "platform/timers.h"
 #include "workouts/workout_models.h"
-
-#include <QTimer>
 
 #include <memory>
 
@@ -50,7 +49,8 @@ private:
     std::function<void(std::optional<int>)> m_onChanged;
     bool m_live;
     std::shared_ptr<PauseCountdown> m_countdown;
-    QTimer m_timer;
+    /// Fires once a second while a countdown runs.
+    platform::SingleShotTimer m_timer{[this] { tick(); }};
     engine::Button* m_edit;
     engine::Button* m_toggle;
     engine::Text* m_left;

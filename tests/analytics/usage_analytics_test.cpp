@@ -79,7 +79,9 @@ protected:
                 [this](Json body) -> Task<> {
                     bodies += encodeJson(body);
                     if (failSends)
-                        throw std::runtime_error("refused");
+                        throw Error("Сервер не принял статистику");
+                    if (faultySends)
+                        throw std::logic_error("a fault of the send");
                     return completedSend();
                 },
                 timers.starter());
@@ -121,6 +123,7 @@ protected:
     FakeTimers timers;
     QStringList bodies;
     bool failSends = false;
+    bool faultySends = false;
 
 private:
     std::unique_ptr<UsageAnalytics> m_analytics;
@@ -227,6 +230,16 @@ TEST_F(UsageAnalyticsTest, FailedDeliveriesBackOffUpToTwoMinutes) {
     analytics().openScreen(UsageScreen::profile);
     EXPECT_EQ(timers.running(), std::vector<std::chrono::milliseconds>{3s});
     EXPECT_EQ(bodies.size(), 7);
+}
+
+TEST_F(UsageAnalyticsTest, AFaultIsReportedInsteadOfBeingTakenForAFailedDelivery) {
+    start(true);
+    faultySends = true;
+    const ReportedFailures reported;
+    timers.fire();
+    drainEvents();
+    EXPECT_EQ(reported.messages, std::vector<QString>{"a fault of the send"});
+    EXPECT_EQ(storedNames().size(), 3);
 }
 
 TEST_F(UsageAnalyticsTest, InTheBackgroundNothingIsSent) {

@@ -50,6 +50,19 @@ TEST_F(StartUp, UnreadableStoreLeavesTheClientSignedOutWithAReason) {
     EXPECT_EQ(storedToken(), "abc");
 }
 
+TEST_F(StartUp, AReadGivenUpEndsTheStartWithoutAReason) {
+    store->records[sessionKey] = "abc";
+    std::optional<Completer<>> read = store->hold();
+    const auto started = backend.initialize();
+    drainEvents();
+    store->stopHolding();
+    read.reset();
+    EXPECT_TRUE(cancelled(started));
+    EXPECT_FALSE(backend.ready());
+    EXPECT_EQ(backend.reason(), std::nullopt);
+    EXPECT_THAT(service.paths(), IsEmpty());
+}
+
 TEST_F(StartUp, SignInDuringTheReadWins) {
     for (const bool readFails : {false, true}) {
         FakeBackend client;
@@ -170,6 +183,19 @@ TEST_F(Requests, ReaderRequestNeedsASession) {
                     testing::AllOf(testing::Property(&ApiException::error, "Войдите в аккаунт"),
                                    testing::Property(&ApiException::statusCode, 401))));
     EXPECT_THAT(service.paths(), IsEmpty());
+}
+
+TEST_F(Requests, AMaterialIdThatCannotStandAsOneSegmentIsNeverSent) {
+    backend.signIn("anna");
+    for (const QString& id : {QString(), QString("."), QString(".."), QString("a\nb")}) {
+        EXPECT_EQ(apiFailureOf(readProtectedMaterial(backend, id)),
+                  "Не удалось открыть материал: его адрес неверен")
+            << id.toStdString();
+    }
+    EXPECT_THAT(service.paths(), IsEmpty());
+    EXPECT_THAT(usage.errors, IsEmpty());
+    EXPECT_EQ(materialPath("..."), "material/...");
+    EXPECT_EQ(materialPath("a/.."), "material/a%2F..");
 }
 
 TEST_F(Requests, UsageEventsMustBeAcknowledged) {

@@ -51,4 +51,16 @@ QString apiFailureOf(const Task<T>& task) {
     return failureOf<ApiException>(task);
 }
 
+/// Whether the task ended with a cancellation. Another failure passes through and so fails the
+/// test.
+template <typename T>
+bool cancelled(const Task<T>& task) {
+    try {
+        await(task);
+    } catch (const CancelledError&) {
+        return true;
+    }
+    return false;
+}
+
 } // namespace veltram::test

@@ -1,5 +1,7 @@
 #include "analytics/usage_analytics.h"
 #include "backend/app_backend.h"
+#include "engine/runtime/async.h"
+#include "tests/backend/backend_test.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/test_service.h"
@@ -95,6 +97,14 @@ TEST_F(HttpTransport, OnlyASignedInPlaybackRequestCarriesThePlaybackHeader) {
         {{HttpMethod::get, "material/1%2Fplayback", nullptr, "abc"}, false},
         {{HttpMethod::get, "material/1/playback/2", nullptr, "abc"}, false},
         {{HttpMethod::get, "news/1/playback", nullptr, "abc"}, false},
+        // The path as the service reads it, dot segments resolved.
+        {{HttpMethod::get, "material/../playback", nullptr, "abc"}, false},
+        {{HttpMethod::get, "material/./playback", nullptr, "abc"}, false},
+        {{HttpMethod::get, "material//playback", nullptr, "abc"}, false},
+        {{HttpMethod::get, "material/%2E%2E/playback", nullptr, "abc"}, false},
+        {{HttpMethod::get, "material/%2e/playback", nullptr, "abc"}, false},
+        {{HttpMethod::get, "news/../material/1/playback", nullptr, "abc"}, true},
+        {{HttpMethod::get, "material/1/x/../playback", nullptr, "abc"}, true},
     };
     for (const auto& [request, sent] : cases) {
         outcomeOf(request);
@@ -203,6 +213,26 @@ TEST_F(HttpTransport, CallsRunSideBySide) {
     EXPECT_EQ(outcomeOf(200, json, "{}"), "{}");
     waiting.respond(200, json, R"({"n":1})");
     EXPECT_EQ(encodeJson(await(slow)), R"({"n":1})");
+}
+
+TEST_F(HttpTransport, ARequestGivenUpAtTheEndReachesItsAwaiterAsACancellation) {
+    const ScopedFakeSecureStore store;
+    service.hold("/v1/news");
+    service.hold("/v1/library");
+    RecordingAnalytics usage;
+    AppBackend backend(endpoint);
+    backend.setUsage(&usage);
+    const Task<Json> direct = AppBackend::httpTransport({.path = "news"}, endpoint);
+    const Task<Json> reading = backend.readPublic("news");
+    const Task<Json> asking = backend.request(HttpMethod::get, "library");
+    service.awaitCall(3);
+    // What the program does once its loop has ended: the client gives up what is under way.
+    engine::finishQueuedWork();
+    EXPECT_TRUE(cancelled(direct));
+    EXPECT_TRUE(cancelled(reading));
+    EXPECT_TRUE(cancelled(asking));
+    EXPECT_THAT(usage.errors, testing::IsEmpty());
+    EXPECT_EQ(backend.reason(), std::nullopt);
 }
 
 TEST_F(HttpTransport, CarriesASessionFromSignInThroughARestartToItsExpiry) {

@@ -211,6 +211,20 @@ TEST_F(SignOut, AlwaysSignsTheDeviceOutAndSaysWhatFailed) {
     EXPECT_THAT(usage.errors, IsEmpty());
 }
 
+TEST_F(SignOut, AConfirmationGivenUpIsNoFailure) {
+    backend.signIn("anna");
+    const Completer<Json> confirmation = service.hold("logout");
+    const auto signOut = backend.logout();
+    drainEvents();
+    ASSERT_THAT(service.paths(), ElementsAre("logout"));
+    // As the transport gives the request up when the program ends.
+    confirmation.fail(CancelledError());
+    EXPECT_TRUE(cancelled(signOut));
+    EXPECT_EQ(states.last(), "signed out");
+    EXPECT_EQ(storedToken(), std::nullopt);
+    EXPECT_THAT(usage.errors, IsEmpty());
+}
+
 TEST_F(SignOut, WhileSignedOutSendsNothing) {
     await(backend.logout());
     EXPECT_THAT(service.paths(), IsEmpty());

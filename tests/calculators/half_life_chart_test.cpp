@@ -2,6 +2,7 @@
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/theme.h"
+#include "tests/support/fake_timers.h"
 #include "tests/support/screens_test.h"
 #include "widgets/page_layout.h"
 
@@ -104,6 +105,14 @@ protected:
         settle();
     }
 
+    /// Taps a pan button and lets the pan run its course.
+    void panWith(const QString& button) {
+        tap(button);
+        timers->advance(HalfLifeChart::panDuration);
+        settle();
+    }
+
+    ScopedFakeTimers timers;
     QPointer<HalfLifeChart> chart;
 };
 
@@ -256,17 +265,24 @@ TEST_F(HalfLifeChartTest, ScrollsALongPlotAndStartsOverOnANewCalculation) {
     show(plot, {"Препарат 01"});
     EXPECT_EQ(canvas()->width(), 8750);
     ASSERT_GT(scrollBar()->maximum(), 0);
+    const int step = int(std::lround(
+        0.8 * qobject_cast<QScrollArea*>(visible("halfLifeChartViewport"))->viewport()->width()));
+    // The pan eases out: most of the way early, the rest as it ends.
     tap("halfLifeChartForward");
-    QTest::qWait(300);
-    const int offset = scrollBar()->value();
-    EXPECT_NEAR(
-        offset,
-        0.8 * qobject_cast<QScrollArea*>(visible("halfLifeChartViewport"))->viewport()->width(), 1);
-    tap("halfLifeChartBack");
-    QTest::qWait(300);
     EXPECT_EQ(scrollBar()->value(), 0);
-    tap("halfLifeChartForward");
-    QTest::qWait(300);
+    timers->advance(HalfLifeChart::panFrame);
+    EXPECT_GT(scrollBar()->value(), 0);
+    timers->advance(HalfLifeChart::panDuration / 2 - HalfLifeChart::panFrame);
+    EXPECT_GT(scrollBar()->value(), step / 2);
+    EXPECT_LT(scrollBar()->value(), step);
+    timers->advance(HalfLifeChart::panDuration / 2);
+    settle();
+    const int offset = scrollBar()->value();
+    EXPECT_EQ(offset, step);
+    EXPECT_TRUE(timers->pending().empty());
+    panWith("halfLifeChartBack");
+    EXPECT_EQ(scrollBar()->value(), 0);
+    panWith("halfLifeChartForward");
     tapAt(offset + 100);
     saveScreenshot("half_life_chart_scrolled", *window);
     const double day = chart->selection()->day;

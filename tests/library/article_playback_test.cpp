@@ -237,6 +237,13 @@ TEST_F(PlaybackRequest, AsksSignedInWithTheIdAsOneSegment) {
     ASSERT_EQ(backend.transport.requests.size(), 1u);
     EXPECT_EQ(backend.transport.requests[0].method, HttpMethod::get);
     EXPECT_TRUE(backend.transport.requests[0].body.is_null());
+
+    // An id that would leave its segment goes nowhere.
+    for (const QString& id : {QString(), QString("."), QString("..")}) {
+        EXPECT_EQ(failureOf<ApiException>(requestArticlePlayer(backend, id)),
+                  "Не удалось открыть материал: его адрес неверен");
+    }
+    EXPECT_EQ(backend.transport.requests.size(), 1u);
 }
 
 } // namespace

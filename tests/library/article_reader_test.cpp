@@ -7,6 +7,7 @@
 #include "library/reading_marks.h"
 #include "tests/support/await.h"
 #include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_timers.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 
@@ -100,6 +101,7 @@ protected:
     double stored(const QString& id = "m1") { return await(places.load()).position(id); }
 
     ScopedFakeSecureStore store;
+    ScopedFakeTimers timers;
     ReadingPlaceStore places{"acc-1"};
     ArticleVisit visit;
 };
@@ -111,10 +113,11 @@ TEST_F(ArticleReaderTest, SavesWhereTheUserStoppedAndReopensThere) {
     saveScreenshot("article_reader", *window);
 
     bar(reader)->setValue(bar(reader)->maximum() * 35 / 100);
-    QTest::qWait(150);
+    timers->advance(150ms);
     bar(reader)->setValue(bar(reader)->maximum() * 40 / 100);
-    EXPECT_EQ(stored(), 0.0); // still scrolling
-    QTest::qWait(500);
+    timers->advance(ArticleReadingPlace::savePause - 1ms);
+    EXPECT_EQ(stored(), 0.0); // the pause after the last scroll has not passed
+    timers->advance(1ms);
     await(places.load());
     EXPECT_NEAR(stored(), 0.4, 0.01);
 
@@ -127,7 +130,8 @@ TEST_F(ArticleReaderTest, SavesWhereTheUserStoppedAndReopensThere) {
     const int writes = personalWrites().value();
     reader = openReader();
     EXPECT_NEAR(double(bar(reader)->value()) / bar(reader)->maximum(), 0.5, 0.01);
-    QTest::qWait(500);
+    EXPECT_TRUE(timers->pending().empty());
+    timers->advance(ArticleReadingPlace::savePause);
     await(places.load());
     EXPECT_EQ(reader->pendingFraction(), std::nullopt);
     EXPECT_EQ(personalWrites().value(), writes); // the same material again: no visit either
@@ -390,7 +394,7 @@ TEST_F(ReadingMarksTest, APickedMarkMovesTheReader) {
     settle();
     EXPECT_EQ(visible("readingMarks"), nullptr);
     EXPECT_NEAR(double(bar(reader)->value()) / bar(reader)->maximum(), 0.7, 0.01);
-    QTest::qWait(500);
+    timers->advance(ArticleReadingPlace::savePause);
     await(places.load());
     EXPECT_NEAR(stored(), 0.7, 0.01); // a jump to a mark is saved
 }

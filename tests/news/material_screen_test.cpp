@@ -167,6 +167,19 @@ TEST_F(MaterialScreenTest, ALibraryIdIsSentAsOneEncodedSegment) {
     EXPECT_EQ(calls("/v1/shops"), 0);
 }
 
+TEST_F(MaterialScreenTest, ALibraryIdThatWouldLeaveItsSegmentIsRefusedUnsent) {
+    ASSERT_NO_FATAL_FAILURE(signIn("anna"));
+    for (const QString& id : {QString(), QString("."), QString("..")}) {
+        service.calls.clear();
+        MaterialScreen* screen = openMaterial({.id = id, .library = true});
+        ASSERT_TRUE(shown(screen));
+        EXPECT_EQ(screen->failure(), "Не удалось открыть материал: его адрес неверен");
+        for (const ServiceCall& call : service.calls)
+            EXPECT_FALSE(call.path().startsWith("/v1/material")) << call.target.toStdString();
+        TearDown();
+    }
+}
+
 TEST_F(MaterialScreenTest, OfflineTheSavedTextStandsInOrTheFailureIsShown) {
     struct Case {
         const char* name;

@@ -67,10 +67,14 @@ TEST_F(NewsArchiveTest, BrokenCursorsEndThePagingWithoutARequest) {
         const char* name;
         Json next;
     };
+    const QString withLineFeed = publicationId(19) + '\n';
     for (const Case& example :
          {Case{"not a uuid", "x/../shops"}, Case{"not the last id", Json(publicationId(3))},
-          Case{"a number", 5}}) {
+          Case{"a number", 5}, Case{"a final line feed", Json(withLineFeed)}}) {
         Json first = newsPage(0, 20, 100);
+        if (example.next == Json(withLineFeed))
+            first["items"][19]["id"] =
+                withLineFeed; // the last item's id, so only the form is wrong
         first["next"] = example.next;
         service.calls.clear();
         const NewsArchive archive = read(first);

@@ -2,6 +2,7 @@
 
 #include "data/browser_records.h"
 #include "data/identifiers.h"
+#include "news/news_archive.h"
 #include "news/news_visit.h"
 #include "tests/news/news_test.h"
 
@@ -20,6 +21,17 @@ protected:
     }
     void answerStats(Json items) { service.answer(feedbackPath, {{"items", std::move(items)}}); }
 };
+
+TEST(NewsReaderIds, OnlyAWholeUuidIsAPublicationId) {
+    const QString id = "0123abcd-0000-4000-8000-00000000beef";
+    EXPECT_TRUE(NewsReader::supported(id));
+    EXPECT_TRUE(NewsReader::supported(id.toUpper()));
+    for (const QString& other : {QString(), id + '\n', '\n' + id, id + "\r\n", id + ' ',
+                                 id.chopped(1), id + 'f', QString("../shops")}) {
+        EXPECT_FALSE(NewsReader::supported(other)) << other.toStdString();
+        EXPECT_FALSE(isPublicationId(other)) << other.toStdString();
+    }
+}
 
 TEST_F(NewsReaderTest, MarksBelongToTheScopeTheyWereMadeIn) {
     const auto signedOut = restored();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 
 namespace veltram::test {
 namespace {
+
+/// Set for the children of a test program, to the folder that stands in for the user's.
+constexpr auto isolatedHome = "VELTRAM_TEST_HOME";
 
 void isolateFromUser(const QTemporaryDir& home) {
     for (const char* name :
@@ -58,8 +62,14 @@ void keepGraphicsDriversLoaded() {
 int runTests(int& argc, char** argv,
              const std::function<std::unique_ptr<QCoreApplication>()>& createApplication) {
     testing::InitGoogleMock(&argc, argv);
-    const QTemporaryDir home;
-    isolateFromUser(home);
+    // A test's child that runs this program again (a death test) keeps its parent's folders: it
+    // may end without unwinding, and would leave a folder of its own behind.
+    std::optional<QTemporaryDir> home;
+    if (!qEnvironmentVariableIsSet(isolatedHome)) {
+        home.emplace();
+        isolateFromUser(*home);
+        qputenv(isolatedHome, QFile::encodeName(home->path()));
+    }
     const auto application = createApplication();
     engine::setFailureHandler([](const std::exception_ptr& failure) {
         ADD_FAILURE() << "Unhandled failure: " << engine::describeFailure(failure);

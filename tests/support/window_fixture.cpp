@@ -1,5 +1,6 @@
 #include "tests/support/window_fixture.h"
 
+#include "engine/runtime/async.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/page_route.h"
@@ -14,7 +15,9 @@ using namespace engine;
 
 void WindowFixture::TearDown() {
     window.reset();
-    drainEvents();
+    // What the screens left under way, such as a save on a worker and what it goes on to, ends
+    // while the derived fixture's folders and services are still there.
+    engine::settleQueuedWork();
     Lifecycle::instance().reset();
 }
 

@@ -9,7 +9,8 @@ namespace veltram::test {
 /// A test that drives one window the way a user does, without animations to wait for.
 class WindowFixture : public testing::Test {
 protected:
-    /// Closes the window before the members of derived fixtures go, which its screens may use.
+    /// Closes the window and lets the work it left end before the members of derived fixtures
+    /// go, which its screens and that work may use.
     void TearDown() override;
 
     /// Takes ownership and waits until the window is active and has had its first frame.

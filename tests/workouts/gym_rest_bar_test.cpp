@@ -6,6 +6,7 @@
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/text_field.h"
 #include "tests/support/await.h"
+#include "tests/support/fake_timers.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/gym_services.h"
@@ -149,13 +150,13 @@ protected:
         return text ? text->text() : QString();
     }
 
-    /// Moves the clock and waits for the next firing of the countdown's timer.
+    /// Moves the clock and the countdown's timer on by a second.
     void secondPasses() {
         clock->advance(1s);
-        const QString before = left();
-        ASSERT_TRUE(waitUntil([&] { return left() != before; }, 3s));
+        timers->advance(1s);
     }
 
+    ScopedFakeTimers timers;
     std::shared_ptr<PauseCountdown> countdown = std::make_shared<PauseCountdown>();
     WorkoutRest* rest = nullptr;
     std::vector<std::optional<int>> changes;
@@ -167,12 +168,16 @@ TEST_F(WorkoutRestTest, APauseCountsDownByTheClockAndSignalsOnce) {
     click(visible("pauseToggle"));
     EXPECT_EQ(left(), "Осталось 3 с");
     EXPECT_TRUE(static_cast<Text*>(visible("pauseLeft"))->textStyle().tabularFigures);
-    secondPasses();
+    timers->advance(999ms);
+    EXPECT_EQ(left(), "Осталось 3 с");
+    clock->advance(1s);
+    timers->advance(1ms);
     EXPECT_EQ(left(), "Осталось 2 с");
     // A firing that comes late skips what it missed.
     clock->advance(1s);
     secondPasses();
     EXPECT_EQ(left(), "Пауза закончилась");
+    EXPECT_TRUE(timers->pending().empty());
     drainEvents();
     EXPECT_EQ(impacts, std::vector<int>{1});
     EXPECT_TRUE(findText(*window, "Начать паузу"));

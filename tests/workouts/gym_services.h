@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/async.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
@@ -17,6 +18,11 @@ struct GymServices {
             co_return;
         };
     }
+    /// What the test left under way, such as a draft the editor was still writing and the
+    /// journal operations queued behind it, ends while the folder and the services are there: a
+    /// write that came after would make the folder again.
+    ~GymServices() { engine::settleQueuedWork(); }
+    Q_DISABLE_COPY_MOVE(GymServices)
 
     TemporaryAppPaths paths;
     ScopedRecordScope scope;

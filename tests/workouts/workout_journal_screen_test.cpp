@@ -123,6 +123,25 @@ TEST_F(WorkoutJournalScreenTest, DeletingAWorkoutCanBeUndoneAndRepeatingOpensThe
     EXPECT_NE(draft->id(), newest.id());
 }
 
+TEST_F(WorkoutJournalScreenTest, ALongHistoryShowsEveryEntryOnceAfterEachRebuild) {
+    const Instant now = platform::now();
+    for (int day = 1; day <= 45; ++day)
+        finished("День " + QString::number(day), now - day * 24h,
+                 {exercise("Присед", {doneSet(90, 5)})});
+    openJournal();
+    // The first 40 at once, the rest on a later turn.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return entries() == 45; }));
+
+    // Deleting rebuilds the page while busy, after the load and once idle again.
+    click(visible("deleteEntry"));
+    settle();
+    click(visible("dialogConfirm"));
+    waitIdle();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return entries() >= 44; }));
+    settle();
+    EXPECT_EQ(entries(), 44);
+}
+
 TEST_F(WorkoutJournalScreenTest, TheDetailShowsTotalsRecordsAndComparison) {
     const Instant now = platform::now();
     finished("Грудь", now - 72h, {exercise("Жим штанги лёжа", {doneSet(60, 8)})});
