@@ -1,9 +1,11 @@
 // The card of one exercise of the workout editor.
 
+#include "athlete/gym/exercise_card.h"
+
 #include "athlete/gym/workout_editor_dialogs.h"
-#include "athlete/gym/workout_editor_screen.h"
 #include "athlete/gym/workout_guide_button.h"
 #include "athlete/gym/workout_muscle_figures.h"
+#include "athlete/gym/workout_rest.h"
 #include "athlete/gym/workout_seams.h"
 #include "athlete/gym/workout_sides.h"
 #include "engine/ui/accessibility.h"
@@ -382,7 +384,7 @@ SetRow::SetRow(ExerciseCardHost& host, int index, int row)
 
 void SetRow::display(const WorkoutExercise& exercise) {
     const WorkoutSet& set = exercise.sets()[m_row];
-    const QString text = WorkoutEditorScreen::setLabel(set, exercise.kind());
+    const QString text = exerciseCardSetLabel(set, exercise.kind());
     const QString name = setName(exercise, m_row);
     const QString shown = name + '\n' + text + '\n' + QString::number(set.done())
                           + QString::number(set.warmup()) + QString::number(set.rir().value_or(-1));
