@@ -1,5 +1,6 @@
 // The card of one exercise of the workout editor.
 
+#include "workouts/exercise_card.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/list_tile.h"
@@ -14,6 +15,7 @@
 #include "workouts/workout_guide_button.h"
 #include "workouts/workout_muscle_figures.h"
 #include "workouts/workout_muscles.h"
+#include "workouts/workout_rest.h"
 #include "workouts/workout_seams.h"
 #include "workouts/workout_sides.h"
 
@@ -382,7 +384,7 @@ SetRow::SetRow(ExerciseCardHost& host, int index, int row)
 
 void SetRow::display(const WorkoutExercise& exercise) {
     const WorkoutSet& set = exercise.sets()[m_row];
-    const QString text = WorkoutEditorScreen::setLabel(set, exercise.kind());
+    const QString text = exerciseCardSetLabel(set, exercise.kind());
     const QString name = setName(exercise, m_row);
     const QString shown = name + '\n' + text + '\n' + QString::number(set.done())
                           + QString::number(set.warmup()) + QString::number(set.rir().value_or(-1));

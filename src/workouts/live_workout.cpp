@@ -5,7 +5,6 @@
 #include "engine/ui/frame_scheduler.h"
 #include "platform/clock.h"
 #include "workouts/workout_rules.h"
-#include "workouts/workout_statistics.h"
 
 namespace veltram {
 
@@ -14,10 +13,6 @@ using engine::Navigator;
 namespace {
 
 struct LiveWorkoutKey : engine::AttachmentKey<QPointer<LiveWorkout>> {};
-
-bool setsOpen(const QList<WorkoutSet>& sets) {
-    return std::ranges::any_of(sets, [](const WorkoutSet& set) { return !set.done(); });
-}
 
 /// The settings record as stored: compact, "seconds" before "vibrate".
 QString settingsText(int seconds, bool vibrate) {
@@ -28,51 +23,6 @@ QString settingsText(int seconds, bool vibrate) {
 }
 
 } // namespace
-
-bool hasWorkLeft(const WorkoutExercise& exercise) {
-    if (exercise.sets().isEmpty() && exercise.partnerSets().isEmpty())
-        return true;
-    return setsOpen(exercise.sets()) || setsOpen(exercise.partnerSets());
-}
-
-int firstWithWorkLeft(const QList<WorkoutExercise>& exercises) {
-    for (qsizetype i = 0; i < exercises.size(); ++i) {
-        if (hasWorkLeft(exercises[i]))
-            return int(i);
-    }
-    return -1;
-}
-
-namespace {
-
-/// The record the workout, taken as finished now, sets for the exercise key.
-std::optional<ExerciseRecord> recordFor(const WorkoutSession& workout, const QString& key,
-                                        const QList<WorkoutSession>& history) {
-    const WorkoutSession finished =
-        workout.copyWith({.finishedAt = std::max(platform::now(), workout.startedAt())});
-    for (const ExerciseRecord& record : workoutRecords(finished, history)) {
-        if (record.exercise.key() == key)
-            return record;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-bool newGymRecord(const WorkoutSession& before, const WorkoutSession& after, qsizetype index,
-                  const QList<WorkoutSession>& history, bool partialHistory) {
-    if (partialHistory || history.isEmpty() || before.partnerTurn() || index < 0
-        || index >= after.exercises().size())
-        return false;
-    const QString key = after.exercises()[index].key();
-    const auto recordAfter = recordFor(after, key, history);
-    if (!recordAfter)
-        return false;
-    const auto recordBefore = recordFor(before, key, history);
-    if (!recordBefore || recordBefore->metric != recordAfter->metric)
-        return true;
-    return recordAfter->value > recordBefore->value;
-}
 
 LiveWorkout::LiveWorkout(WorkoutJournal& journal)
     : m_journal(journal), m_restKey(browserRecordKey(restRecordName)) {}

@@ -3,6 +3,7 @@
 #include "engine/runtime/notifier.h"
 #include "engine/runtime/task.h"
 #include "engine/ui/navigator.h"
+#include "workouts/live_workout_rules.h"
 #include "workouts/workout_journal.h"
 #include "workouts/workout_views.h"
 
@@ -17,32 +18,11 @@ namespace veltram {
 /// The haptic signals of a workout, from the lightest impact to the heaviest.
 enum class GymSignal { set, rest, record };
 
-/// One step of the editor's undo history.
-struct WorkoutUndoEntry {
-    /// The rest deadline when the change was made.
-    std::optional<Instant> deadline;
-    /// The draft before the change.
-    WorkoutSession draft;
-    /// The expanded exercise before the change, -1 for none.
-    int index = -1;
-};
-
 struct ResumeFinishPair {
     ResumeFinish callback;
     /// The draft the callback belongs to.
     QString sessionId;
 };
-
-/// Whether an exercise still has work: no sets at all, or one of its own or partner sets open.
-bool hasWorkLeft(const WorkoutExercise& exercise);
-
-/// The first exercise with work left, or -1.
-int firstWithWorkLeft(const QList<WorkoutExercise>& exercises);
-
-/// Whether the set just completed at `index` gives a personal record: `after` beats the history
-/// where `before` did not, or in another way.
-bool newGymRecord(const WorkoutSession& before, const WorkoutSession& after, qsizetype index,
-                  const QList<WorkoutSession>& history, bool partialHistory);
 
 /// What the application knows of the workout being recorded while the user moves around: the
 /// draft as the journal or the open editor last gave it, the editor's expanded exercise, focus
@@ -54,7 +34,7 @@ class LiveWorkout : public engine::ChangeNotifier {
 public:
     /// The rest settings' record, under the record scope of the moment of construction.
     static constexpr auto restRecordName = "veltram.gym.rest.v1";
-    static constexpr int maxUndo = 12;
+    static constexpr int maxUndo = maxWorkoutUndo;
     static constexpr int defaultRestSeconds = 90;
 
     explicit LiveWorkout(WorkoutJournal& journal = platform::service<WorkoutJournal>());
