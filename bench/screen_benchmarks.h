@@ -25,6 +25,13 @@ public:
         return 0;
     }
 
+    /// The same with a reporter of the caller's, which may print more at the end.
+    int run(benchmark::BenchmarkReporter& reporter) {
+        benchmark::Initialize(&m_argc, m_argv);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        return 0;
+    }
+
 private:
     /// The platform is chosen when the application is made, so this comes first.
     static int& offScreen(int& argc) {

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "workouts/workout_files.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace veltram {
@@ -30,10 +31,12 @@ inline WorkoutSession generateWorkout(int number) {
         .copyWith({.finishedAt = start + std::chrono::minutes(75)});
 }
 
-/// Written without the journal, which would wait for the disk 2,000 times.
-inline void generateJournal(const QString& folder) {
+/// Written without the journal, which would wait for the disk 2,000 times. Whatever the folder
+/// held before goes.
+inline void generateJournal(const QString& folder, int count = workoutCount) {
+    QDir(folder).removeRecursively();
     platform::createPrivateFolder(folder);
-    for (int number = 0; number < workoutCount; ++number) {
+    for (int number = 0; number < count; ++number) {
         const WorkoutSession workout = generateWorkout(number);
         QFile file(folder + '/' + WorkoutFiles::recordName(workout.id()));
         if (!file.open(QFile::WriteOnly) || file.write(encodeJsonUtf8(workout.toJson())) < 0)

@@ -38,8 +38,10 @@ function(veltram_app_library name)
     set_target_properties(${name} PROPERTIES
         PREFIX "" OUTPUT_NAME app SUFFIX .so LIBRARY_OUTPUT_DIRECTORY "${arg_FOLDER}")
     target_link_libraries(${name} PRIVATE veltram_view ${arg_LIBRARIES})
-    # A missing symbol must fail the build, not the start.
-    target_link_options(${name} PRIVATE $<$<PLATFORM_ID:Linux>:LINKER:--no-undefined>)
+    # A missing symbol must fail the build, not the start. Only the entry is exported.
+    target_link_options(${name} PRIVATE $<$<PLATFORM_ID:Linux>:LINKER:--no-undefined
+        LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/app_module.map>)
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/app_module.map")
 endfunction()
 
 # veltram_test(<name> [GUI | XVFB] SOURCES ... LIBRARIES ...)

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 #include <map>
 #include <optional>
 
@@ -25,6 +28,12 @@ public:
         bool operator==(const Listing&) const = default;
     };
 
+    /// A listing in the bytes that a store keeps and a channel sends: UTF-8 keys and values.
+    struct Utf8Listing {
+        std::vector<std::pair<QByteArray, QByteArray>> records;
+        QList<QByteArray> damaged;
+    };
+
     virtual ~SecureStore() = default;
 
     virtual Task<std::optional<QString>> read(QString key) = 0;
@@ -33,6 +42,18 @@ public:
     virtual Task<> remove(QString key) = 0;
     /// Every record whose key begins with `prefix`, under its whole key.
     virtual Task<Listing> list(QString prefix) = 0;
+    /// The same listing, in key order, for whoever sends it on. A store that keeps UTF-8 gives
+    /// it without turning every text into UTF-16 and back; by default `list` is converted.
+    virtual Task<Utf8Listing> listUtf8(QString prefix) {
+        const Listing listing = co_await list(std::move(prefix));
+        Utf8Listing converted;
+        converted.records.reserve(listing.records.size());
+        for (const auto& [key, value] : listing.records)
+            converted.records.emplace_back(key.toUtf8(), value.toUtf8());
+        for (const QString& key : listing.damaged)
+            converted.damaged.append(key.toUtf8());
+        co_return converted;
+    }
 };
 
 } // namespace veltram::platform

@@ -1,6 +1,7 @@
 #include "engine/ui/scroll_view.h"
 
 #include <QEvent>
+#include <QStyle>
 
 namespace veltram::engine {
 
@@ -9,6 +10,7 @@ ScrollView::ScrollView(QWidget* content, QWidget* parent) : QScrollArea(parent) 
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
+    followStyle();
     setWidget(content);
     content->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
@@ -25,6 +27,19 @@ QSize ScrollView::sizeHint() const {
 int ScrollView::heightForWidth(int width) const {
     const int wanted = widget()->heightForWidth(width);
     return wanted >= 0 ? wanted : sizeHint().height();
+}
+
+void ScrollView::followStyle() {
+    // A bar that lies over the content leaves its width alone: shown as needed, Qt would still
+    // measure the content again without the bar's width, and lay a long text out for nothing.
+    const bool over = style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this);
+    setVerticalScrollBarPolicy(over ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+}
+
+void ScrollView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange)
+        followStyle();
+    QScrollArea::changeEvent(event);
 }
 
 bool ScrollView::viewportEvent(QEvent* event) {

@@ -15,7 +15,11 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+
+private:
+    void followStyle();
 };
 
 } // namespace veltram::engine

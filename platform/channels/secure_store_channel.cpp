@@ -1,5 +1,8 @@
 #include "platform/channels/secure_store_channel.h"
 
+#include <QStringDecoder>
+#include <QtEndian>
+
 namespace veltram::platform {
 namespace {
 
@@ -7,6 +10,83 @@ using engine::MethodCall;
 using engine::Value;
 
 constexpr auto channelName = "veltram/secure_storage";
+
+/// A listing crosses as one run of bytes, as the store keeps its texts: the number of records,
+/// each key and value, the number of damaged keys and each of them, every text its UTF-8 after
+/// its length, all numbers 32-bit little-endian. A map of values would be copied and converted
+/// text by text on each side.
+QByteArray packListing(const SecureStore::Utf8Listing& listing) {
+    qsizetype size = 8;
+    for (const auto& [key, value] : listing.records)
+        size += 8 + key.size() + value.size();
+    for (const QByteArray& key : listing.damaged)
+        size += 4 + key.size();
+    QByteArray packed;
+    packed.reserve(size);
+    const auto number = [&packed](qsizetype value) {
+        const auto little = qToLittleEndian(quint32(value));
+        packed.append(reinterpret_cast<const char*>(&little), sizeof little);
+    };
+    const auto text = [&](const QByteArray& bytes) {
+        number(bytes.size());
+        packed.append(bytes);
+    };
+    number(qsizetype(listing.records.size()));
+    for (const auto& [key, value] : listing.records) {
+        text(key);
+        text(value);
+    }
+    number(listing.damaged.size());
+    for (const QByteArray& key : listing.damaged)
+        text(key);
+    return packed;
+}
+
+class ListingReader {
+public:
+    explicit ListingReader(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    quint32 number() { return qFromLittleEndian<quint32>(take(sizeof(quint32)).data()); }
+
+    /// Strict: a key that is no UTF-8 would name another record.
+    QString text() {
+        const QByteArrayView bytes = take(number());
+        QString decoded = m_decoder(bytes);
+        if (m_decoder.hasError())
+            Value::failMalformed();
+        return decoded;
+    }
+
+    bool atEnd() const { return m_offset == m_bytes.size(); }
+
+private:
+    QByteArrayView take(qsizetype count) {
+        if (count > m_bytes.size() - m_offset)
+            Value::failMalformed();
+        return m_bytes.sliced(std::exchange(m_offset, m_offset + count), count);
+    }
+
+    QByteArrayView m_bytes;
+    qsizetype m_offset = 0;
+    // A leading U+FEFF is part of a text, not a mark to drop.
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                       | QStringDecoder::Flag::ConvertInitialBom};
+};
+
+SecureStore::Listing unpackListing(QByteArrayView packed) {
+    ListingReader reader(packed);
+    SecureStore::Listing listing;
+    // The records come in key order, so each goes at the end.
+    for (quint32 left = reader.number(); left > 0; --left) {
+        QString key = reader.text();
+        listing.records.emplace_hint(listing.records.end(), std::move(key), reader.text());
+    }
+    for (quint32 left = reader.number(); left > 0; --left)
+        listing.damaged.append(reader.text());
+    if (!reader.atEnd())
+        Value::failMalformed();
+    return listing;
+}
 
 Task<Value> answer(SecureStore* store, MethodCall call) {
     const Value& arguments = call.arguments;
@@ -23,15 +103,8 @@ Task<Value> answer(SecureStore* store, MethodCall call) {
         co_return Value();
     }
     if (call.method == "list") {
-        // A map from key to text as ever, where a record that cannot be read has none.
-        const SecureStore::Listing listing = co_await store->list(arguments.as<QString>());
-        Value::Map entries;
-        entries.reserve(listing.records.size() + listing.damaged.size());
-        for (const auto& [key, value] : listing.records)
-            entries.push_back({key, value});
-        for (const QString& key : listing.damaged)
-            entries.push_back({key, Value()});
-        co_return entries;
+        const SecureStore::Utf8Listing listing = co_await store->listUtf8(arguments.as<QString>());
+        co_return packListing(listing);
     }
     throw MissingPluginError();
 }
@@ -58,17 +131,8 @@ Task<> ChannelSecureStore::remove(QString key) {
 }
 
 Task<SecureStore::Listing> ChannelSecureStore::list(QString prefix) {
-    const Value entries = co_await m_channel.invokeMethod("list", prefix);
-    Listing listing;
-    // The records come in the order of the map they were taken from, so each goes at the end.
-    for (const auto& [key, value] : entries.as<Value::Map>()) {
-        if (value.isNull())
-            listing.damaged.append(key.as<QString>());
-        else
-            listing.records.emplace_hint(listing.records.end(), key.as<QString>(),
-                                         value.as<QString>());
-    }
-    co_return listing;
+    const Value packed = co_await m_channel.invokeMethod("list", prefix);
+    co_return unpackListing(packed.as<QByteArray>());
 }
 
 void serveSecureStore(engine::BinaryMessenger& messenger, SecureStore& store) {

@@ -158,4 +158,8 @@ Task<SecureStore::Listing> EncryptedStore::list(QString prefix) {
     return run([prefix](RecordDatabase& records) { return records.list(prefix); });
 }
 
+Task<SecureStore::Utf8Listing> EncryptedStore::listUtf8(QString prefix) {
+    return run([prefix](RecordDatabase& records) { return records.listUtf8(prefix); });
+}
+
 } // namespace veltram::platform

@@ -122,19 +122,28 @@ void RecordDatabase::remove(const QString& name) {
 }
 
 SecureStore::Listing RecordDatabase::list(const QString& prefix) {
+    const SecureStore::Utf8Listing kept = listUtf8(prefix);
+    SecureStore::Listing listing;
+    for (const auto& [name, value] : kept.records)
+        listing.records.emplace_hint(listing.records.end(), textOf(name), textOf(value));
+    for (const QByteArray& name : kept.damaged)
+        listing.damaged.append(textOf(name));
+    return listing;
+}
+
+SecureStore::Utf8Listing RecordDatabase::listUtf8(const QString& prefix) {
     const QByteArray first = prefix.toUtf8();
     const QByteArray last = first + beyondText;
     const RecordCipher& cipher = m_cipher.value();
-    SecureStore::Listing listing;
-    QByteArray value;
+    SecureStore::Utf8Listing listing;
     m_sqlite.forEachRow("SELECT name, sealed FROM records WHERE name >= ? AND name < ?",
                         {first, last}, [&](const Sqlite::Cursor& row) {
                             const QByteArrayView name = row.column(0);
+                            QByteArray value;
                             if (cipher.open(name, row.column(1), value))
-                                listing.records.emplace_hint(listing.records.end(), textOf(name),
-                                                             textOf(value));
+                                listing.records.emplace_back(name.toByteArray(), std::move(value));
                             else
-                                listing.damaged.append(textOf(name));
+                                listing.damaged.append(name.toByteArray());
                         });
     return listing;
 }

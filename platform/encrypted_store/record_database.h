@@ -34,6 +34,8 @@ public:
     void remove(const QString& name);
     /// A record that cannot be unsealed is named apart.
     SecureStore::Listing list(const QString& prefix);
+    /// The same, as the names and values are kept.
+    SecureStore::Utf8Listing listUtf8(const QString& prefix);
 
 private:
     QString unseal(QByteArrayView name, QByteArrayView sealed) const;

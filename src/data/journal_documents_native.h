@@ -39,6 +39,9 @@ public:
         });
     }
 
+    /// Where a file of the journal is, for work that reads many of them on workers at once.
+    QString pathOf(const QString& name) const;
+
     /// Replaces the file atomically. Does not create the folder: write inside `exclusive`.
     Task<> write(QString name, QString text) const;
     /// Fails when the file does not exist.
@@ -74,7 +77,6 @@ public:
 private:
     static Task<std::unique_ptr<platform::FileLock>> lockFolder(QString folder);
 
-    QString pathOf(const QString& name) const;
     Task<> change(QString name, std::function<void(const QString& path)> apply) const;
 
     QString m_folder;

@@ -32,12 +32,22 @@ public:
         adopt(content);
     }
 
+    /// Once placed, the height at the width it was given: measured at its natural width, a page
+    /// narrower than that would lay a long text out at a width it never gets.
+    QSize sizeHint() const override {
+        if (m_placedWidth <= 0)
+            return Box::sizeHint();
+        return {naturalWidth(), heightForWidth(m_placedWidth)};
+    }
+
 protected:
     int naturalWidth() const override { return m_maxWidth + 2 * widestPageInset; }
 
     int arrange(const LayoutPass& pass) const override {
         if (!m_content)
             return 0;
+        if (pass.isPlacing())
+            m_placedWidth = pass.width();
         const QMargins insets = pageInsets(pass.width());
         const int room = std::max(0, pass.width() - insets.left() - insets.right());
         const int width = std::min(room, m_maxWidth);
@@ -52,6 +62,7 @@ private:
     QPointer<QWidget> m_content;
     int m_maxWidth;
     bool m_centered;
+    mutable int m_placedWidth = 0;
 };
 
 const TextStyle& titleStyle(int width) {

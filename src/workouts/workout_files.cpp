@@ -5,11 +5,16 @@
 #include "workouts/workout_rules.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace veltram {
 namespace {
 
-constexpr qsizetype readsInFlight = 8;
+/// The history is read on every refresh of many screens: a few workers do it, each taking a
+/// share of the files, and leave the rest of the machine to the user.
+constexpr qsizetype readers = 2;
 
 WorkoutSession decodeRecord(const Json& json, const QString& fileName) {
     const auto record = WorkoutSession::fromJson(json);
@@ -19,7 +24,140 @@ WorkoutSession decodeRecord(const Json& json, const QString& fileName) {
     return record;
 }
 
+/// Finds the start and the end of a record among the members of its outermost object, and stops
+/// reading once it has both, which the journal writes before the exercises.
+class OrderScan final {
+public:
+    using Number = Json::number_integer_t;
+    using Unsigned = Json::number_unsigned_t;
+    using Real = Json::number_float_t;
+    using Text = Json::string_t;
+
+    std::optional<WorkoutOrder> order() const {
+        if (!m_start || m_failed)
+            return std::nullopt;
+        return WorkoutOrder(*m_start, m_end);
+    }
+
+    bool null() { return value(); }
+    bool boolean(bool) { return value(); }
+    bool number_integer(Number) { return value(); }
+    bool number_unsigned(Unsigned) { return value(); }
+    bool number_float(Real, const Text&) { return value(); }
+    bool binary(Json::binary_t&) { return value(); }
+
+    bool string(Text& text) {
+        if (m_depth == 1 && (m_member == "startedAt" || m_member == "finishedAt")) {
+            QStringDecoder decoder(QStringDecoder::Utf8);
+            const QString written = decoder(QByteArrayView(text.data(), qsizetype(text.size())));
+            const auto at = Instant::fromIso8601(written);
+            (m_member == "startedAt" ? m_start : m_end) = at;
+            // Whatever does not read plainly is decoded whole, where it fails or finds its place.
+            m_failed = !at || decoder.hasError();
+            if (m_failed)
+                return false;
+        }
+        m_member.clear();
+        return !(m_start && m_end);
+    }
+
+    bool start_object(std::size_t) { return enter(); }
+    bool start_array(std::size_t) { return enter(); }
+    bool end_object() { return leave(); }
+    bool end_array() { return leave(); }
+
+    bool key(Text& name) {
+        if (m_depth == 1)
+            m_member = name;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        m_failed = true;
+        return false;
+    }
+
+private:
+    bool value() {
+        m_member.clear();
+        return true;
+    }
+
+    bool enter() {
+        m_member.clear();
+        return ++m_depth <= 64;
+    }
+
+    bool leave() {
+        --m_depth;
+        return true;
+    }
+
+    int m_depth = 0;
+    bool m_failed = false;
+    Text m_member;
+    std::optional<Instant> m_start;
+    std::optional<Instant> m_end;
+};
+
+std::optional<WorkoutOrder> scanOrder(const QByteArray& content) {
+    OrderScan scan;
+    Json::sax_parse(content.begin(), content.end(), &scan);
+    return scan.order();
+}
+
+RecordText readText(const QString& path, const QString& name) {
+    RecordText text{.fileName = name};
+    try {
+        text.content = platform::readFile(path);
+    } catch (const Error&) {
+        text.failure = std::current_exception();
+    }
+    if (text.content)
+        text.order = scanOrder(*text.content);
+    return text;
+}
+
+ArchivedWorkout decodeText(const RecordText& text) {
+    ArchivedWorkout read{.fileName = text.fileName, .failure = text.failure};
+    if (!text.content)
+        return read;
+    try {
+        read.session = decodeRecord(decodeJson(*text.content), text.fileName);
+    } catch (const Error&) {
+        read.failure = std::current_exception();
+    }
+    return read;
+}
+
+/// `work` of every index below `count`, shared out among the readers, in index order.
+template <typename T, typename Work>
+Task<QList<T>> onReaders(qsizetype count, Work work) {
+    std::vector<T> results(count);
+    std::vector<Task<>> shares;
+    const qsizetype share = std::max<qsizetype>(1, (count + readers - 1) / readers);
+    for (qsizetype first = 0; first < count; first += share) {
+        const qsizetype end = std::min(count, first + share);
+        shares.push_back(engine::runInBackground([&results, &work, first, end] {
+            for (qsizetype index = first; index < end; ++index)
+                results[index] = work(index);
+        }));
+    }
+    for (const Task<>& running : shares)
+        co_await running;
+    co_return QList<T>(std::make_move_iterator(results.begin()),
+                       std::make_move_iterator(results.end()));
+}
+
 } // namespace
+
+WorkoutOrder orderOf(const WorkoutSession& session) {
+    return {session.startedAt(), session.finishedAt()};
+}
+
+void sortNewestFirst(QList<WorkoutSession>& sessions) {
+    std::ranges::sort(sessions, std::greater(), orderOf);
+}
 
 QString WorkoutFiles::recordName(const QString& id) {
     return "session-" + contentKey(id) + ".json";
@@ -73,16 +211,47 @@ Task<ArchivedWorkout> WorkoutFiles::tryReadArchived(QString name) const {
 }
 
 Task<QList<ArchivedWorkout>> WorkoutFiles::tryReadAll(QStringList names) const {
-    QList<ArchivedWorkout> all;
-    all.reserve(names.size());
-    while (all.size() < names.size()) {
-        std::vector<Task<ArchivedWorkout>> batch;
-        for (const QString& name : names.mid(all.size(), readsInFlight))
-            batch.push_back(tryReadArchived(name));
-        for (const auto& read : batch)
-            all.append(co_await read);
-    }
-    co_return all;
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(m_documents.pathOf(name));
+    co_return co_await onReaders<ArchivedWorkout>(names.size(), [&](qsizetype index) {
+        RecordText text = readText(paths[index], names[index]);
+        return decodeText(text);
+    });
+}
+
+Task<QList<ArchivedWorkout>>
+WorkoutFiles::tryReadKnown(QList<std::pair<QString, WorkoutSession>> known) const {
+    QStringList paths;
+    for (const auto& [name, session] : known)
+        paths.append(m_documents.pathOf(name));
+    co_return co_await onReaders<ArchivedWorkout>(known.size(), [&](qsizetype index) {
+        const auto& [name, session] = known[index];
+        RecordText text = readText(paths[index], name);
+        if (text.content && recordName(session.id()) == name
+            && *text.content == encodeJsonUtf8(session.toJson())) {
+            try {
+                workout_rules::validateArchive(session);
+                return ArchivedWorkout{.fileName = name, .session = session};
+            } catch (const Error&) {
+                // Decoded, the file gives the failure its own reading gives.
+            }
+        }
+        return decodeText(text);
+    });
+}
+
+Task<QList<RecordText>> WorkoutFiles::readTexts(QStringList names) const {
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(m_documents.pathOf(name));
+    co_return co_await onReaders<RecordText>(
+        names.size(), [&](qsizetype index) { return readText(paths[index], names[index]); });
+}
+
+Task<QList<ArchivedWorkout>> WorkoutFiles::decodeAll(QList<RecordText> texts) {
+    co_return co_await onReaders<ArchivedWorkout>(
+        texts.size(), [&](qsizetype index) { return decodeText(texts[index]); });
 }
 
 Task<> WorkoutFiles::writeRecord(const WorkoutSession& record) const {

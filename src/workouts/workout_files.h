@@ -21,6 +21,28 @@ struct ArchivedWorkout {
     std::exception_ptr failure;
 };
 
+/// How the history orders workouts: by start, then by end, newest first.
+using WorkoutOrder = std::pair<Instant, std::optional<Instant>>;
+WorkoutOrder orderOf(const WorkoutSession& session);
+void sortNewestFirst(QList<WorkoutSession>& sessions);
+
+/// A finished workout's file as read, before it is decoded.
+struct RecordText {
+    QString fileName;
+    /// None when the file was gone or could not be read.
+    std::optional<QByteArray> content;
+    std::exception_ptr failure;
+    /// The start and the end the file names, found without decoding the whole of it: none when it
+    /// names no start in the plain form the journal writes.
+    std::optional<WorkoutOrder> order;
+};
+
+/// A history read in two steps: the files not decoded yet and the outcomes of those that are.
+struct PendingWorkouts {
+    QList<RecordText> texts;
+    QList<ArchivedWorkout> decoded;
+};
+
 /// The workout journal's folder under the record scope that was current when this was made: the
 /// names and contents of its files. Only WorkoutJournal uses it. It must outlive its operations.
 class WorkoutFiles {
@@ -41,8 +63,16 @@ public:
     /// Fails for a missing file as for a damaged one.
     Task<WorkoutSession> readArchived(QString name) const;
     Task<ArchivedWorkout> tryReadArchived(QString name) const;
-    /// In the order of the names, a few files at a time.
+    /// In the order of the names, read and decoded by a few workers, each taking a share.
     Task<QList<ArchivedWorkout>> tryReadAll(QStringList names) const;
+    /// Reads the files named beside each workout. One that holds exactly that workout's text,
+    /// when it may be stored, gives that very workout without being decoded.
+    Task<QList<ArchivedWorkout>>
+    tryReadKnown(QList<std::pair<QString, WorkoutSession>> known) const;
+    /// The files' contents and the order each names, in the order of the names, without decoding.
+    Task<QList<RecordText>> readTexts(QStringList names) const;
+    /// Decodes what `readTexts` gave, in its order, on the same few workers.
+    static Task<QList<ArchivedWorkout>> decodeAll(QList<RecordText> texts);
     Task<> writeRecord(const WorkoutSession& record) const;
 
 private:

@@ -191,15 +191,16 @@ void checkUnchanged(const WorkoutsById& expected, const QList<ArchivedWorkout>& 
     }
 }
 
-/// Checks all of `next` and gives those that are new or differ.
+/// Checks those of `next` that are new or differ, and gives them. One that is the same record as
+/// the stored one it replaces passed the same checks when the stored one was read.
 QList<WorkoutSession> recordsToWrite(const WorkoutsById& expected, const WorkoutsById& next,
                                      const std::optional<StoredDraft>& draft) {
     QList<WorkoutSession> records;
     for (const auto& [id, session] : next) {
-        workout_rules::validateArchive(session);
         const auto known = expected.find(id);
         if (known != expected.end() && isSameRecord(known->second, session))
             continue;
+        workout_rules::validateArchive(session);
         if (draft && draft->session.id() == id)
             throw StateError("Завершите или отмените начатую тренировку");
         records.append(session);
@@ -213,14 +214,15 @@ Task<> replaceRecords(Journal /*journal*/, WorkoutFiles files, WorkoutsById expe
     if (listed.size() != std::ssize(expected))
         throw StateError(historyChanged);
 
-    QStringList expectedNames;
+    QList<std::pair<QString, WorkoutSession>> known;
     QStringList removedNames;
     for (const auto& [id, session] : expected) {
-        expectedNames.append(WorkoutFiles::recordName(id));
+        known.append({WorkoutFiles::recordName(id), session});
         if (!next.contains(id))
-            removedNames.append(expectedNames.last());
+            removedNames.append(known.last().first);
     }
-    const QList<ArchivedWorkout> stored = co_await files.tryReadAll(expectedNames);
+    // A stored file that holds the expected text is not decoded again.
+    const QList<ArchivedWorkout> stored = co_await files.tryReadKnown(known);
     co_await engine::runInBackground([&] { checkUnchanged(expected, stored); });
     const auto draft = co_await files.readDraft();
     const QList<WorkoutSession> records =
@@ -230,6 +232,21 @@ Task<> replaceRecords(Journal /*journal*/, WorkoutFiles files, WorkoutsById expe
         co_await files.writeRecord(record);
     for (const QString& name : removedNames)
         co_await files.documents().remove(name);
+}
+
+/// A file that is gone since the listing counts too: whoever relies on a complete history, as
+/// sync does, must not go on with one that lacks it.
+WorkoutHistory historyOf(const QList<ArchivedWorkout>& records) {
+    WorkoutHistory history;
+    history.sessions.reserve(records.size());
+    for (const ArchivedWorkout& record : records) {
+        if (record.session)
+            history.sessions.append(*record.session);
+        else
+            ++history.unreadable;
+    }
+    sortNewestFirst(history.sessions);
+    return history;
 }
 
 Task<QList<ArchivedWorkout>> readAllRecords(WorkoutFiles files) {
@@ -317,20 +334,52 @@ Task<WorkoutSession> WorkoutJournal::updateCompleted(WorkoutSession read, Workou
 
 Task<WorkoutHistory> WorkoutJournal::readHistory() {
     const WorkoutFiles files;
-    const QList<ArchivedWorkout> records = co_await readAllRecords(files);
-    WorkoutHistory history;
-    // A file that is gone since the listing counts too: whoever relies on a complete history,
-    // as sync does, must not go on with one that lacks it.
-    for (const ArchivedWorkout& record : records) {
-        if (record.session)
-            history.sessions.append(*record.session);
-        else
-            ++history.unreadable;
+    co_return historyOf(co_await readAllRecords(files));
+}
+
+Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
+    const WorkoutFiles files;
+    const QStringList names = co_await files.recordNames();
+    QList<RecordText> texts = co_await files.readTexts(names);
+
+    // What names no start plainly is decoded now, so that it finds its place.
+    auto pending = std::make_shared<PendingWorkouts>();
+    QList<RecordText> placed;
+    QList<RecordText> unplaced;
+    for (RecordText& text : texts)
+        (text.order ? placed : unplaced).append(std::move(text));
+    std::ranges::stable_sort(placed, std::greater(),
+                             [](const RecordText& text) { return *text.order; });
+    pending->decoded = co_await WorkoutFiles::decodeAll(unplaced);
+
+    // The newest are decoded until `count` of them read: a damaged one makes room for the next.
+    qsizetype taken = 0;
+    for (int sound = 0; sound < count && taken < placed.size();) {
+        const qsizetype more = std::min<qsizetype>(count - sound, placed.size() - taken);
+        const QList<ArchivedWorkout> newest =
+            co_await WorkoutFiles::decodeAll(placed.mid(taken, more));
+        taken += more;
+        sound += int(std::ranges::count_if(
+            newest, [](const ArchivedWorkout& read) { return read.session.has_value(); }));
+        pending->decoded.append(newest);
     }
-    std::ranges::sort(history.sessions, std::greater(), [](const WorkoutSession& session) {
-        return std::pair(session.startedAt(), session.finishedAt());
-    });
-    co_return history;
+    pending->texts = placed.mid(taken);
+
+    HistoryStart start{.rest = pending};
+    for (const ArchivedWorkout& read : pending->decoded) {
+        if (read.session)
+            start.newest.append(*read.session);
+    }
+    sortNewestFirst(start.newest);
+    start.newest = start.newest.first(std::min<qsizetype>(count, start.newest.size()));
+    co_return start;
+}
+
+Task<WorkoutHistory> WorkoutJournal::readHistoryRest(HistoryStart start) {
+    const std::shared_ptr<const PendingWorkouts> pending = start.rest;
+    QList<ArchivedWorkout> records = pending->decoded;
+    records.append(co_await WorkoutFiles::decodeAll(pending->texts));
+    co_return historyOf(records);
 }
 
 Task<> WorkoutJournal::deleteEntry(WorkoutSession session) {

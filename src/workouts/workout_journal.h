@@ -21,6 +21,18 @@ struct WorkoutHistory {
 
 using WorkoutsById = std::map<QString, WorkoutSession>;
 
+struct PendingWorkouts;
+
+/// The first step of reading the history, for a screen that shows its first rows at once.
+struct HistoryStart {
+    /// The newest workouts, newest first, as the whole history begins. Only a file that names
+    /// another start than its record has could put them out of place; the whole history has the
+    /// last word.
+    QList<WorkoutSession> newest;
+    /// What the second step decodes.
+    std::shared_ptr<const PendingWorkouts> rest;
+};
+
 /// The user's workouts: at most one open workout, the draft, and any number of finished ones.
 ///
 /// The application has one, `platform::service<WorkoutJournal>()`, made at its first use; a test
@@ -58,6 +70,11 @@ public:
     /// Reads every finished workout anew, off the UI thread. A file that cannot be read, or that
     /// is gone by the time it is read, is counted and left out.
     Task<WorkoutHistory> readHistory();
+    /// The history in two steps: this reads every file but decodes only the newest `count`
+    /// workouts, by the start each file names; `readHistoryRest` decodes the others and gives
+    /// what `readHistory` would have given.
+    Task<HistoryStart> readHistoryStart(int count);
+    static Task<WorkoutHistory> readHistoryRest(HistoryStart start);
 
     /// Removes the draft or the finished workout, provided it is stored exactly as given.
     Task<> deleteEntry(WorkoutSession session);

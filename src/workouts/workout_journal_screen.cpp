@@ -6,6 +6,7 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/dialog_route.h"
+#include "engine/ui/frame_scheduler.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
@@ -231,7 +232,20 @@ Task<> WorkoutJournalScreen::refresh() {
     std::optional<QString> message;
     QStringList damaged;
     try {
-        const WorkoutHistory read = co_await journal.readHistory();
+        HistoryStart start = co_await journal.readHistoryStart(firstEntries);
+        if (self && self->m_loading) {
+            // The first rows show while the rest is decoded; what needs the whole history waits.
+            self->m_draft = draft;
+            self->m_history = start.newest;
+            self->m_whole = false;
+            self->m_loading = false;
+            self->m_failed = false;
+            self->rebuild();
+            co_await endOfFrame();
+            if (!self)
+                co_return;
+        }
+        const WorkoutHistory read = co_await WorkoutJournal::readHistoryRest(std::move(start));
         history = read.sessions;
         if (read.unreadable > 0 && self) {
             message = "Не удалось прочитать записей: " + QString::number(read.unreadable)
@@ -252,6 +266,7 @@ Task<> WorkoutJournalScreen::refresh() {
         self->m_review.reset();
     else
         self->m_review = WorkoutReview::from(history, platform::now());
+    self->m_whole = true;
     self->m_loading = false;
     self->m_failed = false;
     self->rebuild();
@@ -262,7 +277,7 @@ Instant WorkoutJournalScreen::referenceTime() const {
 }
 
 void WorkoutJournalScreen::rebuild() {
-    const int build = ++m_builds;
+    ++m_builds;
     m_body->clear();
     if (m_loading) {
         m_body->add(new CircularProgressIndicator);
@@ -281,23 +296,22 @@ void WorkoutJournalScreen::rebuild() {
         return;
     }
     m_body->add(header());
-    const int shown = std::min<int>(firstEntries, int(m_history.size()));
-    for (int i = 0; i < shown; ++i)
-        m_body->add(entry(m_history[i]));
-    if (shown == m_history.size())
-        return;
-    // The rest of a long history follows on later turns of the event loop.
-    QTimer::singleShot(0, this, [this, shown, build] { appendEntries(shown, build); });
+    addEntries(0);
 }
 
-void WorkoutJournalScreen::appendEntries(int from, int build) {
-    if (build != m_builds)
-        return; // built again since: that build has batches of its own
-    const int until = std::min<int>(from + entryBatch, int(m_history.size()));
+void WorkoutJournalScreen::addEntries(int from) {
+    const int until =
+        std::min<int>(from + (from == 0 ? firstEntries : entryBatch), int(m_history.size()));
     for (int i = from; i < until; ++i)
         m_body->add(entry(m_history[i]));
-    if (until < m_history.size())
-        QTimer::singleShot(0, this, [this, until, build] { appendEntries(until, build); });
+    if (until == m_history.size())
+        return;
+    // The rest of a long history follows on later turns of the event loop, unless the page is
+    // built anew meanwhile.
+    QTimer::singleShot(0, this, [this, until, builds = m_builds] {
+        if (m_builds == builds)
+            addEntries(until);
+    });
 }
 
 QWidget* WorkoutJournalScreen::header() {
@@ -308,7 +322,7 @@ QWidget* WorkoutJournalScreen::header() {
             button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
         return button;
     };
-    const bool idle = !m_busy;
+    const bool idle = this->idle();
 
     auto* card = new Column({}, {.spacing = 10});
     auto* title = new Row({}, {.spacing = 10});
@@ -405,7 +419,7 @@ QWidget* WorkoutJournalScreen::header() {
 QWidget* WorkoutJournalScreen::progress() {
     auto* column = new Column({}, {.spacing = 8});
     column->add(new Text("Прогресс", textTheme().titleMedium));
-    const bool idle = !m_busy;
+    const bool idle = this->idle();
     const bool stacked = width() > 0 && width() < int(324 * textScaler().factor());
     Flex* row =
         stacked ? static_cast<Flex*>(new Column({}, {.spacing = 8})) : new Row({}, {.spacing = 8});
@@ -482,7 +496,7 @@ QWidget* WorkoutJournalScreen::historyHeader() {
                                         "История тренировок"));
         });
         share->setObjectName("shareHistory");
-        share->setEnabled(!m_busy);
+        share->setEnabled(idle());
         column->add(share);
     }
     if (!m_message && m_history.isEmpty())
@@ -503,7 +517,7 @@ QWidget* WorkoutJournalScreen::damagedAside(const QString& label, const QString&
     auto* aside =
         new TextButton(label, [this] { spawn(action([this] { return setDamagedAside(); })); });
     aside->setObjectName("setDamagedAside");
-    aside->setEnabled(!m_busy);
+    aside->setEnabled(idle());
     column->add(new Text(note, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
     column->add(aside);
     return column;
@@ -519,23 +533,23 @@ QWidget* WorkoutJournalScreen::entry(const WorkoutSession& workout) {
                                            + " кг\nПодходов: " + QString::number(totals.sets)
                                            + " · повторений: " + QString::number(totals.reps),
                                .onTap = [this, workout] {
-                                   if (!m_busy)
+                                   if (idle())
                                        spawn(details(workout));
                                }});
     tile->setObjectName("entryTile");
-    tile->setEnabled(!m_busy);
+    tile->setEnabled(idle());
     row->add(expanded(tile));
     auto* remove = new IconButton(Icons::close, "Удалить тренировку", [this, workout, date] {
         spawn(action([this, workout, date] { return confirmDelete(workout, date); }));
     });
     remove->setObjectName("deleteEntry");
-    remove->setEnabled(!m_busy);
+    remove->setEnabled(idle());
     row->add(remove);
     return new SurfaceCard(row, QMargins(4, 2, 4, 2));
 }
 
 Task<> WorkoutJournalScreen::action(Operation operation) {
-    if (m_busy)
+    if (!idle())
         co_return;
     m_busy = true;
     rebuild();

@@ -25,7 +25,8 @@ public:
                                   std::function<QWidget*()> programsPage = {},
                                   std::optional<QDate> chosenDay = {});
 
-    bool busy() const { return m_busy; }
+    /// While an action runs, or only the first rows of the history are read, nothing starts.
+    bool busy() const { return !idle(); }
     /// Finishes when the load started last has been applied.
     Task<> refresh();
 
@@ -33,9 +34,10 @@ private:
     using Operation = std::function<Task<>()>;
 
     void rebuild();
-    /// Adds the entries of a long history from `from` on, a batch at a time, while `build` is
-    /// the latest.
-    void appendEntries(int from, int build);
+    /// The entries from `from` on, the first screenful at once and the rest in later turns.
+    void addEntries(int from);
+    /// Actions wait for the whole history, and for one another.
+    bool idle() const { return !m_busy && m_whole; }
     QWidget* header();
     QWidget* progress();
     QWidget* historyHeader();
@@ -66,7 +68,10 @@ private:
     bool m_busy = false;
     bool m_loading = true;
     bool m_failed = false;
-    /// Raised at every rebuild.
+    /// False while only the first rows of the history are read.
+    bool m_whole = true;
+    int m_loads = 0;
+    /// Counts the builds of the page, so that a batch of entries goes only into its own.
     int m_builds = 0;
 
     engine::Column* m_body;

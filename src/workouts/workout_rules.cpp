@@ -27,6 +27,10 @@ QList<WorkoutSet> doneSets(QList<WorkoutSet> sets) {
 } // namespace
 
 bool isSameRecord(const WorkoutSession& first, const WorkoutSession& second) {
+    // A copy of a record is the same record, whose text need not be written twice to know it.
+    if (!first.identity().owner_before(second.identity())
+        && !second.identity().owner_before(first.identity()))
+        return true;
     return encodeJsonUtf8(first.toJson()) == encodeJsonUtf8(second.toJson());
 }
 

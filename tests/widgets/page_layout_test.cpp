@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QScrollBar>
 
+#include <set>
+
 namespace veltram {
 namespace {
 
@@ -63,6 +65,47 @@ TEST(PageLayoutTest, ScrollsToTheEndOfWrappedTextAndLetsTheWindowShrink) {
     window.setWidth(240);
     page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
     EXPECT_EQ(rectIn(window, last), QRect(16 + 15, 300 - 28 - 15 - 10, 240 - 2 * 31, 10));
+}
+
+/// Content as tall as a long text, which notes every width it is measured at.
+class WidthProbe : public QWidget {
+public:
+    WidthProbe() {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        asked.insert(width);
+        return 20'000'000 / std::max(width, 1);
+    }
+
+    mutable std::set<int> asked;
+};
+
+TEST(PageLayoutTest, LongContentIsMeasuredOnlyAtTheWidthItIsGiven) {
+    // A scroll bar that appears must not make the page measure its content without the bar's
+    // width, nor may a hint measure it at the page's natural width: each is a layout of a long
+    // text for nothing.
+    for (const int width : {1280, 600, 599, 380}) {
+        SCOPED_TRACE(width);
+        auto* probe = new WidthProbe;
+        TestWindow window(new PageLayout(probe, 660, Qt::AlignHCenter, new QScrollBar),
+                          {width, 400});
+        window.setWidth(width);
+        probe->asked.clear();
+
+        window.resize(width, 500);
+        probe->updateGeometry();
+        test::drainEvents();
+        window.resize(width, 300);
+        test::drainEvents();
+
+        EXPECT_EQ(probe->asked, std::set<int>{probe->width()});
+        EXPECT_GT(probe->height(), 300);
+    }
 }
 
 TEST(PageHeadingTest, TitleAndSubtitleSizesFollowWidthAndTextScale) {

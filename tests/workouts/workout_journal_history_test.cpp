@@ -26,6 +26,47 @@ TEST_F(WorkoutJournalTest, HistoryIsNewestFirstByStartThenByFinish) {
     EXPECT_EQ(historyText(), textOf(newestFirst));
 }
 
+TEST_F(WorkoutJournalTest, HistoryReadInTwoStepsBeginsWithTheNewestAndEndsTheSame) {
+    // Stored in no order, a record written with spaces and its members in another order, one
+    // with its start in another form, and damaged files that name the newest starts or none:
+    // the first step must still give the history's beginning.
+    QList<WorkoutSession> stored;
+    for (int day = 0; day < 30; ++day) {
+        const QString start =
+            QString("2025-03-%1T10:00Z").arg((day * 7) % 30 + 1, 2, 10, QChar('0'));
+        stored << put(
+            finishedWorkout(start).copyWith({.finishedAt = instant(start) + (day % 3 + 1) * 1h}));
+    }
+    const WorkoutSession spaced = finishedWorkout("2025-04-02T10:00Z");
+    const Json written = spaced.toJson();
+    Json reordered = Json::object();
+    reordered["exercises"] = written["exercises"];
+    for (const auto& [key, value] : written.items())
+        reordered[key] = value;
+    putFile(fileNameOf(spaced), QByteArray::fromStdString(reordered.dump(2)));
+    const WorkoutSession shortForm = finishedWorkout("2025-04-03T10:00Z");
+    putFile(fileNameOf(shortForm),
+            textOf(shortForm).replace("2025-04-03T10:00:00.000Z", "2025-04-03T10:00Z").toUtf8());
+    for (const char* damaged :
+         {R"({"startedAt":"2025-05-02T10:00:00.000Z","finishedAt":"2025-05-02T11:00:00.000Z",)",
+          R"({"startedAt":"2025-05-01T10:00:00.000Z"})", R"({"title":"x",)"})
+        putFile(fileNameOf(workout()), damaged);
+
+    const WorkoutHistory whole = await(journal->readHistory());
+    ASSERT_EQ(whole.sessions.size(), 32);
+    EXPECT_EQ(whole.unreadable, 3);
+    EXPECT_EQ(textOf(whole.sessions.first(2)), textOf(QList{shortForm, spaced}));
+    for (const int count : {0, 1, 3, 20, 40}) {
+        const HistoryStart start = await(journal->readHistoryStart(count));
+        EXPECT_EQ(textOf(start.newest),
+                  textOf(whole.sessions.first(std::min<qsizetype>(count, whole.sessions.size()))))
+            << count;
+        const WorkoutHistory rest = await(WorkoutJournal::readHistoryRest(start));
+        EXPECT_EQ(textOf(rest.sessions), textOf(whole.sessions)) << count;
+        EXPECT_EQ(rest.unreadable, whole.unreadable) << count;
+    }
+}
+
 TEST_F(WorkoutJournalTest, HistoryIgnoresFilesWithOtherNames) {
     const QString digits(64, 'a');
     for (const QString& name :

@@ -182,6 +182,48 @@ TEST_F(WorkoutJournalScreenTest, TheDetailShowsTotalsRecordsAndComparison) {
     ASSERT_TRUE(opened);
 }
 
+/// Notes every history entry as it is made, and whether it could be opened then.
+class EntryLog : public QObject {
+public:
+    EntryLog() { QCoreApplication::instance()->installEventFilter(this); }
+
+    QStringList ids;
+    QList<bool> enabled;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ChildAdded)
+            return false;
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->objectName().startsWith("entry_")) {
+            ids.append(child->objectName().mid(6));
+            enabled.append(child->findChild<QWidget*>("entryTile")->isEnabled());
+        }
+        return false;
+    }
+};
+
+TEST_F(WorkoutJournalScreenTest, TheFirstRowsAreTheBeginningOfTheHistoryThatFollows) {
+    const Instant now = platform::now();
+    for (int day = 1; day <= 60; ++day)
+        finished("День " + QString::number(day), now - std::chrono::hours(24 * ((day * 7) % 61)),
+                 {exercise("Присед", {doneSet(90, 5)})});
+    QStringList history;
+    for (const WorkoutSession& session : await(journal->readHistory()).sessions)
+        history.append(session.id());
+
+    const EntryLog log;
+    openJournal();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return entries() == 60; }));
+
+    // Forty rows while the rest is read, which cannot be opened yet; then the whole history.
+    ASSERT_EQ(log.ids.size(), 100);
+    EXPECT_EQ(log.ids.first(40), history.first(40));
+    EXPECT_EQ(log.ids.mid(40), history);
+    EXPECT_EQ(log.enabled.first(40), QList<bool>(40, false));
+    EXPECT_EQ(log.enabled.mid(40), QList<bool>(60, true));
+}
+
 TEST_F(WorkoutJournalScreenTest, ADamagedFileIsCountedAndCanBeSetAside) {
     const Instant now = platform::now();
     finished("Ноги", now - 24h, {exercise("Присед", {doneSet(90, 5)})});

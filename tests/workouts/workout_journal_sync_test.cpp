@@ -71,6 +71,26 @@ TEST_F(WorkoutJournalSyncTest, WritesNothingUnlessEveryCheckPasses) {
     }
 }
 
+TEST_F(WorkoutJournalSyncTest, AnUnchangedJournalIsNotWrittenAgain) {
+    // A record stored in another form is still the same record.
+    const WorkoutSession spaced = finishedWorkout("2025-02-04T10:00Z");
+    putFile(fileNameOf(spaced), QByteArray::fromStdString(spaced.toJson().dump(2)));
+    const auto before = files();
+    const QList<WorkoutSession> read = await(journal->readHistory()).sessions;
+    ASSERT_EQ(read.size(), 3);
+
+    // Both the very values read and equal ones decoded apart.
+    const QList<WorkoutSession> copies{WorkoutSession::fromJson(first.toJson()),
+                                       WorkoutSession::fromJson(second.toJson()),
+                                       WorkoutSession::fromJson(spaced.toJson())};
+    await(sync(read, read));
+    await(sync(read, copies));
+    await(sync(copies, read));
+
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(personalChanges(), 0);
+}
+
 TEST_F(WorkoutJournalSyncTest, GoesOnOnceDamagedFilesAreRemoved) {
     putFile(fileNameOf(second), "{");
     putFile("draft.json", "{");

@@ -35,6 +35,44 @@ TEST(SecureStoreChannel, CarriesRecordsAndFailures) {
     EXPECT_EQ(failureOf<PlatformError>(store.write("b", "3")), "Хранилище недоступно");
 }
 
+TEST(SecureStoreChannel, ListsEveryTextAsItIsAndRefusesAMalformedListing) {
+    test::FakeSecureStore served;
+    const engine::MessengerPair ends;
+    serveSecureStore(*ends.host, served);
+    ChannelSecureStore store(*ends.app);
+    // A leading byte order mark, a character beyond the first plane, a NUL and a long value.
+    const QString mark = QString(QChar(0xFEFF)) + "метка";
+    const QString beyond = QString::fromUtf8("\xF0\x9F\x8F\x8B");
+    const QString nul = QString("a") + QChar(0) + "b";
+    const QString longText(70'000, QChar(u'ж'));
+    served.records = {{"k." + beyond, mark},
+                      {"k.nul", nul},
+                      {"k.long", longText},
+                      {"k.", ""},
+                      {"k." + mark, "?"}};
+    served.damaged = {"k." + mark};
+    const SecureStore::Listing listing = await(store.list("k."));
+    EXPECT_THAT(listing.records, ElementsAre(Pair("k.", ""), Pair("k.long", longText),
+                                             Pair("k.nul", nul), Pair("k." + beyond, mark)));
+    EXPECT_THAT(listing.damaged, ElementsAre("k." + mark));
+
+    // What the other end sends is checked: cut short, longer than said, or not UTF-8.
+    for (const QByteArray& answer :
+         {QByteArray::fromHex("01000000"), QByteArray::fromHex("000000000000000000"),
+          QByteArray::fromHex("01000000"
+                              "01000000"
+                              "ff"
+                              "00000000"
+                              "00000000")}) {
+        const engine::MessengerPair raw;
+        engine::MethodChannel(*raw.host, "veltram/secure_storage")
+            .setMethodCallHandler(
+                [answer](const engine::MethodCall&) -> engine::Value { return answer; });
+        ChannelSecureStore broken(*raw.app);
+        EXPECT_THROW(await(broken.list("k.")), FormatError) << answer.toHex().constData();
+    }
+}
+
 TEST(ShareChannel, CarriesTheWholeRequestAndEveryOutcome) {
     test::FakeShare served;
     const engine::MessengerPair ends;
