@@ -1,5 +1,7 @@
 #include "backend/news_archive.h"
 
+#include "engine/runtime/text_checks.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -20,9 +22,9 @@ std::vector<Json> pageItems(const Json& page) {
 }
 
 bool isPublicationId(const QString& text) {
-    static const QRegularExpression pattern("^[0-9a-f]{8}-(?:[0-9a-f]{4}-){3}[0-9a-f]{12}$",
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(text).hasMatch();
+    static const engine::WholeTextPattern pattern("[0-9a-f]{8}-(?:[0-9a-f]{4}-){3}[0-9a-f]{12}",
+                                                  QRegularExpression::CaseInsensitiveOption);
+    return pattern.matches(text);
 }
 
 Task<NewsArchive> NewsArchive::read(AppBackend* backend, Json firstPage,

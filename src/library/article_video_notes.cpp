@@ -1,5 +1,6 @@
 #include "library/article_video_notes.h"
 
+#include "engine/runtime/text_checks.h"
 #include "library/article_playback.h"
 
 #include "backend/service_origin.h"
@@ -42,10 +43,10 @@ engine::TaskOf<F> queued(const QString& key, F operation) {
 } // namespace
 
 QList<VideoChapter> videoChapters(const QString& text) {
-    static const QRegularExpression cue(
-        QStringLiteral("^(?:[-–—•*]\\s*|[0-9]{1,3}[.)]\\s+)?(?:[\\[(]\\s*)?"
+    static const engine::WholeTextPattern cue(
+        QStringLiteral("(?:[-–—•*]\\s*|[0-9]{1,3}[.)]\\s+)?(?:[\\[(]\\s*)?"
                        "(?:([0-9]{1,2}):([0-5][0-9])|([0-9]{1,3})):([0-5][0-9])(?!:[0-9])"
-                       "(?:[\\])]\\s*|\\s*[-–—|:]\\s*|\\s+|$)(.*)$"));
+                       "(?:[\\])]\\s*|\\s*[-–—|:]\\s*|\\s+|\\z)(.*)"));
     static const QRegularExpression separator(QStringLiteral("^[-–—|:]\\s*"));
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
     std::map<qint64, QString> titles;

@@ -181,6 +181,7 @@ TEST_F(UsageAnalyticsTest, ExtendedEventsNeedTheExtendedConsentAndAValidTarget) 
     analytics().recordError("network");
     ASSERT_TRUE(await(analytics().setExtendedEnabled(true)));
     analytics().articleRead(material.toUpper());
+    analytics().articleRead(material + "\n");
     analytics().recordError("disk");
     analytics().articleRead(material);
     analytics().videoComplete(material);
@@ -330,6 +331,11 @@ TEST_F(UsageAnalyticsTest, TheStoredQueueIsRestoredWithWhatIsValid) {
         {"no record", {}, false, false, {}},
         {"not JSON", "{", false, false, {}},
         {"no installation", R"({"enabled":true})", false, false, {}},
+        {"an installation id with a final line feed",
+         R"({"enabled":true,"installation":"000102030405060708090a0b0c0d0e0f\n"})",
+         false,
+         false,
+         {}},
         {"consent off keeps nothing",
          "{\"enabled\":false,\"extended\":true," + installation + ",\"pending\":["
              + event('a', R"("name":"session_open")") + "]}",

@@ -1,6 +1,7 @@
 #include "athlete/gym/workout_set_dialog.h"
 
 #include "athlete/gym/workout_editor_dialogs.h"
+#include "engine/runtime/text_checks.h"
 
 #include "data/numbers.h"
 #include "engine/ui/alert_dialog.h"
@@ -17,7 +18,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScreen>
 
 namespace veltram {
@@ -29,9 +29,9 @@ namespace {
 constexpr auto positiveWeight = "Введите положительный вес";
 
 bool isZeroText(const QString& text, bool decimal) {
-    static const QRegularExpression zeroDecimal(R"(^0*([.,]0*)?$)");
-    static const QRegularExpression zeroWhole("^0+$");
-    return text.contains('0') && (decimal ? zeroDecimal : zeroWhole).match(text).hasMatch();
+    static const engine::WholeTextPattern zeroDecimal("0*(?:[.,]0*)?");
+    static const engine::WholeTextPattern zeroWhole("0+");
+    return text.contains('0') && (decimal ? zeroDecimal : zeroWhole).matches(text);
 }
 
 /// "12,5" from a weight, "" for exactly 0.
