@@ -431,9 +431,11 @@ Task<bool> UsageAnalytics::change(bool value, bool extended) {
             throw;
         } catch (...) {
         }
-        if (!stored) {
-            // A withdrawal must hold at the next start too: without the record nothing is
-            // collected. The caller still hears that the change was not stored.
+        if (!stored && !extended) {
+            // A withdrawal of all collection must hold at the next start too: without the record
+            // nothing is collected. The caller still hears that the change was not stored. The
+            // extended consent alone takes nothing else with it: the basic consent and the
+            // installation id stay, and the next write of the state carries the withdrawal.
             try {
                 co_await guarded(this,
                                  platform::service<platform::SecureStore>().remove(recordKey));
