@@ -2,11 +2,18 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace veltram::engine {
 namespace {
 
 bool pairAt(QStringView text, qsizetype at) {
     return at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate();
+}
+
+/// Whether the character that ends at `end` takes two units.
+bool pairBefore(QStringView text, qsizetype end) {
+    return end >= 2 && pairAt(text, end - 2);
 }
 
 } // namespace
@@ -40,6 +47,25 @@ QStringView leadingCharacters(QStringView text, qsizetype count) {
     for (; at < text.size() && count > 0; --count)
         at += pairAt(text, at) ? 2 : 1;
     return text.first(at);
+}
+
+QString withinCharacters(QString text, qsizetype& cursor, qsizetype limit) {
+    qsizetype excess = characterCount(text) - limit;
+    if (excess <= 0)
+        return text;
+    cursor = std::clamp<qsizetype>(cursor, 0, text.size());
+    // A cursor inside a pair cuts from the pair's end.
+    if (cursor > 0 && cursor < text.size() && pairAt(text, cursor - 1))
+        ++cursor;
+    qsizetype start = cursor;
+    for (; excess > 0 && start > 0; --excess)
+        start -= pairBefore(text, start) ? 2 : 1;
+    text.remove(start, cursor - start);
+    cursor = start;
+    if (excess > 0)
+        text.truncate(leadingCharacters(text, limit).size());
+    cursor = std::min(cursor, text.size());
+    return text;
 }
 
 } // namespace veltram::engine

@@ -28,4 +28,9 @@ qsizetype characterCount(QStringView text);
 /// The text up to its `count`th character, never cutting one in two.
 QStringView leadingCharacters(QStringView text, qsizetype count);
 
+/// A text cut back to `limit` characters as an input field cuts what was typed or pasted beyond
+/// its limit: the characters just before `cursor` go first, then those at the end. `cursor`, a
+/// position in UTF-16 units, follows the cut.
+QString withinCharacters(QString text, qsizetype& cursor, qsizetype limit);
+
 } // namespace veltram::engine

@@ -26,14 +26,6 @@ constexpr auto operationLimit = 3s;
 constexpr qsizetype chapterLimit = 150;
 constexpr qsizetype titleLimit = 120;
 
-/// The first `limit` code points.
-QString firstCodePoints(const QString& text, qsizetype limit) {
-    qsizetype end = 0;
-    for (qsizetype points = 0; end < text.size() && points < limit; ++points)
-        end += text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
-    return text.first(end);
-}
-
 /// Queued behind the operations of the same record, under its lock and the scope of now.
 template <engine::AsyncOperation F>
 engine::TaskOf<F> queued(const QString& key, F operation) {
@@ -65,9 +57,9 @@ QList<VideoChapter> videoChapters(const QString& text) {
             continue;
         const auto held = titles.find(second);
         if (held == titles.end())
-            titles.emplace(second, firstCodePoints(title, titleLimit));
+            titles.emplace(second, engine::leadingCharacters(title, titleLimit).toString());
         else if (held->second.isEmpty())
-            held->second = firstCodePoints(title, titleLimit);
+            held->second = engine::leadingCharacters(title, titleLimit).toString();
         if (std::ssize(titles) >= chapterLimit)
             break;
     }

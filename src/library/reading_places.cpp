@@ -252,7 +252,7 @@ Task<ReadingPlaces> ReadingPlaceStore::clearHistory() const {
 }
 
 Task<ReadingPlaces> ReadingPlaceStore::putMark(ReadingMark mark) const {
-    if (!isFraction(mark.at()) || QStringView(mark.note()).toUcs4().size() > noteLimit
+    if (!isFraction(mark.at()) || engine::characterCount(mark.note()) > noteLimit
         || !isSyncableKeyPart(mark.key()) || !isSyncableKeyPart(mark.id()))
         throw ArgumentError(invalidMark);
     const Task<ReadingPlaces> stored = change(m_key, m_hash, [mark](ReadingPlaces& places) {

@@ -89,12 +89,8 @@ std::optional<Instant> publishedAt(const Json& item) {
     return text ? Instant::fromIso8601(*text) : std::nullopt;
 }
 
-qsizetype codePoints(const QString& text) {
-    return text.toUcs4().size();
-}
-
 bool fitText(const QString& text, qsizetype longest) {
-    return !text.isEmpty() && text == trim(text) && codePoints(text) <= longest
+    return !text.isEmpty() && text == trim(text) && engine::characterCount(text) <= longest
            && !invalidPattern().match(text).hasMatch();
 }
 
@@ -154,7 +150,7 @@ std::optional<std::vector<NewsConnections::Question>> extractQuiz(QStringList& p
             return std::nullopt;
         NewsConnections::Question question;
         question.question = lines[0].mid(3);
-        if (codePoints(question.question) < 2 || !fitText(question.question, 240))
+        if (engine::characterCount(question.question) < 2 || !fitText(question.question, 240))
             return std::nullopt;
         QStringList folded;
         for (qsizetype j = 1; j < lines.size(); ++j) {

@@ -29,11 +29,6 @@ using namespace engine;
 constexpr int stackedSegmentsBelow = 232;
 constexpr auto authorContact = "https://t.me/veltram";
 
-/// Counted in characters, as the user sees them typed, not in UTF-16 units.
-qsizetype characterCount(const QString& text) {
-    return text.toUcs4().size();
-}
-
 QString passwordError(AuthAction action, const QString& password) {
     if (password.isEmpty())
         return "Введите пароль";

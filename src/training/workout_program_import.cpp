@@ -176,7 +176,7 @@ std::optional<WorkoutExercise> trainingDayLine(const QString& line) {
     cleaned = trim(cleaned);
     if (cleaned.endsWith(u'.') || cleaned.endsWith(u';'))
         cleaned.chop(1);
-    if (cleaned.isEmpty() || cleaned.size() > lineLimit)
+    if (cleaned.isEmpty() || engine::characterCount(cleaned) > lineLimit)
         return std::nullopt;
     if (const WorkoutPreset* preset = matchWorkoutPreset(cleaned))
         return emptyPlan(*preset);
@@ -212,7 +212,8 @@ std::optional<WorkoutExercise> trainingDayLine(const QString& line) {
     }
 
     name = trim(name);
-    if (name.isEmpty() || name.size() > nameLimit || instruction().match(name).hasMatch())
+    if (name.isEmpty() || engine::characterCount(name) > nameLimit
+        || instruction().match(name).hasMatch())
         return std::nullopt;
     const std::optional<int> setCount = count(sets, maxSets);
     const std::optional<int> repCount = count(reps, maxReps);

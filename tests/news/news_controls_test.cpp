@@ -173,6 +173,38 @@ TEST_F(NewsControlsTest, ATopicNeedsThreeCharactersAndIsSentTrimmed) {
     EXPECT_EQ(jsonText(service.requests.back().body["topic"]), QString(180, u'т'));
 }
 
+TEST_F(NewsControlsTest, ATopicCountsAnEmojiAsOneCharacterAndItsErrorTakesFiveLines) {
+    showFilters(NewsFilter::all, false, 900);
+    click(visible("newsSuggest"));
+    settle();
+    auto* text = window->findChild<QPlainTextEdit*>("topicText");
+    ASSERT_TRUE(text);
+    const QString emoji = QString::fromUtf8("🔥");
+    text->setPlainText(emoji.repeated(200));
+    EXPECT_EQ(text->toPlainText(), emoji.repeated(180));
+    const auto shownText = [this](const QString& wanted) -> const Text* {
+        for (const Text* t : window->findChildren<Text*>()) {
+            if (t->isVisible() && t->text() == wanted)
+                return t;
+        }
+        return nullptr;
+    };
+    EXPECT_TRUE(shownText("180 / 180"));
+
+    const QString sentence =
+        QString("Сервис просит повторить попытку немного позже. ").repeated(12).trimmed();
+    service.fail(feedbackPath, ApiException(sentence, 503));
+    click(visible("topicSend"));
+    settle();
+    drainEvents();
+    settle();
+    const Text* error = shownText(sentence);
+    ASSERT_TRUE(error);
+    const int line = Text("Строка", error->textStyle()).heightForWidth(error->width());
+    EXPECT_EQ(error->height(), 5 * line);
+    saveScreenshot("news_topic_long_error", *window);
+}
+
 } // namespace
 } // namespace veltram::test
 

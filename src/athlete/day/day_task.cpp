@@ -33,10 +33,10 @@ DayTask::DayTask(Fields fields)
       m_title(std::move(fields.title)), m_note(std::move(fields.note)), m_minute(fields.minute),
       m_notify(fields.notify), m_done(fields.done) {
     static const engine::WholeTextPattern idPattern("[0-9a-f]{32}");
-    const bool valid = idPattern.matches(m_id) && m_day.isValid() && !isBlank(m_title)
-                       && m_title.size() <= 180 && m_note.size() <= 8000
-                       && (!m_minute || (*m_minute >= 0 && *m_minute <= 1439))
-                       && (!m_notify || m_minute);
+    const bool valid =
+        idPattern.matches(m_id) && m_day.isValid() && !isBlank(m_title)
+        && m_title.size() <= titleLimit && engine::characterCount(m_note) <= noteLimit
+        && (!m_minute || (*m_minute >= 0 && *m_minute <= 1439)) && (!m_notify || m_minute);
     if (!valid)
         refuse();
 }

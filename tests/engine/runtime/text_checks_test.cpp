@@ -61,5 +61,30 @@ TEST(Characters, CountCodePointsSoThatAnEmojiIsOne) {
     EXPECT_EQ(leadingCharacters(text, 10).toString(), text);
 }
 
+TEST(Characters, AnInsertionBeyondTheLimitIsCutBeforeTheCursorFirst) {
+    const QString e = QString::fromUtf8("😀");
+    struct Case {
+        QString text;
+        qsizetype cursor;
+        qsizetype limit;
+        QString kept;
+        qsizetype cursorAfter;
+    };
+    for (const Case& c :
+         std::initializer_list<Case>{{"abc", 3, 3, "abc", 3},
+                                     {"abcd", 4, 3, "abc", 3},
+                                     {"a" + e + e + e + "b", 7, 3, "a" + e + "b", 3},
+                                     {"ab" + e + e + "cd", 6, 5, "ab" + e + "cd", 4},
+                                     // The cursor stood inside a pair: the whole character goes.
+                                     {"ab" + e + e + "cd", 5, 5, "ab" + e + "cd", 4},
+                                     // Nothing before the cursor left to cut: the end goes.
+                                     {"abcdef", 1, 3, "bcd", 0},
+                                     {e + e + e + e, 0, 2, e + e, 0}}) {
+        qsizetype cursor = c.cursor;
+        EXPECT_EQ(withinCharacters(c.text, cursor, c.limit), c.kept) << c.text.toStdString();
+        EXPECT_EQ(cursor, c.cursorAfter) << c.text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace veltram::test
