@@ -297,7 +297,8 @@ void NewsFilters::openMenu(QWidget* anchor) {
                                        .onTap = menu.closing(filter),
                                        .selected = current,
                                        .minHeight = 48,
-                                       .padding = {16, 0, 16, 0}});
+                                       .padding = {16, 0, 16, 0},
+                                       .spacing = 10});
             tile->setObjectName("newsFilterEntry");
             setAccessibleRole(tile, QAccessible::MenuItem);
             list->add(tile);
@@ -331,6 +332,7 @@ void NewsFilters::build(Form form) {
             button->setColors(color, current ? colorScheme().primaryContainer : QColor());
             button->setSelected(current);
             button->setMinimumSize(48, 48);
+            button->setPadding(insets(10, 8));
             wrap->add(button);
         }
         wrap->add(suggestButton());

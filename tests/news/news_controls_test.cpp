@@ -5,6 +5,7 @@
 #include "news/news_reading.h"
 #include "news/news_speech_button.h"
 #include "news/news_visibility.h"
+#include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/news_article_text.h"
 #include "widgets/page_layout.h"
 #include "widgets/selectable_text.h"
@@ -18,6 +19,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/themed.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 
@@ -75,6 +77,13 @@ TEST_F(NewsControlsTest, AWideBarOffersEveryFilterAndATopicOnlyForAFreshFeed) {
               QStringList({"Все новости", "Непрочитанные", "Избранное", "Популярные за неделю"}));
     ASSERT_TRUE(visible("newsSuggest"));
     saveScreenshot("news_filters_wide", *window);
+    // Each filter keeps 10 pixels between its edges and its glyph and label.
+    Button* first = window->findChildren<Button*>("newsFilter").at(0);
+    const QRect button = rectIn(*window, first);
+    const QRect glyph = rectIn(*window, first->findChild<IllustratedIcon*>());
+    const QRect label = rectIn(*window, findText(*first, "Все новости"));
+    EXPECT_EQ(glyph.left() - button.left(), 10);
+    EXPECT_EQ(button.left() + button.width() - (label.left() + label.width()), 10);
     click(window->findChildren<Button*>("newsFilter").at(3));
     settle();
     EXPECT_EQ(chosen, std::vector{NewsFilter::popular});
@@ -105,6 +114,11 @@ TEST_F(NewsControlsTest, ANarrowBarTurnsIntoAMenu) {
     const auto entries = window->findChildren<QWidget*>("newsFilterEntry");
     ASSERT_EQ(entries.size(), 4);
     saveScreenshot("news_filters_menu", *window);
+    for (const QWidget* entry : entries) {
+        const QRect glyph = rectIn(*window, entry->findChild<IllustratedIcon*>());
+        const QRect label = rectIn(*window, entry->findChild<Text*>());
+        EXPECT_EQ(label.left() - (glyph.left() + glyph.width()), 10) << "between glyph and label";
+    }
     click(entries.at(2));
     settle();
     EXPECT_EQ(chosen, std::vector{NewsFilter::favorites});

@@ -167,6 +167,9 @@ TEST_F(MaterialScreenTest, APublicationFromALinkIsReadSavedAndShownInFull) {
     EXPECT_EQ(qobject_cast<engine::Text*>(visible("materialTitle"))->text(), "Выпуск 1");
     EXPECT_TRUE(visible("newsReading"));
     EXPECT_TRUE(visible("materialCopy"));
+    const QRect summary = rectIn(*window, visible("materialSummary"));
+    EXPECT_EQ(rectIn(*window, visible("newsReadingTools")).top(), summary.bottom() + 1 + 20)
+        << "20 pixels from the summary to the reading tools";
     // A link with a UUID fetches the index, so that the page turns to its neighbours.
     ASSERT_TRUE(waitUntil([&] { return screen->feed().size() == 3; }));
     EXPECT_EQ(screen->turnIds(),
