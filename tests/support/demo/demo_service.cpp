@@ -324,7 +324,8 @@ void DemoService::reviews(const ServiceCall& call, const QString& shop, const Js
             return refuse(call, 401, "Войдите в аккаунт");
         const Json& rating = jsonMember(body, "rating");
         const auto text = jsonText(jsonMember(body, "text"));
-        if (!rating.is_number_integer() || rating < 1 || rating > 5 || !text || text->size() > 500)
+        if (!rating.is_number_integer() || rating < 1 || rating > 5 || !text
+            || engine::characterCount(*text) > 500)
             return refuse(call, 400, "Проверьте оценку и текст отзыва");
         // Every new or changed review waits for moderation, as on the service.
         Json mine = {{"rating", rating},
