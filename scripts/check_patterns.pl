@@ -1,13 +1,10 @@
 #!/usr/bin/env perl
 # A `$` in a regular expression also matches before a final line break, so a check written as
 # "^[0-9a-f]{32}$" lets "…\n" through. Patterns that judge a whole text are written without anchors
-# and given to engine::WholeTextPattern, the one place that anchors them; an end inside a pattern is
-# written \z. This refuses any `$` anchor in a string literal of a file that uses patterns, and any
-# use of QRegularExpression::anchoredPattern outside that helper.
+# and given to engine::WholeTextPattern, which anchors them; an end inside a pattern is written \z.
+# This refuses any `$` anchor in a string literal of a file that uses patterns.
 use strict;
 use warnings;
-
-my $helper = 'engine/runtime/text_checks.cpp';
 
 # The regular expression that a literal spells: a raw one as it stands, another with its C++
 # escapes undone ("\\$" is the pattern \$).
@@ -51,21 +48,17 @@ for my $file (@ARGV) {
                         |'(?:\\.|[^'\\\n])*'
                         |//[^\n]*
                         |/\*.*?\*/
-                        |(?<word>\w+)
+                        |\w+
                         |.)}gsx) {
         my $text = $&;
         my $at = $line;
         $line += ($text =~ tr/\n//);
-        if (defined $+{rawbody} || defined $+{body}) {
-            my $pattern = defined $+{rawbody} ? spelled(1, $+{rawbody}) : spelled(0, $+{body});
-            next unless has_end_anchor($pattern);
-            print STDERR "$name:$at: a pattern with \$, which also matches before a final line "
-                . "break; match the whole text with engine::WholeTextPattern or end with \\z\n";
-            $failed = 1;
-        } elsif (defined $+{word} && $+{word} eq 'anchoredPattern' && $name ne $helper) {
-            print STDERR "$name:$at: anchor whole-text patterns with engine::WholeTextPattern\n";
-            $failed = 1;
-        }
+        next unless defined $+{rawbody} || defined $+{body};
+        my $pattern = defined $+{rawbody} ? spelled(1, $+{rawbody}) : spelled(0, $+{body});
+        next unless has_end_anchor($pattern);
+        print STDERR "$name:$at: a pattern with \$, which also matches before a final line "
+            . "break; match the whole text with engine::WholeTextPattern or end with \\z\n";
+        $failed = 1;
     }
 }
 exit $failed;

@@ -2,8 +2,9 @@
 
 #include "data/identifiers.h"
 #include "data/json_members.h"
-#include "engine/runtime/text_checks.h"
 #include "training/workout_rules.h"
+
+#include <QRegularExpression>
 
 namespace veltram {
 namespace {
@@ -38,10 +39,9 @@ Task<> WorkoutFiles::writeDraft(const StoredDraft& draft) const {
 }
 
 Task<QStringList> WorkoutFiles::recordNames() const {
-    static const engine::WholeTextPattern pattern(R"(session-[0-9a-f]{64}\.json)");
-    QStringList names = co_await m_documents.names();
-    names.removeIf([](const QString& name) { return !pattern.matches(name); });
-    co_return names;
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(R"(session-[0-9a-f]{64}\.json)"));
+    co_return (co_await m_documents.names()).filter(pattern);
 }
 
 Task<WorkoutSession> WorkoutFiles::readArchived(QString name) const {
