@@ -71,7 +71,7 @@ QColor Tappable::paintedFill() const {
     const qreal share = m_fill.value();
     if (share >= 1 || (!m_fadingFrom.isValid() && !m_surface.color.isValid()))
         return m_surface.color;
-    // No colour is its neighbour's, transparent: the fill fades without a shift of hue.
+    // A missing colour is the other one made transparent, so the fill fades without a shift of hue.
     const QColor to = m_surface.color.isValid() ? m_surface.color : withOpacity(m_fadingFrom, 0);
     const QColor from = m_fadingFrom.isValid() ? m_fadingFrom : withOpacity(to, 0);
     return mixed(from, to, share);

@@ -77,7 +77,7 @@ private:
 
     Surface m_surface;
     std::chrono::milliseconds m_surfaceFade{0};
-    /// Where a fade of the surface's colour started, and how far it is.
+    /// Where a fade of the surface's colour started; `m_fill` tells how far it has come.
     QColor m_fadingFrom;
     AnimatedValue m_fill{this, 1};
     Ink m_ink;
