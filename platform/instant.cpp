@@ -1,6 +1,7 @@
 #include "platform/instant.h"
 
 #include "engine/runtime/errors.h"
+#include "engine/runtime/text_checks.h"
 
 #include <QRegularExpression>
 
@@ -43,10 +44,10 @@ Instant Instant::fromLocal(QDate date, QTime time) {
 
 std::optional<Instant> Instant::fromIso8601(const QString& text) {
     enum Group { Year = 1, Month, Day, Hour, Minute, Second, Fraction, Zone, ZoneHour, ZoneMinute };
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+    static const engine::WholeTextPattern pattern(
         R"((\d{4})-?(\d\d)-?(\d\d))"
         R"((?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
-        R"((?: ?([Zz]|[+-]([01]\d|2[0-3])(?::?([0-5]\d))?))?)?)"));
+        R"((?: ?([Zz]|[+-]([01]\d|2[0-3])(?::?([0-5]\d))?))?)?)");
     const QRegularExpressionMatch match = pattern.match(text);
     const auto number = [&](Group group) { return match.capturedView(group).toInt(); };
 

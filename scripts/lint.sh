@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails on unformatted sources and on awaits that g++ 12 miscompiles. With --fix, formats first.
+# Fails on unformatted sources, on awaits that g++ 12 miscompiles and on patterns that let a final
+# line break through. With --fix, formats first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +15,4 @@ elif ! sources | xargs -0 -n 16 -P "$(nproc)" clang-format --dry-run --Werror; t
     exit 1
 fi
 sources | xargs -0 perl scripts/check_awaits.pl
+sources | xargs -0 perl scripts/check_patterns.pl

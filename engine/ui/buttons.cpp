@@ -16,8 +16,9 @@ Button::Button(const ButtonTheme& theme, AnyIcon icon, const QString& label, Act
       m_label(new Text(label, theme.text, {.alignment = Qt::AlignHCenter})) {
     setMinimumSize(theme.minimumSize);
     setAccessibleName(label);
-    setContent(
-        new Row({m_iconSlot, m_label}, {.justify = Align::center, .padding = theme.padding}));
+    m_content =
+        new Row({m_iconSlot, m_label}, {.justify = Align::center, .padding = theme.padding});
+    setContent(m_content);
     setIcon(icon);
 }
 
@@ -42,6 +43,10 @@ void Button::setColors(const QColor& foreground, const QColor& background) {
     m_foreground = foreground;
     m_background = background;
     stateChanged();
+}
+
+void Button::setPadding(const QMargins& padding) {
+    m_content->setPadding(padding);
 }
 
 void Button::setTabularFigures() {

@@ -25,6 +25,9 @@ public:
     /// Digits of equal width, for a label that counts.
     void setTabularFigures();
 
+    /// Other room around the icon and label than the theme's.
+    void setPadding(const QMargins& padding);
+
 protected:
     Button(const ButtonTheme& theme, AnyIcon icon, const QString& label, Action onPressed);
 
@@ -33,6 +36,7 @@ protected:
 
 private:
     qreal m_radius;
+    Row* m_content;
     Row* m_iconSlot;
     Text* m_label;
     QColor m_foreground;

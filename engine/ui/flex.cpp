@@ -79,6 +79,12 @@ void Flex::add(const FlexChild& child) {
     relayout();
 }
 
+void Flex::setPadding(const QMargins& padding) {
+    m_options.padding = padding;
+    setContentsMargins(padding);
+    relayout();
+}
+
 void Flex::clear() {
     for (const FlexChild& child : std::exchange(m_children, {})) {
         if (child.widget) {

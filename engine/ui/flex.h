@@ -46,6 +46,7 @@ public:
     Flex(std::initializer_list<FlexChild> children = {}, const FlexOptions& options = {});
 
     void add(const FlexChild& child);
+    void setPadding(const QMargins& padding);
     /// Removes all children. They are deleted later, so a child's own action may call this.
     void clear();
     /// Forgets all children without deleting them: they stay this widget's until the caller

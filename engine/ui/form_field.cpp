@@ -165,7 +165,8 @@ private:
 };
 
 FormField::FormField(const FieldDecoration& decoration, QWidget* input)
-    : m_helper(decoration.helper), m_input(input), m_frame(new Frame(*this, decoration, input)),
+    : m_helper(decoration.helper), m_errorMaxLines(decoration.errorMaxLines), m_input(input),
+      m_frame(new Frame(*this, decoration, input)),
       m_notes(new Column({}, {.padding = insets(fieldTheme().contentPadding.left(), 0)})) {
     add(m_frame);
     add(m_notes);
@@ -202,9 +203,11 @@ void FormField::showNote() {
         return;
     const TextStyle& style = textTheme().bodySmall;
     m_notes->add(gap(4));
-    m_notes->add(m_error.isEmpty() ? new Text(note, style)
-                                   : new Text(note, style.withColor(fieldTheme().errorLabel),
-                                              {.maxLines = fieldTheme().errorMaxLines}));
+    m_notes->add(
+        m_error.isEmpty()
+            ? new Text(note, style)
+            : new Text(note, style.withColor(fieldTheme().errorLabel),
+                       {.maxLines = m_errorMaxLines.value_or(fieldTheme().errorMaxLines)}));
 }
 
 } // namespace veltram::engine

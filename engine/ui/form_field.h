@@ -13,6 +13,8 @@ struct FieldDecoration {
     AnyIcon prefixIcon;
     /// After the input: a unit, an icon or a button.
     AnyIcon suffix;
+    /// Lines of an error before it is cut; none for the theme's.
+    std::optional<int> errorMaxLines;
 };
 
 /// An input in the theme's outlined frame, with a label that floats while the input is focused or
@@ -45,6 +47,7 @@ private:
     void showNote();
 
     QString m_helper;
+    std::optional<int> m_errorMaxLines;
     QString m_error;
     QWidget* m_input;
     Frame* m_frame;

@@ -12,7 +12,7 @@ ListTile::ListTile(ListTileOptions options)
     setMinimumHeight(m_options.minHeight);
     setContent(new Row({m_options.leading.widget, expanded(new Column({m_title, m_subtitle})),
                         m_options.trailing.widget},
-                       {.spacing = 16, .padding = m_options.padding}));
+                       {.spacing = m_options.spacing, .padding = m_options.padding}));
     setTitle(m_options.title);
     setSubtitle(m_options.subtitle);
     if (!m_options.onTap) {

@@ -25,6 +25,8 @@ struct ListTileOptions {
     qreal radius = 0;
     int minHeight = 48;
     QMargins padding{16, 8, 16, 8};
+    /// Between the leading icon, the texts and the trailing icon.
+    int spacing = 16;
 };
 
 /// A row of a list: `new ListTile({.leading = Icons::info, .title = title, .onTap = open})`.

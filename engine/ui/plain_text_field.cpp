@@ -1,18 +1,21 @@
 #include "engine/ui/plain_text_field.h"
 
+#include "engine/runtime/text_checks.h"
 #include "engine/ui/paragraph.h"
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
 
-#include <QPlainTextEdit>
+#include <QKeyEvent>
+#include <QMimeData>
 
 namespace veltram::engine {
 
 PlainTextField::PlainTextField(const PlainTextFieldOptions& options)
-    : PlainTextField(options, new QPlainTextEdit) {}
+    : PlainTextField(options, new CharacterLimitedEdit(options.limit)) {}
 
 PlainTextField::PlainTextField(const PlainTextFieldOptions& options, QPlainTextEdit* editor)
-    : FormField({.label = options.label}, editor), m_options(options), m_editor(editor),
+    : FormField({.label = options.label, .errorMaxLines = options.errorMaxLines}, editor),
+      m_options(options), m_editor(editor),
       m_counter(new Text(counterText(0),
                          textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))) {
     editor->setFrameShape(QFrame::NoFrame);
@@ -44,16 +47,8 @@ QString PlainTextField::counterText(qsizetype count) const {
 }
 
 void PlainTextField::edited() {
-    QString text = m_editor->toPlainText();
-    if (text.size() > m_options.limit) {
-        // Never cut a character in two.
-        const int limit = m_options.limit;
-        text.truncate(text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit);
-        const QSignalBlocker quiet(m_editor);
-        m_editor->setPlainText(text);
-        m_editor->moveCursor(QTextCursor::End);
-    }
-    m_counter->setText(counterText(text.size()));
+    const QString text = m_editor->toPlainText();
+    m_counter->setText(counterText(characterCount(text)));
     setFilled(!text.isEmpty());
     fitLines();
 }
@@ -63,6 +58,73 @@ void PlainTextField::fitLines() {
     const int lines =
         std::clamp(m_editor->document()->lineCount(), m_options.minLines, m_options.maxLines);
     m_editor->setFixedHeight(lines * line + 2 * int(m_editor->document()->documentMargin()));
+}
+
+CharacterLimitedEdit::CharacterLimitedEdit(int limit, const QString& text)
+    : QPlainTextEdit(text), m_limit(limit) {
+    // Connected before anyone else can be, so that they hear of the text as it stays.
+    connect(this, &QPlainTextEdit::textChanged, this, &CharacterLimitedEdit::keepWithin);
+    keepWithin();
+}
+
+qsizetype CharacterLimitedEdit::room() const {
+    return m_limit - characterCount(toPlainText()) + characterCount(textCursor().selectedText());
+}
+
+void CharacterLimitedEdit::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool typed = !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t')
+                       && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab;
+    const qsizetype space = room();
+    if (lineBreak && space < 1) {
+        event->accept();
+        return;
+    }
+    if (typed && characterCount(text) > space) {
+        if (space > 0)
+            insertPlainText(leadingCharacters(text, space).toString());
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CharacterLimitedEdit::inputMethodEvent(QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    const qsizetype space = room() + std::max(0, event->replacementLength());
+    if (characterCount(commit) <= space) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(leadingCharacters(commit, std::max<qsizetype>(space, 0)).toString(),
+                        event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&cut);
+}
+
+void CharacterLimitedEdit::insertFromMimeData(const QMimeData* source) {
+    const QString text = source->hasText() ? source->text() : QString();
+    const qsizetype space = room();
+    if (characterCount(text) <= space) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    if (space > 0)
+        insertPlainText(leadingCharacters(text, space).toString());
+}
+
+void CharacterLimitedEdit::keepWithin() {
+    const QString text = toPlainText();
+    if (characterCount(text) <= m_limit)
+        return;
+    qsizetype position = textCursor().position();
+    const QString kept = withinCharacters(text, position, m_limit);
+    const QSignalBlocker quiet(this);
+    setPlainText(kept);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(int(position));
+    setTextCursor(cursor);
 }
 
 } // namespace veltram::engine

@@ -2,7 +2,7 @@
 
 #include "engine/ui/form_field.h"
 
-class QPlainTextEdit;
+#include <QPlainTextEdit>
 
 namespace veltram::engine {
 
@@ -10,10 +10,13 @@ class Text;
 
 struct PlainTextFieldOptions {
     QString label;
-    /// At most this many UTF-16 units; a counter below the field shows how many are used.
+    /// At most this many characters, as `characterCount` counts them; a counter below the field
+    /// shows how many are used.
     int limit = 500;
     int minLines = 2;
     int maxLines = 4;
+    /// Lines of an error before it is cut; none for the theme's.
+    std::optional<int> errorMaxLines;
 };
 
 /// Text of several lines in the outlined frame, growing with its lines between the two bounds.
@@ -40,6 +43,28 @@ private:
     PlainTextFieldOptions m_options;
     QPlainTextEdit* m_editor;
     Text* m_counter;
+};
+
+/// Text of several lines of at most `limit` characters, counted as `characterCount` counts them:
+/// what is typed, pasted or composed beyond the limit is cut before it goes in, so one undo takes
+/// back a whole edit. Text that the program sets is cut at its end.
+class CharacterLimitedEdit : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit CharacterLimitedEdit(int limit, const QString& text = {});
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    /// How many characters an insertion in place of the selection may have.
+    qsizetype room() const;
+    void keepWithin();
+
+    int m_limit;
 };
 
 } // namespace veltram::engine

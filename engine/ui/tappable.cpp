@@ -56,8 +56,25 @@ void Tappable::setContent(QWidget* content) {
 }
 
 void Tappable::setSurface(const Surface& surface) {
+    if (m_surfaceFade.count() > 0 && surface.color != m_surface.color) {
+        m_fadingFrom = paintedFill();
+        m_surface = surface;
+        m_fill.jumpTo(0);
+        m_fill.animateTo(1, m_surfaceFade);
+        return;
+    }
     m_surface = surface;
     update();
+}
+
+QColor Tappable::paintedFill() const {
+    const qreal share = m_fill.value();
+    if (share >= 1 || (!m_fadingFrom.isValid() && !m_surface.color.isValid()))
+        return m_surface.color;
+    // A missing colour is the other one made transparent, so the fill fades without a shift of hue.
+    const QColor to = m_surface.color.isValid() ? m_surface.color : withOpacity(m_fadingFrom, 0);
+    const QColor from = m_fadingFrom.isValid() ? m_fadingFrom : withOpacity(to, 0);
+    return mixed(from, to, share);
 }
 
 void Tappable::setInk(const Ink& ink) {
@@ -76,8 +93,8 @@ bool Tappable::hasKeyboardFocus() const {
 }
 
 void Tappable::paintBackground(QPainter& painter) {
-    if (m_surface.color.isValid())
-        painter.fillPath(shape(), m_surface.color);
+    if (const QColor fill = paintedFill(); fill.isValid())
+        painter.fillPath(shape(), fill);
     paintSurface(painter, surfaceRect(), {.radius = m_surface.radius, .border = m_surface.border});
 }
 

@@ -38,6 +38,9 @@ public:
 
     const Surface& surface() const { return m_surface; }
     void setSurface(const Surface& surface);
+    /// From now on a new colour of the surface eases in over `duration` instead of replacing the
+    /// old one at once.
+    void setSurfaceFade(std::chrono::milliseconds duration) { m_surfaceFade = duration; }
     void setInk(const Ink& ink);
 
     /// Only the owner changes the selection; a tap does not.
@@ -69,7 +72,14 @@ private:
     void startRipple();
     void paintRipple(QPainter& painter, const QPainterPath& area) const;
 
+    /// The colour of the surface as it is painted now.
+    QColor paintedFill() const;
+
     Surface m_surface;
+    std::chrono::milliseconds m_surfaceFade{0};
+    /// Where a fade of the surface's colour started; `m_fill` tells how far it has come.
+    QColor m_fadingFrom;
+    AnimatedValue m_fill{this, 1};
     Ink m_ink;
     bool m_hovered = false;
     std::optional<QPointF> m_pressPosition;

@@ -1,5 +1,6 @@
 #include "engine/ui/text_field.h"
 
+#include "engine/runtime/text_checks.h"
 #include "engine/ui/paragraph.h"
 #include "engine/ui/text_scaler.h"
 #include "engine/ui/theme.h"
@@ -9,9 +10,26 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
+#include <QValidator>
 
 namespace veltram::engine {
 namespace {
+
+/// The line edit hands every change to its validator, which may give back a shorter text.
+class CharacterLimit : public QValidator {
+public:
+    CharacterLimit(int limit, QObject* parent) : QValidator(parent), m_limit(limit) {}
+
+    State validate(QString& input, int& position) const override {
+        qsizetype cursor = position;
+        input = withinCharacters(std::move(input), cursor, m_limit);
+        position = int(cursor);
+        return Acceptable;
+    }
+
+private:
+    int m_limit;
+};
 
 /// A bare line of text. It draws the cursor itself, because Qt's cannot be given a colour.
 class Editor : public QLineEdit {
@@ -111,6 +129,11 @@ void TextField::setText(const QString& text) {
 
 QString TextField::check() const {
     return m_validator ? m_validator(text()) : QString();
+}
+
+void limitCharacters(QLineEdit* editor, int limit) {
+    Q_ASSERT(!editor->validator());
+    editor->setValidator(new CharacterLimit(limit, editor));
 }
 
 } // namespace veltram::engine

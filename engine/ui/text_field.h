@@ -48,4 +48,9 @@ private:
     std::function<QString(const QString&)> m_validator;
 };
 
+/// Keeps the line at most `limit` characters long, counted as `characterCount` counts them, the way
+/// `QLineEdit::setMaxLength` keeps it within UTF-16 units: what is typed or pasted beyond the limit
+/// is cut. It takes the editor's validator, which must have none of its own.
+void limitCharacters(QLineEdit* editor, int limit);
+
 } // namespace veltram::engine

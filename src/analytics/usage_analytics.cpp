@@ -1,13 +1,13 @@
 #include "analytics/usage_analytics.h"
 
 #include "engine/runtime/async.h"
+#include "engine/runtime/text_checks.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
 #include "platform/secure_store.h"
 #include "platform/service.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 
@@ -34,8 +34,8 @@ constexpr std::array errorCategories = {"network", "server", "auth", "access",
                                         "library", "video",  "news", "unknown"};
 
 bool validId(const QString& text) {
-    static const QRegularExpression pattern("^[0-9a-f]{32}$");
-    return pattern.match(text).hasMatch();
+    static const engine::WholeTextPattern pattern("[0-9a-f]{32}");
+    return pattern.matches(text);
 }
 
 bool validId(const Json& value) {
@@ -44,8 +44,8 @@ bool validId(const Json& value) {
 }
 
 bool isMaterialId(const QString& text) {
-    static const QRegularExpression pattern("^[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}$");
-    return pattern.match(text).hasMatch();
+    static const engine::WholeTextPattern pattern("[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}");
+    return pattern.matches(text);
 }
 
 template <std::size_t N>
@@ -425,9 +425,11 @@ Task<bool> UsageAnalytics::change(bool value, bool extended) {
         } catch (const Error&) {
             // Handled below: the record goes instead.
         }
-        if (!stored) {
-            // A withdrawal must hold at the next start too: without the record nothing is
-            // collected. The caller still hears that the change was not stored.
+        if (!stored && !extended) {
+            // A withdrawal of all collection must hold at the next start too: without the record
+            // nothing is collected. The caller still hears that the change was not stored. The
+            // extended consent alone takes nothing else with it: the basic consent and the
+            // installation id stay, and the next write of the state carries the withdrawal.
             try {
                 co_await guarded(this,
                                  platform::service<platform::SecureStore>().remove(recordKey));

@@ -1,8 +1,7 @@
 #include "backend/account_validation.h"
 
 #include "data/text.h"
-
-#include <QRegularExpression>
+#include "engine/runtime/text_checks.h"
 
 #include <algorithm>
 
@@ -43,14 +42,14 @@ std::optional<QString> validateAccountPhone(const QString& text) {
 }
 
 std::optional<QString> normalizedAccountPhone(const QString& text) {
-    static const QRegularExpression domestic("^[78][0-9]{10}$");
-    static const QRegularExpression international(R"(^\+[1-9][0-9]{7,14}$)");
+    static const engine::WholeTextPattern domestic("[78][0-9]{10}");
+    static const engine::WholeTextPattern international(R"(\+[1-9][0-9]{7,14})");
 
     QString phone = text;
     phone.removeIf([](QChar c) { return isWhiteSpace(c) || c == u'(' || c == u')' || c == u'-'; });
-    if (phone.contains(domestic))
+    if (domestic.matches(phone))
         phone.replace(0, 1, "+7");
-    if (!phone.contains(international))
+    if (!international.matches(phone))
         return std::nullopt;
     return phone;
 }

@@ -2,8 +2,7 @@
 
 #include "data/text.h"
 #include "engine/runtime/async.h"
-
-#include <QRegularExpression>
+#include "engine/runtime/text_checks.h"
 
 namespace veltram {
 namespace {
@@ -26,9 +25,9 @@ ApiException unexpectedResponse(int status) {
 }
 
 ApiException textRefusal(const QByteArray& body) {
-    static const QRegularExpression stopped(QRegularExpression::anchoredPattern(
-        "API Gateway [a-z0-9-]+ is stopped and cannot be used"));
-    if (stopped.match(trim(QString::fromUtf8(body))).hasMatch())
+    static const engine::WholeTextPattern stopped(
+        "API Gateway [a-z0-9-]+ is stopped and cannot be used");
+    if (stopped.matches(trim(QString::fromUtf8(body))))
         return ApiException("Сервер приложения временно остановлен. Попробуйте позже");
     return unexpectedResponse(403);
 }

@@ -1,9 +1,8 @@
 #include "backend/media_loader.h"
 
 #include "backend/api_exception.h"
+#include "engine/runtime/text_checks.h"
 #include "platform/http/http_client.h"
-
-#include <QRegularExpression>
 
 namespace veltram {
 namespace {
@@ -62,12 +61,12 @@ std::optional<QUrl> coverUri(const QString& address, const QString& origin) {
 }
 
 bool isOwnMedia(const QUrl& url, const QString& origin) {
-    static const QRegularExpression mediaPath("^/v1/media/[a-f0-9-]+\\.(png|jpg|webp|gif)$");
+    static const engine::WholeTextPattern mediaPath("/v1/media/[a-f0-9-]+\\.(?:png|jpg|webp|gif)");
     const QUrl service = originUrl(origin);
     return url.isValid() && url.scheme() == "https" && service.scheme() == "https"
            && url.host() == service.host() && url.port(443) == service.port(443)
            && url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment()
-           && mediaPath.match(url.path(QUrl::FullyEncoded)).hasMatch();
+           && mediaPath.matches(url.path(QUrl::FullyEncoded));
 }
 
 Task<QByteArray> downloadPrivateCover(QUrl url, QString token, QString origin,

@@ -1,6 +1,7 @@
 #include "backend/storage_redirect.h"
 
-#include <QRegularExpression>
+#include "engine/runtime/text_checks.h"
+
 #include <QUrlQuery>
 
 namespace veltram {
@@ -15,18 +16,17 @@ std::optional<QUrl> signedStorageRedirect(const std::optional<QString>& location
         || url.port(443) != storage.port || !url.userInfo().isEmpty() || url.hasFragment())
         return std::nullopt;
 
-    static const QRegularExpression digest("^[a-f0-9]{64}$");
-    static const QRegularExpression signature("^[a-fA-F0-9]{64}$");
+    static const engine::WholeTextPattern digest("[a-f0-9]{64}");
+    static const engine::WholeTextPattern signature("[a-fA-F0-9]{64}");
     const QString path = url.path(QUrl::FullyEncoded);
     if (!path.startsWith('/'))
         return std::nullopt;
     const QStringList segments = path.mid(1).split('/');
     if (segments.size() != 4 || segments[0] != storage.bucket || segments[1] != kind
-        || !digest.match(segments[2]).hasMatch() || segments[3] != expectedName
-        || expectedName.isEmpty())
+        || !digest.matches(segments[2]) || segments[3] != expectedName || expectedName.isEmpty())
         return std::nullopt;
     const QUrlQuery query(url);
-    if (!signature.match(query.queryItemValue("X-Amz-Signature", QUrl::FullyEncoded)).hasMatch())
+    if (!signature.matches(query.queryItemValue("X-Amz-Signature", QUrl::FullyEncoded)))
         return std::nullopt;
     return url;
 }

@@ -5,8 +5,7 @@
 #include "data/journal_documents_native.h"
 #include "data/text.h"
 #include "engine/runtime/errors.h"
-
-#include <QRegularExpression>
+#include "engine/runtime/text_checks.h"
 
 namespace veltram {
 namespace {
@@ -45,11 +44,11 @@ DayTask::DayTask(Fields fields)
     : m_id(fields.id.value_or(newRecordId())), m_day(fields.day), m_kind(fields.kind),
       m_title(std::move(fields.title)), m_note(std::move(fields.note)), m_minute(fields.minute),
       m_notify(fields.notify), m_done(fields.done) {
-    static const QRegularExpression idPattern(QStringLiteral("^[0-9a-f]{32}$"));
-    const bool valid = idPattern.match(m_id).hasMatch() && m_day.isValid() && !isBlank(m_title)
-                       && m_title.size() <= 180 && m_note.size() <= 8000
-                       && (!m_minute || (*m_minute >= 0 && *m_minute <= 1439))
-                       && (!m_notify || m_minute);
+    static const engine::WholeTextPattern idPattern("[0-9a-f]{32}");
+    const bool valid =
+        idPattern.matches(m_id) && m_day.isValid() && !isBlank(m_title)
+        && m_title.size() <= titleLimit && engine::characterCount(m_note) <= noteLimit
+        && (!m_minute || (*m_minute >= 0 && *m_minute <= 1439)) && (!m_notify || m_minute);
     if (!valid)
         refuse();
 }

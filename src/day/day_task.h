@@ -30,6 +30,10 @@ QString labelOf(TaskKind kind);
 /// "Проверьте запись календаря".
 class DayTask {
 public:
+    /// The title's limit counts UTF-16 units, the note's characters (`characterCount`).
+    static constexpr int titleLimit = 180;
+    static constexpr int noteLimit = 8000;
+
     struct Fields {
         /// None makes a fresh id.
         std::optional<QString> id;

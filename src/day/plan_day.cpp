@@ -10,6 +10,7 @@
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
+#include "engine/ui/plain_text_field.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text_field.h"
 #include "platform/clock.h"
@@ -73,11 +74,11 @@ public:
         }
         m_title = new TextField({.label = "Название", .text = options.title});
         m_title->setObjectName("taskTitle");
-        m_title->editor()->setMaxLength(180);
+        m_title->editor()->setMaxLength(DayTask::titleLimit);
         m_date = new OutlinedButton(new IllustratedIcon(Glyph::calendar, 18), dayLabel(m_day),
                                     [this] { spawn(pickDate()); });
         m_date->setObjectName("taskDate");
-        m_note = new QPlainTextEdit(options.note);
+        m_note = new CharacterLimitedEdit(DayTask::noteLimit, options.note);
         m_note->setObjectName("taskNote");
         m_note->setTabChangesFocus(true);
         m_note->setFrameShape(QFrame::NoFrame);

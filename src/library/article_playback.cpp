@@ -2,6 +2,7 @@
 
 #include "backend/reader_access.h"
 #include "backend/service_origin.h"
+#include "engine/runtime/text_checks.h"
 
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -9,13 +10,7 @@
 namespace veltram {
 namespace {
 
-QRegularExpression anchored(const char* pattern) {
-    return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)));
-}
-
-bool matches(const QRegularExpression& pattern, const QString& text) {
-    return pattern.match(text).hasMatch();
-}
+using engine::WholeTextPattern;
 
 bool sameOrigin(const QUrl& url, const QUrl& origin) {
     return url.scheme() == origin.scheme() && url.host() == origin.host()
@@ -33,8 +28,8 @@ const QUrl& builtInOrigin() {
     return origin;
 }
 
-const QRegularExpression& signature() {
-    static const QRegularExpression pattern = anchored("[a-fA-F0-9]{64}");
+const WholeTextPattern& signature() {
+    static const WholeTextPattern pattern("[a-fA-F0-9]{64}");
     return pattern;
 }
 
@@ -43,17 +38,17 @@ QString path(const QUrl& url) {
 }
 
 bool isPrivatePlayer(const QUrl& url, const QUrl& service) {
-    static const QRegularExpression pattern =
-        anchored("/v1/player/video/[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}");
-    return isServiceAddress(url, service) && matches(pattern, path(url)) && !url.hasQuery()
+    static const WholeTextPattern pattern(
+        "/v1/player/video/[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}");
+    return isServiceAddress(url, service) && pattern.matches(path(url)) && !url.hasQuery()
            && !url.hasFragment();
 }
 
 bool isReaderVideo(const QUrl& url) {
-    static const QRegularExpression file =
-        anchored("/files/videos/[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}\\.mp4");
-    static const QRegularExpression expiry = anchored("[0-9]{1,12}");
-    if (!matches(file, path(url)) || url.hasFragment())
+    static const WholeTextPattern file(
+        "/files/videos/[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}\\.mp4");
+    static const WholeTextPattern expiry("[0-9]{1,12}");
+    if (!file.matches(path(url)) || url.hasFragment())
         return false;
     const QList<std::pair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
     if (items.size() != 2)
@@ -65,7 +60,7 @@ bool isReaderVideo(const QUrl& url) {
     };
     const std::optional<QString> exp = value("exp");
     const std::optional<QString> sig = value("sig");
-    return exp && sig && matches(expiry, *exp) && matches(signature(), *sig);
+    return exp && sig && expiry.matches(*exp) && signature().matches(*sig);
 }
 
 bool isSignedStorageObject(const QUrl& url) {
@@ -77,7 +72,7 @@ bool isSignedStorageObject(const QUrl& url) {
         return false;
     const QUrlQuery query(url);
     return query.queryItemValue("X-Amz-Algorithm", QUrl::FullyDecoded) == u"AWS4-HMAC-SHA256"
-           && matches(signature(), query.queryItemValue("X-Amz-Signature", QUrl::FullyDecoded));
+           && signature().matches(query.queryItemValue("X-Amz-Signature", QUrl::FullyDecoded));
 }
 
 [[noreturn]] void refuse() {
@@ -120,9 +115,9 @@ bool isStorageVideo(const QUrl& url, const QUrl& service) {
 }
 
 bool isYandexPlayer(const QUrl& url) {
-    static const QRegularExpression pattern = anchored("/player/video/[A-Za-z0-9_-]+/?");
+    static const WholeTextPattern pattern("/player/video/[A-Za-z0-9_-]+/?");
     return isSecureVideoAddress(url) && url.host() == QLatin1String(videoHosts::cloudPlayer)
-           && matches(pattern, path(url));
+           && pattern.matches(path(url));
 }
 
 ArticlePlayback readArticlePlayback(const Json& answer) {
@@ -136,9 +131,9 @@ ArticlePlayback readArticlePlayback(const Json& answer, const QUrl& service) {
         refuse();
     const std::optional<QString> kind = jsonText(jsonMember(answer, "kind"));
     if (kind == u"protected-mp4") {
-        static const QRegularExpression tokenPattern = anchored("[A-Za-z0-9_.-]{32,512}");
+        static const WholeTextPattern tokenPattern("[A-Za-z0-9_.-]{32,512}");
         const std::optional<QString> token = jsonText(jsonMember(answer, "sessionToken"));
-        if (!isPrivatePlayer(player, service) || !token || !matches(tokenPattern, *token))
+        if (!isPrivatePlayer(player, service) || !token || !tokenPattern.matches(*token))
             refuse();
         return ArticlePlayback(player, token);
     }
@@ -154,9 +149,9 @@ Task<ArticlePlayback> requestArticlePlayer(AppBackend& backend, QString id) {
 }
 
 std::optional<QUrl> vkArticlePlayer(const QString& link) {
-    static const QRegularExpression number = anchored("-?[0-9]+");
-    static const QRegularExpression positive = anchored("[0-9]+");
-    static const QRegularExpression page = anchored("/video(-?[0-9]+)_([0-9]+)/?");
+    static const WholeTextPattern number("-?[0-9]+");
+    static const WholeTextPattern positive("[0-9]+");
+    static const WholeTextPattern page("/video(-?[0-9]+)_([0-9]+)/?");
     const QUrl url(link, QUrl::TolerantMode);
     if (!isSecureVideoAddress(url)
         || std::ranges::none_of(videoHosts::socialSites, [&url](const char* host) {
@@ -165,8 +160,8 @@ std::optional<QUrl> vkArticlePlayer(const QString& link) {
         return std::nullopt;
     const QUrlQuery query(url);
     if (path(url) == u"/video_ext.php") {
-        if (matches(number, query.queryItemValue("oid", QUrl::FullyDecoded))
-            && matches(positive, query.queryItemValue("id", QUrl::FullyDecoded)))
+        if (number.matches(query.queryItemValue("oid", QUrl::FullyDecoded))
+            && positive.matches(query.queryItemValue("id", QUrl::FullyDecoded)))
             return url;
         return std::nullopt;
     }

@@ -1,8 +1,7 @@
 #include "library/article_player_document.h"
 
+#include "engine/runtime/text_checks.h"
 #include "library/article_playback.h"
-
-#include <QRegularExpression>
 
 namespace veltram {
 namespace {
@@ -102,15 +101,14 @@ QString script(const QString& code) {
 
 QString articlePlayerDocument(const QUrl& mediaUrl, bool autoplay, bool reportTime,
                               const std::optional<QString>& watchHandler) {
-    static const QRegularExpression handlerName(
-        QRegularExpression::anchoredPattern(QStringLiteral("watch[0-9a-f]{32}")));
+    static const engine::WholeTextPattern handlerName("watch[0-9a-f]{32}");
     const QString policy = "default-src 'none'; media-src " + urlOrigin(mediaUrl)
                            + "; style-src 'unsafe-inline'; script-src 'unsafe-inline'; base-uri "
                              "'none'; form-action 'none'";
     QString code = QString::fromUtf8(controls);
     if (reportTime) {
         code += QString::fromUtf8(timeReports);
-        if (watchHandler && handlerName.match(*watchHandler).hasMatch())
+        if (watchHandler && handlerName.matches(*watchHandler))
             code += QString::fromUtf8(milestones).replace("WATCH", u'\'' + *watchHandler + u'\'');
     }
     code += QString::fromUtf8(closing);

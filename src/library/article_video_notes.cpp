@@ -1,5 +1,6 @@
 #include "library/article_video_notes.h"
 
+#include "engine/runtime/text_checks.h"
 #include "library/article_playback.h"
 
 #include "backend/service_origin.h"
@@ -25,14 +26,6 @@ constexpr auto operationLimit = 3s;
 constexpr qsizetype chapterLimit = 150;
 constexpr qsizetype titleLimit = 120;
 
-/// The first `limit` code points.
-QString firstCodePoints(const QString& text, qsizetype limit) {
-    qsizetype end = 0;
-    for (qsizetype points = 0; end < text.size() && points < limit; ++points)
-        end += text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
-    return text.first(end);
-}
-
 /// Queued behind the operations of the same record, under its lock and the scope of now.
 template <engine::AsyncOperation F>
 engine::TaskOf<F> queued(const QString& key, F operation) {
@@ -42,10 +35,10 @@ engine::TaskOf<F> queued(const QString& key, F operation) {
 } // namespace
 
 QList<VideoChapter> videoChapters(const QString& text) {
-    static const QRegularExpression cue(
-        QStringLiteral("^(?:[-–—•*]\\s*|[0-9]{1,3}[.)]\\s+)?(?:[\\[(]\\s*)?"
+    static const engine::WholeTextPattern cue(
+        QStringLiteral("(?:[-–—•*]\\s*|[0-9]{1,3}[.)]\\s+)?(?:[\\[(]\\s*)?"
                        "(?:([0-9]{1,2}):([0-5][0-9])|([0-9]{1,3})):([0-5][0-9])(?!:[0-9])"
-                       "(?:[\\])]\\s*|\\s*[-–—|:]\\s*|\\s+|$)(.*)$"));
+                       "(?:[\\])]\\s*|\\s*[-–—|:]\\s*|\\s+|\\z)(.*)"));
     static const QRegularExpression separator(QStringLiteral("^[-–—|:]\\s*"));
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
     std::map<qint64, QString> titles;
@@ -64,9 +57,9 @@ QList<VideoChapter> videoChapters(const QString& text) {
             continue;
         const auto held = titles.find(second);
         if (held == titles.end())
-            titles.emplace(second, firstCodePoints(title, titleLimit));
+            titles.emplace(second, engine::leadingCharacters(title, titleLimit).toString());
         else if (held->second.isEmpty())
-            held->second = firstCodePoints(title, titleLimit);
+            held->second = engine::leadingCharacters(title, titleLimit).toString();
         if (std::ssize(titles) >= chapterLimit)
             break;
     }

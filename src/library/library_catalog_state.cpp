@@ -1,6 +1,7 @@
 #include "library/library_catalog_state.h"
 
 #include "data/browser_records.h"
+#include "engine/runtime/text_checks.h"
 
 #include <QSet>
 
@@ -130,7 +131,7 @@ void LibraryCatalogState::filter(const QString& text) {
 Task<> LibraryCatalogState::searchArticles() {
     if (!signedIn() || m_searchRunning || m_query.isEmpty())
         co_return;
-    const qsizetype length = m_query.toUcs4().size();
+    const qsizetype length = engine::characterCount(m_query);
     if (length < shortestQuery || length > longestQuery) {
         m_searchNote = librarySearchLengthNote;
         changed();

@@ -45,7 +45,7 @@ QStringList foldedWords(const QString& text) {
 /// The word lists under which a term can stand in a text.
 QList<QStringList> formsOf(const GlossaryTerm& term) {
     static const QRegularExpression declined(
-        QStringLiteral("(ин|он|ол|ид|тор|ент|изм|крит|аж|из|ген|сет)$"));
+        QStringLiteral("(?:ин|он|ол|ид|тор|ент|изм|крит|аж|из|ген|сет)\\z"));
     static const char16_t* const declinedEndings[] = {u"а",  u"у",  u"ом",  u"е", u"ы",
                                                       u"ов", u"ам", u"ами", u"ах"};
     static const char16_t* const feminineEndings[] = {u"ии", u"ию", u"ией"};

@@ -1,10 +1,12 @@
 #include "library/reading_marks.h"
 
 #include "engine/runtime/errors.h"
+#include "engine/runtime/text_checks.h"
 #include "engine/ui/bottom_sheet.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/icons.h"
+#include "engine/ui/plain_text_field.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/tappable.h"
@@ -24,7 +26,7 @@ using namespace engine;
 
 const QString storeFailure = "Не удалось открыть или сохранить записи на устройстве";
 
-/// The note's editor: 2 to 6 lines, at most the limit of characters, with a counter below.
+/// The note's editor, which keeps the limit itself: 2 to 6 lines, with a counter below.
 QWidget* noteField(QPlainTextEdit* editor, const QString& text,
                    const std::function<void(const QString&)>& changed) {
     editor->setObjectName("readingNoteInput");
@@ -34,19 +36,17 @@ QWidget* noteField(QPlainTextEdit* editor, const QString& text,
     const int frame = 2 * editor->frameWidth() + 8;
     editor->setMinimumHeight(2 * line + frame);
     editor->setMaximumHeight(6 * line + frame);
-    auto* counter = new Text(QStringLiteral("%1/%2").arg(text.size()).arg(ReadingMarks::noteLimit),
-                             textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant));
-    QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [editor, counter, changed] {
-        QString value = editor->toPlainText();
-        if (value.size() > ReadingMarks::noteLimit) {
-            value.truncate(ReadingMarks::noteLimit);
-            const QSignalBlocker block(editor);
-            editor->setPlainText(value);
-            editor->moveCursor(QTextCursor::End);
-        }
-        counter->setText(QStringLiteral("%1/%2").arg(value.size()).arg(ReadingMarks::noteLimit));
-        changed(value);
-    });
+    const auto counted = [](const QString& value) {
+        return QStringLiteral("%1/%2").arg(characterCount(value)).arg(ReadingMarks::noteLimit);
+    };
+    auto* counter =
+        new Text(counted(text), textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant));
+    QObject::connect(editor, &QPlainTextEdit::textChanged, editor,
+                     [editor, counter, changed, counted] {
+                         const QString value = editor->toPlainText();
+                         counter->setText(counted(value));
+                         changed(value);
+                     });
     return new Column(
         {new Text("Текст заметки", textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)),
          editor, new Row({expanded(new QWidget), counter})},
@@ -221,7 +221,7 @@ void ReadingMarks::rebuild() {
                  textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
 
     if (m_writing) {
-        m_editor = new QPlainTextEdit;
+        m_editor = new CharacterLimitedEdit(ReadingMarks::noteLimit);
         add(noteField(m_editor, m_noteText, [this](const QString& text) { m_noteText = text; }));
         auto* store = new FilledButton("Сохранить заметку", [this] { save(); });
         store->setObjectName("saveReadingNote");

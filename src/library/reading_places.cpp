@@ -5,8 +5,8 @@
 #include "data/identifiers.h"
 #include "data/json_members.h"
 #include "engine/runtime/async.h"
+#include "engine/runtime/text_checks.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
@@ -59,9 +59,8 @@ std::optional<ReadingPlaces> decodeIfJson(const std::optional<QString>& text) {
 } // namespace
 
 bool isSyncableKeyPart(const QString& text) {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{1,96}")));
-    return pattern.match(text).hasMatch();
+    static const engine::WholeTextPattern pattern("[A-Za-z0-9_-]{1,96}");
+    return pattern.matches(text);
 }
 
 std::optional<ReadingMark> ReadingMark::read(const Json& json) {
@@ -253,7 +252,7 @@ Task<ReadingPlaces> ReadingPlaceStore::clearHistory() const {
 }
 
 Task<ReadingPlaces> ReadingPlaceStore::putMark(ReadingMark mark) const {
-    if (!isFraction(mark.at()) || QStringView(mark.note()).toUcs4().size() > noteLimit
+    if (!isFraction(mark.at()) || engine::characterCount(mark.note()) > noteLimit
         || !isSyncableKeyPart(mark.key()) || !isSyncableKeyPart(mark.id()))
         throw ArgumentError(invalidMark);
     const Task<ReadingPlaces> stored = change(m_key, m_hash, [mark](ReadingPlaces& places) {

@@ -55,6 +55,11 @@ QWidget* materialBack() {
     return named(backButton(), "materialBack");
 }
 
+/// Whether the id, percent-encoded, stays one segment of the path: "." and ".." would climb.
+bool fitsOneSegment(const QString& id) {
+    return !id.isEmpty() && id != u"." && id != u"..";
+}
+
 bool isApiFailure(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
@@ -157,9 +162,16 @@ Task<> MaterialScreen::readNews(int generation) {
         if (!current(generation))
             co_return;
     }
-    // Only an id of the service's own form goes into the path, and as one segment.
-    if (!NewsReader::supported(m_options.id))
-        throw ApiException(unavailable, 404);
+    // An id goes into the path as one encoded segment. One that cannot is refused here, and that
+    // refusal is ours, not the service's: the saved text stays, and stands in when there is one.
+    if (!fitsOneSegment(m_options.id)) {
+        bool shown = m_savedAt.has_value();
+        if (!shown)
+            shown = co_await guarded(this, displaySavedText(generation));
+        if (!shown && current(generation))
+            deny(unavailable);
+        co_return;
+    }
     const QString path = "material/" + QString::fromLatin1(QUrl::toPercentEncoding(m_options.id));
     Json answer = co_await guarded(this, m_backend->readPublic(path));
     if (!current(generation))
@@ -322,13 +334,22 @@ Task<> MaterialScreen::showRelated(CatalogMaterial material) {
     rebuild();
     Options options{.id = material.id, .library = true, .materials = m_options.materials};
     AppBackend* backend = m_backend;
-    Route& route = navigator->push(std::make_unique<PageRoute>(
-        [backend, options](QWidget*) { return new MaterialScreen(*backend, options); },
-        "material/" + material.id));
-    co_await guarded(this, route.closed());
+    std::exception_ptr failure;
+    try {
+        Route& route = navigator->push(std::make_unique<PageRoute>(
+            [backend, options](QWidget*) { return new MaterialScreen(*backend, options); },
+            "material/" + material.id));
+        co_await guarded(this, route.closed());
+    } catch (...) {
+        // A page that could not be pushed, or one that went without closing, ends the opening
+        // all the same; its failure is passed on once this page reads its own material again.
+        failure = std::current_exception();
+    }
     m_openingRelated = false;
     if (m_backend->accountGeneration() == version && m_backend->accountId() == account)
         load();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void MaterialScreen::openNewsLink(const QString& url) {

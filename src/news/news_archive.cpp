@@ -1,5 +1,7 @@
 #include "news/news_archive.h"
 
+#include "engine/runtime/text_checks.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -20,11 +22,9 @@ std::vector<Json> pageItems(const Json& page) {
 }
 
 bool isPublicationId(const QString& text) {
-    // Anchored to the whole text: "$" alone would let a final line feed through.
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern("[0-9a-f]{8}-(?:[0-9a-f]{4}-){3}[0-9a-f]{12}"),
-        QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(text).hasMatch();
+    static const engine::WholeTextPattern pattern("[0-9a-f]{8}-(?:[0-9a-f]{4}-){3}[0-9a-f]{12}",
+                                                  QRegularExpression::CaseInsensitiveOption);
+    return pattern.matches(text);
 }
 
 Task<NewsArchive> NewsArchive::read(AppBackend* backend, Json firstPage,

@@ -2,6 +2,7 @@
 
 #include "backend/service_origin.h"
 #include "data/text.h"
+#include "engine/runtime/text_checks.h"
 #include "platform/clock.h"
 
 #include <QRegularExpression>
@@ -19,21 +20,21 @@ const QString answersHeading = QStringLiteral("Ответы и разбор");
 const QString optionLetters = QStringLiteral("АБВГ");
 const QString memePrefix = QStringLiteral("Юмор из зала · ");
 
-const QRegularExpression& uuidPattern() {
-    static const QRegularExpression pattern(
-        R"(\A[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\z)",
+const engine::WholeTextPattern& uuidPattern() {
+    static const engine::WholeTextPattern pattern(
+        "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}",
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
-const QRegularExpression& referencePattern() {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(\A(Предыдущая часть|По теме) · (\d{2})\.(\d{2})\.(\d{4}) в (07|13|19):00 МСК · (.+)\z)"));
+const engine::WholeTextPattern& referencePattern() {
+    static const engine::WholeTextPattern pattern(
+        R"((Предыдущая часть|По теме) · (\d{2})\.(\d{2})\.(\d{4}) в (07|13|19):00 МСК · (.+))");
     return pattern;
 }
 
-const QRegularExpression& solutionPattern() {
-    static const QRegularExpression pattern(QStringLiteral(R"(\A([1-5])\. ([АБВГ])\) (\S.*)\z)"));
+const engine::WholeTextPattern& solutionPattern() {
+    static const engine::WholeTextPattern pattern(R"(([1-5])\. ([АБВГ])\) (\S.*))");
     return pattern;
 }
 
@@ -88,12 +89,8 @@ std::optional<Instant> publishedAt(const Json& item) {
     return text ? Instant::fromIso8601(*text) : std::nullopt;
 }
 
-qsizetype codePoints(const QString& text) {
-    return text.toUcs4().size();
-}
-
 bool fitText(const QString& text, qsizetype longest) {
-    return !text.isEmpty() && text == trim(text) && codePoints(text) <= longest
+    return !text.isEmpty() && text == trim(text) && engine::characterCount(text) <= longest
            && !invalidPattern().match(text).hasMatch();
 }
 
@@ -118,8 +115,7 @@ Candidates candidatesOf(const std::vector<Json>& feed, Instant now) {
         const auto id = jsonText(jsonMember(item, "id"));
         const auto title = jsonText(jsonMember(item, "title"));
         const auto at = publishedAt(item);
-        if (!id || !uuidPattern().match(*id).hasMatch() || !title || isBlank(*title) || !at
-            || *at > now)
+        if (!id || !uuidPattern().matches(*id) || !title || isBlank(*title) || !at || *at > now)
             continue;
         if (!candidates.items.contains(*id))
             candidates.order.append(*id);
@@ -140,7 +136,7 @@ std::optional<std::vector<NewsConnections::Question>> extractQuiz(QStringList& p
         return std::nullopt;
     for (qsizetype i = r + n + 1; i < paragraphs.size(); ++i) {
         for (const QString& line : paragraphs[i].split('\n')) {
-            if (!referencePattern().match(line).hasMatch())
+            if (!referencePattern().matches(line))
                 return std::nullopt;
         }
     }
@@ -154,7 +150,7 @@ std::optional<std::vector<NewsConnections::Question>> extractQuiz(QStringList& p
             return std::nullopt;
         NewsConnections::Question question;
         question.question = lines[0].mid(3);
-        if (codePoints(question.question) < 2 || !fitText(question.question, 240))
+        if (engine::characterCount(question.question) < 2 || !fitText(question.question, 240))
             return std::nullopt;
         QStringList folded;
         for (qsizetype j = 1; j < lines.size(); ++j) {

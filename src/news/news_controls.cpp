@@ -1,6 +1,7 @@
 #include "news/news_controls.h"
 
 #include "data/text.h"
+#include "engine/runtime/text_checks.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/card.h"
@@ -103,9 +104,10 @@ TextButton* glyphButton(Glyph glyph, qreal size, const QString& label, Action on
     return button;
 }
 
-/// The field of the topic: two to four lines and at most 180 characters.
+/// The field of the topic: two to four lines, at most 180 characters and an error of up to five
+/// lines, which a service's sentence may need.
 PlainTextField* topicField() {
-    auto* field = new PlainTextField({.label = "Тема", .limit = 180});
+    auto* field = new PlainTextField({.label = "Тема", .limit = 180, .errorMaxLines = 5});
     field->editor()->setObjectName("topicText");
     return field;
 }
@@ -138,7 +140,7 @@ private:
         if (m_sending)
             co_return;
         const QString topic = trimmedTopic();
-        if (topic.toUcs4().size() < 3) {
+        if (characterCount(topic) < 3) {
             m_field->setErrorText("Напиши хотя бы 3 символа");
             co_return;
         }
@@ -295,7 +297,8 @@ void NewsFilters::openMenu(QWidget* anchor) {
                                        .onTap = menu.closing(filter),
                                        .selected = current,
                                        .minHeight = 48,
-                                       .padding = {16, 0, 16, 0}});
+                                       .padding = {16, 0, 16, 0},
+                                       .spacing = 10});
             tile->setObjectName("newsFilterEntry");
             setAccessibleRole(tile, QAccessible::MenuItem);
             list->add(tile);
@@ -329,6 +332,7 @@ void NewsFilters::build(Form form) {
             button->setColors(color, current ? colorScheme().primaryContainer : QColor());
             button->setSelected(current);
             button->setMinimumSize(48, 48);
+            button->setPadding(insets(10, 8));
             wrap->add(button);
         }
         wrap->add(suggestButton());

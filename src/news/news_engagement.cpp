@@ -2,11 +2,10 @@
 
 #include "data/identifiers.h"
 #include "data/text.h"
+#include "engine/runtime/text_checks.h"
 #include "news/news_consent.h"
 #include "platform/secure_store.h"
 #include "platform/service.h"
-
-#include <QRegularExpression>
 
 namespace veltram {
 namespace {
@@ -75,8 +74,8 @@ Task<QString> readKey(QString scopeHash) {
     } catch (const Error&) {
         co_return candidate;
     }
-    static const QRegularExpression pattern("^[a-f0-9]{32}$");
-    if (stored && pattern.match(*stored).hasMatch())
+    static const engine::WholeTextPattern pattern("[a-f0-9]{32}");
+    if (stored && pattern.matches(*stored))
         co_return *stored;
     try {
         co_await store().write(name, candidate);

@@ -3,6 +3,7 @@
 #include "backend/media_loader.h"
 #include "data/json.h"
 #include "data/text.h"
+#include "engine/runtime/text_checks.h"
 #include "engine/ui/app_bar.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -145,8 +145,8 @@ QString moscowDate(const Instant& at) {
 
 std::vector<NewsGalleryEntry> newsGalleryEntries(const std::vector<Json>& items,
                                                  const QString& origin, Instant now) {
-    static const QRegularExpression uuid(QRegularExpression::anchoredPattern(
-        "[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}"));
+    static const engine::WholeTextPattern uuid(
+        "[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}");
     std::vector<NewsGalleryEntry> entries;
     std::map<QString, std::size_t> positions;
     for (const Json& item : items) {
@@ -162,7 +162,7 @@ std::vector<NewsGalleryEntry> newsGalleryEntries(const std::vector<Json>& items,
         const auto image = jsonText(jsonMember(item, "image"));
         const auto published =
             Instant::fromIso8601(jsonText(jsonMember(item, "publishedAt")).value_or(QString()));
-        if (!id || !uuid.match(*id).hasMatch() || !title || trim(*title).isEmpty() || !image
+        if (!id || !uuid.matches(*id) || !title || trim(*title).isEmpty() || !image
             || !coverUri(*image, origin) || !published || *published > now)
             continue;
         NewsGalleryEntry entry{*id, *published, *image, trim(*title)};

@@ -1,9 +1,8 @@
 #include "news/news_push_service.h"
 
+#include "engine/runtime/text_checks.h"
 #include "platform/phone_notifications.h"
 #include "platform/service.h"
-
-#include <QRegularExpression>
 
 namespace veltram {
 
@@ -18,13 +17,13 @@ void NewsPushService::dispose() {
 }
 
 Task<> NewsPushService::openPendingNews() {
-    static const QRegularExpression uuid(
-        "^[a-f0-9]{8}-[a-f0-9]{4}-[a-f0-9]{4}-[a-f0-9]{4}-[a-f0-9]{12}$");
+    static const engine::WholeTextPattern uuid(
+        "[a-f0-9]{8}-[a-f0-9]{4}-[a-f0-9]{4}-[a-f0-9]{4}-[a-f0-9]{12}");
     try {
         Task<std::optional<QString>> taking =
             platform::service<platform::PhoneNotifications>().takeNewsId();
         const std::optional<QString> id = co_await guarded(this, std::move(taking));
-        if (!m_disposed && id && uuid.match(*id).hasMatch()) {
+        if (!m_disposed && id && uuid.matches(*id)) {
             if (const OpenNews open = openNews())
                 open(*id);
         }

@@ -107,6 +107,7 @@ NewsReading::NewsReading(AppBackend& backend, QString id, QString body, PageBuil
     m_aboveText = new Column({}, {.align = Align::stretch});
     m_aboveText->setVisible(false);
     m_toolRow = new Column({m_tools, m_aboveText}, {.spacing = 8, .align = Align::stretch});
+    m_toolRow->setObjectName("newsReadingTools");
     auto* scrollBar = new QScrollBar(Qt::Vertical);
     m_scrollBar = scrollBar;
 
@@ -148,14 +149,16 @@ NewsReading::NewsReading(AppBackend& backend, QString id, QString body, PageBuil
 
 NewsReading::NewsReading(AppBackend& backend, QString id, QString body, TextBuilder textBuilder,
                          QWidget* below, QWidget* above)
-    : NewsReading(
-        backend, std::move(id), std::move(body), [=](const NewsReadingLayout& layout) -> QWidget* {
-            auto* content = new Column({above, layout.toolRow, layout.wrap(textBuilder), below},
-                                       {.spacing = 8, .align = Align::stretch});
-            return new ReadingFrame(
-                layout.progressBar,
-                new PageLayout(content, 660, Qt::AlignHCenter, layout.scrollController));
-        }) {}
+    : NewsReading(backend, std::move(id), std::move(body),
+                  [=](const NewsReadingLayout& layout) -> QWidget* {
+                      // What stands above ends with its own gap to the tool row.
+                      auto* reading = new Column({layout.toolRow, layout.wrap(textBuilder), below},
+                                                 {.spacing = 8, .align = Align::stretch});
+                      auto* content = new Column({above, reading}, {.align = Align::stretch});
+                      return new ReadingFrame(
+                          layout.progressBar,
+                          new PageLayout(content, 660, Qt::AlignHCenter, layout.scrollController));
+                  }) {}
 
 NewsSpeechButton* NewsReading::addSpeechButton(QString title, QString body) {
     if (!m_speech) {

@@ -2,6 +2,7 @@
 
 #include "data/text.h"
 #include "engine/runtime/async.h"
+#include "engine/runtime/text_checks.h"
 #include "platform/service.h"
 
 #include <QRegularExpression>
@@ -67,8 +68,8 @@ void addText(const QString& text, QStringList& fragments) {
 
 QStringList newsSpeechFragments(const QString& title, const QString& body) {
     static const QRegularExpression paragraphBreak(R"(\n[ \t]*\n)");
-    static const QRegularExpression signature = unicode(
-        "^(?:Уникальное приложение Divarivu|Новости Велтрам|Лайфхаки Велтрам|Разбор Divarivu)$");
+    static const engine::WholeTextPattern signature(
+        "Уникальное приложение Divarivu|Новости Велтрам|Лайфхаки Велтрам|Разбор Divarivu");
     QStringList fragments;
     const QString cleanTitle = clean(title);
     if (!cleanTitle.isEmpty())
@@ -80,7 +81,7 @@ QStringList newsSpeechFragments(const QString& title, const QString& body) {
         if (paragraph.trimmed() == "Источники")
             break;
         const QString cleaned = clean(paragraph);
-        if (cleaned.isEmpty() || signature.match(cleaned).hasMatch())
+        if (cleaned.isEmpty() || signature.matches(cleaned))
             continue;
         const bool repeatsTitle = first && cleaned == cleanTitle;
         first = false;

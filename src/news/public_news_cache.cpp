@@ -1,5 +1,7 @@
 #include "news/public_news_cache.h"
 
+#include "engine/runtime/text_checks.h"
+
 #include "data/identifiers.h"
 #include "engine/runtime/async.h"
 #include "platform/app_paths.h"
@@ -144,10 +146,9 @@ QString cachePath(const QString& origin) {
 /// process that wrote it by a name of its own, or the shared one.
 void removeLeftovers(const QString& folder, const QString& path) {
     const QString file = QFileInfo(path).fileName();
-    static const QRegularExpression leftover(R"(^\.(?:[0-9]+\.)?tmp$)");
+    static const engine::WholeTextPattern leftover(R"(\.(?:[0-9]+\.)?tmp)");
     for (const QString& name : platform::listFiles(folder)) {
-        if (!name.startsWith(file)
-            || !leftover.match(QStringView(name).mid(file.size())).hasMatch())
+        if (!name.startsWith(file) || !leftover.matches(name.mid(file.size())))
             continue;
         try {
             platform::removeFile(folder + '/' + name);

@@ -2,6 +2,7 @@
 
 #include "backend/account_validation.h"
 #include "engine/runtime/async.h"
+#include "engine/runtime/text_checks.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
 #include "engine/ui/navigator.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 namespace veltram {
 namespace {
@@ -28,11 +28,6 @@ using namespace engine;
 
 constexpr int stackedSegmentsBelow = 232;
 constexpr auto authorContact = "https://t.me/veltram";
-
-/// Counted in characters, as the user sees them typed, not in UTF-16 units.
-qsizetype characterCount(const QString& text) {
-    return text.toUcs4().size();
-}
 
 QString passwordError(AuthAction action, const QString& password) {
     if (password.isEmpty())
@@ -44,10 +39,9 @@ QString passwordError(AuthAction action, const QString& password) {
 }
 
 QString recoveryCodeError(const QString& code) {
-    static const QRegularExpression hex64("^[0-9a-fA-F]{64}$");
-    return hex64.match(code.trimmed()).hasMatch()
-               ? QString()
-               : "Введите код от Divarivu или ранее сохранённый код";
+    static const engine::WholeTextPattern hex64("[0-9a-fA-F]{64}");
+    return hex64.matches(code.trimmed()) ? QString()
+                                         : "Введите код от Divarivu или ранее сохранённый код";
 }
 
 /// Text that the input method should neither correct nor learn nor complete.

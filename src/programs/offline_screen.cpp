@@ -51,7 +51,7 @@ OfflineScreen::OfflineScreen(AppBackend& backend)
             }
         });
     open->setObjectName("offlineOpen");
-    m_refresh = new TextButton(Icons::arrowDown, "Обновить дополнительные планы", [self] {
+    m_refresh = new TextButton(Icons::download, "Обновить дополнительные планы", [self] {
         if (self)
             spawn(self->run(true));
     });

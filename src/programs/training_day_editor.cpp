@@ -1,6 +1,7 @@
 #include "programs/training_day_editor.h"
 
 #include "engine/runtime/errors.h"
+#include "engine/runtime/text_checks.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/snack_bar.h"
@@ -65,7 +66,7 @@ TrainingDayEditor::TrainingDayEditor(TypedRoute<bool> route, TrainingDayEditorOp
                                               self->m_titleField->editor()->clearFocus();
                                       }});
     m_titleField->setObjectName("dayTitle");
-    m_titleField->editor()->setMaxLength(titleLimit);
+    limitCharacters(m_titleField->editor(), titleLimit);
     m_titleCounter->setObjectName("dayTitleCounter");
     m_addExercise = new TextButton(Icons::addCircle, "Добавить упражнение", [self] {
         if (self)
@@ -291,7 +292,7 @@ QWidget* TrainingDayEditor::exerciseCard(qsizetype index) {
 void TrainingDayEditor::rebuild() {
     m_titleError->setText(m_editedTitle.isEmpty() ? QString("Введите название") : QString());
     m_titleError->setVisible(m_editedTitle.isEmpty());
-    m_titleCounter->setText(QString::number(m_titleField->text().size()) + "/"
+    m_titleCounter->setText(QString::number(characterCount(m_titleField->text())) + "/"
                             + QString::number(titleLimit));
     m_titleField->setEnabled(!m_saving);
     m_cards->clear();

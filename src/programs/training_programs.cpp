@@ -1,8 +1,7 @@
 #include "programs/training_programs.h"
 
+#include "engine/runtime/text_checks.h"
 #include "programs/training_templates.h"
-
-#include <QRegularExpression>
 
 namespace veltram {
 namespace {
@@ -78,9 +77,8 @@ Task<TrainingProgram> TrainingCatalog::details(QString id) const {
 
 bool TrainingCatalog::isProgramId(const QString& id) {
     // Anchored as a whole: "$" alone would also let a final line break through.
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern("[a-f0-9]{8}-(?:[a-f0-9]{4}-){3}[a-f0-9]{12}"));
-    return pattern.match(id).hasMatch();
+    static const engine::WholeTextPattern pattern("[a-f0-9]{8}-(?:[a-f0-9]{4}-){3}[a-f0-9]{12}");
+    return pattern.matches(id);
 }
 
 } // namespace veltram

@@ -462,7 +462,7 @@ QWidget* buildTrainingProgramsPage(bool offlineOnly) {
             return AppBackend::instance().readPublic(std::move(path));
         };
     }
-    return new SensitivePage("Тренировки",
+    return new SensitivePage(offlineOnly ? "Программы на устройстве" : "Тренировки",
                              new PageLayout(new TrainingProgramsScreen(std::move(options)), 1000,
                                             Qt::AlignTop | Qt::AlignLeft));
 }

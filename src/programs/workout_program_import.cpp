@@ -1,6 +1,7 @@
 #include "programs/workout_program_import.h"
 
 #include "data/text.h"
+#include "engine/runtime/text_checks.h"
 #include "programs/training_format.h"
 #include "workouts/workout_catalog.h"
 #include "workouts/workout_exercise_guide.h"
@@ -38,6 +39,11 @@ QRegularExpression pattern(const char* source, bool caseSensitive = false) {
     return expression;
 }
 
+engine::WholeTextPattern wholeLine(const char* source) {
+    return engine::WholeTextPattern(spelledOut(QString::fromUtf8(source)),
+                                    QRegularExpression::CaseInsensitiveOption);
+}
+
 /// A leading bullet or list number.
 const QRegularExpression& bullet() {
     static const QRegularExpression expression = pattern(R"(^\s*(?:[•*–—-]\s+|\d+[.)]\s+))", true);
@@ -53,24 +59,24 @@ const QRegularExpression& written() {
 }
 
 /// Name, weight, repetitions, sets: «Тяга 80 кг x 10 x 3».
-const QRegularExpression& weightFirst() {
-    static const QRegularExpression expression = pattern(
-        R"(^(.+?)(?:\s*[:—–-]\s*|\s+)(\d+(?:[.,]\d+)?)\s*кг\s*[xх×*]\s*(\d+)\s*[xх×*]\s*(\d+)$)");
+const engine::WholeTextPattern& weightFirst() {
+    static const engine::WholeTextPattern expression = wholeLine(
+        R"((.+?)(?:\s*[:—–-]\s*|\s+)(\d+(?:[.,]\d+)?)\s*кг\s*[xх×*]\s*(\d+)\s*[xх×*]\s*(\d+))");
     return expression;
 }
 
 /// Name, sets, repetitions, upper repetitions, weight: «Жим лёжа 3x8-10 по 60 кг».
-const QRegularExpression& setsFirst() {
-    static const QRegularExpression expression =
-        pattern(R"(^(.+?)(?:\s*[:—–-]\s*|\s+)(\d+)\s*[xх×*]\s*(\d+)(?:\s*[-–—]\s*(\d+))?)"
-                R"((?:\s*(?:по\s+|с\s+|[×xх@]\s*|[,;]\s*)?(\d+(?:[.,]\d+)?)\s*кг)?$)");
+const engine::WholeTextPattern& setsFirst() {
+    static const engine::WholeTextPattern expression =
+        wholeLine(R"((.+?)(?:\s*[:—–-]\s*|\s+)(\d+)\s*[xх×*]\s*(\d+)(?:\s*[-–—]\s*(\d+))?)"
+                  R"((?:\s*(?:по\s+|с\s+|[×xх@]\s*|[,;]\s*)?(\d+(?:[.,]\d+)?)\s*кг)?)");
     return expression;
 }
 
 /// A name that is really advice.
 const QRegularExpression& instruction() {
     static const QRegularExpression expression = pattern(
-        R"(^(?:отдых|пауза|темп|разминка|заминка|примечание|повторить|суперсет)(?:\s|[:—–-]|$))");
+        R"(^(?:отдых|пауза|темп|разминка|заминка|примечание|повторить|суперсет)(?:\s|[:—–-]|\z))");
     return expression;
 }
 
@@ -171,7 +177,7 @@ std::optional<WorkoutExercise> trainingDayLine(const QString& line) {
     cleaned = trim(cleaned);
     if (cleaned.endsWith(u'.') || cleaned.endsWith(u';'))
         cleaned.chop(1);
-    if (cleaned.isEmpty() || cleaned.size() > lineLimit)
+    if (cleaned.isEmpty() || engine::characterCount(cleaned) > lineLimit)
         return std::nullopt;
     if (const WorkoutPreset* preset = matchWorkoutPreset(cleaned))
         return emptyPlan(*preset);
@@ -207,7 +213,8 @@ std::optional<WorkoutExercise> trainingDayLine(const QString& line) {
     }
 
     name = trim(name);
-    if (name.isEmpty() || name.size() > nameLimit || instruction().match(name).hasMatch())
+    if (name.isEmpty() || engine::characterCount(name) > nameLimit
+        || instruction().match(name).hasMatch())
         return std::nullopt;
     const std::optional<int> setCount = count(sets, maxSets);
     const std::optional<int> repCount = count(reps, maxReps);

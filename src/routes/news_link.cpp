@@ -1,8 +1,7 @@
 #include "routes/news_link.h"
 
 #include "backend/service_origin.h"
-
-#include <QRegularExpression>
+#include "engine/runtime/text_checks.h"
 
 #include <algorithm>
 #include <array>
@@ -37,9 +36,9 @@ QString originPrefix() {
 }
 
 bool isUuid(const QString& text) {
-    static const QRegularExpression pattern(
-        R"(\A[0-9a-fA-F]{8}(-[0-9a-fA-F]{4}){3}-[0-9a-fA-F]{12}\z)");
-    return pattern.match(text).hasMatch();
+    static const engine::WholeTextPattern pattern(
+        "[0-9a-fA-F]{8}(?:-[0-9a-fA-F]{4}){3}-[0-9a-fA-F]{12}");
+    return pattern.matches(text);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "updates/app_release.h"
 
 #include "backend/api_response.h"
+#include "engine/runtime/text_checks.h"
 
 #include <QRegularExpression>
 
@@ -16,9 +17,10 @@ const QString invalidRelease = QStringLiteral("Некорректные данн
     throw FormatError(invalidRelease);
 }
 
-QString matchingText(const Json& json, std::string_view key, const QRegularExpression& pattern) {
+QString matchingText(const Json& json, std::string_view key,
+                     const engine::WholeTextPattern& pattern) {
     const auto text = jsonText(jsonMember(json, key));
-    if (!text || !pattern.match(*text).hasMatch())
+    if (!text || !pattern.matches(*text))
         reject();
     return *text;
 }
@@ -42,12 +44,10 @@ qint64 boundedInteger(const Json& json, std::string_view key, qint64 highest) {
 } // namespace
 
 AppRelease AppRelease::fromJson(const Json& json, const QString& platform) {
-    static const QRegularExpression idPattern(QRegularExpression::anchoredPattern(
-        QStringLiteral("[a-f0-9]{8}-[a-f0-9]{4}-[a-f0-9]{4}-[a-f0-9]{4}-[a-f0-9]{12}")));
-    static const QRegularExpression versionPattern(QRegularExpression::anchoredPattern(
-        QStringLiteral("[0-9]{1,4}\\.[0-9]{1,4}\\.[0-9]{1,4}")));
-    static const QRegularExpression digestPattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("[a-f0-9]{64}")));
+    static const engine::WholeTextPattern idPattern(
+        "[a-f0-9]{8}-[a-f0-9]{4}-[a-f0-9]{4}-[a-f0-9]{4}-[a-f0-9]{12}");
+    static const engine::WholeTextPattern versionPattern("[0-9]{1,4}\\.[0-9]{1,4}\\.[0-9]{1,4}");
+    static const engine::WholeTextPattern digestPattern("[a-f0-9]{64}");
     if (!json.is_object() || (platform != u"android" && platform != u"windows"))
         reject();
     AppRelease release;
@@ -104,11 +104,10 @@ QUrl AppRelease::downloadUri(const QUrl& origin) const {
 }
 
 InstalledVersion installedVersion(const QString& versionText) {
-    static const QRegularExpression decimal(
-        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,18}")));
+    static const engine::WholeTextPattern decimal("[0-9]{1,18}");
     const qsizetype plus = versionText.indexOf(u'+');
     const QString build = plus < 0 ? QString() : versionText.mid(plus + 1);
-    if (!decimal.match(build).hasMatch())
+    if (!decimal.matches(build))
         throw FormatError(QStringLiteral("Не удалось определить сборку приложения"));
     return {.version = versionText.left(plus), .buildNumber = build.toLongLong()};
 }

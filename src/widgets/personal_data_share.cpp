@@ -1,5 +1,6 @@
 #include "widgets/personal_data_share.h"
 
+#include "engine/runtime/text_checks.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/dialog_route.h"
@@ -26,14 +27,7 @@ constexpr int contentWidth = 460;
 constexpr int inset = 24;
 
 QString headingOf(const QString& title) {
-    const QString trimmed = title.trimmed();
-    int end = 0;
-    for (int points = 0; end < trimmed.size() && points < headingCodePoints; ++points)
-        end += trimmed.at(end).isHighSurrogate() && end + 1 < trimmed.size()
-                       && trimmed.at(end + 1).isLowSurrogate()
-                   ? 2
-                   : 1;
-    return trimmed.left(end);
+    return leadingCharacters(title.trimmed(), headingCodePoints).toString();
 }
 
 /// One trimmed block in pieces of at most `shareBodyLimit` units, never apart inside a pair.

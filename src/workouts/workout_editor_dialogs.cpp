@@ -61,7 +61,7 @@ Task<std::optional<QString>> askWorkoutTitle(const QWidget* context, QString tit
     const auto dialog = showDialog<QString>(context, [title](const TypedRoute<QString>& route) {
         auto* field = new TextField({.label = "Название", .text = title});
         field->setObjectName("workoutTitleField");
-        field->editor()->setMaxLength(100);
+        limitCharacters(field->editor(), 100);
         const QPointer<TextField> input(field);
         const auto save = [route, input] {
             const QString text = input ? input->text().trimmed() : QString();

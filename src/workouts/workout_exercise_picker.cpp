@@ -101,7 +101,7 @@ void WorkoutExercisePicker::rebuild() {
                                      fillList();
                              }});
     m_field->setObjectName("exerciseQuery");
-    m_field->editor()->setMaxLength(80);
+    limitCharacters(m_field->editor(), 80);
     m_content->add(m_field);
     if (!custom)
         m_content->add(buildFilterRow());

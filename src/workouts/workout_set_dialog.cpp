@@ -1,5 +1,6 @@
 #include "workouts/workout_set_dialog.h"
 
+#include "engine/runtime/text_checks.h"
 #include "workouts/workout_editor_dialogs.h"
 
 #include "engine/ui/alert_dialog.h"

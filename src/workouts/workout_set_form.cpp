@@ -1,5 +1,7 @@
 #include "workouts/workout_set_form.h"
 
+#include "engine/runtime/text_checks.h"
+
 #include "data/numbers.h"
 
 #include <QRegularExpression>
@@ -11,9 +13,9 @@ namespace {
 constexpr auto positiveWeight = "Введите положительный вес";
 
 bool isZeroText(const QString& text, bool decimal) {
-    static const QRegularExpression zeroDecimal(R"(^0*([.,]0*)?$)");
-    static const QRegularExpression zeroWhole("^0+$");
-    return text.contains('0') && (decimal ? zeroDecimal : zeroWhole).match(text).hasMatch();
+    static const engine::WholeTextPattern zeroDecimal("0*(?:[.,]0*)?");
+    static const engine::WholeTextPattern zeroWhole("0+");
+    return text.contains('0') && (decimal ? zeroDecimal : zeroWhole).matches(text);
 }
 
 /// "12,5" from a weight, "" for exactly 0.

@@ -1,6 +1,7 @@
 #include "workouts/workout_share_text.h"
 
 #include "data/text.h"
+#include "engine/runtime/text_checks.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_muscles.h"
 
@@ -16,15 +17,9 @@ QString count(qint64 value) {
 /// One line of at most `singleLineLimit` code points and an ellipsis.
 QString singleLine(const QString& text) {
     const QString line = collapseWhiteSpace(text);
-    qsizetype points = 0;
-    for (qsizetype at = 0; at < line.size(); ++at) {
-        if (points == singleLineLimit)
-            return line.left(at) + u'…';
-        if (line[at].isHighSurrogate() && at + 1 < line.size() && line[at + 1].isLowSurrogate())
-            ++at;
-        ++points;
-    }
-    return line;
+    if (engine::characterCount(line) <= singleLineLimit)
+        return line;
+    return engine::leadingCharacters(line, singleLineLimit).toString() + u'…';
 }
 
 QString groupTitle(const WorkoutExercise& exercise) {

@@ -7,9 +7,9 @@
 #include "data/json.h"
 #include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
+#include "engine/runtime/text_checks.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace veltram {
 namespace {
@@ -25,8 +25,8 @@ ProfileSecureStorage storage() {
 }
 
 bool isHash(const QString& text) {
-    static const QRegularExpression pattern("^[a-f0-9]{64}$");
-    return pattern.match(text).hasMatch();
+    static const engine::WholeTextPattern pattern("[a-f0-9]{64}");
+    return pattern.matches(text);
 }
 
 /// The profile hashes of the separate record, in their order; absent is none.

@@ -184,6 +184,7 @@ TEST_F(UsageAnalyticsTest, ExtendedEventsNeedTheExtendedConsentAndAValidTarget) 
     analytics().recordError("network");
     ASSERT_TRUE(await(analytics().setExtendedEnabled(true)));
     analytics().articleRead(material.toUpper());
+    analytics().articleRead(material + "\n");
     analytics().recordError("disk");
     analytics().articleRead(material);
     analytics().videoComplete(material);
@@ -297,6 +298,35 @@ TEST_F(UsageAnalyticsTest, AWithdrawnConsentStaysWithdrawnWhenItCannotBeStored) 
     EXPECT_FALSE(restarted.enabled());
 }
 
+TEST_F(UsageAnalyticsTest, AnExtendedWithdrawalThatCannotBeStoredTakesNothingElse) {
+    start(true);
+    ASSERT_TRUE(await(analytics().setExtendedEnabled(true)));
+    analytics().articleRead("0123abcd-0000-4000-8000-00000000beef");
+    drainEvents();
+    const QString installation = *jsonText(jsonMember(decodeJson(stored()), "installation"));
+    store->failWrites = true;
+    EXPECT_FALSE(await(analytics().setExtendedEnabled(false)));
+    drainEvents();
+    EXPECT_FALSE(analytics().extendedEnabled());
+    EXPECT_TRUE(analytics().enabled());
+    ASSERT_FALSE(stored().isEmpty()) << "the record with the basic consent stays";
+    EXPECT_EQ(jsonText(jsonMember(decodeJson(stored()), "installation")), installation);
+
+    // The next write of the state carries the withdrawal; the installation keeps its id.
+    store->failWrites = false;
+    analytics().openScreen(UsageScreen::library);
+    drainEvents();
+    EXPECT_EQ(storedNames(),
+              QStringList({"first_open", "session_open", "screen_open", "screen_open"}));
+    UsageAnalytics restarted({}, timers.starter());
+    await(restarted.initialize());
+    EXPECT_TRUE(restarted.enabled());
+    EXPECT_FALSE(restarted.extendedEnabled());
+    const Json record = decodeJson(stored());
+    EXPECT_EQ(jsonText(jsonMember(record, "installation")), installation);
+    EXPECT_EQ(jsonMember(record, "extended"), Json(false));
+}
+
 TEST_F(UsageAnalyticsTest, AFailedConsentWriteLeavesCollectionOff) {
     start(false);
     store->failWrites = true;
@@ -343,6 +373,11 @@ TEST_F(UsageAnalyticsTest, TheStoredQueueIsRestoredWithWhatIsValid) {
         {"no record", {}, false, false, {}},
         {"not JSON", "{", false, false, {}},
         {"no installation", R"({"enabled":true})", false, false, {}},
+        {"an installation id with a final line feed",
+         R"({"enabled":true,"installation":"000102030405060708090a0b0c0d0e0f\n"})",
+         false,
+         false,
+         {}},
         {"consent off keeps nothing",
          "{\"enabled\":false,\"extended\":true," + installation + ",\"pending\":["
              + event('a', R"("name":"session_open")") + "]}",

@@ -1,3 +1,4 @@
+#include "engine/runtime/text_checks.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/navigator.h"
 #include "library/article_exposure.h"
@@ -5,7 +6,6 @@
 #include "tests/support/testing.h"
 #include "tests/support/themed.h"
 
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -42,7 +42,7 @@ TEST(ArticlePlaybackStats, SendsOneStartAndOneCompletion) {
     RecordingUsage usage;
     ArticlePlaybackStats stats(&usage, "m");
     const QString handler = stats.handler();
-    EXPECT_TRUE(QRegularExpression("^watch[0-9a-f]{32}$").match(handler).hasMatch()) << handler;
+    EXPECT_TRUE(engine::WholeTextPattern("watch[0-9a-f]{32}").matches(handler)) << handler;
     EXPECT_EQ(stats.handler(), handler);
     EXPECT_NE(ArticlePlaybackStats(&usage, "m").handler(), handler);
 

@@ -6,7 +6,9 @@
 #include "data/json.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/lifecycle.h"
+#include "engine/ui/page_transitions.h"
 #include "engine/ui/text.h"
+#include "engine/ui/theme.h"
 #include "library/article_reading_place.h"
 #include "news/news_feedback.h"
 #include "news/news_gallery.h"
@@ -22,7 +24,10 @@
 #include "tests/support/screens_test.h"
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/test_service.h"
+#include "tests/support/testing.h"
 #include "tests/support/widgets.h"
+
+#include <QUrl>
 
 namespace veltram::test {
 namespace {
@@ -58,6 +63,30 @@ public:
     QString current;
 };
 
+/// Page transitions that fail as the page is built: a push that cannot be completed.
+class FailingTransitions : public engine::PageTransitionsBuilder {
+public:
+    engine::PageTransition buildTransitions(engine::Route& route, QWidget* page) const override {
+        page->setParent(&route); // goes with the route
+        throw engine::StateError("Страница не открылась");
+    }
+};
+
+/// Pages fail to open until it goes, when the theme is again as it was.
+class ScopedFailingPages {
+public:
+    ScopedFailingPages() : m_previous(engine::Theme::current()) {
+        engine::Theme theme = m_previous;
+        theme.pageTransitions[theme.platform] = std::make_shared<FailingTransitions>();
+        engine::installTheme(std::move(theme));
+    }
+    ~ScopedFailingPages() { engine::installTheme(m_previous); }
+    Q_DISABLE_COPY_MOVE(ScopedFailingPages)
+
+private:
+    engine::Theme m_previous;
+};
+
 class MaterialScreenTest : public FormFixture, protected NewsServices {
 protected:
     void TearDown() override {
@@ -83,11 +112,15 @@ protected:
                                  [&](const ServiceCall& call) { return call.path() == path; }));
     }
     static QByteArray materialPath(int n) { return "/v1/material/" + publicationId(n).toUtf8(); }
-    void saveText(int n) {
-        Json card = article(n);
+    void saveText(int n) { saveText(publicationId(n)); }
+    void saveText(const QString& id) {
+        Json card = article(1);
+        card["id"] = id;
         card.erase("body");
         await(cache.saveFeed({card}, instant("2026-12-21T08:30:00Z")));
-        await(cache.saveText(publicationId(n), article(n, "Сохранённый абзац.")));
+        Json text = article(1, "Сохранённый абзац.");
+        text["id"] = id;
+        await(cache.saveText(id, text));
     }
 
     /// Publication 1 with the statistics the service gives it, once they have arrived.
@@ -137,6 +170,9 @@ TEST_F(MaterialScreenTest, APublicationFromALinkIsReadSavedAndShownInFull) {
     EXPECT_EQ(qobject_cast<engine::Text*>(visible("materialTitle"))->text(), "Выпуск 1");
     EXPECT_TRUE(visible("newsReading"));
     EXPECT_TRUE(visible("materialCopy"));
+    const QRect summary = rectIn(*window, visible("materialSummary"));
+    EXPECT_EQ(rectIn(*window, visible("newsReadingTools")).top(), summary.bottom() + 1 + 20)
+        << "20 pixels from the summary to the reading tools";
     // A link with a UUID fetches the index, so that the page turns to its neighbours.
     ASSERT_TRUE(waitUntil([&] { return screen->feed().size() == 3; }));
     EXPECT_EQ(screen->turnIds(),
@@ -145,15 +181,60 @@ TEST_F(MaterialScreenTest, APublicationFromALinkIsReadSavedAndShownInFull) {
     saveScreenshot("material_publication", *window);
 }
 
-TEST_F(MaterialScreenTest, AnIdThatIsNoPublicationIdNeverReachesThePath) {
+TEST_F(MaterialScreenTest, AnIdThatIsNoPublicationIdStaysOneSegmentOfThePath) {
     for (const QString id : {"x/../shops", "a?b", "../../me"}) {
         service.calls.clear();
         MaterialScreen* screen = openMaterial({.id = id});
         ASSERT_TRUE(shown(screen));
-        EXPECT_EQ(screen->failure(), MaterialScreen::unavailable);
-        for (const ServiceCall& call : service.calls)
-            EXPECT_FALSE(call.path().startsWith("/v1/material")) << call.target.toStdString();
+        const QByteArray encoded = "/v1/material/" + QUrl::toPercentEncoding(id);
+        EXPECT_EQ(calls(encoded), 1) << id.toStdString();
+        for (const ServiceCall& call : service.calls) {
+            EXPECT_TRUE(call.path() == encoded || !call.path().startsWith("/v1/material"))
+                << call.target.toStdString();
+        }
         EXPECT_EQ(calls("/v1/shops"), 0);
+        EXPECT_EQ(calls("/v1/me"), 0);
+        TearDown();
+    }
+}
+
+TEST_F(MaterialScreenTest, ALocalRefusalNeverRemovesTheSavedText) {
+    struct Case {
+        QString id;
+        bool saved;
+        /// The service's answer; none where the id never reaches it.
+        std::optional<int> status;
+        bool savedShown;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"..", true, std::nullopt, true},
+                                                     {".", false, std::nullopt, false},
+                                                     {"", false, std::nullopt, false},
+                                                     {"legacy-7", true, 503, true},
+                                                     {"legacy-7", true, 200, false}}) {
+        SCOPED_TRACE(c.id.toStdString() + " " + std::to_string(c.status.value_or(0)));
+        await(cache.clear());
+        service.calls.clear();
+        if (c.saved)
+            saveText(c.id);
+        const QByteArray path = "/v1/material/" + c.id.toUtf8();
+        if (c.status == 200) {
+            Json record = article(1);
+            record["id"] = c.id;
+            service.answer(path, record);
+        } else if (c.status) {
+            service.answer(path, {{"error", "Сервис на обслуживании"}}, *c.status);
+        }
+        MaterialScreen* screen = openMaterial({.id = c.id, .feedItems = {publication(1)}});
+        if (c.status) {
+            ASSERT_TRUE(waitUntil([&] { return calls(path) > 0; }));
+        }
+        ASSERT_TRUE(shown(screen));
+        settle();
+        EXPECT_EQ(calls(path), c.status ? 1 : 0);
+        EXPECT_EQ(screen->savedAt().has_value(), c.savedShown);
+        EXPECT_EQ(screen->failure(),
+                  c.saved || c.status ? std::nullopt : std::optional(MaterialScreen::unavailable));
+        EXPECT_EQ(await(cache.text(c.id)).has_value(), c.saved) << "the saved text stays";
         TearDown();
     }
 }
@@ -374,6 +455,33 @@ TEST_F(MaterialScreenTest, ALibraryMaterialIsReadInTheArticleReaderUnderItsHeadi
     navigator().maybePop();
     ASSERT_TRUE(waitUntil([&] { return calls("/v1/material/m-1") == reads + 2; }));
     ASSERT_TRUE(reader(screen));
+}
+
+TEST_F(MaterialScreenTest, ARelatedMaterialThatCannotBeOpenedLeavesThisOneReadable) {
+    ASSERT_NO_FATAL_FAILURE(signIn("anna"));
+    const QList<CatalogMaterial> materials = {
+        {.id = "m-1", .title = "Сон", .category = "Восстановление", .topic = "Сон"},
+        {.id = "m-2", .title = "Дневной сон", .category = "Восстановление", .topic = "Сон"}};
+    service.answer("/v1/material/m-1", {{"id", "m-1"}, {"title", "Сон"}, {"body", "Текст."}});
+    service.answer("/v1/material/m-2",
+                   {{"id", "m-2"}, {"title", "Дневной сон"}, {"body", "Текст."}});
+    MaterialScreen* screen = openMaterial({.id = "m-1", .library = true, .materials = materials});
+    ASSERT_TRUE(reader(screen));
+    const int reads = calls("/v1/material/m-1");
+    {
+        const ReportedFailures reported;
+        const ScopedFailingPages failing;
+        tap("related-m-2");
+        ASSERT_TRUE(waitUntil([&] { return calls("/v1/material/m-1") == reads + 1; }))
+            << "the page reads its own material again";
+        ASSERT_TRUE(reader(screen));
+        ASSERT_EQ(reported.messages.size(), 1u);
+        EXPECT_EQ(reported.messages.front(), "Страница не открылась")
+            << "and passes the failure on";
+    }
+    tap("related-m-2");
+    ASSERT_TRUE(waitUntil([&] { return window->findChildren<MaterialScreen*>().size() == 2; }))
+        << "a related material opens once pages open again";
 }
 
 TEST_F(MaterialScreenTest, ReadingAloudStopsWhenAnotherPageOrALinkOpens) {

@@ -6,6 +6,7 @@
 #include "news/news_reading.h"
 #include "news/news_speech_button.h"
 #include "news/news_visibility.h"
+#include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/selectable_text.h"
 
@@ -18,6 +19,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/themed.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 
@@ -75,6 +77,13 @@ TEST_F(NewsControlsTest, AWideBarOffersEveryFilterAndATopicOnlyForAFreshFeed) {
               QStringList({"Все новости", "Непрочитанные", "Избранное", "Популярные за неделю"}));
     ASSERT_TRUE(visible("newsSuggest"));
     saveScreenshot("news_filters_wide", *window);
+    // Each filter keeps 10 pixels between its edges and its glyph and label.
+    Button* first = window->findChildren<Button*>("newsFilter").at(0);
+    const QRect button = rectIn(*window, first);
+    const QRect glyph = rectIn(*window, first->findChild<IllustratedIcon*>());
+    const QRect label = rectIn(*window, findText(*first, "Все новости"));
+    EXPECT_EQ(glyph.left() - button.left(), 10);
+    EXPECT_EQ(button.left() + button.width() - (label.left() + label.width()), 10);
     click(window->findChildren<Button*>("newsFilter").at(3));
     settle();
     EXPECT_EQ(chosen, std::vector{NewsFilter::popular});
@@ -105,6 +114,11 @@ TEST_F(NewsControlsTest, ANarrowBarTurnsIntoAMenu) {
     const auto entries = window->findChildren<QWidget*>("newsFilterEntry");
     ASSERT_EQ(entries.size(), 4);
     saveScreenshot("news_filters_menu", *window);
+    for (const QWidget* entry : entries) {
+        const QRect glyph = rectIn(*window, entry->findChild<IllustratedIcon*>());
+        const QRect label = rectIn(*window, entry->findChild<Text*>());
+        EXPECT_EQ(label.left() - (glyph.left() + glyph.width()), 10) << "between glyph and label";
+    }
     click(entries.at(2));
     settle();
     EXPECT_EQ(chosen, std::vector{NewsFilter::favorites});
@@ -171,6 +185,38 @@ TEST_F(NewsControlsTest, ATopicNeedsThreeCharactersAndIsSentTrimmed) {
     EXPECT_FALSE(visible("topicDialog"));
     EXPECT_EQ(snackBar(), "Тема отправлена в редакцию");
     EXPECT_EQ(jsonText(service.requests.back().body["topic"]), QString(180, u'т'));
+}
+
+TEST_F(NewsControlsTest, ATopicCountsAnEmojiAsOneCharacterAndItsErrorTakesFiveLines) {
+    showFilters(NewsFilter::all, false, 900);
+    click(visible("newsSuggest"));
+    settle();
+    auto* text = window->findChild<QPlainTextEdit*>("topicText");
+    ASSERT_TRUE(text);
+    const QString emoji = QString::fromUtf8("🔥");
+    text->setPlainText(emoji.repeated(200));
+    EXPECT_EQ(text->toPlainText(), emoji.repeated(180));
+    const auto shownText = [this](const QString& wanted) -> const Text* {
+        for (const Text* t : window->findChildren<Text*>()) {
+            if (t->isVisible() && t->text() == wanted)
+                return t;
+        }
+        return nullptr;
+    };
+    EXPECT_TRUE(shownText("180 / 180"));
+
+    const QString sentence =
+        QString("Сервис просит повторить попытку немного позже. ").repeated(12).trimmed();
+    service.fail(feedbackPath, ApiException(sentence, 503));
+    click(visible("topicSend"));
+    settle();
+    drainEvents();
+    settle();
+    const Text* error = shownText(sentence);
+    ASSERT_TRUE(error);
+    const int line = Text("Строка", error->textStyle()).heightForWidth(error->width());
+    EXPECT_EQ(error->height(), 5 * line);
+    saveScreenshot("news_topic_long_error", *window);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "programs/offline_screen.h"
 
+#include "engine/ui/icons.h"
 #include "engine/ui/text.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/fake_clock.h"
@@ -70,6 +71,9 @@ TEST_F(OfflineScreenTest, SavesTheCatalogueAndKeepsItWhenARefreshFails) {
         EXPECT_TRUE(texts.contains(text)) << text.toStdString();
     EXPECT_EQ(status(), "Дополнительные программы ещё не сохранены");
     EXPECT_EQ(error(), "(none)");
+    const auto* icon = visible("offlineRefresh")->findChild<engine::Icon*>();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->icon(), engine::Icons::download);
 
     serveCatalogue();
     refresh();
@@ -126,6 +130,7 @@ TEST_F(OfflineScreenTest, OpensTheProgramsOnTheDevice) {
     refresh();
     tap("offlineOpen");
     ASSERT_TRUE(waitUntil([this] { return visible("trainingPrograms") != nullptr; }));
+    EXPECT_TRUE(findText(*window, "Программы на устройстве"));
     tap("goal-strength");
     ASSERT_TRUE(waitUntil(
         [this] { return textsUnder(visible("trainingPrograms")).contains("Сила за 8 недель"); }));

@@ -1,8 +1,8 @@
 #include "references/doping_catalog.h"
 
+#include "engine/runtime/text_checks.h"
 #include "tests/support/testing.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -54,7 +54,7 @@ TEST(DopingCatalog, FlattensTheStudiesInCatalogueOrder) {
     QSet<QString> ids;
     for (const DopingStudy& study : studies) {
         ids.insert(study.id);
-        EXPECT_TRUE(QRegularExpression("^И\\d\\d$").match(study.id).hasMatch());
+        EXPECT_TRUE(engine::WholeTextPattern("И[0-9]{2}").matches(study.id));
         EXPECT_EQ(study.analysis.count(" · "), 2) << study.id.toStdString();
         const QUrl link(study.link);
         EXPECT_EQ(link.scheme(), "https") << study.id.toStdString();

@@ -1,8 +1,8 @@
 #include "references/lab_checks.h"
 
+#include "engine/runtime/text_checks.h"
 #include "tests/support/testing.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -40,18 +40,18 @@ TEST(LabChecks, HoldTheScenariosAndGeneralSections) {
 }
 
 TEST(LabChecks, KeepTheirInvariants) {
-    const QRegularExpression ascii("^[A-Za-z0-9]+$");
+    const engine::WholeTextPattern ascii("[A-Za-z0-9]+");
     std::map<QString, QString> nameOfId;
     QSet<QString> notLabTests;
     const auto checkList = [&](const QString& owner, const std::vector<LabSection>& sections) {
         QSet<QString> sectionIds;
         QSet<QString> checkIds;
         for (const LabSection& section : sections) {
-            EXPECT_TRUE(ascii.match(section.id).hasMatch());
+            EXPECT_TRUE(ascii.matches(section.id));
             sectionIds.insert(section.id);
             for (const LabCheck& check : section.checks) {
                 SCOPED_TRACE((owner + "/" + check.id).toStdString());
-                EXPECT_TRUE(ascii.match(check.id).hasMatch());
+                EXPECT_TRUE(ascii.matches(check.id));
                 checkIds.insert(check.id);
                 EXPECT_FALSE(check.when.isEmpty());
                 EXPECT_FALSE(check.why.isEmpty());

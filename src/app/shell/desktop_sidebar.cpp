@@ -29,6 +29,7 @@ public:
                     .selectedFill = withOpacity(colorScheme().primary, 0.115),
                     .radius = 12}) {
         setObjectName(navigationKey(section));
+        setSurfaceFade(std::chrono::milliseconds(200));
         Ink ink = Ink::of(colorScheme().onSurface);
         ink.focus = withOpacity(colorScheme().primary, 0.22);
         setInk(ink);

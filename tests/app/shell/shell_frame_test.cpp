@@ -5,6 +5,10 @@
 #include "engine/ui/text.h"
 #include "news/news_screen.h"
 #include "tests/app/shell/shell_fixture.h"
+#include "tests/support/themed.h"
+
+#include <QElapsedTimer>
+#include <QTest>
 
 namespace veltram::test {
 namespace {
@@ -142,6 +146,39 @@ TEST_F(ShellFrameTest, TheKeyboardReachesEverySectionInTheSidebarAndTheStandardB
         EXPECT_EQ(showing(), "calculators") << width;
         EXPECT_EQ(focused(), "nav2") << width;
     }
+}
+
+TEST_F(ShellFrameTest, TheSidebarsSelectedFillFadesUnlessAnimationsAreReduced) {
+    openShell();
+    const auto awayFromTheSidebar = [this] {
+        QTest::mouseMove(window->windowHandle(), {900, 400});
+    };
+    awayFromTheSidebar();
+    settle();
+    const auto fill = [this](int index) {
+        QWidget* entry = visible("nav" + QString::number(index));
+        return pixelAt(*entry, {entry->width() - 12, entry->height() / 2});
+    };
+    const QColor chosen = fill(0);
+    const QColor idle = fill(2);
+    ASSERT_NE(chosen, idle);
+    // The fixture reduces animations: the fill changes at once.
+    choose(AppSection::library);
+    EXPECT_EQ(fill(0), idle);
+    choose(AppSection::news);
+    awayFromTheSidebar();
+    EXPECT_EQ(fill(1), idle);
+
+    const ScopedReducedAnimations restored; // Restores the setting at the end.
+    setReducedAnimations(false);
+    QElapsedTimer fade;
+    fade.start();
+    choose(AppSection::library);
+    awayFromTheSidebar();
+    EXPECT_NE(fill(0), idle) << "the old fill goes gradually";
+    ASSERT_TRUE(waitUntil([&] { return fill(0) == idle; }));
+    EXPECT_GE(fade.elapsed(), 150);
+    ASSERT_TRUE(waitUntil([&] { return fill(1) == chosen; }));
 }
 
 TEST_F(ShellFrameTest, TheBrandNameAndItsSubtitleShrinkTogether) {

@@ -1,8 +1,15 @@
 #include "engine/ui/text_field.h"
 
+#include "engine/runtime/text_checks.h"
+#include "engine/ui/plain_text_field.h"
+#include "engine/ui/text.h"
 #include "tests/support/themed.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace veltram::engine {
@@ -54,6 +61,67 @@ TEST(TextFieldTest, AClickOnTheFrameStartsTypingAndOnlyTheUsersEditsAreReported)
     window.press(Qt::Key_Return);
     EXPECT_EQ(edits, QStringList{"89"});
     EXPECT_EQ(submits, 1);
+}
+
+TEST(TextFieldTest, ALimitCountsAnEmojiAsOneCharacter) {
+    const QString emoji = QString::fromUtf8("🔥");
+    auto* field = new TextField({.label = "Название"});
+    limitCharacters(field->editor(), 4);
+    TestWindow window(new Column({field}));
+    field->setText("ab");
+    field->editor()->end(false);
+    field->editor()->insert(emoji + emoji + emoji);
+    EXPECT_EQ(field->text(), "ab" + emoji + emoji) << "what was pasted beyond the limit is cut";
+    EXPECT_EQ(field->editor()->cursorPosition(), 6);
+    field->editor()->setFocus();
+    window.press(Qt::Key_Z);
+    EXPECT_EQ(field->text(), "ab" + emoji + emoji);
+
+    field->setText(emoji.repeated(9));
+    EXPECT_EQ(field->text(), emoji.repeated(4));
+    field->editor()->setCursorPosition(2);
+    field->editor()->insert("x");
+    EXPECT_EQ(field->text(), emoji.repeated(4)) << "a full field takes nothing more";
+}
+
+TEST(PlainTextFieldTest, ALimitCountsAnEmojiAsOneCharacterAndOneUndoTakesAPasteBack) {
+    const QString emoji = QString::fromUtf8("🔥");
+    auto* field = new PlainTextField({.label = "Тема", .limit = 180});
+    TestWindow window(new Column({field}));
+    QPlainTextEdit* editor = field->editor();
+    const auto counter = [&] {
+        for (const Text* text : window.findChildren<Text*>()) {
+            if (text->text().endsWith(" / 180"))
+                return text->text();
+        }
+        return QString("<no counter>");
+    };
+    field->setText(emoji.repeated(200));
+    EXPECT_EQ(field->text(), emoji.repeated(180));
+    EXPECT_EQ(counter(), "180 / 180");
+    editor->setFocus();
+    QTest::keyClicks(editor, "x");
+    EXPECT_EQ(field->text(), emoji.repeated(180)) << "a full field takes nothing more";
+
+    field->setText("начало конец");
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(6);
+    editor->setTextCursor(cursor);
+    QApplication::clipboard()->setText(emoji.repeated(175));
+    editor->paste();
+    EXPECT_EQ(field->text(), "начало" + emoji.repeated(168) + " конец");
+    EXPECT_EQ(editor->textCursor().position(), 6 + 2 * 168);
+    EXPECT_EQ(counter(), "180 / 180");
+    editor->undo();
+    EXPECT_EQ(field->text(), "начало конец");
+    EXPECT_EQ(counter(), "12 / 180");
+
+    field->setText(QString(178, u'т'));
+    editor->moveCursor(QTextCursor::End);
+    // A key that types three letters at once, as a keyboard layout may.
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, "абв");
+    QApplication::sendEvent(editor, &typed);
+    EXPECT_EQ(field->text(), QString(178, u'т') + "аб");
 }
 
 TEST(TextFieldTest, ALabelKeptAboveLeavesRoomForThePlaceholderAtOnce) {

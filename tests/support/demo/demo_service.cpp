@@ -1,5 +1,6 @@
 #include "tests/support/demo/demo_service.h"
 
+#include "engine/runtime/text_checks.h"
 #include "tests/support/demo/demo_covers.h"
 
 #include "backend/account_validation.h"
@@ -35,22 +36,20 @@ std::optional<Json> readFile(const QString& name) {
 /// Folders and files of the content are named by plain segments only: a path of a request never
 /// leaves the folder.
 bool isContentPath(const QString& path) {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern("[A-Za-z0-9_-]+(?:/[A-Za-z0-9_-]+)*"));
-    return pattern.match(path).hasMatch();
+    static const engine::WholeTextPattern pattern("[A-Za-z0-9_-]+(?:/[A-Za-z0-9_-]+)*");
+    return pattern.matches(path);
 }
 
 bool isVideoPath(const QByteArray& path) {
-    static const QRegularExpression player(QRegularExpression::anchoredPattern(
-        "/v1/player/video/[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}/stream"));
-    return path == "/files/promo/library-intro.mp4"
-           || player.match(QString::fromLatin1(path)).hasMatch();
+    static const engine::WholeTextPattern player(
+        "/v1/player/video/[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}/stream");
+    return path == "/files/promo/library-intro.mp4" || player.matches(QString::fromLatin1(path));
 }
 
 bool isPlayerPath(const QByteArray& path) {
-    static const QRegularExpression player(QRegularExpression::anchoredPattern(
-        "/v1/player/video/[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}"));
-    return player.match(QString::fromLatin1(path)).hasMatch();
+    static const engine::WholeTextPattern player(
+        "/v1/player/video/[a-f0-9]{8}(?:-[a-f0-9]{4}){3}-[a-f0-9]{12}");
+    return player.matches(QString::fromLatin1(path));
 }
 
 QString folded(const QString& text) {
@@ -106,8 +105,7 @@ void DemoService::serve(const ServiceCall& call) {
     }
     if (call.method == "GET" && isPlayerPath(path))
         return servePlayer(call);
-    static const QRegularExpression coverPath(
-        QRegularExpression::anchoredPattern("/v1/media/([a-f0-9-]+)\\.png"));
+    static const engine::WholeTextPattern coverPath("/v1/media/([a-f0-9-]+)\\.png");
     if (const auto cover = coverPath.match(QString::fromLatin1(path)); cover.hasMatch()) {
         const auto motif = m_covers.find(cover.captured(1));
         if (call.method != "GET" || motif == m_covers.end())
@@ -126,8 +124,7 @@ void DemoService::serve(const ServiceCall& call) {
 void DemoService::serveApi(const ServiceCall& call, const QString& path) {
     const bool post = call.method == "POST";
     const Json body = post && !call.body.isEmpty() ? decodeJson(call.body) : Json(nullptr);
-    static const QRegularExpression reviewsPath(
-        QRegularExpression::anchoredPattern("shops/([A-Za-z0-9_-]+)/reviews"));
+    static const engine::WholeTextPattern reviewsPath("shops/([A-Za-z0-9_-]+)/reviews");
     if (const auto match = reviewsPath.match(path); match.hasMatch())
         return reviews(call, match.captured(1), body);
     if (post) {
@@ -327,7 +324,8 @@ void DemoService::reviews(const ServiceCall& call, const QString& shop, const Js
             return refuse(call, 401, "Войдите в аккаунт");
         const Json& rating = jsonMember(body, "rating");
         const auto text = jsonText(jsonMember(body, "text"));
-        if (!rating.is_number_integer() || rating < 1 || rating > 5 || !text || text->size() > 500)
+        if (!rating.is_number_integer() || rating < 1 || rating > 5 || !text
+            || engine::characterCount(*text) > 500)
             return refuse(call, 400, "Проверьте оценку и текст отзыва");
         // Every new or changed review waits for moderation, as on the service.
         Json mine = {{"rating", rating},
