@@ -1,0 +1,310 @@
+#include "energy/daily_energy_journal.h"
+
+#include "data/browser_records_native.h"
+#include "data/calendar_dates.h"
+#include "engine/runtime/serial_queue.h"
+
+#include <QRegularExpression>
+
+namespace veltram {
+
+struct DailyEnergyJournal::State {
+    std::shared_ptr<EnergyJournalStorage> storage;
+};
+
+namespace {
+
+using Journal = std::shared_ptr<DailyEnergyJournal::State>;
+
+constexpr auto malformedRecord = "Некорректные данные в дневнике энергии";
+constexpr auto malformedDate = "Некорректная дата в дневнике энергии";
+
+/// The shape that personal sync takes for a day's key; whether the date exists is the record's
+/// own check.
+bool hasDayKeyShape(const QString& key) {
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(
+        R"(veltram\.energy\.v1\.day\.[0-9]{4}-[0-9]{2}-[0-9]{2})"));
+    return shape.match(key).hasMatch();
+}
+
+bool isJournalKey(const QString& key) {
+    return key == QLatin1StringView(DailyEnergyJournal::profileKey) || hasDayKeyShape(key);
+}
+
+/// The scoped encrypted store: every key named through the record scope, every change a
+/// personal write.
+class SecureEnergyStorage : public EnergyJournalStorage {
+public:
+    Task<std::optional<QString>> read(QString key) override { return storage.read(key); }
+    Task<> write(QString key, QString text) override { return storage.write(key, text); }
+    Task<> remove(QString key) override { return storage.remove(key); }
+    Task<Listing> list() override { return SyncStorage::matching(storage, isJournalKey); }
+
+private:
+    static constexpr auto storage = ProfileSecureStorage::scoped();
+};
+
+/// One chain for the whole process, however many journals there are.
+engine::SerialQueue& chain() {
+    static engine::SerialQueue queue;
+    return queue;
+}
+
+/// Runs after every operation handed in before, whatever became of it, under the scope of the
+/// call and the journal's lock of that scope. What fails for another reason than the journal's
+/// own is a failure of the storage.
+template <engine::AsyncOperation F>
+engine::TaskOf<F> queued(F operation) {
+    return chain().run(
+        bindBrowserRecordScope([operation = std::move(operation)]() -> engine::TaskOf<F> {
+            const auto locked = withBrowserRecordLock(DailyEnergyJournal::recordLock, operation);
+            try {
+                co_return co_await locked;
+            } catch (const EnergyJournalException&) {
+                throw;
+            } catch (const CancelledError&) {
+                throw;
+            } catch (...) {
+                throw EnergyJournalException::unavailable();
+            }
+        }));
+}
+
+void checkDate(QDate date) {
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        throw ArgumentError(malformedDate);
+}
+
+/// The "data" of a stored envelope; a FormatError unless it is {"version":1,"data":{...}}.
+Json unwrap(const QString& text) {
+    const Json envelope = decodeJson(text);
+    const Json& version = jsonMember(envelope, "version");
+    const Json& data = jsonMember(envelope, "data");
+    if (!envelope.is_object() || !version.is_number_integer() || version != 1 || !data.is_object())
+        throw FormatError(malformedRecord);
+    return data;
+}
+
+EnergyDay decodeDay(const QString& text, QDate date) {
+    EnergyDay day = EnergyDay::fromJson(unwrap(text));
+    // A day under another date's key is never that date's.
+    if (day.date() != date)
+        throw FormatError(malformedDate);
+    return day;
+}
+
+/// The canonical text of a stored or received record under its key; none for a day without
+/// entries. A FormatError with the broken rule's sentence otherwise.
+std::optional<QString> canonicalRecord(const QString& key, const QString& text) {
+    if (key == QLatin1StringView(DailyEnergyJournal::profileKey))
+        return DailyEnergyJournal::encodeRecord(EnergyProfile::fromJson(unwrap(text)).toJson());
+    const std::optional<QDate> date = DailyEnergyJournal::dateOfKey(key);
+    if (!date) {
+        if (hasDayKeyShape(key))
+            throw FormatError(malformedDate);
+        throw FormatError("Неизвестная запись дневника энергии");
+    }
+    const EnergyDay day = decodeDay(text, *date);
+    if (!day.hasEntries())
+        return std::nullopt;
+    return DailyEnergyJournal::encodeRecord(day.toJson());
+}
+
+/// Whatever reading a stored value fails with, the journal says it cannot be read.
+template <typename F>
+auto readStored(F read) {
+    try {
+        return read();
+    } catch (const std::exception&) {
+        throw EnergyJournalException::unreadable();
+    }
+}
+
+Task<std::optional<EnergyDay>> readStoredDay(Journal journal, QDate date) {
+    const std::optional<QString> text =
+        co_await journal->storage->read(DailyEnergyJournal::dayKey(date));
+    if (!text)
+        co_return std::nullopt;
+    co_return readStored([&] { return decodeDay(*text, date); });
+}
+
+struct StoredRecords {
+    /// The readable ones with entries, canonical.
+    EnergyRecords canonical;
+    /// Every key that holds a record.
+    QStringList keys;
+};
+
+Task<StoredRecords> readAllStored(Journal journal) {
+    const EnergyJournalStorage::Listing listing = co_await journal->storage->list();
+    if (!listing.damaged.isEmpty())
+        throw EnergyJournalException::unreadable();
+    StoredRecords stored;
+    for (const auto& record : listing.records) {
+        stored.keys.append(record.first);
+        const std::optional<QString> canonical =
+            readStored([&record] { return canonicalRecord(record.first, record.second); });
+        if (canonical)
+            stored.canonical.emplace(record.first, *canonical);
+    }
+    co_return stored;
+}
+
+} // namespace
+
+EnergyJournalException EnergyJournalException::unavailable() {
+    return EnergyJournalException(
+        "Не удалось открыть защищённое хранилище дневника. Попробуйте ещё раз");
+}
+
+EnergyJournalException EnergyJournalException::unreadable() {
+    return EnergyJournalException(
+        "Не удалось прочитать сохранённые данные дневника. Запись оставлена без изменений");
+}
+
+EnergyDayChanged::EnergyDayChanged() : EnergyJournalException("Запись за день уже изменилась") {}
+
+DailyEnergyJournal::DailyEnergyJournal()
+    : DailyEnergyJournal(std::make_shared<SecureEnergyStorage>()) {}
+
+DailyEnergyJournal::DailyEnergyJournal(std::shared_ptr<EnergyJournalStorage> storage)
+    : m_state(std::make_shared<State>(State{.storage = std::move(storage)})) {}
+
+DailyEnergyJournal::~DailyEnergyJournal() = default;
+
+std::shared_ptr<DailyEnergyJournal> DailyEnergyJournal::createDefault() {
+    return std::make_shared<DailyEnergyJournal>();
+}
+
+Task<QList<EnergyDay>> DailyEnergyJournal::readDays(QDate from, QDate to) {
+    checkDate(from);
+    checkDate(to);
+    auto operation = [journal = m_state, from, to]() -> Task<QList<EnergyDay>> {
+        QList<EnergyDay> days;
+        for (QDate date = from; date <= to; date = date.addDays(1)) {
+            const std::optional<EnergyDay> day = co_await readStoredDay(journal, date);
+            if (day)
+                days.append(*day);
+        }
+        co_return days;
+    };
+    const auto done = queued(std::move(operation));
+    co_return co_await done;
+}
+
+Task<std::optional<EnergyDay>> DailyEnergyJournal::readDay(QDate date) {
+    checkDate(date);
+    auto operation = [journal = m_state, date] { return readStoredDay(journal, date); };
+    const auto done = queued(std::move(operation));
+    co_return co_await done;
+}
+
+Task<std::optional<EnergyProfile>> DailyEnergyJournal::readProfile() {
+    auto operation = [journal = m_state]() -> Task<std::optional<EnergyProfile>> {
+        const std::optional<QString> text = co_await journal->storage->read(profileKey);
+        if (!text)
+            co_return std::nullopt;
+        co_return readStored([&] { return EnergyProfile::fromJson(unwrap(*text)); });
+    };
+    const auto done = queued(std::move(operation));
+    co_return co_await done;
+}
+
+Task<> DailyEnergyJournal::replaceDay(EnergyDay previous, EnergyDay next) {
+    if (previous.date() != next.date())
+        throw EnergyDayChanged();
+    const QDate date = next.date();
+    checkDate(date);
+    // Both are checked before anything runs, the version the caller started from first.
+    const std::optional<QString> expected =
+        previous.hasEntries() ? std::optional(encodeRecord(previous.toJson())) : std::nullopt;
+    const std::optional<QString> text =
+        next.hasEntries() ? std::optional(encodeRecord(next.toJson())) : std::nullopt;
+
+    auto operation = [journal = m_state, date, expected, text]() -> Task<> {
+        const QString key = dayKey(date);
+        const std::optional<EnergyDay> day = co_await readStoredDay(journal, date);
+        // The record's own text could be formatted otherwise, so its content is compared.
+        const std::optional<QString> stored =
+            day && day->hasEntries() ? std::optional(encodeRecord(day->toJson())) : std::nullopt;
+        if (stored != expected)
+            throw EnergyDayChanged();
+        if (text)
+            co_await journal->storage->write(key, *text);
+        else if (day)
+            co_await journal->storage->remove(key);
+    };
+    const Task<> done = queued(std::move(operation));
+    co_await done;
+}
+
+Task<> DailyEnergyJournal::saveProfile(EnergyProfile profile) {
+    const QString text = encodeRecord(profile.toJson());
+    auto operation = [journal = m_state, text]() -> Task<> {
+        const std::optional<QString> stored = co_await journal->storage->read(profileKey);
+        // A profile that cannot be read is the user's data all the same: it is never replaced.
+        if (stored)
+            readStored([&] { return EnergyProfile::fromJson(unwrap(*stored)); });
+        co_await journal->storage->write(profileKey, text);
+    };
+    const Task<> done = queued(std::move(operation));
+    co_await done;
+}
+
+Task<EnergyRecords> DailyEnergyJournal::syncRecords() {
+    auto operation = [journal = m_state]() -> Task<EnergyRecords> {
+        const StoredRecords stored = co_await readAllStored(journal);
+        co_return stored.canonical;
+    };
+    const auto done = queued(std::move(operation));
+    co_return co_await done;
+}
+
+Task<> DailyEnergyJournal::applySynced(EnergyRecords before, EnergyRecords after) {
+    EnergyRecords next;
+    for (const auto& [key, text] : after) {
+        if (const std::optional<QString> canonical = canonicalRecord(key, text))
+            next.emplace(key, *canonical);
+    }
+
+    auto operation = [journal = m_state, before, next]() -> Task<> {
+        const StoredRecords stored = co_await readAllStored(journal);
+        if (stored.canonical != before)
+            throw EnergyDayChanged();
+        for (const auto& [key, text] : next) {
+            const auto current = stored.canonical.find(key);
+            if (current == stored.canonical.end() || current->second != text)
+                co_await journal->storage->write(key, text);
+        }
+        // What is left out of `next` goes, a stored day without entries included.
+        for (const QString& key : stored.keys) {
+            if (!next.contains(key))
+                co_await journal->storage->remove(key);
+        }
+    };
+    const Task<> done = queued(std::move(operation));
+    co_await done;
+}
+
+QString DailyEnergyJournal::dayKey(QDate date) {
+    return dayKeyPrefix + isoDay(date);
+}
+
+std::optional<QDate> DailyEnergyJournal::dateOfKey(const QString& key) {
+    if (!hasDayKeyShape(key))
+        return std::nullopt;
+    const QString text = key.sliced(QLatin1StringView(dayKeyPrefix).size());
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid() || isoDay(date) != text)
+        return std::nullopt;
+    return date;
+}
+
+QString DailyEnergyJournal::encodeRecord(const Json& data) {
+    Json envelope = Json::object();
+    envelope.emplace("version", 1);
+    envelope.emplace("data", Json(data));
+    return encodeJson(envelope);
+}
+
+} // namespace veltram
