@@ -1,6 +1,8 @@
 #include "library/article_playback.h"
 
 #include "backend/service_origin.h"
+#include "data/text.h"
+#include "library/library_views.h"
 
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -200,6 +202,13 @@ QUrl libraryIntroForReader(const QUrl& origin, const QUrl& service) {
 
 const QUrl& libraryIntroVideo() {
     static const QUrl video = libraryIntroForReader(QUrl(serviceOrigin()));
+    return video;
+}
+
+MaterialVideo MaterialVideo::of(const QString& url, bool hosted) {
+    MaterialVideo video{.address = trim(url), .hosted = hosted};
+    if (!video.hosted && !video.address.isEmpty())
+        video.outside = vkArticlePlayer(video.address);
     return video;
 }
 

@@ -10,10 +10,6 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
-#include "library/article_player.h"
-#include "library/library_reader_page.h"
-#include "library/material_video.h"
-#include "library/word_article.h"
 #include "news/news_archive.h"
 #include "news/news_article_text.h"
 #include "news/news_connections.h"
@@ -48,6 +44,13 @@ namespace {
 
 QString textOf(const Json& record, const char* key) {
     return record.is_object() ? jsonText(jsonMember(record, key)).value_or(QString()) : QString();
+}
+
+/// What the library's reader shows of a material's record.
+LibraryMaterialText libraryText(const Json& record) {
+    const Json& document = jsonMember(record, "wordDocument");
+    return {.body = textOf(record, "body"),
+            .wordDocument = document.is_null() ? nullptr : std::make_shared<const Json>(document)};
 }
 
 QWidget* materialBack() {
@@ -185,9 +188,11 @@ Task<> MaterialScreen::readLibrary(int generation) {
     Json answer = co_await guarded(this, m_backend->readerRequest(HttpMethod::get, path));
     if (!current(generation))
         co_return;
-    std::shared_ptr<ReadingText> reading;
+    std::optional<PreparedLibraryReader> reading;
     if (m_backend->accountId()) {
-        reading = co_await guarded(this, libraryReadingText(answer, std::max(width() - 32, 320)));
+        Task<PreparedLibraryReader> preparing = platform::service<LibraryViews>().prepareReader(
+            libraryText(answer), std::max(width() - 32, 320));
+        reading = co_await guarded(this, std::move(preparing));
         if (!current(generation))
             co_return;
     }
@@ -364,10 +369,8 @@ void MaterialScreen::rebuild() {
     const std::optional<QString> account = m_backend->accountId();
     if (m_options.library && m_material.is_object() && m_reading && account) {
         // The article reader hosts the page: its bar, its places and its text under the heading.
-        std::shared_ptr<ReadingText> reading = std::exchange(m_reading, nullptr);
-        const QString chapters = reading->index().text();
-        m_reader = libraryReader(
-            m_material, std::move(reading),
+        PreparedLibraryReader reading = *std::exchange(m_reading, std::nullopt);
+        m_reader = reading.build(
             {.id = m_options.id,
              .accountId = *account,
              .materials = m_options.materials,
@@ -377,7 +380,7 @@ void MaterialScreen::rebuild() {
              .onRelated = [this](const CatalogMaterial& material) { openRelated(material); },
              .reload = [this] { load(); },
              .leading = materialBack(),
-             .heading = header(false, chapters)});
+             .heading = header(false, reading.text)});
         add(expanded(m_reader));
         return;
     }
@@ -433,39 +436,28 @@ QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
         column->add(saved);
         column->add(verticalGap(12));
     }
-    const MaterialVideo video = MaterialVideo::of(m_material, !news);
-    if (!news) {
-        const LibraryVideoOptions options{
-            .materialId = m_options.id,
-            .accountId = m_backend->accountId().value_or(QString()),
-            .image = image,
-            .chapterText = chapterText.isEmpty() ? body : chapterText,
-            .visit = &m_articleVisit,
-        };
-        if (QWidget* block = libraryVideoBlock(*m_backend, video, options)) {
-            column->add(block);
-            column->add(verticalGap(20));
-        }
-    } else if (video.shown()) {
+    const MaterialVideo video = MaterialVideo::of(
+        textOf(m_material, "url"), !news && jsonMember(m_material, "hasHostedVideo") == Json(true));
+    QWidget* block = nullptr;
+    if (video.shown() && news) {
         // A tap on the preview of a publication's video ends reading aloud first.
-        const auto preview = [this, image](std::function<void()> open) {
-            return articleVideoCard(*m_backend, image, false, [open = std::move(open)] {
-                NewsSpeechController::stopActive();
-                open();
-            });
-        };
-        const auto openAddress = [this, address = video.address] {
-            spawn(openExternal(this, address));
-        };
-        if (video.outside) {
-            column->add(new ArticlePlayer({
-                .loader = ArticlePlayer::ready(*video.outside),
-                .preview = preview,
-                .onExternal = openAddress,
-            }));
-        } else {
-            column->add(preview(openAddress));
-        }
+        block = platform::service<LibraryViews>().publicationVideo(
+            *m_backend, video,
+            {.image = image,
+             .starting = [] { NewsSpeechController::stopActive(); },
+             .openAddress = [this,
+                             address = video.address] { spawn(openExternal(this, address)); }});
+    } else if (video.shown()) {
+        block = platform::service<LibraryViews>().materialVideo(
+            *m_backend, video,
+            {.materialId = m_options.id,
+             .accountId = m_backend->accountId().value_or(QString()),
+             .image = image,
+             .chapterText = chapterText.isEmpty() ? body : chapterText,
+             .visit = &m_articleVisit});
+    }
+    if (block) {
+        column->add(block);
         column->add(verticalGap(20));
     }
     if (news) {
@@ -541,14 +533,7 @@ QWidget* MaterialScreen::newsPage() {
 
 QWidget* MaterialScreen::libraryPage() {
     auto* column = new Column({header(false)}, {.align = Align::stretch});
-    const QString body = textOf(m_material, "body");
-    const Json& document = jsonMember(m_material, "wordDocument");
-    QWidget* content = nullptr;
-    if (!document.is_null()) {
-        content = new WordArticle(std::make_shared<const Json>(document), body);
-    } else {
-        content = new SelectableText(body, textTheme().bodyLarge.withHeight(1.7));
-    }
+    QWidget* content = platform::service<LibraryViews>().article(libraryText(m_material));
     content->setObjectName("materialBody");
     column->add(content);
     return new PageLayout(column, 760, Qt::AlignLeft);

@@ -4,9 +4,7 @@
 #include "engine/runtime/serial_queue.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/lifecycle.h"
-#include "library/article_reading_place.h"
-#include "library/library_catalog.h"
-#include "library/reading_places.h"
+#include "library/library_views.h"
 #include "news/public_news_cache.h"
 
 #include <QPointer>
@@ -15,7 +13,6 @@ namespace veltram {
 
 class NewsReader;
 class NewsVisit;
-class ReadingText;
 
 /// The reading page of one news publication or one library material. A publication is read
 /// without an account and kept for offline reading; a library material needs a signed-in
@@ -64,8 +61,9 @@ public:
     /// The ids the reader turns through, in order.
     QStringList turnIds() const;
     NewsVisit* visit() const { return m_visit.get(); }
-    /// The article reader of the library material shown, while there is one.
-    ArticleReadingPlace* reader() const { return m_reader; }
+    /// The article reader (an `ArticleReadingPlace`) of the library material shown, while there
+    /// is one.
+    QWidget* reader() const { return m_reader; }
 
     /// Reads the material again: the refresh and retry action.
     void load();
@@ -115,9 +113,9 @@ private:
     std::optional<ReadingMark> m_readerMark;
     QString m_readerQuery;
     /// The library text read last, laid out for the reader that the next build makes.
-    std::shared_ptr<ReadingText> m_reading;
+    std::optional<PreparedLibraryReader> m_reading;
     ArticleVisit m_articleVisit;
-    QPointer<ArticleReadingPlace> m_reader;
+    QPointer<QWidget> m_reader;
     /// The window was hidden or paused since it was last in front.
     bool m_away = false;
     QWidget* m_content = nullptr;

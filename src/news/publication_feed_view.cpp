@@ -15,10 +15,7 @@
 #include "news/news_controls.h"
 #include "news/news_gallery.h"
 #include "news/publication_card.h"
-#include "shops/shop_reviews.h"
-#include "shops/shop_showcase.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
-#include "widgets/open_external.h"
 #include "widgets/page_layout.h"
 
 #include <QGuiApplication>
@@ -118,8 +115,9 @@ FeedSelection selectFeed(const ServerContent& content, FeedSearchIndex& index) {
 }
 
 PublicationFeedView::PublicationFeedView(ServerContent& content, AppBackend& backend,
-                                         PublicNewsCache* cache)
-    : Column({}, {.spacing = 12}), m_content(content), m_backend(backend), m_cache(cache) {
+                                         PublicNewsCache* cache, ShopsShowcase showcase)
+    : Column({}, {.spacing = 12}), m_content(content), m_backend(backend), m_cache(cache),
+      m_showcase(std::move(showcase)) {
     setObjectName("publicationFeed");
     const TextTheme& text = textTheme();
     m_savedLine = new Text({}, text.bodySmall);
@@ -301,33 +299,13 @@ QWidget* PublicationFeedView::buildBody(const FeedSelection& selection) {
 }
 
 QWidget* PublicationFeedView::buildShowcase(const FeedSelection& selection) {
+    if (!m_showcase)
+        return nullptr;
     std::vector<Json> shops;
     shops.reserve(selection.filtered.size());
     for (const Json* record : selection.filtered)
         shops.push_back(*record);
-    const QPointer<PublicationFeedView> self(this);
-    AppBackend* backend = &m_backend;
-    return new ShopShowcase({
-        .shops = std::move(shops),
-        .featuredIds = featuredShopIds(m_content.items()),
-        .onOpen =
-            [self](const QString& url) {
-                if (self)
-                    spawn(openExternal(self, url));
-            },
-        .onReviews =
-            [self, backend](const Json& record) {
-                if (!self)
-                    return;
-                const QString id = idOf(record);
-                showShopReviews(self, *backend, record, [self, id](const Json& summary) {
-                    // Only while the list is still there to show it.
-                    if (self)
-                        self->m_content.setShopReviews(id, summary);
-                });
-            },
-        .origin = m_backend.mediaOrigin(),
-    });
+    return m_showcase(std::move(shops));
 }
 
 void PublicationFeedView::showCards(const FeedSelection& selection) {

@@ -49,13 +49,16 @@ private:
 
 FeedSelection selectFeed(const ServerContent& content, FeedSearchIndex& index);
 
-/// The news list of the news page: the saved-feed line, the search, the filters and the notices,
-/// the growing window of cards, and the loading, empty and failure states.
+/// The list of the news or the shops page: the saved-feed line, the search, the filters and the
+/// notices, the growing window of news cards or the shops' showcase, and the loading, empty and
+/// failure states.
 class PublicationFeedView : public engine::Column {
     Q_OBJECT
 
 public:
-    PublicationFeedView(ServerContent& content, AppBackend& backend, PublicNewsCache* cache);
+    /// `showcase` draws the shops that pass the search; the shops page gives it.
+    PublicationFeedView(ServerContent& content, AppBackend& backend, PublicNewsCache* cache,
+                        ShopsShowcase showcase = {});
 
     /// The list reports impressions only while its section is the current one.
     void setActive(bool active);
@@ -96,6 +99,7 @@ private:
     ServerContent& m_content;
     AppBackend& m_backend;
     PublicNewsCache* m_cache;
+    ShopsShowcase m_showcase;
     FeedSearchIndex m_index;
     bool m_active = true;
 

@@ -5,7 +5,12 @@
 #include "news/news_reader.h"
 #include "news/public_news_cache.h"
 
+class QWidget;
+
 namespace veltram {
+
+/// What the shops page draws for the shops that pass the search, in list order.
+using ShopsShowcase = std::function<QWidget*(std::vector<Json> shops)>;
 
 /// The state and the loading of a list that the service gives: the news feed ("news") or the
 /// shops ("shops"). The news list shows the saved feed while the service is out of reach, pages

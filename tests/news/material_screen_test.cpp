@@ -8,6 +8,7 @@
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/text.h"
 #include "library/article_reading_place.h"
+#include "library/library_feature.h"
 #include "news/news_feedback.h"
 #include "news/news_gallery.h"
 #include "news/news_reader.h"
@@ -110,9 +111,12 @@ protected:
     ArticleReadingPlace* reader(MaterialScreen* screen) const {
         if (!waitUntil([&] { return screen->reader() != nullptr; }))
             return nullptr;
-        await(screen->reader()->visited());
+        auto* place = dynamic_cast<ArticleReadingPlace*>(screen->reader());
+        if (!place)
+            return nullptr;
+        await(place->visited());
         settle();
-        return screen->reader();
+        return place;
     }
     QString textOf(const QString& key) const {
         auto* text = qobject_cast<engine::Text*>(visible(key));
@@ -120,6 +124,7 @@ protected:
     }
 
     TemporaryAppPaths paths;
+    platform::ScopedService<LibraryViews, LibraryWidgets> library;
     TestService service;
     AppBackend backend{service.endpoint()};
     PublicNewsCache cache = PublicNewsCache::forServer(QUrl(service.origin()));

@@ -1,6 +1,7 @@
 #include "shops/shops_screen.h"
 
 #include "engine/ui/text.h"
+#include "news/publication_feed_view.h"
 #include "news/server_content.h"
 #include "shops/shop_brand_mark.h"
 #include "shops/shop_reviews.h"
@@ -122,10 +123,17 @@ protected:
         service.dropConnections();
     }
 
+    /// The shops page as the shell composes it, over the news list's view.
+    ShopsScreen* shopsScreen() {
+        return new ShopsScreen(backend, [this](ServerContent& content, ShopsShowcase showcase) {
+            return new PublicationFeedView(content, backend, nullptr, std::move(showcase));
+        });
+    }
+
     void openShops(QSize size = {1100, 900}) {
         openPage(
             [this](QWidget*) {
-                screen = new ShopsScreen(backend);
+                screen = shopsScreen();
                 return screen;
             },
             size);
@@ -262,7 +270,7 @@ TEST_F(ShopsScreenTest, ANarrowPageShowsOneCompactColumn) {
 
 TEST_F(ShopsScreenTest, AFailureAndAnEmptyListSayWhatHappened) {
     service.hold("/v1/shops");
-    openPage([this](QWidget*) { return screen = new ShopsScreen(backend); }, {1100, 900});
+    openPage([this](QWidget*) { return screen = shopsScreen(); }, {1100, 900});
     const ServiceCall held = service.awaitCall();
     settle();
     EXPECT_EQ(texts("newsLoading"), "Загружаем магазины");
