@@ -42,15 +42,9 @@ using namespace engine;
 
 namespace {
 
-QString textOf(const Json& record, const char* key) {
-    return record.is_object() ? jsonText(jsonMember(record, key)).value_or(QString()) : QString();
-}
-
 /// What the library's reader shows of a material's record.
-LibraryMaterialText libraryText(const Json& record) {
-    const Json& document = jsonMember(record, "wordDocument");
-    return {.body = textOf(record, "body"),
-            .wordDocument = document.is_null() ? nullptr : std::make_shared<const Json>(document)};
+LibraryMaterialText libraryText(const MaterialRecord& record) {
+    return {.body = record.body(), .wordDocument = record.wordDocument()};
 }
 
 QWidget* materialBack() {
@@ -98,8 +92,8 @@ QStringList MaterialScreen::turnIds() const {
     if (m_options.visibleIds.contains(m_options.id))
         return m_options.visibleIds;
     QStringList ids;
-    for (const Json& item : feed())
-        ids << textOf(item, "id");
+    for (const NewsItem& item : feed())
+        ids << item.id();
     return ids;
 }
 
@@ -107,7 +101,7 @@ void MaterialScreen::load() {
     if (m_openingRelated)
         return;
     const int generation = ++m_generation;
-    m_material = nullptr;
+    m_material.reset();
     m_failure.reset();
     m_savedAt.reset();
     rebuild();
@@ -166,15 +160,16 @@ Task<> MaterialScreen::readNews(int generation) {
     Json answer = co_await guarded(this, m_backend->readPublic(path));
     if (!current(generation))
         co_return;
-    const Json kind = jsonMember(answer, "kind");
-    const Json id = jsonMember(answer, "id");
-    if ((!kind.is_null() && kind != Json("news")) || (!id.is_null() && id != Json(m_options.id)))
+    MaterialRecord record = MaterialRecord::fromJson(answer);
+    if ((record.kind() && *record.kind() != QStringLiteral("news"))
+        || (record.id() && *record.id() != m_options.id))
         throw ApiException(unavailable, 404);
+    // The saved copy keeps what the service sent.
     if (m_options.newsCache)
-        spawn(m_options.newsCache->saveText(m_options.id, answer));
+        spawn(m_options.newsCache->saveText(m_options.id, std::move(answer)));
     m_savedAt.reset();
     refreshFeedback();
-    m_material = std::move(answer);
+    m_material = std::move(record);
     rebuild();
 }
 
@@ -185,13 +180,14 @@ Task<> MaterialScreen::readLibrary(int generation) {
             co_return;
     }
     const QString path = "material/" + QString::fromLatin1(QUrl::toPercentEncoding(m_options.id));
-    Json answer = co_await guarded(this, m_backend->readerRequest(HttpMethod::get, path));
+    const Json answer = co_await guarded(this, m_backend->readerRequest(HttpMethod::get, path));
     if (!current(generation))
         co_return;
+    MaterialRecord record = MaterialRecord::fromJson(answer);
     std::optional<PreparedLibraryReader> reading;
     if (m_backend->accountId()) {
         Task<PreparedLibraryReader> preparing = platform::service<LibraryViews>().prepareReader(
-            libraryText(answer), std::max(width() - 32, 320));
+            libraryText(record), std::max(width() - 32, 320));
         reading = co_await guarded(this, std::move(preparing));
         if (!current(generation))
             co_return;
@@ -204,7 +200,7 @@ Task<> MaterialScreen::readLibrary(int generation) {
         m_readerMark.reset();
         m_readerQuery.clear();
     }
-    m_material = std::move(answer);
+    m_material = std::move(record);
     rebuild();
 }
 
@@ -214,7 +210,7 @@ Task<bool> MaterialScreen::displaySavedText(int generation) {
     const auto saved = co_await guarded(this, m_options.newsCache->text(m_options.id));
     if (!saved || !current(generation))
         co_return false;
-    m_material = saved->article;
+    m_material = MaterialRecord::fromJson(saved->article);
     m_savedAt = saved->updated;
     m_failure.reset();
     rebuild();
@@ -223,14 +219,13 @@ Task<bool> MaterialScreen::displaySavedText(int generation) {
 
 Task<> MaterialScreen::fetchIndex() {
     try {
+        // A first page whose items are no list of objects fails the archive: no index then.
         const Json first = co_await guarded(this, m_backend->readPublic("news"));
-        if (!jsonMember(first, "items").is_array())
-            co_return;
         QPointer<MaterialScreen> self(this);
         std::function<bool()> alive = [self] { return !self.isNull(); };
         Task<NewsArchive> paging = NewsArchive::read(m_backend, first, alive);
         NewsArchive archive = co_await guarded(this, std::move(paging));
-        m_index = std::move(archive.items);
+        m_index = newsItems(archive.items);
         rebuild();
     } catch (const Error&) {
         // The page then turns only within the feed it was given.
@@ -239,7 +234,7 @@ Task<> MaterialScreen::fetchIndex() {
 
 void MaterialScreen::deny(const QString& failure) {
     ++m_generation;
-    m_material = nullptr;
+    m_material.reset();
     m_savedAt.reset();
     m_failure = failure;
     rebuild();
@@ -289,7 +284,7 @@ void MaterialScreen::openPublic(const QString& id, bool replace) {
     if (m_options.library || id == m_options.id)
         return;
     const bool known = std::any_of(feed().begin(), feed().end(),
-                                   [&](const Json& item) { return textOf(item, "id") == id; });
+                                   [&](const NewsItem& item) { return item.id() == id; });
     if (!known)
         return;
     Navigator* navigator = Navigator::of(this);
@@ -310,7 +305,7 @@ void MaterialScreen::openPublic(const QString& id, bool replace) {
 }
 
 void MaterialScreen::openRelated(const CatalogMaterial& material) {
-    if (!m_options.library || m_openingRelated || !m_material.is_object())
+    if (!m_options.library || m_openingRelated || !m_material)
         return;
     spawn(showRelated(material));
 }
@@ -323,7 +318,7 @@ Task<> MaterialScreen::showRelated(CatalogMaterial material) {
     const std::optional<QString> account = m_backend->accountId();
     m_openingRelated = true;
     ++m_generation;
-    m_material = nullptr;
+    m_material.reset();
     rebuild();
     Options options{.id = material.id, .library = true, .materials = m_options.materials};
     AppBackend* backend = m_backend;
@@ -367,7 +362,7 @@ Task<> MaterialScreen::copyText(QString text) {
 void MaterialScreen::rebuild() {
     clear();
     const std::optional<QString> account = m_backend->accountId();
-    if (m_options.library && m_material.is_object() && m_reading && account) {
+    if (m_options.library && m_material && m_reading && account) {
         // The article reader hosts the page: its bar, its places and its text under the heading.
         PreparedLibraryReader reading = *std::exchange(m_reading, std::nullopt);
         m_reader = reading.build(
@@ -386,7 +381,7 @@ void MaterialScreen::rebuild() {
     }
     const bool news = !m_options.library;
     std::vector<QWidget*> actions;
-    const QString body = textOf(m_material, "body");
+    const QString body = m_material ? m_material->body() : QString();
     if (news && !body.isEmpty()) {
         auto* copy = new IconButton(Icons::copy, "Скопировать текст новости",
                                     [this, body] { spawn(copyText(body)); });
@@ -416,7 +411,7 @@ QWidget* MaterialScreen::page() {
             new SurfaceCard(new Column({text, new Row({retry})}, {.spacing = 14})), width,
             alignment);
     }
-    if (!m_material.is_object()) {
+    if (!m_material) {
         auto* progress = new LinearProgressIndicator(std::nullopt, 3);
         progress->setObjectName("materialLoading");
         return new Column({progress}, {.align = Align::stretch});
@@ -426,9 +421,10 @@ QWidget* MaterialScreen::page() {
 
 QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
     auto* column = new Column({}, {.align = Align::stretch});
-    const QString image = textOf(m_material, "image");
-    const QString title = textOf(m_material, "title");
-    const QString body = textOf(m_material, "body");
+    const MaterialRecord& material = *m_material;
+    const QString image = material.image();
+    const QString title = material.title();
+    const QString body = material.body();
     if (news && m_savedAt) {
         auto* saved =
             new Text("Сохранённый текст · " + newsLocalDateTime(*m_savedAt), textTheme().bodySmall);
@@ -436,8 +432,8 @@ QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
         column->add(saved);
         column->add(verticalGap(12));
     }
-    const MaterialVideo video = MaterialVideo::of(
-        textOf(m_material, "url"), !news && jsonMember(m_material, "hasHostedVideo") == Json(true));
+    const MaterialVideo video =
+        MaterialVideo::of(material.url(), !news && material.hasHostedVideo());
     QWidget* block = nullptr;
     if (video.shown() && news) {
         // A tap on the preview of a publication's video ends reading aloud first.
@@ -461,7 +457,7 @@ QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
         column->add(verticalGap(20));
     }
     if (news) {
-        const QString metadata = publicationMetadata(m_material);
+        const QString metadata = publicationMetadata(material.category(), material.published());
         if (!metadata.isEmpty()) {
             auto* line =
                 new Text(metadata, textTheme().labelLarge.withColor(colorScheme().primary));
@@ -476,7 +472,7 @@ QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
     heading->setObjectName("materialTitle");
     column->add(heading);
     if (news) {
-        const QString summary = distinctNewsSummary(textOf(m_material, "summary"), title, body);
+        const QString summary = distinctNewsSummary(material.summary(), title, body);
         if (!summary.isEmpty()) {
             column->add(verticalGap(12));
             auto* text = new SelectableText(
@@ -499,10 +495,10 @@ QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
 }
 
 QWidget* MaterialScreen::newsPage() {
-    const QString title = textOf(m_material, "title");
-    const QString summary = textOf(m_material, "summary");
+    const QString title = m_material->title();
+    const QString summary = m_material->summary();
     const NewsConnections connections = NewsConnectionsMemo::shared().connections(
-        textOf(m_material, "body"), m_options.id, feed(), summary, title);
+        m_material->body(), m_options.id, feed(), summary, title);
     auto* below = new Column({}, {.align = Align::stretch});
     below->add(new NewsExtras(
         connections, [this](const QString& id) { openPublic(id); },
@@ -533,7 +529,7 @@ QWidget* MaterialScreen::newsPage() {
 
 QWidget* MaterialScreen::libraryPage() {
     auto* column = new Column({header(false)}, {.align = Align::stretch});
-    QWidget* content = platform::service<LibraryViews>().article(libraryText(m_material));
+    QWidget* content = platform::service<LibraryViews>().article(libraryText(*m_material));
     content->setObjectName("materialBody");
     column->add(content);
     return new PageLayout(column, 760, Qt::AlignLeft);

@@ -5,6 +5,7 @@
 #include "engine/ui/flex.h"
 #include "engine/ui/lifecycle.h"
 #include "library/library_views.h"
+#include "news/news_records.h"
 #include "news/public_news_cache.h"
 
 #include <QPointer>
@@ -29,7 +30,7 @@ public:
         /// Opened from a feed that is itself shown from its saved copy.
         bool savedFeed = false;
         /// The feed's cards the publication came from; empty when opened by a link.
-        std::vector<Json> feedItems;
+        std::vector<NewsItem> feedItems;
         /// The ids of the list tapped, in its shown order.
         QStringList visibleIds;
         /// The library's catalog, to find related materials.
@@ -51,13 +52,13 @@ public:
     const Options& options() const { return m_options; }
     bool library() const { return m_options.library; }
 
-    /// The record shown, or null while loading or after a failure.
-    const Json& material() const { return m_material; }
+    /// The record shown, or none while loading or after a failure.
+    const std::optional<MaterialRecord>& material() const { return m_material; }
     const std::optional<QString>& failure() const { return m_failure; }
     /// Set while the text shown came from the saved copy.
     const std::optional<Instant>& savedAt() const { return m_savedAt; }
     /// The publications the page turns through.
-    const std::vector<Json>& feed() const { return m_index ? *m_index : m_options.feedItems; }
+    const std::vector<NewsItem>& feed() const { return m_index ? *m_index : m_options.feedItems; }
     /// The ids the reader turns through, in order.
     QStringList turnIds() const;
     NewsVisit* visit() const { return m_visit.get(); }
@@ -98,14 +99,14 @@ private:
 
     AppBackend* m_backend;
     Options m_options;
-    Json m_material;
+    std::optional<MaterialRecord> m_material;
     std::optional<Instant> m_savedAt;
     std::optional<QString> m_failure;
     int m_generation = 0;
     engine::SerialQueue m_reads;
     std::shared_ptr<NewsVisit> m_visit;
     QString m_visitScope;
-    std::optional<std::vector<Json>> m_index;
+    std::optional<std::vector<NewsItem>> m_index;
     int m_sessionVersion = 0;
     std::optional<QString> m_accountId;
     bool m_openingRelated = false;

@@ -21,8 +21,9 @@ struct FeedSelection {
     NewsFilter filter = NewsFilter::all;
     /// Not every issue of the service is loaded.
     bool issuesLeft = false;
-    std::vector<const Json*> filtered;
-    std::shared_ptr<std::vector<Json>> readable;
+    /// Positions in the list of news or shops, in the order shown.
+    std::vector<std::size_t> filtered;
+    std::shared_ptr<std::vector<NewsItem>> readable;
     QStringList order;
 };
 
@@ -36,7 +37,7 @@ public:
     /// Folds again only when the list is not the one folded last.
     const std::vector<QString>& texts(const ServerContent& content);
     /// The publications the reading screen may use, gathered again only for another list.
-    std::shared_ptr<std::vector<Json>> readable(const ServerContent& content);
+    std::shared_ptr<std::vector<NewsItem>> readable(const ServerContent& content);
 
 private:
     const ServerContent* m_content = nullptr;
@@ -44,7 +45,7 @@ private:
     std::vector<QString> m_texts;
     const ServerContent* m_readableContent = nullptr;
     std::optional<std::pair<int, bool>> m_readableState;
-    std::shared_ptr<std::vector<Json>> m_readable;
+    std::shared_ptr<std::vector<NewsItem>> m_readable;
 };
 
 FeedSelection selectFeed(const ServerContent& content, FeedSearchIndex& index);
@@ -66,7 +67,7 @@ public:
 private:
     /// What a card was built for: one built for the same may be shown again as it is.
     struct CardKey {
-        Json item;
+        NewsItem item;
         std::optional<int> rank;
         bool first = false;
         bool offline = false;

@@ -43,7 +43,7 @@ ShopsScreen::ShopsScreen(AppBackend& backend, const ShopsList& list)
     setObjectName("shops");
     auto* column = findChild<Column*>("shopsContent");
     const QPointer<ShopsScreen> self(this);
-    m_list = list(*m_content, [self](std::vector<Json> shops) -> QWidget* {
+    m_list = list(*m_content, [self](std::vector<Shop> shops) -> QWidget* {
         return self ? self->showcase(std::move(shops)) : nullptr;
     });
     column->add(new PageHeading("Магазины", "Сайты, проверенные Велтрамом. Для перехода на сайт, "
@@ -57,23 +57,23 @@ ShopsScreen::~ShopsScreen() {
     delete m_list;
 }
 
-QWidget* ShopsScreen::showcase(std::vector<Json> shops) {
+QWidget* ShopsScreen::showcase(std::vector<Shop> shops) {
     const QPointer<ShopsScreen> self(this);
     AppBackend* backend = &m_backend;
     return new ShopShowcase({
         .shops = std::move(shops),
-        .featuredIds = featuredShopIds(m_content->items()),
+        .featuredIds = featuredShopIds(m_content->shops()),
         .onOpen =
             [self](const QString& url) {
                 if (self)
                     spawn(openExternal(self, url));
             },
         .onReviews =
-            [self, backend](const Json& record) {
+            [self, backend](const Shop& shop) {
                 if (!self)
                     return;
-                const QString id = jsonText(jsonMember(record, "id")).value_or(QString());
-                showShopReviews(self, *backend, record, [self, id](const Json& summary) {
+                const QString id = shop.id().value_or(QString());
+                showShopReviews(self, *backend, shop, [self, id](const ShopReviewSummary& summary) {
                     // Only while the list is still there to show it.
                     if (self)
                         self->m_content->setShopReviews(id, summary);

@@ -26,7 +26,7 @@ public:
     ServerContent& content() { return *m_content; }
 
 private:
-    QWidget* showcase(std::vector<Json> shops);
+    QWidget* showcase(std::vector<Shop> shops);
 
     AppBackend& m_backend;
     std::unique_ptr<ServerContent> m_content;
