@@ -64,16 +64,16 @@ void loadFromService(benchmark::State& state) {
 }
 
 /// A feed of 1000 publications dated in the past, with the titles of a real editorial year.
-std::shared_ptr<const std::vector<Json>> connectedFeed() {
-    std::vector<Json> items;
+std::shared_ptr<const std::vector<NewsItem>> connectedFeed() {
+    std::vector<NewsItem> items;
     for (int n = 0; n < 1000; ++n) {
         Json item = test::publication(n);
         item["title"] = QStringLiteral("Восстановление после нагрузки, выпуск %1").arg(n);
         item["summary"] = "Сон, питание и мышцы спортсмена";
         item["publishedAt"] = "2024-01-01T10:00:00Z";
-        items.push_back(std::move(item));
+        items.push_back(NewsItem::fromJson(item));
     }
-    return std::make_shared<const std::vector<Json>>(std::move(items));
+    return std::make_shared<const std::vector<NewsItem>>(std::move(items));
 }
 
 const QString connectedBody = QString("Абзац о восстановлении и сне.\n\n").repeated(40)
@@ -97,7 +97,7 @@ void memoisedConnections(benchmark::State& state) {
 
 /// The same when the page only has the feed's items, as the reading screen does.
 void memoisedByItems(benchmark::State& state) {
-    const std::vector<Json> feed = *connectedFeed();
+    const std::vector<NewsItem> feed = *connectedFeed();
     NewsConnectionsMemo memo;
     for ([[maybe_unused]] auto iteration : state)
         benchmark::DoNotOptimize(memo.connections(connectedBody, test::publicationId(0), feed));

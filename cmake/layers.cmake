@@ -193,9 +193,6 @@ function(veltram_check_layers)
             if(dependency_feature)
                 set(dependency_name "${dependency_name} of ${dependency_feature}")
             endif()
-            if("${target}>${dependency}" IN_LIST VELTRAM_UNDONE_LINKS)
-                continue()
-            endif()
             if(dependency_level GREATER level
                OR (level EQUAL views_level AND dependency_level EQUAL views_level
                    AND NOT feature STREQUAL dependency_feature))

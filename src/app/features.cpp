@@ -7,6 +7,7 @@
 #include "energy/energy_feature.h"
 #include "library/library_feature.h"
 #include "medications/medications_feature.h"
+#include "news/news_feature.h"
 #include "profile/profile_feature.h"
 #include "programs/programs_feature.h"
 #include "recovery/recovery_feature.h"
@@ -28,6 +29,7 @@ void registerFeatures(ToolRegistry& tools) {
     registerCalculators(tools);
     registerMedications(tools);
     registerLibrary(tools);
+    registerNews(tools);
     registerProfile(tools);
     registerSync(tools);
     registerCoach(tools);

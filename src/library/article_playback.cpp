@@ -2,7 +2,9 @@
 
 #include "backend/reader_access.h"
 #include "backend/service_origin.h"
+#include "data/text.h"
 #include "engine/runtime/text_checks.h"
+#include "library/library_views.h"
 
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -195,6 +197,13 @@ QUrl libraryIntroForReader(const QUrl& origin, const QUrl& service) {
 
 const QUrl& libraryIntroVideo() {
     static const QUrl video = libraryIntroForReader(QUrl(serviceOrigin()));
+    return video;
+}
+
+MaterialVideo MaterialVideo::of(const QString& url, bool hosted) {
+    MaterialVideo video{.address = trim(url), .hosted = hosted};
+    if (!video.hosted && !video.address.isEmpty())
+        video.outside = vkArticlePlayer(video.address);
     return video;
 }
 

@@ -1,5 +1,9 @@
 #include "library/library_feature.h"
 
+#include "library/library_reader_page.h"
+#include "library/material_video.h"
+#include "platform/service.h"
+
 namespace veltram {
 
 void registerLibrary(ToolRegistry& tools) {
@@ -11,6 +15,25 @@ void registerLibrary(ToolRegistry& tools) {
                                  .glyph = Glyph::book,
                                  .position = 40},
     });
+    platform::installService<LibraryViews>(std::make_shared<LibraryWidgets>());
+}
+
+Task<PreparedLibraryReader> LibraryWidgets::prepareReader(LibraryMaterialText text, int width) {
+    return prepareLibraryReader(std::move(text), width);
+}
+
+QWidget* LibraryWidgets::article(const LibraryMaterialText& text) {
+    return libraryArticle(text);
+}
+
+QWidget* LibraryWidgets::materialVideo(AppBackend& backend, const MaterialVideo& video,
+                                       const LibraryVideoOptions& options) {
+    return libraryVideoBlock(backend, video, options);
+}
+
+QWidget* LibraryWidgets::publicationVideo(AppBackend& backend, const MaterialVideo& video,
+                                          PublicationVideoOptions options) {
+    return publicationVideoBlock(backend, video, std::move(options));
 }
 
 } // namespace veltram

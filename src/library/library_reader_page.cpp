@@ -1,36 +1,26 @@
 #include "library/library_reader_page.h"
 
-#include "data/json.h"
-#include "library/article_reading_place.h"
+#include "engine/ui/text_style.h"
+#include "engine/ui/theme.h"
 #include "library/library_catalog.h"
+#include "library/word_article.h"
+#include "widgets/selectable_text.h"
 
 namespace veltram {
-namespace {
 
-QString bodyOf(const Json& material) {
-    return jsonText(jsonMember(material, "body")).value_or(QString());
+Task<std::shared_ptr<ReadingText>> libraryReadingText(const LibraryMaterialText& text, int width) {
+    return ReadingText::prepare(text.body, text.wordDocument, width);
 }
 
-std::shared_ptr<const Json> wordDocumentOf(const Json& material) {
-    const Json& document = jsonMember(material, "wordDocument");
-    return document.is_null() ? nullptr : std::make_shared<const Json>(document);
-}
-
-} // namespace
-
-Task<std::shared_ptr<ReadingText>> libraryReadingText(const Json& material, int width) {
-    return ReadingText::prepare(bodyOf(material), wordDocumentOf(material), width);
-}
-
-ArticleReadingPlace* libraryReader(const Json& material, std::shared_ptr<ReadingText> reading,
-                                   LibraryReaderSetup setup) {
+ArticleReadingPlace* libraryReader(const LibraryMaterialText& text,
+                                   std::shared_ptr<ReadingText> reading, LibraryReaderSetup setup) {
     return new ArticleReadingPlace({
         .store = ReadingPlaceStore(setup.accountId),
         .visit = setup.visit,
         .id = setup.id,
-        .body = bodyOf(material),
+        .body = text.body,
         .query = setup.query,
-        .wordDocument = wordDocumentOf(material),
+        .wordDocument = text.wordDocument,
         .related = relatedMaterials(setup.id, setup.materials),
         .onRelated = std::move(setup.onRelated),
         .mark = setup.mark,
@@ -39,6 +29,22 @@ ArticleReadingPlace* libraryReader(const Json& material, std::shared_ptr<Reading
         .leading = setup.leading,
         .heading = setup.heading,
     });
+}
+
+Task<PreparedLibraryReader> prepareLibraryReader(LibraryMaterialText text, int width) {
+    std::shared_ptr<ReadingText> reading = co_await libraryReadingText(text, width);
+    PreparedLibraryReader prepared{.text = reading->index().text()};
+    prepared.build = [text = std::move(text),
+                      reading = std::move(reading)](LibraryReaderSetup setup) -> QWidget* {
+        return libraryReader(text, reading, std::move(setup));
+    };
+    co_return prepared;
+}
+
+QWidget* libraryArticle(const LibraryMaterialText& text) {
+    if (text.wordDocument)
+        return new WordArticle(text.wordDocument, text.body);
+    return new SelectableText(text.body, engine::textTheme().bodyLarge.withHeight(1.7));
 }
 
 } // namespace veltram

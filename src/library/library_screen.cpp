@@ -9,7 +9,8 @@
 #include "library/library_glossary_sheet.h"
 #include "library/library_intro.h"
 #include "library/reading_places.h"
-#include "news/material_screen.h"
+#include "news/news_views.h"
+#include "platform/service.h"
 #include "routes/app_section.h"
 #include "widgets/content_cover.h"
 #include "widgets/tool_page.h"
@@ -76,13 +77,14 @@ Task<> openLibraryMaterial(QWidget* context, AppBackend& backend, LibraryMateria
         co_return;
     if (const auto& accountId = backend.accountId())
         spawn(ignoringFailure(ReadingPlaceStore(*accountId).visit(request.material.id)));
-    const MaterialScreen::Options options{.id = request.material.id,
-                                          .library = true,
-                                          .materials = request.materials,
-                                          .mark = request.mark,
-                                          .query = request.query};
+    LibraryMaterialReading reading{.id = request.material.id,
+                                   .materials = request.materials,
+                                   .mark = request.mark,
+                                   .query = request.query};
     const Route& route = navigator->push(std::make_unique<PageRoute>(
-        [&backend, options](QWidget*) { return new MaterialScreen(backend, options); },
+        [&backend, reading](QWidget*) {
+            return platform::service<NewsViews>().libraryMaterial(backend, reading);
+        },
         "material/" + request.material.id));
     co_await route.closed();
 }

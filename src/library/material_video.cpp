@@ -1,6 +1,5 @@
 #include "library/material_video.h"
 
-#include "data/text.h"
 #include "engine/ui/box.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
@@ -15,10 +14,6 @@ namespace veltram {
 namespace {
 
 using namespace engine;
-
-QString textOf(const Json& record, std::string_view key) {
-    return jsonText(jsonMember(record, key)).value_or(QString());
-}
 
 /// The cover filling the card, with the badge 12 px in from its bottom left corner.
 class VideoCardLayout : public Box {
@@ -46,17 +41,6 @@ private:
 };
 
 } // namespace
-
-MaterialVideo MaterialVideo::of(const Json& record, bool library) {
-    MaterialVideo video;
-    if (!record.is_object())
-        return video;
-    video.address = trim(textOf(record, "url"));
-    video.hosted = library && jsonMember(record, "hasHostedVideo") == Json(true);
-    if (!video.hosted && !video.address.isEmpty())
-        video.outside = vkArticlePlayer(video.address);
-    return video;
-}
 
 QWidget* articleVideoCard(AppBackend& backend, const QString& image, bool isPrivate,
                           Action action) {
@@ -113,6 +97,27 @@ QWidget* libraryVideoBlock(AppBackend& backend, const MaterialVideo& video,
         block->add(new ArticlePlayer(std::move(player)));
     }
     return block;
+}
+
+QWidget* publicationVideoBlock(AppBackend& backend, const MaterialVideo& video,
+                               PublicationVideoOptions options) {
+    if (!video.shown())
+        return nullptr;
+    const auto preview = [&backend, image = options.image,
+                          starting = options.starting](std::function<void()> open) {
+        return articleVideoCard(backend, image, false, [starting, open = std::move(open)] {
+            if (starting)
+                starting();
+            open();
+        });
+    };
+    if (!video.outside)
+        return preview(std::move(options.openAddress));
+    return new ArticlePlayer({
+        .loader = ArticlePlayer::ready(*video.outside),
+        .preview = preview,
+        .onExternal = std::move(options.openAddress),
+    });
 }
 
 } // namespace veltram

@@ -11,10 +11,6 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
-#include "library/article_player.h"
-#include "library/library_reader_page.h"
-#include "library/material_video.h"
-#include "library/word_article.h"
 #include "news/news_archive.h"
 #include "news/news_article_text.h"
 #include "news/news_connections.h"
@@ -47,8 +43,9 @@ using namespace engine;
 
 namespace {
 
-QString textOf(const Json& record, const char* key) {
-    return record.is_object() ? jsonText(jsonMember(record, key)).value_or(QString()) : QString();
+/// What the library's reader shows of a material's record.
+LibraryMaterialText libraryText(const MaterialRecord& record) {
+    return {.body = record.body(), .wordDocument = record.wordDocument()};
 }
 
 QWidget* materialBack() {
@@ -101,8 +98,8 @@ QStringList MaterialScreen::turnIds() const {
     if (m_options.visibleIds.contains(m_options.id))
         return m_options.visibleIds;
     QStringList ids;
-    for (const Json& item : feed())
-        ids << textOf(item, "id");
+    for (const NewsItem& item : feed())
+        ids << item.id();
     return ids;
 }
 
@@ -110,7 +107,7 @@ void MaterialScreen::load() {
     if (m_openingRelated)
         return;
     const int generation = ++m_generation;
-    m_material = nullptr;
+    m_material.reset();
     m_failure.reset();
     m_savedAt.reset();
     rebuild();
@@ -176,15 +173,16 @@ Task<> MaterialScreen::readNews(int generation) {
     Json answer = co_await guarded(this, m_backend->readPublic(path));
     if (!current(generation))
         co_return;
-    const Json kind = jsonMember(answer, "kind");
-    const Json id = jsonMember(answer, "id");
-    if ((!kind.is_null() && kind != Json("news")) || (!id.is_null() && id != Json(m_options.id)))
+    MaterialRecord record = MaterialRecord::fromJson(answer);
+    if ((record.kind() && *record.kind() != QStringLiteral("news"))
+        || (record.id() && *record.id() != m_options.id))
         throw ApiException(unavailable, 404);
+    // The saved copy keeps what the service sent.
     if (m_options.newsCache)
-        spawn(m_options.newsCache->saveText(m_options.id, answer));
+        spawn(m_options.newsCache->saveText(m_options.id, std::move(answer)));
     m_savedAt.reset();
     refreshFeedback();
-    m_material = std::move(answer);
+    m_material = std::move(record);
     rebuild();
 }
 
@@ -194,12 +192,15 @@ Task<> MaterialScreen::readLibrary(int generation) {
         if (!current(generation))
             co_return;
     }
-    Json answer = co_await guarded(this, readProtectedMaterial(*m_backend, m_options.id));
+    const Json answer = co_await guarded(this, readProtectedMaterial(*m_backend, m_options.id));
     if (!current(generation))
         co_return;
-    std::shared_ptr<ReadingText> reading;
+    MaterialRecord record = MaterialRecord::fromJson(answer);
+    std::optional<PreparedLibraryReader> reading;
     if (m_backend->accountId()) {
-        reading = co_await guarded(this, libraryReadingText(answer, std::max(width() - 32, 320)));
+        Task<PreparedLibraryReader> preparing = platform::service<LibraryViews>().prepareReader(
+            libraryText(record), std::max(width() - 32, 320));
+        reading = co_await guarded(this, std::move(preparing));
         if (!current(generation))
             co_return;
     }
@@ -211,7 +212,7 @@ Task<> MaterialScreen::readLibrary(int generation) {
         m_readerMark.reset();
         m_readerQuery.clear();
     }
-    m_material = std::move(answer);
+    m_material = std::move(record);
     rebuild();
 }
 
@@ -221,7 +222,7 @@ Task<bool> MaterialScreen::displaySavedText(int generation) {
     const auto saved = co_await guarded(this, m_options.newsCache->text(m_options.id));
     if (!saved || !current(generation))
         co_return false;
-    m_material = saved->article;
+    m_material = MaterialRecord::fromJson(saved->article);
     m_savedAt = saved->updated;
     m_failure.reset();
     rebuild();
@@ -230,14 +231,13 @@ Task<bool> MaterialScreen::displaySavedText(int generation) {
 
 Task<> MaterialScreen::fetchIndex() {
     try {
+        // A first page whose items are no list of objects fails the archive: no index then.
         const Json first = co_await guarded(this, m_backend->readPublic("news"));
-        if (!jsonMember(first, "items").is_array())
-            co_return;
         QPointer<MaterialScreen> self(this);
         std::function<bool()> alive = [self] { return !self.isNull(); };
         Task<NewsArchive> paging = NewsArchive::read(m_backend, first, alive);
         NewsArchive archive = co_await guarded(this, std::move(paging));
-        m_index = std::move(archive.items);
+        m_index = newsItems(archive.items);
         rebuild();
     } catch (const Error&) {
         // The page then turns only within the feed it was given.
@@ -246,7 +246,7 @@ Task<> MaterialScreen::fetchIndex() {
 
 void MaterialScreen::deny(const QString& failure) {
     ++m_generation;
-    m_material = nullptr;
+    m_material.reset();
     m_savedAt.reset();
     m_failure = failure;
     rebuild();
@@ -296,7 +296,7 @@ void MaterialScreen::openPublic(const QString& id, bool replace) {
     if (m_options.library || id == m_options.id)
         return;
     const bool known = std::any_of(feed().begin(), feed().end(),
-                                   [&](const Json& item) { return textOf(item, "id") == id; });
+                                   [&](const NewsItem& item) { return item.id() == id; });
     if (!known)
         return;
     Navigator* navigator = Navigator::of(this);
@@ -317,7 +317,7 @@ void MaterialScreen::openPublic(const QString& id, bool replace) {
 }
 
 void MaterialScreen::openRelated(const CatalogMaterial& material) {
-    if (!m_options.library || m_openingRelated || !m_material.is_object())
+    if (!m_options.library || m_openingRelated || !m_material)
         return;
     spawn(showRelated(material));
 }
@@ -330,7 +330,7 @@ Task<> MaterialScreen::showRelated(CatalogMaterial material) {
     const std::optional<QString> account = m_backend->accountId();
     m_openingRelated = true;
     ++m_generation;
-    m_material = nullptr;
+    m_material.reset();
     rebuild();
     Options options{.id = material.id, .library = true, .materials = m_options.materials};
     AppBackend* backend = m_backend;
@@ -383,12 +383,10 @@ Task<> MaterialScreen::copyText(QString text) {
 void MaterialScreen::rebuild() {
     clear();
     const std::optional<QString> account = m_backend->accountId();
-    if (m_options.library && m_material.is_object() && m_reading && account) {
+    if (m_options.library && m_material && m_reading && account) {
         // The article reader hosts the page: its bar, its places and its text under the heading.
-        std::shared_ptr<ReadingText> reading = std::exchange(m_reading, nullptr);
-        const QString chapters = reading->index().text();
-        m_reader = libraryReader(
-            m_material, std::move(reading),
+        PreparedLibraryReader reading = *std::exchange(m_reading, std::nullopt);
+        m_reader = reading.build(
             {.id = m_options.id,
              .accountId = *account,
              .materials = m_options.materials,
@@ -398,13 +396,13 @@ void MaterialScreen::rebuild() {
              .onRelated = [this](const CatalogMaterial& material) { openRelated(material); },
              .reload = [this] { load(); },
              .leading = materialBack(),
-             .heading = header(false, chapters)});
+             .heading = header(false, reading.text)});
         add(expanded(m_reader));
         return;
     }
     const bool news = !m_options.library;
     std::vector<QWidget*> actions;
-    const QString body = textOf(m_material, "body");
+    const QString body = m_material ? m_material->body() : QString();
     if (news && !body.isEmpty()) {
         auto* copy = new IconButton(Icons::copy, "Скопировать текст новости",
                                     [this, body] { spawn(copyText(body)); });
@@ -434,7 +432,7 @@ QWidget* MaterialScreen::page() {
             new SurfaceCard(new Column({text, new Row({retry})}, {.spacing = 14})), width,
             alignment);
     }
-    if (!m_material.is_object()) {
+    if (!m_material) {
         auto* progress = new LinearProgressIndicator(std::nullopt, 3);
         progress->setObjectName("materialLoading");
         return new Column({progress}, {.align = Align::stretch});
@@ -444,9 +442,10 @@ QWidget* MaterialScreen::page() {
 
 QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
     auto* column = new Column({}, {.align = Align::stretch});
-    const QString image = textOf(m_material, "image");
-    const QString title = textOf(m_material, "title");
-    const QString body = textOf(m_material, "body");
+    const MaterialRecord& material = *m_material;
+    const QString image = material.image();
+    const QString title = material.title();
+    const QString body = material.body();
     if (news && m_savedAt) {
         auto* saved =
             new Text("Сохранённый текст · " + newsLocalDateTime(*m_savedAt), textTheme().bodySmall);
@@ -454,43 +453,32 @@ QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
         column->add(saved);
         column->add(verticalGap(12));
     }
-    const MaterialVideo video = MaterialVideo::of(m_material, !news);
-    if (!news) {
-        const LibraryVideoOptions options{
-            .materialId = m_options.id,
-            .accountId = m_backend->accountId().value_or(QString()),
-            .image = image,
-            .chapterText = chapterText.isEmpty() ? body : chapterText,
-            .visit = &m_articleVisit,
-        };
-        if (QWidget* block = libraryVideoBlock(*m_backend, video, options)) {
-            column->add(block);
-            column->add(verticalGap(20));
-        }
-    } else if (video.shown()) {
+    const MaterialVideo video =
+        MaterialVideo::of(material.url(), !news && material.hasHostedVideo());
+    QWidget* block = nullptr;
+    if (video.shown() && news) {
         // A tap on the preview of a publication's video ends reading aloud first.
-        const auto preview = [this, image](std::function<void()> open) {
-            return articleVideoCard(*m_backend, image, false, [open = std::move(open)] {
-                NewsSpeechController::stopActive();
-                open();
-            });
-        };
-        const auto openAddress = [this, address = video.address] {
-            spawn(openExternal(this, address));
-        };
-        if (video.outside) {
-            column->add(new ArticlePlayer({
-                .loader = ArticlePlayer::ready(*video.outside),
-                .preview = preview,
-                .onExternal = openAddress,
-            }));
-        } else {
-            column->add(preview(openAddress));
-        }
+        block = platform::service<LibraryViews>().publicationVideo(
+            *m_backend, video,
+            {.image = image,
+             .starting = [] { NewsSpeechController::stopActive(); },
+             .openAddress = [this,
+                             address = video.address] { spawn(openExternal(this, address)); }});
+    } else if (video.shown()) {
+        block = platform::service<LibraryViews>().materialVideo(
+            *m_backend, video,
+            {.materialId = m_options.id,
+             .accountId = m_backend->accountId().value_or(QString()),
+             .image = image,
+             .chapterText = chapterText.isEmpty() ? body : chapterText,
+             .visit = &m_articleVisit});
+    }
+    if (block) {
+        column->add(block);
         column->add(verticalGap(20));
     }
     if (news) {
-        const QString metadata = publicationMetadata(m_material);
+        const QString metadata = publicationMetadata(material.category(), material.published());
         if (!metadata.isEmpty()) {
             auto* line =
                 new Text(metadata, textTheme().labelLarge.withColor(colorScheme().primary));
@@ -505,7 +493,7 @@ QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
     heading->setObjectName("materialTitle");
     column->add(heading);
     if (news) {
-        const QString summary = distinctNewsSummary(textOf(m_material, "summary"), title, body);
+        const QString summary = distinctNewsSummary(material.summary(), title, body);
         if (!summary.isEmpty()) {
             column->add(verticalGap(12));
             auto* text = new SelectableText(
@@ -528,10 +516,10 @@ QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
 }
 
 QWidget* MaterialScreen::newsPage() {
-    const QString title = textOf(m_material, "title");
-    const QString summary = textOf(m_material, "summary");
+    const QString title = m_material->title();
+    const QString summary = m_material->summary();
     const NewsConnections connections = NewsConnectionsMemo::shared().connections(
-        textOf(m_material, "body"), m_options.id, feed(), summary, title);
+        m_material->body(), m_options.id, feed(), summary, title);
     auto* below = new Column({}, {.align = Align::stretch});
     below->add(new NewsExtras(
         connections, [this](const QString& id) { openPublic(id); },
@@ -562,14 +550,7 @@ QWidget* MaterialScreen::newsPage() {
 
 QWidget* MaterialScreen::libraryPage() {
     auto* column = new Column({header(false)}, {.align = Align::stretch});
-    const QString body = textOf(m_material, "body");
-    const Json& document = jsonMember(m_material, "wordDocument");
-    QWidget* content = nullptr;
-    if (!document.is_null()) {
-        content = new WordArticle(std::make_shared<const Json>(document), body);
-    } else {
-        content = new SelectableText(body, textTheme().bodyLarge.withHeight(1.7));
-    }
+    QWidget* content = platform::service<LibraryViews>().article(libraryText(*m_material));
     content->setObjectName("materialBody");
     column->add(content);
     return new PageLayout(column, 760, Qt::AlignLeft);

@@ -4,9 +4,8 @@
 #include "engine/runtime/serial_queue.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/lifecycle.h"
-#include "library/article_reading_place.h"
-#include "library/library_catalog.h"
-#include "library/reading_places.h"
+#include "library/library_views.h"
+#include "news/news_records.h"
 #include "news/public_news_cache.h"
 
 #include <QPointer>
@@ -15,7 +14,6 @@ namespace veltram {
 
 class NewsReader;
 class NewsVisit;
-class ReadingText;
 
 /// The reading page of one news publication or one library material. A publication is read
 /// without an account and kept for offline reading; a library material needs a signed-in
@@ -32,7 +30,7 @@ public:
         /// Opened from a feed that is itself shown from its saved copy.
         bool savedFeed = false;
         /// The feed's cards the publication came from; empty when opened by a link.
-        std::vector<Json> feedItems;
+        std::vector<NewsItem> feedItems;
         /// The ids of the list tapped, in its shown order.
         QStringList visibleIds;
         /// The library's catalog, to find related materials.
@@ -54,18 +52,19 @@ public:
     const Options& options() const { return m_options; }
     bool library() const { return m_options.library; }
 
-    /// The record shown, or null while loading or after a failure.
-    const Json& material() const { return m_material; }
+    /// The record shown, or none while loading or after a failure.
+    const std::optional<MaterialRecord>& material() const { return m_material; }
     const std::optional<QString>& failure() const { return m_failure; }
     /// Set while the text shown came from the saved copy.
     const std::optional<Instant>& savedAt() const { return m_savedAt; }
     /// The publications the page turns through.
-    const std::vector<Json>& feed() const { return m_index ? *m_index : m_options.feedItems; }
+    const std::vector<NewsItem>& feed() const { return m_index ? *m_index : m_options.feedItems; }
     /// The ids the reader turns through, in order.
     QStringList turnIds() const;
     NewsVisit* visit() const { return m_visit.get(); }
-    /// The article reader of the library material shown, while there is one.
-    ArticleReadingPlace* reader() const { return m_reader; }
+    /// The article reader (an `ArticleReadingPlace`) of the library material shown, while there
+    /// is one.
+    QWidget* reader() const { return m_reader; }
 
     /// Reads the material again: the refresh and retry action.
     void load();
@@ -100,14 +99,14 @@ private:
 
     AppBackend* m_backend;
     Options m_options;
-    Json m_material;
+    std::optional<MaterialRecord> m_material;
     std::optional<Instant> m_savedAt;
     std::optional<QString> m_failure;
     int m_generation = 0;
     engine::SerialQueue m_reads;
     std::shared_ptr<NewsVisit> m_visit;
     QString m_visitScope;
-    std::optional<std::vector<Json>> m_index;
+    std::optional<std::vector<NewsItem>> m_index;
     int m_sessionVersion = 0;
     std::optional<QString> m_accountId;
     bool m_openingRelated = false;
@@ -115,9 +114,9 @@ private:
     std::optional<ReadingMark> m_readerMark;
     QString m_readerQuery;
     /// The library text read last, laid out for the reader that the next build makes.
-    std::shared_ptr<ReadingText> m_reading;
+    std::optional<PreparedLibraryReader> m_reading;
     ArticleVisit m_articleVisit;
-    QPointer<ArticleReadingPlace> m_reader;
+    QPointer<QWidget> m_reader;
     /// The window was hidden or paused since it was last in front.
     bool m_away = false;
     QWidget* m_content = nullptr;

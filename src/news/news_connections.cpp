@@ -73,20 +73,13 @@ const std::map<QString, QString>& builtInMemes() {
     return memes;
 }
 
-/// Only a value of the very type counts; any other is neither absent nor equal.
-bool absentOrEquals(const Json& item, const char* key, const char* expected) {
-    if (!item.contains(key))
-        return true;
-    return item[key] == expected;
+/// A kind or status of another type is an empty text: neither absent nor equal.
+bool absentOrEquals(const std::optional<QString>& value, const char* expected) {
+    return !value || *value == QLatin1String(expected);
 }
 
-QString summaryOf(const Json* item) {
-    return item ? jsonText(jsonMember(*item, "summary")).value_or(QString()) : QString();
-}
-
-std::optional<Instant> publishedAt(const Json& item) {
-    const auto text = jsonText(jsonMember(item, "publishedAt"));
-    return text ? Instant::fromIso8601(*text) : std::nullopt;
+QString summaryOf(const NewsItem* item) {
+    return item ? item->summary() : QString();
 }
 
 bool fitText(const QString& text, qsizetype longest) {
@@ -97,29 +90,27 @@ bool fitText(const QString& text, qsizetype longest) {
 /// The candidates of the feed in their first order, the later of two with one id winning.
 struct Candidates {
     QStringList order;
-    std::map<QString, const Json*> items;
+    std::map<QString, const NewsItem*> items;
 
-    const Json* find(const QString& id) const {
+    const NewsItem* find(const QString& id) const {
         const auto found = items.find(id);
         return found == items.end() ? nullptr : found->second;
     }
 };
 
-Candidates candidatesOf(const std::vector<Json>& feed, Instant now) {
+Candidates candidatesOf(const std::vector<NewsItem>& feed, Instant now) {
     Candidates candidates;
-    for (const Json& item : feed) {
-        if (!item.is_object() || !absentOrEquals(item, "kind", "news")
-            || jsonMember(item, "protected") == true
-            || !absentOrEquals(item, "status", "published"))
+    for (const NewsItem& item : feed) {
+        if (!absentOrEquals(item.kind(), "news") || item.isProtected()
+            || !absentOrEquals(item.status(), "published"))
             continue;
-        const auto id = jsonText(jsonMember(item, "id"));
-        const auto title = jsonText(jsonMember(item, "title"));
-        const auto at = publishedAt(item);
-        if (!id || !uuidPattern().matches(*id) || !title || isBlank(*title) || !at || *at > now)
+        const QString id = item.id();
+        const auto at = item.published();
+        if (!uuidPattern().matches(id) || isBlank(item.title()) || !at || *at > now)
             continue;
-        if (!candidates.items.contains(*id))
-            candidates.order.append(*id);
-        candidates.items[*id] = &item;
+        if (!candidates.items.contains(id))
+            candidates.order.append(id);
+        candidates.items[id] = &item;
     }
     return candidates;
 }
@@ -179,7 +170,7 @@ std::optional<std::vector<NewsConnections::Question>> extractQuiz(QStringList& p
 
 /// The link a reference line names, when the feed holds that very edition.
 std::optional<NewsConnections::Link> resolve(const QRegularExpressionMatch& line,
-                                             const Candidates& candidates, const Json* bound) {
+                                             const Candidates& candidates, const NewsItem* bound) {
     const QString day = line.captured(2);
     const QString month = line.captured(3);
     const QString year = line.captured(4);
@@ -202,16 +193,16 @@ std::optional<NewsConnections::Link> resolve(const QRegularExpressionMatch& line
         kind = "answer";
     const QString id =
         NewsConnections::editionId(year + "-" + month + "-" + day + "/" + hour + ":00", kind);
-    const Json* item = candidates.find(id);
+    const NewsItem* item = candidates.find(id);
     const QString title = line.captured(6);
-    if (!item || jsonText(jsonMember(*item, "title")) != title)
+    if (!item || item->title() != title)
         return std::nullopt;
     // The stated hour is Moscow time, three hours ahead of UTC.
     const Instant moment = *stated - std::chrono::hours(3);
-    if (publishedAt(*item) != moment)
+    if (item->published() != moment)
         return std::nullopt;
     if (bound) {
-        const auto boundAt = publishedAt(*bound);
+        const auto boundAt = bound->published();
         if (boundAt && !(moment < *boundAt))
             return std::nullopt;
     }
@@ -243,8 +234,8 @@ std::vector<NewsConnections::Link> similarTo(const QString& title, const QString
     };
     std::vector<Scored> scored;
     for (const QString& id : candidates.order) {
-        const Json& item = *candidates.find(id);
-        const QString itemTitle = *jsonText(item["title"]);
+        const NewsItem& item = *candidates.find(id);
+        const QString itemTitle = item.title();
         if (itemTitle == title)
             continue;
         const QSet<QString> ct = termsOf(itemTitle);
@@ -289,22 +280,18 @@ QString NewsConnections::editionId(const QString& name, const QString& kind) {
         .toString(QUuid::WithoutBraces);
 }
 
-bool NewsConnections::isMeme(const Json& item) {
-    if (summaryOf(&item).startsWith(memePrefix))
+bool NewsConnections::isMeme(const NewsItem& item) {
+    if (item.summary().startsWith(memePrefix))
         return true;
-    const auto id = jsonText(jsonMember(item, "id"));
-    const auto title = jsonText(jsonMember(item, "title"));
-    if (!id || !title)
-        return false;
-    const auto found = builtInMemes().find(*id);
-    return found != builtInMemes().end() && found->second == *title;
+    const auto found = builtInMemes().find(item.id());
+    return found != builtInMemes().end() && found->second == item.title();
 }
 
 NewsConnections NewsConnections::parse(const QString& body, const QString& id,
-                                       const std::vector<Json>& items, const QString& summary,
+                                       const std::vector<NewsItem>& items, const QString& summary,
                                        const QString& title) {
     Candidates candidates = candidatesOf(items, platform::now());
-    const Json* current = candidates.find(id);
+    const NewsItem* current = candidates.find(id);
     if (current) {
         candidates.items.erase(id);
         candidates.order.removeOne(id);
@@ -356,10 +343,7 @@ NewsConnections NewsConnections::parse(const QString& body, const QString& id,
 
     if (!referenceSeen) {
         const QString usedTitle =
-            !title.isEmpty()
-                ? title
-                : (current ? jsonText(jsonMember(*current, "title")).value_or(QString())
-                           : QString());
+            !title.isEmpty() ? title : (current ? current->title() : QString());
         const QString usedSummary = !summary.isEmpty() ? summary : summaryOf(current);
         result.related = similarTo(usedTitle, usedSummary, candidates);
     }
@@ -384,7 +368,7 @@ const NewsConnections& NewsConnectionsMemo::connections(const QString& body, con
         std::rotate(m_entries.begin(), found, found + 1);
         return m_entries.front().connections;
     }
-    static const std::vector<Json> noFeed;
+    static const std::vector<NewsItem> noFeed;
     NewsConnections connections =
         NewsConnections::parse(body, id, feed ? *feed : noFeed, summary, title);
     if (m_entries.size() == capacity)
@@ -399,13 +383,13 @@ const NewsConnections& NewsConnectionsMemo::connections(const QString& body, con
 }
 
 const NewsConnections& NewsConnectionsMemo::connections(const QString& body, const QString& id,
-                                                        const std::vector<Json>& items,
+                                                        const std::vector<NewsItem>& items,
                                                         const QString& summary,
                                                         const QString& title) {
     const auto seen = std::ranges::find_if(
         m_entries, [&](const Entry& entry) { return entry.feed && *entry.feed == items; });
     const Feed feed =
-        seen != m_entries.end() ? seen->feed : std::make_shared<const std::vector<Json>>(items);
+        seen != m_entries.end() ? seen->feed : std::make_shared<const std::vector<NewsItem>>(items);
     return connections(body, id, feed, summary, title);
 }
 

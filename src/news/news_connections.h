@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/json.h"
+#include "news/news_records.h"
 
 #include <memory>
 #include <optional>
@@ -46,11 +46,11 @@ struct NewsConnections {
     /// `summary` and `title` may be empty: the publication's feed item stands in for them. Only
     /// items published by now count.
     static NewsConnections parse(const QString& body, const QString& id,
-                                 const std::vector<Json>& items, const QString& summary = {},
+                                 const std::vector<NewsItem>& items, const QString& summary = {},
                                  const QString& title = {});
 
     /// A humour item of the gallery.
-    static bool isMeme(const Json& item);
+    static bool isMeme(const NewsItem& item);
 
     /// The id of the edition of the editorial schedule called `name`, of kind "post", "question"
     /// or "answer".
@@ -66,15 +66,15 @@ class NewsConnectionsMemo {
 public:
     static constexpr std::size_t capacity = 16;
 
-    using Feed = std::shared_ptr<const std::vector<Json>>;
+    using Feed = std::shared_ptr<const std::vector<NewsItem>>;
 
     const NewsConnections& connections(const QString& body, const QString& id, const Feed& feed,
                                        const QString& summary = {}, const QString& title = {});
     /// The same for a feed known only by its items: one equal to a feed already seen counts as
     /// that feed.
     const NewsConnections& connections(const QString& body, const QString& id,
-                                       const std::vector<Json>& items, const QString& summary = {},
-                                       const QString& title = {});
+                                       const std::vector<NewsItem>& items,
+                                       const QString& summary = {}, const QString& title = {});
 
     /// The memo the reading pages share.
     static NewsConnectionsMemo& shared();

@@ -143,33 +143,29 @@ QString moscowDate(const Instant& at) {
 
 } // namespace
 
-std::vector<NewsGalleryEntry> newsGalleryEntries(const std::vector<Json>& items,
+std::vector<NewsGalleryEntry> newsGalleryEntries(const std::vector<NewsItem>& items,
                                                  const QString& origin, Instant now) {
     static const engine::WholeTextPattern uuid(
         "[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}");
     std::vector<NewsGalleryEntry> entries;
     std::map<QString, std::size_t> positions;
-    for (const Json& item : items) {
-        if (!item.is_object() || !NewsConnections::isMeme(item))
+    for (const NewsItem& item : items) {
+        if (!NewsConnections::isMeme(item) || item.kind() != QStringLiteral("news"))
             continue;
-        if (jsonMember(item, "kind") != Json("news"))
+        if (item.status() && *item.status() != QStringLiteral("published"))
             continue;
-        const Json& status = jsonMember(item, "status");
-        if (!status.is_null() && status != Json("published"))
+        const QString id = item.id();
+        const QString title = trim(item.title());
+        const std::optional<QString>& image = item.fields().image;
+        const std::optional<Instant> published = item.published();
+        if (!uuid.matches(id) || title.isEmpty() || !image || !coverUri(*image, origin)
+            || !published || *published > now)
             continue;
-        const auto id = jsonText(jsonMember(item, "id"));
-        const auto title = jsonText(jsonMember(item, "title"));
-        const auto image = jsonText(jsonMember(item, "image"));
-        const auto published =
-            Instant::fromIso8601(jsonText(jsonMember(item, "publishedAt")).value_or(QString()));
-        if (!id || !uuid.matches(*id) || !title || trim(*title).isEmpty() || !image
-            || !coverUri(*image, origin) || !published || *published > now)
-            continue;
-        NewsGalleryEntry entry{*id, *published, *image, trim(*title)};
-        if (const auto found = positions.find(*id); found != positions.end()) {
+        NewsGalleryEntry entry{id, *published, *image, title};
+        if (const auto found = positions.find(id); found != positions.end()) {
             entries[found->second] = std::move(entry);
         } else {
-            positions[*id] = entries.size();
+            positions[id] = entries.size();
             entries.push_back(std::move(entry));
         }
     }
@@ -182,7 +178,7 @@ int newsGalleryColumns(int width) {
     return std::clamp(width / 340, 1, 3);
 }
 
-QWidget* newsGalleryButton(AppBackend& backend, const std::vector<Json>& items,
+QWidget* newsGalleryButton(AppBackend& backend, const std::vector<NewsItem>& items,
                            std::function<void(const QString& id)> onOpen) {
     std::vector<NewsGalleryEntry> entries =
         newsGalleryEntries(items, backend.mediaOrigin(), platform::now());

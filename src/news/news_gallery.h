@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/app_backend.h"
+#include "news/news_records.h"
 #include "platform/instant.h"
 
 #include <QWidget>
@@ -21,14 +22,14 @@ struct NewsGalleryEntry {
 
 /// The humour publications of `items` with a picture and a past publication time, one per id
 /// (the later item's data in the first one's place), newest first.
-std::vector<NewsGalleryEntry> newsGalleryEntries(const std::vector<Json>& items,
+std::vector<NewsGalleryEntry> newsGalleryEntries(const std::vector<NewsItem>& items,
                                                  const QString& origin, Instant now);
 
 /// Columns of the gallery for an available width: one per 340 pixels, 1 to 3.
 int newsGalleryColumns(int width);
 
 /// Opens the gallery page and hands the chosen publication's id to `onOpen`.
-QWidget* newsGalleryButton(AppBackend& backend, const std::vector<Json>& items,
+QWidget* newsGalleryButton(AppBackend& backend, const std::vector<NewsItem>& items,
                            std::function<void(const QString& id)> onOpen);
 
 /// A publication's cover that opens enlarged, to pan and zoom, on a tap.

@@ -28,13 +28,11 @@ QString newsLocalDateTime(Instant time) {
     return local.date().toString("dd.MM.yyyy") + " · " + local.time().toString("HH:mm");
 }
 
-QString publicationMetadata(const Json& item) {
+QString publicationMetadata(const QString& category, const std::optional<Instant>& published) {
     QStringList parts;
-    const QString category = jsonText(jsonMember(item, "category")).value_or(QString()).trimmed();
-    if (!category.isEmpty())
-        parts << category;
-    const auto publishedText = jsonText(jsonMember(item, "publishedAt"));
-    if (const auto published = publishedText ? Instant::fromIso8601(*publishedText) : std::nullopt)
+    if (const QString trimmed = category.trimmed(); !trimmed.isEmpty())
+        parts << trimmed;
+    if (published)
         parts << newsLocalDateTime(*published);
     return parts.join(" · ");
 }
@@ -43,13 +41,11 @@ bool compactNewsTitle(int screenWidth) {
     return screenWidth < 360;
 }
 
-std::optional<int> publicationReadingMinutes(const Json& item) {
-    const Json& given = jsonMember(item, "readingMinutes");
-    if (given.is_number_integer() && given.get<std::int64_t>() >= 1)
-        return static_cast<int>(std::min<std::int64_t>(given.get<std::int64_t>(), INT_MAX));
-    const auto body = jsonText(jsonMember(item, "body"));
-    if (body && !body->trimmed().isEmpty())
-        return newsReadingMinutes(*body);
+std::optional<int> publicationReadingMinutes(const NewsItem& item) {
+    if (const std::optional<qint64>& given = item.readingMinutes(); given && *given >= 1)
+        return static_cast<int>(std::min<qint64>(*given, INT_MAX));
+    if (const QString body = item.body(); !body.trimmed().isEmpty())
+        return newsReadingMinutes(body);
     return std::nullopt;
 }
 
@@ -123,14 +119,14 @@ int screenWidth() {
 } // namespace
 
 PublicationCard::PublicationCard(Options options) : m_options(std::move(options)) {
-    const Json& item = m_options.item;
-    m_id = jsonText(jsonMember(item, "id")).value_or(QString());
+    const NewsItem& item = m_options.item;
+    m_id = item.id();
     setObjectName("publicationCard");
     const ColorScheme& colors = colorScheme();
     const TextTheme& text = textTheme();
     const bool lead = m_options.first;
 
-    QString headerText = publicationMetadata(item);
+    QString headerText = publicationMetadata(item.category(), item.published());
     if (const auto minutes = publicationReadingMinutes(item)) {
         const QString time = QStringLiteral("≈ %1 мин").arg(*minutes);
         headerText = headerText.isEmpty() ? time : headerText + " · " + time;
@@ -157,19 +153,19 @@ PublicationCard::PublicationCard(Options options) : m_options(std::move(options)
     }
 
     auto* title =
-        new Text(jsonText(jsonMember(item, "title")).value_or(QString()),
+        new Text(item.title(),
                  lead && !compactNewsTitle(screenWidth()) ? text.headlineSmall : text.titleLarge);
     title->setObjectName("publicationTitle");
     title->markAsHeading();
 
-    auto* summary = new Text(jsonText(jsonMember(item, "summary")).value_or(QString()),
-                             lead ? text.bodyLarge : text.bodyMedium, {.maxLines = 3});
+    auto* summary =
+        new Text(item.summary(), lead ? text.bodyLarge : text.bodyMedium, {.maxLines = 3});
     summary->setObjectName("publicationSummary");
     summary->setVisible(!summary->text().isEmpty());
 
     const QString prompt = m_options.unavailable ? "Для чтения нужен интернет"
-                           : jsonText(jsonMember(item, "kind")) == "video" ? "Открыть видео"
-                                                                           : "Читать";
+                           : item.kind() == "video" ? "Открыть видео"
+                                                    : "Читать";
     auto* promptText = new Text(prompt, text.labelLarge);
     promptText->setObjectName("publicationPrompt");
     setTextColor(promptText, colors.primary);
@@ -181,7 +177,7 @@ PublicationCard::PublicationCard(Options options) : m_options(std::move(options)
     }
 
     QWidget* cover = nullptr;
-    const QString image = jsonText(jsonMember(item, "image")).value_or(QString());
+    const QString image = item.image();
     if (!image.isEmpty() && m_options.backend) {
         auto* frame =
             new ArticleCoverFrame(320, new ContentCover(*m_options.backend, image, false));
@@ -205,7 +201,7 @@ QWidget* PublicationCard::tracked() {
     return this;
 }
 
-void PublicationCard::setList(std::shared_ptr<const std::vector<Json>> readable,
+void PublicationCard::setList(std::shared_ptr<const std::vector<NewsItem>> readable,
                               QStringList order) {
     m_options.readable = std::move(readable);
     m_options.order = std::move(order);
@@ -223,7 +219,7 @@ void PublicationCard::open() {
         .id = m_id,
         .newsCache = m_options.cache,
         .savedFeed = m_options.offline,
-        .feedItems = m_options.readable ? *m_options.readable : std::vector<Json>(),
+        .feedItems = m_options.readable ? *m_options.readable : std::vector<NewsItem>(),
         .visibleIds = m_options.order,
     };
     navigator->push(std::make_unique<PageRoute>(

@@ -4,6 +4,7 @@
 #include "data/json.h"
 #include "engine/ui/tappable.h"
 #include "news/news_reader.h"
+#include "news/news_records.h"
 #include "news/public_news_cache.h"
 
 #include <functional>
@@ -12,12 +13,12 @@ namespace veltram {
 
 /// The local short date, " · " and the 24-hour time: "01.02.2025 · 12:05".
 QString newsLocalDateTime(Instant time);
-/// The trimmed category and, when the publication time reads as one, its local date and time.
-QString publicationMetadata(const Json& item);
+/// The trimmed category and, when there is a publication time, its local date and time.
+QString publicationMetadata(const QString& category, const std::optional<Instant>& published);
 /// Titles of lead cards stay in the ordinary style on screens this narrow.
 bool compactNewsTitle(int screenWidth);
 /// The reading minutes a card shows: the given ones, else those of the body, else none.
-std::optional<int> publicationReadingMinutes(const Json& item);
+std::optional<int> publicationReadingMinutes(const NewsItem& item);
 
 /// One publication of the news list: its header, title, summary, optional cover and marks. A tap
 /// opens it for reading.
@@ -26,7 +27,7 @@ class PublicationCard : public engine::Tappable {
 
 public:
     struct Options {
-        Json item;
+        NewsItem item;
         std::shared_ptr<NewsReader> reader;
         std::optional<int> rank;
         std::function<void()> onVisible;
@@ -35,7 +36,7 @@ public:
         PublicNewsCache* cache = nullptr;
         bool offline = false;
         bool unavailable = false;
-        std::shared_ptr<const std::vector<Json>> readable;
+        std::shared_ptr<const std::vector<NewsItem>> readable;
         QStringList order;
     };
 
@@ -45,7 +46,7 @@ public:
     const Options& options() const { return m_options; }
     /// What the reading screen gets besides the card's own item: the list may change it without
     /// building the card again.
-    void setList(std::shared_ptr<const std::vector<Json>> readable, QStringList order);
+    void setList(std::shared_ptr<const std::vector<NewsItem>> readable, QStringList order);
     /// The widget for the list: the card, wrapped to report its impression when it may.
     QWidget* tracked();
 

@@ -15,10 +15,7 @@
 #include "news/news_controls.h"
 #include "news/news_gallery.h"
 #include "news/publication_card.h"
-#include "shops/shop_reviews.h"
-#include "shops/shop_showcase.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
-#include "widgets/open_external.h"
 #include "widgets/page_layout.h"
 
 #include <QGuiApplication>
@@ -36,41 +33,40 @@ QString foldNewsSearch(const QString& text) {
     return folded;
 }
 
-const std::vector<QString>& FeedSearchIndex::texts(const ServerContent& content) {
-    const std::vector<Json>& items = content.items();
-    if (m_content == &content && m_revision == content.itemsRevision()
-        && m_texts.size() == items.size())
-        return m_texts;
-    m_content = &content;
-    m_revision = content.itemsRevision();
-    m_texts.clear();
-    m_texts.reserve(items.size());
-    for (const Json& item : items) {
-        m_texts.push_back(
-            foldNewsSearch(jsonText(jsonMember(item, "title")).value_or(QString()) + " "
-                           + jsonText(jsonMember(item, "summary")).value_or(QString())));
-    }
-    return m_texts;
-}
-
 namespace {
 
-QString idOf(const Json& item) {
-    return jsonText(jsonMember(item, "id")).value_or(QString());
+/// How many news or shops the list holds.
+std::size_t listSize(const ServerContent& content) {
+    return content.isNews() ? content.items().size() : content.shops().size();
 }
 
 } // namespace
 
-std::shared_ptr<std::vector<Json>> FeedSearchIndex::readable(const ServerContent& content) {
+const std::vector<QString>& FeedSearchIndex::texts(const ServerContent& content) {
+    if (m_content == &content && m_revision == content.itemsRevision()
+        && m_texts.size() == listSize(content))
+        return m_texts;
+    m_content = &content;
+    m_revision = content.itemsRevision();
+    m_texts.clear();
+    m_texts.reserve(listSize(content));
+    for (const NewsItem& item : content.items())
+        m_texts.push_back(foldNewsSearch(item.title() + " " + item.summary()));
+    for (const Shop& shop : content.shops())
+        m_texts.push_back(foldNewsSearch(shop.title().value_or(QString()) + " " + shop.summary()));
+    return m_texts;
+}
+
+std::shared_ptr<std::vector<NewsItem>> FeedSearchIndex::readable(const ServerContent& content) {
     const std::pair state{content.itemsRevision(), content.offline()};
     if (m_readable && m_readableContent == &content && m_readableState == state)
         return m_readable;
     m_readableContent = &content;
     m_readableState = state;
-    m_readable = std::make_shared<std::vector<Json>>();
+    m_readable = std::make_shared<std::vector<NewsItem>>();
     if (content.isNews()) {
-        for (const Json& item : content.items()) {
-            if (!content.offline() || content.textIds().contains(idOf(item)))
+        for (const NewsItem& item : content.items()) {
+            if (!content.offline() || content.textIds().contains(item.id()))
                 m_readable->push_back(item);
         }
     }
@@ -88,28 +84,27 @@ FeedSelection selectFeed(const ServerContent& content, FeedSearchIndex& index) {
     selection.issuesLeft =
         content.isNews() && !content.offline() && archive && (archive->partial || archive->next);
 
-    const std::vector<Json>& items = content.items();
+    const std::vector<NewsItem>& items = content.items();
     const std::vector<QString>& texts = index.texts(content);
     const QString query = foldNewsSearch(content.query());
-    for (std::size_t n = 0; n < items.size(); ++n) {
-        const QString id = idOf(items[n]);
-        if (content.isNews() && reader && !reader->matches(id, selection.filter))
+    for (std::size_t n = 0; n < listSize(content); ++n) {
+        if (content.isNews() && reader && !reader->matches(items[n].id(), selection.filter))
             continue;
         if (!query.isEmpty() && !texts[n].contains(query))
             continue;
-        selection.filtered.push_back(&items[n]);
+        selection.filtered.push_back(n);
     }
-    if (selection.filter == NewsFilter::popular && reader) {
+    if (selection.filter == NewsFilter::popular && reader && content.isNews()) {
         std::stable_sort(selection.filtered.begin(), selection.filtered.end(),
-                         [&](const Json* a, const Json* b) {
-                             return reader->rank(idOf(*a)).value_or(INT_MAX)
-                                    < reader->rank(idOf(*b)).value_or(INT_MAX);
+                         [&](std::size_t a, std::size_t b) {
+                             return reader->rank(items[a].id()).value_or(INT_MAX)
+                                    < reader->rank(items[b].id()).value_or(INT_MAX);
                          });
     }
     selection.readable = index.readable(content);
     if (content.isNews()) {
-        for (const Json* item : selection.filtered) {
-            const QString id = idOf(*item);
+        for (const std::size_t n : selection.filtered) {
+            const QString id = items[n].id();
             if (!content.offline() || content.textIds().contains(id))
                 selection.order << id;
         }
@@ -118,8 +113,9 @@ FeedSelection selectFeed(const ServerContent& content, FeedSearchIndex& index) {
 }
 
 PublicationFeedView::PublicationFeedView(ServerContent& content, AppBackend& backend,
-                                         PublicNewsCache* cache)
-    : Column({}, {.spacing = 12}), m_content(content), m_backend(backend), m_cache(cache) {
+                                         PublicNewsCache* cache, ShopsShowcase showcase)
+    : Column({}, {.spacing = 12}), m_content(content), m_backend(backend), m_cache(cache),
+      m_showcase(std::move(showcase)) {
     setObjectName("publicationFeed");
     const TextTheme& text = textTheme();
     m_savedLine = new Text({}, text.bodySmall);
@@ -191,7 +187,7 @@ void PublicationFeedView::rebuild() {
                                : QString());
     m_savedLine->setVisible(saved);
 
-    const bool controls = !m_content.items().empty() && !m_content.loading();
+    const bool controls = listSize(m_content) > 0 && !m_content.loading();
     m_searchRow->setVisible(controls);
     m_refresh->setEnabled(!manual);
     if (!controls && !m_content.isNews() && !m_search->text().isEmpty()) {
@@ -268,8 +264,8 @@ void PublicationFeedView::openFromGallery(const QString& id) {
         return;
     MaterialScreen::Options options{.id = id, .newsCache = m_cache, .savedFeed = false};
     options.feedItems = *m_index.readable(m_content);
-    for (const Json& item : options.feedItems)
-        if (const auto memeId = jsonText(jsonMember(item, "id"));
+    for (const NewsItem& item : options.feedItems)
+        if (const std::optional<QString>& memeId = item.fields().id;
             memeId && NewsConnections::isMeme(item))
             options.visibleIds << *memeId;
     AppBackend* backend = &m_backend;
@@ -301,33 +297,13 @@ QWidget* PublicationFeedView::buildBody(const FeedSelection& selection) {
 }
 
 QWidget* PublicationFeedView::buildShowcase(const FeedSelection& selection) {
-    std::vector<Json> shops;
+    if (!m_showcase)
+        return nullptr;
+    std::vector<Shop> shops;
     shops.reserve(selection.filtered.size());
-    for (const Json* record : selection.filtered)
-        shops.push_back(*record);
-    const QPointer<PublicationFeedView> self(this);
-    AppBackend* backend = &m_backend;
-    return new ShopShowcase({
-        .shops = std::move(shops),
-        .featuredIds = featuredShopIds(m_content.items()),
-        .onOpen =
-            [self](const QString& url) {
-                if (self)
-                    spawn(openExternal(self, url));
-            },
-        .onReviews =
-            [self, backend](const Json& record) {
-                if (!self)
-                    return;
-                const QString id = idOf(record);
-                showShopReviews(self, *backend, record, [self, id](const Json& summary) {
-                    // Only while the list is still there to show it.
-                    if (self)
-                        self->m_content.setShopReviews(id, summary);
-                });
-            },
-        .origin = m_backend.mediaOrigin(),
-    });
+    for (const std::size_t n : selection.filtered)
+        shops.push_back(m_content.shops()[n]);
+    return m_showcase(std::move(shops));
 }
 
 void PublicationFeedView::showCards(const FeedSelection& selection) {
@@ -342,8 +318,8 @@ void PublicationFeedView::showCards(const FeedSelection& selection) {
     m_cards->release();
     QWidget* previous = nullptr;
     for (int n = 0; n < shown; ++n) {
-        const Json& item = *selection.filtered[static_cast<std::size_t>(n)];
-        const QString id = idOf(item);
+        const NewsItem& item = m_content.items()[selection.filtered[static_cast<std::size_t>(n)]];
+        const QString id = item.id();
         CardKey key{.item = item,
                     .first = n == 0,
                     .offline = m_content.offline(),
@@ -441,7 +417,7 @@ QWidget* PublicationFeedView::buildEmpty(const FeedSelection& selection) {
     QWidget* icon = nullptr;
     QString message;
     Button* button = nullptr;
-    if (!m_content.items().empty()) {
+    if (listSize(m_content) > 0) {
         icon = new Icon(Icons::search, 40, colors.onSurfaceVariant);
         if (selection.issuesLeft)
             message = "Среди загруженных выпусков совпадений нет";

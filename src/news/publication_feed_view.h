@@ -21,8 +21,9 @@ struct FeedSelection {
     NewsFilter filter = NewsFilter::all;
     /// Not every issue of the service is loaded.
     bool issuesLeft = false;
-    std::vector<const Json*> filtered;
-    std::shared_ptr<std::vector<Json>> readable;
+    /// Positions in the list of news or shops, in the order shown.
+    std::vector<std::size_t> filtered;
+    std::shared_ptr<std::vector<NewsItem>> readable;
     QStringList order;
 };
 
@@ -36,7 +37,7 @@ public:
     /// Folds again only when the list is not the one folded last.
     const std::vector<QString>& texts(const ServerContent& content);
     /// The publications the reading screen may use, gathered again only for another list.
-    std::shared_ptr<std::vector<Json>> readable(const ServerContent& content);
+    std::shared_ptr<std::vector<NewsItem>> readable(const ServerContent& content);
 
 private:
     const ServerContent* m_content = nullptr;
@@ -44,18 +45,21 @@ private:
     std::vector<QString> m_texts;
     const ServerContent* m_readableContent = nullptr;
     std::optional<std::pair<int, bool>> m_readableState;
-    std::shared_ptr<std::vector<Json>> m_readable;
+    std::shared_ptr<std::vector<NewsItem>> m_readable;
 };
 
 FeedSelection selectFeed(const ServerContent& content, FeedSearchIndex& index);
 
-/// The news list of the news page: the saved-feed line, the search, the filters and the notices,
-/// the growing window of cards, and the loading, empty and failure states.
+/// The list of the news or the shops page: the saved-feed line, the search, the filters and the
+/// notices, the growing window of news cards or the shops' showcase, and the loading, empty and
+/// failure states.
 class PublicationFeedView : public engine::Column {
     Q_OBJECT
 
 public:
-    PublicationFeedView(ServerContent& content, AppBackend& backend, PublicNewsCache* cache);
+    /// `showcase` draws the shops that pass the search; the shops page gives it.
+    PublicationFeedView(ServerContent& content, AppBackend& backend, PublicNewsCache* cache,
+                        ShopsShowcase showcase = {});
 
     /// The list reports impressions only while its section is the current one.
     void setActive(bool active);
@@ -63,7 +67,7 @@ public:
 private:
     /// What a card was built for: one built for the same may be shown again as it is.
     struct CardKey {
-        Json item;
+        NewsItem item;
         std::optional<int> rank;
         bool first = false;
         bool offline = false;
@@ -96,6 +100,7 @@ private:
     ServerContent& m_content;
     AppBackend& m_backend;
     PublicNewsCache* m_cache;
+    ShopsShowcase m_showcase;
     FeedSearchIndex m_index;
     bool m_active = true;
 

@@ -135,12 +135,12 @@ void ServerContent::showMore() {
     notifyListeners();
 }
 
-void ServerContent::setShopReviews(const QString& id, const Json& summary) {
-    const auto record = std::ranges::find_if(
-        m_items, [&](const Json& item) { return jsonText(jsonMember(item, "id")) == id; });
-    if (record == m_items.end() || !record->is_object())
+void ServerContent::setShopReviews(const QString& id, const ShopReviewSummary& summary) {
+    const auto shop =
+        std::ranges::find_if(m_shops, [&](const Shop& shop) { return shop.id() == id; });
+    if (shop == m_shops.end())
         return;
-    (*record)["reviews"] = summary;
+    *shop = shop->withReviews(summary);
     ++m_itemsRevision;
     notifyListeners();
 }
@@ -154,7 +154,8 @@ void ServerContent::impression(const QString& id) {
 
 void ServerContent::useSaved(const PublicNewsCache::Feed& saved) {
     m_archive.reset();
-    m_items = saved.items;
+    m_received = saved.items;
+    m_items = newsItems(m_received);
     ++m_itemsRevision;
     m_textIds = saved.textIds;
     m_updated = saved.updated;
@@ -167,9 +168,8 @@ void ServerContent::useSaved(const PublicNewsCache::Feed& saved) {
 void ServerContent::loadStats() {
     if (m_offline || !m_reader)
         return;
-    const bool counted = std::ranges::any_of(m_items, [](const Json& item) {
-        return NewsReader::supported(jsonText(jsonMember(item, "id")).value_or(QString()));
-    });
+    const bool counted = std::ranges::any_of(
+        m_items, [](const NewsItem& item) { return NewsReader::supported(item.id()); });
     if (counted) {
         m_statsLoad = m_reader->refresh();
         spawn(*m_statsLoad);
@@ -216,7 +216,7 @@ Task<> ServerContent::load(bool moreNews, bool silent) {
     try {
         Json page;
         if (moreNews) {
-            page = {{"items", m_items}, {"next", nullptr}};
+            page = {{"items", m_received}, {"next", nullptr}};
             if (m_archive && m_archive->next)
                 page["next"] = *m_archive->next;
         } else {
@@ -226,8 +226,9 @@ Task<> ServerContent::load(bool moreNews, bool silent) {
             co_return;
         if (moreNews)
             m_minimum = static_cast<int>(std::ssize(m_items)) + NewsArchive::defaultMinimum;
-        std::vector<Json> items;
+        std::vector<Json> received;
         std::optional<NewsArchive> archive;
+        std::vector<Shop> shops;
         if (news) {
             const auto current = [self = QPointer(this), generation] {
                 return self && !self->stale(generation);
@@ -236,17 +237,20 @@ Task<> ServerContent::load(bool moreNews, bool silent) {
                 co_await guarded(this, NewsArchive::read(m_backend, page, current, m_minimum));
             if (stale(generation))
                 co_return;
-            items = archive->items;
+            received = archive->items;
         } else {
-            items = pageItems(page);
+            shops = shopsOf(page);
         }
+        std::vector<NewsItem> items = newsItems(received);
         *finished = true;
         m_archive = std::move(archive);
         if (moreNews)
             m_visibleCount += window;
+        m_received = std::move(received);
         m_items = std::move(items);
+        m_shops = std::move(shops);
         ++m_itemsRevision;
-        if (!news && m_items.empty())
+        if (!news && m_shops.empty())
             m_query.clear();
         m_hasNews = news;
         m_error.reset();
@@ -255,7 +259,7 @@ Task<> ServerContent::load(bool moreNews, bool silent) {
         if (news) {
             m_updated = platform::now();
             if (m_cache)
-                spawn(m_cache->saveFeed(m_items, *m_updated));
+                spawn(m_cache->saveFeed(m_received, *m_updated));
             loadStats();
         }
         notifyListeners();
@@ -287,7 +291,9 @@ Task<> ServerContent::load(bool moreNews, bool silent) {
     m_hasNews = false;
     m_error = messageOf(failure);
     m_loading = false;
+    m_received.clear();
     m_items.clear();
+    m_shops.clear();
     ++m_itemsRevision;
     if (!news)
         m_query.clear();

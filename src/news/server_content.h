@@ -3,9 +3,16 @@
 #include "data/start_timer.h"
 #include "news/news_archive.h"
 #include "news/news_reader.h"
+#include "news/news_records.h"
 #include "news/public_news_cache.h"
+#include "shops/shop_records.h"
+
+class QWidget;
 
 namespace veltram {
+
+/// What the shops page draws for the shops that pass the search, in list order.
+using ShopsShowcase = std::function<QWidget*(std::vector<Shop> shops)>;
 
 /// The state and the loading of a list that the service gives: the news feed ("news") or the
 /// shops ("shops"). The news list shows the saved feed while the service is out of reach, pages
@@ -41,8 +48,11 @@ public:
     /// `moreNews`, the timer is `silent`. Ends when the load has.
     Task<> load(bool moreNews = false, bool silent = false);
 
-    const std::vector<Json>& items() const { return m_items; }
-    /// Changes whenever `items` is replaced.
+    /// The news on screen; none for shops.
+    const std::vector<NewsItem>& items() const { return m_items; }
+    /// The shops on screen; none for news.
+    const std::vector<Shop>& shops() const { return m_shops; }
+    /// Changes whenever `items` or `shops` is replaced.
     int itemsRevision() const { return m_itemsRevision; }
     const std::optional<NewsArchive>& archive() const { return m_archive; }
     int visibleCount() const { return m_visibleCount; }
@@ -69,7 +79,7 @@ public:
     void showMore();
 
     /// Shops: the reviews summary a reviews page reported goes into the shop's record.
-    void setShopReviews(const QString& id, const Json& summary);
+    void setShopReviews(const QString& id, const ShopReviewSummary& summary);
 
     /// News only.
     const std::shared_ptr<NewsReader>& reader() const { return m_reader; }
@@ -97,7 +107,11 @@ private:
     std::optional<PublicNewsCache> m_cache;
     StartTimer m_startTimer;
 
-    std::vector<Json> m_items;
+    /// The news as the service or the saved copy gave them: what the archive pages on from and
+    /// what the cache saves.
+    std::vector<Json> m_received;
+    std::vector<NewsItem> m_items;
+    std::vector<Shop> m_shops;
     int m_itemsRevision = 0;
     std::optional<NewsArchive> m_archive;
     int m_visibleCount = window;

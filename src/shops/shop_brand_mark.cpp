@@ -12,29 +12,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 namespace veltram {
 
 using namespace engine;
 
-const std::vector<QString>& featuredShopSlugs() {
-    static const std::vector<QString> slugs{"atlet-market", "protein-dom"};
-    return slugs;
-}
-
-QString fallbackShopId() {
-    return QStringLiteral("3f6b2c1e-8d4a-4e7b-9c2f-5a1d7e9b0c43");
-}
-
-QString fallbackShopCover() {
-    return QStringLiteral("/v1/media/9a2e4c6b-1f3d-4b8a-a7e5-2c9d0f1b3e68.jpg");
-}
-
 namespace {
-
-const QString fallbackPicture = QStringLiteral("assets/branding/partner.webp");
 
 /// How a built-in picture is drawn: a name on a ground of two colours beside an emblem.
 struct PictureArt {
@@ -58,51 +41,12 @@ const std::vector<PictureArt>& pictureArt() {
          Glyph::book},
         {"assets/branding/laboratoria.webp", "ЛАБОРАТОРИЯ", 0xFF102E33, 0xFF2A9BA8, Glyph::note},
         {"assets/branding/start-fit.webp", "СТАРТ ФИТ", 0xFF332B10, 0xFFC9A227, Glyph::compass},
-        {fallbackPicture, "ПАРТНЁР", 0xFF201F21, 0xFF4A3324, Glyph::bookmark},
+        {fallbackShopPicture(), "ПАРТНЁР", 0xFF201F21, 0xFF4A3324, Glyph::bookmark},
     };
     return art;
 }
 
 } // namespace
-
-const std::vector<BuiltInShopCover>& builtInShopCovers() {
-    static const std::vector<BuiltInShopCover> covers{
-        {"atlet-market", "asset:atlet", "assets/branding/atlet-market.webp"},
-        {"protein-dom", "asset:protein", "assets/branding/protein-dom.webp"},
-        {"sila-nutrition", "asset:sila", "assets/branding/sila-nutrition.webp"},
-        {"zhelezny-klub", "asset:zhelezo", "assets/branding/zhelezny-klub.webp"},
-        {"vitamin-lavka", "asset:vitamin", "assets/branding/vitamin-lavka.webp"},
-        {"formula-sporta", "asset:formula", "assets/branding/formula-sporta.webp"},
-        {"laboratoria", "asset:laboratoria", "assets/branding/laboratoria.webp"},
-        {"start-fit", "asset:startfit", "assets/branding/start-fit.webp"},
-    };
-    return covers;
-}
-
-std::optional<QString> localShopCover(const Json& record) {
-    const auto id = jsonText(jsonMember(record, "id"));
-    const auto image = jsonText(jsonMember(record, "image"));
-    if (!id || !image)
-        return std::nullopt;
-    for (const BuiltInShopCover& cover : builtInShopCovers())
-        if (cover.slug == *id && cover.marker == *image)
-            return cover.picture;
-    return std::nullopt;
-}
-
-QString shopInitials(const QString& title) {
-    static const QRegularExpression words(R"([\p{L}\p{N}][\p{L}\p{M}\p{N}]*)",
-                                          QRegularExpression::UseUnicodePropertiesOption);
-    QString initials;
-    auto match = words.globalMatch(title);
-    for (int n = 0; n < 2 && match.hasNext(); ++n) {
-        const QString word = match.next().captured();
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
-        const qsizetype end = graphemes.toNextBoundary();
-        initials += word.left(end > 0 ? end : word.size()).toUpper();
-    }
-    return initials;
-}
 
 bool paintShopPicture(QPainter& painter, const QRectF& area, const QString& picture) {
     const auto& all = pictureArt();
@@ -152,22 +96,20 @@ bool paintShopPicture(QPainter& painter, const QRectF& area, const QString& pict
     return true;
 }
 
-ShopBrandMark::ShopBrandMark(const Json& record, bool banner, const QString& origin)
-    : m_banner(banner),
-      m_initials(shopInitials(jsonText(jsonMember(record, "title")).value_or(QString()))) {
+ShopBrandMark::ShopBrandMark(const Shop& shop, bool banner, const QString& origin)
+    : m_banner(banner), m_initials(shopInitials(shop.title().value_or(QString()))) {
     setObjectName("shopBrandMark");
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    m_picture = localShopCover(record);
+    m_picture = localShopCover(shop);
     if (m_picture)
         return;
-    const auto address =
-        coverUri(jsonText(jsonMember(record, "image")).value_or(QString()), origin);
+    const auto address = coverUri(shop.image().value_or(QString()), origin);
     if (!address)
         return;
     const auto ownMedia = QUrl(origin).resolved(QUrl(fallbackShopCover()));
-    if (jsonText(jsonMember(record, "id")) == fallbackShopId() && *address == ownMedia) {
-        m_picture = fallbackPicture;
+    if (shop.id() == fallbackShopId() && *address == ownMedia) {
+        m_picture = fallbackShopPicture();
         return;
     }
     load(*address);

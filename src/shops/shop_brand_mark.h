@@ -1,37 +1,13 @@
 #pragma once
 
-#include "data/json.h"
+#include "shops/shop_rules.h"
 
 #include <QImage>
 #include <QWidget>
 
 #include <optional>
-#include <vector>
 
 namespace veltram {
-
-/// A partner shop whose cover the application carries itself: the service names it by a marker.
-struct BuiltInShopCover {
-    QString slug;
-    /// What the service sends as the shop's `image`.
-    QString marker;
-    /// The picture the application draws for it.
-    QString picture;
-};
-
-/// The shops shown first, in this order, when the list holds them.
-const std::vector<QString>& featuredShopSlugs();
-/// The shop featured when neither slug is in the list.
-QString fallbackShopId();
-/// The service's own cover of the fallback shop, replaced by a drawn one.
-QString fallbackShopCover();
-const std::vector<BuiltInShopCover>& builtInShopCovers();
-
-/// The built-in picture of a shop whose id and image name one, else none.
-std::optional<QString> localShopCover(const Json& record);
-
-/// The first letters of the first two words of a title, in capitals; empty without a word.
-QString shopInitials(const QString& title);
 
 /// A shop's cover: its built-in picture, the one the service names, or its initials in a circle
 /// while there is none or it fails to arrive.
@@ -40,7 +16,7 @@ class ShopBrandMark : public QWidget {
 
 public:
     /// `origin` is the service's, which own-media addresses are resolved against.
-    ShopBrandMark(const Json& record, bool banner, const QString& origin);
+    ShopBrandMark(const Shop& shop, bool banner, const QString& origin);
 
     /// The built-in picture drawn, or none.
     const std::optional<QString>& picture() const { return m_picture; }

@@ -20,7 +20,6 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QUrl>
 
 namespace veltram {
 
@@ -31,18 +30,11 @@ namespace {
 const QString loadFailed = QStringLiteral("Не удалось загрузить отзывы");
 const QString saveFailed = QStringLiteral("Не удалось отправить отзыв");
 constexpr int commentLimit = 500;
-/// Longer cursors are not what the service hands out.
-constexpr int cursorLimit = 512;
-
-/// Percent-encoded as one segment, or none for what could climb out of the path.
-std::optional<QString> segment(const QString& text, int limit) {
-    return text.size() > limit ? std::nullopt : pathSegment(text);
-}
 
 QString statusText(const ShopReview& review) {
-    if (review.status == "published")
+    if (review.status() == "published")
         return "Опубликован";
-    if (review.status == "hidden")
+    if (review.status() == "hidden")
         return "Скрыт после проверки";
     return "На проверке";
 }
@@ -58,68 +50,6 @@ QString averageText(double average, int count) {
 }
 
 } // namespace
-
-ShopReview ShopReview::read(const Json& value) {
-    const Json& rating = jsonMember(value, "rating");
-    const Json& text = jsonMember(value, "text");
-    const Json& updated = jsonMember(value, "updatedAt");
-    const Json& status = jsonMember(value, "status");
-    if (!value.is_object() || !rating.is_number_integer() || !text.is_string()
-        || !updated.is_string())
-        throw FormatError(loadFailed);
-    const auto at = Instant::fromIso8601(*jsonText(updated));
-    if (!at)
-        throw FormatError(loadFailed);
-    const auto stars = rating.get<std::int64_t>();
-    return {.rating = static_cast<int>(std::clamp<std::int64_t>(stars, 0, 5)),
-            .text = *jsonText(text),
-            .updatedAt = *at,
-            .status = jsonText(status)};
-}
-
-ShopReviewsAnswer ShopReviewsAnswer::read(const Json& answer) {
-    const Json& items = jsonMember(answer, "items");
-    const Json& summary = jsonMember(answer, "summary");
-    const Json& count = jsonMember(summary, "count");
-    const Json& rating = jsonMember(summary, "rating");
-    const Json& next = jsonMember(answer, "nextAfter");
-    const Json& mine = jsonMember(answer, "mine");
-    if (!items.is_array() || !summary.is_object() || !count.is_number_integer()
-        || !(rating.is_null() || rating.is_number()) || !(next.is_null() || next.is_string())
-        || !(mine.is_null() || mine.is_object()))
-        throw FormatError(loadFailed);
-    ShopReviewsAnswer page;
-    for (const Json& item : items)
-        page.items.push_back(ShopReview::read(item));
-    page.summary = summary;
-    if (rating.is_number())
-        page.average = rating.get<double>();
-    page.count = static_cast<int>(std::clamp<std::int64_t>(count.get<std::int64_t>(), 0, INT_MAX));
-    if (next.is_string()) {
-        // A cursor goes back into the path: one that cannot stand as a segment is no cursor.
-        page.nextAfter = *jsonText(next);
-        if (!segment(*page.nextAfter, cursorLimit))
-            throw FormatError(loadFailed);
-    }
-    if (mine.is_object())
-        page.mine = ShopReview::read(mine);
-    page.canReview = jsonMember(answer, "canReview") == true;
-    return page;
-}
-
-std::optional<QString> shopReviewsPath(const QString& id, const std::optional<QString>& after) {
-    const auto shop = segment(id, cursorLimit);
-    if (!shop)
-        return std::nullopt;
-    QString path = "shops/" + *shop + "/reviews";
-    if (after) {
-        const auto cursor = segment(*after, cursorLimit);
-        if (!cursor)
-            return std::nullopt;
-        path += "/" + *cursor;
-    }
-    return path;
-}
 
 ShopReviewsPage::ShopReviewsPage(AppBackend& backend, Options options)
     : m_backend(backend), m_options(std::move(options)) {
@@ -156,18 +86,18 @@ Task<> ShopReviewsPage::load(bool more) {
         if (!path)
             throw FormatError(loadFailed);
         const Json answer = co_await guarded(this, m_backend.request(HttpMethod::get, *path));
-        ShopReviewsAnswer page = ShopReviewsAnswer::read(answer);
+        const ShopReviewsAnswer page = ShopReviewsAnswer::fromJson(answer);
         if (!more)
             m_reviews.clear();
-        std::ranges::move(page.items, std::back_inserter(m_reviews));
-        m_average = page.average;
-        m_count = page.count;
-        m_mine = page.mine;
-        m_canReview = page.canReview;
-        m_nextAfter = page.nextAfter;
+        std::ranges::copy(page.items(), std::back_inserter(m_reviews));
+        m_average = page.average();
+        m_count = page.count();
+        m_mine = page.mine();
+        m_canReview = page.canReview();
+        m_nextAfter = page.nextAfter();
         m_loaded = true;
         if (m_options.onSummary)
-            m_options.onSummary(page.summary);
+            m_options.onSummary(page.summary());
     } catch (const ApiException& failure) {
         m_loadFailure = failure.error();
     } catch (const Error&) {
@@ -178,11 +108,11 @@ Task<> ShopReviewsPage::load(bool more) {
 }
 
 void ShopReviewsPage::edit() {
-    m_chosen = m_mine ? m_mine->rating : 0;
+    m_chosen = m_mine ? m_mine->rating() : 0;
     m_saveFailure.reset();
     m_editing = true;
     rebuild();
-    m_comment->setText(m_mine ? m_mine->text : QString());
+    m_comment->setText(m_mine ? m_mine->text() : QString());
 }
 
 Task<> ShopReviewsPage::save() {
@@ -201,21 +131,13 @@ Task<> ShopReviewsPage::save() {
         if (!path)
             throw FormatError(saveFailed);
         const Json answer = co_await m_backend.request(HttpMethod::post, *path, body);
-        const Json& stored = jsonMember(answer, "mine");
-        if (!stored.is_object())
-            throw FormatError(saveFailed);
-        ShopReview mine;
-        try {
-            mine = ShopReview::read(stored);
-        } catch (const FormatError&) {
-            throw FormatError(saveFailed);
-        }
+        const ShopReview mine = ShopReview::savedIn(answer);
         // The card stops counting a review that went back to be checked, even if the page went.
         if (wasPublished && !mine.published() && onSummary)
-            onSummary({{"rating", nullptr}, {"count", std::max(0, count - 1)}});
+            onSummary({.rating = std::nullopt, .count = std::max(0, count - 1)});
         if (!self)
             co_return;
-        m_mine = std::move(mine);
+        m_mine = mine;
         closeEditor();
         m_reviews.clear();
         m_nextAfter.reset();
@@ -309,12 +231,12 @@ void ShopReviewsPage::rebuild() {
     m_list->clear();
     for (const ShopReview& review : body ? m_reviews : std::vector<ShopReview>{}) {
         auto* date =
-            new Text(review.updatedAt.toLocal().date().toString("dd.MM.yyyy"), text.bodySmall);
+            new Text(review.updatedAt().toLocal().date().toString("dd.MM.yyyy"), text.bodySmall);
         setTextColor(date, colors.onSurfaceVariant);
-        auto* column = new Column({new Row({new ReviewStars(review.rating), gap(10), date}, {})},
+        auto* column = new Column({new Row({new ReviewStars(review.rating()), gap(10), date}, {})},
                                   {.spacing = 8, .align = Align::stretch});
-        if (!review.text.isEmpty())
-            column->add(new Text(review.text, text.bodyMedium));
+        if (!review.text().isEmpty())
+            column->add(new Text(review.text(), text.bodyMedium));
         auto* card = outlinedCard(column, insets(16, 14), 14);
         card->setObjectName("shopReviewCard");
         m_list->add(card);
@@ -344,9 +266,9 @@ QWidget* ShopReviewsPage::ownCard() {
     auto* column = new Column({}, {.spacing = 10, .align = Align::start});
     if (m_mine) {
         column->add(new Text("Ваш отзыв", text.titleMedium));
-        column->add(new ReviewStars(m_mine->rating));
-        if (!m_mine->text.isEmpty())
-            column->add(new Text(m_mine->text, text.bodyMedium));
+        column->add(new ReviewStars(m_mine->rating()));
+        if (!m_mine->text().isEmpty())
+            column->add(new Text(m_mine->text(), text.bodyMedium));
         auto* status = new Text(statusText(*m_mine), text.labelLarge);
         status->setObjectName("shopOwnReviewStatus");
         setTextColor(status, colors.primary);
@@ -437,19 +359,19 @@ void ShopReviewsPage::updateEditor() {
 void ShopReviewsPage::share() {
     if (!m_mine)
         return;
-    QStringList lines{m_options.title, QStringLiteral("Оценка · %1 из 5").arg(m_mine->rating)};
-    if (!m_mine->text.isEmpty())
-        lines << m_mine->text;
+    QStringList lines{m_options.title, QStringLiteral("Оценка · %1 из 5").arg(m_mine->rating())};
+    if (!m_mine->text().isEmpty())
+        lines << m_mine->text();
     spawn(showPersonalDataShare(this, {lines.join("\n")}, "Мой отзыв о магазине"));
 }
 
-void showShopReviews(QWidget* context, AppBackend& backend, const Json& record,
-                     std::function<void(const Json&)> onSummary) {
-    const auto id = jsonText(jsonMember(record, "id"));
+void showShopReviews(QWidget* context, AppBackend& backend, const Shop& shop,
+                     std::function<void(const ShopReviewSummary&)> onSummary) {
+    const std::optional<QString>& id = shop.id();
     Navigator* navigator = Navigator::of(context);
     if (!id || !navigator)
         return;
-    const QString title = jsonText(jsonMember(record, "title")).value_or("Магазин");
+    const QString title = shop.title().value_or("Магазин");
     AppBackend* client = &backend;
     navigator->push(std::make_unique<PageRoute>(
         [client, id = *id, title, onSummary = std::move(onSummary)](QWidget*) -> QWidget* {

@@ -2,7 +2,7 @@
 
 #include "backend/app_backend.h"
 #include "engine/ui/flex.h"
-#include "platform/instant.h"
+#include "shops/shop_records.h"
 
 #include <functional>
 
@@ -18,40 +18,6 @@ class Text;
 class TextButton;
 } // namespace engine
 
-/// One review of a shop as the service gives it.
-struct ShopReview {
-    int rating = 0;
-    QString text;
-    Instant updatedAt;
-    /// "published", "hidden", anything else while it is checked, or none.
-    std::optional<QString> status;
-
-    bool published() const { return status == "published"; }
-    /// Throws a FormatError when `rating`, `text` or `updatedAt` is missing or of another type.
-    static ShopReview read(const Json& value);
-};
-
-/// One page of a shop's reviews.
-struct ShopReviewsAnswer {
-    std::vector<ShopReview> items;
-    /// The `summary` object as received.
-    Json summary;
-    std::optional<double> average;
-    int count = 0;
-    std::optional<QString> nextAfter;
-    std::optional<ShopReview> mine;
-    bool canReview = false;
-
-    /// Throws a FormatError for an answer that lacks a required part, or whose cursor cannot
-    /// stand as one segment of a path.
-    static ShopReviewsAnswer read(const Json& answer);
-};
-
-/// "shops/<id>/reviews", and "/<cursor>" after it for a later page, each part percent-encoded as
-/// one segment; none for an id or a cursor that cannot be one.
-std::optional<QString> shopReviewsPath(const QString& id,
-                                       const std::optional<QString>& after = std::nullopt);
-
 /// The reviews of one shop: their average and count, the published ones page by page, and the
 /// user's own review with its editor. Every summary it receives goes to `onSummary`.
 class ShopReviewsPage : public engine::Column {
@@ -62,7 +28,7 @@ public:
         QString id;
         /// "Магазин" when the record has none.
         QString title;
-        std::function<void(const Json& summary)> onSummary;
+        std::function<void(const ShopReviewSummary& summary)> onSummary;
     };
 
     ShopReviewsPage(AppBackend& backend, Options options);
@@ -119,8 +85,8 @@ private:
     engine::TextButton* m_cancel = nullptr;
 };
 
-/// Pushes the reviews page of a shop record that has a text id; `onSummary` gets its summaries.
-void showShopReviews(QWidget* context, AppBackend& backend, const Json& record,
-                     std::function<void(const Json& summary)> onSummary);
+/// Pushes the reviews page of a shop that has a text id; `onSummary` gets its summaries.
+void showShopReviews(QWidget* context, AppBackend& backend, const Shop& shop,
+                     std::function<void(const ShopReviewSummary& summary)> onSummary);
 
 } // namespace veltram

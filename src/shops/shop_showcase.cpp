@@ -1,6 +1,5 @@
 #include "shops/shop_showcase.h"
 
-#include "data/numbers.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/card.h"
 #include "engine/ui/flex.h"
@@ -19,32 +18,6 @@ namespace veltram {
 using namespace engine;
 
 namespace {
-
-bool isShopNameSeparator(QChar c) {
-    return c.isSpace() || c == u'-' || c == QChar(0x2010) || c == QChar(0x2011)
-           || c == QChar(0x2012) || c == QChar(0x2013) || c == QChar(0x2014) || c == QChar(0x2212);
-}
-
-/// The title in lower case with every separator left out.
-QString squeezedTitle(const QString& title) {
-    QString squeezed;
-    for (const QChar c : title.toLower())
-        if (!isShopNameSeparator(c))
-            squeezed += c;
-    return squeezed;
-}
-
-QString idOf(const Json& record) {
-    return jsonText(jsonMember(record, "id")).value_or(QString());
-}
-
-QString titleOf(const Json& record) {
-    return jsonText(jsonMember(record, "title")).value_or(QString());
-}
-
-QString urlOf(const Json& record) {
-    return jsonText(jsonMember(record, "url")).value_or(QString()).trimmed();
-}
 
 /// A child centred in a box of its own height and at most `maxWidth` wide, or at a fixed aspect.
 class CoverBox : public Box {
@@ -107,21 +80,22 @@ private:
 /// The frame of one shop: a link to its site, or inert without an address.
 class ShopLink : public Tappable {
 public:
-    ShopLink(const Json& record, bool featured, QWidget* content,
+    ShopLink(const Shop& shop, bool featured, QWidget* content,
              const std::function<void(const QString&)>& onOpen,
-             const std::function<void(const Json&)>& onReviews)
+             const std::function<void(const Shop&)>& onReviews)
         : m_featured(featured) {
         const ColorScheme& colors = colorScheme();
-        const QString url = urlOf(record);
-        const QString title = titleOf(record);
-        setObjectName(QString("shop-%1-%2").arg(featured ? "featured" : "regular", idOf(record)));
+        const QString url = shop.url();
+        const QString title = shop.title().value_or(QString());
+        setObjectName(QString("shop-%1-%2")
+                          .arg(featured ? "featured" : "regular", shop.id().value_or(QString())));
         setSurface(
             {.radius = featured ? 20.0 : 16.0,
              .border = {featured ? withOpacity(colors.primary, 0.38) : colors.outlineVariant}});
         QStringList hint;
         if (featured)
             hint << "Реклама";
-        hint << shopDetails(record);
+        hint << shopDetails(shop);
         setAccessibleDescription(hint.join(". "));
         if (!url.isEmpty()) {
             setAccessibleName("Открыть сайт магазина " + title);
@@ -135,7 +109,7 @@ public:
             setFocusPolicy(Qt::NoFocus);
             setInk({});
         }
-        setContent(new ShopCardBody(content, reviewsRow(record, onReviews)));
+        setContent(new ShopCardBody(content, reviewsRow(shop, onReviews)));
     }
 
 protected:
@@ -153,16 +127,15 @@ protected:
     }
 
 private:
-    static QWidget* reviewsRow(const Json& record,
-                               const std::function<void(const Json&)>& onReviews) {
-        const Json& summary = jsonMember(record, "reviews");
-        if (!summary.is_object() || !jsonMember(summary, "count").is_number_integer()
-            || !jsonMember(record, "id").is_string())
+    static QWidget* reviewsRow(const Shop& shop,
+                               const std::function<void(const Shop&)>& onReviews) {
+        const std::optional<ShopReviewSummary>& summary = shop.reviews();
+        if (!summary || !shop.id())
             return nullptr;
         const ColorScheme& colors = colorScheme();
-        const bool rated = jsonMember(summary, "count").get<std::int64_t>() >= 1;
+        const bool rated = summary->count >= 1;
         auto* row = new Row({new ReviewStar(rated, 18, colors.primary)}, {.spacing = 6});
-        if (const QString figures = shopReviewFigures(summary); !figures.isEmpty()) {
+        if (const QString figures = shopReviewFigures(*summary); !figures.isEmpty()) {
             auto* text = new Text(figures, textTheme().labelLarge);
             text->setObjectName("shopReviewFigures");
             row->add(text);
@@ -170,9 +143,9 @@ private:
         row->add(new Text("Отзывы", textTheme().labelLarge));
         row->add(new Icon(Icons::chevronRight, 18, colors.onSurfaceVariant));
         auto* button = new Tappable(
-            [onReviews, record] {
+            [onReviews, shop] {
                 if (onReviews)
-                    onReviews(record);
+                    onReviews(shop);
             },
             centered(row));
         button->setObjectName("shopReviews");
@@ -195,9 +168,9 @@ QWidget* adBadge() {
     return badge;
 }
 
-QWidget* details(const Json& record) {
+QWidget* details(const Shop& shop) {
     auto* column = new Column({}, {.spacing = 6});
-    for (const QString& line : shopDetails(record)) {
+    for (const QString& line : shopDetails(shop)) {
         auto* text = new Text(line, textTheme().bodySmall);
         setTextColor(text, colorScheme().onSurfaceVariant);
         column->add(text);
@@ -209,16 +182,16 @@ QWidget* northEast(int size) {
     return new Icon(Icons::openInNew, size, colorScheme().primary);
 }
 
-QWidget* banner(const Json& record, bool compact, bool largeText, const QString& origin) {
+QWidget* banner(const Shop& shop, bool compact, bool largeText, const QString& origin) {
     const ColorScheme& colors = colorScheme();
     const TextTheme& text = textTheme();
-    const bool builtIn = localShopCover(record).has_value();
-    const bool hasUrl = !urlOf(record).isEmpty();
+    const bool builtIn = localShopCover(shop).has_value();
+    const bool hasUrl = !shop.url().isEmpty();
     const int boxWidth = builtIn ? 440 : compact ? 130 : 250;
     const int boxHeight = compact ? (builtIn ? 136 : 84) : (builtIn ? 162 : 130);
-    auto* mark = new ShopBrandMark(record, true, origin);
+    auto* mark = new ShopBrandMark(shop, true, origin);
 
-    if (builtIn && !hasUrl && shopDetails(record).isEmpty()) {
+    if (builtIn && !hasUrl && shopDetails(shop).isEmpty()) {
         // A poster: the picture alone on a near-black ground.
         auto* poster = new Column({new Row({spacer(), adBadge()}),
                                    new CoverBox(mark, compact ? 315 : 400, std::nullopt, 2.4)},
@@ -234,17 +207,18 @@ QWidget* banner(const Json& record, bool compact, bool largeText, const QString&
     if (!badgeBesideCover)
         column->add(new Row({adBadge(), spacer()}));
     if (!builtIn) {
-        auto* title = new Text(titleOf(record), (compact ? text.titleLarge : text.headlineMedium)
-                                                    .withWeight(700)
-                                                    .withHeight(1.12)
-                                                    .withLetterSpacing(-0.4));
+        auto* title = new Text(shop.title().value_or(QString()),
+                               (compact ? text.titleLarge : text.headlineMedium)
+                                   .withWeight(700)
+                                   .withHeight(1.12)
+                                   .withLetterSpacing(-0.4));
         title->setObjectName("shopTitle");
         setTextColor(title, argb(0xFFF5EFE8));
         column->add(gap(10));
         column->add(title);
     }
     column->add(gap(6));
-    column->add(details(record));
+    column->add(details(shop));
     if (hasUrl) {
         auto* call = new Text("Открыть сайт", text.labelLarge);
         setTextColor(call, colors.primary);
@@ -267,73 +241,29 @@ QWidget* banner(const Json& record, bool compact, bool largeText, const QString&
     return padded(arranged, insets(compact ? 14 : 20));
 }
 
-QWidget* tile(const Json& record, bool compact, bool largeText, const QString& origin) {
-    const bool hasUrl = !urlOf(record).isEmpty();
+QWidget* tile(const Shop& shop, bool compact, bool largeText, const QString& origin) {
+    const bool hasUrl = !shop.url().isEmpty();
     const bool arrowInCorner = compact && largeText && hasUrl;
-    auto* cover = new CoverBox(new ShopBrandMark(record, false, origin), 220, compact ? 62 : 84, 0,
+    auto* cover = new CoverBox(new ShopBrandMark(shop, false, origin), 220, compact ? 62 : 84, 0,
                                arrowInCorner ? northEast(14) : nullptr);
-    auto* title = new Text(titleOf(record), textTheme().titleMedium.withHeight(1.2));
+    auto* title =
+        new Text(shop.title().value_or(QString()), textTheme().titleMedium.withHeight(1.2));
     title->setObjectName("shopTitle");
     auto* titleRow = new Row({expanded(title)}, {.spacing = 6, .align = Align::start});
     if (hasUrl && !arrowInCorner)
         titleRow->add(northEast(14));
     return new Column({padded(cover, insets(12, 10)), new Divider(),
-                       padded(new Column({titleRow, gap(6), details(record)}), insets(14, 12))});
+                       padded(new Column({titleRow, gap(6), details(shop)}), insets(14, 12))});
 }
 
 } // namespace
 
-QStringList featuredShopIds(const std::vector<Json>& records) {
-    QStringList taken;
-    for (const QString& slug : featuredShopSlugs()) {
-        const auto exact = std::ranges::find_if(records, [&](const Json& record) {
-            return jsonText(jsonMember(record, "id")) == slug;
-        });
-        if (exact != records.end()) {
-            taken << slug;
-            continue;
-        }
-        const QString squeezedSlug = QString(slug).remove('-');
-        for (const Json& record : records) {
-            const QString id = idOf(record);
-            if (id.isEmpty() || taken.contains(id))
-                continue;
-            if (squeezedTitle(titleOf(record)) == squeezedSlug) {
-                taken << id;
-                break;
-            }
-        }
-    }
-    if (taken.isEmpty())
-        taken << fallbackShopId();
-    return taken;
-}
-
-QStringList shopDetails(const Json& record) {
-    QStringList lines;
-    for (const char* key : {"category", "summary"}) {
-        const QString line = jsonText(jsonMember(record, key)).value_or(QString()).trimmed();
-        if (!line.isEmpty())
-            lines << line;
-    }
-    return lines;
-}
-
-QString shopReviewFigures(const Json& summary) {
-    const Json& count = jsonMember(summary, "count");
-    const Json& rating = jsonMember(summary, "rating");
-    if (!count.is_number_integer() || count.get<std::int64_t>() <= 0 || !rating.is_number())
-        return {};
-    return formatFixed(rating.get<double>(), 1) + " · "
-           + QString::number(count.get<std::int64_t>());
-}
-
 ShopShowcase::ShopShowcase(Options options) : m_options(std::move(options)) {
     setObjectName("shopShowcase");
-    std::vector<Json> rest = m_options.shops;
+    std::vector<Shop> rest = m_options.shops;
     for (const QString& id : m_options.featuredIds) {
-        const auto found = std::ranges::find_if(
-            rest, [&](const Json& record) { return jsonText(jsonMember(record, "id")) == id; });
+        const auto found =
+            std::ranges::find_if(rest, [&](const Shop& shop) { return shop.id() == id; });
         if (found != rest.end()) {
             m_featured.push_back(*found);
             rest.erase(found);
@@ -356,16 +286,16 @@ void ShopShowcase::build() {
                 card->deleteLater();
         list->clear();
     }
-    for (const Json& record : m_featured) {
-        auto* card = new ShopLink(
-            record, true, banner(record, m_form.compact, m_form.largeText, m_options.origin),
-            m_options.onOpen, m_options.onReviews);
+    for (const Shop& shop : m_featured) {
+        auto* card = new ShopLink(shop, true,
+                                  banner(shop, m_form.compact, m_form.largeText, m_options.origin),
+                                  m_options.onOpen, m_options.onReviews);
         adopt(card);
         m_banners.emplace_back(card);
     }
-    for (const Json& record : m_regular) {
-        auto* card = new ShopLink(record, false,
-                                  tile(record, m_form.compact, m_form.largeText, m_options.origin),
+    for (const Shop& shop : m_regular) {
+        auto* card = new ShopLink(shop, false,
+                                  tile(shop, m_form.compact, m_form.largeText, m_options.origin),
                                   m_options.onOpen, m_options.onReviews);
         adopt(card);
         m_tiles.emplace_back(card);

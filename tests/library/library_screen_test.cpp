@@ -6,11 +6,13 @@
 #include "engine/ui/route.h"
 #include "engine/ui/text_field.h"
 #include "library/article_player.h"
+#include "library/library_feature.h"
 #include "library/library_glossary.h"
 #include "library/library_glossary_sheet.h"
 #include "library/library_intro.h"
 #include "library/library_reading_shelf.h"
 #include "news/material_screen.h"
+#include "news/news_feature.h"
 #include "platform/web_page.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/missing_web_pages.h"
@@ -89,6 +91,8 @@ protected:
 
     ScopedRecordScope scope{"scope-library"};
     ScopedFakeSecureStore store;
+    platform::ScopedService<LibraryViews, LibraryWidgets> library;
+    platform::ScopedService<NewsViews, NewsWidgets> news;
     TestService service;
     AppBackend backend{service.endpoint()};
     QPointer<LibraryScreen> screen;

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
 #include "library/article_reading_place.h"
+#include "library/library_feature.h"
 #include "news/news_feedback.h"
 #include "news/news_gallery.h"
 #include "news/news_reader.h"
@@ -105,7 +106,7 @@ protected:
         return screen;
     }
     bool shown(MaterialScreen* screen) const {
-        return waitUntil([&] { return screen->material().is_object() || screen->failure(); });
+        return waitUntil([&] { return screen->material().has_value() || screen->failure(); });
     }
     int calls(const QByteArray& path) const {
         return int(std::count_if(service.calls.begin(), service.calls.end(),
@@ -128,7 +129,7 @@ protected:
         service.answer("/v1/news-feedback", {{"items", {stats}}});
         service.answer(materialPath(1), article(1));
         MaterialScreen* screen =
-            openMaterial({.id = publicationId(1), .feedItems = {publication(1)}});
+            openMaterial({.id = publicationId(1), .feedItems = {publicationItem(1)}});
         ASSERT_TRUE(shown(screen));
         const QString id = publicationId(1);
         ASSERT_TRUE(waitUntil([&] { return NewsReader::of(backend)->stats(id).has_value(); }));
@@ -143,9 +144,12 @@ protected:
     ArticleReadingPlace* reader(MaterialScreen* screen) const {
         if (!waitUntil([&] { return screen->reader() != nullptr; }))
             return nullptr;
-        await(screen->reader()->visited());
+        auto* place = dynamic_cast<ArticleReadingPlace*>(screen->reader());
+        if (!place)
+            return nullptr;
+        await(place->visited());
         settle();
-        return screen->reader();
+        return place;
     }
     QString textOf(const QString& key) const {
         auto* text = qobject_cast<engine::Text*>(visible(key));
@@ -153,6 +157,7 @@ protected:
     }
 
     TemporaryAppPaths paths;
+    platform::ScopedService<LibraryViews, LibraryWidgets> library;
     TestService service;
     AppBackend backend{service.endpoint()};
     PublicNewsCache cache = PublicNewsCache::forServer(QUrl(service.origin()));
@@ -224,7 +229,7 @@ TEST_F(MaterialScreenTest, ALocalRefusalNeverRemovesTheSavedText) {
         } else if (c.status) {
             service.answer(path, {{"error", "Сервис на обслуживании"}}, *c.status);
         }
-        MaterialScreen* screen = openMaterial({.id = c.id, .feedItems = {publication(1)}});
+        MaterialScreen* screen = openMaterial({.id = c.id, .feedItems = {publicationItem(1)}});
         if (c.status) {
             ASSERT_TRUE(waitUntil([&] { return calls(path) > 0; }));
         }
@@ -280,17 +285,17 @@ TEST_F(MaterialScreenTest, OfflineTheSavedTextStandsInOrTheFailureIsShown) {
             saveText(1);
         service.answer(materialPath(1), {{"error", "Сервис на обслуживании"}}, 503);
         MaterialScreen* screen = openMaterial(
-            {.id = publicationId(1), .savedFeed = c.savedFeed, .feedItems = {publication(1)}});
+            {.id = publicationId(1), .savedFeed = c.savedFeed, .feedItems = {publicationItem(1)}});
         ASSERT_TRUE(waitUntil([&] { return calls(materialPath(1)) > 0; }));
         ASSERT_TRUE(waitUntil([&] {
-            return screen->failure() || (screen->material().is_object() && calls(materialPath(1)));
+            return screen->failure() || (screen->material().has_value() && calls(materialPath(1)));
         }));
         settle();
         EXPECT_EQ(screen->failure(), c.failure);
         if (c.saved) {
             EXPECT_TRUE(screen->savedAt());
             EXPECT_TRUE(visible("materialSavedAt"));
-            EXPECT_EQ(jsonText(screen->material()["body"]), "Сохранённый абзац.");
+            EXPECT_EQ(screen->material()->body(), "Сохранённый абзац.");
             saveScreenshot("material_saved", *window);
         }
         service.calls.clear();
@@ -341,22 +346,24 @@ TEST_F(MaterialScreenTest, OnlyTheServiceItselfWithdrawsTheSavedText) {
 
 TEST_F(MaterialScreenTest, OnlyTheNewestOfTwoReadsIsShown) {
     service.hold(materialPath(1));
-    MaterialScreen* screen = openMaterial({.id = publicationId(1), .feedItems = {publication(1)}});
+    MaterialScreen* screen =
+        openMaterial({.id = publicationId(1), .feedItems = {publicationItem(1)}});
     const ServiceCall first = service.awaitCall();
     screen->load();
     Json older = article(1);
     older["title"] = "Старый ответ";
     first.respond(200, "application/json", encodeJsonUtf8(older));
     const ServiceCall second = service.awaitCall(2);
-    EXPECT_FALSE(screen->material().is_object()) << "the older answer is dropped";
+    EXPECT_FALSE(screen->material().has_value()) << "the older answer is dropped";
     second.respond(200, "application/json", encodeJsonUtf8(article(1)));
     ASSERT_TRUE(shown(screen));
-    EXPECT_EQ(jsonText(screen->material()["title"]), "Выпуск 1");
+    EXPECT_EQ(screen->material()->title(), "Выпуск 1");
 }
 
 TEST_F(MaterialScreenTest, OnlyAWindowThatWasHiddenReloadsWhenItComesBack) {
     service.answer(materialPath(1), article(1));
-    MaterialScreen* screen = openMaterial({.id = publicationId(1), .feedItems = {publication(1)}});
+    MaterialScreen* screen =
+        openMaterial({.id = publicationId(1), .feedItems = {publicationItem(1)}});
     ASSERT_TRUE(shown(screen));
     auto& lifecycle = engine::Lifecycle::instance();
     lifecycle.report(LifecycleState::resumed);
@@ -444,7 +451,7 @@ TEST_F(MaterialScreenTest, ALibraryMaterialIsReadInTheArticleReaderUnderItsHeadi
     const auto pages = [&] { return window->findChildren<MaterialScreen*>().size(); };
     tap("related-m-2");
     ASSERT_TRUE(waitUntil([&] { return pages() == 2; }));
-    EXPECT_FALSE(screen->material().is_object()) << "this page holds no text meanwhile";
+    EXPECT_FALSE(screen->material().has_value()) << "this page holds no text meanwhile";
     screen->openRelated(materials[1]);
     settle();
     EXPECT_EQ(pages(), 2) << "a second related material is ignored";
@@ -491,8 +498,8 @@ TEST_F(MaterialScreenTest, ReadingAloudStopsWhenAnotherPageOrALinkOpens) {
     withVideo["url"] = "https://video.example/watch/1";
     service.answer(materialPath(1), withVideo);
     service.answer(materialPath(2), article(2));
-    MaterialScreen* screen =
-        openMaterial({.id = publicationId(1), .feedItems = {publication(1), publication(2)}});
+    MaterialScreen* screen = openMaterial(
+        {.id = publicationId(1), .feedItems = {publicationItem(1), publicationItem(2)}});
     ASSERT_TRUE(shown(screen));
     settle();
     QPointer<NewsSpeechButton> button = dynamic_cast<NewsSpeechButton*>(visible("newsSpeech"));
@@ -543,11 +550,13 @@ TEST_F(MaterialScreenTest, TheHeadingUsesTheCardsFormatsAndSharingShowsTheCard) 
     ScopedFakeShare share;
     service.answer(materialPath(1), article(1));
     service.answer("/v1/news-feedback", {{"items", Json::array()}});
-    MaterialScreen* screen = openMaterial({.id = publicationId(1), .feedItems = {publication(1)}});
+    MaterialScreen* screen =
+        openMaterial({.id = publicationId(1), .feedItems = {publicationItem(1)}});
     ASSERT_TRUE(shown(screen));
     NewsActions::bindShare(navigator(), showPublicationCard);
     settle();
-    EXPECT_EQ(textOf("materialMetadata"), publicationMetadata(article(1)));
+    EXPECT_EQ(textOf("materialMetadata"),
+              publicationMetadata("Питание", instant("2026-12-20T09:00:00Z")));
     EXPECT_TRUE(
         textOf("materialMetadata").endsWith(newsLocalDateTime(instant("2026-12-20T09:00:00Z"))));
     tap("newsShare");
@@ -690,7 +699,7 @@ TEST_F(MaterialScreenTest, TheVideoStandsInPlaceOfTheCoverAndOnlyALiveCoverZooms
         service.answer(c.library ? "/v1/material/m-1" : materialPath(1), record);
         MaterialScreen* screen = openMaterial({.id = c.library ? "m-1" : publicationId(1),
                                                .library = c.library,
-                                               .feedItems = {publication(1)}});
+                                               .feedItems = {publicationItem(1)}});
         ASSERT_TRUE(shown(screen));
         if (c.library) {
             ASSERT_TRUE(reader(screen));
@@ -709,8 +718,8 @@ TEST_F(MaterialScreenTest, TheVideoStandsInPlaceOfTheCoverAndOnlyALiveCoverZooms
 TEST_F(MaterialScreenTest, AnotherPublicationOfTheFeedOpensOverOrInPlaceOfThisOne) {
     for (int n : {1, 2})
         service.answer(materialPath(n), article(n));
-    MaterialScreen* screen =
-        openMaterial({.id = publicationId(1), .feedItems = {publication(1), publication(2)}});
+    MaterialScreen* screen = openMaterial(
+        {.id = publicationId(1), .feedItems = {publicationItem(1), publicationItem(2)}});
     ASSERT_TRUE(shown(screen));
     const auto pages = [&] { return window->findChildren<MaterialScreen*>().size(); };
     screen->openPublic(publicationId(1));
@@ -837,7 +846,8 @@ TEST(NewsGallery, OnlyPublishedHumourWithAPictureIsShownNewestFirst) {
     Json later = meme(1, "2026-12-05T10:00:00Z");
     later["title"] = "Новое название";
     items.insert(items.end(), {untitled, noKind, later});
-    const auto entries = newsGalleryEntries(items, origin, instant("2026-12-10T00:00:00Z"));
+    const auto entries =
+        newsGalleryEntries(newsItems(items), origin, instant("2026-12-10T00:00:00Z"));
     ASSERT_EQ(entries.size(), 2U);
     EXPECT_EQ(entries[0].id, publicationId(1));
     EXPECT_EQ(entries[0].title, "Новое название");

@@ -10,12 +10,16 @@ namespace {
 
 const QString currentId = "10000000-0000-4000-8000-000000000001";
 
-Json item(const QString& id, const QString& title, const QString& publishedAt,
-          const QString& summary = {}) {
+NewsItem item(const QString& id, const QString& title, const QString& publishedAt,
+              const QString& summary = {}) {
     Json row = {{"kind", "news"}, {"id", id}, {"title", title}, {"publishedAt", publishedAt}};
     if (!summary.isEmpty())
         row["summary"] = summary;
-    return row;
+    return NewsItem::fromJson(row);
+}
+
+bool isMeme(const Json& item) {
+    return NewsConnections::isMeme(NewsItem::fromJson(item));
 }
 
 QString edition(const QString& name, const QString& kind) {
@@ -31,7 +35,7 @@ protected:
     }
 
     ScopedFakeClock clock;
-    std::vector<Json> feed{
+    std::vector<NewsItem> feed{
         item(currentId, "Текущий выпуск", "2025-03-10T10:00:00Z"),
         item(edition("2025-03-07/13:00", "question"), "Пятничный вопрос", "2025-03-07T10:00:00Z"),
         item(edition("2025-03-05/13:00", "post"), "Среда", "2025-03-05T10:00:00Z"),
@@ -198,22 +202,21 @@ TEST_F(NewsConnectionsTest, AQuizIsTakenWholeOrNotAtAll) {
 }
 
 TEST_F(NewsConnectionsTest, HumourItemsAreKnownBySummaryOrByTheBuiltInTable) {
-    EXPECT_TRUE(NewsConnections::isMeme({{"summary", "Юмор из зала · понедельник"}, {"title", 5}}));
-    EXPECT_TRUE(NewsConnections::isMeme({{"id", "3850e009-f40f-5e56-8292-10858b67c03d"},
-                                         {"title", "Когда в гардеробе тоже день плеч"}}));
-    EXPECT_FALSE(NewsConnections::isMeme(
-        {{"id", "3850e009-f40f-5e56-8292-10858b67c03d"}, {"title", "Другое"}}));
-    EXPECT_FALSE(NewsConnections::isMeme({{"summary", "Юмор"}}));
+    EXPECT_TRUE(isMeme({{"summary", "Юмор из зала · понедельник"}, {"title", 5}}));
+    EXPECT_TRUE(isMeme({{"id", "3850e009-f40f-5e56-8292-10858b67c03d"},
+                        {"title", "Когда в гардеробе тоже день плеч"}}));
+    EXPECT_FALSE(isMeme({{"id", "3850e009-f40f-5e56-8292-10858b67c03d"}, {"title", "Другое"}}));
+    EXPECT_FALSE(isMeme({{"summary", "Юмор"}}));
 }
 
 TEST_F(NewsConnectionsTest, TheMemoWorksAPublicationOutOncePerFeed) {
     NewsConnectionsMemo memo;
-    const auto shared = std::make_shared<const std::vector<Json>>(feed);
+    const auto shared = std::make_shared<const std::vector<NewsItem>>(feed);
     const QString body = "Текст\n\nПо теме · 07.03.2025 в 13:00 МСК · Пятничный вопрос";
     const NewsConnections* first = &memo.connections(body, currentId, shared);
     EXPECT_EQ(&memo.connections(body, currentId, shared), first);
     EXPECT_EQ(first->related.size(), 1U);
-    const auto other = std::make_shared<const std::vector<Json>>();
+    const auto other = std::make_shared<const std::vector<NewsItem>>();
     EXPECT_TRUE(memo.connections(body, currentId, other).related.empty());
 }
 
@@ -222,11 +225,14 @@ TEST_F(NewsConnectionsTest, TheMemoKnowsAFeedAgainByItsItems) {
     const QString body = "Текст\n\nПо теме · 07.03.2025 в 13:00 МСК · Пятничный вопрос";
     const NewsConnections* first = &memo.connections(body, currentId, feed);
     EXPECT_EQ(first->related.size(), 1U);
-    const std::vector<Json> copy = feed;
+    std::vector<NewsItem> copy;
+    for (const NewsItem& known : feed)
+        copy.push_back(NewsItem::fromJson(known.toJson()));
     EXPECT_EQ(&memo.connections(body, currentId, copy), first) << "an equal feed is the same";
 
-    std::vector<Json> renamed = feed;
-    renamed[1]["title"] = "Другой вопрос";
+    std::vector<NewsItem> renamed = feed;
+    renamed[1] =
+        item(edition("2025-03-07/13:00", "question"), "Другой вопрос", "2025-03-07T10:00:00Z");
     EXPECT_TRUE(memo.connections(body, currentId, renamed).related.empty())
         << "a changed item is another feed";
     EXPECT_EQ(memo.connections(body, currentId, feed).related.size(), 1U);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/json.h"
+#include "news/news_records.h"
 #include "tests/support/test_service.h"
 
 namespace veltram::test {
@@ -15,6 +16,11 @@ inline Json publication(int n) {
             {"id", publicationId(n)},
             {"title", QStringLiteral("Выпуск %1").arg(n)},
             {"summary", "Кратко о главном"}};
+}
+
+/// The same, as the feed's record.
+inline NewsItem publicationItem(int n) {
+    return NewsItem::fromJson(publication(n));
 }
 
 /// A page of publications `first` to `first + count - 1`, pointing to the next one while the feed

@@ -81,20 +81,28 @@ TEST(PublicationCardTest, HeaderJoinsCategoryDateAndReadingTime) {
     const Instant published = *Instant::fromIso8601("2025-02-01T09:05:00Z");
     const QString when = newsLocalDateTime(published);
     EXPECT_EQ(when, published.toLocal().toString("dd.MM.yyyy · HH:mm"));
+    const auto metadata = [](const Json& item) {
+        const NewsItem record = NewsItem::fromJson(item);
+        return publicationMetadata(record.category(), record.published());
+    };
+    const auto minutes = [](const Json& item) {
+        return publicationReadingMinutes(NewsItem::fromJson(item));
+    };
     const Json item = {{"category", "  Здоровье "},
                        {"publishedAt", "2025-02-01T09:05:00Z"},
                        {"readingMinutes", 4}};
-    EXPECT_EQ(publicationMetadata(item), "Здоровье · " + when);
-    EXPECT_EQ(publicationReadingMinutes(item), 4);
+    EXPECT_EQ(metadata(item), "Здоровье · " + when);
+    EXPECT_EQ(minutes(item), 4);
 
-    EXPECT_EQ(publicationMetadata({{"category", " Спорт "}, {"publishedAt", "вчера"}}), "Спорт");
-    EXPECT_EQ(publicationMetadata(Json::object()), "");
-    EXPECT_EQ(publicationReadingMinutes(Json::object()), std::nullopt)
+    EXPECT_EQ(metadata({{"category", " Спорт "}, {"publishedAt", "вчера"}}), "Спорт");
+    EXPECT_EQ(metadata({{"category", 5}, {"publishedAt", 20250201}}), "");
+    EXPECT_EQ(metadata(Json::object()), "");
+    EXPECT_EQ(minutes(Json::object()), std::nullopt)
         << "saved cards have no body and show no reading time";
-    EXPECT_EQ(publicationReadingMinutes({{"readingMinutes", 0}, {"body", "   "}}), std::nullopt);
-    EXPECT_TRUE(publicationReadingMinutes({{"readingMinutes", 0}, {"body", "Слово слово"}}))
+    EXPECT_EQ(minutes({{"readingMinutes", 0}, {"body", "   "}}), std::nullopt);
+    EXPECT_TRUE(minutes({{"readingMinutes", 0}, {"body", "Слово слово"}}))
         << "0 minutes fall back to the body";
-    EXPECT_FALSE(publicationReadingMinutes({{"readingMinutes", 2.0}}));
+    EXPECT_FALSE(minutes({{"readingMinutes", 2.0}}));
     EXPECT_TRUE(compactNewsTitle(359));
     EXPECT_FALSE(compactNewsTitle(360));
 }
@@ -339,7 +347,7 @@ TEST_F(NewsScreenTest, TheGalleryOfTheSearchRowOpensAHumourPublicationAmongTheOt
     EXPECT_EQ(material->turnIds(), QStringList({publicationId(1), publicationId(3)}))
         << "the page turns through the humour publications";
     EXPECT_EQ(material->feed().size(), 4U);
-    ASSERT_TRUE(waitUntil([&] { return material->material().is_object(); }));
+    ASSERT_TRUE(waitUntil([&] { return material->material().has_value(); }));
 }
 
 TEST_F(NewsScreenTest, AFeedWithoutHumourOrShownFromItsCopyHasNoGallery) {

@@ -47,7 +47,7 @@ protected:
         await(cache.saveFeed(items, instant("2025-02-01T09:00:00Z")));
     }
     static QString firstId(const ServerContent& list) {
-        return list.items().empty() ? QString() : *jsonText(list.items().front()["id"]);
+        return list.items().empty() ? QString() : list.items().front().id();
     }
     static void respond(const ServiceCall& call, const Json& answer, int status = 200) {
         call.respond(status, "application/json", encodeJsonUtf8(answer));
@@ -235,7 +235,9 @@ TEST_F(ServerContentTest, TheShopsLoadAtOnceAndKeepNoCopy) {
     ServerContent shops(backend, ServerContent::shopsPath, cache);
     EXPECT_TRUE(shops.loading());
     ASSERT_TRUE(waitUntil([&] { return !shops.loading(); }));
-    EXPECT_EQ(shops.items().size(), 1U);
+    ASSERT_EQ(shops.shops().size(), 1U);
+    EXPECT_EQ(shops.shops()[0].title(), "Магазин");
+    EXPECT_TRUE(shops.items().empty());
     EXPECT_FALSE(shops.hasNews());
 
     service.answer("/v1/shops", {{"items", {1}}});

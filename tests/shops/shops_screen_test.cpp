@@ -1,6 +1,7 @@
 #include "shops/shops_screen.h"
 
 #include "engine/ui/text.h"
+#include "news/publication_feed_view.h"
 #include "news/server_content.h"
 #include "shops/shop_brand_mark.h"
 #include "shops/shop_reviews.h"
@@ -35,6 +36,14 @@ QByteArray png(QSize size) {
     return bytes;
 }
 
+/// The ids `featuredShopIds` picks from these records.
+QStringList featuredOf(const std::vector<Json>& records) {
+    std::vector<Shop> shops;
+    for (const Json& record : records)
+        shops.push_back(Shop::fromJson(record));
+    return featuredShopIds(shops);
+}
+
 Json review(int rating, const QString& text, const QString& status = "published") {
     return {{"rating", rating},
             {"text", text},
@@ -45,24 +54,23 @@ Json review(int rating, const QString& text, const QString& status = "published"
 TEST(ShopShowcaseTest, FeaturesBySlugOrBySpelledTitleAndOnlyOnce) {
     const auto& slugs = featuredShopSlugs();
     ASSERT_EQ(slugs.size(), 2U);
-    EXPECT_EQ(featuredShopIds({shop("a", "Другой"), shop(slugs[0], "Первый")}),
-              QStringList{slugs[0]});
+    EXPECT_EQ(featuredOf({shop("a", "Другой"), shop(slugs[0], "Первый")}), QStringList{slugs[0]});
     // "atlet-market" read from titles in any case, with spaces, hyphens or dashes, or none.
     const QString squeezed = QString(slugs[0]).remove('-');
     for (const QString& title :
          {QString("ATLET MARKET"), QString("Atlet–Market"), QString("atlet \u2014 market"),
           squeezed, QString("Atlet\u2212Market")}) {
-        EXPECT_EQ(featuredShopIds({shop("x", "Прочее"), shop("id-1", title)}), QStringList{"id-1"})
+        EXPECT_EQ(featuredOf({shop("x", "Прочее"), shop("id-1", title)}), QStringList{"id-1"})
             << title.toStdString();
     }
-    EXPECT_EQ(featuredShopIds({shop("id-1", "Atlet Marketplace")}), QStringList{fallbackShopId()});
-    EXPECT_EQ(featuredShopIds({shop("", "Atlet Market")}), QStringList{fallbackShopId()})
+    EXPECT_EQ(featuredOf({shop("id-1", "Atlet Marketplace")}), QStringList{fallbackShopId()});
+    EXPECT_EQ(featuredOf({shop("", "Atlet Market")}), QStringList{fallbackShopId()})
         << "a record without an id is never featured by its title";
     // The second slug matches the id exactly, so the title-matched record stays the first one's.
-    EXPECT_EQ(featuredShopIds(
+    EXPECT_EQ(featuredOf(
                   {shop("t", "Atlet Market"), shop("u", "atlet-market"), shop(slugs[1], "Второй")}),
               (QStringList{"t", slugs[1]}));
-    EXPECT_EQ(featuredShopIds({}), QStringList{fallbackShopId()});
+    EXPECT_EQ(featuredOf({}), QStringList{fallbackShopId()});
 }
 
 TEST(ShopShowcaseTest, InitialsFiguresAndDetails) {
@@ -72,17 +80,19 @@ TEST(ShopShowcaseTest, InitialsFiguresAndDetails) {
     EXPECT_EQ(shopInitials("3D фитнес"), "3Ф");
     EXPECT_EQ(shopInitials("e\u0301clair shop"), "E\u0301S") << "a letter with its accent";
 
-    EXPECT_EQ(shopReviewFigures({{"rating", 4.2}, {"count", 3}}), "4,2 · 3");
-    EXPECT_EQ(shopReviewFigures({{"rating", 4.25}, {"count", 8}}), "4,3 · 8");
-    EXPECT_EQ(shopReviewFigures({{"rating", nullptr}, {"count", 0}}), "");
-    EXPECT_EQ(shopReviewFigures({{"rating", nullptr}, {"count", 2}}), "");
+    EXPECT_EQ(shopReviewFigures({.rating = 4.2, .count = 3}), "4,2 · 3");
+    EXPECT_EQ(shopReviewFigures({.rating = 4.25, .count = 8}), "4,3 · 8");
+    EXPECT_EQ(shopReviewFigures({.rating = std::nullopt, .count = 0}), "");
+    EXPECT_EQ(shopReviewFigures({.rating = std::nullopt, .count = 2}), "");
 
-    EXPECT_EQ(shopDetails({{"category", "  "}, {"summary", " Доставка по России "}}),
-              QStringList{"Доставка по России"});
-    EXPECT_EQ(shopDetails({{"category", 5}}), QStringList{});
-    EXPECT_EQ(localShopCover({{"id", "protein-dom"}, {"image", "asset:protein"}}),
+    EXPECT_EQ(
+        shopDetails(Shop::fromJson({{"category", "  "}, {"summary", " Доставка по России "}})),
+        QStringList{"Доставка по России"});
+    EXPECT_EQ(shopDetails(Shop::fromJson({{"category", 5}})), QStringList{});
+    EXPECT_EQ(localShopCover(Shop::fromJson({{"id", "protein-dom"}, {"image", "asset:protein"}})),
               "assets/branding/protein-dom.webp");
-    EXPECT_EQ(localShopCover({{"id", "protein-dom"}, {"image", "asset:atlet"}}), std::nullopt);
+    EXPECT_EQ(localShopCover(Shop::fromJson({{"id", "protein-dom"}, {"image", "asset:atlet"}})),
+              std::nullopt);
 }
 
 TEST(ShopReviewsTest, PathsCarryTheIdAndCursorAsCheckedSegments) {
@@ -98,19 +108,19 @@ TEST(ShopReviewsTest, PathsCarryTheIdAndCursorAsCheckedSegments) {
                        {"summary", {{"rating", 5}, {"count", 1}}},
                        {"nextAfter", nullptr},
                        {"mine", nullptr}};
-    const ShopReviewsAnswer page = ShopReviewsAnswer::read(good);
-    EXPECT_EQ(page.count, 1);
-    EXPECT_FALSE(page.canReview) << "only true allows writing";
-    EXPECT_FALSE(page.nextAfter);
+    const ShopReviewsAnswer page = ShopReviewsAnswer::fromJson(good);
+    EXPECT_EQ(page.count(), 1);
+    EXPECT_FALSE(page.canReview()) << "only true allows writing";
+    EXPECT_FALSE(page.nextAfter());
     for (const auto& [key, value] : std::vector<std::pair<std::string, Json>>{
              {"rating", "5"}, {"rating", 4.5}, {"text", nullptr}, {"updatedAt", "вчера"}}) {
         Json broken = good;
         broken["items"][0][key] = value;
-        EXPECT_THROW(ShopReviewsAnswer::read(broken), FormatError) << key << value.dump();
+        EXPECT_THROW(ShopReviewsAnswer::fromJson(broken), FormatError) << key << value.dump();
     }
     Json dotCursor = good;
     dotCursor["nextAfter"] = "..";
-    EXPECT_THROW(ShopReviewsAnswer::read(dotCursor), FormatError);
+    EXPECT_THROW(ShopReviewsAnswer::fromJson(dotCursor), FormatError);
 }
 
 /// The shops page and its reviews against the local test service.
@@ -122,10 +132,17 @@ protected:
         service.dropConnections();
     }
 
+    /// The shops page as the shell composes it, over the news list's view.
+    ShopsScreen* shopsScreen() {
+        return new ShopsScreen(backend, [this](ServerContent& content, ShopsShowcase showcase) {
+            return new PublicationFeedView(content, backend, nullptr, std::move(showcase));
+        });
+    }
+
     void openShops(QSize size = {1100, 900}) {
         openPage(
             [this](QWidget*) {
-                screen = new ShopsScreen(backend);
+                screen = shopsScreen();
                 return screen;
             },
             size);
@@ -192,8 +209,8 @@ TEST_F(ShopsScreenTest, TheShowcasePutsFeaturedShopsFirstAndTilesInTwoColumns) {
     auto* showcase = dynamic_cast<ShopShowcase*>(visible("shopShowcase"));
     ASSERT_TRUE(showcase);
     QStringList featured;
-    for (const Json& record : showcase->featured())
-        featured << *jsonText(record["id"]);
+    for (const Shop& shop : showcase->featured())
+        featured << shop.id().value_or(QString());
     EXPECT_EQ(featured, (QStringList{"s-1", "protein-dom"})) << "by title, then by id";
     QWidget* first = visible("shop-featured-s-1");
     QWidget* poster = visible("shop-featured-protein-dom");
@@ -262,7 +279,7 @@ TEST_F(ShopsScreenTest, ANarrowPageShowsOneCompactColumn) {
 
 TEST_F(ShopsScreenTest, AFailureAndAnEmptyListSayWhatHappened) {
     service.hold("/v1/shops");
-    openPage([this](QWidget*) { return screen = new ShopsScreen(backend); }, {1100, 900});
+    openPage([this](QWidget*) { return screen = shopsScreen(); }, {1100, 900});
     const ServiceCall held = service.awaitCall();
     settle();
     EXPECT_EQ(texts("newsLoading"), "Загружаем магазины");
@@ -408,7 +425,8 @@ TEST_F(ShopsScreenTest, APublishedReviewSentBackToCheckingLeavesTheCountAtOnce) 
     settle();
     EXPECT_EQ(texts("shop-regular-s/1"), "Магазин добавок|Спортивное питание|Отзывы")
         << "count 2 without a rating until the service says more";
-    EXPECT_EQ(screen->content().items()[0]["reviews"], (Json{{"rating", nullptr}, {"count", 2}}));
+    EXPECT_EQ(screen->content().shops()[0].reviews(),
+              (ShopReviewSummary{.rating = std::nullopt, .count = 2}));
     ReviewsService::answer(reviews.held[0], 200, reviews.firstPage());
     settle();
 }

@@ -12,6 +12,7 @@
 #include "news/news_screen.h"
 #include "news/news_share_card.h"
 #include "news/notification_setup_dialog.h"
+#include "news/publication_feed_view.h"
 #include "profile/profile_screen.h"
 #include "scopes/news_actions.h"
 #include "scopes/usage_scope.h"
@@ -172,7 +173,10 @@ QWidget* AppShell::buildPage(AppSection section, QWidget* parent) {
             return m_useful = buildSectionNavigator(section, parent);
         break;
     case AppSection::shops:
-        return new ShopsScreen(m_backend);
+        // The shops page lists its shops in the news list's view, drawing them itself.
+        return new ShopsScreen(m_backend, [this](ServerContent& content, ShopsShowcase showcase) {
+            return new PublicationFeedView(content, m_backend, nullptr, std::move(showcase));
+        });
     case AppSection::profile:
         return new ProfileScreen({.backend = m_backend,
                                   .navigationCard = [] { return new NavigationSettingsButton; },

@@ -10,9 +10,11 @@
 #include "news/news_archive.h"
 #include "news/news_connections.h"
 #include "news/news_engagement.h"
+#include "news/news_records.h"
 #include "platform/http/http_client.h"
 #include "programs/training_programs.h"
 #include "programs/workout_program_import.h"
+#include "shops/shop_records.h"
 #include "tests/support/demo/demo_service.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/testing.h"
@@ -70,30 +72,33 @@ TEST_F(DemoServiceTest, TheFeedPagesBackAndEveryPublicationReadsWithItsLinksAndQ
     int withRelated = 0;
     int withQuiz = 0;
     int covers = 0;
-    for (const Json& item : archive.items) {
-        const QString id = jsonText(jsonMember(item, "id")).value_or(QString());
+    const std::vector<NewsItem> items = newsItems(archive.items);
+    for (const NewsItem& item : items) {
+        const QString id = item.id();
         SCOPED_TRACE(id.toStdString());
         ASSERT_TRUE(isPublicationId(id));
-        categories.insert(jsonText(jsonMember(item, "category")).value_or(QString()));
-        ASSERT_TRUE(Instant::fromIso8601(*jsonText(jsonMember(item, "publishedAt"))));
+        EXPECT_EQ(item.kind(), "news");
+        categories.insert(item.category());
+        ASSERT_TRUE(item.published());
+        EXPECT_EQ(NewsItem::fromJson(item.toJson()), item) << "every member is one it reads";
 
-        const Json material = await(backend.readPublic("material/" + id));
-        EXPECT_EQ(jsonMember(material, "id"), jsonMember(item, "id"));
-        EXPECT_EQ(jsonMember(material, "kind"), "news");
-        const QString title = jsonText(jsonMember(material, "title")).value_or(QString());
-        const QString summary = jsonText(jsonMember(material, "summary")).value_or(QString());
+        const MaterialRecord material =
+            MaterialRecord::fromJson(await(backend.readPublic("material/" + id)));
+        EXPECT_EQ(material.id(), id);
+        EXPECT_EQ(material.kind(), "news");
+        const QString title = material.title();
+        const QString summary = material.summary();
         EXPECT_FALSE(title.isEmpty());
         EXPECT_FALSE(summary.isEmpty());
-        const QString body = jsonText(jsonMember(material, "body")).value_or(QString());
-        const NewsConnections links =
-            NewsConnections::parse(body, id, archive.items, summary, title);
+        const QString body = material.body();
+        const NewsConnections links = NewsConnections::parse(body, id, items, summary, title);
         // A reference line that does not lead anywhere stays in the text.
         EXPECT_FALSE(links.body.contains(" МСК · ")) << links.body;
         EXPECT_FALSE(links.body.contains("Проверь себя")) << links.body;
         EXPECT_FALSE(links.body.trimmed().isEmpty());
-        if (const auto image = jsonText(jsonMember(item, "image"))) {
-            const auto address = coverUri(*image, backend.mediaOrigin());
-            ASSERT_TRUE(address && isOwnMedia(*address, backend.mediaOrigin())) << *image;
+        if (const QString image = item.image(); !image.isEmpty()) {
+            const auto address = coverUri(image, backend.mediaOrigin());
+            ASSERT_TRUE(address && isOwnMedia(*address, backend.mediaOrigin())) << image;
             const QImage cover = QImage::fromData(await(downloadPublicCover(*address)));
             EXPECT_EQ(cover.size(), QSize(640, 360));
             ++covers;
@@ -255,32 +260,30 @@ TEST_F(DemoServiceTest, EveryProgramReadsWithDaysThatBecomeExercises) {
 }
 
 TEST_F(DemoServiceTest, ShopsHaveReviewsAndTakeTheReadersOwn) {
-    const Json shops = get("shops");
-    ASSERT_THAT(pageItems(shops), SizeIs(3));
-    for (const Json& shop : pageItems(shops)) {
-        const QString id = *jsonText(jsonMember(shop, "id"));
-        EXPECT_TRUE(jsonText(jsonMember(shop, "url"))->startsWith("https://"));
-        const Json page = get("shops/" + id + "/reviews");
-        const Json& items = jsonMember(page, "items");
-        ASSERT_TRUE(items.is_array());
-        EXPECT_EQ(jsonMember(jsonMember(page, "summary"), "count"), items.size());
+    const std::vector<Shop> shops = shopsOf(get("shops"));
+    ASSERT_THAT(shops, SizeIs(3));
+    for (const Shop& shop : shops) {
+        ASSERT_TRUE(shop.id());
+        const QString id = *shop.id();
+        EXPECT_TRUE(shop.url().startsWith("https://"));
+        EXPECT_EQ(Shop::fromJson(shop.toJson()), shop) << "every member is one it reads";
+        const auto path = shopReviewsPath(id);
+        ASSERT_TRUE(path);
+        const ShopReviewsAnswer page = ShopReviewsAnswer::fromJson(get(*path));
+        EXPECT_EQ(page.count(), page.items().size());
         // The showcase offers a shop's reviews only when the list carries their summary.
-        EXPECT_EQ(jsonMember(shop, "reviews"), jsonMember(page, "summary")) << id.toStdString();
-        for (const Json& review : items) {
-            EXPECT_TRUE(jsonMember(review, "rating").is_number_integer());
-            EXPECT_TRUE(jsonMember(review, "text").is_string());
-            EXPECT_TRUE(Instant::fromIso8601(*jsonText(jsonMember(review, "updatedAt"))));
-        }
-        EXPECT_EQ(jsonMember(page, "canReview"), false);
+        EXPECT_EQ(shop.reviews(), page.summary()) << id.toStdString();
+        EXPECT_FALSE(page.canReview());
     }
 
     signIn();
     const Json saved = await(backend.request(HttpMethod::post, "shops/laboratoria/reviews",
                                              {{"rating", 4}, {"text", " Быстро и понятно "}}));
-    EXPECT_EQ(jsonMember(jsonMember(saved, "mine"), "status"), "moderation");
-    const Json page = get("shops/laboratoria/reviews");
-    EXPECT_EQ(jsonMember(jsonMember(page, "mine"), "text"), "Быстро и понятно");
-    EXPECT_EQ(jsonMember(page, "canReview"), true);
+    EXPECT_EQ(ShopReview::savedIn(saved).status(), "moderation");
+    const ShopReviewsAnswer page = ShopReviewsAnswer::fromJson(get("shops/laboratoria/reviews"));
+    ASSERT_TRUE(page.mine());
+    EXPECT_EQ(page.mine()->text(), "Быстро и понятно");
+    EXPECT_TRUE(page.canReview());
 }
 
 TEST_F(DemoServiceTest, TheDemonstrationAccountSignsInAndOthersRegisterAndRecover) {
