@@ -23,6 +23,11 @@ bool fileExists(const QString& path);
 /// The whole content, or nothing when the file or its folder does not exist.
 std::optional<QByteArray> readFile(const QString& path);
 
+/// The content of any readable file, the user's own too, when it holds at most `limit` bytes;
+/// none when it holds more, which the reading finds out at the first chunk that passes the limit
+/// without reading on.
+std::optional<QByteArray> readFileUpTo(const QString& path, qint64 limit);
+
 /// Replaces the file by way of `path`.tmp, so that a failure or a crash leaves the old content or
 /// the new one. The folder must exist, and writers of one path must take turns. A `temporary`
 /// name of the writer's own in the same folder lets writers of several processes overlap.
