@@ -136,6 +136,25 @@ std::optional<QByteArray> readFile(const QString& path) {
     return content;
 }
 
+std::optional<QByteArray> readFileUpTo(const QString& path, qint64 limit) {
+    constexpr qint64 chunk = 64 * 1024;
+    QFile file(path);
+    if (!file.open(QFile::ReadOnly | QFile::Unbuffered))
+        fail(cannotRead, file.errorString());
+    QByteArray content;
+    // A file can grow while it is read, so its size is no promise: the bytes read count.
+    while (true) {
+        const QByteArray part = file.read(chunk);
+        if (file.error() != QFile::NoError)
+            fail(cannotRead, file.errorString());
+        if (part.isEmpty())
+            return content;
+        if (content.size() + part.size() > limit)
+            return std::nullopt;
+        content += part;
+    }
+}
+
 void writeFileAtomically(const QString& path, const QByteArray& content, const QString& temporary) {
     const fs::file_type type = typeAt(path, cannotWrite);
     if (type != fs::file_type::not_found && type != fs::file_type::regular)

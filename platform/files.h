@@ -27,6 +27,11 @@ bool fileExists(const QString& path);
 /// regular file at the path is a failure.
 std::optional<QByteArray> readFile(const QString& path);
 
+/// The content of any readable file, the user's own too, when it holds at most `limit` bytes;
+/// none when it holds more, which the reading finds out at the first chunk that passes the limit
+/// without reading on.
+std::optional<QByteArray> readFileUpTo(const QString& path, qint64 limit);
+
 /// Replaces the file by way of `path`.tmp, so that a failure or a crash leaves the old content or
 /// the new one; a failure removes the temporary file, and anything but a regular file at `path`
 /// fails before it is written. The folder must exist, and writers of one path must take turns.

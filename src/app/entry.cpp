@@ -16,6 +16,7 @@ engine::EmbeddedApp* veltramAppEntry(const engine::AppLaunch& launch) noexcept {
         qWarning("The certificate this build trusts besides the system's cannot be read");
     platform::installPlatformServices(launch.messenger);
     platform::installService<platform::SaveFile>(std::make_shared<DesktopSaveFile>());
+    platform::installService<platform::OpenFile>(std::make_shared<DesktopOpenFile>());
     // Text follows the desktop's size from the first frame on, and whenever the user changes it.
     auto& textScale = platform::service<platform::SystemTextScale>();
     engine::textScaler().setFactor(textScale.factor());

@@ -1,91 +1,456 @@
 #include "body/measurement_journal.h"
 
 #include "data/browser_records_native.h"
-#include "data/json.h"
-#include "engine/runtime/errors.h"
+#include "data/identifiers.h"
+#include "data/json_members.h"
+#include "engine/runtime/serial_queue.h"
+#include "platform/clock.h"
 
-#include <QDateTime>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
-#include <vector>
+#include <cmath>
 
 namespace veltram {
-
 namespace {
 
-constexpr auto damaged = "Не удалось прочитать журнал замеров";
-
-struct Entry {
-    QDate date;
-    qint64 createdMicros = 0;
-    qint64 id = 0;
-    std::optional<double> weight;
+/// The document as read: the records newest first, each with its identity.
+struct Document {
+    QList<BodyMeasurement> records;
+    qint64 nextId = 1;
 };
 
-/// The calendar day of a stored date: a text with a zone is a UTC instant, one without is local.
-QDate dayOf(const QString& text) {
-    if (const QDate date = QDate::fromString(text, Qt::ISODate); date.isValid())
-        return date;
-    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!moment.isValid())
-        throw FormatError(damaged);
-    return moment.timeSpec() == Qt::LocalTime ? moment.date() : moment.toUTC().date();
+const QString damaged = QStringLiteral("Не удалось прочитать журнал замеров");
+
+constexpr auto entryGone = "Запись больше не существует";
+constexpr auto entryChanged = "Замер изменился";
+constexpr auto entryExists = "Замер уже существует";
+constexpr auto journalChanged = "Журнал замеров изменился";
+constexpr auto repeatedInBackup = "В копии повторяется один и тот же замер";
+constexpr auto foreignIdentity = "Синхронизация передала замер с недопустимым идентификатором";
+
+bool isIdentity(const QString& text) {
+    return text.size() == 64 && std::ranges::all_of(text, [](QChar c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+           });
 }
 
-Entry entryOf(const Json& record) {
-    if (!record.is_object())
-        throw FormatError(damaged);
-    const auto date = jsonText(jsonMember(record, "date"));
-    const Json& values = jsonMember(record, "values");
-    if (!date || !values.is_object())
-        throw FormatError(damaged);
-    Entry entry{.date = dayOf(*date)};
-    for (const auto& [name, value] : values.items()) {
-        if (!value.is_number())
+/// A whole number without its fraction, as the signature writes it.
+Json signatureNumber(std::optional<double> value) {
+    if (!value)
+        return nullptr;
+    if (*value == std::trunc(*value) && std::abs(*value) < 9007199254740992.0)
+        return static_cast<qint64>(*value);
+    return *value;
+}
+
+template <typename Enum>
+Json signatureName(std::optional<Enum> value) {
+    return value ? Json(enumName(*value)) : Json();
+}
+
+bool sameContent(const BodyMeasurement& a, const BodyMeasurement& b) {
+    return a.createdMicros() == b.createdMicros()
+           && measurement_journal::signature(a) == measurement_journal::signature(b);
+}
+
+Json storedForm(const BodyMeasurement& record) {
+    Json json = record.toJson();
+    json.emplace("syncId", *record.syncId());
+    return json;
+}
+
+Document parse(const QString& text) {
+    Document document;
+    try {
+        const Json json = decodeJson(text);
+        if (!json.is_object() || jsonMember(json, "version") != Json(1))
             throw FormatError(damaged);
-        if (name == "weight")
-            entry.weight = value.get<double>();
+        const Json& records = jsonMember(json, "records");
+        if (!records.is_array())
+            throw FormatError(damaged);
+        document.records.reserve(std::ssize(records));
+        for (const Json& record : records) {
+            if (!record.is_object())
+                throw FormatError(damaged);
+            document.records.append(BodyMeasurement::fromJson(record));
+        }
+        const std::optional<qint64> nextId = jsonValue<qint64>(jsonMember(json, "nextId"));
+        if (!nextId || *nextId < 1)
+            throw FormatError(damaged);
+        document.nextId = *nextId;
+        QSet<qint64> ids;
+        QSet<QString> identities;
+        ids.reserve(document.records.size());
+        identities.reserve(document.records.size());
+        for (const BodyMeasurement& record : std::as_const(document.records)) {
+            if (record.id() >= *nextId || ids.contains(record.id()))
+                throw FormatError(damaged);
+            ids.insert(record.id());
+            if (const auto& identity = record.syncId()) {
+                if (identities.contains(*identity))
+                    throw FormatError(damaged);
+                identities.insert(*identity);
+            }
+        }
+    } catch (const Error&) {
+        throw FormatError(damaged);
     }
-    if (const Json& created = jsonMember(record, "createdMicros"); created.is_number_integer())
-        entry.createdMicros = created.get<qint64>();
-    if (const Json& id = jsonMember(record, "id"); id.is_number_integer())
-        entry.id = id.get<qint64>();
-    return entry;
+    sortNewestFirst(document.records);
+    measurement_journal::fillIdentities(document.records);
+    return document;
 }
 
 } // namespace
 
-std::optional<double> MeasurementJournal::weightIn(const QString& document, QDate day) {
-    Json json;
-    try {
-        json = decodeJson(document);
-    } catch (const FormatError&) {
-        throw FormatError(damaged);
-    }
-    if (!json.is_object() || jsonMember(json, "version") != Json(1))
-        throw FormatError(damaged);
-    const Json& records = jsonMember(json, "records");
-    if (!records.is_array())
-        throw FormatError(damaged);
-    std::vector<Entry> entries;
-    for (const Json& record : records)
-        entries.push_back(entryOf(record));
-    // Newest first: the later day, then the later entry of that day, then the larger id.
-    std::ranges::sort(entries, [](const Entry& a, const Entry& b) {
-        return std::tie(a.date, a.createdMicros, a.id) > std::tie(b.date, b.createdMicros, b.id);
-    });
-    for (const Entry& entry : entries)
-        if (entry.weight && entry.date <= day)
-            return entry.weight;
-    return std::nullopt;
+struct MeasurementJournal::State {
+    explicit State(std::shared_ptr<MeasurementStorage> storage) : storage(std::move(storage)) {}
+
+    std::shared_ptr<MeasurementStorage> storage;
+    /// The chain of pending operations.
+    engine::SerialQueue queue;
+    engine::ValueNotifier<int> changed;
+    /// The last document read or written, with its exact text: reading is a function of the
+    /// text alone, so an unchanged text needs no parsing, whoever wrote it and in whichever scope.
+    std::optional<std::pair<QString, Document>> cached;
+};
+
+namespace {
+
+using Journal = std::shared_ptr<MeasurementJournal::State>;
+using Records = QList<BodyMeasurement>;
+
+/// Runs the body in its turn, under the scope of this moment and the journal's lock there.
+template <engine::AsyncOperation F>
+engine::TaskOf<F> queued(const Journal& journal, F body) {
+    return journal->queue.run(bindBrowserRecordScope([body = std::move(body)] {
+        return withBrowserRecordLock(MeasurementJournal::lockName, body);
+    }));
 }
 
-Task<std::optional<double>> MeasurementJournal::weightOn(Instant at) const {
-    const QDate day = at.localDate();
-    const std::optional<QString> document = co_await ProfileSecureStorage::scoped().read(recordKey);
-    if (!document)
-        co_return std::nullopt;
-    co_return weightIn(*document, day);
+Task<Document> readDocument(Journal journal) {
+    const std::optional<QString> text = co_await journal->storage->read();
+    if (!text)
+        co_return Document{};
+    if (journal->cached && journal->cached->first == *text)
+        co_return journal->cached->second;
+    Document document = parse(*text);
+    journal->cached.emplace(*text, document);
+    co_return document;
 }
+
+/// Gives the records without an identity theirs and writes the document.
+Task<Records> writeDocument(Journal journal, Records records, qint64 nextId) {
+    measurement_journal::fillIdentities(records);
+    Json list = Json::array();
+    list.get_ref<Json::array_t&>().reserve(records.size());
+    for (const BodyMeasurement& record : std::as_const(records))
+        list.push_back(storedForm(record));
+    Json document = Json::object();
+    document.emplace("version", 1);
+    document.emplace("nextId", nextId);
+    document.emplace("records", std::move(list));
+    const QString text = encodeJson(document);
+    co_await journal->storage->write(text);
+    journal->cached.emplace(text, Document{records, nextId});
+    journal->changed.setValue(journal->changed.value() + 1);
+    co_return records;
+}
+
+BodyMeasurement recordOf(const MeasurementInput& input, qint64 id,
+                         std::optional<qint64> createdMicros, std::optional<QString> syncId) {
+    return BodyMeasurement({
+        .id = id,
+        .syncId = std::move(syncId),
+        .date = input.date,
+        .createdMicros = createdMicros,
+        .values = input.values,
+        .bodyFat = input.bodyFat,
+        .bodyFatMethod = input.bodyFatMethod,
+        .sex = input.sex,
+    });
+}
+
+qsizetype indexOfId(const Records& records, qint64 id) {
+    const auto found = std::ranges::find(records, id, &BodyMeasurement::id);
+    return found == records.end() ? -1 : found - records.begin();
+}
+
+Task<Records> addRecord(Journal journal, MeasurementInput input) {
+    Document document = co_await readDocument(journal);
+    const qint64 now = platform::now().sinceEpoch().count();
+    document.records.append(
+        recordOf(input, document.nextId, std::max<qint64>(now, 1), std::nullopt));
+    sortNewestFirst(document.records);
+    co_return co_await writeDocument(journal, document.records, document.nextId + 1);
+}
+
+Task<Records> replaceRecord(Journal journal, BodyMeasurement seen, MeasurementInput input) {
+    Document document = co_await readDocument(journal);
+    const qsizetype at = indexOfId(document.records, seen.id());
+    if (at < 0)
+        throw StateError(entryGone);
+    const BodyMeasurement stored = document.records[at];
+    if (!sameContent(stored, seen) || (seen.syncId() && seen.syncId() != stored.syncId()))
+        throw StateError(entryChanged);
+    document.records[at] = recordOf(input, stored.id(), stored.createdMicros(), stored.syncId());
+    sortNewestFirst(document.records);
+    co_return co_await writeDocument(journal, document.records, document.nextId);
+}
+
+Task<MeasurementDeletion> deleteRecord(Journal journal, BodyMeasurement seen) {
+    Document document = co_await readDocument(journal);
+    const qsizetype at = indexOfId(document.records, seen.id());
+    if (at < 0 || !sameContent(document.records[at], seen))
+        throw StateError(entryChanged);
+    const QString identity = *document.records.takeAt(at).syncId();
+    Records left = co_await writeDocument(journal, document.records, document.nextId);
+    co_return MeasurementDeletion{.identity = identity, .records = std::move(left)};
+}
+
+Task<Records> restoreRecord(Journal journal, BodyMeasurement record, QString identity) {
+    Document document = co_await readDocument(journal);
+    const bool taken = std::ranges::any_of(document.records, [&](const BodyMeasurement& stored) {
+        return stored.id() == record.id() || stored.syncId() == identity;
+    });
+    if (!isIdentity(identity) || taken || record.id() >= document.nextId)
+        throw StateError(entryExists);
+    document.records.append(record.copyWith({.syncId = identity}));
+    sortNewestFirst(document.records);
+    co_return co_await writeDocument(journal, document.records, document.nextId);
+}
+
+Task<Records> importBackup(Journal journal, Records incoming) {
+    Document document = co_await readDocument(journal);
+    QSet<QString> incomingIdentities;
+    for (const BodyMeasurement& record : std::as_const(incoming)) {
+        if (!record.syncId())
+            continue;
+        if (incomingIdentities.contains(*record.syncId()))
+            throw FormatError(repeatedInBackup);
+        incomingIdentities.insert(*record.syncId());
+    }
+
+    QSet<QString> storedIdentities;
+    QHash<QString, int> unmatched;
+    for (const BodyMeasurement& stored : std::as_const(document.records)) {
+        storedIdentities.insert(*stored.syncId());
+        if (!incomingIdentities.contains(*stored.syncId()))
+            ++unmatched[measurement_journal::signature(stored)];
+    }
+
+    bool added = false;
+    // Oldest first, so that new ids follow the order in which the records were made.
+    for (auto record = incoming.crbegin(); record != incoming.crend(); ++record) {
+        if (record->syncId()) {
+            if (storedIdentities.contains(*record->syncId()))
+                continue;
+        } else {
+            const auto same = unmatched.find(measurement_journal::signature(*record));
+            if (same != unmatched.end() && *same > 0) {
+                --*same;
+                continue;
+            }
+        }
+        document.records.append(record->copyWith({.id = document.nextId++}));
+        added = true;
+    }
+    sortNewestFirst(document.records);
+    if (!added)
+        co_return document.records;
+    co_return co_await writeDocument(journal, document.records, document.nextId);
+}
+
+Task<bool> setAsideText(Journal journal) {
+    const std::optional<QString> text = co_await journal->storage->read();
+    if (!text)
+        co_return false;
+    try {
+        co_await readDocument(journal);
+        co_return false;
+    } catch (const FormatError&) {
+    }
+    co_await journal->storage->setAside(*text);
+    journal->cached.reset();
+    journal->changed.setValue(journal->changed.value() + 1);
+    co_return true;
+}
+
+MeasurementsByIdentity indexed(const Records& newestFirst) {
+    MeasurementsByIdentity map;
+    map.reserve(newestFirst.size());
+    for (auto record = newestFirst.crbegin(); record != newestFirst.crend(); ++record)
+        map.append({*record->syncId(), *record});
+    return map;
+}
+
+Task<MeasurementsByIdentity> readIndexed(Journal journal) {
+    const Document document = co_await readDocument(journal);
+    co_return indexed(document.records);
+}
+
+Task<> applyRecords(Journal journal, MeasurementsByIdentity previous, MeasurementsByIdentity next) {
+    Document document = co_await readDocument(journal);
+    QHash<QString, BodyMeasurement> current;
+    current.reserve(document.records.size());
+    for (const BodyMeasurement& record : std::as_const(document.records))
+        current.insert(*record.syncId(), record);
+
+    QSet<QString> seen;
+    bool same = previous.size() == current.size();
+    for (const auto& [identity, record] : std::as_const(previous)) {
+        const auto stored = current.constFind(identity);
+        same = same && !seen.contains(identity) && stored != current.cend()
+               && sameContent(*stored, record);
+        seen.insert(identity);
+    }
+    if (!same)
+        throw StateError(journalChanged);
+
+    Records records;
+    records.reserve(next.size());
+    QSet<QString> given;
+    for (const auto& [identity, record] : std::as_const(next)) {
+        if (!isIdentity(identity) || given.contains(identity))
+            throw FormatError(foreignIdentity);
+        given.insert(identity);
+        const auto stored = current.constFind(identity);
+        const qint64 id = stored != current.cend() ? stored->id() : document.nextId++;
+        records.append(record.copyWith({.id = id, .syncId = identity}));
+    }
+    sortNewestFirst(records);
+    co_await writeDocument(journal, records, document.nextId);
+}
+
+} // namespace
+
+Task<std::optional<QString>> SecureMeasurementStorage::read() {
+    return ProfileSecureStorage::scoped().read(MeasurementJournal::recordKey);
+}
+
+Task<> SecureMeasurementStorage::write(QString text) {
+    return ProfileSecureStorage::scoped().write(MeasurementJournal::recordKey, std::move(text));
+}
+
+Task<> SecureMeasurementStorage::setAside(QString text) {
+    constexpr auto storage = ProfileSecureStorage::scoped();
+    co_await storage.write(asideKey(text), text);
+    co_await storage.remove(MeasurementJournal::recordKey);
+}
+
+QString SecureMeasurementStorage::asideKey(const QString& text) {
+    return QString(MeasurementJournal::recordKey) + ".aside." + contentKey(text).first(16);
+}
+
+MeasurementJournal::MeasurementJournal(std::shared_ptr<MeasurementStorage> storage)
+    : m_state(std::make_shared<State>(std::move(storage))) {}
+
+MeasurementJournal::~MeasurementJournal() = default;
+
+std::shared_ptr<MeasurementJournal> MeasurementJournal::createDefault() {
+    return std::make_shared<MeasurementJournal>();
+}
+
+engine::ValueNotifier<int>& MeasurementJournal::changed() {
+    return m_state->changed;
+}
+
+Task<QList<BodyMeasurement>> MeasurementJournal::load() {
+    return queued(m_state, [journal = m_state]() -> Task<Records> {
+        const Document document = co_await readDocument(journal);
+        co_return document.records;
+    });
+}
+
+Task<QList<BodyMeasurement>> MeasurementJournal::add(MeasurementInput input) {
+    return queued(m_state, [journal = m_state, input] { return addRecord(journal, input); });
+}
+
+Task<QList<BodyMeasurement>> MeasurementJournal::replace(BodyMeasurement seen,
+                                                         MeasurementInput input) {
+    return queued(m_state,
+                  [journal = m_state, seen, input] { return replaceRecord(journal, seen, input); });
+}
+
+Task<MeasurementDeletion> MeasurementJournal::deleteEntry(BodyMeasurement seen) {
+    return queued(m_state, [journal = m_state, seen] { return deleteRecord(journal, seen); });
+}
+
+Task<QList<BodyMeasurement>> MeasurementJournal::restoreEntry(BodyMeasurement record,
+                                                              QString identity) {
+    return queued(m_state, [journal = m_state, record, identity] {
+        return restoreRecord(journal, record, identity);
+    });
+}
+
+Task<QList<BodyMeasurement>> MeasurementJournal::importRecords(QList<BodyMeasurement> records) {
+    return queued(m_state, [journal = m_state, records] { return importBackup(journal, records); });
+}
+
+Task<MeasurementsByIdentity> MeasurementJournal::syncRecords() {
+    return queued(m_state, [journal = m_state] { return readIndexed(journal); });
+}
+
+Task<> MeasurementJournal::applySynced(MeasurementsByIdentity previous,
+                                       MeasurementsByIdentity next) {
+    return queued(m_state, [journal = m_state, previous, next] {
+        return applyRecords(journal, previous, next);
+    });
+}
+
+Task<bool> MeasurementJournal::setAsideDamaged() {
+    return queued(m_state, [journal = m_state] { return setAsideText(journal); });
+}
+
+Task<std::optional<double>> MeasurementJournal::weightOn(Instant at) {
+    const QDate day = at.localDate();
+    const Records records = co_await load();
+    for (const BodyMeasurement& record : records) {
+        if (const auto weight = record.values().value(BodyMetric::weight);
+            weight && record.date() <= day)
+            co_return weight;
+    }
+    co_return std::nullopt;
+}
+
+namespace measurement_journal {
+
+QString signature(const BodyMeasurement& record) {
+    Json parts = Json::array();
+    parts.push_back(measurementDateText(record.date()));
+    parts.push_back(signatureNumber(record.bodyFat()));
+    parts.push_back(signatureName(record.bodyFatMethod()));
+    parts.push_back(signatureName(record.sex()));
+    for (const BodyMetric metric : enumValues<BodyMetric>())
+        parts.push_back(signatureNumber(record.values().value(metric)));
+    return encodeJson(parts);
+}
+
+void fillIdentities(QList<BodyMeasurement>& records) {
+    QSet<QString> used;
+    for (const BodyMeasurement& record : std::as_const(records)) {
+        if (record.syncId())
+            used.insert(*record.syncId());
+    }
+    QHash<QString, int> counts;
+    for (qsizetype at = records.size() - 1; at >= 0; --at) {
+        const BodyMeasurement& record = records[at];
+        if (record.syncId())
+            continue;
+        QString base = signature(record);
+        if (const auto created = record.createdMicros())
+            base = QString::number(*created) + u':' + base;
+        int& count = counts[base];
+        QString candidate;
+        do
+            candidate = contentKey(base + u':' + QString::number(count++));
+        while (used.contains(candidate));
+        used.insert(candidate);
+        records[at] = record.copyWith({.syncId = candidate});
+    }
+}
+
+} // namespace measurement_journal
 
 } // namespace veltram

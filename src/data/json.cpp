@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -48,41 +49,80 @@ bool isSafeToParse(const QByteArray& utf8) {
 }
 
 /// Plain digits from 1e-6 up to 1e21 and an exponent outside, as JavaScript writes numbers.
+/// Journals write thousands of numbers at a time, so nothing here allocates.
 void writeDouble(QByteArray& out, double value) {
     if (!std::isfinite(value))
         throw FormatError(QStringLiteral("Недопустимое число"));
-    char buffer[32];
-    const char* end =
-        std::to_chars(buffer, std::end(buffer), std::abs(value), std::chars_format::scientific).ptr;
-    const QByteArray scientific(buffer, end - buffer);
-    const QByteArray mantissa = scientific.left(scientific.indexOf('e'));
-    const int exponent = scientific.mid(mantissa.size() + 1).toInt();
-    const QByteArray digits = QByteArray(mantissa).replace(".", "");
+    // The shortest digits that read back the same, as "d.ddde+xx".
+    char scientific[32];
+    const char* end = std::to_chars(scientific, std::end(scientific), std::abs(value),
+                                    std::chars_format::scientific)
+                          .ptr;
+    const char* e = std::find(static_cast<const char*>(scientific), end, 'e');
+    char digits[32];
+    int count = 0;
+    for (const char* c = scientific; c < e; ++c) {
+        if (*c != '.')
+            digits[count++] = *c;
+    }
+    int exponent = 0;
+    std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, exponent);
 
+    char text[64];
+    int length = 0;
+    const auto put = [&](const char* from, int size) {
+        std::copy_n(from, size, text + length);
+        length += size;
+    };
+    const auto zeros = [&](int size) {
+        std::fill_n(text + length, size, '0');
+        length += size;
+    };
     if (std::signbit(value))
-        out += '-';
-    if (exponent < -6 || exponent >= 21)
-        out += mantissa + (exponent < 0 ? "e" : "e+") + QByteArray::number(exponent);
-    else if (exponent < 0)
-        out += "0." + QByteArray(-exponent - 1, '0') + digits;
-    else if (digits.size() <= exponent + 1)
-        out += digits.leftJustified(exponent + 1, '0') + ".0";
-    else
-        out += digits.left(exponent + 1) + '.' + digits.mid(exponent + 1);
+        put("-", 1);
+    if (exponent < -6 || exponent >= 21) {
+        put(scientific, int(e - scientific));
+        put(exponent < 0 ? "e" : "e+", exponent < 0 ? 1 : 2);
+        length = int(std::to_chars(text + length, std::end(text), exponent).ptr - text);
+    } else if (exponent < 0) {
+        put("0.", 2);
+        zeros(-exponent - 1);
+        put(digits, count);
+    } else if (count <= exponent + 1) {
+        put(digits, count);
+        zeros(exponent + 1 - count);
+        put(".0", 2);
+    } else {
+        put(digits, exponent + 1);
+        put(".", 1);
+        put(digits + exponent + 1, count - exponent - 1);
+    }
+    out.append(text, length);
+}
+
+void writeInteger(QByteArray& out, auto value) {
+    char text[24];
+    out.append(text, std::to_chars(text, std::end(text), value).ptr - text);
 }
 
 void writeString(QByteArray& out, const std::string& text) {
     constexpr std::string_view named = "\"\\\b\f\n\r\t";
     constexpr std::string_view names = "\"\\bfnrt";
     out += '"';
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\')
-            out += c;
-        else if (const auto index = named.find(c); index != named.npos)
+    // Runs that need no escape go in whole.
+    const char* run = text.data();
+    const char* const end = run + text.size();
+    for (const char* c = run; c < end; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x20 && *c != '"' && *c != '\\')
+            continue;
+        out.append(run, c - run);
+        if (const auto index = named.find(*c); index != named.npos)
             out.append('\\').append(names[index]);
         else
-            out += "\\u00" + QByteArray(1, c).toHex();
+            out += "\\u00" + QByteArray(1, *c).toHex();
+        run = c + 1;
     }
+    out.append(run, end - run);
     out += '"';
 }
 
@@ -104,9 +144,9 @@ void writeValue(QByteArray& out, const Json& value) {
     } else if (value.is_number_float()) {
         writeDouble(out, value.get<double>());
     } else if (value.is_number_unsigned()) {
-        out += QByteArray::number(value.get<qulonglong>());
+        writeInteger(out, value.get<quint64>());
     } else if (value.is_number_integer()) {
-        out += QByteArray::number(value.get<qlonglong>());
+        writeInteger(out, value.get<qint64>());
     } else if (value.is_boolean()) {
         out += value.get<bool>() ? "true" : "false";
     } else {

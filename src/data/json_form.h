@@ -205,6 +205,8 @@ public:
 
     Json write(const Fields& fields) const {
         Json object = Json::object();
+        // Journals write thousands of records at once; one allocation each is enough.
+        object.get_ref<Json::object_t&>().reserve(sizeof...(Keys));
         std::apply([&](const auto&... key) { (key.write(fields, object), ...); }, m_keys);
         return object;
     }

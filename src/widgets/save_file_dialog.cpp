@@ -6,23 +6,50 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace veltram {
+namespace {
+
+QString folderFor(QStandardPaths::StandardLocation location) {
+    const QString folder = QStandardPaths::writableLocation(location);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+/// "JSON (*.json)" for "json".
+QString filterOf(const QStringList& suffixes) {
+    QStringList patterns;
+    for (const QString& suffix : suffixes)
+        patterns.append("*." + suffix);
+    return suffixes.join(u' ').toUpper() + " (" + patterns.join(u' ') + u')';
+}
+
+} // namespace
 
 Task<bool> DesktopSaveFile::save(QByteArray content, QString title, QString suggestedName) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
-                                                      QDir(folder).filePath(suggestedName),
-                                                      QStringLiteral("PNG (*.png)"));
+    const QString suffix = QFileInfo(suggestedName).suffix().toLower();
+    const bool picture = suffix == "png" || suffix == "jpg";
+    const QString folder =
+        folderFor(picture ? QStandardPaths::PicturesLocation : QStandardPaths::DocumentsLocation);
+    const QString path =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
+                                     QDir(folder).filePath(suggestedName), filterOf({suffix}));
     if (path.isEmpty())
         co_return false;
     const Task<> writing = engine::runInBackground(
         [path, content = std::move(content)] { platform::writeFileAtomically(path, content); });
     co_await writing;
     co_return true;
+}
+
+Task<std::optional<QString>> DesktopOpenFile::choose(QString title, QStringList suffixes) {
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
+                                                      folderFor(QStandardPaths::DocumentsLocation),
+                                                      filterOf(suffixes));
+    if (path.isEmpty())
+        co_return std::nullopt;
+    co_return path;
 }
 
 } // namespace veltram

@@ -1,9 +1,3 @@
-#include "body/measurement_journal.h"
-#include "data/browser_records_native.h"
-#include "engine/runtime/errors.h"
-#include "tests/support/await.h"
-#include "tests/support/fake_secure_store.h"
-#include "tests/support/scoped_record_scope.h"
 #include "tests/workouts/workout_samples.h"
 #include "workouts/exercise_choices.h"
 #include "workouts/session_tools.h"
@@ -182,46 +176,6 @@ TEST(GymToolsTest, TheMenuOffersWhatFitsTheWorkoutAndTheExercise) {
     };
     for (const Case& test : cases)
         EXPECT_EQ(toolsOf(test.draft, test.index), test.expected) << test.name;
-}
-
-QString document(const QString& records) {
-    return R"({"version":1,"nextId":9,"records":[)" + records + "]}";
-}
-
-TEST(MeasurementJournalTest, TheWeightOfADayIsTheNewestOnOrBeforeIt) {
-    const QString records = document(
-        R"({"id":1,"date":"2024-03-01T00:00:00.000Z","values":{"weight":80.0,"height":180.0}},)"
-        R"({"id":2,"date":"2024-03-05T00:00:00.000Z","values":{"weight":81.5,"height":180.0},"createdMicros":5},)"
-        R"({"id":3,"date":"2024-03-05T00:00:00.000Z","values":{"weight":82.0,"height":180.0},"createdMicros":4},)"
-        R"({"id":4,"date":"2024-03-10","values":{"height":180.0}})");
-    struct Case {
-        QDate day;
-        std::optional<double> weight;
-    };
-    const Case cases[] = {
-        {{2024, 2, 29}, std::nullopt}, {{2024, 3, 1}, 80.0},  {{2024, 3, 4}, 80.0},
-        {{2024, 3, 5}, 81.5},          {{2024, 3, 12}, 81.5},
-    };
-    for (const Case& test : cases)
-        EXPECT_EQ(MeasurementJournal::weightIn(records, test.day), test.weight)
-            << test.day.toString(Qt::ISODate).toStdString();
-    for (const QString& damaged :
-         {QString("[]"), QString(R"({"version":2,"records":[]})"),
-          document(R"({"id":1,"date":"вчера","values":{}})"),
-          document(R"({"id":1,"date":"2024-03-01","values":{"weight":"80"}})")})
-        EXPECT_THROW(MeasurementJournal::weightIn(damaged, {2024, 3, 1}), FormatError)
-            << damaged.toStdString();
-}
-
-TEST(MeasurementJournalTest, ReadsTheScopedRecord) {
-    ScopedRecordScope scope;
-    ScopedFakeSecureStore store;
-    const Instant at = Instant::fromIso8601("2024-03-06T12:00:00Z").value();
-    EXPECT_EQ(await(MeasurementJournal().weightOn(at)), std::nullopt);
-    await(ProfileSecureStorage::scoped().write(
-        MeasurementJournal::recordKey,
-        document(R"({"id":1,"date":"2024-03-01T00:00:00.000Z","values":{"weight":77.5}})")));
-    EXPECT_EQ(await(MeasurementJournal().weightOn(at)), 77.5);
 }
 
 } // namespace

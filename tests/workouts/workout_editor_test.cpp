@@ -617,11 +617,12 @@ TEST_F(WorkoutEditorTest, APairedWorkoutTakesTurnsAndIsStoredInTheOwnTurn) {
 }
 
 TEST_F(WorkoutEditorTest, ABodyWeightSetTakesTheMeasuredWeightOnlyInTheOwnTurn) {
-    await(ProfileSecureStorage::scoped().write(
-        MeasurementJournal::recordKey,
-        R"({"version":1,"nextId":2,"records":[{"id":1,"date":")"
-            + platform::now().localDate().addDays(-2).toString(Qt::ISODate)
-            + R"(","values":{"weight":77.5,"height":180.0}}]})"));
+    MeasurementJournal& measurements = platform::service<MeasurementJournal>();
+    await(measurements.add({.values = {{BodyMetric::weight, 77.5}, {BodyMetric::height, 180}},
+                            .date = platform::now().localDate().addDays(-2)}));
+    // A later measurement of another day does not count.
+    await(measurements.add({.values = {{BodyMetric::weight, 90}, {BodyMetric::height, 180}},
+                            .date = platform::now().localDate().addDays(1)}));
     const WorkoutExercise pullups = WorkoutExercise(
         {.name = "Подтягивания", .kind = LoadKind::bodyweight, .sets = {plannedSet(0, 8)}});
     launch(pairedWorkout({pullups.copyWith({.partnerSets = QList{plannedSet(0, 6)}})}));
