@@ -11,6 +11,7 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
+#include "engine/ui/window_width.h"
 #include "library/article_player.h"
 #include "library/word_article.h"
 #include "news/news_connections.h"
@@ -478,10 +479,16 @@ QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
             column->add(verticalGap(8));
         }
     }
-    const bool compact = news && window() && compactNewsTitle(window()->width());
-    auto* heading = new Text(title, compact ? textTheme().titleLarge : textTheme().headlineMedium);
+    auto* heading = new Text(title, textTheme().headlineMedium);
     heading->markAsHeading();
     heading->setObjectName("materialTitle");
+    if (news) {
+        // A narrow window takes the smaller title, and gives it back when widened.
+        watchWindowWidth(heading, [heading](int width) {
+            heading->setTextStyle(compactNewsTitle(width) ? textTheme().titleLarge
+                                                          : textTheme().headlineMedium);
+        });
+    }
     column->add(heading);
     if (news) {
         const QString summary = distinctNewsSummary(textOf(m_material, "summary"), title, body);

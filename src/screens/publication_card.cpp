@@ -7,6 +7,7 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
+#include "engine/ui/window_width.h"
 #include "news/news_controls.h"
 #include "news/news_reading_model.h"
 #include "news/news_visibility.h"
@@ -14,8 +15,6 @@
 #include "widgets/content_cover.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <climits>
 
@@ -115,11 +114,6 @@ private:
     bool m_lead;
 };
 
-int screenWidth() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry().width() : 1280;
-}
-
 } // namespace
 
 PublicationCard::PublicationCard(Options options) : m_options(std::move(options)) {
@@ -156,11 +150,17 @@ PublicationCard::PublicationCard(Options options) : m_options(std::move(options)
         header = row;
     }
 
-    auto* title =
-        new Text(jsonText(jsonMember(item, "title")).value_or(QString()),
-                 lead && !compactNewsTitle(screenWidth()) ? text.headlineSmall : text.titleLarge);
+    auto* title = new Text(jsonText(jsonMember(item, "title")).value_or(QString()),
+                           lead ? text.headlineSmall : text.titleLarge);
     title->setObjectName("publicationTitle");
     title->markAsHeading();
+    if (lead) {
+        // By the window's width, which the user may change while the list is shown.
+        watchWindowWidth(title, [title](int width) {
+            title->setTextStyle(compactNewsTitle(width) ? textTheme().titleLarge
+                                                        : textTheme().headlineSmall);
+        });
+    }
 
     auto* summary = new Text(jsonText(jsonMember(item, "summary")).value_or(QString()),
                              lead ? text.bodyLarge : text.bodyMedium, {.maxLines = 3});
