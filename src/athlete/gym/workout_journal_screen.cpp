@@ -16,6 +16,7 @@
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
+#include "engine/ui/window_width.h"
 #include "platform/clock.h"
 #include "scopes/privacy.h"
 #include "training/workout_format.h"
@@ -184,15 +185,29 @@ WorkoutJournalScreen::WorkoutJournalScreen(WorkoutJournal& journal,
             navigator->maybePop();
     });
     back->setObjectName("toolBack");
-    const bool wide = true;
-    auto* bar =
-        new SensitiveAppBar({.leading = back, .title = wide ? "Дневник тренировок" : "Дневник"});
+    auto* bar = new SensitiveAppBar({.leading = back, .title = "Дневник тренировок"});
     bar->setAccessibleName("Дневник тренировок");
+    watchWindowWidth(bar, [bar](int width) {
+        bar->setTitle(width >= 230 * textScaler().factor() ? "Дневник тренировок" : "Дневник");
+    });
     add(bar);
     m_body = new Column({}, {.spacing = 8, .padding = insets(16, 12)});
     add(expanded(new PageLayout(m_body, 840, Qt::AlignHCenter)));
     rebuild();
     spawn(refresh());
+    // The start buttons and the progress buttons take another form at 610 and 324 px.
+    watchWidth(this, [this, shown = std::optional<int>()](int) mutable {
+        const int kind = widthKind();
+        if (std::exchange(shown, kind).value_or(kind) != kind && m_header) {
+            m_header->clear();
+            m_header->add(header());
+        }
+    });
+}
+
+int WorkoutJournalScreen::widthKind() const {
+    const qreal factor = textScaler().factor();
+    return (width() < int(610 * factor)) + (width() < int(324 * factor));
 }
 
 Task<> WorkoutJournalScreen::refresh() {
@@ -248,6 +263,7 @@ Instant WorkoutJournalScreen::referenceTime() const {
 
 void WorkoutJournalScreen::rebuild() {
     m_body->clear();
+    m_header = nullptr;
     if (m_loading) {
         m_body->add(new CircularProgressIndicator);
         return;
@@ -259,7 +275,8 @@ void WorkoutJournalScreen::rebuild() {
         m_body->add(error);
         return;
     }
-    m_body->add(header());
+    m_header = new Column({header()});
+    m_body->add(m_header);
     const int shown = std::min<int>(firstEntries, int(m_history.size()));
     for (int i = 0; i < shown; ++i)
         m_body->add(entry(m_history[i]));
@@ -310,13 +327,16 @@ QWidget* WorkoutJournalScreen::header() {
     card->add(status);
 
     auto* buttons = new Wrap({}, {.spacing = 8, .runSpacing = 8});
-    auto* start = new FilledButton(m_draft ? "Продолжить тренировку" : "Начать тренировку", [this] {
-        spawn(action([this]() -> Task<> {
-            WorkoutSession opened =
-                m_draft ? *m_draft : WorkoutSession::start({.now = workoutStartOn(m_chosenDay)});
-            co_await edit(std::move(opened));
-        }));
-    });
+    auto* start = new FilledButton(m_draft ? AnyIcon(Icons::playArrow) : AnyIcon(),
+                                   m_draft ? "Продолжить тренировку" : "Начать тренировку", [this] {
+                                       spawn(action([this]() -> Task<> {
+                                           WorkoutSession opened =
+                                               m_draft ? *m_draft
+                                                       : WorkoutSession::start(
+                                                           {.now = workoutStartOn(m_chosenDay)});
+                                           co_await edit(std::move(opened));
+                                       }));
+                                   });
     start->setObjectName("startWorkout");
     start->setEnabled(idle);
     buttons->add(place(start));
@@ -388,16 +408,34 @@ QWidget* WorkoutJournalScreen::progress() {
     column->add(new Text("Прогресс", textTheme().titleMedium));
     const bool idle = !m_busy;
     const bool stacked = width() > 0 && width() < int(324 * textScaler().factor());
-    Flex* row =
-        stacked ? static_cast<Flex*>(new Column({}, {.spacing = 8})) : new Row({}, {.spacing = 8});
+    // Stacked, each is a row ending in a chevron; side by side they share the width and the
+    // height, the glyph above the label.
+    Flex* row = stacked ? static_cast<Flex*>(new Column({}, {.spacing = 8}))
+                        : new Row({}, {.spacing = 8, .align = Align::stretch});
     row->setObjectName("progressActions");
     const auto tool = [&](Glyph glyph, const QString& label, const QString& tip,
                           const QString& name, Action onPressed) {
-        auto* button = new OutlinedButton(
-            new IllustratedIcon(glyph, 24,
-                                idle ? colorScheme().primary : colorScheme().onSurfaceVariant),
-            label, std::move(onPressed));
+        const ColorScheme& colors = colorScheme();
+        auto* icon =
+            new IllustratedIcon(glyph, 24, idle ? colors.primary : colors.onSurfaceVariant);
+        auto* text = new Text(
+            label,
+            textTheme().labelLarge.withColor(idle ? colors.onSurface : colors.disabledContent()),
+            {.alignment = stacked ? Qt::AlignLeft : Qt::AlignHCenter});
+        QWidget* content = nullptr;
+        if (stacked)
+            content = new Row({icon, expanded(text), new Icon(Icons::chevronRight, 20)},
+                              {.spacing = 12, .padding = insets(16, 12)});
+        else
+            content =
+                new Column({centered(icon), text},
+                           {.spacing = 6, .justify = Align::center, .padding = insets(8, 12)});
+        auto* button = new Tappable(std::move(onPressed), content);
+        button->setSurface(
+            {.radius = 12, .border = {idle ? colors.outline : colors.outlineVariant}});
+        button->setInk(Ink::of(colors.primary));
         button->setObjectName(name);
+        button->setAccessibleName(label);
         if (!tip.isEmpty())
             button->setToolTip(tip);
         button->setEnabled(idle);

@@ -34,6 +34,8 @@ private:
 
     void rebuild();
     QWidget* header();
+    /// Which of the width rules of the header hold, so that a resize that crosses one is seen.
+    int widthKind() const;
     QWidget* progress();
     QWidget* historyHeader();
     QWidget* entry(const WorkoutSession& workout);
@@ -64,6 +66,8 @@ private:
     int m_loads = 0;
 
     engine::Column* m_body;
+    /// The block above the history, made again when the width changes what it shows.
+    engine::Column* m_header = nullptr;
 };
 
 } // namespace veltram
