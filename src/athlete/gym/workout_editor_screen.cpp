@@ -20,6 +20,7 @@
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
+#include "engine/ui/window_width.h"
 #include "platform/clock.h"
 #include "scopes/privacy.h"
 #include "training/workout_format.h"
@@ -160,6 +161,14 @@ WorkoutEditorScreen::WorkoutEditorScreen(TypedRoute<WorkoutSession> route,
     if (m_focus)
         showFocus();
     rebuild();
+    // The title and the compact cards follow the page's width as it changes.
+    watchWidth(this, [this, compact = std::optional<bool>()](int width) mutable {
+        if (m_title)
+            m_title->setText(titleText());
+        const bool now = width < 250 * textScaler().factor();
+        if (std::exchange(compact, now).value_or(now) != now)
+            rebuild();
+    });
 }
 
 WorkoutEditorScreen::~WorkoutEditorScreen() {
@@ -1167,6 +1176,8 @@ void WorkoutEditorScreen::updateActions() {
             m_undoAction->setObjectName("workoutUndo");
             actions.push_back(m_undoAction);
         }
+        if (Navigator::of(parentWidget()) == Navigator::rootOf(this))
+            actions.push_back(new PrivacyButton);
         if (m_recording) {
             m_toolsAction =
                 new IconButton(new IllustratedIcon(Glyph::dumbbell, 24), "Открыть инструменты зала",
@@ -1174,8 +1185,6 @@ void WorkoutEditorScreen::updateActions() {
             m_toolsAction->setObjectName("workoutTools");
             actions.push_back(m_toolsAction);
         }
-        if (Navigator::of(parentWidget()) == Navigator::rootOf(this))
-            actions.push_back(new PrivacyButton);
         m_menu = new IconButton(Icons::moreHorizontal, "Настройки тренировки",
                                 [this] { spawn(openMenu()); });
         m_menu->setObjectName("workoutMenu");
