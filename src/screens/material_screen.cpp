@@ -188,7 +188,8 @@ Task<> MaterialScreen::readLibrary(int generation) {
         co_return;
     std::shared_ptr<ReadingText> reading;
     if (m_backend->accountId()) {
-        reading = co_await guarded(this, libraryReadingText(answer, std::max(width() - 32, 320)));
+        const int textWidth = pageContentWidth(width(), ArticleReadingPlace::pageWidth);
+        reading = co_await guarded(this, libraryReadingText(answer, std::max(textWidth, 320)));
         if (!current(generation))
             co_return;
     }

@@ -360,6 +360,38 @@ TEST_F(MaterialScreenTest, ALibraryMaterialIsReadInTheArticleReaderUnderItsHeadi
     ASSERT_TRUE(reader(screen));
 }
 
+TEST_F(MaterialScreenTest, TheLibraryReaderIsAPageOfReadingWidthAtTheLeftOfTheBand) {
+    ASSERT_NO_FATAL_FAILURE(signIn("anna"));
+    QString body;
+    for (int i = 0; i < 12; ++i)
+        body +=
+            "Сон нужен мышцам: во сне восстанавливаются запасы гликогена и идёт синтез белка.\n\n";
+    service.answer(
+        "/v1/material/m-1",
+        {{"id", "m-1"}, {"title", "Сон и восстановление"}, {"body", body.toStdString()}});
+    MaterialScreen* screen = openMaterial({.id = "m-1", .library = true});
+    ASSERT_TRUE(reader(screen));
+    const struct {
+        int width;
+        QRect title;
+    } cases[] = {
+        // The band of the other pages is 1000 wide and centred; the page stands at its left.
+        {1280, {140, 0, 760, 0}},
+        {700, {24, 0, 652, 0}},
+        {360, {16, 0, 328, 0}},
+    };
+    for (const auto& [width, expected] : cases) {
+        resize(width);
+        saveScreenshot("material_library_" + QString::number(width), *window);
+        const QRect title = rectIn(*window, visible("materialTitle"));
+        EXPECT_EQ(title.left(), expected.left()) << width;
+        EXPECT_EQ(title.width(), expected.width()) << width;
+        QWidget* note = visible("articleNote");
+        ASSERT_TRUE(note);
+        EXPECT_EQ(rectIn(*window, note).left(), expected.left()) << width << ": one left edge";
+    }
+}
+
 TEST_F(MaterialScreenTest, ReadingAloudStopsWhenAnotherPageOrALinkOpens) {
     platform::ScopedService<platform::SpeechVoice, HeldVoice> voice;
     ScopedFakeUrlOpener opener;
