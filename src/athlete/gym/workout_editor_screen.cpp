@@ -156,6 +156,8 @@ WorkoutEditorScreen::WorkoutEditorScreen(TypedRoute<WorkoutSession> route,
     m_bottom->setObjectName("workoutBottomBar");
     m_bottomFrame = new BoundedWidth(m_bottom, 740);
     add(m_bottomFrame);
+    if (auto* messenger = SnackBarMessenger::of(this))
+        messenger->keepAbove(m_bottomFrame);
     buildBottomBar();
     route->addPopGuard(this, [this] { return handleBack(); });
     if (m_focus)

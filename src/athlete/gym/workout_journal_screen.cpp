@@ -615,11 +615,18 @@ Task<> WorkoutJournalScreen::deleteEntry(WorkoutSession workout) {
     WorkoutJournal* journal = &m_journal;
     const JournalUndo undo = m_undo;
     const QString message = workout.finishedAt() ? "Тренировка удалена" : "Черновик удалён";
-    spawn(m_undo.offer(self, message, [self, journal, workout, undo]() -> Task<> {
-        co_await journal->restoreEntry(workout);
-        if (self && undo.current())
-            co_await self->refresh();
-    }));
+    const QString row = "entry_" + workout.id();
+    spawn(m_undo.offer(
+        self, message,
+        [self, journal, workout, undo]() -> Task<> {
+            co_await journal->restoreEntry(workout);
+            if (self && undo.current())
+                co_await self->refresh();
+        },
+        {},
+        [self, row]() -> const QWidget* {
+            return self ? self->findChild<QWidget*>(row) : nullptr;
+        }));
 }
 
 Task<> WorkoutJournalScreen::details(WorkoutSession workout) {

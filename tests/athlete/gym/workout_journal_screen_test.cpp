@@ -121,6 +121,30 @@ TEST_F(WorkoutJournalScreenTest, DeletingAWorkoutCanBeUndoneAndRepeatingOpensThe
     EXPECT_NE(draft->id(), newest.id());
 }
 
+TEST_F(WorkoutJournalScreenTest, TheRestoredEntryIsNotHiddenByItsMessage) {
+    const Instant now = platform::now();
+    finished("Грудь", now - 24h, {exercise("Жим", {doneSet(60, 8)})});
+    const WorkoutSession oldest =
+        finished("Ноги", now - 72h, {exercise("Присед", {doneSet(90, 5)})});
+    openJournal();
+    const QString key = "entry_" + oldest.id();
+    ASSERT_TRUE(visible(key));
+    // The oldest entry is the last one: the window ends just under it.
+    resize(1000, rectIn(*window, visible(key)).bottom() + 12);
+    QWidget* remove = visible(key)->findChild<QWidget*>("deleteEntry");
+    ASSERT_TRUE(remove);
+    click(remove);
+    settle();
+    click(visible("dialogConfirm"));
+    waitIdle();
+    click(findText(*window, "Вернуть"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return snackBar() == "Запись восстановлена"; }));
+    settle();
+    saveScreenshot("workout_journal_restored", *window);
+    ASSERT_TRUE(visible(key));
+    EXPECT_FALSE(rectIn(*window, visible("snackBar")).intersects(rectIn(*window, visible(key))));
+}
+
 TEST_F(WorkoutJournalScreenTest, TheDetailShowsTotalsRecordsAndComparison) {
     const Instant now = platform::now();
     finished("Грудь", now - 72h, {exercise("Жим штанги лёжа", {doneSet(60, 8)})});
