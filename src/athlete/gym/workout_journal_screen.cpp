@@ -173,6 +173,45 @@ QWidget* reviewPage(const WorkoutReview& review) {
     return column;
 }
 
+/// The progress buttons side by side with equal widths and heights, or one under another where
+/// the width they are given is below 324 px times the text scale.
+class ProgressActions : public Box {
+public:
+    ProgressActions(QWidget* sideBySide, QWidget* stacked)
+        : m_sideBySide(sideBySide), m_stacked(stacked) {
+        stacked->hide();
+        adopt(sideBySide);
+        adopt(stacked);
+    }
+
+protected:
+    int naturalWidth() const override { return naturalWidthOf(m_sideBySide); }
+
+    int arrange(const LayoutPass& pass) const override {
+        const bool stack = pass.width() < 324 * textScaler().factor();
+        QWidget* shown = stack ? m_stacked : m_sideBySide;
+        if (pass.isPlacing() && shown->isHidden()) {
+            // Not while the layout runs: the switch lays it out once more.
+            QMetaObject::invokeMethod(
+                const_cast<ProgressActions*>(this),
+                [self = QPointer(const_cast<ProgressActions*>(this)), stack] {
+                    if (!self)
+                        return;
+                    self->m_stacked->setVisible(stack);
+                    self->m_sideBySide->setVisible(!stack);
+                },
+                Qt::QueuedConnection);
+        }
+        const int height = heightOf(shown, pass.width());
+        pass.place(shown, {0, 0, pass.width(), height});
+        return height;
+    }
+
+private:
+    QWidget* m_sideBySide;
+    QWidget* m_stacked;
+};
+
 } // namespace
 
 WorkoutJournalScreen::WorkoutJournalScreen(WorkoutJournal& journal,
@@ -195,7 +234,7 @@ WorkoutJournalScreen::WorkoutJournalScreen(WorkoutJournal& journal,
     add(expanded(new PageLayout(m_body, 840, Qt::AlignHCenter)));
     rebuild();
     spawn(refresh());
-    // The start buttons and the progress buttons take another form at 610 and 324 px.
+    // The start buttons take the card's width below 610 px.
     watchWidth(this, [this, shown = std::optional<int>()](int) mutable {
         const int kind = widthKind();
         if (std::exchange(shown, kind).value_or(kind) != kind && m_header) {
@@ -206,8 +245,7 @@ WorkoutJournalScreen::WorkoutJournalScreen(WorkoutJournal& journal,
 }
 
 int WorkoutJournalScreen::widthKind() const {
-    const qreal factor = textScaler().factor();
-    return (width() < int(610 * factor)) + (width() < int(324 * factor));
+    return width() < int(610 * textScaler().factor());
 }
 
 Task<> WorkoutJournalScreen::refresh() {
@@ -301,11 +339,6 @@ void WorkoutJournalScreen::rebuild() {
 QWidget* WorkoutJournalScreen::header() {
     auto* column = new Column({}, {.spacing = 12});
     const bool narrow = width() > 0 && width() < int(610 * textScaler().factor());
-    const auto place = [narrow](QWidget* button) -> QWidget* {
-        if (narrow)
-            button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
-        return button;
-    };
     const bool idle = !m_busy;
 
     auto* card = new Column({}, {.spacing = 10});
@@ -326,7 +359,9 @@ QWidget* WorkoutJournalScreen::header() {
     status->setObjectName("journalCardStatus");
     card->add(status);
 
-    auto* buttons = new Wrap({}, {.spacing = 8, .runSpacing = 8});
+    // In a narrow window each button is as wide as the card.
+    Flex* buttons = narrow ? static_cast<Flex*>(new Column({}, {.spacing = 8}))
+                           : new Wrap({}, {.spacing = 8, .runSpacing = 8});
     auto* start = new FilledButton(m_draft ? AnyIcon(Icons::playArrow) : AnyIcon(),
                                    m_draft ? "Продолжить тренировку" : "Начать тренировку", [this] {
                                        spawn(action([this]() -> Task<> {
@@ -339,7 +374,7 @@ QWidget* WorkoutJournalScreen::header() {
                                    });
     start->setObjectName("startWorkout");
     start->setEnabled(idle);
-    buttons->add(place(start));
+    buttons->add(start);
     if (!m_draft) {
         auto* programs = new OutlinedButton("Из программы", [this] {
             spawn(action([this]() -> Task<> {
@@ -360,7 +395,7 @@ QWidget* WorkoutJournalScreen::header() {
         });
         programs->setObjectName("fromProgram");
         programs->setEnabled(idle);
-        buttons->add(place(programs));
+        buttons->add(programs);
     } else {
         const WorkoutSession draft = *m_draft;
         auto* share = new OutlinedButton(Icons::share, "Поделиться черновиком", [this, draft] {
@@ -369,14 +404,14 @@ QWidget* WorkoutJournalScreen::header() {
         });
         share->setObjectName("shareDraft");
         share->setEnabled(idle);
-        buttons->add(place(share));
+        buttons->add(share);
         auto* remove = new TextButton("Удалить черновик", [this, draft] {
             spawn(action([this, draft] { return discard(draft); }));
         });
         remove->setObjectName("discardDraft");
         remove->setColors(colorScheme().error);
         remove->setEnabled(idle);
-        buttons->add(place(remove));
+        buttons->add(remove);
     }
     card->add(buttons);
     if (!m_draft && !m_history.isEmpty() && !m_message) {
@@ -407,39 +442,41 @@ QWidget* WorkoutJournalScreen::progress() {
     auto* column = new Column({}, {.spacing = 8});
     column->add(new Text("Прогресс", textTheme().titleMedium));
     const bool idle = !m_busy;
-    const bool stacked = width() > 0 && width() < int(324 * textScaler().factor());
-    // Stacked, each is a row ending in a chevron; side by side they share the width and the
-    // height, the glyph above the label.
-    Flex* row = stacked ? static_cast<Flex*>(new Column({}, {.spacing = 8}))
-                        : new Row({}, {.spacing = 8, .align = Align::stretch});
-    row->setObjectName("progressActions");
+    auto* sideBySide = new Row({}, {.spacing = 8, .align = Align::stretch});
+    auto* stacked = new Column({}, {.spacing = 8});
+    // Both forms are made; the width the actions are given picks the one that shows.
     const auto tool = [&](Glyph glyph, const QString& label, const QString& tip,
-                          const QString& name, Action onPressed) {
-        const ColorScheme& colors = colorScheme();
-        auto* icon =
-            new IllustratedIcon(glyph, 24, idle ? colors.primary : colors.onSurfaceVariant);
-        auto* text = new Text(
-            label,
-            textTheme().labelLarge.withColor(idle ? colors.onSurface : colors.disabledContent()),
-            {.alignment = stacked ? Qt::AlignLeft : Qt::AlignHCenter});
-        QWidget* content = nullptr;
-        if (stacked)
-            content = new Row({icon, expanded(text), new Icon(Icons::chevronRight, 20)},
-                              {.spacing = 12, .padding = insets(16, 12)});
-        else
-            content =
-                new Column({centered(icon), text},
-                           {.spacing = 6, .justify = Align::center, .padding = insets(8, 12)});
-        auto* button = new Tappable(std::move(onPressed), content);
-        button->setSurface(
-            {.radius = 12, .border = {idle ? colors.outline : colors.outlineVariant}});
-        button->setInk(Ink::of(colors.primary));
-        button->setObjectName(name);
-        button->setAccessibleName(label);
-        if (!tip.isEmpty())
-            button->setToolTip(tip);
-        button->setEnabled(idle);
-        row->add(stacked ? static_cast<QWidget*>(button) : expanded(button));
+                          const QString& name, const Action& onPressed) {
+        for (const bool inColumn : {false, true}) {
+            const ColorScheme& colors = colorScheme();
+            auto* icon =
+                new IllustratedIcon(glyph, 24, idle ? colors.primary : colors.onSurfaceVariant);
+            auto* text = new Text(label,
+                                  textTheme().labelLarge.withColor(idle ? colors.onSurface
+                                                                        : colors.disabledContent()),
+                                  {.alignment = inColumn ? Qt::AlignLeft : Qt::AlignHCenter});
+            QWidget* content = nullptr;
+            if (inColumn)
+                content = new Row({icon, expanded(text), new Icon(Icons::chevronRight, 20)},
+                                  {.spacing = 12, .padding = insets(16, 12)});
+            else
+                content =
+                    new Column({centered(icon), text},
+                               {.spacing = 6, .justify = Align::center, .padding = insets(8, 12)});
+            auto* button = new Tappable(onPressed, content);
+            button->setSurface(
+                {.radius = 12, .border = {idle ? colors.outline : colors.outlineVariant}});
+            button->setInk(Ink::of(colors.primary));
+            button->setObjectName(name);
+            button->setAccessibleName(label);
+            if (!tip.isEmpty())
+                button->setToolTip(tip);
+            button->setEnabled(idle);
+            if (inColumn)
+                stacked->add(button);
+            else
+                sideBySide->add(expanded(button));
+        }
     };
     tool(Glyph::body, "Карта мышц", "Нагрузка по группам мышц", "muscleMap", [this] {
         spawn(action([this]() -> Task<> {
@@ -468,7 +505,9 @@ QWidget* WorkoutJournalScreen::progress() {
         spawn(showPersonalDataShare(
             this, texts, partial() ? "Неделя тренировок · данные неполные" : "Неделя тренировок"));
     });
-    column->add(row);
+    auto* actions = new ProgressActions(sideBySide, stacked);
+    actions->setObjectName("progressActions");
+    column->add(actions);
     if (m_review && !m_review->reviews().isEmpty()) {
         auto* tile = new ListTile(
             {.leading = new IllustratedIcon(Glyph::chart, 24, colorScheme().primary),

@@ -87,6 +87,39 @@ TEST_F(WorkoutJournalScreenTest, AnEmptyJournalOffersTheStartAndTheWayToBegin) {
     EXPECT_FALSE(visible("repeatNewest"));
 }
 
+TEST_F(WorkoutJournalScreenTest, TheButtonsTakeTheirFormFromTheWidthAsItChanges) {
+    openJournal();
+    const auto place = [this](const char* key) { return rectIn(*window, visible(key)); };
+    const struct {
+        int width;
+        bool stacked;
+        bool startFills;
+    } cases[] = {
+        {1000, false, false},
+        {600, false, true},
+        {340, true, true},
+        {1000, false, false},
+    };
+    for (const auto& [width, stacked, startFills] : cases) {
+        resize(width, 800);
+        saveScreenshot("workout_journal_" + QString::number(width), *window);
+        const QRect muscles = place("muscleMap");
+        const QRect charts = place("charts");
+        if (stacked) {
+            EXPECT_GT(charts.top(), muscles.bottom()) << width << ": one under another";
+            EXPECT_EQ(charts.left(), muscles.left()) << width;
+        } else {
+            EXPECT_EQ(charts.top(), muscles.top()) << width << ": side by side";
+            EXPECT_EQ(charts.height(), muscles.height()) << width;
+            EXPECT_NEAR(charts.width(), muscles.width(), 1) << width;
+        }
+        const int card = place("journalCardStatus").width();
+        EXPECT_EQ(place("startWorkout").width() == card && place("fromProgram").width() == card,
+                  startFills)
+            << width << ": the card's width below 610 px";
+    }
+}
+
 TEST_F(WorkoutJournalScreenTest, DeletingAWorkoutCanBeUndoneAndRepeatingOpensTheEditor) {
     const Instant now = platform::now();
     finished("Ноги", now - 72h, {exercise("Присед", {doneSet(90, 5)})});
