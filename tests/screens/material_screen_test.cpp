@@ -142,6 +142,24 @@ TEST_F(MaterialScreenTest, APublicationFromALinkIsReadSavedAndShownInFull) {
     saveScreenshot("material_publication", *window);
 }
 
+TEST_F(MaterialScreenTest, ANewsTitleFollowsTheWindowAcrossItsCompactWidth) {
+    service.answer(materialPath(1), article(1));
+    service.answer("/v1/news-feedback", {{"items", Json::array()}});
+    MaterialScreen* screen = openMaterial({.id = publicationId(1), .feedItems = {publication(1)}});
+    ASSERT_TRUE(shown(screen));
+    settle();
+    const auto titleSize = [this] {
+        return qobject_cast<engine::Text*>(visible("materialTitle"))->textStyle().size;
+    };
+    const qreal large = engine::textTheme().headlineMedium.size;
+    const qreal compact = engine::textTheme().titleLarge.size;
+    for (const auto& [width, size] :
+         {std::pair(1280, large), {359, compact}, {360, large}, {340, compact}, {700, large}}) {
+        resize(width);
+        EXPECT_EQ(titleSize(), size) << width;
+    }
+}
+
 TEST_F(MaterialScreenTest, AnIdThatIsNoPublicationIdNeverReachesThePath) {
     for (const QString id : {"x/../shops", "a?b", "../../me"}) {
         service.calls.clear();
