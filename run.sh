@@ -19,7 +19,8 @@ fi
 
 build veltram_demo_service
 log=$(mktemp)
-"$build_dir/bin/veltram_demo_service" >"$log" 2>&1 &
+# Its accounts and sessions stay beside the demonstration's data, so a restart keeps the sign-in.
+"$build_dir/bin/veltram_demo_service" --state "$build_dir/home/service" >"$log" 2>&1 &
 service=$!
 trap 'kill "$service" 2>/dev/null || true; wait "$service" 2>/dev/null || true; rm -f "$log"' EXIT
 # It says so once it listens; from then on connections are answered.

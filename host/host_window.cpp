@@ -27,6 +27,8 @@ bool HostWindow::StartView() {
     InstallSpeechChannel(engine.messenger());
     SetContent(m_controller->view());
     InstallVideoChannel(engine.messenger());
+    if (SystemTextFactor())
+        m_textScale = std::make_unique<TextScaleChannel>(engine.messenger(), SystemTextFactor);
     engine.setStartFailureCallback([this] {
         m_startFailed = true;
         GetHandle()->close();
@@ -37,6 +39,7 @@ bool HostWindow::StartView() {
 }
 
 void HostWindow::StopView() {
+    m_textScale.reset();
     // reset() clears the pointer first, so events of the teardown are no longer offered to it.
     m_controller.reset();
     // The system window goes too, in whatever state it is; a new one starts with its frame.

@@ -2,6 +2,7 @@
 
 #include "engine/channels/method_channel.h"
 #include "engine/embedding/view_controller.h"
+#include "host/text_scale_channel.h"
 #include "host/win32_window.h"
 #include "host/window_frame.h"
 
@@ -42,6 +43,8 @@ private:
     std::unique_ptr<WindowFrame> m_frame;
     engine::EngineProject m_project;
     std::unique_ptr<engine::ViewController> m_controller;
+    /// Where the system has a text size of its own to tell.
+    std::unique_ptr<TextScaleChannel> m_textScale;
     bool m_startFailed = false;
 };
 

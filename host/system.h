@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,16 @@ void ApplyWindowTheme(std::uintptr_t window);
 
 /// The frame of a native window, for full screen.
 std::unique_ptr<WindowFrame> MakeWindowFrame(std::uintptr_t window);
+
+/// The text size that the user chose for the whole system, as the factor by which it enlarges
+/// text: on Windows "Make text bigger", 100 to 225 %, and 1 where it was never set or is not
+/// such a size. None where the program leaves it to the application, which on Linux reads
+/// GNOME's setting itself.
+std::optional<double> SystemTextFactor();
+
+/// Whether a native message tells the program's windows that a setting of the system changed,
+/// after which `SystemTextFactor` may give another answer.
+bool AnnouncesSettingChange(const void* nativeMessage);
 
 /// The first installed voice that speaks Russian; null when there is none or it cannot be
 /// opened.

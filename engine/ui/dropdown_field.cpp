@@ -1,7 +1,6 @@
 #include "engine/ui/dropdown_field.h"
 
 #include "engine/ui/accessibility.h"
-#include "engine/ui/card.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/menu_route.h"
 #include "engine/ui/scroll_view.h"
@@ -12,11 +11,12 @@ namespace {
 
 constexpr int menuMaxHeight = 340;
 
-/// The open list. It closes its route with the index of the entry that was chosen.
-class Menu : public Card {
+/// The open list, on the surface that every menu gets. It closes its route with the index of the
+/// entry that was chosen.
+class Menu : public Column {
 public:
-    Menu(const QStringList& entries, std::optional<int> current, const TypedRoute<int>& route)
-        : Card(nullptr, {}, menuSurface()) {
+    Menu(const QStringList& entries, std::optional<int> current, const TypedRoute<int>& route) {
+        setObjectName(menuKey);
         auto* list = new Column({}, {.padding = insets(0, 6)});
         for (int index = 0; index < entries.size(); ++index) {
             auto* tile = new ListTile({.title = entries[index],
@@ -40,13 +40,9 @@ public:
         m_view->ensureWidgetVisible(m_initial);
     }
 
-private:
-    static Surface menuSurface() {
-        return {.color = colorScheme().surfaceContainer,
-                .radius = Theme::current().textField.radius,
-                .border = {colorScheme().outlineVariant}};
-    }
+    static constexpr char menuKey[] = "dropdownMenu";
 
+private:
     ScrollView* m_view;
     QWidget* m_initial = nullptr;
 };
@@ -86,7 +82,8 @@ void DropdownField::openMenu() {
     setFocus();
     const auto route = showMenu<int>(
         frame(), [this](TypedRoute<int> route) { return new Menu(m_entries, m_index, route); });
-    route->findChild<Menu*>()->revealCurrent();
+    // Found by its key: without a meta-object of its own it would be taken for any column.
+    static_cast<Menu*>(route->findChild<QWidget*>(Menu::menuKey))->revealCurrent();
     spawn(awaitChoice(route, this, [this](int index) { chosen(index); }));
 }
 

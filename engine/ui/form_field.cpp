@@ -59,6 +59,15 @@ public:
         moveLabel();
     }
 
+    void setLabel(const QString& label) {
+        if (label == m_label.text())
+            return;
+        m_label = Paragraph(label, labelStyle(), {.maxLines = 1});
+        m_floatingLabel = Paragraph(label, floatingLabelStyle(), {.maxLines = 1});
+        makeRoomForLabel();
+        update();
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
@@ -189,6 +198,10 @@ void FormField::setErrorText(const QString& error) {
 
 QWidget* FormField::frame() const {
     return m_frame;
+}
+
+void FormField::setLabel(const QString& label) {
+    m_frame->setLabel(label);
 }
 
 void FormField::setFilled(bool filled) {

@@ -26,6 +26,9 @@ public:
     /// Runs the field's validator and shows its answer; true when the field is valid.
     bool validate();
 
+    /// Changes the label that the frame shows; the accessible name stays as it was given.
+    void setLabel(const QString& label);
+
     /// Empty when there is none.
     const QString& errorText() const { return m_error; }
     void setErrorText(const QString& error);

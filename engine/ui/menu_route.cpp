@@ -1,9 +1,32 @@
 #include "engine/ui/menu_route.h"
 
+#include "engine/ui/card.h"
+
 namespace veltram::engine {
+namespace {
+
+constexpr int anchorGap = 4;
+/// Kept clear at the window's edges.
+constexpr int margin = 8;
+/// A menu of short entries still reads as one.
+constexpr int minMenuWidth = 200;
+
+/// Every menu stands on the same surface, whatever its builder gives.
+WidgetBuilder onSurface(WidgetBuilder builder) {
+    return [builder = std::move(builder)](QWidget* parent) -> QWidget* {
+        const ColorScheme& colors = colorScheme();
+        auto* surface = new Card(
+            builder(parent), {},
+            {.color = colors.surfaceContainer, .radius = 8, .border = {colors.outlineVariant}});
+        surface->setObjectName("menu");
+        return surface;
+    };
+}
+
+} // namespace
 
 MenuRoute::MenuRoute(const QWidget* anchor, WidgetBuilder builder)
-    : PopupRoute(std::move(builder), Qt::transparent, true), m_anchor(anchor) {
+    : PopupRoute(onSurface(std::move(builder)), Qt::transparent, true), m_anchor(anchor) {
     connect(
         anchor, &QObject::destroyed, this, [this] { close(); }, Qt::QueuedConnection);
 }
@@ -11,20 +34,22 @@ MenuRoute::MenuRoute(const QWidget* anchor, WidgetBuilder builder)
 QRect MenuRoute::placePanel() const {
     if (!m_anchor)
         return panel().geometry();
-    constexpr int gap = 4;
-    constexpr int margin = 8;
     const QRect anchor(m_anchor->mapTo(parentWidget(), QPoint()), m_anchor->size());
-    const int menuWidth = std::min(std::max(anchor.width(), panel().minimumWidth()), width());
-    const int left = std::clamp(anchor.left(), 0, width() - menuWidth);
-    const int wanted = panelHeight(menuWidth);
+    // As wide as its widest entry on one line, and never narrower than its anchor: a menu given
+    // only what a small button leaves would break its entries letter by letter.
+    const int wanted =
+        std::max({anchor.width(), naturalWidthOf(&panel()), panel().minimumWidth(), minMenuWidth});
+    const int menuWidth = std::min(wanted, std::max(0, width() - 2 * margin));
+    const int left = std::clamp(anchor.left(), 0, std::max(0, width() - margin - menuWidth));
+    const int wantedHeight = panelHeight(menuWidth);
 
-    const int top = anchor.top() + anchor.height() + gap;
+    const int top = anchor.top() + anchor.height() + anchorGap;
     const int roomBelow = height() - margin - top;
-    const int roomAbove = anchor.top() - gap - margin;
-    if (wanted <= roomBelow || roomBelow >= roomAbove)
-        return {left, top, menuWidth, std::min(wanted, roomBelow)};
-    const int menuHeight = std::min(wanted, roomAbove);
-    return {left, anchor.top() - gap - menuHeight, menuWidth, menuHeight};
+    const int roomAbove = anchor.top() - anchorGap - margin;
+    if (wantedHeight <= roomBelow || roomBelow >= roomAbove)
+        return {left, top, menuWidth, std::min(wantedHeight, roomBelow)};
+    const int menuHeight = std::min(wantedHeight, roomAbove);
+    return {left, anchor.top() - anchorGap - menuHeight, menuWidth, menuHeight};
 }
 
 Route& showMenu(const QWidget* anchor, WidgetBuilder builder) {

@@ -72,6 +72,10 @@ QSize Paragraph::pixelSize(qreal maxWidth) const {
 }
 
 void Paragraph::paint(QPainter& painter, const QRectF& rect, const QColor& ambientColor) const {
+    paintIn(painter, rect, m_style.color.isValid() ? m_style.color : ambientColor);
+}
+
+void Paragraph::paintIn(QPainter& painter, const QRectF& rect, const QColor& color) const {
     const Lines& lines = linesAt(rect.width());
     Qt::Alignment alignment = m_options.alignment;
     if (!(alignment & Qt::AlignVertical_Mask))
@@ -83,7 +87,7 @@ void Paragraph::paint(QPainter& painter, const QRectF& rect, const QColor& ambie
     const QFontMetricsF metrics(lines.layout.font());
 
     painter.save();
-    painter.setPen(m_style.color.isValid() ? m_style.color : ambientColor);
+    painter.setPen(color);
     painter.translate(rect.left(), rect.top() + std::floor(freeHeight * down));
     painter.scale(lines.zoom, lines.zoom);
     const int count = lines.layout.lineCount();

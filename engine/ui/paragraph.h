@@ -44,6 +44,8 @@ public:
 
     /// `ambientColor` serves when the style has no colour.
     void paint(QPainter& painter, const QRectF& rect, const QColor& ambientColor) const;
+    /// Paints in exactly that colour, whatever the style says.
+    void paintIn(QPainter& painter, const QRectF& rect, const QColor& color) const;
 
 private:
     /// The lines at one width, in the units of the font; `zoom` brings them to logical pixels.

@@ -8,6 +8,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 namespace veltram::engine {
 namespace {
 
@@ -58,8 +60,13 @@ void SnackBarMessenger::clearSnackBars() {
 }
 
 void SnackBarMessenger::keepAbove(QWidget* widget) {
-    m_keptClear = widget;
+    std::erase_if(m_keptClear, [](const QPointer<QWidget>& kept) { return !kept; });
+    if (std::ranges::any_of(m_keptClear,
+                            [widget](const QPointer<QWidget>& kept) { return kept == widget; }))
+        return;
+    m_keptClear.emplace_back(widget);
     widget->installEventFilter(this);
+    placeBar();
 }
 
 bool SnackBarMessenger::event(QEvent* event) {
@@ -116,11 +123,22 @@ QWidget* SnackBarMessenger::buildBar(const SnackBar& snackBar) {
 void SnackBarMessenger::placeBar() {
     if (!m_bar)
         return;
-    const bool lifted = m_keptClear && m_keptClear->isVisible();
-    const int bottom = lifted ? m_keptClear->mapTo(this, QPoint()).y() : height();
+    int bottom = height();
+    for (const QPointer<QWidget>& kept : m_keptClear) {
+        if (kept && kept->isVisible() && isAncestorOf(kept) && kept->height() > 0)
+            bottom = std::min(bottom, kept->mapTo(this, QPoint()).y());
+    }
     const int barWidth = std::min(width() - 2 * margin, maxBarWidth);
     const int barHeight = heightOf(m_bar, barWidth);
-    m_bar->setGeometry((width() - barWidth) / 2, bottom - margin - barHeight, barWidth, barHeight);
+    QRect place((width() - barWidth) / 2, bottom - margin - barHeight, barWidth, barHeight);
+    // Over what it speaks of the message would hide it: it moves up above it, where there is room.
+    const QPointer<const QWidget>& about = m_queue.front().snackBar.about;
+    if (about && about->isVisible() && isAncestorOf(about)) {
+        const QRect spoken(about->mapTo(this, QPoint()), about->size());
+        if (place.intersects(spoken) && spoken.top() - margin - barHeight >= 0)
+            place.moveBottom(spoken.top() - margin - 1);
+    }
+    m_bar->setGeometry(place);
 }
 
 void showSnackBar(const QWidget* context, const QString& message) {

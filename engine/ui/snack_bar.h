@@ -9,6 +9,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace veltram::engine {
 
@@ -20,6 +21,8 @@ struct SnackBar {
     QString actionLabel;
     std::function<void()> onAction;
     bool showCloseIcon = false;
+    /// What the message speaks of, such as the row it brought back: the bar keeps clear of it.
+    QPointer<const QWidget> about;
 };
 
 /// Shows snack bars over its child, one at a time and in the order they were asked for.
@@ -40,7 +43,8 @@ public:
     /// Ends the one on screen and all that wait.
     void clearSnackBars();
 
-    /// Snack bars float above this descendant, such as a bottom bar, whenever it is visible.
+    /// Snack bars float above these descendants, such as the bottom bars of the shell and of a
+    /// page, whenever they are visible: above the highest of them.
     void keepAbove(QWidget* widget);
 
 protected:
@@ -61,7 +65,7 @@ private:
     std::deque<Entry> m_queue;
     QWidget* m_bar = nullptr;
     QTimer m_timer;
-    QPointer<QWidget> m_keptClear;
+    std::vector<QPointer<QWidget>> m_keptClear;
 };
 
 /// Queues the message on the messenger above `context`, if there is one.

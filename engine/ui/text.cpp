@@ -6,12 +6,39 @@
 #include <QPainter>
 
 namespace veltram::engine {
+namespace {
+
+/// Marks a widget whose palette carries a text colour that `setTextColor` gave it.
+constexpr char textColorSet[] = "veltramTextColor";
+
+bool textColorSetAround(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget->property(textColorSet).toBool())
+            return true;
+        if (widget->isWindow())
+            break;
+    }
+    return false;
+}
+
+} // namespace
 
 void setTextColor(QWidget* widget, const QColor& color) {
     QPalette palette;
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Disabled, QPalette::WindowText, colorScheme().disabledContent());
     widget->setPalette(palette);
+    widget->setProperty(textColorSet, true);
+    widget->update();
+}
+
+QColor textColorIn(const QWidget* widget, const TextStyle& style) {
+    const QColor around = widget->palette().color(QPalette::WindowText);
+    if (!style.color.isValid())
+        return around;
+    if (style.themeColor && textColorSetAround(widget))
+        return around;
+    return style.color;
 }
 
 Text::Text(const QString& text, const TextStyle& style, const TextOptions& options, QWidget* parent)
@@ -60,7 +87,7 @@ int Text::heightForWidth(int width) const {
 
 void Text::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    m_paragraph.paint(painter, rect(), palette().color(QPalette::WindowText));
+    m_paragraph.paintIn(painter, rect(), textColorIn(this, textStyle()));
 }
 
 void Text::refresh() {

@@ -7,8 +7,12 @@
 
 namespace veltram::engine {
 
-/// Gives the widget and its descendants the colour that text without one of its own takes.
+/// Gives the widget and its descendants the colour that text without one of its own takes, and
+/// that replaces the theme's usual colour of a style (but not one given with `withColor`).
 void setTextColor(QWidget* widget, const QColor& color);
+
+/// The colour that text in `style` takes in `widget`, which follows the rules above.
+QColor textColorIn(const QWidget* widget, const TextStyle& style);
 
 /// Plain text, never markup: `new Text(title, textTheme().titleLarge, {.maxLines = 2})`.
 /// It wraps to the width it is given and asks for no minimum width.

@@ -14,6 +14,9 @@ struct TextStyle {
     qreal height = 0;
     /// Without a colour the text takes that of the text around it (see `setTextColor`).
     QColor color;
+    /// The colour is the theme's usual one for the style: a colour set around the text with
+    /// `setTextColor` replaces it, while one given with `withColor` stays.
+    bool themeColor = false;
     /// Every digit takes the room of the widest one, so that a counting number keeps its width.
     bool tabularFigures = false;
 
@@ -23,7 +26,17 @@ struct TextStyle {
         return with(&TextStyle::letterSpacing, value);
     }
     TextStyle withHeight(qreal value) const { return with(&TextStyle::height, value); }
-    TextStyle withColor(QColor value) const { return with(&TextStyle::color, value); }
+    TextStyle withColor(QColor value) const {
+        TextStyle copy = with(&TextStyle::color, value);
+        copy.themeColor = false;
+        return copy;
+    }
+    /// The colour of a theme's style, which gives way to one set around the text.
+    TextStyle withThemeColor(QColor value) const {
+        TextStyle copy = with(&TextStyle::color, value);
+        copy.themeColor = true;
+        return copy;
+    }
     TextStyle withTabularFigures() const { return with(&TextStyle::tabularFigures, true); }
 
     bool operator==(const TextStyle&) const = default;

@@ -13,6 +13,13 @@ ComApartment::ComApartment() = default;
 ComApartment::~ComApartment() = default;
 void EnableFrameScaling(const void*) {}
 void ApplyWindowTheme(std::uintptr_t) {}
+// The application follows GNOME's text size through GSettings, which the program does not read.
+std::optional<double> SystemTextFactor() {
+    return std::nullopt;
+}
+bool AnnouncesSettingChange(const void*) {
+    return false;
+}
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     std::vector<std::string> arguments;

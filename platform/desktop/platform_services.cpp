@@ -8,6 +8,7 @@
 #include "platform/channels/video_full_screen_channel.h"
 #include "platform/channels/web_view_channel.h"
 #include "platform/desktop/qt_clipboard.h"
+#include "platform/desktop/system_text_scale.h"
 #include "platform/service.h"
 
 namespace veltram::platform {
@@ -21,6 +22,10 @@ void installPlatformServices(engine::BinaryMessenger& messenger) {
     installService<WebPages>(std::make_shared<ChannelWebPages>(messenger));
     installService<Clipboard>(std::make_shared<QtClipboard>());
     installService<PhoneNotifications>(std::make_shared<ChannelPhoneNotifications>(messenger));
+#if defined(Q_OS_WIN)
+    // The program reads the system's text size; on Linux the application asks GNOME itself.
+    installService<SystemTextScale>(channelTextScale(messenger));
+#endif
 }
 
 } // namespace veltram::platform

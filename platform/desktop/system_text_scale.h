@@ -5,10 +5,15 @@
 #include <functional>
 #include <memory>
 
+namespace veltram::engine {
+class BinaryMessenger;
+} // namespace veltram::engine
+
 namespace veltram::platform {
 
 /// The text size that the user chose for the whole desktop, as the factor by which it enlarges
-/// text: GNOME's "text-scaling-factor" on Linux. Where the desktop offers none it is 1.
+/// text: GNOME's "text-scaling-factor" on Linux, and on Windows the system's text size that the
+/// program tells on "veltram/text_scale". Where the desktop offers none it is 1.
 class SystemTextScale {
 public:
     virtual ~SystemTextScale() = default;
@@ -19,6 +24,10 @@ public:
 
     static std::shared_ptr<SystemTextScale> createDefault();
 };
+
+/// The program's text size on "veltram/text_scale": 1 until the program has answered, then its
+/// factor, and every change it announces. A program that does not answer leaves it at 1.
+std::shared_ptr<SystemTextScale> channelTextScale(engine::BinaryMessenger& messenger);
 
 /// The factor to use for a desktop's value: the value within the range that GNOME offers, and 1
 /// for anything outside it.

@@ -53,13 +53,14 @@ TextTheme buildTextTheme(const ColorScheme& colors) {
         .titleLarge = {20, 600, -0.32, 1.25},
         .titleMedium = {16, 600, -0.12, 1.3},
         .bodyLarge = {16, 400, 0, 1.46},
-        .bodyMedium = {14, 400, 0, 1.43, argb(0xFFCFD7DE)},
-        .bodySmall = {12, 400, 0, 1.43, colors.onSurfaceVariant},
+        .bodyMedium = TextStyle{14, 400, 0, 1.43}.withThemeColor(argb(0xFFCFD7DE)),
+        .bodySmall = TextStyle{12, 400, 0, 1.43}.withThemeColor(colors.onSurfaceVariant),
     };
+    // A colour set around a text (a muted header, an accent link) replaces these.
     for (TextStyle* style :
          {&text.displayLarge, &text.displayMedium, &text.displaySmall, &text.titleSmall,
           &text.labelLarge, &text.labelMedium, &text.labelSmall})
-        style->color = colors.onSurface;
+        *style = style->withThemeColor(colors.onSurface);
     return text;
 }
 

@@ -203,8 +203,8 @@ void ConsumptionScreen::showResult() {
     values->add(value("Общий расход в мл", formatDecimal(result.totalMl) + " мл", plain));
     m_resultContent->add(values);
 
-    auto* share = new OutlinedButton(new IllustratedIcon(Glyph::send, 18), "Поделиться расчётом",
-                                     [this] { shareResult(); });
+    auto* share =
+        new OutlinedButton(Icons::share, "Поделиться расчётом", [this] { shareResult(); });
     share->setObjectName("consumptionShare");
     m_resultContent->add(new Row({share, spacer()}));
     m_resultContent->add(new Text(

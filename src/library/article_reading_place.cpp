@@ -18,6 +18,7 @@
 #include "library/library_glossary_sheet.h"
 #include "library/reading_marks.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
+#include "widgets/page_layout.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -44,7 +45,8 @@ ArticleReadingPlace::ArticleReadingPlace(Options options, QWidget* parent)
 
     m_normalBar = normalBar();
     m_searchBar = searchBar();
-    m_scroll = new ScrollView(body());
+    // A page of reading width, at the left of the band that the other pages share.
+    m_scroll = new PageLayout(body(), pageWidth, Qt::AlignLeft);
     m_scroll->setObjectName("articleScroll");
     add(m_normalBar);
     add(m_searchBar);
@@ -86,7 +88,7 @@ QWidget* ArticleReadingPlace::body() {
     auto* words =
         new TextButton(new IllustratedIcon(Glyph::book, 18), "Словарь", [this] { openGlossary(); });
     words->setObjectName("articleWords");
-    auto* content = new Column({}, {.spacing = 16, .padding = {16, 12, 16, 24}});
+    auto* content = new Column({}, {.spacing = 16});
     if (m_options.heading)
         content->add(m_options.heading);
     content->add(new Wrap({note, words}, {.spacing = 8}));

@@ -30,6 +30,8 @@ public:
     static constexpr std::chrono::milliseconds savePause{400};
     /// Below this window width, times the text scale, the bar shows no title.
     static constexpr int narrowWidth = 363;
+    /// The widest the reading page gets.
+    static constexpr int pageWidth = 760;
 
     struct Options {
         ReadingPlaceStore store;

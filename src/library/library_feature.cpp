@@ -1,5 +1,8 @@
 #include "library/library_feature.h"
 
+#include "library/article_reading_place.h"
+#include "widgets/page_layout.h"
+
 #include "library/library_reader_page.h"
 #include "library/material_video.h"
 #include "platform/service.h"
@@ -18,8 +21,10 @@ void registerLibrary(ToolRegistry& tools) {
     platform::installService<LibraryViews>(std::make_shared<LibraryWidgets>());
 }
 
-Task<PreparedLibraryReader> LibraryWidgets::prepareReader(LibraryMaterialText text, int width) {
-    return prepareLibraryReader(std::move(text), width);
+Task<PreparedLibraryReader> LibraryWidgets::prepareReader(LibraryMaterialText text,
+                                                          int screenWidth) {
+    const int width = pageContentWidth(screenWidth, ArticleReadingPlace::pageWidth);
+    return prepareLibraryReader(std::move(text), std::max(width, 320));
 }
 
 QWidget* LibraryWidgets::article(const LibraryMaterialText& text) {

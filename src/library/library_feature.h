@@ -13,7 +13,7 @@ void registerLibrary(ToolRegistry& tools);
 /// with `platform::ScopedService<LibraryViews, LibraryWidgets>`.
 class LibraryWidgets final : public LibraryViews {
 public:
-    Task<PreparedLibraryReader> prepareReader(LibraryMaterialText text, int width) override;
+    Task<PreparedLibraryReader> prepareReader(LibraryMaterialText text, int screenWidth) override;
     QWidget* article(const LibraryMaterialText& text) override;
     QWidget* materialVideo(AppBackend& backend, const MaterialVideo& video,
                            const LibraryVideoOptions& options) override;

@@ -93,8 +93,10 @@ class LibraryViews {
 public:
     virtual ~LibraryViews() = default;
 
-    /// Indexes the text and lays it out for a width, on workers.
-    virtual Task<PreparedLibraryReader> prepareReader(LibraryMaterialText text, int width) = 0;
+    /// Indexes the text and lays it out, on workers, for the reader's page in a screen as wide as
+    /// `screenWidth`.
+    virtual Task<PreparedLibraryReader> prepareReader(LibraryMaterialText text,
+                                                      int screenWidth) = 0;
     /// The body of a material shown without its reader: its formatted document, else its text.
     virtual QWidget* article(const LibraryMaterialText& text) = 0;
     /// The video block of a library material: the player behind the video card, or the notice

@@ -11,6 +11,7 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
+#include "engine/ui/window_width.h"
 #include "news/news_archive.h"
 #include "news/news_article_text.h"
 #include "news/news_connections.h"
@@ -198,8 +199,8 @@ Task<> MaterialScreen::readLibrary(int generation) {
     MaterialRecord record = MaterialRecord::fromJson(answer);
     std::optional<PreparedLibraryReader> reading;
     if (m_backend->accountId()) {
-        Task<PreparedLibraryReader> preparing = platform::service<LibraryViews>().prepareReader(
-            libraryText(record), std::max(width() - 32, 320));
+        Task<PreparedLibraryReader> preparing =
+            platform::service<LibraryViews>().prepareReader(libraryText(record), width());
         reading = co_await guarded(this, std::move(preparing));
         if (!current(generation))
             co_return;
@@ -487,10 +488,16 @@ QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
             column->add(verticalGap(8));
         }
     }
-    const bool compact = news && window() && compactNewsTitle(window()->width());
-    auto* heading = new Text(title, compact ? textTheme().titleLarge : textTheme().headlineMedium);
+    auto* heading = new Text(title, textTheme().headlineMedium);
     heading->markAsHeading();
     heading->setObjectName("materialTitle");
+    if (news) {
+        // A narrow window takes the smaller title, and gives it back when widened.
+        watchWindowWidth(heading, [heading](int width) {
+            heading->setTextStyle(compactNewsTitle(width) ? textTheme().titleLarge
+                                                          : textTheme().headlineMedium);
+        });
+    }
     column->add(heading);
     if (news) {
         const QString summary = distinctNewsSummary(material.summary(), title, body);

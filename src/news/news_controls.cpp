@@ -4,7 +4,6 @@
 #include "engine/runtime/text_checks.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/alert_dialog.h"
-#include "engine/ui/card.h"
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/form_field.h"
@@ -303,10 +302,7 @@ void NewsFilters::openMenu(QWidget* anchor) {
             setAccessibleRole(tile, QAccessible::MenuItem);
             list->add(tile);
         }
-        return new Card(list, {},
-                        {.color = colorScheme().surfaceContainer,
-                         .radius = 8,
-                         .border = {colorScheme().outlineVariant}});
+        return list;
     });
     spawn([self = QPointer(this), route]() -> Task<> {
         const std::optional<NewsFilter> chosen = co_await route.result();

@@ -6,6 +6,7 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
+#include "engine/ui/window_width.h"
 #include "news/material_screen.h"
 #include "news/news_consent.h"
 #include "news/news_controls.h"
@@ -14,8 +15,6 @@
 #include "widgets/content_cover.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <climits>
 
@@ -111,11 +110,6 @@ private:
     bool m_lead;
 };
 
-int screenWidth() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry().width() : 1280;
-}
-
 } // namespace
 
 PublicationCard::PublicationCard(Options options) : m_options(std::move(options)) {
@@ -152,11 +146,16 @@ PublicationCard::PublicationCard(Options options) : m_options(std::move(options)
         header = row;
     }
 
-    auto* title =
-        new Text(item.title(),
-                 lead && !compactNewsTitle(screenWidth()) ? text.headlineSmall : text.titleLarge);
+    auto* title = new Text(item.title(), lead ? text.headlineSmall : text.titleLarge);
     title->setObjectName("publicationTitle");
     title->markAsHeading();
+    if (lead) {
+        // By the window's width, which the user may change while the list is shown.
+        watchWindowWidth(title, [title](int width) {
+            title->setTextStyle(compactNewsTitle(width) ? textTheme().titleLarge
+                                                        : textTheme().headlineSmall);
+        });
+    }
 
     auto* summary =
         new Text(item.summary(), lead ? text.bodyLarge : text.bodyMedium, {.maxLines = 3});

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/text_scaler.h"
+#include "engine/ui/window_width.h"
 #include "news/material_screen.h"
 #include "news/news_connections.h"
 #include "news/news_consent.h"
@@ -18,10 +19,8 @@
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScreen>
 
 namespace veltram {
 
@@ -124,11 +123,7 @@ PublicationFeedView::PublicationFeedView(ServerContent& content, AppBackend& bac
     auto* clear = new IconButton(Icons::close, "Очистить поиск", [this] { clearSearch(false); });
     clear->setObjectName("newsSearchClear");
     const QString label = content.isNews() ? "Поиск по публикациям" : "Поиск по магазинам";
-    // On a small screen with large text the full label does not fit; assistive tools keep it.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const bool cramped =
-        screen && screen->availableGeometry().width() < 420 && textScaler().scale(16) > 20;
-    m_search = new TextField({.label = cramped ? QString("Поиск") : label,
+    m_search = new TextField({.label = label,
                               .prefixIcon = Icons::search,
                               .suffix = clear,
                               .onChanged = [this, clear](const QString& value) {
@@ -137,6 +132,11 @@ PublicationFeedView::PublicationFeedView(ServerContent& content, AppBackend& bac
                               }});
     m_search->setObjectName("newsSearch");
     m_search->setAccessibleName(label);
+    // In a narrow window with large text the full label does not fit; assistive tools keep it.
+    watchWindowWidth(m_search, [this, label](int width) {
+        const bool cramped = width < 420 && textScaler().scale(16) > 20;
+        m_search->setLabel(cramped ? QString("Поиск") : label);
+    });
     clear->hide();
     auto* refresh = new IconButton(Icons::refresh, "Обновить", [this] { spawn(m_content.load()); });
     refresh->setObjectName("newsRefresh");

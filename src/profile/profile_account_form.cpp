@@ -231,7 +231,11 @@ void ProfileScreen::updateForm() {
     if (m_modeButton)
         m_modeButton->setEnabled(!m_busy);
 
-    const std::optional<QString> message = m_error ? m_error : m_backend.reason();
+    // The client's reason asks for a new sign-in: it speaks to the sign-in form only, not to a
+    // recovery or a registration, where it would stand as their own error.
+    const std::optional<QString> reason =
+        m_action == AuthAction::login ? m_backend.reason() : std::nullopt;
+    const std::optional<QString> message = m_error ? m_error : reason;
     if (m_errorLine) {
         m_errorLine->setText(message.value_or(QString()));
         m_errorLine->setAccessibleName(message.value_or(QString()));

@@ -388,7 +388,8 @@ public:
             spawn(showPersonalDataMessages(this, {currentText()}, m_scenario.shortTitle));
         });
         share->setObjectName("labShare");
-        add(labAppBar({share}));
+        m_appBar = labAppBar({share});
+        add(m_appBar);
 
         auto* content = new Column({}, {.spacing = 16});
         content->add(new PageHeading(scenario.title, scenario.intro));
@@ -415,14 +416,41 @@ public:
         additional->setObjectName("labAdditional");
         content->add(additional);
 
+        const auto makeBar = [this] {
+            return new LabCopyBar([this] { spawn(copy(labListText(mainList()))); },
+                                  [this] { spawn(copy(labListText(selectedList()))); });
+        };
+        // The same bar at the end of the list, for a window too short to keep it in view.
+        m_endBar = makeBar();
+        m_endBar->setContentsMargins(0, 4, 0, 0);
+        m_endBar->hide();
+        content->add(m_endBar);
         add(expanded(new PageLayout(content, 820, Qt::AlignHCenter)));
-        m_bar = new LabCopyBar([this] { spawn(copy(labListText(mainList()))); },
-                               [this] { spawn(copy(labListText(selectedList()))); });
-        add(new BottomBar(m_bar));
+        m_bar = makeBar();
+        m_bottomBar = new BottomBar(m_bar);
+        add(m_bottomBar);
+        textScaler().addListener(this, [this] { placeCopyBar(); });
         rebuild();
     }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        Column::resizeEvent(event);
+        placeCopyBar();
+    }
+
 private:
+    /// Stacked on a narrow page the bar is tall; kept in view under a short window it would
+    /// leave the list a row or two between itself, the workout dock and the navigation. There
+    /// it follows the list instead, as long as the list would have less than about five rows.
+    void placeCopyBar() {
+        const int barHeight = m_bar->heightForWidth(std::min(width(), 852));
+        const bool atEnd = height() - m_appBar->height() - barHeight < 400 * textScaler().factor();
+        if (m_bottomBar->isHidden() == atEnd)
+            return;
+        m_bottomBar->setVisible(!atEnd);
+        m_endBar->setVisible(atEnd);
+    }
     bool hasStages() const {
         return std::ranges::any_of(m_scenario.sections, [](const LabSection& section) {
             return isBeforeTreatmentSection(section.id) || isOnTreatmentSection(section.id);
@@ -524,6 +552,7 @@ private:
             m_on->setSelected(m_onTreatment);
         }
         m_bar->show(count, m_status);
+        m_endBar->show(count, m_status);
     }
 
     void selectStage(bool onTreatment) {
@@ -578,6 +607,9 @@ private:
     Column* m_sections;
     Column* m_additionalContent;
     LabCopyBar* m_bar;
+    LabCopyBar* m_endBar;
+    BottomBar* m_bottomBar;
+    QWidget* m_appBar;
     QStringList m_shownKeys;
     QStringList m_additionalKeys;
     std::map<QString, QPointer<QWidget>> m_blocks;

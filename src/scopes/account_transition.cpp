@@ -9,8 +9,7 @@
 #include "engine/ui/text_scaler.h"
 #include "platform/clipboard.h"
 #include "platform/service.h"
-
-#include <QLabel>
+#include "widgets/selectable_text.h"
 
 namespace veltram {
 namespace {
@@ -29,15 +28,13 @@ Task<> copyCode(QWidget* dialog, AppBackend& backend, QString code) {
         showSnackBar(dialog, outcome);
 }
 
+/// A code is one long word of 64 digits: it breaks anywhere rather than running off the dialog.
 QWidget* selectableCode(const QString& code) {
-    auto* label = new QLabel;
-    label->setObjectName("recoveryCode");
-    label->setTextFormat(Qt::PlainText);
-    label->setText(code);
-    label->setWordWrap(true);
-    label->setFont(fontOf(textTheme().titleMedium));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    return label;
+    auto* text =
+        new SelectableText(code, textTheme().titleMedium.withColor(colorScheme().onSurface));
+    text->setObjectName("recoveryCode");
+    text->setFocusPolicy(Qt::StrongFocus);
+    return text;
 }
 
 QWidget* recoveryCodeDialog(QWidget* route, AppBackend& backend, const QString& code) {

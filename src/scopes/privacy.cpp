@@ -44,7 +44,11 @@ PrivacyButton::PrivacyButton(bool anyNavigator, QWidget* parent)
 }
 
 QSize PrivacyButton::sizeHint() const {
-    return m_scope ? m_button->sizeHint() : QSize(0, 0);
+    // The button's own size, which its bounds fix; its hint is only that of its icon.
+    return m_scope ? m_button->sizeHint()
+                         .expandedTo(m_button->minimumSize())
+                         .boundedTo(m_button->maximumSize())
+                   : QSize(0, 0);
 }
 
 bool PrivacyButton::event(QEvent* event) {
@@ -84,6 +88,11 @@ SensitiveAppBar::SensitiveAppBar(const SensitiveAppBarOptions& options)
         add(below);
     }
     setHosted(false);
+}
+
+void SensitiveAppBar::setTitle(const QString& title) {
+    m_plainTitle->setText(title);
+    m_fittedTitle->setText(title);
 }
 
 bool SensitiveAppBar::event(QEvent* event) {

@@ -10,6 +10,7 @@ namespace veltram {
 namespace engine {
 class IconButton;
 class Navigator;
+class Text;
 } // namespace engine
 
 /// What screens see of the privacy host above the application: a way to hide personal data.
@@ -74,6 +75,8 @@ public:
     explicit SensitiveAppBar(const SensitiveAppBarOptions& options);
 
     PrivacyButton* privacyButton() const { return m_privacy; }
+    /// Another title, as a narrow window asks for.
+    void setTitle(const QString& title);
     /// Whether a privacy scope serves it, as far as it knows since it was last shown.
     bool hosted() const { return m_hosted; }
 
@@ -85,8 +88,8 @@ private:
 
     PrivacyButton* m_privacy;
     QWidget* m_titleSpacing;
-    QWidget* m_plainTitle;
-    QWidget* m_fittedTitle;
+    engine::Text* m_plainTitle;
+    engine::Text* m_fittedTitle;
     bool m_hosted = false;
 };
 

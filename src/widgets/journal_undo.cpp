@@ -16,8 +16,9 @@ const QString conflictText = "Данные изменились. Возврат 
 const QString failedText = "Не удалось вернуть запись. Проверьте дневник.";
 
 Task<> restore(QString scope, QPointer<SnackBarMessenger> messenger, JournalUndo::Undo undo,
-               JournalUndo::Success success) {
+               JournalUndo::Success success, JournalUndo::Restored restored) {
     QString outcome = conflictText;
+    QPointer<const QWidget> row;
     if (activeRecordScope() == scope) {
         try {
             Task<> restoring = undo();
@@ -26,6 +27,7 @@ Task<> restore(QString scope, QPointer<SnackBarMessenger> messenger, JournalUndo
                 co_return;
             const std::optional<QString> given = success ? success() : std::nullopt;
             outcome = given.value_or(restoredText);
+            row = restored ? restored() : nullptr;
         } catch (const StateError&) {
             // The journal changed after the deletion: putting the record back would undo that.
             outcome = conflictText;
@@ -37,7 +39,7 @@ Task<> restore(QString scope, QPointer<SnackBarMessenger> messenger, JournalUndo
             co_return;
     }
     if (messenger)
-        spawn(messenger->showSnackBar({.message = outcome}));
+        spawn(messenger->showSnackBar({.message = outcome, .about = row}));
 }
 
 } // namespace
@@ -49,20 +51,21 @@ bool JournalUndo::current() const {
     return activeRecordScope() == m_scope;
 }
 
-Task<> JournalUndo::offer(const QWidget* context, QString message, Undo undo,
-                          Success success) const {
+Task<> JournalUndo::offer(const QWidget* context, QString message, Undo undo, Success success,
+                          Restored restored) const {
     QPointer<SnackBarMessenger> messenger = SnackBarMessenger::of(context);
     if (!current() || !messenger)
         co_return;
     messenger->clearSnackBars();
-    SnackBar snackBar{
-        .message = std::move(message),
-        .duration = m_offerTime,
-        .actionLabel = "Вернуть",
-        .onAction = [scope = m_scope, messenger, undo = std::move(undo),
-                     success =
-                         std::move(success)] { spawn(restore(scope, messenger, undo, success)); },
-        .showCloseIcon = true};
+    SnackBar snackBar{.message = std::move(message),
+                      .duration = m_offerTime,
+                      .actionLabel = "Вернуть",
+                      .onAction =
+                          [scope = m_scope, messenger, undo = std::move(undo),
+                           success = std::move(success), restored = std::move(restored)] {
+                              spawn(restore(scope, messenger, undo, success, restored));
+                          },
+                      .showCloseIcon = true};
     Task<> closed = messenger->showSnackBar(std::move(snackBar));
     co_await closed;
 }

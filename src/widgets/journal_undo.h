@@ -19,6 +19,8 @@ public:
     using Undo = std::function<Task<>()>;
     /// The text after a successful undo, or none for the usual one.
     using Success = std::function<std::optional<QString>()>;
+    /// Where the record stands once it is back, so that the message keeps clear of it.
+    using Restored = std::function<const QWidget*()>;
 
     static constexpr std::chrono::milliseconds defaultOfferTime = std::chrono::seconds(15);
 
@@ -32,7 +34,8 @@ public:
     /// Replaces every snack bar above `context` with the offer; "Вернуть" runs `undo`. Finishes
     /// when the offer has gone. A store that refuses the restore because the journal changed
     /// throws a StateError.
-    Task<> offer(const QWidget* context, QString message, Undo undo, Success success = {}) const;
+    Task<> offer(const QWidget* context, QString message, Undo undo, Success success = {},
+                 Restored restored = {}) const;
 
 private:
     QString m_scope;

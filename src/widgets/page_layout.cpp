@@ -50,7 +50,7 @@ protected:
             m_placedWidth = pass.width();
         const QMargins insets = pageInsets(pass.width());
         const int room = std::max(0, pass.width() - insets.left() - insets.right());
-        const int width = std::min(room, m_maxWidth);
+        const int width = pageContentWidth(pass.width(), m_maxWidth);
         const int band =
             m_centered ? width : std::min(room, std::max(m_maxWidth, minimumBandWidth));
         const int height = heightOf(m_content, width);
@@ -99,6 +99,11 @@ QWidget* badgeContent(const QString& label, Icons icon, const QColor& color) {
 }
 
 } // namespace
+
+int pageContentWidth(int pageWidth, int maxWidth) {
+    const QMargins insets = pageInsets(pageWidth);
+    return std::clamp(pageWidth - insets.left() - insets.right(), 0, maxWidth);
+}
 
 PageLayout::PageLayout(QWidget* content, int maxWidth, Qt::Alignment alignment,
                        QScrollBar* scrollController)

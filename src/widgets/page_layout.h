@@ -21,6 +21,9 @@ public:
                         QScrollBar* scrollController = nullptr);
 };
 
+/// The width that a PageLayout `pageWidth` wide gives content of at most `maxWidth`.
+int pageContentWidth(int pageWidth, int maxWidth);
+
 /// The title of a page, with an optional subtitle and a control beside it.
 class PageHeading : public engine::Box {
     Q_OBJECT

@@ -14,9 +14,27 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <cmath>
+
 namespace veltram {
 
 using namespace engine;
+
+namespace {
+
+/// A line as high as the style's share of its font size at the present text scale, in whole
+/// pixels, as `Text` makes it; the font's own line spacing would add its leading on top.
+qreal lineHeightOf(const TextStyle& style) {
+    return std::round(style.height * textScaler().scale(style.size));
+}
+
+QTextBlockFormat lineFormat(const TextStyle& style) {
+    QTextBlockFormat format;
+    format.setLineHeight(lineHeightOf(style), QTextBlockFormat::FixedHeight);
+    return format;
+}
+
+} // namespace
 
 struct SelectableText::Laid {
     QString text;
@@ -51,11 +69,8 @@ std::shared_ptr<SelectableText::Laid> SelectableText::laidOut(const QString& tex
     document.setUndoRedoEnabled(false);
     // Blocks inserted after the first take its format: no pass over a long text to set it.
     QTextCursor cursor(&document);
-    if (style.height > 0) {
-        QTextBlockFormat format;
-        format.setLineHeight(style.height * 100, QTextBlockFormat::ProportionalHeight);
-        cursor.setBlockFormat(format);
-    }
+    if (style.height > 0)
+        cursor.setBlockFormat(lineFormat(style));
     cursor.insertText(text);
     document.setDefaultFont(fontOf(style));
     if (longText)
@@ -84,6 +99,11 @@ void SelectableText::applyStyle() {
     if (m_document.defaultFont() == font)
         return;
     m_document.setDefaultFont(font);
+    if (m_style.height > 0) {
+        QTextCursor all(&m_document);
+        all.select(QTextCursor::Document);
+        all.mergeBlockFormat(lineFormat(m_style));
+    }
     m_laid->width = -1;
     m_laid->heights.clear();
 }

@@ -214,19 +214,26 @@ QWidget* ExerciseCard::buildHeader() {
         texts->add(status);
     }
     auto* arrow = new Icon(open ? Icons::chevronUp : Icons::chevronDown);
-    auto* header =
-        new Tappable([this] { m_host.toggleExpanded(m_model.index); },
-                     new Row({expanded(texts), arrow}, {.spacing = 8, .padding = insets(0, 4)}));
+    const auto toggle = [this] { m_host.toggleExpanded(m_model.index); };
+    auto* header = new Tappable(
+        toggle, open ? static_cast<QWidget*>(texts)
+                     : new Row({expanded(texts), arrow}, {.spacing = 8, .padding = insets(0, 4)}));
     header->setObjectName(keyOf(m_model.index) + "_header");
     header->setAccessibleName(workoutExerciseTitle(exercise));
     header->setSurface({.radius = 8});
     header->setInk(Ink::of(colorScheme().onSurface));
     if (!open)
         return header;
+    // Expanded, the settings come before the arrow, which collapses the card as the title does.
     auto* tools = new IconButton(Icons::tune, "Настройки упражнения",
                                  [this] { m_host.openTools(m_model.index); });
     tools->setObjectName(keyOf(m_model.index) + "_tools");
-    return new Row({expanded(header), tools}, {.spacing = 4});
+    auto* collapse = new Tappable(toggle, padded(arrow, insets(8)));
+    collapse->setObjectName(keyOf(m_model.index) + "_collapse");
+    collapse->setFocusPolicy(Qt::NoFocus);
+    collapse->setSurface({.radius = 20});
+    collapse->setInk(Ink::of(colorScheme().onSurface));
+    return new Row({expanded(header), tools, collapse}, {.spacing = 4});
 }
 
 void ExerciseCard::buildBody() {
@@ -235,8 +242,6 @@ void ExerciseCard::buildBody() {
     const bool anyDone = anyDoneSet(exercise);
     if (exercise.machine() && !exercise.machine()->settings().isEmpty())
         m_content->add(muted(exercise.machine()->settings()));
-    if (QWidget* guide = makeWorkoutExerciseGuideButton(exercise, {.withThumbnail = true}))
-        m_content->add(new Row({guide}));
 
     const MuscleProfile muscles = exerciseMuscles(exercise);
     if (!exercise.primaryMuscle() && muscles.hasGroups()) {
@@ -319,7 +324,11 @@ void ExerciseCard::buildBody() {
                                   [this, index] { m_host.removeExercise(index, std::nullopt); });
     remove->setObjectName(keyOf(index) + "_remove");
     remove->setColors(colorScheme().error);
-    m_content->add(record);
+    // The guide stands beside the way to record, where the sets are.
+    auto* recording = new Wrap({record}, {.spacing = 8, .runSpacing = 8});
+    if (QWidget* guide = makeWorkoutExerciseGuideButton(exercise, {.withThumbnail = true}))
+        recording->add(guide);
+    m_content->add(recording);
     if (!exercise.restSeconds())
         m_content->add(makePause());
     m_content->add(remove);

@@ -8,6 +8,7 @@
 #include "engine/ui/text_scaler.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
+#include "widgets/switch_tile.h"
 
 #include <QPointer>
 
@@ -65,15 +66,22 @@ void GymRestBar::refresh() {
     const bool ended = live.restEnded();
     const bool small = narrow();
     const auto& record = live.recordName();
+    // What the controls are; the countdown in the rest button is only a figure of theirs.
     const QString state =
-        QStringList{running ? live.countdown() : QString(),
-                    QString::number(ended) + QString::number(small)
+        QStringList{QString::number(running) + QString::number(ended) + QString::number(small)
                         + QString::number(bool(m_onUndo)) + QString::number(live.seconds()),
                     record ? "r" + *record : QString()}
             .join('|');
-    if (state == m_shown)
+    const QString countdown =
+        running ? (small ? live.countdown() : "Отдых  " + live.countdown()) : QString();
+    if (state == m_shown) {
+        // Every second of a rest: the same buttons keep their focus, hover and tooltips.
+        if (running && m_countdown)
+            m_countdown->setLabel(countdown);
         return;
+    }
     m_shown = state;
+    m_countdown = nullptr;
 
     m_record->setVisible(record.has_value());
     if (record)
@@ -106,7 +114,7 @@ void GymRestBar::refresh() {
     } else {
         QString label;
         if (running)
-            label = small ? live.countdown() : "Отдых  " + live.countdown();
+            label = countdown;
         else if (ended)
             label = small ? "Готово" : "Отдых окончен";
         else if (live.seconds() > 0)
@@ -117,6 +125,8 @@ void GymRestBar::refresh() {
             new TextButton(ended ? AnyIcon(Icons::check) : AnyIcon(timerIcon()), label, options);
         // The countdown changes every second; equal figures keep the bar from jumping.
         button->setTabularFigures();
+        if (running)
+            m_countdown = button;
         rest = button;
     }
     rest->setObjectName("gym-rest");
@@ -185,17 +195,14 @@ public:
             chips->add(chip);
         }
         add(chips);
-        m_vibration = new Chip({.label = "Вибрация"});
+        m_vibration = new SwitchTile(
+            "Вибрация", "Подход, конец отдыха и личный рекорд. На поддерживаемых устройствах",
+            m_pulse, [this](bool wanted) {
+                m_pulse = wanted;
+                refresh();
+            });
         m_vibration->setObjectName("restVibrate");
-        QObject::connect(m_vibration, &Tappable::clicked, m_vibration, [this] {
-            m_pulse = !m_pulse;
-            refresh();
-        });
-        add(new Column({m_vibration,
-                        new Text("Подход, конец отдыха и личный рекорд. На поддерживаемых "
-                                 "устройствах",
-                                 textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))},
-                       {.spacing = 4}));
+        add(m_vibration);
         m_start = new FilledButton("Начать отдых сейчас", [this] {
             m_route.close({.seconds = m_seconds, .vibrate = m_pulse, .startNow = true});
         });
@@ -213,7 +220,7 @@ private:
     void refresh() {
         for (const auto& [seconds, chip] : m_chips)
             chip->setSelected(seconds == m_seconds);
-        m_vibration->setSelected(m_pulse);
+        m_vibration->setValue(m_pulse);
         m_start->setVisible(m_seconds > 0 && m_canStart);
         m_start->setLabel(m_live && m_live->restUntil() ? "Начать отдых заново"
                                                         : "Начать отдых сейчас");
@@ -225,7 +232,7 @@ private:
     int m_seconds;
     bool m_pulse;
     std::vector<std::pair<int, Chip*>> m_chips;
-    Chip* m_vibration;
+    SwitchTile* m_vibration;
     FilledButton* m_start;
 };
 

@@ -7,11 +7,13 @@ namespace veltram {
 
 namespace engine {
 class Text;
+class TextButton;
 } // namespace engine
 
 /// The rest between sets under the editor's list: the countdown or its end, the last personal
-/// record, the rest options, skipping, undo and the way into focus mode. It draws itself anew on
-/// every notification of the live workout, and nothing else of the page.
+/// record, the rest options, skipping, undo and the way into focus mode. It follows every
+/// notification of the live workout, and nothing else of the page: while a rest runs only the
+/// countdown's figures change, and its controls are made anew only when what they are changes.
 class GymRestBar : public engine::Column {
     Q_OBJECT
 
@@ -40,6 +42,8 @@ private:
     bool m_canStart;
     engine::Text* m_record;
     engine::Wrap* m_controls;
+    /// The rest button while a rest runs, whose label is all that changes each second.
+    QPointer<engine::TextButton> m_countdown;
     QString m_shown;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
+#include "engine/ui/window_width.h"
 #include "platform/clock.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
@@ -107,11 +108,21 @@ WorkoutEditorScreen::WorkoutEditorScreen(TypedRoute<WorkoutSession> route,
     m_bottom->setObjectName("workoutBottomBar");
     m_bottomFrame = new BoundedWidth(m_bottom, 740);
     add(m_bottomFrame);
+    if (auto* messenger = SnackBarMessenger::of(this))
+        messenger->keepAbove(m_bottomFrame);
     buildBottomBar();
     route->addPopGuard(this, [this] { return handleBack(); });
     if (m_model->focus())
         showFocus();
     rebuild();
+    // The title and the compact cards follow the page's width as it changes.
+    watchWidth(this, [this, compact = std::optional<bool>()](int width) mutable {
+        if (m_title)
+            m_title->setText(titleText());
+        const bool now = width < 250 * textScaler().factor();
+        if (std::exchange(compact, now).value_or(now) != now)
+            rebuild();
+    });
 }
 
 WorkoutEditorScreen::~WorkoutEditorScreen() {
@@ -815,6 +826,8 @@ void WorkoutEditorScreen::updateActions() {
             m_undoAction->setObjectName("workoutUndo");
             actions.push_back(m_undoAction);
         }
+        if (Navigator::of(parentWidget()) == Navigator::rootOf(this))
+            actions.push_back(new PrivacyButton);
         if (m_model->recording()) {
             m_toolsAction =
                 new IconButton(new IllustratedIcon(Glyph::dumbbell, 24), "Открыть инструменты зала",
@@ -822,8 +835,6 @@ void WorkoutEditorScreen::updateActions() {
             m_toolsAction->setObjectName("workoutTools");
             actions.push_back(m_toolsAction);
         }
-        if (Navigator::of(parentWidget()) == Navigator::rootOf(this))
-            actions.push_back(new PrivacyButton);
         m_menu = new IconButton(Icons::moreHorizontal, "Настройки тренировки",
                                 [this] { spawn(openMenu()); });
         m_menu->setObjectName("workoutMenu");

@@ -15,6 +15,7 @@
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
+#include "engine/ui/window_width.h"
 #include "platform/clock.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
@@ -173,6 +174,45 @@ QWidget* reviewPage(const WorkoutReview& review) {
     return column;
 }
 
+/// The progress buttons side by side with equal widths and heights, or one under another where
+/// the width they are given is below 324 px times the text scale.
+class ProgressActions : public Box {
+public:
+    ProgressActions(QWidget* sideBySide, QWidget* stacked)
+        : m_sideBySide(sideBySide), m_stacked(stacked) {
+        stacked->hide();
+        adopt(sideBySide);
+        adopt(stacked);
+    }
+
+protected:
+    int naturalWidth() const override { return naturalWidthOf(m_sideBySide); }
+
+    int arrange(const LayoutPass& pass) const override {
+        const bool stack = pass.width() < 324 * textScaler().factor();
+        QWidget* shown = stack ? m_stacked : m_sideBySide;
+        if (pass.isPlacing() && shown->isHidden()) {
+            // Not while the layout runs: the switch lays it out once more.
+            QMetaObject::invokeMethod(
+                const_cast<ProgressActions*>(this),
+                [self = QPointer(const_cast<ProgressActions*>(this)), stack] {
+                    if (!self)
+                        return;
+                    self->m_stacked->setVisible(stack);
+                    self->m_sideBySide->setVisible(!stack);
+                },
+                Qt::QueuedConnection);
+        }
+        const int height = heightOf(shown, pass.width());
+        pass.place(shown, {0, 0, pass.width(), height});
+        return height;
+    }
+
+private:
+    QWidget* m_sideBySide;
+    QWidget* m_stacked;
+};
+
 } // namespace
 
 WorkoutJournalScreen::WorkoutJournalScreen(WorkoutJournal& journal,
@@ -185,15 +225,28 @@ WorkoutJournalScreen::WorkoutJournalScreen(WorkoutJournal& journal,
             navigator->maybePop();
     });
     back->setObjectName("toolBack");
-    const bool wide = true;
-    auto* bar =
-        new SensitiveAppBar({.leading = back, .title = wide ? "Дневник тренировок" : "Дневник"});
+    auto* bar = new SensitiveAppBar({.leading = back, .title = "Дневник тренировок"});
     bar->setAccessibleName("Дневник тренировок");
+    watchWindowWidth(bar, [bar](int width) {
+        bar->setTitle(width >= 230 * textScaler().factor() ? "Дневник тренировок" : "Дневник");
+    });
     add(bar);
     m_body = new Column({}, {.spacing = 8, .padding = insets(16, 12)});
     add(expanded(new PageLayout(m_body, 840, Qt::AlignHCenter)));
     rebuild();
     spawn(refresh());
+    // The start buttons take the card's width below 610 px.
+    watchWidth(this, [this, shown = std::optional<int>()](int) mutable {
+        const int kind = widthKind();
+        if (std::exchange(shown, kind).value_or(kind) != kind && m_header) {
+            m_header->clear();
+            m_header->add(header());
+        }
+    });
+}
+
+int WorkoutJournalScreen::widthKind() const {
+    return width() < int(610 * textScaler().factor());
 }
 
 Task<> WorkoutJournalScreen::refresh() {
@@ -279,6 +332,7 @@ Instant WorkoutJournalScreen::referenceTime() const {
 void WorkoutJournalScreen::rebuild() {
     ++m_builds;
     m_body->clear();
+    m_header = nullptr;
     if (m_loading) {
         m_body->add(new CircularProgressIndicator);
         return;
@@ -295,7 +349,8 @@ void WorkoutJournalScreen::rebuild() {
                                      "Файл останется в папке дневника под другим именем"));
         return;
     }
-    m_body->add(header());
+    m_header = new Column({header()});
+    m_body->add(m_header);
     addEntries(0);
 }
 
@@ -317,11 +372,6 @@ void WorkoutJournalScreen::addEntries(int from) {
 QWidget* WorkoutJournalScreen::header() {
     auto* column = new Column({}, {.spacing = 12});
     const bool narrow = width() > 0 && width() < int(610 * textScaler().factor());
-    const auto place = [narrow](QWidget* button) -> QWidget* {
-        if (narrow)
-            button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
-        return button;
-    };
     const bool idle = this->idle();
 
     auto* card = new Column({}, {.spacing = 10});
@@ -342,17 +392,22 @@ QWidget* WorkoutJournalScreen::header() {
     status->setObjectName("journalCardStatus");
     card->add(status);
 
-    auto* buttons = new Wrap({}, {.spacing = 8, .runSpacing = 8});
-    auto* start = new FilledButton(m_draft ? "Продолжить тренировку" : "Начать тренировку", [this] {
-        spawn(action([this]() -> Task<> {
-            WorkoutSession opened =
-                m_draft ? *m_draft : WorkoutSession::start({.now = workoutStartOn(m_chosenDay)});
-            co_await edit(std::move(opened));
-        }));
-    });
+    // In a narrow window each button is as wide as the card.
+    Flex* buttons = narrow ? static_cast<Flex*>(new Column({}, {.spacing = 8}))
+                           : new Wrap({}, {.spacing = 8, .runSpacing = 8});
+    auto* start = new FilledButton(m_draft ? AnyIcon(Icons::playArrow) : AnyIcon(),
+                                   m_draft ? "Продолжить тренировку" : "Начать тренировку", [this] {
+                                       spawn(action([this]() -> Task<> {
+                                           WorkoutSession opened =
+                                               m_draft ? *m_draft
+                                                       : WorkoutSession::start(
+                                                           {.now = workoutStartOn(m_chosenDay)});
+                                           co_await edit(std::move(opened));
+                                       }));
+                                   });
     start->setObjectName("startWorkout");
     start->setEnabled(idle);
-    buttons->add(place(start));
+    buttons->add(start);
     if (!m_draft) {
         auto* programs = new OutlinedButton("Из программы", [this] {
             spawn(action([this]() -> Task<> {
@@ -373,7 +428,7 @@ QWidget* WorkoutJournalScreen::header() {
         });
         programs->setObjectName("fromProgram");
         programs->setEnabled(idle);
-        buttons->add(place(programs));
+        buttons->add(programs);
     } else {
         const WorkoutSession draft = *m_draft;
         auto* share = new OutlinedButton(Icons::share, "Поделиться черновиком", [this, draft] {
@@ -382,14 +437,14 @@ QWidget* WorkoutJournalScreen::header() {
         });
         share->setObjectName("shareDraft");
         share->setEnabled(idle);
-        buttons->add(place(share));
+        buttons->add(share);
         auto* remove = new TextButton("Удалить черновик", [this, draft] {
             spawn(action([this, draft] { return discard(draft); }));
         });
         remove->setObjectName("discardDraft");
         remove->setColors(colorScheme().error);
         remove->setEnabled(idle);
-        buttons->add(place(remove));
+        buttons->add(remove);
     }
     card->add(buttons);
     if (!m_draft && !m_history.isEmpty() && !m_message) {
@@ -420,21 +475,41 @@ QWidget* WorkoutJournalScreen::progress() {
     auto* column = new Column({}, {.spacing = 8});
     column->add(new Text("Прогресс", textTheme().titleMedium));
     const bool idle = this->idle();
-    const bool stacked = width() > 0 && width() < int(324 * textScaler().factor());
-    Flex* row =
-        stacked ? static_cast<Flex*>(new Column({}, {.spacing = 8})) : new Row({}, {.spacing = 8});
-    row->setObjectName("progressActions");
+    auto* sideBySide = new Row({}, {.spacing = 8, .align = Align::stretch});
+    auto* stacked = new Column({}, {.spacing = 8});
+    // Both forms are made; the width the actions are given picks the one that shows.
     const auto tool = [&](Glyph glyph, const QString& label, const QString& tip,
-                          const QString& name, Action onPressed) {
-        auto* button = new OutlinedButton(
-            new IllustratedIcon(glyph, 24,
-                                idle ? colorScheme().primary : colorScheme().onSurfaceVariant),
-            label, std::move(onPressed));
-        button->setObjectName(name);
-        if (!tip.isEmpty())
-            button->setToolTip(tip);
-        button->setEnabled(idle);
-        row->add(stacked ? static_cast<QWidget*>(button) : expanded(button));
+                          const QString& name, const Action& onPressed) {
+        for (const bool inColumn : {false, true}) {
+            const ColorScheme& colors = colorScheme();
+            auto* icon =
+                new IllustratedIcon(glyph, 24, idle ? colors.primary : colors.onSurfaceVariant);
+            auto* text = new Text(label,
+                                  textTheme().labelLarge.withColor(idle ? colors.onSurface
+                                                                        : colors.disabledContent()),
+                                  {.alignment = inColumn ? Qt::AlignLeft : Qt::AlignHCenter});
+            QWidget* content = nullptr;
+            if (inColumn)
+                content = new Row({icon, expanded(text), new Icon(Icons::chevronRight, 20)},
+                                  {.spacing = 12, .padding = insets(16, 12)});
+            else
+                content =
+                    new Column({centered(icon), text},
+                               {.spacing = 6, .justify = Align::center, .padding = insets(8, 12)});
+            auto* button = new Tappable(onPressed, content);
+            button->setSurface(
+                {.radius = 12, .border = {idle ? colors.outline : colors.outlineVariant}});
+            button->setInk(Ink::of(colors.primary));
+            button->setObjectName(name);
+            button->setAccessibleName(label);
+            if (!tip.isEmpty())
+                button->setToolTip(tip);
+            button->setEnabled(idle);
+            if (inColumn)
+                stacked->add(button);
+            else
+                sideBySide->add(expanded(button));
+        }
     };
     tool(Glyph::body, "Карта мышц", "Нагрузка по группам мышц", "muscleMap", [this] {
         spawn(action([this]() -> Task<> {
@@ -463,7 +538,9 @@ QWidget* WorkoutJournalScreen::progress() {
         spawn(showPersonalDataShare(
             this, texts, partial() ? "Неделя тренировок · данные неполные" : "Неделя тренировок"));
     });
-    column->add(row);
+    auto* actions = new ProgressActions(sideBySide, stacked);
+    actions->setObjectName("progressActions");
+    column->add(actions);
     if (m_review && !m_review->reviews().isEmpty()) {
         auto* tile = new ListTile(
             {.leading = new IllustratedIcon(Glyph::chart, 24, colorScheme().primary),
@@ -614,11 +691,18 @@ Task<> WorkoutJournalScreen::deleteEntry(WorkoutSession workout) {
     WorkoutJournal* journal = &m_journal;
     const JournalUndo undo = m_undo;
     const QString message = workout.finishedAt() ? "Тренировка удалена" : "Черновик удалён";
-    spawn(m_undo.offer(self, message, [self, journal, workout, undo]() -> Task<> {
-        co_await journal->restoreEntry(workout);
-        if (self && undo.current())
-            co_await self->refresh();
-    }));
+    const QString row = "entry_" + workout.id();
+    spawn(m_undo.offer(
+        self, message,
+        [self, journal, workout, undo]() -> Task<> {
+            co_await journal->restoreEntry(workout);
+            if (self && undo.current())
+                co_await self->refresh();
+        },
+        {},
+        [self, row]() -> const QWidget* {
+            return self ? self->findChild<QWidget*>(row) : nullptr;
+        }));
 }
 
 Task<> WorkoutJournalScreen::details(WorkoutSession workout) {

@@ -39,6 +39,8 @@ private:
     /// Actions wait for the whole history, and for one another.
     bool idle() const { return !m_busy && m_whole; }
     QWidget* header();
+    /// Which of the width rules of the header hold, so that a resize that crosses one is seen.
+    int widthKind() const;
     QWidget* progress();
     QWidget* historyHeader();
     QWidget* entry(const WorkoutSession& workout);
@@ -75,6 +77,8 @@ private:
     int m_builds = 0;
 
     engine::Column* m_body;
+    /// The block above the history, made again when the width changes what it shows.
+    engine::Column* m_header = nullptr;
 };
 
 } // namespace veltram

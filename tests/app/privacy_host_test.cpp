@@ -2,6 +2,7 @@
 
 #include "app/privacy_cover.h"
 #include "app/shell/app_dialog_observer.h"
+#include "engine/ui/app_bar.h"
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/page_route.h"
@@ -144,6 +145,45 @@ TEST_F(PrivacyHostTest, WithActionsBelowThePrivacyButtonHasTheTopRowToItself) {
     EXPECT_LT(rectIn(*bar, bar->privacyButton()).bottom(), 56);
     EXPECT_GT(bar->privacyButton()->width(), 0);
     EXPECT_GE(rectIn(*bar, visible("periodAction")).top(), 56);
+}
+
+TEST_F(PrivacyHostTest, TheBarMakesRoomOnceTheButtonFindsItsScope) {
+    for (const bool later : {false, true}) {
+        pushPage([later](QWidget* parent) {
+            auto* after = test::block(120, 40);
+            after->setObjectName("afterPrivacy");
+            auto* page = new Column;
+            auto* bar =
+                new AppBar({.title = AppBar::titleText("Сегодня"),
+                            .actions = later ? std::vector<QWidget*>{}
+                                             : std::vector<QWidget*>{new PrivacyButton, after}});
+            bar->setObjectName("barUnderTest");
+            page->add(bar);
+            page->setParent(parent);
+            if (later) {
+                // As a shell that builds its bar again while it is on screen.
+                QMetaObject::invokeMethod(
+                    bar,
+                    [bar, after] {
+                        bar->setActions({new PrivacyButton, after});
+                    },
+                    Qt::QueuedConnection);
+            }
+            return page;
+        });
+        settle();
+        QWidget* bar = visible("barUnderTest");
+        auto* button = bar->findChild<PrivacyButton*>();
+        ASSERT_TRUE(button && button->scope()) << later;
+        saveScreenshot(later ? "privacy_bar_rebuilt" : "privacy_bar", *bar);
+        const QRect privacy = rectIn(*bar, button);
+        const QRect next = rectIn(*bar, visible("afterPrivacy"));
+        EXPECT_EQ(privacy.size(), QSize(40, 40)) << later << ": as large as the icon button";
+        EXPECT_LE(privacy.right(), next.left()) << "nothing covers it";
+        EXPECT_EQ(privacy.center().y(), next.center().y()) << "on the bar's middle line";
+        navigator().pop();
+        settle();
+    }
 }
 
 TEST_F(PrivacyHostTest, ARebuildWhileHiddenKeepsTheCover) {

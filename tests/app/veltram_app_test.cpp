@@ -112,6 +112,24 @@ TEST_F(VeltramAppTest, ThePrivacyButtonCoversTheApplicationUntilTheDataIsShown) 
     EXPECT_TRUE(visible("shellAppBar")->isAncestorOf(visible("hidePersonalData")));
 }
 
+TEST_F(VeltramAppTest, TheNarrowBarLaysOutThePrivacyButtonOnceItFindsItsHost) {
+    start();
+    for (const int width : {600, 360, 340, 320}) {
+        resize(width);
+        QWidget* bar = visible("shellAppBar");
+        ASSERT_TRUE(bar) << width;
+        saveScreenshot("shell_bar_" + QString::number(width), *bar);
+        const QRect privacy = rectIn(*bar, visible("privacyButton"));
+        const QRect today = rectIn(*bar, visible("todayShortcut"));
+        EXPECT_EQ(privacy.size(), QSize(40, 40)) << width;
+        EXPECT_LE(privacy.right(), today.left()) << width << ": nothing covers it";
+        EXPECT_EQ(privacy.center().y(), bar->rect().center().y()) << width;
+        EXPECT_EQ(today.width() == 40, width < 350) << width << ": only the icon below 350 px";
+    }
+    resize(600);
+    EXPECT_GT(rectIn(*window, visible("todayShortcut")).width(), 40) << "and back";
+}
+
 TEST_F(VeltramAppTest, OtherAccountChangesLeaveTheApplicationAsItIs) {
     setActiveRecordScope("guest");
     start();

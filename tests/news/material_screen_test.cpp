@@ -186,6 +186,25 @@ TEST_F(MaterialScreenTest, APublicationFromALinkIsReadSavedAndShownInFull) {
     saveScreenshot("material_publication", *window);
 }
 
+TEST_F(MaterialScreenTest, ANewsTitleFollowsTheWindowAcrossItsCompactWidth) {
+    service.answer(materialPath(1), article(1));
+    service.answer("/v1/news-feedback", {{"items", Json::array()}});
+    MaterialScreen* screen =
+        openMaterial({.id = publicationId(1), .feedItems = {publicationItem(1)}});
+    ASSERT_TRUE(shown(screen));
+    settle();
+    const auto titleSize = [this] {
+        return qobject_cast<engine::Text*>(visible("materialTitle"))->textStyle().size;
+    };
+    const qreal large = engine::textTheme().headlineMedium.size;
+    const qreal compact = engine::textTheme().titleLarge.size;
+    for (const auto& [width, size] :
+         {std::pair(1280, large), {359, compact}, {360, large}, {340, compact}, {700, large}}) {
+        resize(width);
+        EXPECT_EQ(titleSize(), size) << width;
+    }
+}
+
 TEST_F(MaterialScreenTest, AnIdThatIsNoPublicationIdStaysOneSegmentOfThePath) {
     for (const QString id : {"x/../shops", "a?b", "../../me"}) {
         service.calls.clear();
@@ -489,6 +508,38 @@ TEST_F(MaterialScreenTest, ARelatedMaterialThatCannotBeOpenedLeavesThisOneReadab
     tap("related-m-2");
     ASSERT_TRUE(waitUntil([&] { return window->findChildren<MaterialScreen*>().size() == 2; }))
         << "a related material opens once pages open again";
+}
+
+TEST_F(MaterialScreenTest, TheLibraryReaderIsAPageOfReadingWidthAtTheLeftOfTheBand) {
+    ASSERT_NO_FATAL_FAILURE(signIn("anna"));
+    QString body;
+    for (int i = 0; i < 12; ++i)
+        body +=
+            "Сон нужен мышцам: во сне восстанавливаются запасы гликогена и идёт синтез белка.\n\n";
+    service.answer(
+        "/v1/material/m-1",
+        {{"id", "m-1"}, {"title", "Сон и восстановление"}, {"body", body.toStdString()}});
+    MaterialScreen* screen = openMaterial({.id = "m-1", .library = true});
+    ASSERT_TRUE(reader(screen));
+    const struct {
+        int width;
+        QRect title;
+    } cases[] = {
+        // The band of the other pages is 1000 wide and centred; the page stands at its left.
+        {1280, {140, 0, 760, 0}},
+        {700, {24, 0, 652, 0}},
+        {360, {16, 0, 328, 0}},
+    };
+    for (const auto& [width, expected] : cases) {
+        resize(width);
+        saveScreenshot("material_library_" + QString::number(width), *window);
+        const QRect title = rectIn(*window, visible("materialTitle"));
+        EXPECT_EQ(title.left(), expected.left()) << width;
+        EXPECT_EQ(title.width(), expected.width()) << width;
+        QWidget* note = visible("articleNote");
+        ASSERT_TRUE(note);
+        EXPECT_EQ(rectIn(*window, note).left(), expected.left()) << width << ": one left edge";
+    }
 }
 
 TEST_F(MaterialScreenTest, ReadingAloudStopsWhenAnotherPageOrALinkOpens) {

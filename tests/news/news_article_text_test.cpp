@@ -36,6 +36,31 @@ TEST(DistinctNewsSummary, ASummaryThatRepeatsTheTitleOrTheTextIsLeftOut) {
     }
 }
 
+TEST(SelectableTextTest, ALineIsTheStylesShareOfTheScaledFontSize) {
+    const struct {
+        qreal size;
+        qreal height;
+        qreal scale;
+        int line;
+    } cases[] = {
+        {18, 1.45, 1, 26}, // a publication's summary
+        {17, 1.55, 1, 26}, // its text
+        {18, 1.45, 1.5, 39},
+        {17, 1.55, 2, 53},
+    };
+    for (const auto& [size, height, scale, line] : cases) {
+        const ScopedTextScale text(scale);
+        const SelectableText shown("Первая строка\nвторая\nтретья",
+                                   engine::textTheme().bodyLarge.withSize(size).withHeight(height));
+        EXPECT_EQ(shown.heightForWidth(600), 3 * line) << size << " at " << scale;
+    }
+    // One made before the scale changes follows it.
+    SelectableText early("Первая строка\nвторая", engine::textTheme().bodyLarge.withHeight(1.5));
+    EXPECT_EQ(early.heightForWidth(600), 2 * 24);
+    const ScopedTextScale larger(2);
+    EXPECT_EQ(early.heightForWidth(600), 2 * 48);
+}
+
 class NewsArticleTextTest : public WindowFixture {
 protected:
     void show(const QString& text) {

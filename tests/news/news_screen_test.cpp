@@ -371,6 +371,51 @@ TEST_F(NewsScreenTest, AFeedWithoutHumourOrShownFromItsCopyHasNoGallery) {
     EXPECT_FALSE(visible("newsGalleryButton"));
 }
 
+TEST_F(NewsScreenTest, TheCardsDrawTheirHeadersAndPromptsInTheirColours) {
+    Json page = {{"items", Json::array()}, {"next", nullptr}};
+    for (int n = 0; n < 3; ++n) {
+        Json item = publication(n);
+        item["category"] = "Восстановление";
+        item["publishedAt"] = "2026-12-27T13:00:00Z";
+        item["readingMinutes"] = 4;
+        page["items"].push_back(item);
+    }
+    service.answer("/v1/news", page);
+    openNews();
+    ASSERT_TRUE(settled());
+    saveScreenshot("news_feed_colours", *window);
+    const engine::ColorScheme& colors = engine::colorScheme();
+    const auto texts = [&](PublicationCard* card, const char* key) {
+        auto* text = card->findChild<engine::Text*>(key);
+        EXPECT_TRUE(text) << key;
+        return text ? render(*text) : QImage();
+    };
+    const std::vector<PublicationCard*> shown = cards();
+    ASSERT_EQ(shown.size(), 3U);
+    // The lead card's header in the accent, the others' muted; every prompt in the accent.
+    EXPECT_TRUE(hasColor(texts(shown[0], "publicationHeader"), colors.primary));
+    EXPECT_FALSE(hasColor(texts(shown[0], "publicationHeader"), colors.onSurface));
+    for (PublicationCard* card : {shown[1], shown[2]}) {
+        EXPECT_TRUE(hasColor(texts(card, "publicationHeader"), colors.onSurfaceVariant));
+        EXPECT_FALSE(hasColor(texts(card, "publicationHeader"), colors.onSurface));
+    }
+    for (PublicationCard* card : shown) {
+        EXPECT_TRUE(hasColor(texts(card, "publicationPrompt"), colors.primary));
+        EXPECT_FALSE(hasColor(texts(card, "publicationPrompt"), colors.onSurface));
+    }
+
+    // The lead title follows the window as it is resized, both ways.
+    const auto leadTitle = [&] {
+        return cards().front()->findChild<engine::Text*>("publicationTitle")->textStyle().size;
+    };
+    EXPECT_EQ(leadTitle(), engine::textTheme().headlineSmall.size);
+    resize(359, 900);
+    EXPECT_EQ(leadTitle(), engine::textTheme().titleLarge.size);
+    saveScreenshot("news_feed_359", *window);
+    resize(360, 900);
+    EXPECT_EQ(leadTitle(), engine::textTheme().headlineSmall.size);
+}
+
 TEST_F(NewsScreenTest, HeadingOffersTodayOnlyWhenWideAndTheGuide) {
     service.answer("/v1/news", {{"items", Json::array()}, {"next", nullptr}});
     openNews();

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "tests/support/application_tools.h"
+#include "tests/support/await.h"
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_url_opener.h"
@@ -244,6 +245,28 @@ TEST_F(ProfileScreenTest, TheServicesRefusalStaysUntilTheNextEdit) {
     saveScreenshot("profile_refused", *window);
     QTest::keyClicks(editor("accountPassword"), "x");
     drainEvents();
+    EXPECT_FALSE(visible("accountError"));
+}
+
+TEST_F(ProfileScreenTest, TheRequestToSignInAgainStandsOnlyUnderTheSignInForm) {
+    service.answer("/v1/auth/login", accountAnswer("anna"));
+    service.answer("/v1/me", {{"account", {{"login", "anna"}, {"id", "id-anna"}}}});
+    openProfile();
+    ASSERT_FALSE(await(backend.authenticate(AuthAction::login, "anna", "secret", {}, {})));
+    awaitSummary();
+    // The service refuses the session: the client forgets it and says why.
+    service.answer("/v1/library", {{"error", "Сессия истекла"}}, 401);
+    EXPECT_THROW(await(backend.readerRequest(HttpMethod::get, "library")), ApiException);
+    ASSERT_TRUE(waitUntil([this] { return visible("accountForm") != nullptr; }));
+    const QString reason = "Сервер запросил повторный вход — войдите в аккаунт";
+    EXPECT_EQ(shownError(), reason);
+
+    click(visible("accountModeSwitch"));
+    ASSERT_TRUE(visible("accountRecovery"));
+    EXPECT_FALSE(visible("accountError")) << "recovering is not signing in";
+    click(visible("accountModeSwitch"));
+    EXPECT_EQ(shownError(), reason) << "and back under the sign-in form";
+    click(visible("accountModeRegister"));
     EXPECT_FALSE(visible("accountError"));
 }
 

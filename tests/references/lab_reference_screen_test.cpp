@@ -20,6 +20,7 @@
 
 #include <QCalendarWidget>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 
 namespace veltram::test {
 namespace {
@@ -98,6 +99,40 @@ TEST_F(LabReferenceTest, ListsTheFiveSituations) {
     }
     EXPECT_FALSE(visible("labConsultation"));
     saveScreenshot("lab_reference", *window);
+}
+
+TEST_F(LabReferenceTest, UnderAShortWindowTheCopyBarFollowsTheList) {
+    openScenario("trt");
+    const auto inList = [this] {
+        QWidget* bar = visible("labCopyBar");
+        EXPECT_TRUE(bar);
+        for (QWidget* up = bar; up; up = up->parentWidget())
+            if (qobject_cast<QScrollArea*>(up))
+                return true;
+        return false;
+    };
+    const struct {
+        int width;
+        int height;
+        bool atEnd;
+    } cases[] = {
+        {1280, 900, false}, {360, 900, false}, {360, 560, true},
+        {700, 560, false},  {360, 560, true},  {360, 760, false},
+    };
+    for (const auto& [width, height, atEnd] : cases) {
+        resize(width, height);
+        saveScreenshot(QString("lab_copy_bar_%1x%2").arg(width).arg(height), *window);
+        EXPECT_EQ(inList(), atEnd) << width << "x" << height;
+        EXPECT_EQ(window->findChildren<QWidget*>("labCopyBar").size(), 2);
+    }
+    // Either bar shows the same state.
+    resize(360, 560);
+    tap("selectLab:prolactin");
+    EXPECT_EQ(status(), "Выбрано 1");
+    EXPECT_TRUE(enabled("labCopySelected"));
+    resize(360, 900);
+    EXPECT_EQ(status(), "Выбрано 1");
+    EXPECT_TRUE(enabled("labCopySelected"));
 }
 
 TEST_F(LabReferenceTest, TheStageSwitchReplacesSectionsAndDropsTheirTicks) {

@@ -55,5 +55,20 @@ TEST_F(RecoveryCodeTest, CopyingSaysHowItWent) {
     EXPECT_EQ(clipboard->text, "K7QF-2M9X-<b>");
 }
 
+TEST_F(RecoveryCodeTest, ACodeOfSixtyFourDigitsStaysWithinTheDialog) {
+    const QString code(64, u'a');
+    backend.signIn("anna");
+    openPage(keyed("home"), {360, 720});
+    spawn(showRecoveryCode(navigator(), backend, code));
+    settle();
+    saveScreenshot("recovery_code_long", *window);
+    QWidget* shown = visible("recoveryCode");
+    ASSERT_TRUE(shown);
+    const QRect place = rectIn(*window, shown);
+    EXPECT_GE(place.left(), 0);
+    EXPECT_LE(place.right(), window->width() - 16) << "wrapped, not cut off";
+    EXPECT_GT(place.height(), 30) << "on more than one line";
+}
+
 } // namespace
 } // namespace veltram::test

@@ -11,6 +11,7 @@
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/gym_services.h"
 #include "tests/workouts/workout_samples.h"
+#include "widgets/switch_tile.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -77,6 +78,35 @@ TEST_F(GymRestBarTest, WideAndNarrowBarsShowTheRunningRest) {
     EXPECT_EQ(visible("gym-rest")->toolTip(), "Отдых между подходами");
 }
 
+TEST_F(GymRestBarTest, ACountingRestChangesItsFiguresAndKeepsItsControls) {
+    for (const int width : {800, 360}) {
+        openBar(width);
+        live.beginRest();
+        settle();
+        const QPointer rest = visible("gym-rest");
+        const QPointer skip = visible("gymRestSkip");
+        const QPointer undo = visible("gymUndo");
+        skip->setFocus(Qt::TabFocusReason);
+        for (const QString expected : {"1:29", "1:28", "1:27"}) {
+            clock->advance(1s);
+            live.tick();
+            settle();
+            EXPECT_TRUE(restLabel().endsWith(expected)) << restLabel().toStdString();
+        }
+        EXPECT_TRUE(rest && skip && undo) << width << ": the same controls";
+        EXPECT_EQ(visible("gym-rest"), rest.data());
+        EXPECT_EQ(focused(), "gymRestSkip") << width << ": the keyboard stays where it was";
+
+        clock->advance(90s);
+        live.tick();
+        settle();
+        EXPECT_EQ(restLabel(), width == 800 ? "Отдых окончен" : "Готово");
+        EXPECT_EQ(visible("gymRestSkip")->toolTip(), "Скрыть таймер");
+        live.stopRest();
+        settle();
+    }
+}
+
 TEST_F(GymRestBarTest, AnEndedRestShowsItsMarkUntilHidden) {
     openBar(800, false);
     live.beginRest();
@@ -128,6 +158,24 @@ TEST_F(GymRestBarTest, TheOptionsApplyOnlyWhenClosedWithAChoice) {
         waitUntil([&] { return snackBar() == "Настройки действуют до выхода из приложения"; }));
     EXPECT_FALSE(live.restUntil());
     EXPECT_EQ(restLabel(), "Таймер");
+}
+
+TEST_F(GymRestBarTest, VibrationIsASwitchThatAppliesWithTheChoice) {
+    openBar(800);
+    click(visible("gym-rest"));
+    settle();
+    auto* vibration = qobject_cast<SwitchTile*>(visible("restVibrate"));
+    ASSERT_TRUE(vibration);
+    EXPECT_TRUE(vibration->value());
+    EXPECT_TRUE(findText(*vibration, "Подход, конец отдыха и личный рекорд. На поддерживаемых "
+                                     "устройствах"));
+    click(vibration);
+    EXPECT_FALSE(vibration->value());
+    EXPECT_TRUE(live.vibrate()) << "nothing applies before the sheet closes";
+    // Below the fold of a short window.
+    static_cast<Tappable*>(visible("restSave"))->click();
+    settle();
+    EXPECT_FALSE(live.vibrate());
 }
 
 class WorkoutRestTest : public WindowFixture, protected GymServices {

@@ -1,9 +1,13 @@
 #include "body/measurement_journal.h"
 #include "data/browser_records_native.h"
 #include "engine/runtime/async.h"
+#include "engine/ui/app_bar.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/list_tile.h"
+#include "engine/ui/snack_bar.h"
+#include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "scopes/privacy.h"
 #include "tests/support/await.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
@@ -27,6 +31,15 @@ namespace {
 using namespace engine;
 using namespace std::chrono_literals;
 
+/// A privacy host that only counts the requests to hide.
+class OpenPrivacy : public PrivacyScope {
+public:
+    bool isHidden() const override { return false; }
+    void hide(Navigator*) override { ++requests; }
+
+    int requests = 0;
+};
+
 /// The recording flow driven through the widgets, against a journal in a temporary folder.
 class WorkoutEditorTest : public WindowFixture {
 protected:
@@ -37,9 +50,20 @@ protected:
         live.reset();
     }
 
-    void openHome() {
+    void openHome(bool privacy = false, QSize size = {1280, 2200}) {
         live = std::make_unique<LiveWorkout>(*journal);
-        openPage(keyed("home"), {1280, 2200});
+        if (privacy) {
+            // As the application puts its privacy host above the root navigator.
+            auto* scope = new OpenPrivacy;
+            auto* messenger = new SnackBarMessenger;
+            auto* root = new Navigator(messenger);
+            messenger->setChild(root);
+            scope->setChild(messenger);
+            root->push(std::make_unique<PageRoute>(keyed("home"), "/"));
+            open(scope, size);
+        } else {
+            openPage(keyed("home"), size);
+        }
         LiveWorkout::bind(navigator(), live.get());
         live->start();
         settle();
@@ -409,6 +433,56 @@ TEST_F(WorkoutEditorTest, RenamesRedatesAndChecksInAsOneStepEach) {
     EXPECT_EQ(moved.toLocal().time().minute(), start.toLocal().time().minute());
     waitForSaves();
     EXPECT_EQ(storedDraft(), textOf(editor()->draft()));
+}
+
+TEST_F(WorkoutEditorTest, TheAppBarKeepsItsOrderAndItsTitleFollowsTheWidth) {
+    window.reset();
+    openHome(true, {1280, 800});
+    launch(WorkoutSession::start());
+    const struct {
+        int width;
+        const char* title;
+    } cases[] = {
+        {1280, "Запись тренировки"}, {700, "Запись тренировки"}, {365, "Запись тренировки"},
+        {364, "Тренировка"},         {360, "Тренировка"},        {240, "Тренировка"},
+        {1280, "Запись тренировки"},
+    };
+    for (const auto& [width, title] : cases) {
+        resize(width, 800);
+        auto* bar = editor()->findChild<AppBar*>();
+        ASSERT_TRUE(bar);
+        saveScreenshot("workout_editor_bar_" + QString::number(width), *bar);
+        EXPECT_TRUE(findText(*bar, title)) << width;
+        // Down arrow, privacy, gym tools, the menu: side by side on the bar's middle line.
+        QRect previous;
+        for (const QString key :
+             {"workoutMinimize", "privacyButton", "workoutTools", "workoutMenu"}) {
+            QWidget* action = visible(key);
+            ASSERT_TRUE(action) << key.toStdString() << " at " << width;
+            const QRect place = rectIn(*bar, action);
+            EXPECT_EQ(place.size(), QSize(40, 40)) << key.toStdString() << " at " << width;
+            EXPECT_EQ(place.center().y(), bar->rect().center().y()) << key.toStdString();
+            if (previous.isValid()) {
+                EXPECT_GE(place.left(), previous.right() + 1)
+                    << key.toStdString() << " at " << width;
+            }
+            EXPECT_LE(place.right(), bar->width()) << key.toStdString() << " at " << width;
+            previous = place;
+        }
+    }
+
+    resize(360, 800);
+    tap("workoutMenu");
+    for (const QString key : {"menuDate", "menuRename"}) {
+        auto* entry = visible(key);
+        ASSERT_TRUE(entry) << key.toStdString();
+        const auto* text = entry->findChild<Text*>();
+        EXPECT_EQ(text->height(), text->sizeHint().height()) << key.toStdString() << ": one line";
+    }
+    saveScreenshot("workout_editor_menu_360", *window);
+    press(Qt::Key_Escape);
+    tap("privacyButton");
+    EXPECT_EQ(static_cast<OpenPrivacy*>(window.get())->requests, 1);
 }
 
 TEST_F(WorkoutEditorTest, PreviousResultsAreOfferedAndRemovingMovesTheExpansion) {

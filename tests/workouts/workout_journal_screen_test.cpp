@@ -89,6 +89,39 @@ TEST_F(WorkoutJournalScreenTest, AnEmptyJournalOffersTheStartAndTheWayToBegin) {
     EXPECT_FALSE(visible("repeatNewest"));
 }
 
+TEST_F(WorkoutJournalScreenTest, TheButtonsTakeTheirFormFromTheWidthAsItChanges) {
+    openJournal();
+    const auto place = [this](const char* key) { return rectIn(*window, visible(key)); };
+    const struct {
+        int width;
+        bool stacked;
+        bool startFills;
+    } cases[] = {
+        {1000, false, false},
+        {600, false, true},
+        {340, true, true},
+        {1000, false, false},
+    };
+    for (const auto& [width, stacked, startFills] : cases) {
+        resize(width, 800);
+        saveScreenshot("workout_journal_" + QString::number(width), *window);
+        const QRect muscles = place("muscleMap");
+        const QRect charts = place("charts");
+        if (stacked) {
+            EXPECT_GT(charts.top(), muscles.bottom()) << width << ": one under another";
+            EXPECT_EQ(charts.left(), muscles.left()) << width;
+        } else {
+            EXPECT_EQ(charts.top(), muscles.top()) << width << ": side by side";
+            EXPECT_EQ(charts.height(), muscles.height()) << width;
+            EXPECT_NEAR(charts.width(), muscles.width(), 1) << width;
+        }
+        const int card = place("journalCardStatus").width();
+        EXPECT_EQ(place("startWorkout").width() == card && place("fromProgram").width() == card,
+                  startFills)
+            << width << ": the card's width below 610 px";
+    }
+}
+
 TEST_F(WorkoutJournalScreenTest, DeletingAWorkoutCanBeUndoneAndRepeatingOpensTheEditor) {
     const Instant now = platform::now();
     finished("Ноги", now - 72h, {exercise("Присед", {doneSet(90, 5)})});
@@ -140,6 +173,30 @@ TEST_F(WorkoutJournalScreenTest, ALongHistoryShowsEveryEntryOnceAfterEachRebuild
     ASSERT_TRUE(QTest::qWaitFor([this] { return entries() >= 44; }));
     settle();
     EXPECT_EQ(entries(), 44);
+}
+
+TEST_F(WorkoutJournalScreenTest, TheRestoredEntryIsNotHiddenByItsMessage) {
+    const Instant now = platform::now();
+    finished("Грудь", now - 24h, {exercise("Жим", {doneSet(60, 8)})});
+    const WorkoutSession oldest =
+        finished("Ноги", now - 72h, {exercise("Присед", {doneSet(90, 5)})});
+    openJournal();
+    const QString key = "entry_" + oldest.id();
+    ASSERT_TRUE(visible(key));
+    // The oldest entry is the last one: the window ends just under it.
+    resize(1000, rectIn(*window, visible(key)).bottom() + 12);
+    QWidget* remove = visible(key)->findChild<QWidget*>("deleteEntry");
+    ASSERT_TRUE(remove);
+    click(remove);
+    settle();
+    click(visible("dialogConfirm"));
+    waitIdle();
+    click(findText(*window, "Вернуть"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return snackBar() == "Запись восстановлена"; }));
+    settle();
+    saveScreenshot("workout_journal_restored", *window);
+    ASSERT_TRUE(visible(key));
+    EXPECT_FALSE(rectIn(*window, visible("snackBar")).intersects(rectIn(*window, visible(key))));
 }
 
 TEST_F(WorkoutJournalScreenTest, TheDetailShowsTotalsRecordsAndComparison) {

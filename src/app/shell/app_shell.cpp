@@ -146,8 +146,10 @@ void AppShell::buildContent() {
         [this](bool compact) { return new TodayShortcut(m_backend, compact); });
     m_backSwipe = new MobileBackSwipe(nullptr, m_frame);
     setChild(m_backSwipe);
-    if (auto* messenger = SnackBarMessenger::of(this))
+    if (auto* messenger = SnackBarMessenger::of(this)) {
         messenger->keepAbove(m_frame->bottomBar());
+        messenger->keepAbove(m_dock);
+    }
 
     // Links and the workout dock push pages into these two before they are ever visited.
     m_pages->ensurePage(AppSection::calculators);

@@ -32,8 +32,8 @@ QWidget* ShellFrame::buildAppBar() const {
     } else {
         guide = emptyPlace("startGuide");
     }
-    QWidget* today = m_todayShortcut ? m_todayShortcut(width() < 350 * textScaler().factor())
-                                     : emptyPlace("todayShortcut");
+    QWidget* today =
+        m_todayShortcut ? m_todayShortcut(m_compactToday) : emptyPlace("todayShortcut");
     auto* bar = new AppBar({
         .leading = new VeltramAvatar(36),
         .title = title,
@@ -79,8 +79,18 @@ void ShellFrame::resizeEvent(QResizeEvent*) {
 
 void ShellFrame::updateNavigation() {
     const ShellLayout wanted = shellLayoutFor(width(), textScaler(), m_focus);
-    if (std::exchange(m_layout, wanted) == wanted)
+    // Below 350 px the bar's "Сегодня" keeps only its icon.
+    const bool compactToday = width() < 350 * textScaler().factor();
+    const bool todayChanged = std::exchange(m_compactToday, compactToday) != compactToday;
+    if (std::exchange(m_layout, wanted) == wanted) {
+        if (todayChanged
+            && (wanted == ShellLayout::standardBar || wanted == ShellLayout::largeTextBar)) {
+            m_top->clear();
+            m_top->add(buildAppBar());
+            layout()->activate();
+        }
         return;
+    }
     m_top->clear();
     m_side->clear();
     const bool narrow = wanted == ShellLayout::standardBar || wanted == ShellLayout::largeTextBar;

@@ -35,6 +35,7 @@ private:
     std::function<void()> m_openStartGuide;
     std::function<QWidget*(bool compact)> m_todayShortcut;
     bool m_focus = false;
+    bool m_compactToday = false;
     /// None until the frame has been given its size.
     std::optional<ShellLayout> m_layout;
     engine::Column* m_top;

@@ -1,6 +1,9 @@
 #include "engine/ui/bottom_sheet.h"
 #include "engine/ui/dialog_route.h"
+#include "engine/ui/flex.h"
+#include "engine/ui/list_tile.h"
 #include "engine/ui/menu_route.h"
+#include "engine/ui/text.h"
 #include "tests/engine/ui/navigator_fixture.h"
 
 #include <QTest>
@@ -97,14 +100,42 @@ TEST_F(PopupTest, ASheetGoesWhenItsHandleIsClickedOrDraggedPastHalfWay) {
 }
 
 TEST_F(PopupTest, AMenuOpensTowardsTheRoomAndGoesWithItsAnchor) {
-    for (const auto& [anchorTop, menuTop] : {std::pair(100, 144), {500, 296}}) {
+    for (const auto& [anchorTop, menuTop] : {std::pair(100, 144), {500, 294}}) {
         auto* anchor = new QWidget(visible("home"));
         anchor->setGeometry(50, anchorTop, 300, 40);
         showMenu(anchor, box(200));
-        EXPECT_EQ(visible("box")->geometry(), QRect(50, menuTop, 300, 200));
+        EXPECT_EQ(visible("menu")->geometry(), QRect(50, menuTop, 300, 202)) << "with its border";
         delete anchor;
         drainEvents();
         EXPECT_FALSE(navigator().canPop());
+    }
+}
+
+TEST_F(PopupTest, AMenuOfASmallButtonShowsEachEntryOnOneLineOnItsOwnSurface) {
+    for (const int left : {20, 760}) {
+        auto* anchor = new QWidget(visible("home"));
+        anchor->setGeometry(left, 100, 40, 40);
+        showMenu(anchor, [](QWidget*) {
+            auto* entries = new Column({}, {.padding = insets(0, 8)});
+            for (const QString title : {"Изменить дату", "Изменить название тренировки"})
+                entries->add(new ListTile({.title = title, .onTap = [] {}}));
+            return entries;
+        });
+        QWidget* menu = visible("menu");
+        ASSERT_TRUE(menu);
+        saveScreenshot("menu_small_anchor_" + QString::number(left), *window);
+        const QRect place = menu->geometry();
+        EXPECT_GE(place.left(), 0);
+        EXPECT_LE(place.right(), 800 - 8) << "clear of the window's edge";
+        for (auto* tile : menu->findChildren<ListTile*>()) {
+            const auto* title = tile->findChild<Text*>();
+            EXPECT_EQ(title->height(), title->sizeHint().height()) << title->text().toStdString();
+            EXPECT_GE(title->width(), title->sizeHint().width()) << title->text().toStdString();
+        }
+        EXPECT_EQ(pixelAt(*menu, {place.width() / 2, 4}), colorScheme().surfaceContainer);
+        navigator().pop();
+        settle();
+        delete anchor;
     }
 }
 

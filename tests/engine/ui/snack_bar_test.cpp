@@ -70,5 +70,36 @@ TEST_F(SnackBarTest, FloatsAboveABottomBarWhileThatIsVisible) {
     EXPECT_EQ(bar()->y() + bar()->height(), 518);
 }
 
+TEST_F(SnackBarTest, FloatsAboveEveryBottomBarAndBesideWhatItSpeaksOf) {
+    auto* navigation = new QWidget(messenger->child());
+    navigation->setGeometry(0, 534, 800, 66);
+    auto* dock = new QWidget(messenger->child());
+    dock->setGeometry(0, 474, 800, 60);
+    messenger->keepAbove(navigation);
+    messenger->keepAbove(dock);
+    navigation->show();
+    dock->show();
+    showSnackBar(messenger.get(), "Сообщение");
+    EXPECT_EQ(bar()->geometry().bottom() + 1, 474 - 16) << "above the higher of the two";
+    dock->hide();
+    EXPECT_EQ(bar()->geometry().bottom() + 1, 534 - 16);
+    messenger->hideCurrentSnackBar();
+
+    // A restored row where the bar would stand: the bar keeps clear of it.
+    auto* row = new QWidget(messenger->child());
+    row->setGeometry(0, 480, 800, 40);
+    row->show();
+    spawn(messenger->showSnackBar({.message = "Запись восстановлена", .about = row}));
+    const QRect place = bar()->geometry();
+    EXPECT_FALSE(place.intersects(row->geometry()));
+    EXPECT_EQ(place.bottom() + 1, 480 - 16);
+    messenger->hideCurrentSnackBar();
+
+    // Without room above it the bar stays where it was.
+    row->setGeometry(0, 20, 800, 480);
+    spawn(messenger->showSnackBar({.message = "Запись восстановлена", .about = row}));
+    EXPECT_EQ(bar()->geometry().bottom() + 1, 534 - 16);
+}
+
 } // namespace
 } // namespace veltram::test

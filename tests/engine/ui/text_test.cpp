@@ -85,6 +85,36 @@ TEST(TextTest, WithoutAColourItTakesThatOfTheTextAround) {
     EXPECT_TRUE(test::hasColor(test::render(coloured), Qt::green));
 }
 
+TEST(TextTest, AColourSetAroundReplacesTheThemesUsualOneButNotOneOfItsOwn) {
+    const TextStyle themed = textTheme().labelLarge.withSize(20).withWeight(700);
+    ASSERT_TRUE(themed.themeColor);
+    QWidget parent;
+    Text label("Читать", themed, {}, &parent);
+    Text own("Читать", themed.withColor(Qt::green), {}, &parent);
+    own.move(0, 40);
+    auto* box = new QWidget(&parent);
+    box->setGeometry(0, 80, 200, 40);
+    auto* nested = new Text("Читать", themed, {}, box);
+    nested->resize(nested->sizeHint());
+    for (Text* text : {&label, &own})
+        text->resize(text->sizeHint());
+    parent.resize(200, 120);
+    parent.show();
+    EXPECT_TRUE(test::hasColor(test::render(label), themed.color));
+
+    setTextColor(&label, Qt::red);
+    EXPECT_TRUE(test::hasColor(test::render(label), Qt::red));
+    EXPECT_FALSE(test::hasColor(test::render(label), themed.color));
+
+    setTextColor(&parent, Qt::blue);
+    EXPECT_TRUE(test::hasColor(test::render(*nested), Qt::blue)) << "set on an ancestor";
+    EXPECT_TRUE(test::hasColor(test::render(label), Qt::red)) << "the nearest one counts";
+    EXPECT_TRUE(test::hasColor(test::render(own), Qt::green)) << "a colour of its own stays";
+
+    label.setEnabled(false);
+    EXPECT_FALSE(test::hasColor(test::render(label), Qt::red)) << "disabled";
+}
+
 TEST(TextTest, IsAnnouncedWithItsRole) {
     Text text("Профиль");
     const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&text);

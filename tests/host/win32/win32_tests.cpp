@@ -128,6 +128,47 @@ void coversTheMonitorAndComesBack() {
     CHECK(!frame->Save());
 }
 
+/// The user's "Make text bigger" as the settings page writes it, or none to leave it unset.
+void setTextSize(const DWORD* percent) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Accessibility", 0, nullptr, 0,
+                        KEY_SET_VALUE, nullptr, &key, nullptr)
+        != ERROR_SUCCESS)
+        return;
+    if (percent)
+        RegSetValueExW(key, L"TextScaleFactor", 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(percent), sizeof *percent);
+    else
+        RegDeleteValueW(key, L"TextScaleFactor");
+    RegCloseKey(key);
+}
+
+void readsTheSystemsTextSize() {
+    DWORD before = 0;
+    DWORD size = sizeof before;
+    const bool wasSet = RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Accessibility",
+                                     L"TextScaleFactor", RRF_RT_REG_DWORD, nullptr, &before, &size)
+                        == ERROR_SUCCESS;
+    const struct {
+        DWORD percent;
+        double factor;
+    } sizes[] = {{150, 1.5}, {100, 1.0}, {225, 2.25}, {226, 1.0}, {99, 1.0}, {0, 1.0}};
+    for (const auto& [percent, factor] : sizes) {
+        setTextSize(&percent);
+        CHECK(SystemTextFactor() == factor);
+    }
+    setTextSize(nullptr);
+    CHECK(SystemTextFactor() == 1.0);
+    setTextSize(wasSet ? &before : nullptr);
+
+    // Windows tells its windows of a new size with the message of every changed setting.
+    MSG message = {};
+    message.message = WM_SETTINGCHANGE;
+    CHECK(AnnouncesSettingChange(&message));
+    message.message = WM_PAINT;
+    CHECK(!AnnouncesSettingChange(&message));
+}
+
 } // namespace
 
 int main() {
@@ -139,6 +180,7 @@ int main() {
     splitsTheCommandLineOfTheProcess();
     carriesTheProgramsResources();
     coversTheMonitorAndComesBack();
+    readsTheSystemsTextSize();
     std::printf(failures ? "%d checks failed\n" : "All checks passed\n", failures);
     return failures ? 1 : 0;
 }

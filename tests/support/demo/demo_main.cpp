@@ -1,6 +1,6 @@
 // The demonstration service: the test service with the sample content, on the loopback port of
 // the origin this build was configured with (the demo preset's). `./run.sh --demo` starts it
-// beside the application.
+// beside the application, with `--state <folder>` where the accounts and sessions are kept.
 
 #include "backend/service_origin.h"
 #include "tests/support/demo/demo_service.h"
@@ -12,6 +12,16 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    QString state;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == u"--state" && i + 1 < arguments.size()) {
+            state = arguments[++i];
+        } else {
+            std::fprintf(stderr, "Usage: veltram_demo_service [--state <folder>]\n");
+            return 2;
+        }
+    }
     const QUrl origin(veltram::serviceOrigin());
     // The test certificate names 127.0.0.1 only, and the service is never to be reachable from
     // other machines.
@@ -26,6 +36,7 @@ int main(int argc, char** argv) {
         veltram::test::DemoService service({
             .listen = {.port = quint16(origin.port(443)), .trustHere = false, .keepCalls = false},
             .announcedOrigin = veltram::serviceOrigin(),
+            .stateFolder = state,
         });
         std::printf("The demonstration service answers at %s\n", qPrintable(origin.toString()));
         std::fflush(stdout);

@@ -9,9 +9,14 @@
 #include "engine/runtime/errors.h"
 #include "platform/clock.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QPasswordDigestor>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QUrl>
+
+#include <cstdio>
 
 namespace veltram::test {
 namespace {
@@ -79,10 +84,102 @@ DemoService::DemoService(Options options)
         for (const Json& item : jsonMember(*stats, "items"))
             m_stats[jsonText(jsonMember(item, "id")).value_or(QString())] = item;
     }
-    m_accounts[login] = {.id = contentKey(QStringLiteral("demo account")).left(32),
-                         .password = password,
-                         .recoveryCode = recoveryCode};
+    m_accounts[login] = accountWith(contentKey(QStringLiteral("demo account")).left(32), password);
+    loadState();
     m_service.handleRest([this](const ServiceCall& call) { serve(call); });
+}
+
+DemoService::Account DemoService::accountWith(QString id, const QString& password) {
+    const QString salt = newRecordId();
+    return {.id = std::move(id), .salt = salt, .passwordDigest = passwordDigest(password, salt)};
+}
+
+QString DemoService::passwordDigest(const QString& password, const QString& salt) {
+    constexpr int rounds = 20'000;
+    return QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
+                                                                  password.toUtf8(),
+                                                                  salt.toLatin1(), rounds, 32)
+                                   .toHex());
+}
+
+QString DemoService::codeDigest(const QString& code) {
+    return contentKey(trim(code).toLower());
+}
+
+/// A file that cannot be read is set aside under another name, never written over, and the
+/// service starts with the demonstration account alone.
+void DemoService::loadState() {
+    if (m_options.stateFolder.isEmpty())
+        return;
+    const QString name = QDir(m_options.stateFolder).filePath(stateFile);
+    QFile file(name);
+    if (!file.exists())
+        return;
+    try {
+        if (!file.open(QFile::ReadOnly))
+            throw engine::FormatError("Файл не открывается");
+        const Json state = decodeJson(file.readAll());
+        std::map<QString, Account> accounts;
+        for (const Json& entry : jsonMember(state, "accounts")) {
+            const auto text = [&](const char* key) {
+                const auto value = jsonText(jsonMember(entry, key));
+                if (!value)
+                    throw engine::FormatError("В записи аккаунта нет поля " + QString(key));
+                return *value;
+            };
+            accounts[text("login")] = {.id = text("id"),
+                                       .salt = text("salt"),
+                                       .passwordDigest = text("passwordDigest"),
+                                       .recoveryDigest = text("recoveryDigest")};
+        }
+        std::map<QString, QString> sessions;
+        for (const Json& entry : jsonMember(state, "sessions")) {
+            const auto digest = jsonText(jsonMember(entry, "tokenDigest"));
+            const auto owner = jsonText(jsonMember(entry, "login"));
+            if (!digest || !owner || (!accounts.contains(*owner) && !m_accounts.contains(*owner)))
+                throw engine::FormatError("Запись сеанса неполна");
+            sessions[*digest] = *owner;
+        }
+        for (auto& [owner, account] : accounts)
+            m_accounts[owner] = std::move(account);
+        m_sessions = std::move(sessions);
+    } catch (const engine::Error& failure) {
+        file.close();
+        const QString aside = name + ".damaged";
+        QFile::remove(aside);
+        QFile::rename(name, aside);
+        std::fprintf(stderr,
+                     "Не удалось прочитать аккаунты демонстрации (%s): файл отложен как %s, "
+                     "сервис начинает с аккаунтом demo.\n",
+                     qPrintable(failure.message()), qPrintable(aside));
+    }
+}
+
+void DemoService::saveState() const {
+    if (m_options.stateFolder.isEmpty())
+        return;
+    Json accounts = Json::array();
+    for (const auto& [owner, account] : m_accounts)
+        accounts.push_back({{"login", owner},
+                            {"id", account.id},
+                            {"salt", account.salt},
+                            {"passwordDigest", account.passwordDigest},
+                            {"recoveryDigest", account.recoveryDigest}});
+    Json sessions = Json::array();
+    for (const auto& [digest, owner] : m_sessions)
+        sessions.push_back({{"tokenDigest", digest}, {"login", owner}});
+    QDir().mkpath(m_options.stateFolder);
+    QSaveFile file(QDir(m_options.stateFolder).filePath(stateFile));
+    if (!file.open(QFile::WriteOnly)) {
+        std::fprintf(stderr, "Не удалось сохранить аккаунты демонстрации: %s\n",
+                     qPrintable(file.errorString()));
+        return;
+    }
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    file.write(encodeJsonUtf8({{"accounts", accounts}, {"sessions", sessions}}));
+    if (!file.commit())
+        std::fprintf(stderr, "Не удалось сохранить аккаунты демонстрации: %s\n",
+                     qPrintable(file.errorString()));
 }
 
 Json DemoService::answer(const QString& path, bool reader) const {
@@ -131,7 +228,10 @@ void DemoService::serveApi(const ServiceCall& call, const QString& path) {
         if (path.startsWith("auth/"))
             return signIn(call, path.mid(5), body);
         if (path == u"logout") {
-            m_sessions.erase(QString::fromLatin1(call.header("Authorization").mid(7)));
+            const QByteArray header = call.header("Authorization");
+            if (header.startsWith("Bearer ")
+                && m_sessions.erase(contentKey(QString::fromLatin1(header.mid(7)))) > 0)
+                saveState();
             return send(call, 200, Json{{"ok", true}});
         }
         if (path == u"analytics/events")
@@ -186,7 +286,8 @@ void DemoService::signIn(const ServiceCall& call, const QString& action, const J
     const QString secret = jsonText(jsonMember(body, "password")).value_or(QString());
     const auto account = m_accounts.find(name);
     if (action == u"login") {
-        if (account == m_accounts.end() || account->second.password != secret)
+        if (account == m_accounts.end()
+            || account->second.passwordDigest != passwordDigest(secret, account->second.salt))
             return refuse(call, 401, "Неверный логин или пароль");
         return sendSession(call, name, false);
     }
@@ -199,16 +300,20 @@ void DemoService::signIn(const ServiceCall& call, const QString& action, const J
             return refuse(call, 400, "Пароль должен содержать не меньше 6 символов");
         if (account != m_accounts.end())
             return refuse(call, 409, "Этот логин уже занят");
-        m_accounts[name] = {.id = newRecordId(), .password = secret, .recoveryCode = {}};
+        m_accounts[name] = accountWith(newRecordId(), secret);
         return sendSession(call, name, true);
     }
     if (action == u"recover") {
         const QString code = trim(jsonText(jsonMember(body, "recoveryCode")).value_or(QString()));
-        if (account == m_accounts.end() || code.isEmpty() || account->second.recoveryCode != code)
+        const bool authorsCode =
+            name == QLatin1String(login) && codeDigest(code) == codeDigest(recoveryCode);
+        if (account == m_accounts.end() || code.isEmpty()
+            || (!authorsCode && account->second.recoveryDigest != codeDigest(code)))
             return refuse(call, 401, "Неверный логин или код восстановления");
         if (secret.size() < 6)
             return refuse(call, 400, "Пароль должен содержать не меньше 6 символов");
-        account->second.password = secret;
+        const QString id = account->second.id;
+        account->second = accountWith(id, secret);
         return sendSession(call, name, true);
     }
     refuse(call, 404, "Не найдено");
@@ -217,13 +322,16 @@ void DemoService::signIn(const ServiceCall& call, const QString& action, const J
 void DemoService::sendSession(const ServiceCall& call, const QString& name, bool withRecoveryCode) {
     Account& account = m_accounts.at(name);
     const QString token = newRecordId() + newRecordId();
-    m_sessions[token] = name;
+    m_sessions[contentKey(token)] = name;
     Json answer = {{"token", token}, {"account", {{"id", account.id}, {"login", name}}}};
     if (withRecoveryCode) {
-        // A code serves once: the next recovery needs the one given now.
-        account.recoveryCode = newRecordId().left(12).toUpper();
-        answer["recoveryCode"] = account.recoveryCode;
+        // A personal code serves once: the next recovery needs the one given now. It has the
+        // form of every recovery code, 64 hexadecimal digits.
+        const QString code = newRecordId() + newRecordId();
+        account.recoveryDigest = codeDigest(code);
+        answer["recoveryCode"] = code;
     }
+    saveState();
     send(call, 200, answer);
 }
 
@@ -231,7 +339,7 @@ std::optional<QString> DemoService::sessionOf(const ServiceCall& call) const {
     const QByteArray header = call.header("Authorization");
     if (!header.startsWith("Bearer "))
         return std::nullopt;
-    const auto found = m_sessions.find(QString::fromLatin1(header.mid(7)));
+    const auto found = m_sessions.find(contentKey(QString::fromLatin1(header.mid(7))));
     return found == m_sessions.end() ? std::nullopt : std::optional(found->second);
 }
 

@@ -9,14 +9,19 @@
 namespace veltram::test {
 
 /// The test service filled with the sample content of a folder (see scripts/make_demo_content.py):
-/// public and reader answers from files, and in memory the accounts, sessions, reactions, votes
-/// and own shop reviews of one run. It stands in for the service when the application is shown
-/// or its parsers are checked against every sample answer.
+/// public and reader answers from files, the accounts and sessions in memory or in a state folder,
+/// and in memory the reactions, votes and own shop reviews of one run. It stands in for the
+/// service when the application is shown or its parsers are checked against every sample answer.
 class DemoService {
 public:
     static constexpr auto login = "demo";
     static constexpr auto password = "veltram-demo";
-    static constexpr auto recoveryCode = "DEMO-2026";
+    /// The author's code for the demonstration account, in the form every recovery code has; it
+    /// serves at any time, beside the personal code that the last recovery gave.
+    static constexpr auto recoveryCode =
+        "2026202620262026202620262026202620262026202620262026202620262026";
+    /// The file of the state folder that keeps the accounts and sessions.
+    static constexpr auto stateFile = "demo-service-accounts.json";
 
     struct Options {
         TestService::Options listen;
@@ -24,6 +29,8 @@ public:
         QString announcedOrigin;
         /// Empty for the committed sample content.
         QString content;
+        /// Where the accounts and sessions outlive a restart; empty keeps them in memory only.
+        QString stateFolder;
     };
 
     explicit DemoService(Options options);
@@ -35,11 +42,21 @@ public:
     Json answer(const QString& path, bool reader) const;
 
 private:
+    /// Its secrets are kept only as digests: the password's under a salt of its own, the personal
+    /// recovery code's and each session token's as SHA-256, as the state file holds them.
     struct Account {
         QString id;
-        QString password;
-        QString recoveryCode;
+        QString salt;
+        QString passwordDigest;
+        QString recoveryDigest;
     };
+
+    static Account accountWith(QString id, const QString& password);
+    static QString passwordDigest(const QString& password, const QString& salt);
+    /// A code is the same whatever the case of its hexadecimal digits.
+    static QString codeDigest(const QString& code);
+    void loadState();
+    void saveState() const;
 
     void serve(const ServiceCall& call);
     void serveApi(const ServiceCall& call, const QString& path);
@@ -58,6 +75,7 @@ private:
     TestService m_service;
     QByteArray m_video;
     std::map<QString, Account> m_accounts;
+    /// Login by the digest of the session's token.
     std::map<QString, QString> m_sessions;
     /// The motif of each cover, by its name.
     std::map<QString, QString> m_covers;

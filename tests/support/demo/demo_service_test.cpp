@@ -4,6 +4,7 @@
 #include "backend/app_backend.h"
 #include "backend/media_loader.h"
 #include "backend/service_origin.h"
+#include "engine/runtime/text_checks.h"
 #include "library/article_playback.h"
 #include "library/article_video_notes.h"
 #include "library/library_catalog.h"
@@ -20,8 +21,13 @@
 #include "tests/support/testing.h"
 #include "updates/app_release.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QUrl>
 
 namespace veltram::test {
 namespace {
@@ -300,14 +306,94 @@ TEST_F(DemoServiceTest, TheDemonstrationAccountSignsInAndOthersRegisterAndRecove
     await(backend.authenticate(AuthAction::registration, "new_reader", "secret7",
                                "+7 900 111-22-33", {}));
     EXPECT_EQ(backend.login(), "new_reader");
-    const auto code = await(backend.authenticate(AuthAction::recover, DemoService::login,
-                                                 "another1", {}, DemoService::recoveryCode));
-    ASSERT_TRUE(code);
-    EXPECT_NE(*code, DemoService::recoveryCode);
-    EXPECT_EQ(
-        failureOf<ApiException>(backend.authenticate(AuthAction::recover, DemoService::login,
-                                                     "third33", {}, DemoService::recoveryCode)),
-        "Неверный логин или код восстановления");
+
+    // The author's code of the demonstration account has the form of every recovery code, in
+    // either case, and serves again and again; a personal code serves once.
+    static const engine::WholeTextPattern form("[0-9a-fA-F]{64}");
+    EXPECT_TRUE(form.matches(DemoService::recoveryCode));
+    std::optional<QString> personal;
+    for (const QString& code :
+         {QString(DemoService::recoveryCode), QString(DemoService::recoveryCode).toUpper()}) {
+        personal = await(
+            backend.authenticate(AuthAction::recover, DemoService::login, "another1", {}, code));
+        ASSERT_TRUE(personal);
+        EXPECT_TRUE(form.matches(*personal)) << personal->toStdString();
+    }
+    EXPECT_TRUE(await(backend.authenticate(AuthAction::recover, DemoService::login, "another2", {},
+                                           " " + *personal + " ")));
+    EXPECT_EQ(failureOf<ApiException>(backend.authenticate(AuthAction::recover, DemoService::login,
+                                                           "third33", {}, *personal)),
+              "Неверный логин или код восстановления");
+    EXPECT_EQ(failureOf<ApiException>(backend.authenticate(
+                  AuthAction::recover, "new_reader", "third33", {}, DemoService::recoveryCode)),
+              "Неверный логин или код восстановления")
+        << "the author's code is the demonstration account's alone";
+}
+
+TEST(DemoServiceState, AccountsAndSessionsOutliveARestartAndNoSecretIsKeptInTheClear) {
+    ScopedFakeSecureStore store;
+    QTemporaryDir folder;
+    const DemoService::Options options{.announcedOrigin = serviceOrigin(),
+                                       .stateFolder = folder.path()};
+    quint16 port = 0;
+    QString token;
+    std::optional<QString> code;
+    {
+        DemoService first(options);
+        port = quint16(QUrl(first.service().origin()).port());
+        AppBackend backend(first.service().endpoint());
+        await(backend.authenticate(AuthAction::registration, "new_reader", "secret7",
+                                   "+7 900 111-22-33", {}));
+        token = backend.token().value_or(QString());
+        code = await(backend.authenticate(AuthAction::recover, DemoService::login, "another1", {},
+                                          DemoService::recoveryCode));
+        ASSERT_TRUE(code);
+        await(backend.authenticate(AuthAction::login, "new_reader", "secret7", {}, {}));
+        first.service().dropConnections();
+    }
+    QFile file(QDir(folder.path()).filePath(DemoService::stateFile));
+    ASSERT_TRUE(file.open(QFile::ReadOnly));
+    const QByteArray kept = file.readAll();
+    for (const QString& secret : {QString("secret7"), QString("another1"), token, *code})
+        EXPECT_FALSE(kept.contains(secret.toUtf8())) << secret.toStdString();
+    file.close();
+
+    // The same port, as after a restart of the demonstration: the client's saved session holds.
+    DemoService second({.listen = {.port = port},
+                        .announcedOrigin = serviceOrigin(),
+                        .stateFolder = folder.path()});
+    AppBackend backend(second.service().endpoint());
+    await(backend.initialize());
+    EXPECT_TRUE(backend.accountConfirmed());
+    EXPECT_EQ(backend.login(), "new_reader");
+    await(backend.logout());
+    await(backend.authenticate(AuthAction::login, DemoService::login, "another1", {}, {}));
+    EXPECT_EQ(backend.login(), "demo") << "the new password was kept";
+    second.service().dropConnections();
+}
+
+TEST(DemoServiceState, AStateFileThatCannotBeReadIsSetAsideAndNeverWrittenOver) {
+    ScopedFakeSecureStore store;
+    QTemporaryDir folder;
+    const QString name = QDir(folder.path()).filePath(DemoService::stateFile);
+    for (const QByteArray& damaged :
+         {QByteArray("{\"accounts\": [{\"login\": 5}]"), QByteArray("not json"),
+          QByteArray(R"({"accounts":[],"sessions":[{"tokenDigest":"x","login":"nobody"}]})")}) {
+        QFile::remove(name + ".damaged");
+        QFile file(name);
+        ASSERT_TRUE(file.open(QFile::WriteOnly | QFile::Truncate));
+        file.write(damaged);
+        file.close();
+        DemoService demo({.announcedOrigin = serviceOrigin(), .stateFolder = folder.path()});
+        QFile aside(name + ".damaged");
+        ASSERT_TRUE(aside.open(QFile::ReadOnly)) << damaged.toStdString();
+        EXPECT_EQ(aside.readAll(), damaged);
+        AppBackend backend(demo.service().endpoint());
+        await(backend.authenticate(AuthAction::login, DemoService::login, DemoService::password, {},
+                                   {}));
+        EXPECT_EQ(backend.login(), "demo") << "the demonstration account is always there";
+        demo.service().dropConnections();
+    }
 }
 
 TEST_F(DemoServiceTest, TheReleaseCheckFindsNoRelease) {
