@@ -130,7 +130,9 @@ ArchivedWorkout decodeText(const RecordText& text) {
     return read;
 }
 
-/// `work` of every index below `count`, shared out among the readers, in index order.
+/// `work` of every index below `count`, shared out among the readers, in index order. `work`
+/// reads its lists with `at`: the readers share them, and a non-const `[]` of an implicitly
+/// shared list detaches it under the others' feet.
 template <typename T, typename Work>
 Task<QList<T>> onReaders(qsizetype count, Work work) {
     std::vector<T> results(count);
@@ -215,7 +217,7 @@ Task<QList<ArchivedWorkout>> WorkoutFiles::tryReadAll(QStringList names) const {
     for (const QString& name : names)
         paths.append(m_documents.pathOf(name));
     co_return co_await onReaders<ArchivedWorkout>(names.size(), [&](qsizetype index) {
-        RecordText text = readText(paths[index], names[index]);
+        RecordText text = readText(paths.at(index), names.at(index));
         return decodeText(text);
     });
 }
@@ -226,8 +228,8 @@ WorkoutFiles::tryReadKnown(QList<std::pair<QString, WorkoutSession>> known) cons
     for (const auto& [name, session] : known)
         paths.append(m_documents.pathOf(name));
     co_return co_await onReaders<ArchivedWorkout>(known.size(), [&](qsizetype index) {
-        const auto& [name, session] = known[index];
-        RecordText text = readText(paths[index], name);
+        const auto& [name, session] = known.at(index);
+        RecordText text = readText(paths.at(index), name);
         if (text.content && recordName(session.id()) == name
             && *text.content == encodeJsonUtf8(session.toJson())) {
             try {
@@ -246,12 +248,12 @@ Task<QList<RecordText>> WorkoutFiles::readTexts(QStringList names) const {
     for (const QString& name : names)
         paths.append(m_documents.pathOf(name));
     co_return co_await onReaders<RecordText>(
-        names.size(), [&](qsizetype index) { return readText(paths[index], names[index]); });
+        names.size(), [&](qsizetype index) { return readText(paths.at(index), names.at(index)); });
 }
 
 Task<QList<ArchivedWorkout>> WorkoutFiles::decodeAll(QList<RecordText> texts) {
     co_return co_await onReaders<ArchivedWorkout>(
-        texts.size(), [&](qsizetype index) { return decodeText(texts[index]); });
+        texts.size(), [&](qsizetype index) { return decodeText(texts.at(index)); });
 }
 
 Task<> WorkoutFiles::writeRecord(const WorkoutSession& record) const {
