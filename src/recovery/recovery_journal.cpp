@@ -90,6 +90,51 @@ Task<RecoveryFolder> readFolder(JournalDocuments documents) {
     co_return folder;
 }
 
+/// The day-named entries of the folder, files or not.
+Task<QStringList> dayEntries(JournalDocuments documents) {
+    QStringList names = co_await documents.names();
+    names.append(co_await documents.otherEntries());
+    names.removeIf([](const QString& name) {
+        return !name.endsWith(suffix) || !recoveryDay(name.chopped(qsizetype(strlen(suffix))));
+    });
+    names.sort();
+    co_return names;
+}
+
+Task<bool> isDamaged(JournalDocuments documents, QString name) {
+    try {
+        co_await readEntry(documents, *recoveryDay(name.chopped(qsizetype(strlen(suffix)))));
+    } catch (const FormatError&) {
+        co_return true;
+    } catch (const PlatformError&) {
+        co_return true;
+    }
+    co_return false;
+}
+
+Task<QStringList> findDamaged(JournalDocuments documents) {
+    const QStringList names = co_await dayEntries(documents);
+    QStringList damaged;
+    for (const QString& name : names)
+        if (co_await isDamaged(documents, name))
+            damaged.append(name);
+    co_return damaged;
+}
+
+Task<QStringList> moveDamaged(JournalDocuments documents, QStringList fileNames) {
+    const QStringList present = co_await dayEntries(documents);
+    QStringList moved;
+    for (const QString& name : fileNames) {
+        // Only what is still there and still cannot be read: a day mended meanwhile stays.
+        if (!present.contains(name))
+            continue;
+        if (!co_await isDamaged(documents, name))
+            continue;
+        moved.append(co_await documents.setAside(name));
+    }
+    co_return moved;
+}
+
 Task<> replaceEntry(JournalDocuments documents, std::optional<RecoveryEntry> previous,
                     std::optional<RecoveryEntry> next) {
     const QDate date = next ? next->date() : previous->date();
@@ -119,6 +164,16 @@ Task<QList<RecoveryEntry>> RecoveryJournal::readDays(QDate from, QDate to) {
 
 Task<RecoveryFolder> RecoveryJournal::readAll() {
     return chained<RecoveryFolder>(m_state, readFolder);
+}
+
+Task<QStringList> RecoveryJournal::damagedFiles() {
+    return chained<QStringList>(m_state, findDamaged);
+}
+
+Task<QStringList> RecoveryJournal::setDamagedAside(QStringList fileNames) {
+    return chained<QStringList>(m_state, [fileNames](JournalDocuments documents) {
+        return moveDamaged(documents, fileNames);
+    });
 }
 
 Task<> RecoveryJournal::replace(std::optional<RecoveryEntry> previous,

@@ -53,6 +53,13 @@ public:
     /// "Обновите отметку", and nothing is written.
     Task<> replace(std::optional<RecoveryEntry> previous, std::optional<RecoveryEntry> next);
 
+    /// The documents of days that cannot be read, and whatever stands in a document's place.
+    Task<QStringList> damagedFiles();
+    /// Takes those of the files that still cannot be read out of the journal, at the user's wish:
+    /// they stay in the folder under the names given back, and the days read as without a
+    /// check-in.
+    Task<QStringList> setDamagedAside(QStringList fileNames);
+
     /// What an instance's operations share; they hold it until they end.
     struct State;
 

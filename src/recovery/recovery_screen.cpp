@@ -2,6 +2,7 @@
 
 #include "data/browser_records.h"
 #include "data/calendar_dates.h"
+#include "engine/runtime/errors.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/chip.h"
@@ -100,6 +101,17 @@ Task<> RecoveryScreen::reload() {
     // Only the newest load of a screen still open is shown.
     if (!self || generation != m_generation)
         co_return;
+    QStringList damaged;
+    if (series->recoveryUnavailable()) {
+        try {
+            damaged = co_await self->m_journal.damagedFiles();
+        } catch (const Error&) {
+            damaged.clear();
+        }
+        if (!self || generation != m_generation)
+            co_return;
+    }
+    m_damaged = damaged;
     m_series = std::move(series);
     rebuild();
 }
@@ -136,7 +148,22 @@ void RecoveryScreen::rebuild() {
         auto* text = new Text("Не удалось прочитать — " + missing.join(", ")
                               + ". Исходные записи сохранены.");
         text->setObjectName("recovery-missing-text");
-        auto* card = new SurfaceCard(new Column({heading, text, new Row({retry})}, {.spacing = 8}));
+        auto* column = new Column({heading, text}, {.spacing = 8});
+        if (!m_damaged.isEmpty()) {
+            column->add(new Text("Повреждённые файлы отметок: " + m_damaged.join(", ")
+                                     + ". Их можно отложить: файлы останутся в папке дневника под "
+                                       "другими именами, а эти дни станут без отметки.",
+                                 textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
+        }
+        auto* actions = new Wrap({retry}, {.spacing = 8, .runSpacing = 8});
+        if (!m_damaged.isEmpty()) {
+            auto* aside = new TextButton("Отложить повреждённые отметки",
+                                         [this] { spawn(setDamagedAside()); });
+            aside->setObjectName("recovery-set-aside");
+            actions->add(aside);
+        }
+        column->add(actions);
+        auto* card = new SurfaceCard(column);
         card->setObjectName("recovery-missing");
         m_body->add(card);
     }
@@ -242,6 +269,24 @@ Task<> RecoveryScreen::edit() {
                 co_await self->reload();
         }));
     }
+    co_await self->reload();
+}
+
+Task<> RecoveryScreen::setDamagedAside() {
+    if (activeRecordScope() != m_scope || m_damaged.isEmpty())
+        co_return;
+    const QPointer<RecoveryScreen> self(this);
+    QString message;
+    try {
+        const QStringList moved = co_await m_journal.setDamagedAside(m_damaged);
+        message = moved.isEmpty() ? "Отметки уже читаются, откладывать нечего"
+                                  : "Отложено в папке дневника: " + moved.join(", ");
+    } catch (const Error& failure) {
+        message = "Не удалось отложить файлы: " + failure.message();
+    }
+    if (!self)
+        co_return;
+    showSnackBar(self, message);
     co_await self->reload();
 }
 

@@ -48,6 +48,7 @@ private:
     void setDays(int days);
     Task<> chooseDate();
     Task<> edit();
+    Task<> setDamagedAside();
     void share();
 
     RecoveryJournal& m_journal;
@@ -58,6 +59,8 @@ private:
     int m_days = 28;
     int m_generation = 0;
     std::shared_ptr<const RecoverySeries> m_series;
+    /// The check-in files that kept the check-ins from being read.
+    QStringList m_damaged;
 
     engine::IconButton* m_refresh;
     PageLayout* m_page;

@@ -211,6 +211,29 @@ TEST_F(RecoveryJournalTest, EveryKindOfDamageIsRefusedAndKept) {
     }
 }
 
+TEST_F(RecoveryJournalTest, DamagedDaysAreSetAsideOnlyAtTheUsersWish) {
+    await(journal->replace(std::nullopt, entry(march7, 4)));
+    putFile("2025-03-08.json", "{");
+    putFile("2025-03-09.json", R"({"version":1,"date":"2025-03-10","wellbeing":4})");
+    putFile("notes.json", "{");
+    platform::createPrivateFolder(folder() + "/2025-03-10.json");
+    const QStringList damaged = await(journal->damagedFiles());
+    EXPECT_EQ(damaged, (QStringList{"2025-03-08.json", "2025-03-09.json", "2025-03-10.json"}));
+    EXPECT_THROW(await(journal->readDays(march7, march7.addDays(3))), Error);
+
+    // A day mended meanwhile stays where it is.
+    putFile("2025-03-09.json", R"({"version":1,"date":"2025-03-09","wellbeing":2})");
+    const QStringList moved = await(journal->setDamagedAside(damaged));
+    ASSERT_EQ(moved.size(), 2);
+    for (const QString& name : moved)
+        EXPECT_TRUE(name.endsWith(".damaged")) << name;
+    EXPECT_EQ(days(march7, march7.addDays(3)),
+              (QList{entry(march7, 4), entry(march7.addDays(2), 2)}));
+    EXPECT_EQ(fileText(moved.front()), "{");
+    EXPECT_EQ(await(journal->damagedFiles()), QStringList());
+    EXPECT_EQ(fileText("notes.json"), "{");
+}
+
 TEST_F(RecoveryJournalTest, ReadsTheWholeFolderAndLeavesStrayFilesOutAndNamed) {
     await(journal->replace(std::nullopt, entry(march7, 4, 420)));
     await(journal->replace(std::nullopt, entry(QDate(2024, 12, 31), 2)));

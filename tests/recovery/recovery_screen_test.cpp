@@ -2,6 +2,7 @@
 
 #include "data/browser_records.h"
 #include "data/journal_documents_native.h"
+#include "engine/ui/buttons.h"
 #include "engine/ui/text.h"
 #include "recovery/recovery_chart.h"
 #include "recovery/recovery_journal.h"
@@ -338,6 +339,110 @@ TEST_F(RecoveryScreenTest, UnreadableSourcesAreNamedAndTheRestShown) {
     waitLoaded();
     EXPECT_EQ(textOf("recovery-missing-text"),
               "Не удалось прочитать — история тренировок. Исходные записи сохранены.");
+}
+
+TEST_F(RecoveryScreenTest, ADamagedCheckInIsOfferedToBeSetAside) {
+    await(journal->replace(std::nullopt, RecoveryEntry(march10, 4)));
+    const QString folder =
+        paths->applicationSupport + '/' + browserRecordKey(RecoveryJournal::folderName);
+    platform::writeFileAtomically(folder + "/2025-03-09.json", "{");
+    openScreen();
+    EXPECT_EQ(textOf("recovery-missing-text"),
+              "Не удалось прочитать — отметки самочувствия. Исходные записи сохранены.");
+    EXPECT_FALSE(visible("recovery-checkin"));
+    EXPECT_FALSE(visible("recovery-comparisons"));
+    tap("recovery-set-aside");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return snackBar().startsWith("Отложено в папке дневника: 2025-03-09.json."); }));
+    waitLoaded();
+    EXPECT_FALSE(visible("recovery-missing"));
+    EXPECT_EQ(textOf("recovery-day-score"), "Хорошо · 4 из 5");
+}
+
+} // namespace
+} // namespace veltram::test
+
+namespace veltram::test {
+namespace {
+
+TEST(RecoveryBarsTest, EachRowHasItsScaleAndABarIsNeverLowerThanTwo) {
+    struct Case {
+        const char* name;
+        QSizeF strip;
+        int count;
+        qint64 value;
+        qint64 max;
+        QRectF bar;
+    };
+    const Case cases[] = {
+        {"240 minutes of 480 fill half", {700, 55}, 7, 240, 480, {35, 31.5, 30, 23.5}},
+        {"a wide slot keeps 30", {700, 55}, 7, 480, 480, {35, 8, 30, 47}},
+        {"a narrow slot is 76 % of it",
+         {300, 55},
+         90,
+         5,
+         5,
+         {10 / 3.0 * 0.12, 8, 10 / 3.0 * 0.76, 47}},
+        {"one set of thirty", {700, 55}, 7, 1, 30, {35, 53, 30, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QRectF> bar = RecoveryBars::barOf(c.strip, c.count, 0, c.value, c.max);
+        ASSERT_TRUE(bar);
+        EXPECT_NEAR(bar->x(), c.bar.x(), 1e-9);
+        EXPECT_NEAR(bar->y(), c.bar.y(), 1e-9);
+        EXPECT_NEAR(bar->width(), c.bar.width(), 1e-9);
+        EXPECT_NEAR(bar->height(), c.bar.height(), 1e-9);
+    }
+}
+
+class RecoveryCardsTest : public RecoveryScreenTest {};
+
+TEST_F(RecoveryCardsTest, TheChartMovesDayByDayWithinThePeriod) {
+    await(journal->replace(std::nullopt, RecoveryEntry(march10.addDays(-6), 2)));
+    openScreen();
+    tap("recovery-days-7");
+    waitLoaded();
+    EXPECT_FALSE(visible("recovery-later")->isEnabled());
+    EXPECT_FALSE(visible("recovery-open-day"));
+    auto* slider = qobject_cast<RecoveryDaySlider*>(visible("recovery-slider"));
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->accessibleDescription(), "10 мар 2025");
+    slider->setFocus();
+    press(Qt::Key_Home);
+    EXPECT_EQ(textOf("recovery-chart-day"), "4 мар 2025");
+    EXPECT_EQ(textOf("recovery-chart-score-value"), "2 из 5");
+    EXPECT_FALSE(visible("recovery-earlier")->isEnabled());
+    EXPECT_TRUE(visible("recovery-open-day"));
+    tap("recovery-later");
+    EXPECT_EQ(textOf("recovery-chart-day"), "5 мар 2025");
+    EXPECT_EQ(textOf("recovery-chart-score-value"), "—");
+    // A reload selects the last day again.
+    tap("recovery-refresh");
+    waitLoaded();
+    EXPECT_EQ(textOf("recovery-chart-day"), "10 мар 2025");
+}
+
+TEST_F(RecoveryCardsTest, TheLiftChosenStaysUntilTheNextLoad) {
+    storeWorkouts(paths->applicationSupport,
+                  {finishedOn("2025-03-03T18:00:00",
+                              {lift("Жим лёжа", sets(3, 100, 8)), lift("Тяга", sets(3, 120, 5))}),
+                   finishedOn("2025-03-05T18:00:00",
+                              {lift("Жим лёжа", sets(3, 100, 7)), lift("Тяга", sets(3, 120, 6))}),
+                   finishedOn("2025-03-07T18:00:00", {lift("Жим лёжа", sets(3, 100, 9))})});
+    openScreen();
+    EXPECT_EQ(qobject_cast<engine::Button*>(visible("recovery-lift"))->label(),
+              "Жим лёжа · 100 кг");
+    tap("recovery-lift");
+    ASSERT_TRUE(visible("recovery-lifts"));
+    click(findText(*window, "Тяга · 120 кг"));
+    settle();
+    EXPECT_EQ(qobject_cast<engine::Button*>(visible("recovery-lift"))->label(), "Тяга · 120 кг");
+    EXPECT_EQ(textsUnder(visible("recovery-reps")), (QStringList{"3 мар", "5", "5 мар", "6"}));
+    tap("recovery-refresh");
+    waitLoaded();
+    EXPECT_EQ(qobject_cast<engine::Button*>(visible("recovery-lift"))->label(),
+              "Жим лёжа · 100 кг");
 }
 
 } // namespace
