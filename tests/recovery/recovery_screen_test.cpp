@@ -341,6 +341,28 @@ TEST_F(RecoveryScreenTest, UnreadableSourcesAreNamedAndTheRestShown) {
               "Не удалось прочитать — история тренировок. Исходные записи сохранены.");
 }
 
+TEST_F(RecoveryScreenTest, TheComparisonsShowBothGroupsWithTheirMeans) {
+    const std::pair<int, int> days[] = {{360, 4}, {390, 3}, {360, 4}, {420, 4}, {450, 4}, {480, 4}};
+    QList<WorkoutSession> workouts;
+    for (int i = 0; i < 6; ++i) {
+        const QDate day = march10.addDays(i - 5);
+        await(journal->replace(std::nullopt, RecoveryEntry(day, days[i].second, days[i].first)));
+        workouts.append(finishedOn(day.toString(Qt::ISODate) + "T07:00:00",
+                                   {lift("Присед", sets(3, 80, 6 + i % 3))}));
+    }
+    storeWorkouts(paths->applicationSupport, workouts);
+    openScreen(march10, {1200, 1400});
+    EXPECT_EQ(textsUnder(visible("recovery-sleep-feeling")),
+              (QStringList{"Сон в тот же день", "6 ч – 6 ч 30 мин", "3,7 из 5", "Дней · 3",
+                           "7 ч – 8 ч", "4 из 5", "Дней · 3"}));
+    EXPECT_EQ(textsUnder(visible("recovery-reps")),
+              (QStringList{"7 мар", "8", "8 мар", "6", "9 мар", "7", "10 мар", "8"}));
+    EXPECT_TRUE(findText(*window, "Показаны 4 последние даты из 6"));
+    EXPECT_EQ(textsUnder(visible("recovery-reps-sleep")).mid(0, 4),
+              (QStringList{"Сон и повторы", "6 ч – 6 ч 30 мин", "7 повт.", "Дней · 3"}));
+    saveScreenshot("recovery_comparisons", *window);
+}
+
 TEST_F(RecoveryScreenTest, ADamagedCheckInIsOfferedToBeSetAside) {
     await(journal->replace(std::nullopt, RecoveryEntry(march10, 4)));
     const QString folder =
