@@ -156,7 +156,8 @@ public:
             refresh();
         });
         m_confirm->setObjectName("recovery-confirm");
-        add(new Row({m_confirm}));
+        m_confirmRow = new Row({m_confirm});
+        add(m_confirmRow);
         m_manual = new SwitchTile("Указать сон вручную", {}, m_form.manual(), [this](bool wanted) {
             m_form.setManual(wanted);
             m_error.reset();
@@ -212,7 +213,8 @@ private:
         m_scoreNote->setText(score ? wellbeingLabel(*score) : "1 — очень плохо, 5 — отлично");
         m_sleep->setText(m_form.sleepSentence());
         const std::optional<int> pending = m_form.pendingSleep();
-        m_confirm->setVisible(!m_form.manual() && pending.has_value());
+        // The row goes with its button, so that no empty line stands in the form.
+        m_confirmRow->setVisible(!m_form.manual() && pending.has_value());
         if (pending)
             m_confirm->setLabel("Подтвердить " + sleepLabel(pending));
         m_confirm->setEnabled(!m_saving);
@@ -284,6 +286,7 @@ private:
     Text* m_scoreNote;
     Text* m_sleep;
     OutlinedButton* m_confirm;
+    Row* m_confirmRow;
     SwitchTile* m_manual;
     TextField* m_hours;
     TextField* m_minutes;

@@ -199,6 +199,7 @@ TEST_F(RecoveryScreenTest, AnUnconfirmedDiarySleepIsOfferedAndConfirmed) {
     tap("recovery-checkin");
     EXPECT_EQ(textOf("recovery-sleep"),
               "Незавершённый день · 6 ч. Подтвердите сон, чтобы учесть его.");
+    saveScreenshot("recovery_checkin", *window);
     tap("recovery-confirm");
     EXPECT_FALSE(visible("recovery-confirm"));
     auto* hours = qobject_cast<engine::TextField*>(visible("recovery-hours"));
