@@ -1,13 +1,24 @@
 #include "recovery/recovery_feature.h"
 
+#include "data/calendar_dates.h"
+#include "platform/clock.h"
+#include "platform/service.h"
+#include "recovery/recovery_journal.h"
+#include "recovery/recovery_screen.h"
 #include "widgets/tool_opening.h"
+#include "workouts/workout_journal.h"
 
 namespace veltram {
 
 void registerRecovery(ToolRegistry& tools) {
     tools.add({
         .route = "/recovery",
-        .build = pendingTool("Восстановление", "Сон, самочувствие и нагрузка"),
+        .build =
+            [] {
+                return new RecoveryScreen(
+                    civil(platform::now()), platform::service<RecoveryJournal>(),
+                    platform::service<RecoveryEnergyDiary>(), platform::service<WorkoutJournal>());
+            },
         .card = ToolCard{.key = "recoveryCard",
                          .title = "Восстановление",
                          .subtitle = "Сон, самочувствие и нагрузка",
