@@ -1,5 +1,6 @@
 #include "tests/support/test_service.h"
 
+#include "engine/runtime/async.h"
 #include "platform/http/http_client.h"
 #include "tests/support/await.h"
 
@@ -68,7 +69,9 @@ void TestService::dropConnections() {
     for (int round = 0; round < 5 && !ended; ++round) {
         ended = waitUntil([] { return platform::httpExchangesUnderway() == 0; },
                           std::chrono::seconds(5));
-        drainEvents();
+        // An answer that arrived is still read on a worker: it resumes its awaiter here, while
+        // the client is there, and not once the test has gone.
+        engine::settleQueuedWork();
         ended = ended && platform::httpExchangesUnderway() == 0;
     }
     m_refusing = false;
