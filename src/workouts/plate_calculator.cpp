@@ -7,6 +7,7 @@
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
+#include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "scopes/privacy.h"
@@ -74,6 +75,8 @@ PlateCalculatorScreen::PlateCalculatorScreen(TypedRoute<double> route, double st
     m_bottom = new Column;
     m_bottom->setObjectName("plateBottomBar");
     add(m_bottom);
+    if (auto* messenger = SnackBarMessenger::of(this))
+        messenger->keepAbove(m_bottom);
     rebuild();
     spawn(read());
 }

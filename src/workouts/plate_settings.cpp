@@ -94,7 +94,11 @@ PlateSettings::PlateSettings(TypedRoute<PlateKit> route, const PlateKit& kit,
             spawn(self->save());
     });
     m_save->setObjectName("plateSave");
-    add(new PlateBottomBar(m_save, maxContentWidth));
+    auto* bottom = new PlateBottomBar(m_save, maxContentWidth);
+    add(bottom);
+    // The message of a failed save stands above the button, which stays within reach.
+    if (auto* messenger = SnackBarMessenger::of(this))
+        messenger->keepAbove(bottom);
     rebuild();
 }
 
