@@ -1,6 +1,7 @@
 #include "workouts/plate_calculator.h"
 #include "workouts/plate_settings.h"
 #include "workouts/plate_widgets.h"
+#include "workouts/workout_launch.h"
 #include "workouts/workout_set_dialog.h"
 
 #include "data/browser_records.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/text_field.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
+#include "tests/support/temporary_app_paths.h"
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/workout_samples.h"
 
@@ -489,6 +491,45 @@ TEST_F(PlateEntriesTest, TheGymToolsOpenItForReferenceWithTheFirstOpenSet) {
         tap("toolBack");
         ASSERT_TRUE(waitUntil([&] { return opening.isDone(); }));
     }
+}
+
+/// The editor's gym tools with a journal under them.
+class PlateEditorTest : public PlateCalculatorTest {
+protected:
+    void TearDown() override {
+        PlateCalculatorTest::TearDown();
+        live.reset();
+    }
+
+    TemporaryAppPaths paths;
+    platform::ScopedService<WorkoutJournal> journal;
+    std::unique_ptr<LiveWorkout> live = std::make_unique<LiveWorkout>(*journal);
+};
+
+TEST_F(PlateEditorTest, TheToolsMenuOfAnExerciseOpensTheCalculatorForReference) {
+    LiveWorkout::bind(navigator(), live.get());
+    live->start();
+    const Task<> launched = openWorkoutEditor(
+        visible("home"), workout({exercise("Становая тяга", {doneSet(100, 5), plannedSet(142.5, 3)})}),
+        {}, *journal);
+    ASSERT_TRUE(waitUntil([this] { return visible("exercise0_tools") != nullptr; }));
+    settle();
+    tap("exercise0_tools");
+    tap("tool_plates");
+    ASSERT_TRUE(waitUntil([this] { return visible("plateWeight") != nullptr; }));
+    settle();
+    EXPECT_EQ(field("plateWeight")->text(), "142,5");
+    EXPECT_TRUE(visible("plateExact"));
+    EXPECT_FALSE(visible("plateApply"));
+    EXPECT_FALSE(snackBar().contains("обновлений"));
+    tap("toolBack");
+    EXPECT_TRUE(visible("exercise0_tools"));
+
+    tap("workoutTools");
+    tap("tool_plates");
+    ASSERT_TRUE(waitUntil([this] { return visible("plateWeight") != nullptr; }));
+    EXPECT_EQ(field("plateWeight")->text(), "") << "no exercise, no weight";
+    tap("toolBack");
 }
 
 } // namespace
