@@ -510,8 +510,9 @@ TEST_F(PlateEditorTest, TheToolsMenuOfAnExerciseOpensTheCalculatorForReference) 
     LiveWorkout::bind(navigator(), live.get());
     live->start();
     const Task<> launched = openWorkoutEditor(
-        visible("home"), workout({exercise("Становая тяга", {doneSet(100, 5), plannedSet(142.5, 3)})}),
-        {}, *journal);
+        visible("home"),
+        workout({exercise("Становая тяга", {doneSet(100, 5), plannedSet(142.5, 3)})}), {},
+        *journal);
     ASSERT_TRUE(waitUntil([this] { return visible("exercise0_tools") != nullptr; }));
     settle();
     tap("exercise0_tools");
