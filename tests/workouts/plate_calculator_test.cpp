@@ -8,6 +8,7 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/chip.h"
+#include "engine/ui/dialog_route.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "tests/support/fake_secure_store.h"
@@ -366,6 +367,26 @@ TEST_F(PlateCalculatorTest, WhileSavingThePageTakesNoInput) {
     EXPECT_FALSE(visible("platePlus-1250")->isEnabled());
     gate.complete();
     ASSERT_TRUE(waitUntil([this] { return !visible("plateSettingsPage"); }));
+}
+
+TEST_F(PlateCalculatorTest, ASavedKitReachesTheCalculatorAlsoWhenSomethingCoversTheSettings) {
+    openCalculator(22);
+    tap("plateSettings");
+    tap("plateMinus-1250");
+    Completer<> gate = store->hold();
+    tap("plateSave");
+    // Whatever comes over the page meanwhile, such as a dialog of the application.
+    const auto cover = showDialog<bool>(visible("plateSettingsPage"), keyed<bool>("cover"));
+    settle();
+    gate.complete();
+    ASSERT_TRUE(waitUntil([this] { return !visible("plateSettingsPage"); }));
+    EXPECT_TRUE(cover->isActive()) << "what covered it stays";
+    cover.close(true);
+    settle();
+    // Without the 1,25 kg pair the nearest to 22 kg are the bar alone and 2 × 2,5 kg.
+    EXPECT_EQ(label("plateBelow"), "20 кг");
+    EXPECT_EQ(label("plateAbove"), "25 кг");
+    EXPECT_EQ(textOf("plateDistance"), "\u22122 кг к цели");
 }
 
 TEST(PlateDrawingTest, TheBarbellIsDrawnToScale) {
