@@ -72,9 +72,10 @@ QString labelOf(TaskKind kind) {
 }
 
 DayTask::DayTask(Fields fields)
-    : m_id(fields.id.value_or(newRecordId())), m_day(fields.day), m_kind(fields.kind),
-      m_title(std::move(fields.title)), m_note(std::move(fields.note)), m_minute(fields.minute),
-      m_notify(fields.notify), m_done(fields.done), m_workout(std::move(fields.workout)) {
+    : m_id(fields.id ? *std::move(fields.id) : newRecordId()), m_day(fields.day),
+      m_kind(fields.kind), m_title(std::move(fields.title)), m_note(std::move(fields.note)),
+      m_minute(fields.minute), m_notify(fields.notify), m_done(fields.done),
+      m_workout(std::move(fields.workout)) {
     static const engine::WholeTextPattern idPattern("[0-9a-f]{32}");
     const bool valid =
         idPattern.matches(m_id) && m_day.isValid() && !isBlank(m_title)
@@ -173,26 +174,14 @@ Task<> DayAlarms::settings() {
 
 namespace {
 
-/// The stored list, empty before the first task; anything else is refused before a change can
-/// replace it.
-Task<QList<DayTask>> readTasks(JournalDocuments documents) {
-    std::optional<QString> stored;
-    try {
-        stored = co_await documents.read(fileName);
-    } catch (const FormatError&) {
+/// The tasks of the file's JSON; anything else is a damaged list.
+QList<DayTask> parseTasks(const Json& file) {
+    if (!file.is_object() || file.size() != 2 || !file.contains("version") || file["version"] != 1
+        || !file.contains("tasks") || !file["tasks"].is_array())
         throw UnreadableTasks(true);
-    } catch (const PlatformError&) {
-        throw UnreadableTasks(false);
-    }
-    if (!stored)
-        co_return {};
     QList<DayTask> tasks;
+    QSet<QString> ids;
     try {
-        const Json file = decodeJson(*stored);
-        if (!file.is_object() || file.size() != 2 || !file.contains("version")
-            || file["version"] != 1 || !file.contains("tasks") || !file["tasks"].is_array())
-            throw UnreadableTasks(true);
-        QSet<QString> ids;
         for (const Json& item : file["tasks"]) {
             DayTask task = DayTask::fromJson(item);
             if (ids.contains(task.id()))
@@ -205,7 +194,23 @@ Task<QList<DayTask>> readTasks(JournalDocuments documents) {
     } catch (const Error&) {
         throw UnreadableTasks(true);
     }
-    co_return tasks;
+    return tasks;
+}
+
+/// The stored list, empty before the first task; anything else is refused before a change can
+/// replace it. Read and parsed off the UI thread: planned workouts make the file large.
+Task<QList<DayTask>> readTasks(JournalDocuments documents) {
+    std::optional<QList<DayTask>> stored;
+    try {
+        stored = co_await documents.readJson(fileName, parseTasks);
+    } catch (const UnreadableTasks&) {
+        throw;
+    } catch (const FormatError&) {
+        throw UnreadableTasks(true);
+    } catch (const PlatformError&) {
+        throw UnreadableTasks(false);
+    }
+    co_return stored.value_or(QList<DayTask>{});
 }
 
 Task<> writeTasks(JournalDocuments documents, const QList<DayTask>& tasks) {

@@ -201,10 +201,11 @@ private:
     Task<> pickDate() {
         const QPointer<TaskForm> self(this);
         const QDate selected = m_date;
-        const std::optional<QDate> chosen =
-            co_await showDialog<QDate>(this, [selected](const TypedRoute<QDate>& route) {
+        const TypedRoute<QDate> picker =
+            showDialog<QDate>(this, [selected](const TypedRoute<QDate>& route) {
                 return datePicker(route, selected);
-            }).result();
+            });
+        const std::optional<QDate> chosen = co_await picker.result();
         if (!self || !chosen)
             co_return;
         m_date = *chosen;
@@ -217,10 +218,9 @@ private:
             m_minute ? QTime(*m_minute / 60, *m_minute % 60)
                      : (platform::service<platform::Clock>().now().toLocal().time().addSecs(3600));
         const QTime start(selected.hour(), selected.minute());
-        const std::optional<QTime> chosen =
-            co_await showDialog<QTime>(this, [start](const TypedRoute<QTime>& route) {
-                return timePicker(route, start);
-            }).result();
+        const TypedRoute<QTime> picker = showDialog<QTime>(
+            this, [start](const TypedRoute<QTime>& route) { return timePicker(route, start); });
+        const std::optional<QTime> chosen = co_await picker.result();
         if (!self || !chosen)
             co_return;
         m_minute = chosen->hour() * 60 + chosen->minute();
@@ -233,16 +233,15 @@ private:
     }
 
     Task<bool> confirmRemoval() {
-        const std::optional<bool> answer =
-            co_await showDialog<bool>(this, [](const TypedRoute<bool>& route) {
-                auto* remove = new FilledButton("Удалить", route.closing(true));
-                remove->setObjectName("confirmTaskRemove");
-                return new AlertDialog(
-                    {.title = "Удалить из календаря?",
-                     .content = new Text("Записи в дневниках сохранятся.", textTheme().bodyMedium),
-                     .actions = {new TextButton("Отмена", [route] { route->close(); }), remove}});
-            }).result();
-        co_return answer == true;
+        const TypedRoute<bool> dialog = showDialog<bool>(this, [](const TypedRoute<bool>& route) {
+            auto* remove = new FilledButton("Удалить", route.closing(true));
+            remove->setObjectName("confirmTaskRemove");
+            return new AlertDialog(
+                {.title = "Удалить из календаря?",
+                 .content = new Text("Записи в дневниках сохранятся.", textTheme().bodyMedium),
+                 .actions = {new TextButton("Отмена", [route] { route->close(); }), remove}});
+        });
+        co_return co_await dialog.result() == true;
     }
 
     /// The task as the form now describes it; the constructor refuses an invalid one.

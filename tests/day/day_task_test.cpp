@@ -2,7 +2,9 @@
 
 #include "data/browser_records.h"
 #include "data/journal_documents_native.h"
+#include "engine/channels/messenger_pair.h"
 #include "platform/app_paths.h"
+#include "platform/channels/phone_notifications_channel.h"
 #include "tests/support/await.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/scoped_record_scope.h"
@@ -324,9 +326,22 @@ TEST_F(DayTaskStoreTest, AFailedOperationDoesNotHoldUpTheNextOne) {
 }
 
 TEST_F(DayTaskStoreTest, DesktopAlarmsRefuseAndTheirSettingsHaveNoHost) {
+    engine::MessengerPair ends;
+    const platform::ScopedService<platform::PhoneNotifications, platform::ChannelPhoneNotifications>
+        phone(std::make_shared<platform::ChannelPhoneNotifications>(*ends.app));
     DayAlarms alarms;
     EXPECT_FALSE(await(alarms.allow()));
     await(alarms.replace({labTask("Дело")}));
+    EXPECT_THROW(await(alarms.settings()), MissingPluginError);
+
+    bool asked = false;
+    engine::MethodChannel(*ends.host, "veltram/reminders")
+        .setMethodCallHandler([&asked](const engine::MethodCall& call) -> engine::Value {
+            asked = call.method == "daySettings";
+            return {};
+        });
+    await(alarms.settings());
+    EXPECT_TRUE(asked);
 }
 
 class LinkedWorkoutsTest : public testing::Test {
