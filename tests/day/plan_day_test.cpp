@@ -112,6 +112,7 @@ TEST_F(PlanDayTest, MovingADoneTaskPlansItAgainAndKeepingItsDayKeepsItDone) {
     EXPECT_FALSE(visible("taskMovedHint"));
     pickDate(day.addDays(2));
     EXPECT_TRUE(visible("taskMovedHint"));
+    saveScreenshot("task_form_moved", *window);
     save();
     DayTask moved = stored().at(0);
     EXPECT_EQ(moved.id(), ticked.id());
@@ -134,6 +135,7 @@ TEST_F(PlanDayTest, APlanMovedToAnotherDayIsANewWorkout) {
     plan({.edit = task});
     EXPECT_TRUE(visible("taskPlan"));
     EXPECT_FALSE(visible("taskKind:workout"));
+    saveScreenshot("task_form_plan", *window);
     save();
     EXPECT_EQ(stored().at(0).workout()->id(), workout.id());
 
@@ -160,6 +162,7 @@ TEST_F(PlanDayTest, AnAlarmNeedsAFutureTimeAndThePhonesPermission) {
     tap("taskSave");
     ASSERT_TRUE(waitUntil([this] { return visible("reminderPermission") != nullptr; }));
     EXPECT_TRUE(findText(*window, "Включить уведомления?"));
+    saveScreenshot("task_form_permission", *window);
     tap("reminderPermissionOpen");
     ASSERT_TRUE(waitUntil([this] { return visible("reminderPermissionFailure") != nullptr; }));
     click(findText(*window, "Позже"));
