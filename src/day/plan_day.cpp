@@ -23,6 +23,7 @@
 #include "widgets/reminder_settings_offer.h"
 
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -64,18 +65,45 @@ QWidget* datePicker(const TypedRoute<QDate>& route, QDate selected) {
         insets(16));
 }
 
-/// A time of day in 24-hour form.
+/// A time of day in 24-hour form, typed or stepped with the arrows; Enter chooses it.
+class TimeChoice : public QTimeEdit {
+public:
+    TimeChoice(QTime selected, std::function<void(QTime)> choose)
+        : QTimeEdit(selected), m_choose(std::move(choose)) {
+        setObjectName("taskTimePicker");
+        setLocale(russian);
+        setDisplayFormat("HH:mm");
+        setAccessibleName("Время");
+        setMinimumWidth(140);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QTimeEdit::showEvent(event);
+        setFocus(Qt::PopupFocusReason);
+        setSelectedSection(QDateTimeEdit::HourSection);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            interpretText();
+            m_choose(time());
+            return;
+        }
+        QTimeEdit::keyPressEvent(event);
+    }
+
+private:
+    std::function<void(QTime)> m_choose;
+};
+
 QWidget* timePicker(const TypedRoute<QTime>& route, QTime selected) {
-    auto* time = new QTimeEdit(selected);
-    time->setObjectName("taskTimePicker");
-    time->setLocale(russian);
-    time->setDisplayFormat("HH:mm");
-    time->setAccessibleName("Время");
-    time->setMinimumWidth(140);
-    auto* choose = new FilledButton("Выбрать", [route, time] { route.close(time->time()); });
+    auto* time = new TimeChoice(selected, [route](QTime chosen) { route.close(chosen); });
+    auto* choose = new FilledButton("Выбрать", [route, time] {
+        time->interpretText();
+        route.close(time->time());
+    });
     choose->setObjectName("taskTimeChoose");
-    QObject::connect(time, &QAbstractSpinBox::editingFinished, choose,
-                     [time] { time->interpretText(); });
     return new Card(
         new Column({new Text("Время", textTheme().titleMedium), time,
                     new Row({new TextButton("Отмена", [route] { route->close(); }), choose},

@@ -78,14 +78,15 @@ private:
 } // namespace
 
 Task<bool> offerReminderSettings(const QWidget* context, std::function<Task<>()> openSettings) {
-    const TypedRoute<bool> dialog = showDialog<bool>(
-        context,
-        [openSettings = std::move(openSettings)](const TypedRoute<bool>& route) {
-            auto* card = new Card(new ReminderPermission(route, openSettings), insets(24));
-            card->setMaximumWidth(560);
-            return card;
-        },
-        {.insets = {16, 24, 16, 24}});
+    const TypedRoute<bool> dialog =
+        showDialog<bool>(context,
+                         [openSettings = std::move(openSettings)](const TypedRoute<bool>& route) {
+                             auto* card =
+                                 new Card(new ReminderPermission(route, openSettings), insets(24));
+                             card->setMaximumWidth(560);
+                             return card;
+                         },
+                         {.insets = {16, 24, 16, 24}});
     co_return (co_await dialog.result()).value_or(false);
 }
 

@@ -98,8 +98,10 @@ TEST_F(PlanDayTest, ATimePickedIsStoredAndCanBeTakenAway) {
     auto* time = qobject_cast<QTimeEdit*>(visible("taskTimePicker"));
     ASSERT_TRUE(time);
     EXPECT_EQ(time->time(), QTime(11, 0)); // an hour from now
-    time->setTime(QTime(7, 5));
-    tap("taskTimeChoose");
+    EXPECT_TRUE(time->hasFocus());
+    QTest::keyClicks(time, "0705");
+    QTest::keyClick(time, Qt::Key_Return);
+    settle();
     EXPECT_EQ(qobject_cast<engine::OutlinedButton*>(visible("taskTime"))->label(), "07:05");
     save();
     EXPECT_EQ(stored().at(0).minute(), 425);
