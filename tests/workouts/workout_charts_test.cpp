@@ -146,6 +146,10 @@ TEST(ChartPlot, ATapSelectsTheNearestPointAndTheOlderOfTwo) {
     for (const auto& each : cases)
         EXPECT_EQ(tapped(page, width, each.tap), each.selected)
             << each.tap.x() << ',' << each.tap.y();
+    // Exactly between two points the older one wins.
+    const Fractions level{.x = {0, 0.5, 1}, .y = {0.5, 0.5, 0.5}};
+    EXPECT_EQ(tapped(level, width, {57, 74}), 0);
+    EXPECT_EQ(tapped(level, width, {157, 20}), 1);
 }
 
 TEST(ChartTexts, ChangesDatesAndSpokenValues) {
