@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QResizeEvent>
 
 namespace veltram {
 
@@ -125,9 +126,13 @@ public:
         refresh();
     }
 
-    bool hasHeightForWidth() const override { return true; }
-    // As tall as the sheet lets it be, so that the list does not jump while it is filtered.
-    int heightForWidth(int) const override { return 1 << 20; }
+protected:
+    void showEvent(QShowEvent* event) override {
+        Column::showEvent(event);
+        // Typing goes to the search at once.
+        if (!std::exchange(m_shown, true))
+            m_search->editor()->setFocus(Qt::PopupFocusReason);
+    }
 
 private:
     void refresh() {
@@ -162,6 +167,29 @@ private:
     std::optional<qsizetype> m_chosen;
     TextField* m_search;
     Column* m_list;
+    bool m_shown = false;
+};
+
+/// Takes all the height the sheet allows, so that the list does not jump while it is filtered.
+/// It has no layout: a layout's own height would stand in for the one it asks for.
+class TallSheet : public QWidget {
+public:
+    explicit TallSheet(QWidget* content) : m_content(content) {
+        content->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override { return 1 << 20; }
+    QSize sizeHint() const override { return {m_content->sizeHint().width(), 1 << 20}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_content->setGeometry(rect()); }
+
+private:
+    QWidget* m_content;
 };
 
 /// The focused control's key, so that the same control takes the keyboard after a rebuild.
@@ -420,7 +448,7 @@ Task<> WorkoutStatsScreen::pickExercise() {
     const auto sheet = showBottomSheet<int>(
         this,
         [histories, chosen](const TypedRoute<int>& route) {
-            return new ExercisePickerSheet(route, histories, chosen);
+            return new TallSheet(new ExercisePickerSheet(route, histories, chosen));
         },
         {.dragHandle = true, .maxWidth = 720, .maxHeightFactor = 0.85});
     const QPointer<WorkoutStatsScreen> self(this);
