@@ -10,6 +10,7 @@
 #include "workouts/workout_detail_screen.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_journal_screen.h"
+#include "workouts/workouts_feature.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -252,6 +253,21 @@ TEST_F(WorkoutStatsScreenTest, TheJournalsTileOpensTheCharts) {
     EXPECT_EQ(screen()->charts().sessions().size(), 4);
     EXPECT_EQ(screen()->charts().chosen()->exercise.name(), "Жим лёжа");
     EXPECT_TRUE(visible("workoutChart"));
+}
+
+TEST_F(WorkoutStatsScreenTest, OtherFeaturesOpenTheChartsOfAnExerciseWithoutEditing) {
+    const QList<WorkoutSession> workouts = history();
+    const platform::ScopedService<WorkoutViews, WorkoutWidgets> views;
+    openPage(keyed("records"), {1280, 800});
+    spawn(platform::service<WorkoutViews>().exerciseCharts(visible("records"), workouts,
+                                                           workouts[2].exercises()[0].key()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen() != nullptr; }));
+    settle();
+    EXPECT_EQ(screen()->charts().chosen()->exercise.name(), "Подтягивания");
+    EXPECT_EQ(screen()->charts().metric(), WorkoutMetric::reps);
+    click(visible("chartOpen"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("workoutDetail") != nullptr; }));
+    EXPECT_FALSE(visible("detailEdit"));
 }
 
 } // namespace
