@@ -64,7 +64,8 @@ struct ShownChart {
     ShownChart() {
         ExerciseCharts charts(sample(), std::nullopt);
         charts.setMetric(WorkoutMetric::oneRepMax);
-        chart = new WorkoutChart({.points = charts.points(today()), .unit = "кг", .estimate = true});
+        chart =
+            new WorkoutChart({.points = charts.points(today()), .unit = "кг", .estimate = true});
         chart->setParent(&window);
         window.resize(640, 600);
         chart->setGeometry(0, 0, 640, 600);

@@ -151,8 +151,8 @@ WorkoutPlot::WorkoutPlot(Handlers handlers) : m_handlers(std::move(handlers)) {
     connect(&keyboardInUse(), &ChangeNotifier::changed, this, [this] { update(); });
 }
 
-void WorkoutPlot::show(Fractions fractions, int selected, bool swipes, QString spoken,
-                       bool earlier, bool later, int index, int count) {
+void WorkoutPlot::show(Fractions fractions, int selected, bool swipes, QString spoken, bool earlier,
+                       bool later, int index, int count) {
     const bool moved = index != m_index || spoken != m_spoken;
     m_fractions = std::move(fractions);
     m_selected = selected;
@@ -371,8 +371,8 @@ void WorkoutChart::build() {
         add(empty);
         return;
     }
-    m_value = new Text({}, textTheme().headlineMedium.withColor(colorScheme().primary)
-                               .withTabularFigures());
+    m_value = new Text(
+        {}, textTheme().headlineMedium.withColor(colorScheme().primary).withTabularFigures());
     m_value->setObjectName("chartValue");
     add(m_value.data());
     m_change = new Text({}, textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant));
@@ -399,7 +399,8 @@ void WorkoutChart::build() {
     m_firstDate->setObjectName("chartFirstDate");
     m_lastDate = new Text({}, captionStyle(), {.alignment = Qt::AlignRight});
     m_lastDate->setObjectName("chartLastDate");
-    add(new Row({m_firstDate.data(), spacer(), m_lastDate.data()}, {.padding = QMargins(0, 4, 0, 8)}));
+    add(new Row({m_firstDate.data(), spacer(), m_lastDate.data()},
+                {.padding = QMargins(0, 4, 0, 8)}));
     add(new Divider);
 
     m_previous = new IconButton(Icons::chevronLeft, "Предыдущая тренировка",
@@ -410,7 +411,8 @@ void WorkoutChart::build() {
     m_next->setObjectName("chartNext");
     m_moment = new Text({}, textTheme().titleSmall, {.alignment = Qt::AlignHCenter});
     m_moment->setObjectName("chartMoment");
-    add(new Row({m_previous.data(), expanded(m_moment.data()), m_next.data()}, {.spacing = 4, .padding = QMargins(0, 4, 0, 0)}));
+    add(new Row({m_previous.data(), expanded(m_moment.data()), m_next.data()},
+                {.spacing = 4, .padding = QMargins(0, 4, 0, 0)}));
 
     auto* open = new TextButton("Посмотреть подходы", [this] {
         if (m_options.onOpen && !m_options.points.isEmpty())

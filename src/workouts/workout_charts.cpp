@@ -213,8 +213,7 @@ const ExerciseHistory* ExerciseCharts::chosen() const {
 }
 
 QList<WorkoutMetric> ExerciseCharts::metrics() const {
-    QList<WorkoutMetric> offered{WorkoutMetric::weight, WorkoutMetric::reps,
-                                 WorkoutMetric::volume};
+    QList<WorkoutMetric> offered{WorkoutMetric::weight, WorkoutMetric::reps, WorkoutMetric::volume};
     const ExerciseHistory* history = chosen();
     if (!history || history->exercise.kind() != LoadKind::bodyweight)
         offered.append(WorkoutMetric::oneRepMax);
@@ -256,9 +255,8 @@ void ExerciseCharts::choose(qsizetype at, std::optional<bool> perSide) {
 
     const QList<WorkoutRepKey> repOptions = history.repOptions();
     const bool anyPerSide = std::ranges::any_of(repOptions, &WorkoutRepKey::perSide);
-    const bool anyPlain = std::ranges::any_of(repOptions, [](const WorkoutRepKey& option) {
-        return !option.perSide;
-    });
+    const bool anyPlain = std::ranges::any_of(
+        repOptions, [](const WorkoutRepKey& option) { return !option.perSide; });
     m_bothKinds = anyPerSide && anyPlain;
 
     const QList<WorkoutSet> sets = history.sets();

@@ -144,13 +144,13 @@ private:
             if (!search.isEmpty() && !normalized(exercise.displayName()).contains(search))
                 continue;
             any = true;
-            auto* row = new ListTile({.title = exercise.displayName(),
-                                      .subtitle = chartLoadKindLabel(exercise.kind()),
-                                      .trailing = at == m_chosen ? AnyIcon(Icons::check)
-                                                                 : AnyIcon(),
-                                      .onTap = m_route.closing(int(at)),
-                                      .selected = at == m_chosen,
-                                      .radius = 12});
+            auto* row =
+                new ListTile({.title = exercise.displayName(),
+                              .subtitle = chartLoadKindLabel(exercise.kind()),
+                              .trailing = at == m_chosen ? AnyIcon(Icons::check) : AnyIcon(),
+                              .onTap = m_route.closing(int(at)),
+                              .selected = at == m_chosen,
+                              .radius = 12});
             row->setObjectName("exerciseRow");
             m_list->add(row);
         }
@@ -214,8 +214,8 @@ WorkoutStatsScreen::WorkoutStatsScreen(Route& route, WorkoutStatsOptions options
     back->setObjectName("statsBack");
     m_share = new IconButton(Icons::share, "Поделиться графиком", [this] { share(); });
     m_share->setObjectName("statsShare");
-    m_bar = new SensitiveAppBar(
-        {.leading = back, .title = "График упражнений", .actions = {m_share}});
+    m_bar =
+        new SensitiveAppBar({.leading = back, .title = "График упражнений", .actions = {m_share}});
     m_bar->setAccessibleName("График упражнений");
     add(m_bar);
     m_frame = new Column;
@@ -223,7 +223,7 @@ WorkoutStatsScreen::WorkoutStatsScreen(Route& route, WorkoutStatsOptions options
     rebuild();
     watchWindowWidth(this, [this](int width) {
         const qreal factor = textScaler().factor();
-        const Width kind = width < 285 * factor   ? Width::narrow
+        const Width kind = width < 285 * factor    ? Width::narrow
                            : width >= 980 * factor ? Width::wide
                                                    : Width::medium;
         m_bar->setTitle(kind == Width::narrow ? "График" : "График упражнений");
@@ -304,16 +304,16 @@ QWidget* WorkoutStatsScreen::settings() {
     card->add(new WorkoutSidesCard(exercise, m_charts.sessions(), platform::now(), std::nullopt));
 
     const QList<WorkoutMetric> metrics = m_charts.metrics();
-    auto* field = new MetricField(
-        {.label = "Показатель",
-         .value = metric,
-         .options = std::vector<WorkoutMetric>(metrics.begin(), metrics.end()),
-         .optionLabel = [](const WorkoutMetric& each) { return label(each); },
-         .onChanged =
-             [this](const WorkoutMetric& chosen) {
-                 m_charts.setMetric(chosen);
-                 changed();
-             }});
+    auto* field =
+        new MetricField({.label = "Показатель",
+                         .value = metric,
+                         .options = std::vector<WorkoutMetric>(metrics.begin(), metrics.end()),
+                         .optionLabel = [](const WorkoutMetric& each) { return label(each); },
+                         .onChanged =
+                             [this](const WorkoutMetric& chosen) {
+                                 m_charts.setMetric(chosen);
+                                 changed();
+                             }});
     field->m_metrics = metrics;
     if (narrow)
         field->showText(shortLabel(metric));
@@ -324,16 +324,15 @@ QWidget* WorkoutStatsScreen::settings() {
     if (counted && m_charts.bothKinds()) {
         auto* chips = new Wrap({}, {.spacing = 8});
         for (const bool perSide : {false, true}) {
-            auto* chip =
-                new Chip({.label = perSide ? "Сумма Л + П" : "Без разбивки",
-                          .onTap =
-                              [this, perSide] {
-                                  if (const auto at = m_charts.chosenIndex()) {
-                                      m_charts.choose(*at, perSide);
-                                      changed();
-                                  }
-                              },
-                          .selected = m_charts.perSide() == perSide});
+            auto* chip = new Chip({.label = perSide ? "Сумма Л + П" : "Без разбивки",
+                                   .onTap =
+                                       [this, perSide] {
+                                           if (const auto at = m_charts.chosenIndex()) {
+                                               m_charts.choose(*at, perSide);
+                                               changed();
+                                           }
+                                       },
+                                   .selected = m_charts.perSide() == perSide});
             chip->setObjectName(perSide ? "statsPerSide" : "statsPlain");
             chips->add(chip);
         }

@@ -18,7 +18,8 @@ using namespace engine;
 // PubMed's searches stand for the two studies: the institution's address stays, whatever
 // becomes of a publisher's pages.
 const char* const epleyStudyAddress =
-    "https://pubmed.ncbi.nlm.nih.gov/?term=Epley+equation+one+repetition+maximum+PeerJ%5Bjournal%5D";
+    "https://pubmed.ncbi.nlm.nih.gov/"
+    "?term=Epley+equation+one+repetition+maximum+PeerJ%5Bjournal%5D";
 const char* const exerciseStudyAddress =
     "https://pubmed.ncbi.nlm.nih.gov/"
     "?term=maximal+number+of+repetitions+percentages+one+repetition+maximum+meta-regression+"
@@ -40,8 +41,7 @@ QColor containerColor() {
 
 QColor onContainerColor() {
     const ColorScheme& colors = colorScheme();
-    return colors.onSecondaryContainer.isValid() ? colors.onSecondaryContainer
-                                                 : colors.onSecondary;
+    return colors.onSecondaryContainer.isValid() ? colors.onSecondaryContainer : colors.onSecondary;
 }
 
 } // namespace
@@ -56,8 +56,8 @@ WorkingWeightEstimate::WorkingWeightEstimate(LoadKind kind)
     m_source = new Text;
     m_source->setObjectName("estimateSource");
     content->add(m_source);
-    m_reserve = new Text("Повторы в запасе не входят в оценку 1ПМ. Она может быть занижена.",
-                         noteStyle());
+    m_reserve =
+        new Text("Повторы в запасе не входят в оценку 1ПМ. Она может быть занижена.", noteStyle());
     m_reserve->setObjectName("estimateReserve");
     content->add(m_reserve);
     content->add(gap(10));
@@ -68,16 +68,15 @@ WorkingWeightEstimate::WorkingWeightEstimate(LoadKind kind)
     m_fewer->setObjectName("estimateFewer");
     m_more = new IconButton(Icons::addCircle, "Увеличить число повторов", [this] { step(1); });
     m_more->setObjectName("estimateMore");
-    m_count = new Text({}, textTheme().titleMedium.withTabularFigures(),
-                       {.alignment = Qt::AlignHCenter});
+    m_count =
+        new Text({}, textTheme().titleMedium.withTabularFigures(), {.alignment = Qt::AlignHCenter});
     m_count->setObjectName("estimateReps");
     content->add(new Row({m_fewer, expanded(m_count), m_more}, {.spacing = 8}));
-    m_weight = new Text({},
-                        textTheme().titleLarge.withColor(onContainerColor()).withTabularFigures(),
-                        {.alignment = Qt::AlignHCenter});
+    m_weight =
+        new Text({}, textTheme().titleLarge.withColor(onContainerColor()).withTabularFigures(),
+                 {.alignment = Qt::AlignHCenter});
     m_weight->setObjectName("estimateWeight");
-    content->add(new Card(m_weight, insets(14),
-                          {.color = containerColor(), .radius = 14}));
+    content->add(new Card(m_weight, insets(14), {.color = containerColor(), .radius = 14}));
     content->add(
         new Text("Пример для выбранной даты. План тренировки останется прежним.", noteStyle()));
     add(content);
@@ -131,7 +130,8 @@ Task<> showStrengthGuide(QWidget* context) {
         auto* column = new Column({}, {.spacing = 10});
         column->setObjectName("strengthGuideText");
         for (const char* paragraph :
-             {"1ПМ — вес на одно повторение. Для каждой тренировки выбираем наибольшую оценку среди "
+             {"1ПМ — вес на одно повторение. Для каждой тренировки выбираем наибольшую оценку "
+              "среди "
               "выполненных рабочих подходов. Для пары гантелей показываем вес одной гантели.",
               "Для одного повтора берём поднятый вес. Для 2–10 повторов применяем формулу Эпли — "
               "вес × (1 + повторы / 30). Учитываем только сделанные повторы. Большой запас сил "
@@ -142,11 +142,11 @@ Task<> showStrengthGuide(QWidget* context) {
               "личные рекорды попадают только выполненные подходы."})
             column->add(new Text(QString::fromUtf8(paragraph)));
         const auto link = [&](const char* key, const char* label, const char* address) {
-            auto* button = new TextButton(Icons::openInNew, QString::fromUtf8(label),
-                                          [opener, address] {
-                                              if (opener)
-                                                  spawn(openExternal(opener, address));
-                                          });
+            auto* button =
+                new TextButton(Icons::openInNew, QString::fromUtf8(label), [opener, address] {
+                    if (opener)
+                        spawn(openExternal(opener, address));
+                });
             button->setObjectName(key);
             column->add(new Row({button}));
         };

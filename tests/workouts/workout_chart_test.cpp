@@ -103,7 +103,8 @@ TEST_F(WorkoutChartTest, PaintsTheLineTheAreaAndTheSelectedPoint) {
     // The newest point is selected: a ring in the primary colour around a disc of the surface.
     const QPoint newest = at(3);
     EXPECT_EQ(newest.x(), plot.width() - 7);
-    EXPECT_TRUE(near(image.pixelColor(newest), colors.surface, 12)) << image.pixelColor(newest).name().toStdString();
+    EXPECT_TRUE(near(image.pixelColor(newest), colors.surface, 12))
+        << image.pixelColor(newest).name().toStdString();
     EXPECT_TRUE(near(image.pixelColor(newest + QPoint(-5, 0)), colors.primary));
     // The other points are dots of the primary colour; the highest one touches the top line.
     const QPoint top = at(2);
@@ -114,8 +115,10 @@ TEST_F(WorkoutChartTest, PaintsTheLineTheAreaAndTheSelectedPoint) {
     // Under the line the area is tinted with the primary colour, above it nothing is.
     const QPoint below(at(1).x(), 120);
     const QPoint above(at(1).x(), at(1).y() - 20);
-    EXPECT_FALSE(near(image.pixelColor(below), background, 3)) << image.pixelColor(below).name().toStdString();
-    EXPECT_TRUE(near(image.pixelColor(above), background, 3)) << image.pixelColor(above).name().toStdString();
+    EXPECT_FALSE(near(image.pixelColor(below), background, 3))
+        << image.pixelColor(below).name().toStdString();
+    EXPECT_TRUE(near(image.pixelColor(above), background, 3))
+        << image.pixelColor(above).name().toStdString();
     // The selection marker runs down through the newest point.
     EXPECT_FALSE(near(image.pixelColor(newest.x(), 24), background, 3));
 

@@ -30,7 +30,8 @@ WorkoutExercise bodyweight(QList<WorkoutSet> sets) {
 QList<WorkoutPoint> pointsOf(const QList<double>& values, QString firstDay = "2025-03-01") {
     QList<WorkoutPoint> points;
     for (qsizetype at = 0; at < values.size(); ++at) {
-        const QString day = instant(firstDay + "T10:00").localDate().addDays(at).toString(Qt::ISODate);
+        const QString day =
+            instant(firstDay + "T10:00").localDate().addDays(at).toString(Qt::ISODate);
         points.append({{.session = on(day + "T10:00", {})}, values[at]});
     }
     return points;
@@ -41,10 +42,20 @@ TEST(StrengthNumber, RoundsTheWrittenTenthsHalfAwayFromZero) {
         double value;
         const char* text;
     } cases[] = {
-        {0.25, "0,3"},         {2.25, "2,3"},   {2.75, "2,8"},     {99.96, "100"},
-        {0.04, "0"},           {-0.04, "0"},    {-2.25, "-2,3"},   {1.15, "1,2"},
-        {94.594594, "94,6"},   {116.666, "116,7"}, {100, "100"},   {0.05, "0,1"},
-        {1234.55, "1\u202f234,6"}, {2.2499999, "2,2"},
+        {0.25, "0,3"},
+        {2.25, "2,3"},
+        {2.75, "2,8"},
+        {99.96, "100"},
+        {0.04, "0"},
+        {-0.04, "0"},
+        {-2.25, "-2,3"},
+        {1.15, "1,2"},
+        {94.594594, "94,6"},
+        {116.666, "116,7"},
+        {100, "100"},
+        {0.05, "0,1"},
+        {1234.55, "1\u202f234,6"},
+        {2.2499999, "2,2"},
     };
     for (const auto& each : cases)
         EXPECT_EQ(strengthNumber(each.value), QString::fromUtf8(each.text)) << each.value;
@@ -75,8 +86,7 @@ TEST(ChartPaging, PagesCountBackFromTheNewestPoint) {
     };
     for (const auto& each : cases)
         EXPECT_EQ(pageOf(each.count, each.selected, each.width), each.page)
-            << each.count << " points, " << each.selected << " selected, " << each.width
-            << " wide";
+            << each.count << " points, " << each.selected << " selected, " << each.width << " wide";
     EXPECT_EQ(selectedIndex(std::nullopt, 7), 6);
     EXPECT_EQ(selectedIndex(9, 7), 6);
     EXPECT_EQ(selectedIndex(-2, 7), 0);
@@ -97,8 +107,8 @@ TEST(ChartPaging, SwipesTurnToTheNeighbouringPage) {
         {20, newest, -26, std::nullopt}, // no newer page
         {20, oldest, -26, 19},           // the newest of the newer page
         {20, oldest, -25, std::nullopt},
-        {20, oldest, 40, std::nullopt},  // no older page
-        {30, {11, 8, 19}, -30, 29},      // not past the newest point
+        {20, oldest, 40, std::nullopt}, // no older page
+        {30, {11, 8, 19}, -30, 29},     // not past the newest point
         {30, {11, 8, 19}, 30, 7},
         {5, {11, 0, 5}, 60, std::nullopt}, // one page: no swiping
     };
@@ -139,9 +149,8 @@ TEST(ChartPlot, ATapSelectsTheNearestPointAndTheOlderOfTwo) {
         QPointF tap;
         int selected;
     } cases[] = {
-        {{7, 140}, 0},   {{107, 8}, 1},   {{207, 140}, 2},  {{57, 74}, 0},
-        {{58, 74}, 1},   {{157, 74}, 1},  {{158, 74}, 2},   {{-50, 300}, 0},
-        {{400, 140}, 2}, {{107, 140}, 0},
+        {{7, 140}, 0},  {{107, 8}, 1},  {{207, 140}, 2}, {{57, 74}, 0},   {{58, 74}, 1},
+        {{157, 74}, 1}, {{158, 74}, 2}, {{-50, 300}, 0}, {{400, 140}, 2}, {{107, 140}, 0},
     };
     for (const auto& each : cases)
         EXPECT_EQ(tapped(page, width, each.tap), each.selected)
@@ -187,7 +196,8 @@ TEST(ExerciseCharts, OpensOnTheExerciseAskedForOrTheOneDoneLast) {
         on("2025-03-03T10:00", {exercise("Жим", {doneSet(60, 8)})}),
         on("2025-03-02T10:00", {exercise("Тяга", {doneSet(120, 3)}), exercise("Присед", {})}),
     };
-    EXPECT_EQ(ExerciseCharts(sessions, exercise("Присед").key()).chosen()->exercise.name(), "Присед");
+    EXPECT_EQ(ExerciseCharts(sessions, exercise("Присед").key()).chosen()->exercise.name(),
+              "Присед");
     EXPECT_EQ(ExerciseCharts(sessions, "нет такого").chosen()->exercise.name(), "Жим");
     EXPECT_EQ(ExerciseCharts(sessions, std::nullopt).chosen()->exercise.name(), "Жим");
 
@@ -298,8 +308,8 @@ TEST(ExerciseCharts, AnEditedWorkoutIsTakenIn) {
     ExerciseCharts charts({early, late, middle}, exercise("Жим").key());
     charts.setReps(3);
     charts.setMetric(WorkoutMetric::volume);
-    charts.replaceSession(
-        middle.copyWith({.exercises = QList<WorkoutExercise>{exercise("Жим", {doneSet(67.5, 3)})}}));
+    charts.replaceSession(middle.copyWith(
+        {.exercises = QList<WorkoutExercise>{exercise("Жим", {doneSet(67.5, 3)})}}));
     EXPECT_EQ(charts.chosen()->exercise.name(), "Жим");
     EXPECT_EQ(charts.reps(), 3);
     EXPECT_EQ(charts.metric(), WorkoutMetric::volume);
@@ -360,8 +370,8 @@ TEST(ExerciseCharts, TheShareTextNamesTheSettingsAndEveryPoint) {
     charts.setMetric(WorkoutMetric::oneRepMax);
     charts.setPeriod(0);
     EXPECT_THAT(charts.shareBlocks(today),
-                ElementsAre("Выпады\nРасчётный 1ПМ · общий вес",
-                            "1 мар 2025 · 07:05 — ≈ 120 кг", "4 мар 2025 · 18:30 — ≈ 1\u202f563,7 кг"));
+                ElementsAre("Выпады\nРасчётный 1ПМ · общий вес", "1 мар 2025 · 07:05 — ≈ 120 кг",
+                            "4 мар 2025 · 18:30 — ≈ 1\u202f563,7 кг"));
 
     charts.setMetric(WorkoutMetric::volume);
     EXPECT_EQ(charts.shareBlocks(today).front(), "Выпады\nТоннаж");

@@ -42,7 +42,8 @@ protected:
                      {WorkoutExercise({.name = "Подтягивания",
                                        .kind = LoadKind::bodyweight,
                                        .sets = {doneSet(0, 8)}})}),
-            finished("Грудь", now - 96h, {exercise("Жим лёжа", {doneSet(90, 3), doneSet(82.5, 5)})}),
+            finished("Грудь", now - 96h,
+                     {exercise("Жим лёжа", {doneSet(90, 3), doneSet(82.5, 5)})}),
         };
     }
 
@@ -109,7 +110,9 @@ protected:
 
 TEST_F(WorkoutStatsScreenTest, TheBenchPressGoesToItsMaximumAndOpensTheChosenWorkout) {
     const QList<WorkoutSession> workouts = history();
-    openStats({.workouts = workouts, .journal = &*journal, .exerciseKey = workouts[0].exercises()[0].key()});
+    openStats({.workouts = workouts,
+               .journal = &*journal,
+               .exerciseKey = workouts[0].exercises()[0].key()});
     ASSERT_TRUE(screen());
     EXPECT_TRUE(findText(*window, "График упражнений"));
     EXPECT_TRUE(findText(*window, "Жим лёжа"));
