@@ -221,11 +221,13 @@ TEST_F(WorkoutStatsScreenTest, ANarrowWindowShortensTheTitleAndTheFields) {
     const QRect settings = rectIn(*window, visible("statsSettings"));
     const QRect chart = rectIn(*window, visible("statsChartCard"));
     EXPECT_GE(chart.top(), settings.bottom() + 12);
+    saveScreenshot("workout_stats_narrow", *window);
     resize(900, 800);
     settle();
     EXPECT_TRUE(findText(*window, "График упражнений"));
     EXPECT_EQ(fieldLabel("statsReps"), "Повторений в подходе");
     EXPECT_LE(rectIn(*window, visible("statsSettings")).width(), 760);
+    saveScreenshot("workout_stats_medium", *window);
 }
 
 TEST_F(WorkoutStatsScreenTest, WithoutWorkingSetsThereIsOnlyTheEmptyCard) {
