@@ -230,6 +230,21 @@ TEST_F(WorkoutStatsScreenTest, ANarrowWindowShortensTheTitleAndTheFields) {
     saveScreenshot("workout_stats_medium", *window);
 }
 
+TEST_F(WorkoutStatsScreenTest, APeriodWithoutPointsHidesTheShareAction) {
+    const WorkoutSession old =
+        finished("Грудь", platform::now() - 24h * 60, {exercise("Жим лёжа", {doneSet(80, 5)})});
+    openStats({.workouts = {old}});
+    EXPECT_TRUE(visible("statsShare"));
+    click(visible("statsPeriod30"));
+    settle();
+    EXPECT_FALSE(visible("statsShare"));
+    EXPECT_EQ(shown("chartEmpty"), "За выбранный период подходов с такими параметрами нет");
+    click(visible("statsPeriod90"));
+    settle();
+    EXPECT_TRUE(visible("statsShare"));
+    EXPECT_EQ(shown("chartValue"), "80 кг");
+}
+
 TEST_F(WorkoutStatsScreenTest, WithoutWorkingSetsThereIsOnlyTheEmptyCard) {
     const Instant start = platform::now() - 24h;
     const WorkoutSession planned = workout({exercise("Жим", {plannedSet()})})
