@@ -9,6 +9,7 @@
 #include "workouts/workout_launch.h"
 #include "workouts/workout_rest.h"
 #include "workouts/workout_set_dialog.h"
+#include "workouts/workout_stats_screen.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -87,6 +88,13 @@ QWidget* WorkoutWidgets::guideButton(const WorkoutExercise& exercise, GuideButto
 QWidget* WorkoutWidgets::pauseEditor(WorkoutExercise exercise,
                                      std::function<void(std::optional<int>)> changed) {
     return new WorkoutRest(std::move(exercise), std::move(changed), false);
+}
+
+Task<> WorkoutWidgets::exerciseCharts(QWidget* context, QList<WorkoutSession> workouts,
+                                      std::optional<QString> exerciseKey) {
+    WorkoutStatsOptions options{.workouts = std::move(workouts),
+                                .exerciseKey = std::move(exerciseKey)};
+    co_await showWorkoutStats(context, std::move(options));
 }
 
 void DumbbellPainter::paint(QPainter& painter, const QRectF& rect) const {
