@@ -265,10 +265,14 @@ Task<> WorkoutExercisePicker::pickMuscle() {
             std::array<double, 15> values{};
             if (current)
                 values[std::size_t(*current)] = 1;
-            auto* drawn = new WorkoutMuscleFigures(
-                {.values = values, .selected = current, .onSelect = [route](MuscleGroup group) {
-                     route.close(int(group));
-                 }});
+            // Only the chosen group is painted; every region answers a tap.
+            auto* drawn = new WorkoutMuscleFigures({.values = values,
+                                                    .selected = current,
+                                                    .onSelect =
+                                                        [route](MuscleGroup group) {
+                                                            route.close(int(group));
+                                                        },
+                                                    .onlySelected = true});
             figures->add(drawn);
             figures->setVisible(false);
             const QPointer<QWidget> shown(figures);
