@@ -10,6 +10,8 @@
 namespace veltram {
 
 class ExerciseGuideDiagram : public QWidget {
+    Q_OBJECT
+
 public:
     /// `radius` rounds the corners, as a thumbnail's are; a taller `aspect` (width over height)
     /// than the drawing's own centres it on the background.
