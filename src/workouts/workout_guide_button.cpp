@@ -186,6 +186,9 @@ QWidget* makeWorkoutExerciseGuideButton(const WorkoutExercise& exercise,
                                ? AnyIcon(poseImage(shown, found.muscles(), true, QSize(39, 52)))
                                                  : AnyIcon(new IllustratedIcon(Glyph::book, 20)),
                            tooltip, open);
+        // An icon button is as small as an icon; the picture needs its own height.
+        if (options.thumbnailOnly)
+            icon->setFixedSize(39 + 8, 52 + 8);
         button = icon;
     } else {
         button =
