@@ -32,18 +32,18 @@ constexpr qreal middle = width / 2;
 
 /// The proportions of one body; every x is a distance from the middle.
 struct Body {
-    qreal shoulder;   // centre of the deltoid
-    qreal deltoid;    // its radius
+    qreal shoulder; // centre of the deltoid
+    qreal deltoid;  // its radius
     qreal armpit;
     qreal waist;
     qreal hip;
-    qreal upperArm;   // radius at the shoulder
+    qreal upperArm; // radius at the shoulder
     qreal elbowX;
     qreal elbowR;
     qreal wristX;
     qreal wristR;
     qreal hipJoint;
-    qreal thigh;      // radius at the hip
+    qreal thigh; // radius at the hip
     qreal kneeX;
     qreal kneeR;
     qreal ankleX;
@@ -53,14 +53,44 @@ struct Body {
     bool female;
 };
 
-const Body man{.shoulder = 192, .deltoid = 62, .armpit = 168, .waist = 128, .hip = 150,
-               .upperArm = 54, .elbowX = 238, .elbowR = 38, .wristX = 262, .wristR = 25,
-               .hipJoint = 100, .thigh = 92, .kneeX = 92, .kneeR = 52, .ankleX = 84,
-               .ankleR = 28, .calf = 54, .chestDepth = 450, .female = false};
-const Body woman{.shoulder = 168, .deltoid = 52, .armpit = 148, .waist = 110, .hip = 168,
-                 .upperArm = 44, .elbowX = 214, .elbowR = 32, .wristX = 236, .wristR = 21,
-                 .hipJoint = 110, .thigh = 96, .kneeX = 90, .kneeR = 48, .ankleX = 80,
-                 .ankleR = 25, .calf = 50, .chestDepth = 470, .female = true};
+const Body man{.shoulder = 192,
+               .deltoid = 62,
+               .armpit = 168,
+               .waist = 128,
+               .hip = 150,
+               .upperArm = 54,
+               .elbowX = 238,
+               .elbowR = 38,
+               .wristX = 262,
+               .wristR = 25,
+               .hipJoint = 100,
+               .thigh = 92,
+               .kneeX = 92,
+               .kneeR = 52,
+               .ankleX = 84,
+               .ankleR = 28,
+               .calf = 54,
+               .chestDepth = 450,
+               .female = false};
+const Body woman{.shoulder = 168,
+                 .deltoid = 52,
+                 .armpit = 148,
+                 .waist = 110,
+                 .hip = 168,
+                 .upperArm = 44,
+                 .elbowX = 214,
+                 .elbowR = 32,
+                 .wristX = 236,
+                 .wristR = 21,
+                 .hipJoint = 110,
+                 .thigh = 96,
+                 .kneeX = 90,
+                 .kneeR = 48,
+                 .ankleX = 80,
+                 .ankleR = 25,
+                 .calf = 50,
+                 .chestDepth = 470,
+                 .female = true};
 
 /// A limb segment whose radius runs from `ra` at `a` to `rb` at `b`, with round ends.
 QPainterPath taper(QPointF a, qreal ra, QPointF b, qreal rb) {
@@ -131,7 +161,7 @@ struct Joints {
 };
 
 Joints jointsOf(const Body& b) {
-    return {left(b.shoulder + 10, 330), left(b.elbowX, 612), left(b.wristX, 862),
+    return {left(b.shoulder + 10, 330), left(b.elbowX, 612),   left(b.wristX, 862),
             left(b.wristX + 6, 935),    left(b.hipJoint, 800), left(b.kneeX, 1120),
             left(b.ankleX, 1420)};
 }
@@ -286,8 +316,8 @@ QImage drawFigure(const Body& b, bool back, const QPainterPath& outline, const R
     painter.fillPath(outline, skin);
     for (const auto& [name, region] : regions) {
         QRadialGradient tone(region.boundingRect().center() - QPointF(10, 14),
-                             std::max(region.boundingRect().width(),
-                                      region.boundingRect().height()) * 0.7);
+                             std::max(region.boundingRect().width(), region.boundingRect().height())
+                                 * 0.7);
         tone.setColorAt(0, QColor(226, 214, 204));
         tone.setColorAt(1, QColor(176, 162, 150));
         painter.fillPath(region, tone);
@@ -354,14 +384,15 @@ int main(int argc, char** argv) {
             Regions regions = back ? backRegions(body) : frontRegions(body);
             for (auto& region : regions)
                 region.second = region.second.intersected(outline).simplified();
-            json += QByteArray(firstFigure ? "" : ",") + "\n\"" + key.toLatin1() + "\":{\"outline\":"
+            json += QByteArray(firstFigure ? "" : ",") + "\n\"" + key.toLatin1()
+                    + "\":{\"outline\":"
                     + QJsonDocument(polygons(outline)).toJson(QJsonDocument::Compact)
                     + ",\"muscles\":{";
             firstFigure = false;
             bool firstRegion = true;
             for (const auto& [name, region] : regions) {
-                json += QByteArray(firstRegion ? "" : ",") + "\n\"" + name + "\":"
-                        + QJsonDocument(polygons(region)).toJson(QJsonDocument::Compact);
+                json += QByteArray(firstRegion ? "" : ",") + "\n\"" + name
+                        + "\":" + QJsonDocument(polygons(region)).toJson(QJsonDocument::Compact);
                 firstRegion = false;
             }
             json += "}}";

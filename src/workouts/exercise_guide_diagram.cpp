@@ -10,10 +10,10 @@
 
 namespace veltram {
 
-ExerciseGuideDiagram::ExerciseGuideDiagram(ExerciseGuide guide, bool atEnd,
-                                           MuscleProfile muscles, qreal radius, qreal aspect)
-    : m_guide(std::move(guide)), m_atEnd(atEnd), m_muscles(std::move(muscles)),
-      m_radius(radius), m_aspect(aspect) {
+ExerciseGuideDiagram::ExerciseGuideDiagram(ExerciseGuide guide, bool atEnd, MuscleProfile muscles,
+                                           qreal radius, qreal aspect)
+    : m_guide(std::move(guide)), m_atEnd(atEnd), m_muscles(std::move(muscles)), m_radius(radius),
+      m_aspect(aspect) {
     setObjectName(atEnd ? "guideDiagramEnd" : "guideDiagramStart");
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

@@ -15,8 +15,8 @@ class ExerciseGuideDiagram : public QWidget {
 public:
     /// `radius` rounds the corners, as a thumbnail's are; a taller `aspect` (width over height)
     /// than the drawing's own centres it on the background.
-    ExerciseGuideDiagram(ExerciseGuide guide, bool atEnd, MuscleProfile muscles,
-                         qreal radius = 0, qreal aspect = 1.125);
+    ExerciseGuideDiagram(ExerciseGuide guide, bool atEnd, MuscleProfile muscles, qreal radius = 0,
+                         qreal aspect = 1.125);
 
     const ExerciseGuide& guide() const { return m_guide; }
     bool atEnd() const { return m_atEnd; }

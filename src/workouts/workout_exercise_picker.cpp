@@ -269,13 +269,11 @@ Task<> WorkoutExercisePicker::pickMuscle() {
             if (current)
                 values[std::size_t(*current)] = 1;
             // Only the chosen group is painted; every region answers a tap.
-            auto* drawn = new WorkoutMuscleFigures({.values = values,
-                                                    .selected = current,
-                                                    .onSelect =
-                                                        [route](MuscleGroup group) {
-                                                            route.close(int(group));
-                                                        },
-                                                    .onlySelected = true});
+            auto* drawn = new WorkoutMuscleFigures(
+                {.values = values,
+                 .selected = current,
+                 .onSelect = [route](MuscleGroup group) { route.close(int(group)); },
+                 .onlySelected = true});
             figures->add(drawn);
             figures->setVisible(false);
             const QPointer<QWidget> shown(figures);

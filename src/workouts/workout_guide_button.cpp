@@ -181,21 +181,19 @@ QWidget* makeWorkoutExerciseGuideButton(const WorkoutExercise& exercise,
     };
     QWidget* button = nullptr;
     if (options.thumbnailOnly || options.iconOnly) {
-        auto* icon =
-            new IconButton(options.thumbnailOnly
-                               ? AnyIcon(poseImage(shown, found.muscles(), true, QSize(39, 52)))
-                                                 : AnyIcon(new IllustratedIcon(Glyph::book, 20)),
-                           tooltip, open);
+        auto* icon = new IconButton(
+            options.thumbnailOnly ? AnyIcon(poseImage(shown, found.muscles(), true, QSize(39, 52)))
+                                  : AnyIcon(new IllustratedIcon(Glyph::book, 20)),
+            tooltip, open);
         // An icon button is as small as an icon; the picture needs its own height.
         if (options.thumbnailOnly)
             icon->setFixedSize(39 + 8, 52 + 8);
         button = icon;
     } else {
-        button =
-            new TextButton(options.withThumbnail
-                               ? AnyIcon(poseImage(shown, found.muscles(), true, QSize(48, 64)))
-                                                 : AnyIcon(new IllustratedIcon(Glyph::book, 18)),
-                           "Как выполнять", open);
+        button = new TextButton(
+            options.withThumbnail ? AnyIcon(poseImage(shown, found.muscles(), true, QSize(48, 64)))
+                                  : AnyIcon(new IllustratedIcon(Glyph::book, 18)),
+            "Как выполнять", open);
         button->setToolTip(tooltip);
     }
     button->setObjectName("guideButton");

@@ -126,7 +126,8 @@ QWidget* muscleMap(const QList<WorkoutSession>& history) {
     column->setObjectName("workoutMuscleMap");
     column->add(new PageHeading("Нагрузка по группам мышц", "За последние 7 дней"));
     const Instant since = localMidnight(civil(platform::now()).addDays(-6));
-    column->add(new WorkoutMuscleFigures(WorkoutMuscleFigures::loadOf(muscleSummary(history, since))));
+    column->add(
+        new WorkoutMuscleFigures(WorkoutMuscleFigures::loadOf(muscleSummary(history, since))));
     QStringList lines;
     for (const WorkoutSession& session : history) {
         if (session.startedAt() >= since) {

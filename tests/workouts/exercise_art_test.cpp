@@ -67,22 +67,24 @@ void expectSegment(const QPainterPath& path, QPointF from, QPointF to) {
 }
 
 TEST(ExerciseArt, TheHipThrustIsDrawnAtItsWorkedCoordinates) {
-    const ExerciseGuide thrust = guide(GuidePose::hipBridge, GuideGear::barbell, GuideSetup::supported);
+    const ExerciseGuide thrust =
+        guide(GuidePose::hipBridge, GuideGear::barbell, GuideSetup::supported);
     const auto start = record(thrust, false);
-    EXPECT_EQ(callNames(*start), QStringList({"frame", "pad", "person", "torso", "load barbell edgeOn"}));
+    EXPECT_EQ(callNames(*start),
+              QStringList({"frame", "pad", "person", "torso", "load barbell edgeOn"}));
     expectPoints(start->calls("pad").first().points, {{25, 91}, {59, 91}});
     expectPoints(start->calls("frame").first().points, {{33, 91}, {33, 144}, {58, 144}});
-    expectPoints(start->calls("person").first().points,
-                 personPoints({54, 83}, {91, 125}, {{73.98, 113.68}, {96, 119}},
-                              {{118, 109}, {123, 142}}));
+    expectPoints(
+        start->calls("person").first().points,
+        personPoints({54, 83}, {91, 125}, {{73.98, 113.68}, {96, 119}}, {{118, 109}, {123, 142}}));
     expectPoints({start->calls("load barbell edgeOn").first().points.first()}, {{91, 117}});
 
     const auto end = record(thrust, true);
     EXPECT_EQ(callNames(*end),
               QStringList({"frame", "pad", "person", "torso", "load barbell edgeOn", "motion"}));
-    expectPoints(end->calls("person").first().points,
-                 personPoints({54, 83}, {87, 85}, {{71.82, 92.08}, {92, 79}},
-                              {{120, 90}, {123, 142}}));
+    expectPoints(
+        end->calls("person").first().points,
+        personPoints({54, 83}, {87, 85}, {{71.82, 92.08}, {92, 79}}, {{120, 90}, {123, 142}}));
     expectPoints({end->calls("load barbell edgeOn").first().points.first()}, {{87, 77}});
     expectPoints(end->calls("motion").first().points, {{91, 125}, {87, 85}, {23, 0}});
     const auto [shaft, head] = arrowStrokes(*end);
@@ -95,7 +97,8 @@ TEST(ExerciseArt, TheHipThrustIsDrawnAtItsWorkedCoordinates) {
 }
 
 TEST(ExerciseArt, TheSeatedCableRowIsDrawnAtItsWorkedCoordinates) {
-    const ExerciseGuide row = guide(GuidePose::row, GuideGear::cable, GuideSetup::seated, GuideGrip::neutral);
+    const ExerciseGuide row =
+        guide(GuidePose::row, GuideGear::cable, GuideSetup::seated, GuideGrip::neutral);
     for (const bool atEnd : {false, true}) {
         SCOPED_TRACE(atEnd);
         const auto drawn = record(row, atEnd);
@@ -171,7 +174,8 @@ TEST(ExerciseArt, EveryPoseBelongsToTheFamilyThatDrawsIt) {
     using enum GuidePose;
     using art::PoseFamily;
     const std::map<PoseFamily, QList<GuidePose>> families = {
-        {PoseFamily::legs, {squat, deadlift, hipHinge, legPress, legExtension, legCurl, nordicCurl}},
+        {PoseFamily::legs,
+         {squat, deadlift, hipHinge, legPress, legExtension, legCurl, nordicCurl}},
         {PoseFamily::upper,
          {benchPress, chestFly, cableFly, pushUp, dip, overheadPress, landminePress, frontRaise,
           lateralRaise, reverseFly, facePull, pushdown, overheadExtension, lyingExtension,
@@ -243,8 +247,7 @@ TEST(ExerciseArt, TheDesignSpaceIsScaledToFitAndCentred) {
         EXPECT_EQ(ops.at(1).color, QColor::fromRgba(art::palette::background));
         ASSERT_EQ(ops.at(2).what, "floor");
         const QPainterPath floor = ops.at(3).path;
-        expectSegment(floor, {example.left, example.floorY},
-                      {example.left + 312, example.floorY});
+        expectSegment(floor, {example.left, example.floorY}, {example.left + 312, example.floorY});
         EXPECT_NEAR(ops.at(3).width, 3, 1e-9);
     }
     EXPECT_TRUE(record(squat, false, {}, {0, 0})->calls("person").isEmpty());
@@ -256,7 +259,11 @@ TEST(ExerciseArt, AnArrowIsClampedAndCentredBetweenItsPoints) {
     const struct {
         QPointF to;
         std::optional<qreal> length;
-    } cases[] = {{{2, 0}, std::nullopt}, {{5, 0}, 12}, {{30, 40}, 50.0 > 45 ? 45 : 50}, {{100, 0}, 45}, {{0, 20}, 20}};
+    } cases[] = {{{2, 0}, std::nullopt},
+                 {{5, 0}, 12},
+                 {{30, 40}, 50.0 > 45 ? 45 : 50},
+                 {{100, 0}, 45},
+                 {{0, 20}, 20}};
     for (const auto& example : cases) {
         SCOPED_TRACE(example.to.x());
         RecordingCanvas canvas;
@@ -297,8 +304,8 @@ TEST(ExerciseArt, ACableColumnAlwaysStandsOnTheFloorAndRisesToItsWheel) {
 TEST(ExerciseArt, OnlyBarsDumbbellsPlatesAndRollersCarryALoad) {
     using enum GuideGear;
     const MuscleProfile noMuscles;
-    for (const GuideGear gear :
-         {cable, machine, rope, landmine, tBar, parallelBars, pullupBar, sliders, GuideGear::none}) {
+    for (const GuideGear gear : {cable, machine, rope, landmine, tBar, parallelBars, pullupBar,
+                                 sliders, GuideGear::none}) {
         RecordingCanvas canvas;
         art::Art kit(canvas, guide(GuidePose::curl, gear), noMuscles);
         kit.load(gear, {50, 50}, 0, true);
@@ -372,8 +379,8 @@ TEST(ExerciseArt, AProfileFigureFadesItsFarLimbsAndAOneSidedGuideLeavesThemNeutr
                              .assisting = {MuscleGroup::calves}};
     const QColor background = QColor::fromRgba(art::palette::background);
     {
-        const auto drawn = record(guide(GuidePose::legExtension, GuideGear::machine,
-                                        GuideSetup::seated), true, legs);
+        const auto drawn = record(
+            guide(GuidePose::legExtension, GuideGear::machine, GuideSetup::seated), true, legs);
         const auto [far, near] = figureColours(*drawn);
         ASSERT_FALSE(far.isEmpty());
         EXPECT_EQ(far.first(), art::mix(neutralTone(), background, 0.24));
@@ -387,7 +394,8 @@ TEST(ExerciseArt, AProfileFigureFadesItsFarLimbsAndAOneSidedGuideLeavesThemNeutr
                                   true, legs);
         const auto [far, near] = figureColours(*drawn);
         for (const QColor& colour : far)
-            EXPECT_EQ(colour, art::mix(neutralTone(), background, 0.24)) << colour.name().toStdString();
+            EXPECT_EQ(colour, art::mix(neutralTone(), background, 0.24))
+                << colour.name().toStdString();
         EXPECT_TRUE(hasColour(near, primaryTone()));
     }
     {
@@ -411,21 +419,29 @@ TEST(ExerciseArt, FocusRegionsAndPosesChooseTheColoursOfTheirMuscles) {
     } cases[] = {
         {"medius bellies primary, the max muted",
          guide(GuidePose::hipAbduction, GuideGear::none, GuideSetup::sideLying),
-         {.primary = {MuscleGroup::glutes}, .primaryFocus = {MuscleFocus::gluteMedius}}, true,
+         {.primary = {MuscleGroup::glutes}, .primaryFocus = {MuscleFocus::gluteMedius}},
+         true,
          true},
         {"whole glutes without a focus",
          guide(GuidePose::hipAbduction, GuideGear::none, GuideSetup::sideLying),
-         {.primary = {MuscleGroup::glutes}}, true, false},
+         {.primary = {MuscleGroup::glutes}},
+         true,
+         false},
         {"the upper chest colours the whole pectoral",
          guide(GuidePose::benchPress, GuideGear::barbell, GuideSetup::inclined),
-         {.primary = {MuscleGroup::chest}, .primaryFocus = {MuscleFocus::upperChest}}, true,
+         {.primary = {MuscleGroup::chest}, .primaryFocus = {MuscleFocus::upperChest}},
+         true,
          false},
         {"adduction colours the back of the thigh by the adductors",
          guide(GuidePose::hipAdduction, GuideGear::none, GuideSetup::copenhagen),
-         {.primary = {MuscleGroup::adductors}}, true, false},
+         {.primary = {MuscleGroup::adductors}},
+         true,
+         false},
         {"abduction in profile has no adductor belly",
          guide(GuidePose::hipAbduction, GuideGear::none, GuideSetup::copenhagen),
-         {.primary = {MuscleGroup::adductors}}, false, false},
+         {.primary = {MuscleGroup::adductors}},
+         false,
+         false},
     };
     for (const auto& example : cases) {
         SCOPED_TRACE(example.name);
@@ -434,8 +450,8 @@ TEST(ExerciseArt, FocusRegionsAndPosesChooseTheColoursOfTheirMuscles) {
         EXPECT_EQ(hasColour(near, muted), example.muted);
     }
     // Glutes that only assist are blue and get no accent.
-    const auto assisting = figureColours(*record(
-        guide(GuidePose::squat, GuideGear::barbell), false, {.assisting = {MuscleGroup::glutes}}));
+    const auto assisting = figureColours(*record(guide(GuidePose::squat, GuideGear::barbell), false,
+                                                 {.assisting = {MuscleGroup::glutes}}));
     EXPECT_TRUE(hasColour(assisting.second, assistingTone()));
     EXPECT_FALSE(hasColour(assisting.second, primaryTone()));
 }
@@ -450,8 +466,8 @@ std::optional<QPointF> firstShapeIn(const RecordingCanvas& canvas, const QColor&
 
 TEST(ExerciseArt, ALyingBenchPresserFacesUpAndAMachinePresserForward) {
     const MuscleProfile chest{.primary = {MuscleGroup::chest}};
-    const auto lying = firstShapeIn(*record(guide(GuidePose::benchPress, GuideGear::barbell), false, chest),
-                                    primaryTone());
+    const auto lying = firstShapeIn(
+        *record(guide(GuidePose::benchPress, GuideGear::barbell), false, chest), primaryTone());
     ASSERT_TRUE(lying);
     // The trunk runs from (119, 86) to (75, 88): the chest lies above it.
     EXPECT_LT(lying->y(), 86);

@@ -123,10 +123,11 @@ TEST_F(ExerciseIllustrationsTest, TheFiguresPaintTheChosenGroupAndReportEveryTap
     std::array<double, 15> values{};
     values[std::size_t(MuscleGroup::chest)] = 20;
     std::optional<MuscleGroup> tapped;
-    auto* figures = new WorkoutMuscleFigures({.values = values,
-                                              .selected = MuscleGroup::chest,
-                                              .onSelect = [&](MuscleGroup group) { tapped = group; },
-                                              .onlySelected = true});
+    auto* figures =
+        new WorkoutMuscleFigures({.values = values,
+                                  .selected = MuscleGroup::chest,
+                                  .onSelect = [&](MuscleGroup group) { tapped = group; },
+                                  .onlySelected = true});
     show(figures, {600, 800});
     QWidget* front = visible("muscleFigure_male-front");
     QWidget* back = visible("muscleFigure_male-back");
@@ -160,9 +161,8 @@ TEST_F(ExerciseIllustrationsTest, TheFiguresPaintTheChosenGroupAndReportEveryTap
     for (const auto& example : taps) {
         SCOPED_TRACE(enumName(example.group).toStdString());
         tapped.reset();
-        const QPoint point =
-            onFigure(*example.view, *example.figure, middleOf(*example.figure, example.group),
-                     *window);
+        const QPoint point = onFigure(*example.view, *example.figure,
+                                      middleOf(*example.figure, example.group), *window);
         EXPECT_EQ(figures->groupAt(figures->mapFrom(window.get(), point)), example.group);
         clickAt(point);
         EXPECT_EQ(tapped, example.group);
@@ -176,9 +176,10 @@ TEST_F(ExerciseIllustrationsTest, TheShouldersOfEachFigureTakeTheirOwnShare) {
     std::array<double, 15> values{};
     values[std::size_t(MuscleGroup::chest)] = 10;
     values[std::size_t(MuscleGroup::shoulders)] = 10;
-    auto* figures = new WorkoutMuscleFigures(
-        {.female = true, .values = values, .shoulders = WorkoutMuscleFigures::Shoulders{10, 0},
-         .onSelect = [](MuscleGroup) {}});
+    auto* figures = new WorkoutMuscleFigures({.female = true,
+                                              .values = values,
+                                              .shoulders = WorkoutMuscleFigures::Shoulders{10, 0},
+                                              .onSelect = [](MuscleGroup) {}});
     show(figures, {600, 800});
     const auto set = art::anatomySet();
     QWidget* front = visible("muscleFigure_female-front");

@@ -109,12 +109,7 @@ TEST(MuscleAnatomy, ATapAtARegionsBorderFindsItInsideAndNotOutside) {
 }
 
 QByteArray square(qreal x, qreal y, qreal side) {
-    return QString("[%1,%2,%3,%2,%3,%4,%1,%4]")
-        .arg(x)
-        .arg(y)
-        .arg(x + side)
-        .arg(y + side)
-        .toUtf8();
+    return QString("[%1,%2,%3,%2,%3,%4,%1,%4]").arg(x).arg(y).arg(x + side).arg(y + side).toUtf8();
 }
 
 art::AnatomySet overlapping() {
@@ -167,8 +162,8 @@ TEST(MuscleAnatomy, AToneComparesAValueWithTheLargest) {
         double value;
         double largest;
         int tone;
-    } cases[] = {{0, 0, 0}, {0, 10, 0}, {1, 10, 1}, {5, 10, 1}, {5.01, 10, 2},
-                 {9.99, 10, 2}, {10, 10, 3}, {12, 10, 3}};
+    } cases[] = {{0, 0, 0},     {0, 10, 0},    {1, 10, 1},  {5, 10, 1},
+                 {5.01, 10, 2}, {9.99, 10, 2}, {10, 10, 3}, {12, 10, 3}};
     for (const auto& example : cases)
         EXPECT_EQ(art::muscleTone(example.value, example.largest), example.tone)
             << example.value << " of " << example.largest;
@@ -208,10 +203,14 @@ TEST(MuscleAnatomy, RegionsArePaintedByToneAndTheSelectedOneIsOutlined) {
         {"nothing counted", {}, {0xFFA95659, 0xFFA95659, 0xFFA95659}, false},
         {"the picker's chest", {chestOnly, {}, MuscleGroup::chest, true}, {0xFFFFAD60}, true},
         {"only the selected, none selected", {chestOnly, {}, std::nullopt, true}, {}, false},
-        {"tones by value", {mixed, {}, MuscleGroup::abs, false},
-         {0xFFFFAD60, 0xFF6997BB, 0xFFFFAD60}, true},
-        {"a selection without a region", {chestOnly, {}, MuscleGroup::calves, false},
-         {0xFFFFAD60, 0xFFA95659, 0xFFA95659}, false},
+        {"tones by value",
+         {mixed, {}, MuscleGroup::abs, false},
+         {0xFFFFAD60, 0xFF6997BB, 0xFFFFAD60},
+         true},
+        {"a selection without a region",
+         {chestOnly, {}, MuscleGroup::calves, false},
+         {0xFFFFAD60, 0xFFA95659, 0xFFA95659},
+         false},
     };
     for (const auto& example : cases) {
         SCOPED_TRACE(example.name);

@@ -75,8 +75,8 @@ private:
     void halfTorso(bool back);
     void arm(QPointF root, const Limb& limb, QPointF front, bool frontal, bool fromBehind,
              qreal side);
-    void leg(QPointF root, const Limb& limb, QPointF foot, QPointF front, bool frontal,
-             qreal side, bool fromBehind);
+    void leg(QPointF root, const Limb& limb, QPointF foot, QPointF front, bool frontal, qreal side,
+             bool fromBehind);
     void oval(QPointF centre, qreal width, qreal height);
     void fibres(const QList<qreal>& ys);
 
@@ -151,8 +151,8 @@ QPointF AnatomicalFigure::foldSide(QPointF root, const Limb& limb, QPointF fallb
     return agrees != flip ? m : -m;
 }
 
-void AnatomicalFigure::belly(QPointF from, QPointF to, std::optional<MuscleGroup> group,
-                             qreal w, std::optional<MuscleFocus> focus, qreal f) {
+void AnatomicalFigure::belly(QPointF from, QPointF to, std::optional<MuscleGroup> group, qreal w,
+                             std::optional<MuscleFocus> focus, qreal f) {
     const QPointF d = to - from;
     const qreal b = length(d);
     if (b < 0.6)
@@ -205,13 +205,18 @@ void AnatomicalFigure::halfTorso(bool back) {
         belly({2, 32.6}, {6.7, 45.4}, glutes, 5.6, MuscleFocus::gluteMax);
         return;
     }
-    fill(Shape(0.8, 2).q(8.4, 0.7, 12.6, 2.8).q(14.1, 4.6, 12.6, 8.5).q(8, 15.1, 1.1, 12.4)
+    fill(Shape(0.8, 2)
+             .q(8.4, 0.7, 12.6, 2.8)
+             .q(14.1, 4.6, 12.6, 8.5)
+             .q(8, 15.1, 1.1, 12.4)
              .q(-0.1, 9.9, 0.8, 2)
              .closed(),
          tone(chest));
     fibres({4.1, 7.2, 10.5});
     for (const qreal g : {15.0, 19.5, 24.0})
-        fill(Shape(0.6, g).q(3.8, g - 0.9, 4.9, g + 0.5).q(5, g + 2.4, 4, g + 3.2)
+        fill(Shape(0.6, g)
+                 .q(3.8, g - 0.9, 4.9, g + 0.5)
+                 .q(5, g + 2.4, 4, g + 3.2)
                  .q(1, g + 4.1, 0.4, g + 3.2)
                  .closed(),
              tone(abs), 0.32);
@@ -255,12 +260,13 @@ void AnatomicalFigure::torso(QPointF shoulder, QPointF hip, QPointF front, bool 
         halfTorso(false);
     }
     m_canvas.restore();
-    fill(Shape(-4, -8).q(-3.4, -3.4, -6, 0).q(-0.1, 2.6, 5.6, -0.1).q(3.1, -3.9, 3.8, -7.7)
-             .closed(),
-         tone(std::nullopt));
+    fill(
+        Shape(-4, -8).q(-3.4, -3.4, -6, 0).q(-0.1, 2.6, 5.6, -0.1).q(3.1, -3.9, 3.8, -7.7).closed(),
+        tone(std::nullopt));
     line(Shape(3, -7).q(2, -4, -1, 0.1).open());
     Shape head(-4.6, -7.6);
-    head.c(-8, -11.1, -7.4, -18.9, -3.8, -21.3).c(0.4, -24.1, 6.8, -21.9, 6.9, -17)
+    head.c(-8, -11.1, -7.4, -18.9, -3.8, -21.3)
+        .c(0.4, -24.1, 6.8, -21.9, 6.9, -17)
         .q(6.8, -15.2, 6.2, -14.5);
     if (!frontal)
         head.l(8.5, -12.1);
@@ -393,8 +399,8 @@ void AnatomicalFigure::leg(QPointF root, const Limb& limb, QPointF foot, QPointF
              .closed(),
          tone(std::nullopt));
     belly({-1.6, 0.05 * S}, {-1.9, 0.8 * S}, calves, 2.95, std::nullopt, 0.3);
-    belly({0.8, 0.1 * S}, {0.7, 0.84 * S}, fromBehind ? std::optional(calves) : std::nullopt,
-          1.45, std::nullopt, 0.3);
+    belly({0.8, 0.1 * S}, {0.7, 0.84 * S}, fromBehind ? std::optional(calves) : std::nullopt, 1.45,
+          std::nullopt, 0.3);
     QPainterPath shinLine({-1.4, 0.56 * S});
     shinLine.lineTo(-0.8, 0.96 * S);
     line(shinLine, 0.32);
@@ -430,8 +436,8 @@ void AnatomicalFigure::draw(const Figure& figure) {
         || ((pose == crunch || pose == legRaise) && setup != GuideSetup::kneeling
             && setup != GuideSetup::seated && !figure.frontal && std::abs(u.x()) > 0.65);
     const bool faceDown = setup == GuideSetup::prone || pose == pushUp || pose == rollout;
-    const bool fromBehind = pose == pulldown || pose == pullUp || pose == shrug
-                            || pose == reverseFly;
+    const bool fromBehind =
+        pose == pulldown || pose == pullUp || pose == shrug || pose == reverseFly;
     qreal c = u.y() >= 0 ? 1 : -1;
     if (onBack)
         c = u.x() < 0 ? -1 : 1;
@@ -446,9 +452,8 @@ void AnatomicalFigure::draw(const Figure& figure) {
     const auto shifted = [](const Limb& limb, QPointF by) {
         return Limb{limb.joint + by, limb.end + by};
     };
-    const Limb backArm = figure.backArm.value_or(figure.frontal
-                                                     ? mirrored(figure.arm, figure.shoulder.x())
-                                                     : shifted(figure.arm, {-5, -3}));
+    const Limb backArm = figure.backArm.value_or(
+        figure.frontal ? mirrored(figure.arm, figure.shoulder.x()) : shifted(figure.arm, {-5, -3}));
     const Limb backLeg = figure.backLeg.value_or(
         figure.frontal ? mirrored(figure.leg, figure.hip.x()) : shifted(figure.leg, {-5, -2}));
 

@@ -170,8 +170,8 @@ void Art::load(GuideGear gear, QPointF at, qreal angle, bool edgeOn) {
     canvas.translate(at);
     canvas.rotate(angle);
     if (gear == GuideGear::trapBar)
-        path({{-19, 0}, {-11, -5}, {11, -5}, {19, 0}, {11, 5}, {-11, 5}, {-19, 0}},
-             palette::steel, 2.2);
+        path({{-19, 0}, {-11, -5}, {11, -5}, {19, 0}, {11, 5}, {-11, 5}, {-19, 0}}, palette::steel,
+             2.2);
     if (edgeOn || disc) {
         const qreal r = gear == GuideGear::roller ? 8 : dumbbell ? 5 : 9;
         if (bar && guide.pose == GuidePose::benchPress) {
@@ -215,8 +215,8 @@ void Art::motion(QPointF from, QPointF to, QPointF offset) {
 
 void Art::person(const Figure& figure) {
     QString what = figure.frontal ? "person frontal" : "person";
-    QList<QPointF> points{figure.shoulder, figure.hip,       figure.arm.joint, figure.arm.end,
-                          figure.leg.joint, figure.leg.end,  figure.foot};
+    QList<QPointF> points{figure.shoulder,  figure.hip,     figure.arm.joint, figure.arm.end,
+                          figure.leg.joint, figure.leg.end, figure.foot};
     if (figure.backArm) {
         what += " backArm";
         points << figure.backArm->joint << figure.backArm->end;

@@ -69,8 +69,7 @@ QImage greyscale(const QImage& image) {
         for (int x = 0; x < grey.width(); ++x) {
             const QRgb pixel = line[x];
             const int level = std::clamp(
-                int(0.21 * qRed(pixel) + 0.72 * qGreen(pixel) + 0.07 * qBlue(pixel) + 0.5), 0,
-                255);
+                int(0.21 * qRed(pixel) + 0.72 * qGreen(pixel) + 0.07 * qBlue(pixel) + 0.5), 0, 255);
             line[x] = qRgba(level, level, level, qAlpha(pixel));
         }
     }

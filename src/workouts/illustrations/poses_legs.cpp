@@ -17,7 +17,8 @@ void seatedMachine(Art& art) {
 
 void legsMachineSquat(Art& art, GuideSetup setup, bool atEnd) {
     const bool isHack = setup == GuideSetup::hack;
-    const QPointF shoulder = isHack ? at(atEnd, p(104, 54), p(91, 73)) : at(atEnd, p(88, 54), p(88, 73));
+    const QPointF shoulder =
+        isHack ? at(atEnd, p(104, 54), p(91, 73)) : at(atEnd, p(88, 54), p(88, 73));
     const QPointF hip = at(atEnd, isHack ? p(88, 92) : p(86, 92), p(72, 108));
     art.box(rect(73, 145, 125, 149));
     if (isHack) {

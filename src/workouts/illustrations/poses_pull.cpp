@@ -95,7 +95,7 @@ void pullRow(Art& art, const ExerciseGuide& guide, bool atEnd) {
 
 void pullVertical(Art& art, const ExerciseGuide& guide, bool atEnd) {
     const bool single = guide.perSide;
-    const qreal x = single                              ? 118
+    const qreal x = single                             ? 118
                     : guide.grip == GuideGrip::wide    ? 126
                     : guide.grip == GuideGrip::neutral ? 107
                                                        : 115;

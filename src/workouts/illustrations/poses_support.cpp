@@ -33,7 +33,8 @@ void bridge(Art& art, const ExerciseGuide& guide, bool atEnd) {
                   .leg = {at(atEnd, p(118, 109), bench ? p(120, 90) : p(120, 100)),
                           machine ? p(123, 136) : p(123, 142)}};
     if (guide.perSide)
-        figure.backLeg = Limb{at(atEnd, p(107, 104), p(107, 86)), at(atEnd, p(132, 117), p(132, 101))};
+        figure.backLeg =
+            Limb{at(atEnd, p(107, 104), p(107, 86)), at(atEnd, p(132, 117), p(132, 101))};
     art.person(figure);
     if (machine)
         art.pad(hip + p(-12, -9), hip + p(12, -9));
@@ -108,12 +109,13 @@ void hipSide(Art& art, const ExerciseGuide& guide, bool atEnd) {
     const bool abduction = guide.pose == GuidePose::hipAbduction;
     if (guide.setup == copenhagen) {
         art.box(rect(120, 104, 154, 144));
-        art.person({.shoulder = p(53, 103),
-                    .hip = p(94, 111),
-                    .arm = j(71, 92, 88, 102),
-                    .leg = {at(atEnd, p(119, 126), p(116, 113)), at(atEnd, p(142, 136), p(140, 113))},
-                    .backArm = j(54, 141, 77, 141),
-                    .backLeg = j(126, 101, 148, 102)});
+        art.person(
+            {.shoulder = p(53, 103),
+             .hip = p(94, 111),
+             .arm = j(71, 92, 88, 102),
+             .leg = {at(atEnd, p(119, 126), p(116, 113)), at(atEnd, p(142, 136), p(140, 113))},
+             .backArm = j(54, 141, 77, 141),
+             .backLeg = j(126, 101, 148, 102)});
         if (atEnd)
             art.motion(p(140, 135), p(140, 113), p(-19, 3));
     } else if (guide.setup == sideLying || guide.setup == lying) {
@@ -195,11 +197,12 @@ void stepUp(Art& art, const ExerciseGuide& guide, bool atEnd) {
     const QPointF shoulder = at(atEnd, p(83, 53), p(120, 28));
     art.box(rect(98, 112, 157, 144));
     const Limb arm{shoulder + p(3, 19), shoulder + p(2, 38)};
-    art.person({.shoulder = shoulder,
-                .hip = at(atEnd, p(80, 88), p(118, 63)),
-                .arm = arm,
-                .leg = {at(atEnd, p(104, 87), p(120, 87)), p(122, 109)},
-                .backLeg = Limb{at(atEnd, p(71, 116), p(106, 88)), at(atEnd, p(59, 142), p(104, 109))}});
+    art.person(
+        {.shoulder = shoulder,
+         .hip = at(atEnd, p(80, 88), p(118, 63)),
+         .arm = arm,
+         .leg = {at(atEnd, p(104, 87), p(120, 87)), p(122, 109)},
+         .backLeg = Limb{at(atEnd, p(71, 116), p(106, 88)), at(atEnd, p(59, 142), p(104, 109))}});
     art.load(guide.gear, arm.end);
     if (atEnd)
         art.motion(p(79, 94), p(118, 63), p(-17, 0));
@@ -209,12 +212,13 @@ void lunge(Art& art, const ExerciseGuide& guide, bool atEnd) {
     if (guide.pose == GuidePose::lateralLunge) {
         const QPointF shoulder = at(atEnd, p(82, 48), p(116, 66));
         const Limb arm{shoulder + p(17, 20), shoulder + p(0, 15)};
-        art.person({.shoulder = shoulder,
-                    .hip = at(atEnd, p(83, 86), p(111, 100)),
-                    .arm = arm,
-                    .leg = {at(atEnd, p(96, 115), p(138, 109)), at(atEnd, p(100, 141), p(140, 141))},
-                    .backLeg = Limb{at(atEnd, p(72, 115), p(86, 119)), p(63, 141)},
-                    .frontal = true});
+        art.person(
+            {.shoulder = shoulder,
+             .hip = at(atEnd, p(83, 86), p(111, 100)),
+             .arm = arm,
+             .leg = {at(atEnd, p(96, 115), p(138, 109)), at(atEnd, p(100, 141), p(140, 141))},
+             .backLeg = Limb{at(atEnd, p(72, 115), p(86, 119)), p(63, 141)},
+             .frontal = true});
         art.load(guide.gear, arm.end, M_PI / 2);
         if (atEnd)
             art.motion(p(83, 86), p(111, 100), p(12, -40));
@@ -227,11 +231,16 @@ void lunge(Art& art, const ExerciseGuide& guide, bool atEnd) {
     const QPointF shoulderEnd(raised ? 99 : back ? 89 : 97, 64);
     const QPointF shoulder = at(atEnd, shoulderStart, shoulderEnd);
     const QPointF hip = at(atEnd, p(shoulderStart.x() - 4, walk ? 89 : 86),
-                           p(raised ? 95 : back ? 87 : 94, 100));
-    qreal frontX = raised ? 112 : back ? 103 : walk ? at(atEnd, 110.0, 133.0) : at(atEnd, 78.0, 125.0);
+                           p(raised ? 95
+                             : back ? 87
+                                    : 94,
+                             100));
+    qreal frontX = raised ? 112
+                   : back ? 103
+                   : walk ? at(atEnd, 110.0, 133.0)
+                          : at(atEnd, 78.0, 125.0);
     const QPointF frontAnkle(frontX, 141);
-    const qreal frontKneeX =
-        atEnd ? frontX + (raised ? 6 : -2) : frontX - (walk ? 7 : 5);
+    const qreal frontKneeX = atEnd ? frontX + (raised ? 6 : -2) : frontX - (walk ? 7 : 5);
     Limb rear;
     if (raised) {
         rear = {at(atEnd, p(78, 107), p(77, 129)), p(53, 105)};
@@ -298,16 +307,18 @@ void backExtension(Art& art, const ExerciseGuide& guide, bool atEnd) {
 void crunch(Art& art, const ExerciseGuide& guide, bool atEnd) {
     const GuideSetup setup = guide.setup;
     const bool inFront = setup == kneeling || setup == seated;
-    const QPointF shoulderStart = setup == kneeling ? p(97, 65) : setup == seated ? p(73, 59) : p(50, 127);
-    QPointF shoulderEnd = setup == kneeling ? p(115, 95)
-                          : setup == seated ? p(104, 72)
+    const QPointF shoulderStart = setup == kneeling ? p(97, 65)
+                                  : setup == seated ? p(73, 59)
+                                                    : p(50, 127);
+    QPointF shoulderEnd = setup == kneeling   ? p(115, 95)
+                          : setup == seated   ? p(104, 72)
                           : setup == declined ? p(64, 105)
                                               : p(64, 100);
     if (setup == reverseCurl)
         shoulderEnd = shoulderStart;
     const QPointF shoulder = at(atEnd, shoulderStart, shoulderEnd);
-    QPointF hip = setup == kneeling ? p(90, 113)
-                  : setup == seated ? p(78, 100)
+    QPointF hip = setup == kneeling   ? p(90, 113)
+                  : setup == seated   ? p(78, 100)
                   : setup == declined ? p(93, 100)
                                       : p(93, 134);
     if (setup == reverseCurl && atEnd)

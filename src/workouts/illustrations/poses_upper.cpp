@@ -61,7 +61,9 @@ void upperBench(Art& art, const ExerciseGuide& guide, bool atEnd) {
         art.frame({p(131, 31), hand});
         art.person({.shoulder = shoulder,
                     .hip = hip,
-                    .arm = {atEnd ? (shoulder + hand) / 2 + p(0, 4) : incline ? p(68, 81) : p(67, 66),
+                    .arm = {atEnd     ? (shoulder + hand) / 2 + p(0, 4)
+                            : incline ? p(68, 81)
+                                      : p(67, 66),
                             hand},
                     .leg = j(106, 105, 106, 140)});
         if (atEnd)
@@ -110,11 +112,12 @@ void upperLyingFly(Art& art, const ExerciseGuide& guide, bool atEnd) {
     const QPointF backEnd = shoulder + p(11, -49);
     benchSupport(art, hip, shoulder);
     const QPointF backHand = at(atEnd, backStart, backEnd);
-    art.person({.shoulder = shoulder,
-                .hip = hip,
-                .arm = {shoulder + at(atEnd, p(-11, 17), p(-17, -25)), at(atEnd, nearStart, nearEnd)},
-                .leg = j(48, 106, 48, 141),
-                .backArm = Limb{shoulder + at(atEnd, p(17, -9), p(10, -25)), backHand}});
+    art.person(
+        {.shoulder = shoulder,
+         .hip = hip,
+         .arm = {shoulder + at(atEnd, p(-11, 17), p(-17, -25)), at(atEnd, nearStart, nearEnd)},
+         .leg = j(48, 106, 48, 141),
+         .backArm = Limb{shoulder + at(atEnd, p(17, -9), p(10, -25)), backHand}});
     art.load(GuideGear::dumbbell, backHand);
     action(art, GuideGear::dumbbell, atEnd, nearStart, nearEnd, p(-12, 0));
     if (atEnd)
@@ -139,7 +142,9 @@ void upperFly(Art& art, const ExerciseGuide& guide, bool atEnd) {
         return;
     }
     const bool seatedFly = guide.setup == seated;
-    const QPointF open = guide.setup == low ? p(33, 88) : guide.setup == high ? p(32, 38) : p(29, 56);
+    const QPointF open = guide.setup == low    ? p(33, 88)
+                         : guide.setup == high ? p(32, 38)
+                                               : p(29, 56);
     const QPointF closed(82, guide.setup == low ? 51 : guide.setup == high ? 88 : 62);
     const QPointF from = reverse ? closed : open;
     const QPointF to = reverse ? open : closed;
@@ -214,7 +219,7 @@ void upperPress(Art& art, const ExerciseGuide& guide, bool atEnd) {
     const QPointF handStart = alternating ? p(78, 56) : barbell ? p(69, 53) : p(57, 53);
     const QPointF handEnd = barbell ? p(69, 16) : p(66, 16);
     const QPointF hand = at(atEnd, handStart, handEnd);
-    const QPointF elbow = atEnd ? p((hand.x() + 80) / 2, 38)
+    const QPointF elbow = atEnd         ? p((hand.x() + 80) / 2, 38)
                           : alternating ? p(69, 74)
                           : barbell     ? p(64, 76)
                                         : p(56, 76);
@@ -277,8 +282,7 @@ void upperFrontRaise(Art& art, const ExerciseGuide& guide, bool atEnd) {
 }
 
 void upperLateralRaise(Art& art, const ExerciseGuide& guide, bool atEnd) {
-    const GuideGear single =
-        guide.gear == GuideGear::dumbbells ? GuideGear::dumbbell : guide.gear;
+    const GuideGear single = guide.gear == GuideGear::dumbbells ? GuideGear::dumbbell : guide.gear;
     if (guide.setup == sideLying) {
         art.pad(p(29, 141), p(171, 141));
         art.person({.shoulder = p(63, 122),
