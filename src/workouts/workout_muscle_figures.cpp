@@ -158,9 +158,13 @@ QWidget* workoutMuscleField(std::optional<MuscleGroup> value,
 }
 
 WorkoutMuscleFigures::WorkoutMuscleFigures(Options options)
-    : Column({}, {.spacing = 0}), m_options(std::move(options)) {
+    : WorkoutMuscleFigures(std::move(options), art::anatomySet()) {}
+
+WorkoutMuscleFigures::WorkoutMuscleFigures(Options options,
+                                           std::shared_ptr<const art::AnatomySet> figures)
+    : Column({}, {.spacing = 0}), m_options(std::move(options)), m_set(std::move(figures)) {
     setObjectName("muscleFigures");
-    const std::shared_ptr<const art::AnatomySet> set = art::anatomySet();
+    const std::shared_ptr<const art::AnatomySet>& set = m_set;
     const QString sex = m_options.female ? "female" : "male";
     if (!set || !set->contains(sex + "-front") || !set->contains(sex + "-back")) {
         auto* unavailable = new Text("Схема недоступна. Все значения перечислены ниже",
@@ -179,7 +183,7 @@ WorkoutMuscleFigures::WorkoutMuscleFigures(Options options)
         if (m_options.shoulders)
             paint.shoulder = back ? m_options.shoulders->back : m_options.shoulders->front;
         auto* view = new Column({}, {.spacing = 6});
-        // The set lives for the rest of the run, so the figure may keep a reference to it.
+        // The figures keep the set they are drawn from.
         view->add(new FigureView(set->constFind(key).value(), key, paint, m_options.onSelect));
         view->add(new Text(back ? "Сзади" : "Спереди", textTheme().labelMedium,
                            {.alignment = Qt::AlignHCenter}));

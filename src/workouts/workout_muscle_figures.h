@@ -7,14 +7,18 @@
 #include "workouts/workout_catalog.h"
 #include "workouts/workout_muscles.h"
 
+#include <QMap>
+
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace veltram {
 
 namespace art {
 struct Anatomy;
-}
+using AnatomySet = QMap<QString, Anatomy>;
+} // namespace art
 
 /// "Основная нагрузка · …", the accent of the primaries and the groups that count half a set,
 /// one per line; empty for a profile without any group.
@@ -48,6 +52,8 @@ public:
     };
 
     explicit WorkoutMuscleFigures(Options options);
+    /// The same over another figure set; none stands for one that could not be read.
+    WorkoutMuscleFigures(Options options, std::shared_ptr<const art::AnatomySet> set);
 
     /// The sets per group of a summary, with the shoulder sets projected on each figure.
     static Options loadOf(const MuscleSummary& summary);
@@ -57,6 +63,7 @@ public:
 
 private:
     Options m_options;
+    std::shared_ptr<const art::AnatomySet> m_set;
 };
 
 } // namespace veltram

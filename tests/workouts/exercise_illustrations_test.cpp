@@ -1,8 +1,10 @@
 #include "engine/ui/text.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
+#include "tests/workouts/workout_samples.h"
 #include "workouts/exercise_guide_diagram.h"
 #include "workouts/illustrations/muscle_anatomy.h"
+#include "workouts/workout_detail_screen.h"
 #include "workouts/workout_guide_button.h"
 #include "workouts/workout_muscle_figures.h"
 #include "workouts/workout_muscles.h"
@@ -194,6 +196,49 @@ TEST_F(ExerciseIllustrationsTest, TheShouldersOfEachFigureTakeTheirOwnShare) {
     EXPECT_TRUE(warm(onFront)) << "the largest value: orange";
     EXPECT_FALSE(warm(onBack));
     EXPECT_GT(onBack.red(), onBack.blue()) << "nothing: the red-brown of tone 0";
+}
+
+TEST_F(ExerciseIllustrationsTest, FiguresThatCannotBeReadSayThatTheValuesFollowBelow) {
+    const auto female = std::make_shared<art::AnatomySet>();
+    female->insert("male-front", art::anatomySet()->value("male-front"));
+    female->insert("male-back", art::anatomySet()->value("male-back"));
+    auto* column = new Column({}, {.spacing = 8});
+    column->add(new WorkoutMuscleFigures({.onSelect = [](MuscleGroup) {}}, nullptr));
+    column->add(new WorkoutMuscleFigures({.female = true, .onSelect = [](MuscleGroup) {}}, female));
+    show(column);
+    const QList<QWidget*> unavailable = column->findChildren<QWidget*>("muscleFiguresUnavailable");
+    ASSERT_EQ(unavailable.size(), 2);
+    for (QWidget* text : unavailable) {
+        EXPECT_EQ(qobject_cast<Text*>(text)->text(),
+                  "Схема недоступна. Все значения перечислены ниже");
+        EXPECT_EQ(text->height(), 260);
+    }
+    EXPECT_FALSE(column->findChild<QWidget*>("muscleFigure_male-front"));
+}
+
+TEST_F(ExerciseIllustrationsTest, TheSummaryShowsTheWorkoutsLoadOnTheFigures) {
+    const WorkoutSession bench = workout({exercise("Жим лёжа", {doneSet(60, 8), doneSet(60, 8)})});
+    openPage(keyed("home"), {900, 1400});
+    pushPage<WorkoutSession>(
+        [bench](const TypedRoute<WorkoutSession>& route) {
+            return new WorkoutDetailScreen(route, {.workout = bench});
+        },
+        "detail");
+    settle();
+    ASSERT_TRUE(visible("detailMusclesToggle"));
+    click(visible("detailMusclesToggle"));
+    settle();
+    QWidget* front = visible("muscleFigure_male-front");
+    ASSERT_TRUE(front);
+    const art::Anatomy& male = art::anatomySet()->constFind("male-front").value();
+    const QImage shown = front->grab().toImage();
+    // Chest has the most sets: the top tone; the assisting triceps half as many: tone 1.
+    EXPECT_TRUE(
+        warm(shown.pixelColor(onFigure(*front, male, middleOf(male, MuscleGroup::chest), *front))));
+    const QColor quads =
+        shown.pixelColor(onFigure(*front, male, middleOf(male, MuscleGroup::quadriceps), *front));
+    EXPECT_GT(quads.red(), quads.blue()) << "no sets: tone 0";
+    saveScreenshot("workout_summary_figures", *window);
 }
 
 } // namespace
