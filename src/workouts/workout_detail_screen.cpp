@@ -15,6 +15,7 @@
 #include "workouts/workout_guide_button.h"
 #include "workouts/workout_launch.h"
 #include "workouts/workout_metrics.h"
+#include "workouts/workout_muscle_figures.h"
 #include "workouts/workout_muscles.h"
 #include "workouts/workout_share_text.h"
 #include "workouts/workout_statistics.h"
@@ -270,7 +271,9 @@ void WorkoutDetailScreen::build() {
 
     if (totals.sets > 0) {
         auto* muscles = new Column({}, {.spacing = 6});
-        muscles->add(new Text(workoutMuscleBreakdown(workoutMuscleSummary(workout))));
+        const MuscleSummary summary = workoutMuscleSummary(workout);
+        muscles->add(new WorkoutMuscleFigures(WorkoutMuscleFigures::loadOf(summary)));
+        muscles->add(new Text(workoutMuscleBreakdown(summary)));
         muscles->add(new Text("Основной мышце засчитывается 1 подход, вспомогательной — 0,5. "
                               "Повторы указаны целиком для каждой участвовавшей группы.",
                               textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));

@@ -25,6 +25,7 @@
 #include "workouts/workout_detail_screen.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_launch.h"
+#include "workouts/workout_muscle_figures.h"
 #include "workouts/workout_muscles.h"
 #include "workouts/workout_share_text.h"
 #include "workouts/workout_statistics.h"
@@ -126,6 +127,8 @@ QWidget* muscleMap(const QList<WorkoutSession>& history) {
     column->setObjectName("workoutMuscleMap");
     column->add(new PageHeading("Нагрузка по группам мышц", "За последние 7 дней"));
     const Instant since = localMidnight(civil(platform::now()).addDays(-6));
+    column->add(
+        new WorkoutMuscleFigures(WorkoutMuscleFigures::loadOf(muscleSummary(history, since))));
     QStringList lines;
     for (const WorkoutSession& session : history) {
         if (session.startedAt() >= since) {
