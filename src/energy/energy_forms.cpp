@@ -13,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 namespace veltram {
 namespace {
@@ -218,6 +219,11 @@ Task<std::optional<EnergyNumberResult>> editEnergyNumber(const QWidget* context,
                     route.close(EnergyNumberResult{read(shown->text())});
             };
             QObject::connect(number->editor(), &QLineEdit::returnPressed, number, finish);
+            // The one field takes the keyboard as the dialog opens.
+            QTimer::singleShot(0, number->editor(), [editor = number->editor()] {
+                editor->setFocus(Qt::OtherFocusReason);
+                editor->selectAll();
+            });
             auto* saveButton = new FilledButton("Сохранить", finish);
             saveButton->setObjectName("energyFormSave");
             std::vector<QWidget*> actions;

@@ -215,6 +215,35 @@ TEST_F(DailyEnergyScreenTest, TheDaysWeightComesFirstThenTheMeasurementThenThePr
     EXPECT_EQ(stored()->weightKg(), 78.4);
 }
 
+TEST_F(DailyEnergyScreenTest, MoreThanADayWithTheJournalIsRefusedOnlyWhenAnEditAddsToIt) {
+    storeWorkouts(paths->applicationSupport,
+                  {finishedOn("2025-03-10T18:00:00", {lift("Жим", sets(3))}, 100min)});
+    const auto sleep = [](qint64 minutes) {
+        return EnergyActivity({.kind = EnergyActivityKind::sleep, .minutes = minutes});
+    };
+    put(EnergyDay(EnergyDay::Fields{.date = march10, .activities = {sleep(1300)}}));
+    openScreen();
+    tap("energyActivity:0");
+    type("energyActivityMinutes", "1400");
+    tap("energyFormSave");
+    waitIdle();
+    EXPECT_EQ(snackBar(),
+              "За день получилось больше 24 часов. Проверьте длительность занятий и шаги.");
+    EXPECT_EQ(stored()->activities(), QList{sleep(1300)});
+
+    // Already above a day with the journal's 100 minutes, a day that comes down is stored.
+    DailyEnergyJournal other;
+    await(other.replaceDay(
+        *stored(), EnergyDay(EnergyDay::Fields{.date = march10, .activities = {sleep(1400)}})));
+    tap("energyRefresh");
+    waitIdle();
+    tap("energyActivity:0");
+    type("energyActivityMinutes", "1360");
+    tap("energyFormSave");
+    waitIdle();
+    EXPECT_EQ(stored()->activities(), QList{sleep(1360)});
+}
+
 TEST_F(DailyEnergyScreenTest, DaysBeyondTheDiaryOpenItsEnds) {
     openScreen(QDate(2030, 1, 1));
     EXPECT_EQ(screen()->date(), march10);
