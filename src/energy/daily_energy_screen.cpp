@@ -174,6 +174,15 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     rebuild();
     const QPointer<DailyEnergyScreen> self(this);
 
+    // What a load that does not refresh the sources keeps, taken before the first wait.
+    std::pair<bool, std::optional<EnergyProfile>> profile(m_profileFailed, m_profile);
+    std::optional<QList<BodyMeasurement>> measurements;
+    if (!m_measurementsUnavailable)
+        measurements = m_measurements;
+    std::optional<WorkoutHistory> history;
+    if (!m_workoutsUnavailable)
+        history = WorkoutHistory{.sessions = m_sessions};
+
     // The reads start together and are awaited in turn.
     Task<std::optional<EnergyDay>> dayRead = m_journal.readDay(date);
     Task<std::optional<QList<EnergyDay>>> weekRead =
@@ -195,13 +204,6 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
         failed = true;
     }
     const std::optional<QList<EnergyDay>> week = co_await std::move(weekRead);
-    std::pair<bool, std::optional<EnergyProfile>> profile(m_profileFailed, m_profile);
-    std::optional<QList<BodyMeasurement>> measurements;
-    if (!m_measurementsUnavailable)
-        measurements = m_measurements;
-    std::optional<WorkoutHistory> history;
-    if (!m_workoutsUnavailable)
-        history = WorkoutHistory{.sessions = m_sessions};
     if (refreshSources) {
         profile = co_await std::move(*profileRead);
         measurements = co_await std::move(*measurementsRead);

@@ -6,22 +6,18 @@
 namespace veltram {
 namespace {
 
-/// The days of the application's energy diary.
+/// The days of the application's energy diary, whichever journal is installed at the call.
 class DiaryEnergyDays : public RecoveryEnergyDiary {
 public:
-    explicit DiaryEnergyDays(DailyEnergyJournal& journal) : m_journal(journal) {}
-
     Task<QList<RecoveryEnergyDay>> readDays(QDate first, QDate last) override {
-        const QList<EnergyDay> days = co_await m_journal.readDays(first, last);
+        const QList<EnergyDay> days =
+            co_await platform::service<DailyEnergyJournal>().readDays(first, last);
         QList<RecoveryEnergyDay> read;
         read.reserve(days.size());
         for (const EnergyDay& day : days)
             read.append(recoveryEnergyDay(day));
         co_return read;
     }
-
-private:
-    DailyEnergyJournal& m_journal;
 };
 
 } // namespace
@@ -58,7 +54,7 @@ std::optional<int> recoverySleep(const std::optional<RecoveryEntry>& entry,
 }
 
 std::shared_ptr<RecoveryEnergyDiary> RecoveryEnergyDiary::createDefault() {
-    return std::make_shared<DiaryEnergyDays>(platform::service<DailyEnergyJournal>());
+    return std::make_shared<DiaryEnergyDays>();
 }
 
 } // namespace veltram

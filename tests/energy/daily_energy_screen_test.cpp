@@ -244,6 +244,25 @@ TEST_F(DailyEnergyScreenTest, MoreThanADayWithTheJournalIsRefusedOnlyWhenAnEditA
     EXPECT_EQ(stored()->activities(), QList{sleep(1360)});
 }
 
+TEST_F(DailyEnergyScreenTest, ASaveUnderWayEndsAfterTheScreenHasClosed) {
+    openScreen();
+    const Completer<> gate = store->hold();
+    tap("energyEditIntake");
+    type("energyIntake", "2200");
+    tap("energyFormSave");
+    // Busy, the screen takes no other change while the store waits.
+    EXPECT_TRUE(screen()->busy());
+    EXPECT_FALSE(visible("energyEditIntake")->isEnabled());
+    navigator().pop();
+    settle();
+    ASSERT_FALSE(screen());
+    store->stopHolding();
+    gate.complete();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return stored().has_value(); }));
+    EXPECT_EQ(stored()->intakeKcal(), 2200);
+    EXPECT_EQ(snackBar(), QString());
+}
+
 TEST_F(DailyEnergyScreenTest, DaysBeyondTheDiaryOpenItsEnds) {
     openScreen(QDate(2030, 1, 1));
     EXPECT_EQ(screen()->date(), march10);
