@@ -74,7 +74,8 @@ TimeItem timeItem(const WorkoutExercise& exercise, int rest) {
 }
 
 bool keptWhole(const WorkoutExercise& exercise, bool pinned) {
-    return pinned || exercise.block() || (!exercise.partnerSets().isEmpty() && !sharedTemplate(exercise))
+    return pinned || exercise.block()
+           || (!exercise.partnerSets().isEmpty() && !sharedTemplate(exercise))
            || exercise.deferred();
 }
 
@@ -316,8 +317,8 @@ std::optional<WorkoutAdaptation> replaceForToday(const WorkoutSession& workout, 
         || replacementLimit(exercises[index]))
         return std::nullopt;
     const QList<WorkoutPreset>& catalog = workoutPresets();
-    if (std::ranges::none_of(catalog,
-                             [&](const WorkoutPreset& entry) { return entry.name() == preset.name(); })
+    if (std::ranges::none_of(
+            catalog, [&](const WorkoutPreset& entry) { return entry.name() == preset.name(); })
         || canonicalNames(workout).contains(preset.name()))
         return std::nullopt;
 
@@ -396,8 +397,7 @@ QList<WorkoutPreset> machineAlternatives(const WorkoutSession& workout, int inde
             score += 40;
         if (inRegions)
             score += 20;
-        const std::optional<GuideGear> gear =
-            guide ? std::optional(guide->gear) : std::nullopt;
+        const std::optional<GuideGear> gear = guide ? std::optional(guide->gear) : std::nullopt;
         const std::optional<GuideGear> otherGear =
             other ? std::optional(other->gear) : std::nullopt;
         if (gear != otherGear)

@@ -10,10 +10,10 @@
 #include "programs/workout_template_facts.h"
 #include "scopes/privacy.h"
 #include "widgets/page_layout.h"
-#include "workouts/workout_time_budget.h"
 #include "workouts/workout_exercise_guide.h"
 #include "workouts/workout_guide_button.h"
 #include "workouts/workout_muscles.h"
+#include "workouts/workout_time_budget.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -41,21 +41,6 @@ QString loadHint(LoadKind kind) {
            "добавьте отягощение";
 }
 
-/// The list scrolls away the keyboard focus as it is dragged.
-class DraggedAway : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseMove) {
-            if (QWidget* focused = QApplication::focusWidget())
-                focused->clearFocus();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
 WorkoutBusyMachine::WorkoutBusyMachine(TypedRoute<WorkoutAdaptation> route, WorkoutSession draft,
@@ -74,7 +59,11 @@ WorkoutBusyMachine::WorkoutBusyMachine(TypedRoute<WorkoutAdaptation> route, Work
     add(new SensitiveAppBar({.leading = back, .title = "Тренажёр занят"}));
     m_body = new Column({}, {.spacing = 12, .padding = insets(16, 12)});
     auto* page = new PageLayout(m_body, 740, Qt::AlignHCenter | Qt::AlignTop);
-    page->viewport()->installEventFilter(new DraggedAway(page));
+    // Scrolling the list puts the keyboard away, as a drag does on a touch screen.
+    QObject::connect(page->verticalScrollBar(), &QScrollBar::actionTriggered, page, [] {
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+    });
     add(engine::expanded(page));
     build();
 }
@@ -129,10 +118,10 @@ QWidget* WorkoutBusyMachine::buildHeader(const std::optional<WorkoutAdaptation>&
     QStringList groups;
     for (const MuscleGroup group : m_muscles)
         groups.append(veltram::label(group));
-    auto* muscles = muted(m_muscles.isEmpty()
-                              ? QString("Выберите движение из каталога. Нажмите на картинку, "
-                                        "чтобы посмотреть технику")
-                              : "Основная нагрузка · " + groups.join(", "));
+    auto* muscles =
+        muted(m_muscles.isEmpty() ? QString("Выберите движение из каталога. Нажмите на картинку, "
+                                            "чтобы посмотреть технику")
+                                  : "Основная нагрузка · " + groups.join(", "));
     muscles->setObjectName("busyMuscles");
     card->add(muscles);
     if (!m_muscles.isEmpty()) {

@@ -733,10 +733,11 @@ QWidget* WorkoutEditorScreen::buildHeader() {
         open->setObjectName("gymToolsChip");
         chips->add(open);
         if (!draft().exercises().isEmpty()) {
-            auto* shorter = new Chip({.label = "Мало времени",
-                                      .onTap = [this] { spawn(tools(std::nullopt, GymTool::time)); },
-                                      .showCheckmark = false,
-                                      .icon = new IllustratedIcon(Glyph::stopwatch, 18)});
+            auto* shorter =
+                new Chip({.label = "Мало времени",
+                          .onTap = [this] { spawn(tools(std::nullopt, GymTool::time)); },
+                          .showCheckmark = false,
+                          .icon = new IllustratedIcon(Glyph::stopwatch, 18)});
             shorter->setObjectName("shortOfTimeChip");
             chips->add(shorter);
         }

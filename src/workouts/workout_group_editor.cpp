@@ -41,7 +41,6 @@ protected:
         painter.setBrush(colorScheme().primary);
         painter.drawEllipse(rect());
     }
-
 };
 
 constexpr BlockKind kinds[] = {BlockKind::superset, BlockKind::drop, BlockKind::circuit};
@@ -68,8 +67,7 @@ WorkoutGroupEditor::WorkoutGroupEditor(TypedRoute<WorkoutGroupResult> route, Wor
 void WorkoutGroupEditor::build() {
     m_body->clear();
     const WorkoutGroupChoice& choice = m_choice;
-    m_body->add(
-        new PageHeading(workoutExerciseTitle(choice.draft().exercises()[choice.anchor()])));
+    m_body->add(new PageHeading(workoutExerciseTitle(choice.draft().exercises()[choice.anchor()])));
 
     auto* chips = new Wrap({}, {.spacing = 8, .runSpacing = 8});
     for (const BlockKind kind : kinds) {
@@ -131,7 +129,8 @@ void WorkoutGroupEditor::build() {
     save->setEnabled(choice.canSave());
     m_body->add(save);
     if (choice.linked()) {
-        auto* unlink = new TextButton("Убрать объединение", [this] { m_route.close(m_choice.unlink()); });
+        auto* unlink =
+            new TextButton("Убрать объединение", [this] { m_route.close(m_choice.unlink()); });
         unlink->setObjectName("groupUnlink");
         m_body->add(unlink);
     }
@@ -140,8 +139,18 @@ void WorkoutGroupEditor::build() {
 }
 
 QWidget* WorkoutGroupEditor::buildRow(const WorkoutGroupRow& row) {
-    QWidget* leading = row.position ? static_cast<QWidget*>(new OrderMark(*row.position))
-                                    : new Icon(Icons::addCircle);
+    QWidget* leading = nullptr;
+    if (row.position) {
+        leading = new OrderMark(*row.position);
+    } else {
+        // As wide as the mark, so that the titles stand in one line.
+        leading = new QWidget;
+        leading->setFixedSize(28, 28);
+        auto* add = new Icon(Icons::addCircle);
+        add->setParent(leading);
+        add->resize(add->sizeHint());
+        add->move((28 - add->sizeHint().width()) / 2, (28 - add->sizeHint().height()) / 2);
+    }
     auto* texts = new Column({new Text(row.title, textTheme().bodyLarge)}, {.spacing = 2});
     if (row.subtitle)
         texts->add(muted(*row.subtitle));

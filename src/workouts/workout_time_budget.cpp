@@ -279,7 +279,8 @@ QWidget* WorkoutTimeBudget::buildRow(int index, const TimePlanRow& row) {
     if (row.protectedBy)
         parts.append(*row.protectedBy);
     if (row.keptSets > 0) {
-        const QString counts = QString::number(row.keptSets) + " из " + QString::number(row.plannedSets);
+        const QString counts =
+            QString::number(row.keptSets) + " из " + QString::number(row.plannedSets);
         if (exercise.sets().isEmpty() && exercise.partnerSets().isEmpty())
             parts.append("Без подходов");
         else
@@ -291,8 +292,8 @@ QWidget* WorkoutTimeBudget::buildRow(int index, const TimePlanRow& row) {
         parts.append("≈ " + minutesOf(row.seconds) + " мин");
     const bool cut = row.keptSets < row.plannedSets;
     auto* subtitle = new Text(parts.join(" · "),
-                              textTheme().bodyMedium.withColor(cut ? colorScheme().primary
-                                                                   : colorScheme().onSurfaceVariant));
+                              textTheme().bodyMedium.withColor(
+                                  cut ? colorScheme().primary : colorScheme().onSurfaceVariant));
     const QString key = "timeRow" + QString::number(index);
     subtitle->setObjectName(key + "_subtitle");
     auto* texts = new Column({new Text(name, textTheme().bodyLarge), subtitle}, {.spacing = 2});
@@ -303,10 +304,12 @@ QWidget* WorkoutTimeBudget::buildRow(int index, const TimePlanRow& row) {
         return locked;
     }
     const bool pinned = m_pinned.contains(index);
-    auto* box = new PinBox(pinned, "Оставить полностью · " + name, [this, index] { togglePin(index); });
+    auto* box =
+        new PinBox(pinned, "Оставить полностью · " + name, [this, index] { togglePin(index); });
     box->setObjectName(key + "_pin");
-    auto* tile = new Tappable([this, index] { togglePin(index); },
-                              new Row({box, expanded(texts)}, {.spacing = 8, .padding = insets(4, 6)}));
+    auto* tile =
+        new Tappable([this, index] { togglePin(index); },
+                     new Row({box, expanded(texts)}, {.spacing = 8, .padding = insets(4, 6)}));
     tile->setObjectName(key);
     tile->setAccessibleName(name);
     tile->setSurface({.radius = 8});
@@ -339,8 +342,8 @@ Task<> WorkoutTimeBudget::apply() {
         paragraphs.append("Общий план сократится у обоих участников.");
     paragraphs.append("Уберём подходы только из текущего занятия. Введённые в них веса и повторы "
                       "будут потеряны. Все выполненные подходы сохранятся.");
-    auto asking = confirmAdaptation(this, "Сократить на сегодня?", paragraphs.join("\n\n"),
-                                    "Сократить");
+    auto asking =
+        confirmAdaptation(this, "Сократить на сегодня?", paragraphs.join("\n\n"), "Сократить");
     const bool yes = co_await guarded(this, std::move(asking));
     if (yes && m_route.get())
         m_route.close(*shown.adaptation);

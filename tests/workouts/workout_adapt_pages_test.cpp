@@ -166,8 +166,7 @@ TEST_F(GymAdaptTest, PinnedWorkBeyondTheMinutesOnlyOffersTheWayBack) {
     tap("timeRow2");
     // 1,125 s of pinned work.
     EXPECT_EQ(textOfKey("timeResult"), "Нужно хотя бы 19 мин");
-    EXPECT_EQ(qobject_cast<Text*>(visible("timeResult"))->textStyle().color,
-              colorScheme().error);
+    EXPECT_EQ(qobject_cast<Text*>(visible("timeResult"))->textStyle().color, colorScheme().error);
     EXPECT_TRUE(findText(*window, "Увеличьте время или снимите приоритет. Пока ничего не меняем"));
     EXPECT_TRUE(visible("timeReturn"));
     EXPECT_FALSE(visible("timeApply"));
@@ -211,9 +210,8 @@ TEST_F(GymAdaptTest, ApplyingAsksFirstAndCancelLeavesThePage) {
 }
 
 TEST_F(GymAdaptTest, ASupersetMemberMovesWithItsGroupAndIsNotReplaced) {
-    const WorkoutSession session = workout(
-        groupExercises({planned("Жим лёжа", 2), planned("Тяга верхнего блока", 2)}, {0, 1},
-                       BlockKind::superset));
+    const WorkoutSession session = workout(groupExercises(
+        {planned("Жим лёжа", 2), planned("Тяга верхнего блока", 2)}, {0, 1}, BlockKind::superset));
     page = adaptBusyMachine(visible("home"), session, 0);
     settle();
     ASSERT_TRUE(visible("busyMachine"));
@@ -389,8 +387,8 @@ TEST_F(GymAdaptTest, AWorkoutIsGroupedTrainedShortenedAndChangedByClicks) {
 }
 
 TEST_F(GymAdaptTest, ADoubleTapCompletesOneDropStep) {
-    launch(workout(
-        {planned("Жим лёжа", 3).copyWith({.block = TrainingBlock{"d", BlockKind::drop}})}));
+    launch(
+        workout({planned("Жим лёжа", 3).copyWith({.block = TrainingBlock{"d", BlockKind::drop}})}));
     tap("gym-mode");
     ASSERT_TRUE(editor()->focusMode());
     EXPECT_TRUE(textOfKey("gym-status").startsWith("Дроп-сет · Подход 1 из 3"));

@@ -139,8 +139,12 @@ TEST(TimePlan, ProtectedWorkStaysWholeAndNeverShortens) {
          "Записи напарника",
          375,
          8},
-        {"put off", workout({threeSets("A").copyWith({.deferred = true}), threeSets("C")}), {},
-         "Отложено", 375, 8},
+        {"put off",
+         workout({threeSets("A").copyWith({.deferred = true}), threeSets("C")}),
+         {},
+         "Отложено",
+         375,
+         8},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
@@ -162,8 +166,7 @@ TEST(TimePlan, ProtectedWorkStaysWholeAndNeverShortens) {
 
 TEST(TimePlan, CutsOnlyOpenSetsAndDropsExercisesWithNothingKept) {
     const WorkoutExercise started = exercise("A", {doneSet(), open(), open(), open()});
-    const TimePlan result =
-        plan({started, exercise("B"), threeSets("C")}, 3, TimePriority::order);
+    const TimePlan result = plan({started, exercise("B"), threeSets("C")}, 3, TimePriority::order);
     // A: 105 s for its first open set; B (105 s) and then C do not fit the 75 s left.
     EXPECT_EQ(kept(result), "A 1/3, B 0/1, C 0/3");
     ASSERT_TRUE(result.adaptation);
@@ -202,9 +205,8 @@ TEST(TimePlan, NoAdaptationForAFinishedWorkout) {
 TEST(TimePlan, RefusesMinutesOutOfRangeAndANegativeRest) {
     const std::pair<int, int> cases[] = {{0, 90}, {1000, 90}, {-5, 90}, {30, -1}};
     for (const auto& [minutes, rest] : cases) {
-        EXPECT_EQ(failureOf<ArgumentError>([&] {
-                      planMinutes(workout(), minutes, {}, TimePriority::order, rest);
-                  }),
+        EXPECT_EQ(failureOf<ArgumentError>(
+                      [&] { planMinutes(workout(), minutes, {}, TimePriority::order, rest); }),
                   "Некорректное время");
     }
     EXPECT_NO_THROW(planMinutes(workout(), 999, {}, TimePriority::order, 0));
@@ -253,8 +255,8 @@ TEST(Deferring, AGroupMovesToTheEndTogether) {
 }
 
 TEST(Deferring, FocusFallsBackToAnExerciseWithWorkLeft) {
-    const auto alone = deferExercise(workout({exercise("A", {open()}), exercise("B", {doneSet()})}),
-                                     0);
+    const auto alone =
+        deferExercise(workout({exercise("A", {open()}), exercise("B", {doneSet()})}), 0);
     ASSERT_TRUE(alone);
     EXPECT_EQ(names(alone->exercises), "B, A*");
     EXPECT_EQ(alone->focus, 1);
@@ -373,7 +375,8 @@ QStringList titles(const QList<WorkoutPreset>& presets) {
 }
 
 TEST(Alternatives, TheWholeCatalogLessWhatIsPresentAndBestFirst) {
-    const WorkoutSession session = workout({exercise("Жим лёжа", {open()}), exercise("Жим ногами")});
+    const WorkoutSession session =
+        workout({exercise("Жим лёжа", {open()}), exercise("Жим ногами")});
     const QList<WorkoutPreset> all = machineAlternatives(session, 0, true, {});
     EXPECT_EQ(all.size(), workoutPresets().size() - 2);
     const QStringList shown = titles(all);
@@ -382,10 +385,10 @@ TEST(Alternatives, TheWholeCatalogLessWhatIsPresentAndBestFirst) {
     // Chest presets come first, the one drawn like the bench press at the very top.
     const MuscleProfile& first = all.first().muscles();
     EXPECT_TRUE(first.primary.contains(MuscleGroup::chest));
-    const qsizetype lastChest = std::distance(
-        all.begin(), std::ranges::find_if(all, [](const WorkoutPreset& each) {
-            return !each.muscles().primary.contains(MuscleGroup::chest);
-        }));
+    const qsizetype lastChest =
+        std::distance(all.begin(), std::ranges::find_if(all, [](const WorkoutPreset& each) {
+                          return !each.muscles().primary.contains(MuscleGroup::chest);
+                      }));
     for (qsizetype i = lastChest; i < all.size(); ++i)
         EXPECT_FALSE(all[i].muscles().primary.contains(MuscleGroup::chest)) << all[i].title();
 }

@@ -115,9 +115,8 @@ TEST(GroupChoice, DropStepsCompleteThePartnerOnlyInAPairedWorkout) {
 }
 
 TEST(GroupChoice, OpensOnItsGroupAndDissolvesIt) {
-    const QList<WorkoutExercise> linked =
-        groupExercises({exercise("A"), exercise("B"), exercise("C"), exercise("D")}, {2, 3},
-                       superset);
+    const QList<WorkoutExercise> linked = groupExercises(
+        {exercise("A"), exercise("B"), exercise("C"), exercise("D")}, {2, 3}, superset);
     // "C, D" stand at position 2 and 3; the anchor is the second member.
     WorkoutGroupChoice choice(workout(linked), 3);
     EXPECT_EQ(choice.kind(), superset);
