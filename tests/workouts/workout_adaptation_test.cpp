@@ -407,6 +407,27 @@ TEST(Alternatives, SimilarOnesShareTheGroupAndTheRegion) {
     EXPECT_LT(searched.size(), similar.size());
 }
 
+TEST(Alternatives, ARegionTemplateNarrowsTheRegions) {
+    const WorkoutExercise press = exercise("Жим штанги стоя", {open()});
+    const WorkoutSession plain = workout({press});
+    const WorkoutSession fromRegion = WorkoutSession::start(
+        {.source = WorkoutSource{.programId = "local-focus-region-sideDelts", .dayId = "w1-d1"},
+         .exercises = {press}});
+    const WorkoutTemplateFacts facts = workoutTemplateFacts(fromRegion);
+    ASSERT_EQ(facts.region, MuscleFocus::sideDelts);
+    ASSERT_EQ(facts.group, MuscleGroup::shoulders);
+    // Both regions of the press, or only the one the template trains.
+    EXPECT_TRUE(
+        titles(machineAlternatives(plain, 0, false, {})).contains("Подъём гантелей перед собой"));
+    const QList<WorkoutPreset> narrowed = machineAlternatives(fromRegion, 0, false, {}, facts);
+    ASSERT_FALSE(narrowed.isEmpty());
+    for (const WorkoutPreset& each : narrowed)
+        EXPECT_TRUE(each.muscles().primaryFocus.contains(MuscleFocus::sideDelts)) << each.title();
+    // The region's presets rise above the rest of the catalog.
+    const QList<WorkoutPreset> all = machineAlternatives(fromRegion, 0, true, {}, facts);
+    EXPECT_TRUE(all.first().muscles().primaryFocus.contains(MuscleFocus::sideDelts));
+}
+
 TEST(Alternatives, EqualScoresGoByCodeUnits) {
     // An exercise outside the catalog has no muscles and no guide: every preset, each with a
     // guide of its own, scores the 1 of another gear, so the titles alone decide.
