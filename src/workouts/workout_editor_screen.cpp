@@ -19,6 +19,7 @@
 #include "widgets/personal_data_share.h"
 #include "workouts/gym_rest_bar.h"
 #include "workouts/hold_to_finish.h"
+#include "workouts/plate_calculator.h"
 #include "workouts/session_tools.h"
 #include "workouts/workout_editor_dialogs.h"
 #include "workouts/workout_exercise_picker.h"
@@ -541,6 +542,11 @@ Task<> WorkoutEditorScreen::tools(std::optional<int> index, std::optional<GymToo
     }
     if (*tool == GymTool::time || *tool == GymTool::busy || *tool == GymTool::group) {
         co_await adapt(*tool, index, started);
+        co_return;
+    }
+    if (*tool == GymTool::plates) {
+        auto plates = openPlateTool(this, started, index);
+        co_await guarded(this, std::move(plates));
         co_return;
     }
     const auto rows = gymToolRows(started, index);
