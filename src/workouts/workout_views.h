@@ -75,6 +75,10 @@ public:
     /// switched off.
     virtual QWidget* pauseEditor(WorkoutExercise exercise,
                                  std::function<void(std::optional<int>)> changed) = 0;
+    /// "График упражнений" over the finished workouts given, showing the exercise of that key
+    /// first. The workouts it opens cannot be edited from there, as no journal comes with them.
+    virtual Task<> exerciseCharts(QWidget* context, QList<WorkoutSession> workouts,
+                                  std::optional<QString> exerciseKey) = 0;
 };
 
 } // namespace veltram

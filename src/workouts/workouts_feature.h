@@ -26,6 +26,8 @@ public:
     QWidget* guideButton(const WorkoutExercise& exercise, GuideButtonOptions options) override;
     QWidget* pauseEditor(WorkoutExercise exercise,
                          std::function<void(std::optional<int>)> changed) override;
+    Task<> exerciseCharts(QWidget* context, QList<WorkoutSession> workouts,
+                          std::optional<QString> exerciseKey) override;
 };
 
 /// The workout card's picture: a dumbbell across two rings, in one colour and its shades.
