@@ -59,10 +59,9 @@ QWidget* recordRow(QWidget* leading, const QString& title, const QString& subtit
                    std::function<void()> onTap, const QString& key, bool chevron = false) {
     auto* texts = new Column({new Text(title, textTheme().bodyLarge)});
     if (!subtitle.isEmpty())
-        texts->add(new Text(subtitle,
-                            textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant)));
-    auto* row = new Row({leading, expanded(texts)},
-                        {.spacing = 14, .padding = {12, 10, 12, 10}});
+        texts->add(
+            new Text(subtitle, textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant)));
+    auto* row = new Row({leading, expanded(texts)}, {.spacing = 14, .padding = {12, 10, 12, 10}});
     if (chevron)
         row->add(new Icon(Icons::chevronRight));
     auto* tile = new Tappable(std::move(onTap), row);
@@ -203,8 +202,8 @@ QWidget* agendaBody(const DayAgenda::Options& options) {
                 {new Text(task.title(), textTheme().bodyLarge.withColor(
                                             complete ? recorded : colorScheme().onSurface))});
             if (const QString details = taskDetails(day, task); !details.isEmpty()) {
-                auto* line = new Text(details,
-                                      textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant));
+                auto* line = new Text(
+                    details, textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant));
                 line->setObjectName("taskDetails");
                 texts->add(line);
             }
@@ -229,7 +228,8 @@ QWidget* agendaBody(const DayAgenda::Options& options) {
             auto* row = new Column({new Row({leading, expanded(block), edit}, {.spacing = 4})});
             row->setObjectName("agendaTask:" + task.id());
             if (!complete) {
-                if (const std::optional<TaskAction> action = taskAction(task, date, options.today)) {
+                if (const std::optional<TaskAction> action =
+                        taskAction(task, date, options.today)) {
                     auto* button = new TextButton(action->label, [actions, task, action, date] {
                         if (!action->route.isEmpty()) {
                             actions.open(action->route);
@@ -249,51 +249,51 @@ QWidget* agendaBody(const DayAgenda::Options& options) {
         }
         case Kind::schedule: {
             const DayScheduleEntry& item = day.schedule[entry.index];
-            auto* row = new Row({new IllustratedIcon(Glyph::bell, 22, colorScheme().primary),
-                                 expanded(new Column(
-                                     {new Text(item.title, textTheme().bodyLarge),
-                                      new Text(hm(item.minute) + " · По расписанию",
-                                               textTheme().bodyMedium.withColor(
-                                                   colorScheme().onSurfaceVariant))}))},
-                                {.spacing = 14, .padding = {12, 10, 12, 10}});
+            auto* row =
+                new Row({new IllustratedIcon(Glyph::bell, 22, colorScheme().primary),
+                         expanded(new Column({new Text(item.title, textTheme().bodyLarge),
+                                              new Text(hm(item.minute) + " · По расписанию",
+                                                       textTheme().bodyMedium.withColor(
+                                                           colorScheme().onSurfaceVariant))}))},
+                        {.spacing = 14, .padding = {12, 10, 12, 10}});
             row->setObjectName("agendaSchedule");
             body->add(row);
             break;
         }
         case Kind::goal: {
             const DayGoal& goal = day.goals[entry.index];
-            body->add(recordRow(new IllustratedIcon(Glyph::flag, 22, colorScheme().primary),
-                                goal.title,
-                                goal.progress.isEmpty() ? "Срок цели" : "Срок цели · " + goal.progress,
-                                [open = actions.open] { open("/achievements"); }, "agendaGoal"));
+            body->add(recordRow(
+                new IllustratedIcon(Glyph::flag, 22, colorScheme().primary), goal.title,
+                goal.progress.isEmpty() ? "Срок цели" : "Срок цели · " + goal.progress,
+                [open = actions.open] { open("/achievements"); }, "agendaGoal"));
             break;
         }
         case Kind::workout: {
             const WorkoutSession& workout = day.sessions[entry.index];
-            auto* row = recordRow(new Icon(Icons::checkCircle, 22, recorded), workout.title(),
-                                  setsAndReps(workout),
-                                  [show = actions.showWorkout, workout] { show(workout); },
-                                  "agendaWorkout:" + workout.id(), true);
+            auto* row = recordRow(
+                new Icon(Icons::checkCircle, 22, recorded), workout.title(), setsAndReps(workout),
+                [show = actions.showWorkout, workout] { show(workout); },
+                "agendaWorkout:" + workout.id(), true);
             body->add(row);
             break;
         }
         case Kind::measurements:
-            body->add(recordRow(new IllustratedIcon(Glyph::tape, 22, recorded),
-                                "Замеры · " + QString::number(day.measurements.size()), {},
-                                [open = actions.open] { open("/measurements"); },
-                                "agendaMeasurements"));
+            body->add(recordRow(
+                new IllustratedIcon(Glyph::tape, 22, recorded),
+                "Замеры · " + QString::number(day.measurements.size()), {},
+                [open = actions.open] { open("/measurements"); }, "agendaMeasurements"));
             break;
         case Kind::energy:
-            body->add(recordRow(new IllustratedIcon(Glyph::nutrition, 22, recorded),
-                                day.energy->isComplete() ? "День энергии закрыт"
-                                                         : "Записи питания и активности",
-                                {}, [open = actions.open] { open("/energy"); }, "agendaEnergy"));
+            body->add(recordRow(
+                new IllustratedIcon(Glyph::nutrition, 22, recorded),
+                day.energy->isComplete() ? "День энергии закрыт" : "Записи питания и активности",
+                {}, [open = actions.open] { open("/energy"); }, "agendaEnergy"));
             break;
         case Kind::recovery:
-            body->add(recordRow(new IllustratedIcon(Glyph::heart, 22, recorded),
-                                "Самочувствие · " + QString::number(day.recovery->wellbeing())
-                                    + " из 5",
-                                {}, [open = actions.open] { open("/recovery"); }, "agendaRecovery"));
+            body->add(recordRow(
+                new IllustratedIcon(Glyph::heart, 22, recorded),
+                "Самочувствие · " + QString::number(day.recovery->wellbeing()) + " из 5", {},
+                [open = actions.open] { open("/recovery"); }, "agendaRecovery"));
             break;
         }
     }

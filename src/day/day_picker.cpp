@@ -65,7 +65,8 @@ protected:
             color.setAlphaF(0.62);
         painter.setPen(color);
         const qreal top = (height() - 24 - 3 - 7) / 2.0;
-        painter.drawText(QRectF(0, top, width(), 24), Qt::AlignCenter, QString::number(m_day.day()));
+        painter.drawText(QRectF(0, top, width(), 24), Qt::AlignCenter,
+                         QString::number(m_day.day()));
         QList<QColor> dots;
         if (m_plans)
             dots.push_back(m_selected ? colorScheme().onPrimary : QColor(DayPicker::plansColor));
@@ -107,8 +108,8 @@ QWidget* legendEntry(QRgb color, const QString& label) {
     private:
         QRgb m_color;
     };
-    return new Row({new Dot(color),
-                    new Text(label, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))},
+    return new Row({new Dot(color), new Text(label, textTheme().bodySmall.withColor(
+                                                        colorScheme().onSurfaceVariant))},
                    {.spacing = 6});
 }
 
@@ -143,9 +144,9 @@ DayPicker::DayPicker(const Options& options) : Column({}, {.spacing = 6}) {
     const bool month = options.month;
     const QDate before = step(selected, month, -1);
     const QDate after = step(selected, month, 1);
-    auto* previous = new IconButton(Icons::chevronLeft,
-                                    month ? "Предыдущий месяц" : "Предыдущая неделя",
-                                    [select = options.onSelect, before] { select(before); });
+    auto* previous =
+        new IconButton(Icons::chevronLeft, month ? "Предыдущий месяц" : "Предыдущая неделя",
+                       [select = options.onSelect, before] { select(before); });
     previous->setObjectName("dayPickerPrevious");
     previous->setEnabled(before.year() >= 2000);
     auto* next = new IconButton(Icons::chevronRight, month ? "Следующий месяц" : "Следующая неделя",
@@ -159,9 +160,9 @@ DayPicker::DayPicker(const Options& options) : Column({}, {.spacing = 6}) {
 
     auto* header = new Row({}, {.spacing = 4});
     for (const char* name : weekdays) {
-        header->add(expanded(new Text(name,
-                                      textTheme().labelMedium.withColor(colorScheme().onSurfaceVariant),
-                                      {.alignment = Qt::AlignCenter})));
+        header->add(expanded(
+            new Text(name, textTheme().labelMedium.withColor(colorScheme().onSurfaceVariant),
+                     {.alignment = Qt::AlignCenter})));
     }
     add(header);
 
@@ -177,9 +178,8 @@ DayPicker::DayPicker(const Options& options) : Column({}, {.spacing = 6}) {
                     log = &found->second;
             }
             week->add(expanded(new DayCell(day, day == selected, day == options.today,
-                                           day.month() == selected.month(),
-                                           log && log->hasPlans(), log && log->hasData(),
-                                           options.onSelect)));
+                                           day.month() == selected.month(), log && log->hasPlans(),
+                                           log && log->hasData(), options.onSelect)));
         }
         add(week);
     }

@@ -55,15 +55,16 @@ QWidget* summaryTile(const QString& key, Glyph glyph, const QString& label,
                      const std::optional<QString>& value, const QString& otherwise,
                      std::function<void()> onTap) {
     const bool marked = value.has_value();
-    auto* title = new Row({new IllustratedIcon(glyph, 20, marked ? recorded : colorScheme().primary),
-                           expanded(new Text(label, textTheme().labelLarge))},
-                          {.spacing = 8});
+    auto* title =
+        new Row({new IllustratedIcon(glyph, 20, marked ? recorded : colorScheme().primary),
+                 expanded(new Text(label, textTheme().labelLarge))},
+                {.spacing = 8});
     auto* shown = new Text(marked ? *value : otherwise,
                            textTheme().titleMedium.withColor(marked ? colorScheme().onSurface
                                                                     : colorScheme().primary));
     shown->setObjectName("tileValue");
-    auto* tile = new Tappable(std::move(onTap),
-                              new Column({title, shown}, {.spacing = 6, .padding = insets(14, 12)}));
+    auto* tile = new Tappable(
+        std::move(onTap), new Column({title, shown}, {.spacing = 6, .padding = insets(14, 12)}));
     tile->setObjectName(key);
     tile->setSurface({.color = colorScheme().surfaceContainer, .radius = 16});
     tile->setAccessibleName(label + ", " + shown->text());
@@ -73,13 +74,13 @@ QWidget* summaryTile(const QString& key, Glyph glyph, const QString& label,
 /// A row of the tools card.
 QWidget* toolRow(const QString& key, Glyph glyph, const QString& title, const QString& subtitle,
                  std::function<void()> onTap) {
-    auto* row = new Row({new IllustratedIcon(glyph, 22, colorScheme().primary),
-                         expanded(new Column(
-                             {new Text(title, textTheme().bodyLarge),
-                              new Text(subtitle, textTheme().bodyMedium.withColor(
-                                                     colorScheme().onSurfaceVariant))})),
-                         new Icon(Icons::chevronRight)},
-                        {.spacing = 14, .padding = {14, 10, 12, 10}});
+    auto* row =
+        new Row({new IllustratedIcon(glyph, 22, colorScheme().primary),
+                 expanded(new Column({new Text(title, textTheme().bodyLarge),
+                                      new Text(subtitle, textTheme().bodyMedium.withColor(
+                                                             colorScheme().onSurfaceVariant))})),
+                 new Icon(Icons::chevronRight)},
+                {.spacing = 14, .padding = {14, 10, 12, 10}});
     auto* tile = new Tappable(std::move(onTap), row);
     tile->setObjectName(key);
     tile->setSurface({.radius = 12});
@@ -155,8 +156,8 @@ Task<> TodayScreen::refresh() {
 
 void TodayScreen::tick() {
     const Instant now = platform::service<platform::Clock>().now();
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
-        nextLocalMidnight(now) - now);
+    const auto wait =
+        std::chrono::duration_cast<std::chrono::milliseconds>(nextLocalMidnight(now) - now);
     m_midnight.start(wait + 1s);
 }
 
@@ -184,11 +185,10 @@ void TodayScreen::toggle() {
 
 Task<> TodayScreen::plan(std::optional<DayTask> task) {
     const QPointer<TodayScreen> self(this);
-    const Task<bool> form = planDay(this, m_date,
-                                    {.edit = std::move(task), .onRestored = [self] {
-                                         if (self)
-                                             self->checkDate();
-                                     }});
+    const Task<bool> form = planDay(this, m_date, {.edit = std::move(task), .onRestored = [self] {
+                                                       if (self)
+                                                           self->checkDate();
+                                                   }});
     if (co_await form && self)
         checkDate();
 }
@@ -222,8 +222,8 @@ Task<> TodayScreen::start(WorkoutSession workout) {
     if (UsageAnalytics* usage = UsageScope::maybeOf(this))
         usage->openScreen(UsageScreen::workout, true);
     try {
-        const Task<> editing = platform::service<WorkoutViews>().record(
-            this, std::move(workout), {.requireSameDraft = true});
+        const Task<> editing = platform::service<WorkoutViews>().record(this, std::move(workout),
+                                                                        {.requireSameDraft = true});
         co_await editing;
     } catch (const Error&) {
         if (self)
@@ -325,13 +325,13 @@ QWidget* TodayScreen::pickerColumn() {
                                   .month = m_month,
                                   .onToggle = [this] { toggle(); },
                                   .onSelect = [this](QDate day) { select(day); }});
-    auto* fold = new TextButton(new IllustratedIcon(m_month ? Glyph::checklist : Glyph::calendar, 18),
-                                m_month ? "Свернуть до недели" : "Весь календарь",
-                                [this] { toggle(); });
+    auto* fold =
+        new TextButton(new IllustratedIcon(m_month ? Glyph::checklist : Glyph::calendar, 18),
+                       m_month ? "Свернуть до недели" : "Весь календарь", [this] { toggle(); });
     fold->setObjectName("calendarToggle");
-    column->add(new Card(new Column({picker, new Row({fold}, {.justify = Align::center})},
-                                    {.spacing = 8}),
-                         insets(12)));
+    column->add(
+        new Card(new Column({picker, new Row({fold}, {.justify = Align::center})}, {.spacing = 8}),
+                 insets(12)));
     if (m_failed || !m_data)
         return column;
     const DayLog& day = m_data->day(m_date);
@@ -351,19 +351,17 @@ QWidget* TodayScreen::summary(const DayLog& day) {
     if (m_date > m_today) {
         auto* programs = new OutlinedButton("Моя программа", [this] { spawn(open("/programs")); });
         programs->setObjectName("futurePrograms");
-        auto* card = new Card(
-            new Column({new Text("Выберите день в программе и добавьте его в календарь. В "
-                                 "назначенную дату занятие откроется в дневнике.",
-                                 textTheme().bodyMedium),
-                        new Row({programs})},
-                       {.spacing = 12}),
-            insets(16));
+        auto* card =
+            new Card(new Column({new Text("Выберите день в программе и добавьте его в календарь. В "
+                                          "назначенную дату занятие откроется в дневнике.",
+                                          textTheme().bodyMedium),
+                                 new Row({programs})},
+                                {.spacing = 12}),
+                     insets(16));
         card->setObjectName("futureHint");
         return card;
     }
-    const auto opener = [this](QString route) {
-        return [this, route] { spawn(open(route)); };
-    };
+    const auto opener = [this](QString route) { return [this, route] { spawn(open(route)); }; };
     std::optional<QString> sets;
     if (!day.sessions.isEmpty())
         sets = QString::number(day.sets()) + " подх.";
@@ -384,8 +382,8 @@ QWidget* TodayScreen::summary(const DayLog& day) {
         summaryTile("tileWeight", Glyph::scale, "Вес", weight, "Замерить", opener("/measurements")),
     };
     auto* column = new Column({}, {.spacing = 10});
-    const int available = twoColumns() ? (std::min(width(), 1120) - 32 - 24) * 5 / 11
-                                       : std::min(width(), 1120) - 32;
+    const int available =
+        twoColumns() ? (std::min(width(), 1120) - 32 - 24) * 5 / 11 : std::min(width(), 1120) - 32;
     const int perRow = available >= 245 * textScaler().factor() ? 2 : 1;
     for (std::size_t i = 0; i < tiles.size(); i += perRow) {
         auto* row = new Row({}, {.spacing = 10, .align = Align::stretch});
@@ -453,14 +451,12 @@ QWidget* TodayScreen::dayColumn() {
 }
 
 QWidget* TodayScreen::links() {
-    const auto opener = [this](QString route) {
-        return [this, route] { spawn(open(route)); };
-    };
+    const auto opener = [this](QString route) { return [this, route] { spawn(open(route)); }; };
     auto* rows = new Column(
         {toolRow("linkRecovery", Glyph::heart, "Восстановление", "Сон, самочувствие и нагрузка",
                  opener("/recovery")),
-         toolRow("linkAchievements", Glyph::trophy, "Достижения и цели", "Личные рекорды и прогресс",
-                 opener("/achievements")),
+         toolRow("linkAchievements", Glyph::trophy, "Достижения и цели",
+                 "Личные рекорды и прогресс", opener("/achievements")),
          toolRow("linkPrograms", Glyph::dumbbell, "Моя программа", "Запланировать занятие",
                  opener("/programs")),
          toolRow("linkLabs", Glyph::tubes, "Анализы", "Выбрать список и дату", opener("/analyses")),

@@ -3,8 +3,8 @@
 #include "engine/ui/painting.h"
 #include "platform/service.h"
 #include "widgets/tool_opening.h"
-#include "workouts/workout_detail_screen.h"
 #include "workouts/illustrations/muscle_anatomy.h"
+#include "workouts/workout_detail_screen.h"
 #include "workouts/workout_exercise_picker.h"
 #include "workouts/workout_guide_button.h"
 #include "workouts/workout_journal_screen.h"
@@ -84,11 +84,11 @@ Task<> WorkoutWidgets::record(QWidget* context, WorkoutSession session, WorkoutL
 
 Task<> WorkoutWidgets::showDetail(const QWidget* context, WorkoutSession workout,
                                   QList<WorkoutSession> history, bool partialHistory) {
-    const Task<std::optional<WorkoutSession>> page = showWorkoutDetail(
-        context, {.workout = std::move(workout),
-                  .history = std::move(history),
-                  .journal = &platform::service<WorkoutJournal>(),
-                  .partialHistory = partialHistory});
+    const Task<std::optional<WorkoutSession>> page =
+        showWorkoutDetail(context, {.workout = std::move(workout),
+                                    .history = std::move(history),
+                                    .journal = &platform::service<WorkoutJournal>(),
+                                    .partialHistory = partialHistory});
     co_await page;
 }
 

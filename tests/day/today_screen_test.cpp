@@ -39,16 +39,17 @@ protected:
     void openToday(bool month = false, QSize size = {1280, 900}) {
         openPage(
             [this, month](QWidget*) {
-                return new TodayScreen({.month = month, .load = [this](QDate date) -> Task<DayData> {
-                                            asked.push_back(date);
-                                            if (held) {
-                                                const Task<> wait = held->task();
-                                                co_await wait;
-                                            }
-                                            if (failing)
-                                                throw FormatError("нет");
-                                            co_return DayData(date, loaded);
-                                        }});
+                return new TodayScreen(
+                    {.month = month, .load = [this](QDate date) -> Task<DayData> {
+                         asked.push_back(date);
+                         if (held) {
+                             const Task<> wait = held->task();
+                             co_await wait;
+                         }
+                         if (failing)
+                             throw FormatError("нет");
+                         co_return DayData(date, loaded);
+                     }});
             },
             size);
         settle();
@@ -148,15 +149,18 @@ TEST_F(TodayScreenTest, SaysWhichJournalsCouldNotBeRead) {
 TEST_F(TodayScreenTest, SumsUpTheDayInItsTiles) {
     loaded.energy = {EnergyDay(EnergyDay::Fields{.date = today, .intakeKcal = 849.6})};
     loaded.recovery = {RecoveryEntry(today, 4, 7 * 60 + 5)};
-    loaded.measurements = {BodyMeasurement(
-        {.id = 1, .date = today, .values = {{BodyMetric::weight, 82.46}, {BodyMetric::height, 180}}})};
+    loaded.measurements = {
+        BodyMeasurement({.id = 1,
+                         .date = today,
+                         .values = {{BodyMetric::weight, 82.46}, {BodyMetric::height, 180}}})};
     openToday();
     EXPECT_EQ(valueOf("tileFood"), "850 ккал");
     EXPECT_EQ(valueOf("tileSleep"), "7 ч 05 мин");
     EXPECT_EQ(valueOf("tileWeight"), "82,5 кг");
     EXPECT_EQ(valueOf("tileWorkouts"), "В дневник");
     EXPECT_TRUE(visible("energyOpen"));
-    EXPECT_EQ(qobject_cast<engine::Button*>(visible("wellbeing"))->label(), "Самочувствие · 4 из 5");
+    EXPECT_EQ(qobject_cast<engine::Button*>(visible("wellbeing"))->label(),
+              "Самочувствие · 4 из 5");
     saveScreenshot("today_week", *window);
 
     tap("day:" + isoDay(today.addDays(1)));
@@ -208,14 +212,15 @@ TEST(DayAgendaOrder, ListsTimedThingsInTheirOrderThenTheRecords) {
     QList<Kind> kinds;
     for (const DayAgendaEntry& entry : dayAgendaEntries(day))
         kinds.push_back(entry.kind);
-    EXPECT_EQ(kinds, (QList<Kind>{Kind::task, Kind::schedule, Kind::task, Kind::goal, Kind::recovery}));
+    EXPECT_EQ(kinds,
+              (QList<Kind>{Kind::task, Kind::schedule, Kind::task, Kind::goal, Kind::recovery}));
 }
 
 TEST(DayAgendaOrder, ATaskNamesItsKindOnlyWhenItsTitleDoesNot) {
     DayLog day;
     const DayTask named({.day = today, .kind = TaskKind::lab, .title = "Анализы"});
-    const DayTask blood({.day = today, .kind = TaskKind::lab, .title = "Кровь", .minute = 480,
-                         .notify = true});
+    const DayTask blood(
+        {.day = today, .kind = TaskKind::lab, .title = "Кровь", .minute = 480, .notify = true});
     EXPECT_EQ(taskDetails(day, named), "");
     EXPECT_EQ(taskDetails(day, blood), "08:00 · Уведомление · Анализы");
     EXPECT_EQ(taskDetails(day, blood.toggle()), "08:00 · Анализы");
@@ -223,7 +228,8 @@ TEST(DayAgendaOrder, ATaskNamesItsKindOnlyWhenItsTitleDoesNot) {
 
 TEST(DayAgendaOrder, OffersWhatCarriesATaskOut) {
     const WorkoutSession plan = WorkoutSession::start({.title = "Ноги"});
-    const DayTask planned({.day = today, .kind = TaskKind::workout, .title = "Ноги", .workout = plan});
+    const DayTask planned(
+        {.day = today, .kind = TaskKind::workout, .title = "Ноги", .workout = plan});
     const DayTask food({.day = today, .kind = TaskKind::food, .title = "Ужин"});
     const DayTask lab({.day = today, .kind = TaskKind::lab, .title = "Кровь"});
     const auto label = [](const DayTask& task, QDate date) {
@@ -252,8 +258,11 @@ TEST(DayPickerSteps, StepsAndCountsRowsAsTheCalendarDoes) {
 class DayPickerTest : public FormFixture {};
 
 TEST_F(DayPickerTest, KeepsWithinTheYearsItCanShow) {
-    open(new DayPicker({.today = QDate(2000, 1, 20), .selected = QDate(2000, 1, 20), .month = true,
-                        .onToggle = [] {}, .onSelect = [](QDate) {}}));
+    open(new DayPicker({.today = QDate(2000, 1, 20),
+                        .selected = QDate(2000, 1, 20),
+                        .month = true,
+                        .onToggle = [] {},
+                        .onSelect = [](QDate) {}}));
     EXPECT_FALSE(visible("dayPickerPrevious")->isEnabled());
     EXPECT_FALSE(visible("day:1999-12-27")->isEnabled());
     EXPECT_TRUE(visible("day:2000-01-03")->isEnabled());
