@@ -60,6 +60,7 @@ void registerEnergy(ToolRegistry& tools) {
         .link = NewsDestination::energy,
         .usage = UsageScreen::energy,
         .build = [] { return diaryOf(std::nullopt, std::nullopt); },
+        .buildFor = [](QDate day) { return diaryOf(day, std::nullopt); },
         .card = ToolCard{.key = "energyCard",
                          .title = "Энергия за день",
                          .subtitle = "Питание, активность и расход",

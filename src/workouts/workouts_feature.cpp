@@ -4,6 +4,7 @@
 #include "platform/service.h"
 #include "widgets/tool_opening.h"
 #include "workouts/illustrations/muscle_anatomy.h"
+#include "workouts/workout_detail_screen.h"
 #include "workouts/workout_exercise_picker.h"
 #include "workouts/workout_guide_button.h"
 #include "workouts/workout_journal_screen.h"
@@ -79,6 +80,16 @@ void registerWorkouts(ToolRegistry& tools) {
 
 Task<> WorkoutWidgets::record(QWidget* context, WorkoutSession session, WorkoutLaunch launch) {
     return openWorkoutEditor(context, std::move(session), std::move(launch));
+}
+
+Task<> WorkoutWidgets::showDetail(const QWidget* context, WorkoutSession workout,
+                                  QList<WorkoutSession> history, bool partialHistory) {
+    const Task<std::optional<WorkoutSession>> page =
+        showWorkoutDetail(context, {.workout = std::move(workout),
+                                    .history = std::move(history),
+                                    .journal = &platform::service<WorkoutJournal>(),
+                                    .partialHistory = partialHistory});
+    co_await page;
 }
 
 Task<std::optional<WorkoutExercise>> WorkoutWidgets::pickExercise(const QWidget* context,

@@ -16,6 +16,8 @@ void registerWorkouts(ToolRegistry& tools);
 class WorkoutWidgets final : public WorkoutViews {
 public:
     Task<> record(QWidget* context, WorkoutSession session, WorkoutLaunch launch) override;
+    Task<> showDetail(const QWidget* context, WorkoutSession workout, QList<WorkoutSession> history,
+                      bool partialHistory) override;
     Task<std::optional<WorkoutExercise>> pickExercise(const QWidget* context,
                                                       QList<WorkoutSession> history,
                                                       QSet<QString> presentKeys) override;
