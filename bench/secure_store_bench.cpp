@@ -238,7 +238,8 @@ public:
         }
         if (m_plain.contains("compare/list") && m_store.contains("unsealYear/real_time")) {
             const double floor = m_plain.at("compare/list") + m_store.at("unsealYear/real_time");
-            std::printf("list, SQLite's and the unsealing on one thread: %.1f us, the store takes %.1fx that\n",
+            std::printf("list, SQLite's and the unsealing on one thread: %.1f us, the store takes "
+                        "%.1fx that\n",
                         floor, m_store.at("compare/list") / floor);
         }
     }

@@ -5,8 +5,8 @@
 
 #include <QFileInfo>
 #include <QSemaphore>
-#include <QThreadPool>
 #include <QStringDecoder>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstring>
@@ -209,9 +209,9 @@ QByteArray RecordDatabase::listPacked(const QString& prefix) {
     const auto open = [&](std::span<SealedRecord> share) {
         for (SealedRecord& record : share) {
             const QByteArrayView name(bytes + record.nameOffset(), record.nameSize);
-            record.opened = record.seal
-                            && cipher.openInPlace(name, *record.seal, bytes + record.value,
-                                                  record.valueSize);
+            record.opened =
+                record.seal
+                && cipher.openInPlace(name, *record.seal, bytes + record.value, record.valueSize);
         }
     };
     openInShares(records, sealedBytes, open);
