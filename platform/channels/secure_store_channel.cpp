@@ -101,8 +101,10 @@ Task<> ChannelSecureStore::remove(QString key) {
 }
 
 Task<SecureStore::Listing> ChannelSecureStore::list(QString prefix) {
-    const Value packed = co_await m_channel.invokeMethod("list", prefix);
-    co_return unpackListing(packed.as<QByteArray>());
+    // Read where it arrived: a long listing is not worth a copy.
+    const engine::MethodChannel::BytesResult packed =
+        co_await m_channel.invokeMethodForBytes("list", prefix);
+    co_return unpackListing(packed.bytes);
 }
 
 void serveSecureStore(engine::BinaryMessenger& messenger, SecureStore& store) {
