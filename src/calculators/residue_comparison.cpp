@@ -53,7 +53,8 @@ std::optional<double> comparisonValueAt(std::span<const PeptidePoint> curve, Ins
         return before.amount;
     const auto elapsed = double((at - before.time.at).count());
     if (before.halfLifeHours)
-        return before.amount * std::exp(-ln2 * (elapsed / microsecondsPerHour) / *before.halfLifeHours);
+        return before.amount
+               * std::exp(-ln2 * (elapsed / microsecondsPerHour) / *before.halfLifeHours);
     const PeptidePoint& next = curve[after];
     const double d = elapsed / double((next.time.at - before.time.at).count());
     if (before.amount > 0 && next.amount > 0)
@@ -85,8 +86,8 @@ std::vector<PeptidePoint> ComparisonScenario::curve(size_t row, ClockTime from,
     const qint64 count = m_plot.administrations()[row];
     std::vector<DatedDose> doses;
     for (qint64 i = 0; i < count; ++i) {
-        const double day = regimen.startWeek * 7 + regimen.weekdayOffset - 7
-                           + double(i) * regimen.intervalDays;
+        const double day =
+            regimen.startWeek * 7 + regimen.weekdayOffset - 7 + double(i) * regimen.intervalDays;
         const Instant at = timeAt(day).at;
         if (at > to.at)
             break;
@@ -144,8 +145,8 @@ QString comparisonNumberText(double value) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%.3e", value);
         const double rounded = std::strtod(buffer, nullptr);
-        const auto written = std::to_chars(buffer, buffer + sizeof buffer, rounded,
-                                           std::chars_format::fixed);
+        const auto written =
+            std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
         text = QString::fromLatin1(buffer, written.ptr - buffer);
         if (text.endsWith(QLatin1String(".0")))
             text.chop(2);

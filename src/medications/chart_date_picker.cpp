@@ -29,14 +29,12 @@ Task<std::optional<QDate>> pickChartDay(const QWidget* context, QDate initial, Q
             auto* choose = new FilledButton(
                 "Выбрать", [route, calendar] { route.close(calendar->selectedDate()); });
             choose->setObjectName("chartDateChoose");
-            return new Card(new Column({calendar, new Row({new TextButton("Отмена",
-                                                                          [route] {
-                                                                              route->close();
-                                                                          }),
-                                                           choose},
-                                                          {.spacing = 8, .justify = Align::end})},
-                                       {.spacing = 12}),
-                            insets(16));
+            return new Card(
+                new Column({calendar,
+                            new Row({new TextButton("Отмена", [route] { route->close(); }), choose},
+                                    {.spacing = 8, .justify = Align::end})},
+                           {.spacing = 12}),
+                insets(16));
         });
     co_return co_await picker.result();
 }

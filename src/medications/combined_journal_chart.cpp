@@ -65,9 +65,7 @@ public:
     explicit LegendBar(const QColor& color) : m_color(color) { setFixedSize(14, 3); }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), m_color);
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_color); }
 
 private:
     QColor m_color;
@@ -85,11 +83,11 @@ public:
         heading->markAsHeading();
         add(heading);
         if (m_sources.size() > 6) {
-            auto* search = new TextField({.label = "Поиск по схемам",
-                                          .onChanged = [this](const QString& text) {
-                                              m_filter = text.trimmed().toLower();
-                                              fill();
-                                          }});
+            auto* search = new TextField(
+                {.label = "Поиск по схемам", .onChanged = [this](const QString& text) {
+                     m_filter = text.trimmed().toLower();
+                     fill();
+                 }});
             search->setObjectName("line-search");
             add(search);
         }
@@ -157,7 +155,8 @@ private:
 void paintComparison(QPainter& painter, QSizeF size,
                      const std::vector<const ComparisonTrace*>& traces, Instant from, Instant to,
                      Instant cursor, double upper, const QColor& grid) {
-    const QRectF rect(QPointF(2, 4), QPointF(2 + std::max(size.width() - 4, 0.0), size.height() - 4));
+    const QRectF rect(QPointF(2, 4),
+                      QPointF(2 + std::max(size.width() - 4, 0.0), size.height() - 4));
     painter.save();
     painter.setPen(QPen(grid, 1));
     for (const double y : {rect.top(), rect.center().y(), rect.bottom()})
@@ -256,8 +255,8 @@ Instant CombinedJournalChart::presentMoment() const {
 void CombinedJournalChart::refresh() {
     const ComparisonScenario* scenario = m_inputs.scenario ? &*m_inputs.scenario : nullptr;
     m_sources = comparisonSources(m_inputs.plans, scenario);
-    m_selected = preselectComparisonLines(m_sources, m_selected, m_manual, m_inputs.focusPlanId,
-                                          m_forecast);
+    m_selected =
+        preselectComparisonLines(m_sources, m_selected, m_manual, m_inputs.focusPlanId, m_forecast);
     calculate();
 }
 
@@ -322,11 +321,11 @@ void CombinedJournalChart::build() {
     }
     m_body->add(lengths);
 
-    auto* choose = new TextButton(new IllustratedIcon(Glyph::checklist, 18), "Выбрать линии",
-                                  [self] {
-                                      if (self)
-                                          spawn(self->openChooser());
-                                  });
+    auto* choose =
+        new TextButton(new IllustratedIcon(Glyph::checklist, 18), "Выбрать линии", [self] {
+            if (self)
+                spawn(self->openChooser());
+        });
     choose->setObjectName("combined-choose");
     auto* date = new TextButton(
         new IllustratedIcon(Glyph::calendar, 17),
@@ -339,10 +338,10 @@ void CombinedJournalChart::build() {
 
     if (m_lines.traces.empty() && m_lines.notes.isEmpty()) {
         const bool anyUsable = std::ranges::any_of(m_sources, &ComparisonSource::usable);
-        auto* hint = new Text(anyUsable
-                                  ? "Выберите схемы с периодом полувыведения для сравнения"
-                                  : "Для построения графика укажите период полувыведения хотя бы "
-                                    "одной схемы");
+        auto* hint =
+            new Text(anyUsable ? "Выберите схемы с периодом полувыведения для сравнения"
+                               : "Для построения графика укажите период полувыведения хотя бы "
+                                 "одной схемы");
         hint->setObjectName("combined-hint");
         m_body->add(hint);
     }
@@ -480,7 +479,7 @@ void CombinedJournalChart::updatePlots() {
         m_pageLabel->setText(shortDay(start) + " – " + shortDay(end));
     }
     const QPointer<CombinedJournalChart> self(this);
-    for (const GroupView& view : m_groupViews) {
+    for (GroupView& view : m_groupViews) {
         view.from->setText(shortDay(start));
         view.to->setText(shortDay(end));
         ChartAccess access{.name = view.title,
@@ -500,7 +499,11 @@ void CombinedJournalChart::updatePlots() {
                 self->moveCursor(down);
         };
         view.canvas->setAccess(std::move(access));
-        view.canvas->invalidateLayer();
+        const auto shown = std::tuple(window.start, window.end, window.cursor);
+        if (view.painted != shown) {
+            view.painted = shown;
+            view.canvas->invalidateLayer();
+        }
     }
     m_cursorLabel->setText(comparisonCursorLabel({window.cursor, utc}));
     for (size_t i = 0; i < m_legend.size(); ++i)

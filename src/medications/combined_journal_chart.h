@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <tuple>
+
 namespace veltram {
 
 namespace engine {
@@ -19,18 +21,6 @@ class Text;
 } // namespace engine
 class ChartCanvas;
 class SwitchTile;
-
-/// What the screen hands the comparison.
-struct CombinedJournalInputs {
-    /// In journal order; empty while the journal is not loaded.
-    QList<PeptidePlan> plans;
-    /// The tracker's selected plan, compared first.
-    std::optional<qint64> focusPlanId;
-    /// The calculator's rows; only the elimination screen has them.
-    std::optional<ComparisonScenario> scenario;
-    /// The present moment of every calculation; the current time when none.
-    std::optional<Instant> now;
-};
 
 class CombinedJournalChart : public engine::Column {
     Q_OBJECT
@@ -110,6 +100,8 @@ private:
         QPointer<engine::Text> from;
         QPointer<engine::Text> to;
         QString title;
+        /// What the chart was last painted for; the traces change only with a new build.
+        std::optional<std::tuple<Instant, Instant, Instant>> painted;
     };
     std::vector<GroupView> m_groupViews;
     std::vector<QPointer<engine::Text>> m_legend;
@@ -117,7 +109,8 @@ private:
 
 /// What the comparison paints for one chart: the grid, the cursor's line, the lines and a dot
 /// where each reaches the cursor. Exposed for the benchmarks and tests.
-void paintComparison(QPainter& painter, QSizeF size, const std::vector<const ComparisonTrace*>& traces,
-                     Instant from, Instant to, Instant cursor, double upper, const QColor& grid);
+void paintComparison(QPainter& painter, QSizeF size,
+                     const std::vector<const ComparisonTrace*>& traces, Instant from, Instant to,
+                     Instant cursor, double upper, const QColor& grid);
 
 } // namespace veltram

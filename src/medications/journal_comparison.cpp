@@ -101,16 +101,17 @@ QSet<QString> preselectComparisonLines(const std::vector<ComparisonSource>& sour
             return source.plan && source.usable() && result.contains(source.id);
         });
         if (!journalSelected)
-            if (const ComparisonSource* journal = firstUsable(
-                    sources, [](const ComparisonSource& source) { return source.plan.has_value(); }))
+            if (const ComparisonSource* journal =
+                    firstUsable(sources, [](const ComparisonSource& source) {
+                        return source.plan.has_value();
+                    }))
                 result.insert(journal->id);
     }
     return result;
 }
 
 ComparisonPeriod comparisonPeriod(bool forecast, std::optional<ClockTime> chosen,
-                                  std::optional<ClockTime> scenarioStart, ClockTime now,
-                                  int days) {
+                                  std::optional<ClockTime> scenarioStart, ClockTime now, int days) {
     ComparisonPeriod period;
     if (forecast) {
         const ClockTime anchor = chosen ? *chosen : scenarioStart ? *scenarioStart : now;

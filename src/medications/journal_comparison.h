@@ -15,6 +15,18 @@
 
 namespace veltram {
 
+/// What the screen hands the comparison.
+struct CombinedJournalInputs {
+    /// In journal order; empty while the journal is not loaded.
+    QList<PeptidePlan> plans;
+    /// The tracker's selected plan, compared first.
+    std::optional<qint64> focusPlanId;
+    /// The calculator's rows; only the elimination screen has them.
+    std::optional<ComparisonScenario> scenario;
+    /// The present moment of every calculation; the current time when none.
+    std::optional<Instant> now;
+};
+
 /// A line that can be offered: a journal plan ("j-" + its id) or a scheme row ("s-" + the row id).
 struct ComparisonSource {
     QString id;

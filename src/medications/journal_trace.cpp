@@ -56,8 +56,8 @@ void strokeSolid(QPainter& painter, const QPolygonF& line) {
 void strokeDashed(QPainter& painter, const QPolygonF& line) {
     QPainterPath dashes;
     qsizetype pending = 0;
-    double walked = 0;  // length along the line up to line[i]
-    double next = 0;    // start of the next dash
+    double walked = 0; // length along the line up to line[i]
+    double next = 0;   // start of the next dash
     bool inDash = false;
     double dashEnd = 0;
     for (qsizetype i = 0; i + 1 < line.size(); ++i) {
@@ -103,16 +103,15 @@ void strokeDashed(QPainter& painter, const QPolygonF& line) {
 QPointF journalTracePosition(const QRectF& rect, Instant from, Instant to, double upper,
                              const PeptidePoint& point) {
     const auto span = double((to - from).count());
-    const double x =
-        rect.left() + rect.width() * (double((point.time.at - from).count()) / span);
+    const double x = rect.left() + rect.width() * (double((point.time.at - from).count()) / span);
     const double fraction = upper == 0 ? 0 : point.amount / upper;
     return {x, rect.bottom() - rect.height() * fraction};
 }
 
 void drawJournalTrace(QPainter& painter, const QRectF& rect, const QColor& color, Instant to,
                       std::span<const PeptidePoint> curve, Instant from, double upper) {
-    if (rect.left() >= rect.right() || rect.top() >= rect.bottom() || !(from < to)
-        || curve.empty() || curve.back().time.at < from || curve.front().time.at > to)
+    if (rect.left() >= rect.right() || rect.top() >= rect.bottom() || !(from < to) || curve.empty()
+        || curve.back().time.at < from || curve.front().time.at > to)
         return;
     qsizetype first = std::max<qsizetype>(0, firstComparisonPointAfter(curve, from) - 1);
     while (first > 0 && !(curve[size_t(first)].time.at < from))

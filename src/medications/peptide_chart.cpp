@@ -129,8 +129,8 @@ void PeptideChart::build() {
     m_description = nullptr;
     m_top = nullptr;
     if (!m_plan.halfLifeHours()) {
-        auto* missing = new Text(
-            "Чтобы построить график, укажите период полувыведения в настройках схемы");
+        auto* missing =
+            new Text("Чтобы построить график, укажите период полувыведения в настройках схемы");
         missing->setObjectName("peptideChartNoHalfLife");
         add(missing);
         return;
@@ -213,8 +213,7 @@ void PeptideChart::build() {
                     painter.drawLine(QPointF(0, y), QPointF(size.width(), y));
                 const PeptideChartCalculation& chart = self->m_chart;
                 drawJournalTrace(painter, QRectF(QPointF(4, 4), QPointF(size.width() - 4, 4 + h)),
-                                 curve, chart.end.at, chart.points, chart.start.at,
-                                 chart.maxValue);
+                                 curve, chart.end.at, chart.points, chart.start.at, chart.maxValue);
             },
             [self, curve, grid](QPainter& painter, QSizeF size) {
                 if (!self || size.width() <= 8 || size.height() <= 8)
@@ -226,8 +225,8 @@ void PeptideChart::build() {
                 const double h = size.height() - 8;
                 const auto span = double((chart.end.at - chart.start.at).count());
                 const double x =
-                    4 + double((point->time.at - chart.start.at).count()) / span
-                            * (size.width() - 8);
+                    4
+                    + double((point->time.at - chart.start.at).count()) / span * (size.width() - 8);
                 const double y =
                     chart.maxValue == 0 ? 4 + h : 4 + h * (1 - point->amount / chart.maxValue);
                 painter.setRenderHint(QPainter::Antialiasing);
@@ -281,7 +280,8 @@ void PeptideChart::build() {
     }
 
     if (m_chart.error) {
-        auto* error = new Text(*m_chart.error, textTheme().bodyMedium.withColor(colorScheme().error));
+        auto* error =
+            new Text(*m_chart.error, textTheme().bodyMedium.withColor(colorScheme().error));
         error->setObjectName("peptideChartError");
         add(error);
     }
@@ -297,8 +297,8 @@ void PeptideChart::showSelection() {
     const qsizetype count = qsizetype(points.size());
     ChartAccess access;
     access.name = m_forecast ? QStringLiteral("График прогноза") : QStringLiteral("График журнала");
-    access.value = m_freePoint ? describeSelected()
-                               : spokenPeptideSample(points, index, m_plan, m_rateMode);
+    access.value =
+        m_freePoint ? describeSelected() : spokenPeptideSample(points, index, m_plan, m_rateMode);
     const qsizetype next = index + 1;
     const qsizetype previous = m_freePoint ? index : index - 1;
     if (next < count)

@@ -122,17 +122,17 @@ std::optional<PeptideChartSelection> peptideChartSelectionAt(const PeptideChartC
     if (!(width - 8 > 0) || chart.points.empty())
         return std::nullopt;
     const double fraction = std::clamp((x - 4) / (width - 8), 0.0, 1.0);
-    const Instant at = chart.start.at
-                       + microseconds(std::llround(double((chart.end.at - chart.start.at).count())
-                                                   * fraction));
+    const Instant at =
+        chart.start.at
+        + microseconds(std::llround(double((chart.end.at - chart.start.at).count()) * fraction));
     const std::optional<double> value = comparisonValueAt(chart.points, at);
     if (!value)
         return std::nullopt;
     PeptideChartSelection selection;
     selection.index = std::max<qsizetype>(0, firstComparisonPointAfter(chart.points, at) - 1);
     if (chart.points[size_t(selection.index)].time.at != at)
-        selection.free = PeptidePoint{
-            .time = {at, chart.start.utc}, .amount = *value, .forecast = at > now};
+        selection.free =
+            PeptidePoint{.time = {at, chart.start.utc}, .amount = *value, .forecast = at > now};
     return selection;
 }
 

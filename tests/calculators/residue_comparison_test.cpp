@@ -53,8 +53,10 @@ TEST(ComparisonLookup, ReadsValuesAtAndBetweenPoints) {
         {"one point elsewhere", {point(start, 7)}, start + microseconds(1), std::nullopt},
         {"before the curve", {point(start, 1), point(end, 1)}, start - hours(1), std::nullopt},
         {"after the curve", {point(start, 1), point(end, 1)}, end + hours(1), std::nullopt},
-        {"at a dose: after it", {point(start, 1), point(mid, 2), point(mid, 5), point(end, 3)},
-         mid, 5},
+        {"at a dose: after it",
+         {point(start, 1), point(mid, 2), point(mid, 5), point(end, 3)},
+         mid,
+         5},
         {"geometric halfway", {point(start, 8), point(end, 2)}, mid, 4},
         {"linear halfway to 0", {point(start, 8), point(end, 0)}, mid, 4},
         {"the last point", {point(start, 8), point(end, 2)}, end, 2},
@@ -90,8 +92,8 @@ ComparisonScenario scenarioOf(Instant from, Instant plotStart, int weeks = 2) {
 
 TEST(ComparisonScenarioCurve, IsAForecastOfTheRowsDosesInTheWindow) {
     const ComparisonScenario scenario = scenarioOf(start, start);
-    const auto curve = scenario.curve(0, ClockTime::inUtc(start),
-                                      ClockTime::inUtc(start + days(10)));
+    const auto curve =
+        scenario.curve(0, ClockTime::inUtc(start), ClockTime::inUtc(start + days(10)));
     ASSERT_FALSE(curve.empty());
     EXPECT_TRUE(std::ranges::all_of(curve, [](const PeptidePoint& p) { return p.forecast; }));
     EXPECT_EQ(curve.front().time.at, start);
@@ -104,8 +106,8 @@ TEST(ComparisonScenarioCurve, IsAForecastOfTheRowsDosesInTheWindow) {
 
 TEST(ComparisonScenarioCurve, CarriesEarlierDosesIntoALaterWindow) {
     const ComparisonScenario scenario = scenarioOf(start, start);
-    const auto curve = scenario.curve(0, ClockTime::inUtc(start + days(3)),
-                                      ClockTime::inUtc(start + days(5)));
+    const auto curve =
+        scenario.curve(0, ClockTime::inUtc(start + days(3)), ClockTime::inUtc(start + days(5)));
     ASSERT_FALSE(curve.empty());
     EXPECT_EQ(curve.front().time.at, start + days(3));
     EXPECT_NEAR(curve.front().amount, 10 * std::exp2(-3.0 / 7), 1e-9);
@@ -113,19 +115,19 @@ TEST(ComparisonScenarioCurve, CarriesEarlierDosesIntoALaterWindow) {
 
 TEST(ComparisonScenarioCurve, StartsAtTheSchemeAndEndsWithThePlot) {
     const ComparisonScenario scenario = scenarioOf(start, start);
-    const auto early = scenario.curve(0, ClockTime::inUtc(start - days(4)),
-                                      ClockTime::inUtc(start + days(2)));
+    const auto early =
+        scenario.curve(0, ClockTime::inUtc(start - days(4)), ClockTime::inUtc(start + days(2)));
     ASSERT_FALSE(early.empty());
     EXPECT_EQ(early.front().time.at, start);
-    EXPECT_TRUE(scenario.curve(0, ClockTime::inUtc(start - days(9)),
-                               ClockTime::inUtc(start - days(1)))
-                    .empty());
-    EXPECT_TRUE(scenario.curve(0, ClockTime::inUtc(start + days(15)),
-                               ClockTime::inUtc(start + days(30)))
-                    .empty());
+    EXPECT_TRUE(
+        scenario.curve(0, ClockTime::inUtc(start - days(9)), ClockTime::inUtc(start - days(1)))
+            .empty());
+    EXPECT_TRUE(
+        scenario.curve(0, ClockTime::inUtc(start + days(15)), ClockTime::inUtc(start + days(30)))
+            .empty());
     // A window that runs backwards, and a row the plot lacks.
-    EXPECT_TRUE(scenario.curve(0, ClockTime::inUtc(start + days(2)), ClockTime::inUtc(start))
-                    .empty());
+    EXPECT_TRUE(
+        scenario.curve(0, ClockTime::inUtc(start + days(2)), ClockTime::inUtc(start)).empty());
     EXPECT_TRUE(
         scenario.curve(3, ClockTime::inUtc(start), ClockTime::inUtc(start + days(2))).empty());
 }
@@ -133,23 +135,23 @@ TEST(ComparisonScenarioCurve, StartsAtTheSchemeAndEndsWithThePlot) {
 TEST(ComparisonScenarioCurve, ShiftsThePlotToTheScenariosStart) {
     const Instant later = start + days(20) + hours(3);
     const ComparisonScenario scenario = scenarioOf(later, start);
-    const auto curve = scenario.curve(0, ClockTime::inUtc(later),
-                                      ClockTime::inUtc(later + days(10)));
+    const auto curve =
+        scenario.curve(0, ClockTime::inUtc(later), ClockTime::inUtc(later + days(10)));
     ASSERT_FALSE(curve.empty());
     EXPECT_EQ(curve.front().time.at, later);
     EXPECT_NEAR(*comparisonValueAt(curve, later + days(7)), 15, 1e-9);
-    EXPECT_TRUE(scenario.curve(0, ClockTime::inUtc(start), ClockTime::inUtc(start + days(10)))
-                    .empty());
+    EXPECT_TRUE(
+        scenario.curve(0, ClockTime::inUtc(start), ClockTime::inUtc(start + days(10))).empty());
 }
 
 TEST(ComparisonScenarioCurve, CountsDaysOnTheLocalClockAcrossSummerTime) {
     const ScopedTimeZone zone("Europe/Berlin");
     const Instant monday = Instant::fromLocal(QDate(2026, 3, 23), QTime(9, 0));
-    const HalfLifePlot plot = calculateHalfLifePlot(halfLifeTimeFrom(ClockTime::local(monday)),
-                                                    {weekly(10, 7)}, 2);
+    const HalfLifePlot plot =
+        calculateHalfLifePlot(halfLifeTimeFrom(ClockTime::local(monday)), {weekly(10, 7)}, 2);
     const ComparisonScenario scenario(ClockTime::local(monday), plot, {"1. A"}, {1});
-    const auto curve = scenario.curve(0, ClockTime::local(monday),
-                                      ClockTime::local(monday + days(10)));
+    const auto curve =
+        scenario.curve(0, ClockTime::local(monday), ClockTime::local(monday + days(10)));
     // The second dose is at 09:00 a week later, 167 hours on, after the clocks went forward.
     const Instant second = Instant::fromLocal(QDate(2026, 3, 30), QTime(9, 0));
     EXPECT_EQ(second - monday, hours(167));
@@ -167,12 +169,12 @@ TEST(ComparisonWindowArithmetic, ShowsTwentyFourPixelsADay) {
         qint64 startDay;
     };
     const Case cases[] = {
-        {start + days(10), 720, 0, 10, 0},  {end, 720, 0, 30, 0},    {end, 720, 1, 30, 60},
-        {end, 720, 0.5, 30, 30},            {end, 10, 0, 1, 0},      {start + days(3), 0, 1, 1, 2},
+        {start + days(10), 720, 0, 10, 0}, {end, 720, 0, 30, 0}, {end, 720, 1, 30, 60},
+        {end, 720, 0.5, 30, 30},           {end, 10, 0, 1, 0},   {start + days(3), 0, 1, 1, 2},
     };
     for (const Case& each : cases) {
-        const auto window = ComparisonWindow::of(start, each.periodEnd, start, each.fraction,
-                                                 each.width);
+        const auto window =
+            ComparisonWindow::of(start, each.periodEnd, start, each.fraction, each.width);
         EXPECT_EQ(window.visible, microseconds(days(each.visibleDays)).count()) << each.width;
         EXPECT_EQ(window.start, start + days(each.startDay)) << each.width;
         EXPECT_EQ(window.end, window.start + days(each.visibleDays));
@@ -218,9 +220,18 @@ TEST(ComparisonWindowArithmetic, PicksTheInstantUnderThePointer) {
 
 TEST(ComparisonNumbers, WriteFourSignificantDigitsWithAComma) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0"},          {0.00005, "5,00e-5"}, {123.456, "123,5"}, {0.0123456, "0,01235"},
-        {12345678, "1,23e+7"}, {12.5, "12,5"},  {0.25, "0,25"},     {250, "250"},
-        {1234567, "1235000"},  {0.0001, "0,0001"}, {9999999, "10000000"}, {3, "3"},
+        {0, "0"},
+        {0.00005, "5,00e-5"},
+        {123.456, "123,5"},
+        {0.0123456, "0,01235"},
+        {12345678, "1,23e+7"},
+        {12.5, "12,5"},
+        {0.25, "0,25"},
+        {250, "250"},
+        {1234567, "1235000"},
+        {0.0001, "0,0001"},
+        {9999999, "10000000"},
+        {3, "3"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(comparisonNumberText(value), QString::fromUtf8(text)) << value;

@@ -1,4 +1,6 @@
 #include "medications/combined_journal_chart.h"
+#include "medications/medication_widgets.h"
+#include "platform/service.h"
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/scroll_view.h"
@@ -37,11 +39,14 @@ protected:
         openPage([this](QWidget*) { return new engine::ScrollView(chart); }, {width, 900});
     }
 
-    CombinedJournalInputs tracker(QList<PeptidePlan> plans, std::optional<qint64> focus = {}) const {
+    CombinedJournalInputs tracker(QList<PeptidePlan> plans,
+                                  std::optional<qint64> focus = {}) const {
         return {.plans = std::move(plans), .focusPlanId = focus, .now = now};
     }
 
-    ChartCanvas* canvas(const QString& key) const { return qobject_cast<ChartCanvas*>(visible(key)); }
+    ChartCanvas* canvas(const QString& key) const {
+        return qobject_cast<ChartCanvas*>(visible(key));
+    }
 
     engine::IconButton* button(const QString& key) const {
         return qobject_cast<engine::IconButton*>(visible(key));
@@ -53,9 +58,10 @@ protected:
 };
 
 TEST_F(CombinedJournalChartTest, ShowsTheScreensChartUntilTheComparisonIsOn) {
-    const PeptidePlan medication = made(3, "Анастрозол", TrackerKind::medication, 46,
-                                        {dose(local(2026, 3, 10))});
-    const PeptidePlan peptide = made(1, "BPC-157", TrackerKind::peptide, 4, {dose(local(2026, 3, 11))});
+    const PeptidePlan medication =
+        made(3, "Анастрозол", TrackerKind::medication, 46, {dose(local(2026, 3, 10))});
+    const PeptidePlan peptide =
+        made(1, "BPC-157", TrackerKind::peptide, 4, {dose(local(2026, 3, 11))});
     show(tracker({peptide, medication}, 3));
     EXPECT_TRUE(visible("own-chart"));
     EXPECT_EQ(chart->calculations(), 0);
@@ -86,8 +92,9 @@ TEST_F(CombinedJournalChartTest, AsksForPlansOrHalfLives) {
     EXPECT_TRUE(findText(*chart, "Добавьте препарат или пептид в дневник, чтобы сравнить графики"));
     chart->setInputs(tracker({made(1, "Без периода", TrackerKind::peptide, std::nullopt)}));
     settle();
-    EXPECT_TRUE(findText(*chart, "Для построения графика укажите период полувыведения хотя бы одной "
-                                 "схемы"));
+    EXPECT_TRUE(findText(*chart,
+                         "Для построения графика укажите период полувыведения хотя бы одной "
+                         "схемы"));
 }
 
 TEST_F(CombinedJournalChartTest, PagesAndDragsThroughALongPeriodWithoutCalculating) {
@@ -170,12 +177,12 @@ TEST_F(CombinedJournalChartTest, StepsTheCursorForAssistiveTechnology) {
 }
 
 TEST_F(CombinedJournalChartTest, DrawsEveryPenPlanInAChartOfItsOwn) {
-    const PeptidePlan mcg = made(1, "TB-500", TrackerKind::peptide, 4,
-                                 {dose(local(2026, 3, 12, 9), 250, PeptideUnit::mcg)},
-                                 PeptideUnit::mcg);
-    const PeptidePlan pen = made(2, "Ручка", TrackerKind::peptide, 4,
-                                 {dose(local(2026, 3, 12, 9), 10, PeptideUnit::pen)},
-                                 PeptideUnit::pen);
+    const PeptidePlan mcg =
+        made(1, "TB-500", TrackerKind::peptide, 4,
+             {dose(local(2026, 3, 12, 9), 250, PeptideUnit::mcg)}, PeptideUnit::mcg);
+    const PeptidePlan pen =
+        made(2, "Ручка", TrackerKind::peptide, 4,
+             {dose(local(2026, 3, 12, 9), 10, PeptideUnit::pen)}, PeptideUnit::pen);
     PeptidePlan::Fields fields = mcg.fields();
     fields.dose = 250;
     show(tracker({PeptidePlan(fields), pen}));
@@ -241,6 +248,30 @@ TEST_F(CombinedJournalChartTest, ComparesTheSchemeFromItsStartAndThenThroughTheJ
     settle();
     EXPECT_EQ(chart->period().end.at, local(2026, 3, 12, 0) - microseconds(1));
     EXPECT_EQ(qobject_cast<engine::Button*>(visible("combined-date"))->label(), "По 11.03.2026");
+}
+
+} // namespace
+} // namespace veltram::test
+
+namespace veltram::test {
+namespace {
+
+TEST(MedicationViewsTest, LendsTheComparisonToAnotherFeaturesScreen) {
+    const ScopedTimeZone zone("Europe/Berlin");
+    const platform::ScopedService<MedicationViews, MedicationWidgets> views;
+    auto* child = new QWidget;
+    std::unique_ptr<QWidget> chart(platform::service<MedicationViews>().combinedJournalChart(
+        {.now = local(2026, 3, 12)}, child));
+    auto* comparison = qobject_cast<CombinedJournalChart*>(chart.get());
+    ASSERT_TRUE(comparison);
+    EXPECT_EQ(child->parentWidget(), comparison);
+    comparison->setCombined(true);
+    EXPECT_TRUE(comparison->sources().empty());
+    PeptidePlan::Fields fields = planFields(4);
+    fields.halfLifeHours = 4;
+    platform::service<MedicationViews>().setCombinedJournalInputs(
+        chart.get(), {.plans = {PeptidePlan(fields)}, .now = local(2026, 3, 12)});
+    EXPECT_EQ(comparison->selected(), QSet<QString>{"j-4"});
 }
 
 } // namespace

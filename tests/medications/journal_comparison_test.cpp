@@ -49,8 +49,8 @@ protected:
             rowIds.append(10 + row);
         }
         const ClockTime start = ClockTime::local(local(2026, 3, 2, 9));
-        return ComparisonScenario(start, calculateHalfLifePlot(halfLifeTimeFrom(start), regimens, 1),
-                                  labels, rowIds);
+        return ComparisonScenario(
+            start, calculateHalfLifePlot(halfLifeTimeFrom(start), regimens, 1), labels, rowIds);
     }
 
     ScopedTimeZone zone{"Europe/Berlin"};
@@ -59,10 +59,10 @@ protected:
 
 TEST_F(JournalComparisonTest, OffersTheSchemeRowsBeforeTheJournalsPlans) {
     const ComparisonScenario rows = scenario(2);
-    const auto sources = comparisonSources(
-        {made(3, "BPC-157", TrackerKind::peptide, 4),
-         made(5, "Анастрозол", TrackerKind::medication, std::nullopt)},
-        &rows);
+    const auto sources =
+        comparisonSources({made(3, "BPC-157", TrackerKind::peptide, 4),
+                           made(5, "Анастрозол", TrackerKind::medication, std::nullopt)},
+                          &rows);
     ASSERT_EQ(sources.size(), 4u);
     EXPECT_EQ(sources[0].id, "s-10");
     EXPECT_EQ(sources[1].id, "s-11");
@@ -96,17 +96,37 @@ TEST_F(JournalComparisonTest, PreselectsTheFocusPlanAndOneOfTheOtherKind) {
     };
     const Case cases[] = {
         {"tracker: the medication first, the first peptide second",
-         {peptide, other, medication}, nullptr, 3, true, ids({"j-3", "j-1"})},
+         {peptide, other, medication},
+         nullptr,
+         3,
+         true,
+         ids({"j-3", "j-1"})},
         {"elimination, one row, empty journal", {}, &one, std::nullopt, true, ids({"s-10"})},
         {"elimination, two rows", {}, &two, std::nullopt, true, ids({"s-10", "s-11"})},
-        {"a row and a peptide plan", {medication, peptide}, &one, std::nullopt, true,
+        {"a row and a peptide plan",
+         {medication, peptide},
+         &one,
+         std::nullopt,
+         true,
          ids({"s-10", "j-1"})},
-        {"the saved row is passed over", {saved, medication}, &one, std::nullopt, true,
+        {"the saved row is passed over",
+         {saved, medication},
+         &one,
+         std::nullopt,
+         true,
          ids({"s-10", "j-3"})},
-        {"a look back adds a journal line", {saved}, &two, std::nullopt, false,
+        {"a look back adds a journal line",
+         {saved},
+         &two,
+         std::nullopt,
+         false,
          ids({"s-10", "s-11", "j-4"})},
-        {"without a focus: the first usable", {noHalfLife, peptide, other}, nullptr,
-         std::nullopt, true, ids({"j-1", "j-2"})},
+        {"without a focus: the first usable",
+         {noHalfLife, peptide, other},
+         nullptr,
+         std::nullopt,
+         true,
+         ids({"j-1", "j-2"})},
         {"nothing usable", {noHalfLife}, nullptr, 5, true, {}},
     };
     for (const Case& each : cases) {
@@ -167,12 +187,12 @@ TEST_F(JournalComparisonTest, DrawsTheSelectedLinesAndNotesTheOthers) {
     PeptidePlan::Fields broken = planFields(4);
     broken.name = "Сломанный";
     broken.halfLifeHours = -1;
-    const auto sources = comparisonSources(
-        {taken, scheduledOnly, journalOnly, PeptidePlan(broken)}, &rows);
+    const auto sources =
+        comparisonSources({taken, scheduledOnly, journalOnly, PeptidePlan(broken)}, &rows);
     const QSet<QString> all = ids({"s-10", "j-1", "j-2", "j-3", "j-4"});
 
-    const auto forecast = comparisonPeriod(true, std::nullopt, rows.start(),
-                                           ClockTime::local(now), 10);
+    const auto forecast =
+        comparisonPeriod(true, std::nullopt, rows.start(), ClockTime::local(now), 10);
     const ComparisonLines ahead = computeComparisonLines(sources, all, true, forecast, now, &rows);
     ASSERT_EQ(ahead.traces.size(), 3u);
     EXPECT_EQ(ahead.traces[0].source.id, "s-10");
@@ -184,7 +204,8 @@ TEST_F(JournalComparisonTest, DrawsTheSelectedLinesAndNotesTheOthers) {
     EXPECT_EQ(ahead.notes, (QStringList{"Журнал · к выбранной дате нет записанных введений",
                                         "Сломанный · проверьте дозу и период полувыведения"}));
 
-    const auto back = comparisonPeriod(false, std::nullopt, rows.start(), ClockTime::local(now), 10);
+    const auto back =
+        comparisonPeriod(false, std::nullopt, rows.start(), ClockTime::local(now), 10);
     const ComparisonLines lookBack = computeComparisonLines(sources, all, false, back, now, &rows);
     ASSERT_EQ(lookBack.traces.size(), 1u);
     EXPECT_EQ(lookBack.traces[0].source.id, "j-1");
@@ -196,24 +217,27 @@ TEST_F(JournalComparisonTest, DrawsTheSelectedLinesAndNotesTheOthers) {
     // A forecast long after the scheme's week ends has no curve for its row.
     const auto later = comparisonPeriod(true, ClockTime::local(local(2026, 5, 1, 9)), rows.start(),
                                         ClockTime::local(now), 3);
-    const ComparisonLines none = computeComparisonLines(sources, ids({"s-10"}), true, later, now,
-                                                        &rows);
-    EXPECT_EQ(none.notes,
-              QStringList{"1. Тестостерон · Энантат · за выбранные даты нет расчёта"});
+    const ComparisonLines none =
+        computeComparisonLines(sources, ids({"s-10"}), true, later, now, &rows);
+    EXPECT_EQ(none.notes, QStringList{"1. Тестостерон · Энантат · за выбранные даты нет расчёта"});
 }
 
 TEST_F(JournalComparisonTest, PutsMassLinesTogetherAndEveryPenPlanApart) {
     const PeptidePlan mg = made(1, "A", TrackerKind::peptide, 4, {dose(local(2026, 3, 10))});
-    const PeptidePlan pen = made(2, "Ручка", TrackerKind::peptide, 4,
-                                 {dose(local(2026, 3, 10), 10, PeptideUnit::pen)}, PeptideUnit::pen);
-    const PeptidePlan mcg = made(3, "B", TrackerKind::peptide, 4,
-                                 {dose(local(2026, 3, 10), 250, PeptideUnit::mcg)}, PeptideUnit::mcg);
-    const PeptidePlan pen2 = made(4, "Ручка 2", TrackerKind::peptide, 4,
-                                  {dose(local(2026, 3, 10), 5, PeptideUnit::pen)}, PeptideUnit::pen);
+    const PeptidePlan pen =
+        made(2, "Ручка", TrackerKind::peptide, 4, {dose(local(2026, 3, 10), 10, PeptideUnit::pen)},
+             PeptideUnit::pen);
+    const PeptidePlan mcg =
+        made(3, "B", TrackerKind::peptide, 4, {dose(local(2026, 3, 10), 250, PeptideUnit::mcg)},
+             PeptideUnit::mcg);
+    const PeptidePlan pen2 =
+        made(4, "Ручка 2", TrackerKind::peptide, 4, {dose(local(2026, 3, 10), 5, PeptideUnit::pen)},
+             PeptideUnit::pen);
     const auto sources = comparisonSources({pen, mg, mcg, pen2}, nullptr);
-    const auto period = comparisonPeriod(false, std::nullopt, std::nullopt, ClockTime::local(now), 3);
-    const ComparisonLines lines =
-        computeComparisonLines(sources, ids({"j-1", "j-2", "j-3", "j-4"}), false, period, now, nullptr);
+    const auto period =
+        comparisonPeriod(false, std::nullopt, std::nullopt, ClockTime::local(now), 3);
+    const ComparisonLines lines = computeComparisonLines(sources, ids({"j-1", "j-2", "j-3", "j-4"}),
+                                                         false, period, now, nullptr);
     ASSERT_EQ(lines.traces.size(), 4u);
     const auto groups = comparisonGroups(lines.traces);
     ASSERT_EQ(groups.size(), 3u);
@@ -233,7 +257,8 @@ TEST_F(JournalComparisonTest, PutsMassLinesTogetherAndEveryPenPlanApart) {
     EXPECT_EQ(comparisonLineDescription(lines.traces[1], dosed), "A · 0,25 мг\nДневник пептидов");
     EXPECT_EQ(comparisonLineDescription(lines.traces[1], now + hours(1)),
               "A · Вне периода\nДневник пептидов");
-    EXPECT_EQ(comparisonCursorLabel(ClockTime::local(local(2026, 3, 5, 7, 5))), "05.03.2026 · 07:05");
+    EXPECT_EQ(comparisonCursorLabel(ClockTime::local(local(2026, 3, 5, 7, 5))),
+              "05.03.2026 · 07:05");
 }
 
 } // namespace

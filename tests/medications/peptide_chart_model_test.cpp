@@ -46,7 +46,8 @@ TEST_F(PeptideChartModelTest, OpensOnATenDayForecastFromNowAtTheLastCalculatedSa
 }
 
 TEST_F(PeptideChartModelTest, LooksBackToTheEndAndSelectsTheLastSample) {
-    const PeptidePlan plan = withHalfLife({dose(local(2026, 3, 5, 9)), dose(local(2026, 3, 10, 9))});
+    const PeptidePlan plan =
+        withHalfLife({dose(local(2026, 3, 5, 9)), dose(local(2026, 3, 10, 9))});
     const PeptideChartCalculation chart = calculatePeptideChart(plan, now, false, 3, {});
     EXPECT_EQ(chart.end.at, now);
     EXPECT_EQ(chart.start.at, local(2026, 3, 9, 12));
@@ -70,7 +71,8 @@ TEST_F(PeptideChartModelTest, LooksBackToTheEndAndSelectsTheLastSample) {
 TEST_F(PeptideChartModelTest, ReportsAPlanTheCurveRefuses) {
     PeptidePlan::Fields fields = planFields();
     fields.halfLifeHours = -3;
-    const PeptideChartCalculation chart = calculatePeptideChart(PeptidePlan(fields), now, true, 10, {});
+    const PeptideChartCalculation chart =
+        calculatePeptideChart(PeptidePlan(fields), now, true, 10, {});
     EXPECT_TRUE(chart.points.empty());
     EXPECT_EQ(chart.error,
               QString("Не удалось рассчитать график. Проверьте дозы и период полувыведения"));
@@ -99,7 +101,8 @@ TEST_F(PeptideChartModelTest, WritesAmountsInTheUnitAndModeOfThePlan) {
         {1e308, &mcg, false, "вне диапазона"},
     };
     for (const Case& each : cases)
-        EXPECT_EQ(peptideChartValue(each.amount, *each.plan, each.rate), QString::fromUtf8(each.text))
+        EXPECT_EQ(peptideChartValue(each.amount, *each.plan, each.rate),
+                  QString::fromUtf8(each.text))
             << each.amount;
     EXPECT_EQ(peptideChartUnit(mcg, false), "мкг");
     EXPECT_EQ(peptideChartUnit(pen, true), "ед. ручки/сут");

@@ -33,7 +33,9 @@ protected:
         openPage([this](QWidget*) { return new engine::ScrollView(chart); }, {608, 900});
     }
 
-    ChartCanvas* canvas() const { return qobject_cast<ChartCanvas*>(visible("peptideChartDrawing")); }
+    ChartCanvas* canvas() const {
+        return qobject_cast<ChartCanvas*>(visible("peptideChartDrawing"));
+    }
 
     QString text(const QString& key) const {
         auto* shown = qobject_cast<engine::Text*>(visible(key));
@@ -62,8 +64,8 @@ TEST_F(PeptideChartTest, OpensOnAForecastFromNowAtTheLastCalculatedSample) {
                 testing::IsSupersetOf(
                     {"Модель учитывает дозу и период полувыведения. Концентрация в крови не "
                      "измеряется",
-                     "Пунктир — прогноз по будущей схеме с учётом записанных введений",
-                     "12 мар.", "22 мар."}));
+                     "Пунктир — прогноз по будущей схеме с учётом записанных введений", "12 мар.",
+                     "22 мар."}));
     EXPECT_EQ(canvas()->height(), 128);
     // The line is drawn in the theme's primary colour.
     const QImage image = render(*canvas());
@@ -73,8 +75,9 @@ TEST_F(PeptideChartTest, OpensOnAForecastFromNowAtTheLastCalculatedSample) {
 
 TEST_F(PeptideChartTest, AsksForAHalfLifeFirst) {
     show(withHalfLife({}, PeptideUnit::mg, std::nullopt));
-    EXPECT_EQ(textsUnder(chart),
-              QStringList{"Чтобы построить график, укажите период полувыведения в настройках схемы"});
+    EXPECT_EQ(
+        textsUnder(chart),
+        QStringList{"Чтобы построить график, укажите период полувыведения в настройках схемы"});
 }
 
 TEST_F(PeptideChartTest, LooksBackThroughTheJournalToTheLastSample) {
@@ -143,9 +146,8 @@ TEST_F(PeptideChartTest, ReadsTheSamplesOutAndStepsThroughThem) {
     EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::decreaseAction()});
 
     // Step back to the dose: after it, then before it.
-    const auto dosed = std::ranges::find_if(points, [](const PeptidePoint& point) {
-        return point.time.at == local(2026, 3, 11, 9);
-    });
+    const auto dosed = std::ranges::find_if(
+        points, [](const PeptidePoint& point) { return point.time.at == local(2026, 3, 11, 9); });
     const qsizetype before = dosed - points.begin();
     const int calculations = chart->calculations();
     for (qsizetype index = last; index > before; --index)
@@ -164,7 +166,8 @@ TEST_F(PeptideChartTest, ReadsTheSamplesOutAndStepsThroughThem) {
 }
 
 TEST_F(PeptideChartTest, SwitchesToTheRateWithoutCalculatingAgain) {
-    PeptidePlan::Fields fields = withHalfLife({dose(now, 250, PeptideUnit::mcg)}, PeptideUnit::mcg).fields();
+    PeptidePlan::Fields fields =
+        withHalfLife({dose(now, 250, PeptideUnit::mcg)}, PeptideUnit::mcg).fields();
     fields.scheduleEnabled = false;
     show(PeptidePlan(fields));
     EXPECT_EQ(text("peptideChartTop"), "250 мкг");
