@@ -111,6 +111,7 @@ TEST_F(CombinedJournalChartTest, PagesAndDragsThroughALongPeriodWithoutCalculati
     EXPECT_TRUE(button("combined-previous")->isEnabled());
     EXPECT_EQ(chart->window().end, now);
     EXPECT_EQ(chart->window().visible, microseconds(days(30)).count());
+    saveScreenshot("combined_journal_chart_paging", *chart);
     const int calculations = chart->calculations();
     tap("combined-previous");
     tap("combined-previous");
@@ -193,6 +194,7 @@ TEST_F(CombinedJournalChartTest, DrawsEveryPenPlanInAChartOfItsOwn) {
     EXPECT_TRUE(findText(*chart, "Ручка · деления ручки"));
     EXPECT_TRUE(findText(*chart, "0 – 10 ед. ручки"));
     EXPECT_TRUE(findText(*chart, "0 – 0,25 мг"));
+    saveScreenshot("combined_journal_chart_pen", *chart);
     chart->moveCursor(local(2026, 3, 12, 9));
     settle();
     auto* value = qobject_cast<engine::Text*>(visible("combined-value-j-1"));
