@@ -129,7 +129,7 @@ private:
                     if (auto* tile = m_list->findChild<SwitchTile*>("line-option-" + id))
                         tile->setValue(wanted);
                 },
-                true);
+                true, true);
             row->setObjectName("line-option-" + id);
             row->setEnabled(enabled);
             m_list->add(row);
@@ -189,7 +189,7 @@ CombinedJournalChart::CombinedJournalChart(CombinedJournalInputs inputs, QWidget
             if (self)
                 self->setCombined(wanted);
         },
-        true);
+        true, true);
     check->setObjectName("combine-journal-charts");
     m_check = check;
     add(check);

@@ -65,6 +65,12 @@ TEST_F(CombinedJournalChartTest, ShowsTheScreensChartUntilTheComparisonIsOn) {
     show(tracker({peptide, medication}, 3));
     EXPECT_TRUE(visible("own-chart"));
     EXPECT_EQ(chart->calculations(), 0);
+    // The box stands before its title.
+    QWidget* check = visible("combine-journal-charts");
+    QWidget* box = check->findChild<QWidget*>("switchMark");
+    ASSERT_TRUE(box);
+    EXPECT_LT(rectIn(*check, box).right(),
+              rectIn(*check, findText(*check, "Объединить графики")).left());
     tap("combine-journal-charts");
     EXPECT_TRUE(chart->combined());
     EXPECT_FALSE(visible("own-chart"));
