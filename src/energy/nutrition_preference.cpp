@@ -1,0 +1,16 @@
+#include "energy/nutrition_preference.h"
+
+#include "data/browser_records_native.h"
+
+namespace veltram {
+
+Task<bool> NutritionPreference::read() const {
+    const std::optional<QString> stored = co_await ProfileSecureStorage::scoped().read(key);
+    co_return stored == QString("1");
+}
+
+Task<> NutritionPreference::write(bool useDiary) const {
+    co_await ProfileSecureStorage::scoped().write(key, useDiary ? "1" : "0");
+}
+
+} // namespace veltram
