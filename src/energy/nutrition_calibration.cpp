@@ -28,8 +28,8 @@ double mean(const QList<double>& numbers) {
 /// The shortest fixed-point text that reads back as the same double, as integer and fraction.
 std::pair<std::string, std::string> decimalParts(double value) {
     char buffer[512];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value),
-                                      std::chars_format::fixed);
+    auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::fixed);
     std::string text(buffer, error == std::errc() ? end : buffer);
     const std::size_t point = text.find('.');
     std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
@@ -114,6 +114,8 @@ std::optional<double> NutritionWeek::weight() const {
 }
 
 QString NutritionCalibration::dates() const {
+    if (weeks.isEmpty())
+        return {};
     return bodyDates(weeks.first().start, weeks.last().end());
 }
 
@@ -134,6 +136,8 @@ std::optional<double> NutritionCalibration::intake() const {
 }
 
 std::optional<double> NutritionCalibration::weightDelta() const {
+    if (weeks.isEmpty())
+        return std::nullopt;
     const std::optional<double> first = weeks.first().weight();
     const std::optional<double> last = weeks.last().weight();
     if (!first || !last)
@@ -193,14 +197,14 @@ NutritionCalibration NutritionCalibration::from(const NutritionInput& input, Ins
     result.weeks = weeks;
     const qsizetype count = weeks.size();
     const BodyWindow window(weeks.first().start, endDay);
-    result.review =
-        NutritionActivityReview::from(observations.energyDays, endDay, now,
-                                      observations.workoutsUnavailable, observations.sessions,
-                                      window.start());
+    result.review = NutritionActivityReview::from(observations.energyDays, endDay, now,
+                                                  observations.workoutsUnavailable,
+                                                  observations.sessions, window.start());
     const BodyChanges changes(observations.measurements, window);
     for (const BodySeries& series : changes.series())
         if (series.metric() && *series.metric() != BodyMetric::weight && series.points().size() >= 2
-            && series.first().date <= weeks.first().end() && series.last().date >= weeks.last().start)
+            && series.first().date <= weeks.first().end()
+            && series.last().date >= weeks.last().start)
             result.girths.push_back(series);
     int shifted = 0;
     for (const BodySeries& girth : result.girths)
@@ -255,7 +259,8 @@ NutritionCalibration NutritionCalibration::from(const NutritionInput& input, Ins
         return decided(NutritionSignal::checkIntake);
     const double intake = mean(intakes);
     const auto [lowest, highest] = std::ranges::minmax(weeklyMeans);
-    if (intake < 0.7 * maintenance || intake > 1.35 * maintenance || highest - lowest > 0.2 * intake)
+    if (intake < 0.7 * maintenance || intake > 1.35 * maintenance
+        || highest - lowest > 0.2 * intake)
         return decided(NutritionSignal::checkIntake);
     if (result.review.dailyChanged || result.review.trainingChanged)
         return decided(NutritionSignal::routineChanged);

@@ -175,9 +175,8 @@ NutritionActivityReview NutritionActivityReview::from(const QList<EnergyDay>& en
         if (date > today)
             break;
         const auto found = byDate.find(date);
-        const EnergyDay day = found != byDate.end() && found->second->isComplete()
-                                  ? *found->second
-                                  : EnergyDay(date);
+        const EnergyDay day =
+            found != byDate.end() && found->second->isComplete() ? *found->second : EnergyDay(date);
         try {
             loads.push_back(NutritionLoad::from(day, finished));
         } catch (const ArgumentError&) {

@@ -43,8 +43,8 @@ struct NutritionObservations {
 
     /// Never fails: a read that fails or takes longer than the limit sets its flag. Each read keeps
     /// the record scope of the call.
-    static Task<NutritionObservations> read(Instant now,
-                                            NutritionSources sources = NutritionSources::application());
+    static Task<NutritionObservations>
+    read(Instant now, NutritionSources sources = NutritionSources::application());
 };
 
 /// Whether the activity of the first and the last week of a period differs enough that a weight

@@ -63,22 +63,23 @@ TEST(NutritionCalibrationTrend, DecidesByTheWeeklyMedians) {
     };
     const Case cases[] = {
         {{80.0, 80.2, 80.3}, m, NutritionSignal::stable},
-        {{80.0, 80.3}, m, NutritionSignal::trending},  // only two weeks
+        {{80.0, 80.3}, m, NutritionSignal::trending}, // only two weeks
         {{80.0, 81.0, 80.5}, m, NutritionSignal::fluctuating},
         {{80.0, 79.7, 79.4}, m + 100, NutritionSignal::directional},
-        {{80.0, 80.3, 80.6}, m + 100, NutritionSignal::trending},  // as the intake predicts
+        {{80.0, 80.3, 80.6}, m + 100, NutritionSignal::trending}, // as the intake predicts
         {{80.0, 80.0, 80.0, 80.4}, m, NutritionSignal::stable},   // 0,5 % and 0,2 × 3 % exactly
         {{80.0, 80.0, 80.0, 80.41}, m, NutritionSignal::fluctuating},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::vector<double>(c.weights.begin(), c.weights.end())));
+        SCOPED_TRACE(
+            testing::PrintToString(std::vector<double>(c.weights.begin(), c.weights.end())));
         // A fourth week that is not complete keeps three weeks to three.
         const NutritionCalibration calibration =
             NutritionCalibration::from(input, now, weeksOf(c.weights, c.intake));
         EXPECT_EQ(calibration.signal, c.signal);
         EXPECT_EQ(calibration.weeks.size(), c.weights.size());
-        EXPECT_EQ(calibration.proposed.has_value(), c.signal == NutritionSignal::stable
-                                                        || c.signal == NutritionSignal::directional);
+        EXPECT_EQ(calibration.proposed.has_value(),
+                  c.signal == NutritionSignal::stable || c.signal == NutritionSignal::directional);
     }
 }
 
@@ -170,35 +171,37 @@ TEST(NutritionActivity, AJournalWorkoutCountsOnADayWithoutADiary) {
 TEST(NutritionActivity, NoticesMoreTrainingInTheLastWeek) {
     const QDate start = today.addDays(-13);
     // 200 units in the first week, two of 250 in the last: 80 and 100 minutes at MET 3,5.
-    const QList<WorkoutSession> sessions = {workoutOf(start, std::chrono::minutes(80)),
-                                            workoutOf(start.addDays(8), std::chrono::minutes(100)),
-                                            workoutOf(start.addDays(10), std::chrono::minutes(100))};
+    const QList<WorkoutSession> sessions = {
+        workoutOf(start, std::chrono::minutes(80)),
+        workoutOf(start.addDays(8), std::chrono::minutes(100)),
+        workoutOf(start.addDays(10), std::chrono::minutes(100))};
     const NutritionActivityReview review =
         NutritionActivityReview::from({}, today, now, false, sessions, start);
     EXPECT_TRUE(review.trainingChanged);
     EXPECT_FALSE(review.partial);
     EXPECT_EQ(review.trainingDays, 3);
-    EXPECT_FALSE(NutritionActivityReview::from({}, today, now, true, sessions, start).trainingChanged);
+    EXPECT_FALSE(
+        NutritionActivityReview::from({}, today, now, true, sessions, start).trainingChanged);
 }
 
 TEST(NutritionObservationsRead, EachSourceFailsOnItsOwn) {
     const ScopedTimeZone berlin("Europe/Berlin");
     const QDate first = today.addDays(-28);
     const Instant midnight = Instant::fromLocal(first, QTime(0, 0));
-    const auto across = WorkoutSession::start({.now = midnight - 30min})
-                            .copyWith({.finishedAt = midnight + 30min});
-    const auto before = WorkoutSession::start({.now = midnight - 60min})
-                            .copyWith({.finishedAt = midnight});
-    const auto later = WorkoutSession::start({.now = now - 10min}).copyWith({.finishedAt = now + 1h});
+    const auto across =
+        WorkoutSession::start({.now = midnight - 30min}).copyWith({.finishedAt = midnight + 30min});
+    const auto before =
+        WorkoutSession::start({.now = midnight - 60min}).copyWith({.finishedAt = midnight});
+    const auto later =
+        WorkoutSession::start({.now = now - 10min}).copyWith({.finishedAt = now + 1h});
     const Completer<QList<BodyMeasurement>> never;
     NutritionSources sources{
-        .energy =
-            [first](QDate from, QDate to) -> Task<QList<EnergyDay>> {
-                EXPECT_EQ(from, first);
-                EXPECT_EQ(to, today);
-                co_return QList<EnergyDay>{finished(first, 2000, 80),
-                                           finished(first.addDays(-1), 2000, 80)};
-            },
+        .energy = [first](QDate from, QDate to) -> Task<QList<EnergyDay>> {
+            EXPECT_EQ(from, first);
+            EXPECT_EQ(to, today);
+            co_return QList<EnergyDay>{finished(first, 2000, 80),
+                                       finished(first.addDays(-1), 2000, 80)};
+        },
         .measurements = [never] { return never.task(); },
         .history = [=]() -> Task<WorkoutHistory> {
             co_return WorkoutHistory{.sessions = {across, before, later}, .unreadable = 1};
