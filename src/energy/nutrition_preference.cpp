@@ -10,7 +10,8 @@ Task<bool> NutritionPreference::read() const {
 }
 
 Task<> NutritionPreference::write(bool useDiary) const {
-    co_await ProfileSecureStorage::scoped().write(key, useDiary ? "1" : "0");
+    const QString value = useDiary ? "1" : "0";
+    co_await ProfileSecureStorage::scoped().write(key, value);
 }
 
 } // namespace veltram
