@@ -4,6 +4,7 @@
 #include "energy/daily_energy_journal.h"
 #include "energy/daily_energy_screen.h"
 #include "energy/energy_views.h"
+#include "energy/nutrition_screen.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "platform/service.h"
@@ -41,7 +42,7 @@ void registerEnergy(ToolRegistry& tools) {
         .route = "/nutrition",
         .link = NewsDestination::nutrition,
         .usage = UsageScreen::nutrition,
-        .build = pendingTool("КБЖУ", "Калории, белки, жиры и углеводы"),
+        .build = [] { return new NutritionScreen; },
         .card = ToolCard{.key = "nutritionCard",
                          .title = "КБЖУ",
                          .subtitle = "Калории, белки, жиры и углеводы",
