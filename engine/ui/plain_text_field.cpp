@@ -26,7 +26,11 @@ PlainTextField::PlainTextField(const PlainTextFieldOptions& options, QPlainTextE
     editor->setPalette(colors);
     editor->viewport()->setAutoFillBackground(false);
     connect(editor, &QPlainTextEdit::textChanged, this, [this] { edited(); });
-    add(padded(m_counter, {0, 4, 12, 0}));
+    if (options.counter)
+        add(padded(m_counter, {0, 4, 12, 0}));
+    else
+        m_counter->setParent(this);
+    m_counter->setVisible(options.counter);
     fitLines();
 }
 

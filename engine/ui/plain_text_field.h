@@ -17,6 +17,8 @@ struct PlainTextFieldOptions {
     int maxLines = 4;
     /// Lines of an error before it is cut; none for the theme's.
     std::optional<int> errorMaxLines;
+    /// The counter under the field; without it the limit still holds.
+    bool counter = true;
 };
 
 /// Text of several lines in the outlined frame, growing with its lines between the two bounds.

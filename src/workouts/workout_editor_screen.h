@@ -88,6 +88,8 @@ private:
     Task<> share();
     Task<> tools(std::optional<int> index);
     Task<> pair();
+    /// "Мой зал" for the exercise at `index`: binds it to the machine chosen there, or to none.
+    Task<> chooseMachineFor(int index, WorkoutSession started);
     void switchTurn(bool partner);
 
     Task<> toggleSetTask(int index, int row);
