@@ -19,6 +19,8 @@ struct PlainTextFieldOptions {
     std::optional<int> errorMaxLines;
     /// The counter under the field; without it the limit still holds.
     bool counter = true;
+    /// Shown in the empty field while it has the keyboard, once the label is out of the way.
+    QString placeholder;
 };
 
 /// Text of several lines in the outlined frame, growing with its lines between the two bounds.
@@ -35,6 +37,7 @@ public:
 protected:
     QString check() const override { return {}; }
     void frameTapped() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     PlainTextField(const PlainTextFieldOptions& options, QPlainTextEdit* editor);

@@ -149,10 +149,13 @@ QWidget* MachinePicker::buildForm() {
     form->add(field(&m_fields.name, "machineName", "Тренажёр", "Например, Жим ногами № 2"));
     form->add(field(&m_fields.seat, "machineSeat", "Сиденье или спинка", "Например, спинка 3", 32));
     form->add(field(&m_fields.stop, "machineStop", "Ограничитель", "Например, 5", 32));
-    auto* note = new PlainTextField(
-        {.label = "Заметка", .limit = 240, .minLines = 3, .maxLines = 3, .counter = false});
+    auto* note = new PlainTextField({.label = "Заметка",
+                                     .limit = 240,
+                                     .minLines = 3,
+                                     .maxLines = 3,
+                                     .counter = false,
+                                     .placeholder = "Хват, высота валика, положение стоп"});
     note->setObjectName("machineNote");
-    note->editor()->setPlaceholderText("Хват, высота валика, положение стоп");
     note->setText(m_fields.note);
     connect(note->editor(), &QPlainTextEdit::textChanged, note,
             [this, note] { m_fields.note = note->text(); });

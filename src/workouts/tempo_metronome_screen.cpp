@@ -214,7 +214,11 @@ void TempoClock::show(const TempoCycle& cycle, const TempoMoment& moment, bool p
     m_phase->setText(paused ? QString("На паузе") : label(moment.phase));
     m_phase->setTextStyle(textTheme().headlineMedium.withWeight(600).withColor(color));
     const bool done = moment.phase == TempoPhase::finished;
-    m_ring->show(moment.progress, done ? std::nullopt : std::optional(moment.secondsLeft), color);
+    // The ring empties as a phase runs and is full again once the count is done.
+    if (done)
+        m_ring->show(0, std::nullopt, color);
+    else
+        m_ring->show(moment.progress, moment.secondsLeft, color);
     m_pausedPhase->setText(label(moment.phase));
     m_pausedPhase->setVisible(paused);
     if (moment.next)
