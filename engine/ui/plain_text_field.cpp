@@ -37,7 +37,8 @@ PlainTextField::PlainTextField(const PlainTextFieldOptions& options, QPlainTextE
 }
 
 bool PlainTextField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (watched == m_editor
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         m_editor->setPlaceholderText(event->type() == QEvent::FocusIn ? m_options.placeholder
                                                                       : QString());
     return FormField::eventFilter(watched, event);

@@ -10,7 +10,8 @@ namespace {
 constexpr auto unreadable = "Не удалось прочитать список тренажёров";
 
 bool hasId(const QList<MachineStamp>& machines, const QString& id) {
-    return std::ranges::any_of(machines, [&](const MachineStamp& known) { return known.id() == id; });
+    return std::ranges::any_of(machines,
+                               [&](const MachineStamp& known) { return known.id() == id; });
 }
 
 MachineStamp machineOf(const Json& json) {

@@ -56,8 +56,8 @@ std::optional<QString> lastMachineSet(const std::map<QString, WorkoutExercise>& 
     return "Последний подход · " + workoutSetLabel(working.last(), found->second.kind());
 }
 
-MachineFormFields machineForm(const std::optional<MachineStamp>& machine,
-                              const QStringList& gyms, const WorkoutExercise& exercise) {
+MachineFormFields machineForm(const std::optional<MachineStamp>& machine, const QStringList& gyms,
+                              const WorkoutExercise& exercise) {
     if (machine)
         return {.gym = machine->gym(),
                 .name = machine->name(),

@@ -26,8 +26,7 @@ std::optional<QString> lastGymOf(const WorkoutSession& workout);
 /// "Последний подход · " and the last working set of the exercise as last done on that machine,
 /// when `previous` has it with one.
 std::optional<QString> lastMachineSet(const std::map<QString, WorkoutExercise>& previous,
-                                      const WorkoutExercise& exercise,
-                                      const MachineStamp& machine);
+                                      const WorkoutExercise& exercise, const MachineStamp& machine);
 
 /// What the form holds.
 struct MachineFormFields {
@@ -42,8 +41,8 @@ struct MachineFormFields {
 
 /// The form opened for `machine`, or for a new one with the first known gym and the exercise's
 /// name.
-MachineFormFields machineForm(const std::optional<MachineStamp>& machine,
-                              const QStringList& gyms, const WorkoutExercise& exercise);
+MachineFormFields machineForm(const std::optional<MachineStamp>& machine, const QStringList& gyms,
+                              const WorkoutExercise& exercise);
 
 /// The machine to save, its texts trimmed and a fresh id for a new one; or the sentence that
 /// refuses the form. Only the exercise's own `machines` count as duplicates.

@@ -65,13 +65,13 @@ QWidget* MachinePicker::buildList() {
     list->setObjectName("machineList");
     for (const MachineStamp& machine : m_machines)
         list->add(buildCard(machine));
-    auto* add = new FilledButton(Icons::addCircle, "Новый тренажёр", [this] { edit(std::nullopt); });
+    auto* add =
+        new FilledButton(Icons::addCircle, "Новый тренажёр", [this] { edit(std::nullopt); });
     add->setObjectName("machineNew");
     auto* buttons = new Column({add}, {.spacing = 8, .align = Align::start});
     if (m_exercise.machine()) {
-        auto* unbind = new TextButton("Без привязки к залу", [this] {
-            m_route.close(MachineChoice{.stamp = std::nullopt});
-        });
+        auto* unbind = new TextButton(
+            "Без привязки к залу", [this] { m_route.close(MachineChoice{.stamp = std::nullopt}); });
         unbind->setObjectName("machineUnbind");
         buttons->add(unbind);
     }
@@ -94,9 +94,9 @@ QWidget* MachinePicker::buildCard(const MachineStamp& machine) {
     auto* editButton =
         new IconButton(Icons::edit, "Изменить настройки", [this, machine] { edit(machine); });
     editButton->setObjectName("machineEdit:" + machine.id());
-    auto* tap = new Tappable([this, machine] { m_route.close(MachineChoice{.stamp = machine}); },
-                             new Row({expanded(lines), editButton},
-                                     {.spacing = 8, .padding = QMargins(16, 12, 8, 12)}));
+    auto* tap = new Tappable(
+        [this, machine] { m_route.close(MachineChoice{.stamp = machine}); },
+        new Row({expanded(lines), editButton}, {.spacing = 8, .padding = QMargins(16, 12, 8, 12)}));
     tap->setObjectName("machine:" + machine.id());
     tap->setAccessibleName(machine.label());
     return new SurfaceCard(tap, QMargins());
@@ -111,11 +111,10 @@ TextField* MachinePicker::field(QString* text, const QString& key, const QString
     input->setObjectName(key);
     limitCharacters(input->editor(), limit);
     // The "next" key of a one-line field.
-    connect(input->editor(), &QLineEdit::returnPressed, input,
-            [input] {
-                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-                QApplication::sendEvent(input->editor(), &tab);
-            });
+    connect(input->editor(), &QLineEdit::returnPressed, input, [input] {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(input->editor(), &tab);
+    });
     return input;
 }
 

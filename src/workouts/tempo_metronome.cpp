@@ -133,8 +133,7 @@ void TempoMetronome::tick(FrameTicker::Elapsed sinceStart) {
     if (!m_cycle)
         return;
     const FrameTicker::Elapsed elapsed = m_offset + sinceStart;
-    const bool newSecond =
-        duration_cast<seconds>(elapsed) != duration_cast<seconds>(m_lastShown);
+    const bool newSecond = duration_cast<seconds>(elapsed) != duration_cast<seconds>(m_lastShown);
     if (!newSecond && duration_cast<milliseconds>(elapsed - m_lastShown) < redrawInterval)
         return;
     m_lastShown = elapsed;

@@ -29,9 +29,7 @@ constexpr int ringSide = 220;
 /// Its one child centred, at most `maxWidth` wide.
 class MaxWidth : public Box {
 public:
-    MaxWidth(QWidget* child, int maxWidth) : m_child(child), m_maxWidth(maxWidth) {
-        adopt(child);
-    }
+    MaxWidth(QWidget* child, int maxWidth) : m_child(child), m_maxWidth(maxWidth) { adopt(child); }
 
 protected:
     int naturalWidth() const override { return std::min(naturalWidthOf(m_child), m_maxWidth); }
@@ -90,8 +88,8 @@ protected:
         const QRectF area(QPointF((width() - side) / 2.0, (height() - side) / 2.0),
                           QSizeF(side, side));
         const QRectF ring = area.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-        painter.setPen(QPen(colorScheme().surfaceContainerHighest, stroke, Qt::SolidLine,
-                            Qt::RoundCap));
+        painter.setPen(
+            QPen(colorScheme().surfaceContainerHighest, stroke, Qt::SolidLine, Qt::RoundCap));
         painter.drawEllipse(ring);
         const qreal filled = std::clamp(1.0 - m_progress, 0.0, 1.0);
         painter.setPen(QPen(m_color, stroke, Qt::SolidLine, Qt::RoundCap));
@@ -170,16 +168,15 @@ TempoClock::TempoClock()
       m_heading(new Text({}, textTheme().titleMedium, {.alignment = Qt::AlignHCenter})),
       m_phase(new Text({}, textTheme().headlineMedium.withWeight(600),
                        {.alignment = Qt::AlignHCenter})),
-      m_ring(new Ring),
-      m_pausedPhase(muted({}, textTheme().bodyLarge, Qt::AlignHCenter)),
+      m_ring(new Ring), m_pausedPhase(muted({}, textTheme().bodyLarge, Qt::AlignHCenter)),
       m_next(muted({}, textTheme().bodyMedium, Qt::AlignHCenter)), m_bars(new Bars) {
     setObjectName("tempoClock");
     m_heading->setObjectName("tempoHeading");
     m_phase->setObjectName("tempoPhase");
     m_ring->setObjectName("tempoRing");
     m_next->setObjectName("tempoNext");
-    for (QWidget* part : std::initializer_list<QWidget*>{m_heading, m_phase, m_ring,
-                                                         m_pausedPhase, m_next, m_bars})
+    for (QWidget* part :
+         std::initializer_list<QWidget*>{m_heading, m_phase, m_ring, m_pausedPhase, m_next, m_bars})
         add(part);
 }
 
@@ -222,9 +219,8 @@ void TempoClock::show(const TempoCycle& cycle, const TempoMoment& moment, bool p
     m_pausedPhase->setText(label(moment.phase));
     m_pausedPhase->setVisible(paused);
     if (moment.next)
-        m_next->setText(*moment.next == TempoPhase::finished
-                            ? QString("Последняя фаза")
-                            : "Далее · " + label(*moment.next));
+        m_next->setText(*moment.next == TempoPhase::finished ? QString("Последняя фаза")
+                                                             : "Далее · " + label(*moment.next));
     m_next->setVisible(moment.next.has_value());
     m_bars->show(cycle, moment, color);
 }
@@ -256,8 +252,8 @@ TempoMetronomeScreen::TempoMetronomeScreen(std::optional<int> presetReps)
     m_doneNote = muted("Если подход выполнен, отметьте его в дневнике.", textTheme().bodyMedium,
                        Qt::AlignHCenter);
     m_doneNote->setObjectName("tempoDoneNote");
-    m_running = new Column({new SurfaceCard(padded(m_clock, insets(16))), m_doneNote},
-                           {.spacing = 12});
+    m_running =
+        new Column({new SurfaceCard(padded(m_clock, insets(16))), m_doneNote}, {.spacing = 12});
     content->add(m_running);
     m_soundSlot = new Wrap({}, {.justify = Align::center, .align = Align::center});
     auto* soundNote = muted("Сигналы зависят от настроек устройства. При сворачивании приложения "
@@ -322,10 +318,8 @@ QWidget* TempoMetronomeScreen::buildSettings() {
         if (row > 0)
             rows->add(new Divider);
         const QString name = label(tempoRows[std::size_t(row)]);
-        auto* shorter =
-            new IconButton(Icons::removeCircle, "Короче · " + name, [this, row] {
-                m_metronome.shorten(row);
-            });
+        auto* shorter = new IconButton(Icons::removeCircle, "Короче · " + name,
+                                       [this, row] { m_metronome.shorten(row); });
         shorter->setObjectName("tempoShorter" + QString::number(row));
         auto* longer = new IconButton(Icons::addCircle, "Дольше · " + name,
                                       [this, row] { m_metronome.lengthen(row); });
@@ -355,13 +349,12 @@ QWidget* TempoMetronomeScreen::buildSettings() {
     rows->add(new Wrap({m_fromLower, m_fromLift}, {.spacing = 8, .runSpacing = 8}));
     column->add(new SurfaceCard(padded(rows, QMargins(16, 8, 16, 12))));
 
-    m_reps = new TextField({.label = "Повторения",
-                            .text = m_metronome.repsText(),
-                            .placeholder = "Без ограничения",
-                            .helper = "Оставьте пустым для непрерывного отсчёта",
-                            .onChanged = [this](const QString& text) {
-                                m_metronome.setRepsText(text);
-                            }});
+    m_reps = new TextField(
+        {.label = "Повторения",
+         .text = m_metronome.repsText(),
+         .placeholder = "Без ограничения",
+         .helper = "Оставьте пустым для непрерывного отсчёта",
+         .onChanged = [this](const QString& text) { m_metronome.setRepsText(text); }});
     m_reps->setObjectName("tempoReps");
     m_reps->editor()->setInputMethodHints(Qt::ImhDigitsOnly);
     column->add(m_reps);

@@ -108,7 +108,7 @@ TEST_F(MachineBookTest, LoadAddsTheMachinesOfFinishedWorkoutsAfterTheStoredOnes)
         finished({on(stamp("older", "Дом", "Гакк", "old"))}, 72),
         // The newer copy of a machine only workouts know wins; a stored one keeps its fields.
         finished({on(stamp("older", "Дом", "Гакк", "new")),
-                   on(stamp("kept", "Дом", "Платформа", "workout"))},
+                  on(stamp("kept", "Дом", "Платформа", "workout"))},
                  24),
         finished({on(stamp("newest", "Север", "Жим"), "Тяга")}, 2),
         // The open workout counts for nothing.
@@ -191,13 +191,11 @@ TEST(MachineForm, TheListAndTheGymsFollowTheBookAndTheExercise) {
     const QList<MachineStamp> listed = exerciseMachines(book, bound);
     ASSERT_EQ(listed.size(), 3);
     EXPECT_EQ(listed.last().id(), "gone");
-    EXPECT_EQ(knownGyms(book, bound, QString("Юг")),
-              (QStringList{"Старый", "Юг", "Дом", "Север"}));
-    EXPECT_EQ(knownGyms(book, exercise("Жим"), std::nullopt),
-              (QStringList{"Дом", "Север", "Юг"}));
-    const WorkoutSession open = workout({bound, exercise("Тяга"),
-                                         exercise("Присед").copyWith({.machine = machine()}),
-                                         exercise("Пресс")});
+    EXPECT_EQ(knownGyms(book, bound, QString("Юг")), (QStringList{"Старый", "Юг", "Дом", "Север"}));
+    EXPECT_EQ(knownGyms(book, exercise("Жим"), std::nullopt), (QStringList{"Дом", "Север", "Юг"}));
+    const WorkoutSession open =
+        workout({bound, exercise("Тяга"), exercise("Присед").copyWith({.machine = machine()}),
+                 exercise("Пресс")});
     EXPECT_EQ(lastGymOf(open), "Зал");
     EXPECT_EQ(lastGymOf(workout({exercise("Пресс")})), std::nullopt);
 }
@@ -220,8 +218,9 @@ TEST(MachineForm, ANewMachineIsCheckedAgainstTheExercisesOwnMachinesOnly) {
         {.gym = " Дом ", .name = " Рама ", .seat = " 3 ", .stop = "", .note = " хват "}, machines);
     const auto& made = std::get<MachineStamp>(saved);
     EXPECT_TRUE(engine::WholeTextPattern("[0-9a-f]{32}").matches(made.id()));
-    EXPECT_EQ(textOf(made), R"({"id":")" + made.id()
-                                + R"(","gym":"Дом","name":"Рама","seat":"3","stop":"","note":"хват"})");
+    EXPECT_EQ(textOf(made),
+              R"({"id":")" + made.id()
+                  + R"(","gym":"Дом","name":"Рама","seat":"3","stop":"","note":"хват"})");
     const auto corrected = submittedMachine(
         {.gym = "Спорт на Невском", .name = "Жим ногами № 2", .seat = "5", .editing = "a"},
         machines);
@@ -235,9 +234,8 @@ TEST(MachineForm, TheFormStartsFromTheMachineOrTheFirstGymAndTheExercise) {
     EXPECT_EQ(fresh.name, "Жим ногами");
     EXPECT_FALSE(fresh.editing);
     EXPECT_EQ(machineForm(std::nullopt, {}, press).gym, "");
-    const MachineFormFields existing =
-        machineForm(MachineStamp({.id = "a", .gym = "Север", .name = "Рама", .stop = "4"}),
-                    {"Дом"}, press);
+    const MachineFormFields existing = machineForm(
+        MachineStamp({.id = "a", .gym = "Север", .name = "Рама", .stop = "4"}), {"Дом"}, press);
     EXPECT_EQ(existing.gym, "Север");
     EXPECT_EQ(existing.stop, "4");
     EXPECT_EQ(existing.editing, "a");
@@ -251,8 +249,7 @@ TEST(MachineForm, TheLastSetIsTheOneOnThatMachine) {
     const std::map<QString, WorkoutExercise> previous = {{onSmith.key(), onSmith}};
     EXPECT_EQ(lastMachineSet(previous, exercise("Жим"), smith),
               "Последний подход · 70 кг × 6 повт");
-    EXPECT_EQ(lastMachineSet(previous, exercise("Жим"), stamp("b", "Дом", "Рама")),
-              std::nullopt);
+    EXPECT_EQ(lastMachineSet(previous, exercise("Жим"), stamp("b", "Дом", "Рама")), std::nullopt);
 }
 
 } // namespace

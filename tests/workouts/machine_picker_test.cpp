@@ -109,8 +109,8 @@ TEST_F(MachinePickerTest, ANewMachineIsSavedWithItsSeatAndOfferedNextTime) {
     ASSERT_TRUE(picker());
     // No machines known: the form straight away, without the way to a list.
     EXPECT_TRUE(findText(*window, "Новый тренажёр"));
-    EXPECT_TRUE(
-        findText(*window, "Для каждого тренажёра сохраняются свои настройки, веса и история подходов."));
+    EXPECT_TRUE(findText(
+        *window, "Для каждого тренажёра сохраняются свои настройки, веса и история подходов."));
     EXPECT_EQ(fieldText("machineGym"), "");
     EXPECT_EQ(fieldText("machineName"), "Жим ногами");
     EXPECT_FALSE(visible("machineToList"));

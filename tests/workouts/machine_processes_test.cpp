@@ -43,9 +43,7 @@ protected:
     }
 
     static bool isSecondProcess() { return qEnvironmentVariableIsSet(sharedFolderVariable); }
-    static JournalDocuments folder() {
-        return {browserRecordKey(MachineBook::folderName), true};
-    }
+    static JournalDocuments folder() { return {browserRecordKey(MachineBook::folderName), true}; }
 
     void startSecondProcess() {
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
@@ -87,7 +85,8 @@ TEST_F(MachineProcessesTest, APutWaitsForTheOtherCopyAndKeepsWhatItSaved) {
 
     const Task<> mine = book().put(press, stamp("mine"));
     // The workouts have a lock of their own: the journal goes on meanwhile.
-    const WorkoutSession draft = workout({exercise("Жим ногами").copyWith({.machine = stamp("x")})});
+    const WorkoutSession draft =
+        workout({exercise("Жим ногами").copyWith({.machine = stamp("x")})});
     await(journal.saveDraft(draft));
     EXPECT_FALSE(mine.isDone());
 

@@ -96,12 +96,12 @@ TEST(TempoCycle, ImpossibleTemposAreRefused) {
     const struct {
         int lower, bottom, lift, top;
         std::optional<int> reps;
-    } refused[] = {{0, 0, 2, 0, {}}, {2, 0, 0, 0, {}}, {2, -1, 2, 0, {}},
-                   {2, 0, 2, -1, {}}, {2, 0, 2, 0, 0}, {2, 0, 2, 0, -3}};
+    } refused[] = {{0, 0, 2, 0, {}},  {2, 0, 0, 0, {}}, {2, -1, 2, 0, {}},
+                   {2, 0, 2, -1, {}}, {2, 0, 2, 0, 0},  {2, 0, 2, 0, -3}};
     for (const auto& tempo : refused)
         EXPECT_EQ(failureOf<ArgumentError>([&] {
                       (void)TempoCycle(tempo.lower, tempo.bottom, tempo.lift, tempo.top, false,
-                                 tempo.reps);
+                                       tempo.reps);
                   }),
                   "Проверьте длительность фаз и число повторений");
 }

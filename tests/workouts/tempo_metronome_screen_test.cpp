@@ -39,9 +39,7 @@ protected:
         ASSERT_TRUE(screen());
     }
 
-    TempoMetronomeScreen* screen() const {
-        return window->findChild<TempoMetronomeScreen*>();
-    }
+    TempoMetronomeScreen* screen() const { return window->findChild<TempoMetronomeScreen*>(); }
 
     /// The time of the clock and of the frames moves on together.
     void run(milliseconds span) {

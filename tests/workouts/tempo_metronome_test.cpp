@@ -148,8 +148,12 @@ TEST_F(TempoMetronomeTest, TheRepetitionsFieldDecidesWhetherItMayStart) {
         const char* text;
         bool invalid;
         std::optional<int> reps;
-    } cases[] = {{"0", true, {}},     {"-3", true, {}},     {"2.5", true, {}},
-                 {"abc", true, {}},   {" 12 ", false, 12},  {"", false, std::nullopt},
+    } cases[] = {{"0", true, {}},
+                 {"-3", true, {}},
+                 {"2.5", true, {}},
+                 {"abc", true, {}},
+                 {" 12 ", false, 12},
+                 {"", false, std::nullopt},
                  {"   ", false, std::nullopt}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.text);
