@@ -194,5 +194,28 @@ TEST_F(MachinePickerTest, AnUnreadableBookOpensNothingAndIsLeftAsItIs) {
     EXPECT_EQ(bookText(), R"({"external:жим":[{"id":"a","gym":" "}]})");
 }
 
+TEST_F(MachinePickerTest, AFailedSaveKeepsTheFormAndTheFile) {
+    launch(workout({exercise("Жим", {plannedSet()})}));
+    openMachines();
+    ASSERT_TRUE(picker());
+    type("machineGym", "Дом");
+    type("machineSeat", "4");
+    // Another copy of the application leaves the book damaged meanwhile.
+    QDir().mkpath(QFileInfo(bookPath()).path());
+    platform::writeFileAtomically(bookPath(), "[]");
+    tap("machineSave");
+    ASSERT_TRUE(waitUntil([this] { return visible("machineError") != nullptr; }));
+    EXPECT_EQ(qobject_cast<Text*>(visible("machineError"))->text(),
+              "Не удалось сохранить. Попробуйте ещё раз");
+    EXPECT_TRUE(picker());
+    EXPECT_FALSE(picker()->saving());
+    EXPECT_EQ(fieldText("machineGym"), "Дом");
+    EXPECT_EQ(fieldText("machineSeat"), "4");
+    EXPECT_TRUE(visible("machineSave")->isEnabled());
+    EXPECT_EQ(bookText(), "[]");
+    // The editor under the page stays as it was.
+    EXPECT_FALSE(window->findChild<WorkoutEditorScreen*>()->draft().exercises()[0].machine());
+}
+
 } // namespace
 } // namespace veltram::test
