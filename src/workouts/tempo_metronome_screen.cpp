@@ -433,18 +433,21 @@ void TempoMetronomeScreen::refresh() {
     } else {
         refreshSettings();
     }
+    // Redrawn about 30 times a second while counting: the button changes only with the state.
+    Icons icon = Icons::playArrow;
+    QString label = "Начать через 3 с";
     if (m_metronome.running()) {
-        m_main->setIcon(Icons::pause);
-        m_main->setLabel("Пауза");
+        icon = Icons::pause;
+        label = "Пауза";
     } else if (m_metronome.paused()) {
-        m_main->setIcon(Icons::playArrow);
-        m_main->setLabel("Продолжить");
+        label = "Продолжить";
     } else if (finished) {
-        m_main->setIcon(Icons::restore);
-        m_main->setLabel("Повторить");
-    } else {
-        m_main->setIcon(Icons::playArrow);
-        m_main->setLabel("Начать через 3 с");
+        icon = Icons::restore;
+        label = "Повторить";
+    }
+    if (label != m_main->label()) {
+        m_main->setIcon(icon);
+        m_main->setLabel(label);
     }
     m_main->setEnabled(!m_metronome.invalidReps());
     m_second->setVisible(moment.has_value());
