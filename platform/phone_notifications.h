@@ -8,15 +8,16 @@
 
 namespace veltram::platform {
 
-/// The phone's notifications: the publication a tapped notification opens, and the system's
-/// notification settings. A desktop program serves neither, and every call fails with a
-/// MissingPluginError.
+/// The phone's notifications: the publication a tapped notification opens, the system's
+/// notification settings and its settings of calendar reminders. A desktop program serves none,
+/// and every call fails with a MissingPluginError.
 class PhoneNotifications {
 public:
     virtual ~PhoneNotifications() = default;
 
     virtual Task<std::optional<QString>> takeNewsId() = 0;
     virtual Task<> openSettings() = 0;
+    virtual Task<> openDaySettings() = 0;
 };
 
 } // namespace veltram::platform

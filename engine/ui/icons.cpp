@@ -89,6 +89,13 @@ Strokes strokesOf(Icons icon) {
         return Strokes()
             .line({{9, 8}, {19, 8}, {19, 21}, {9, 21}, {9, 8}})
             .line({{5, 16}, {5, 4}, {15, 4}});
+    case Icons::deleteOutline:
+        return Strokes()
+            .line({{6.5, 8}, {7.5, 20}, {16.5, 20}, {17.5, 8}})
+            .line({{4.5, 6}, {19.5, 6}})
+            .line({{9.5, 6}, {9.5, 4}, {14.5, 4}, {14.5, 6}})
+            .line({{10, 10.5}, {10, 17}})
+            .line({{14, 10.5}, {14, 17}});
     case Icons::download:
         return Strokes()
             .line({{12, 4}, {12, 15}})

@@ -25,6 +25,8 @@ enum class Icons {
     chevronUp,
     close,
     copy,
+    /// A bin with a lid: takes something away.
+    deleteOutline,
     /// An arrow down onto a line: a file to fetch.
     download,
     /// A pencil over a line: writing.

@@ -3,8 +3,8 @@
 namespace veltram::platform {
 
 ChannelPhoneNotifications::ChannelPhoneNotifications(engine::BinaryMessenger& messenger)
-    : m_newsPush(messenger, "veltram/news_push"), m_setup(messenger, "veltram/notification_setup") {
-}
+    : m_newsPush(messenger, "veltram/news_push"), m_setup(messenger, "veltram/notification_setup"),
+      m_reminders(messenger, "veltram/reminders") {}
 
 Task<std::optional<QString>> ChannelPhoneNotifications::takeNewsId() {
     const engine::Value answer = co_await m_newsPush.invokeMethod("takeNewsId", {});
@@ -14,6 +14,10 @@ Task<std::optional<QString>> ChannelPhoneNotifications::takeNewsId() {
 
 Task<> ChannelPhoneNotifications::openSettings() {
     co_await m_setup.invokeMethod("openSettings", {});
+}
+
+Task<> ChannelPhoneNotifications::openDaySettings() {
+    co_await m_reminders.invokeMethod("daySettings", {});
 }
 
 } // namespace veltram::platform

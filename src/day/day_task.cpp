@@ -6,6 +6,14 @@
 #include "data/text.h"
 #include "engine/runtime/errors.h"
 #include "engine/runtime/text_checks.h"
+#include "platform/phone_notifications.h"
+#include "platform/service.h"
+
+#include <QSet>
+
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace veltram {
 namespace {
@@ -13,6 +21,9 @@ namespace {
 constexpr auto fileName = "tasks.json";
 
 constexpr auto invalidTask = "Проверьте запись календаря";
+constexpr auto taskChanged = "Запись уже изменилась";
+constexpr auto calendarChanged = "Обновите календарь";
+constexpr auto repeatedTask = "Повтор записи календаря";
 
 [[noreturn]] void refuse() {
     throw FormatError(invalidTask);
@@ -20,6 +31,26 @@ constexpr auto invalidTask = "Проверьте запись календаря
 
 JournalDocuments journal() {
     return JournalDocuments(browserRecordKey("athlete-calendar-v1"), true);
+}
+
+const Json& present(const Json& object, const char* name) {
+    if (!object.contains(name))
+        throw FormatError(QString());
+    return object.at(name);
+}
+
+QString text(const Json& object, const char* name) {
+    const Json& value = present(object, name);
+    if (!value.is_string())
+        throw FormatError(QString());
+    return *jsonText(value);
+}
+
+bool truth(const Json& object, const char* name) {
+    const Json& value = present(object, name);
+    if (!value.is_boolean())
+        throw FormatError(QString());
+    return value.get<bool>();
 }
 
 } // namespace
@@ -41,16 +72,72 @@ QString labelOf(TaskKind kind) {
 }
 
 DayTask::DayTask(Fields fields)
-    : m_id(fields.id.value_or(newRecordId())), m_day(fields.day), m_kind(fields.kind),
-      m_title(std::move(fields.title)), m_note(std::move(fields.note)), m_minute(fields.minute),
-      m_notify(fields.notify), m_done(fields.done) {
+    : m_id(fields.id ? *std::move(fields.id) : newRecordId()), m_day(fields.day),
+      m_kind(fields.kind), m_title(std::move(fields.title)), m_note(std::move(fields.note)),
+      m_minute(fields.minute), m_notify(fields.notify), m_done(fields.done),
+      m_workout(std::move(fields.workout)) {
     static const engine::WholeTextPattern idPattern("[0-9a-f]{32}");
     const bool valid =
         idPattern.matches(m_id) && m_day.isValid() && !isBlank(m_title)
         && m_title.size() <= titleLimit && engine::characterCount(m_note) <= noteLimit
-        && (!m_minute || (*m_minute >= 0 && *m_minute <= 1439)) && (!m_notify || m_minute);
+        && (!m_minute || (*m_minute >= 0 && *m_minute <= 1439)) && (!m_notify || m_minute)
+        && (!m_workout || (m_kind == TaskKind::workout && !m_workout->finishedAt()));
     if (!valid)
         refuse();
+}
+
+DayTask DayTask::fromJson(const Json& json) {
+    if (!json.is_object())
+        throw FormatError(QString());
+    const QString dayText = text(json, "day");
+    const QDate day = QDate::fromString(dayText, Qt::ISODate);
+    if (!day.isValid() || isoDay(day) != dayText)
+        throw FormatError(QString());
+    Fields fields{.id = text(json, "id"), .day = day};
+    const std::optional<TaskKind> kind = enumFromName<TaskKind>(text(json, "type"));
+    if (!kind)
+        throw FormatError(QString());
+    fields.kind = *kind;
+    fields.title = text(json, "title");
+    fields.note = text(json, "note");
+    const Json& minute = present(json, "minute");
+    if (minute.is_number_integer()) {
+        const qint64 value = minute.get<qint64>();
+        fields.minute = value >= -1 && value <= 1440 ? int(value) : 1440;
+    } else if (!minute.is_null()) {
+        throw FormatError(QString());
+    }
+    fields.done = truth(json, "done");
+    fields.notify = truth(json, "notify");
+    const Json& workout = present(json, "workout");
+    if (!workout.is_null()) {
+        if (!workout.is_object())
+            throw FormatError(QString());
+        fields.workout = WorkoutSession::fromJson(workout);
+    }
+    return DayTask(std::move(fields));
+}
+
+DayTask::Fields DayTask::fields() const {
+    return {.id = m_id,
+            .day = m_day,
+            .kind = m_kind,
+            .title = m_title,
+            .note = m_note,
+            .minute = m_minute,
+            .notify = m_notify,
+            .done = m_done,
+            .workout = m_workout};
+}
+
+DayTask DayTask::toggle() const {
+    Fields changed = fields();
+    changed.done = !m_done;
+    return DayTask(std::move(changed));
+}
+
+QDateTime DayTask::localTime() const {
+    return QDateTime(m_day, QTime(0, 0)).addSecs(qint64(m_minute.value_or(0)) * 60);
 }
 
 Json DayTask::toJson() const {
@@ -63,53 +150,255 @@ Json DayTask::toJson() const {
     json["minute"] = m_minute ? Json(*m_minute) : Json(nullptr);
     json["notify"] = m_notify;
     json["done"] = m_done;
-    json["workout"] = nullptr;
+    json["workout"] = m_workout ? m_workout->toJson() : Json(nullptr);
     return json;
+}
+
+Json DayTask::syncJson() const {
+    Json json = toJson();
+    json.erase("notify");
+    return json;
+}
+
+Task<> DayAlarms::replace(QList<DayTask>) {
+    co_return;
+}
+
+Task<bool> DayAlarms::allow() {
+    co_return false;
+}
+
+Task<> DayAlarms::settings() {
+    co_await platform::service<platform::PhoneNotifications>().openDaySettings();
 }
 
 namespace {
 
-/// The stored list, or a new one; anything else is refused before a change can replace it.
-Task<Json> readTasks(JournalDocuments documents) {
-    std::optional<QString> stored;
+/// The tasks of the file's JSON; anything else is a damaged list.
+QList<DayTask> parseTasks(const Json& file) {
+    if (!file.is_object() || file.size() != 2 || !file.contains("version") || file["version"] != 1
+        || !file.contains("tasks") || !file["tasks"].is_array())
+        throw UnreadableTasks(true);
+    QList<DayTask> tasks;
+    QSet<QString> ids;
     try {
-        stored = co_await documents.read(fileName);
+        for (const Json& item : file["tasks"]) {
+            DayTask task = DayTask::fromJson(item);
+            if (ids.contains(task.id()))
+                throw UnreadableTasks(true);
+            ids.insert(task.id());
+            tasks.push_back(std::move(task));
+        }
+    } catch (const UnreadableTasks&) {
+        throw;
+    } catch (const Error&) {
+        throw UnreadableTasks(true);
+    }
+    return tasks;
+}
+
+/// The stored list, empty before the first task; anything else is refused before a change can
+/// replace it. Read and parsed off the UI thread: planned workouts make the file large.
+Task<QList<DayTask>> readTasks(JournalDocuments documents) {
+    std::optional<QList<DayTask>> stored;
+    try {
+        stored = co_await documents.readJson(fileName, parseTasks);
+    } catch (const UnreadableTasks&) {
+        throw;
     } catch (const FormatError&) {
         throw UnreadableTasks(true);
     } catch (const PlatformError&) {
         throw UnreadableTasks(false);
     }
+    co_return stored.value_or(QList<DayTask>{});
+}
+
+Task<> writeTasks(JournalDocuments documents, const QList<DayTask>& tasks) {
+    Json list = Json::array();
+    for (const DayTask& task : tasks)
+        list.push_back(task.toJson());
     Json file = Json::object();
     file["version"] = 1;
-    file["tasks"] = Json::array();
-    if (!stored)
-        co_return file;
-    try {
-        file = decodeJson(*stored);
-    } catch (const FormatError&) {
-        throw UnreadableTasks(true);
-    }
-    if (!file.is_object() || file.size() != 2 || !file.contains("version") || file["version"] != 1
-        || !file.contains("tasks") || !file["tasks"].is_array())
-        throw UnreadableTasks(true);
-    co_return file;
+    file["tasks"] = std::move(list);
+    co_await documents.write(fileName, encodeJson(file));
 }
 
 } // namespace
 
-Task<> DayTaskStore::add(DayTask task) {
+std::shared_ptr<DayAlarms> DayAlarms::createDefault() {
+    return std::make_shared<DayAlarms>();
+}
+
+DayTaskStore::DayTaskStore(std::shared_ptr<DayAlarms> alarms) : m_alarms(std::move(alarms)) {}
+
+std::shared_ptr<DayAlarms> DayTaskStore::alarms() const {
+    // The application's service lives as long as the process.
+    return m_alarms ? m_alarms
+                    : std::shared_ptr<DayAlarms>(std::shared_ptr<DayAlarms>(),
+                                                 &platform::service<DayAlarms>());
+}
+
+// Each operation runs inside the journal's lock, bound to the record scope of its call.
+
+Task<QList<DayTask>> DayTaskStore::read() const {
     const JournalDocuments documents = journal();
-    const auto append = [documents, task]() -> Task<> {
-        Json file = co_await readTasks(documents);
-        file["tasks"].push_back(task.toJson());
-        co_await documents.write(fileName, encodeJson(file));
+    const auto reading = [documents]() -> Task<QList<DayTask>> {
+        co_return co_await readTasks(documents);
     };
-    co_await documents.exclusive(append);
+    co_return co_await documents.exclusive(reading);
+}
+
+Task<bool> DayTaskStore::update(std::optional<DayTask> after, std::optional<DayTask> before) const {
+    const std::shared_ptr<DayAlarms> alarms = this->alarms();
+    const JournalDocuments documents = journal();
+    const auto change = [documents, alarms, after, before]() -> Task<bool> {
+        QList<DayTask> tasks = co_await readTasks(documents);
+        const DayTask& subject = before ? *before : *after;
+        const auto stored = std::ranges::find(tasks, subject.id(), &DayTask::id);
+        const bool isStored = stored != tasks.end();
+        if (isStored != before.has_value() || (after && after->id() != subject.id())
+            || (isStored && encodeJson(stored->toJson()) != encodeJson(before->toJson())))
+            throw StateError(taskChanged);
+        if (isStored)
+            tasks.erase(stored);
+        if (after)
+            tasks.push_back(*after);
+        co_await writeTasks(documents, tasks);
+        if (!(before && before->notify()) && !(after && after->notify()))
+            co_return true;
+        try {
+            co_await alarms->replace(tasks);
+        } catch (const Error&) {
+            co_return false;
+        }
+        co_return true;
+    };
+    co_return co_await documents.exclusive(change);
+}
+
+Task<> DayTaskStore::applyImported(QList<DayTask> expected, QList<DayTask> imported) const {
+    const std::shared_ptr<DayAlarms> alarms = this->alarms();
+    const JournalDocuments documents = journal();
+    const auto apply = [documents, alarms, expected, imported]() -> Task<> {
+        const QList<DayTask> tasks = co_await readTasks(documents);
+        std::map<QString, const DayTask*> stored;
+        for (const DayTask& task : tasks)
+            stored.emplace(task.id(), &task);
+        const bool unchanged =
+            tasks.size() == expected.size() && std::ranges::all_of(expected, [&](const DayTask& e) {
+                const auto found = stored.find(e.id());
+                return found != stored.end()
+                       && encodeJson(found->second->syncJson()) == encodeJson(e.syncJson());
+            });
+        if (!unchanged)
+            throw StateError(calendarChanged);
+        QList<DayTask> next;
+        QSet<QString> ids;
+        for (const DayTask& task : imported) {
+            const auto found = stored.find(task.id());
+            const bool keepsAlarm = found != stored.end() && found->second->notify()
+                                    && found->second->day() == task.day()
+                                    && found->second->minute() == task.minute();
+            Json json = task.toJson();
+            json["notify"] = keepsAlarm;
+            DayTask read = DayTask::fromJson(json);
+            if (ids.contains(read.id()))
+                throw FormatError(repeatedTask);
+            ids.insert(read.id());
+            next.push_back(std::move(read));
+        }
+        co_await writeTasks(documents, next);
+        if (std::ranges::any_of(tasks, &DayTask::notify))
+            co_await alarms->replace(next);
+    };
+    co_await documents.exclusive(apply);
+}
+
+Task<> DayTaskStore::refreshAlarms() const {
+    const std::shared_ptr<DayAlarms> alarms = this->alarms();
+    const JournalDocuments documents = journal();
+    const auto refresh = [documents, alarms]() -> Task<> {
+        co_await alarms->replace(co_await readTasks(documents));
+    };
+    co_await documents.exclusive(refresh);
 }
 
 Task<std::optional<QString>> DayTaskStore::readFile() {
     const JournalDocuments documents = journal();
     co_return co_await documents.read(fileName);
+}
+
+namespace {
+
+struct PassKey {
+    QDate day;
+    QString first;
+    QString second;
+
+    bool operator<(const PassKey& other) const {
+        return std::tie(day, first, second) < std::tie(other.day, other.first, other.second);
+    }
+};
+
+/// Links each key held by exactly one task and exactly one workout, in the tasks' order.
+template <typename Accept>
+void linkUnique(const QList<std::pair<PassKey, const DayTask*>>& tasks,
+                const QList<std::pair<PassKey, const WorkoutSession*>>& workouts,
+                QHash<QString, WorkoutSession>& links, Accept accept) {
+    std::map<PassKey, std::pair<int, const DayTask*>> byTask;
+    std::map<PassKey, QList<const WorkoutSession*>> byWorkout;
+    QList<PassKey> order;
+    for (const auto& [key, task] : tasks) {
+        auto& [count, first] = byTask[key];
+        if (count++ == 0) {
+            first = task;
+            order.push_back(key);
+        }
+    }
+    for (const auto& [key, workout] : workouts)
+        byWorkout[key].push_back(workout);
+    for (const PassKey& key : order) {
+        const auto& [count, task] = byTask[key];
+        const auto found = byWorkout.find(key);
+        if (count == 1 && found != byWorkout.end() && found->second.size() == 1 && accept(*task))
+            links.insert(task->id(), *found->second.front());
+    }
+}
+
+} // namespace
+
+QHash<QString, WorkoutSession> linkedWorkouts(const QList<DayTask>& tasks,
+                                              const QList<WorkoutSession>& workouts) {
+    QHash<QString, WorkoutSession> links;
+    if (tasks.isEmpty() || workouts.isEmpty())
+        return links;
+    QList<std::pair<PassKey, const DayTask*>> planned;
+    QList<std::pair<PassKey, const WorkoutSession*>> finished;
+    for (const DayTask& task : tasks)
+        if (task.workout())
+            planned.push_back({{task.day(), task.workout()->id(), {}}, &task});
+    for (const WorkoutSession& workout : workouts)
+        if (workout.finishedAt())
+            finished.push_back({{civil(workout.startedAt()), workout.id(), {}}, &workout});
+    linkUnique(planned, finished, links, [](const DayTask&) { return true; });
+
+    std::set<PassKey> plannedKeys;
+    std::set<PassKey> finishedKeys;
+    for (const auto& [key, task] : planned)
+        plannedKeys.insert(key);
+    for (const auto& [key, workout] : finished)
+        finishedKeys.insert(key);
+    QList<std::pair<PassKey, const DayTask*>> programTasks;
+    QList<std::pair<PassKey, const WorkoutSession*>> programWorkouts;
+    for (const auto& [key, task] : planned)
+        if (const auto& source = task->workout()->source(); source && !finishedKeys.contains(key))
+            programTasks.push_back({{key.day, source->programId, source->dayId}, task});
+    for (const auto& [key, workout] : finished)
+        if (const auto& source = workout->source(); source && !plannedKeys.contains(key))
+            programWorkouts.push_back({{key.day, source->programId, source->dayId}, workout});
+    linkUnique(programTasks, programWorkouts, links,
+               [](const DayTask& task) { return !task.done(); });
+    return links;
 }
 
 } // namespace veltram

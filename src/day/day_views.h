@@ -9,6 +9,7 @@
 
 #include <QDate>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -17,9 +18,15 @@ namespace veltram {
 
 /// What the task form opens with.
 struct PlanDayOptions {
+    /// The task to change or remove; none adds one.
+    std::optional<DayTask> edit;
     TaskKind kind = TaskKind::note;
     QString note;
     QString title;
+    /// The planned workout of a task from a program day: the kind is then fixed.
+    std::optional<WorkoutSession> workout;
+    /// Called when a removed task was put back while the calling page is still there.
+    std::function<void()> onRestored;
 };
 
 class DayViews {
@@ -27,7 +34,8 @@ public:
     virtual ~DayViews() = default;
 
     /// `planDay`: the task form for the day, or for today without one, prefilled with the
-    /// options; true when the form was saved and the calling page is still there.
+    /// options; true when the form ended with a save or a removal and the calling page is still
+    /// there.
     virtual Task<bool> planDay(const QWidget* context, std::optional<QDate> day,
                                PlanDayOptions options) = 0;
 };

@@ -4,6 +4,7 @@
 #include "data/calendar_dates.h"
 #include "data/text.h"
 #include "engine/runtime/errors.h"
+#include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/chip.h"
@@ -17,19 +18,31 @@
 #include "platform/service.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
+#include "widgets/journal_undo.h"
 #include "widgets/page_layout.h"
+#include "widgets/reminder_settings_offer.h"
 
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimeEdit>
 
 namespace veltram {
 namespace {
 
 using namespace engine;
 
-/// A date from a month calendar, between 2000 and 2100.
+const QLocale russian(QLocale::Russian, QLocale::Russia);
+
+/// What the form ends with: the message to show, and whether the task was removed.
+struct TaskOutcome {
+    QString message;
+    bool removed = false;
+};
+
+/// A date from a month calendar, between 2000 and 2100, weeks from Monday.
 QWidget* datePicker(const TypedRoute<QDate>& route, QDate selected) {
     auto* calendar = new QCalendarWidget;
     calendar->setObjectName("taskDatePicker");
@@ -38,7 +51,7 @@ QWidget* datePicker(const TypedRoute<QDate>& route, QDate selected) {
     calendar->setSelectedDate(selected);
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    calendar->setLocale(russian);
     QObject::connect(calendar, &QCalendarWidget::activated, calendar,
                      [route](QDate date) { route.close(date); });
     auto* choose =
@@ -52,34 +65,109 @@ QWidget* datePicker(const TypedRoute<QDate>& route, QDate selected) {
         insets(16));
 }
 
+/// A time of day in 24-hour form, typed or stepped with the arrows; Enter chooses it.
+class TimeChoice : public QTimeEdit {
+public:
+    TimeChoice(QTime selected, std::function<void(QTime)> choose)
+        : QTimeEdit(selected), m_choose(std::move(choose)) {
+        setObjectName("taskTimePicker");
+        setLocale(russian);
+        setDisplayFormat("HH:mm");
+        setAccessibleName("Время");
+        setMinimumWidth(140);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QTimeEdit::showEvent(event);
+        setFocus(Qt::PopupFocusReason);
+        setSelectedSection(QDateTimeEdit::HourSection);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            interpretText();
+            m_choose(time());
+            return;
+        }
+        QTimeEdit::keyPressEvent(event);
+    }
+
+private:
+    std::function<void(QTime)> m_choose;
+};
+
+QWidget* timePicker(const TypedRoute<QTime>& route, QTime selected) {
+    auto* time = new TimeChoice(selected, [route](QTime chosen) { route.close(chosen); });
+    auto* choose = new FilledButton("Выбрать", [route, time] {
+        time->interpretText();
+        route.close(time->time());
+    });
+    choose->setObjectName("taskTimeChoose");
+    return new Card(
+        new Column({new Text("Время", textTheme().titleMedium), time,
+                    new Row({new TextButton("Отмена", [route] { route->close(); }), choose},
+                            {.spacing = 8, .justify = Align::end})},
+                   {.spacing = 12}),
+        insets(16));
+}
+
 class TaskForm : public Column {
 public:
-    TaskForm(const TypedRoute<QString>& route, QDate day, const PlanDayOptions& options)
-        : m_route(route), m_day(day), m_kind(options.kind), m_scope(activeRecordScope()) {
+    TaskForm(const TypedRoute<TaskOutcome>& route, QDate day, PlanDayOptions options)
+        : m_route(route), m_edit(std::move(options.edit)), m_date(m_edit ? m_edit->day() : day),
+          m_kind(m_edit ? m_edit->kind() : options.kind),
+          m_minute(m_edit ? m_edit->minute() : std::nullopt), m_notify(m_edit && m_edit->notify()),
+          m_plan(m_edit ? m_edit->workout() : options.workout), m_scope(activeRecordScope()) {
         setObjectName("taskForm");
         const QPointer<QWidget> self(this);
         auto* back = new IconButton(Icons::arrowBack, "Назад", [self] {
             if (Navigator* navigator = self ? Navigator::of(self) : nullptr)
                 navigator->maybePop();
         });
-        add(new SensitiveAppBar({.leading = back, .title = "Добавить в календарь"}));
+        add(new SensitiveAppBar(
+            {.leading = back, .title = m_edit ? "Изменить запись" : "Добавить в календарь"}));
 
-        auto* kinds = new Wrap({}, {.spacing = 8, .runSpacing = 8});
-        for (const TaskKind kind : enumValues<TaskKind>()) {
-            auto* chip =
-                new Chip({.label = labelOf(kind), .onTap = [this, kind] { choose(kind); }});
-            chip->setObjectName("taskKind:" + enumName(kind));
-            m_kinds.push_back({kind, chip});
-            kinds->add(chip);
+        QWidget* kinds = nullptr;
+        if (m_plan) {
+            kinds = new Text("План из программы · " + QString::number(m_plan->exercises().size())
+                                 + " упр.\nСохраняется текущий вариант занятия",
+                             textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant));
+            kinds->setObjectName("taskPlan");
+        } else {
+            auto* chips = new Wrap({}, {.spacing = 8, .runSpacing = 8});
+            for (const TaskKind kind : enumValues<TaskKind>()) {
+                auto* chip =
+                    new Chip({.label = labelOf(kind), .onTap = [this, kind] { choose(kind); }});
+                chip->setObjectName("taskKind:" + enumName(kind));
+                m_kinds.push_back({kind, chip});
+                chips->add(chip);
+            }
+            kinds = chips;
         }
-        m_title = new TextField({.label = "Название", .text = options.title});
+        m_title =
+            new TextField({.label = "Название", .text = m_edit ? m_edit->title() : options.title});
         m_title->setObjectName("taskTitle");
         m_title->editor()->setMaxLength(DayTask::titleLimit);
-        m_date = new OutlinedButton(new IllustratedIcon(Glyph::calendar, 18), dayLabel(m_day),
-                                    [this] { spawn(pickDate()); });
-        m_date->setObjectName("taskDate");
-        m_note = new CharacterLimitedEdit(DayTask::noteLimit, options.note);
+        m_dateButton = new OutlinedButton(new IllustratedIcon(Glyph::calendar, 18),
+                                          dayLabel(m_date), [this] { spawn(pickDate()); });
+        m_dateButton->setObjectName("taskDate");
+        m_timeButton = new OutlinedButton(new IllustratedIcon(Glyph::clock, 18), {},
+                                          [this] { spawn(pickTime()); });
+        m_timeButton->setObjectName("taskTime");
+        m_clearTime = new IconButton(Icons::close, "Убрать время", [this] {
+            m_minute.reset();
+            m_notify = false;
+            showTime();
+        });
+        m_clearTime->setObjectName("taskClearTime");
+        m_moved = new Text("На новой дате дело снова будет в планах",
+                           textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant));
+        m_moved->setObjectName("taskMovedHint");
+        m_note =
+            new CharacterLimitedEdit(DayTask::noteLimit, m_edit ? m_edit->note() : options.note);
         m_note->setObjectName("taskNote");
+        m_note->setAccessibleName("Заметка или список");
         m_note->setTabChangesFocus(true);
         m_note->setFrameShape(QFrame::NoFrame);
         m_note->setMinimumHeight(3 * 24 + 16);
@@ -87,22 +175,37 @@ public:
         m_message = new Text({}, textTheme().bodyMedium.withColor(colorScheme().error));
         m_message->setObjectName("taskMessage");
         m_message->hide();
-        m_save = new FilledButton(Icons::check, "Сохранить", [this] { spawn(save()); });
+        m_save = new FilledButton(Icons::check, "Сохранить", [this] { spawn(save(false)); });
         m_save->setObjectName("taskSave");
+        auto* actions = new Row({m_save}, {.spacing = 8});
+        if (m_edit) {
+            auto* remove = new TextButton(Icons::deleteOutline, "Удалить из календаря",
+                                          [this] { spawn(save(true)); });
+            remove->setObjectName("taskRemove");
+            actions->add(remove);
+        }
         auto* content = new Column(
-            {kinds, m_title, new Row({m_date}),
+            {kinds, m_title,
+             new Wrap({m_dateButton, new Row({m_timeButton, m_clearTime})},
+                      {.spacing = 8, .runSpacing = 8}),
+             m_moved,
+             new Text("Время будет видно в календаре. Системные уведомления доступны в "
+                      "приложении для Android",
+                      textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)),
              new Column(
                  {new Text("Заметка или список",
                            textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)),
                   new Card(m_note, insets(4), {.radius = 8, .border = {colorScheme().outline}})},
                  {.spacing = 6}),
-             m_message, new Row({m_save}),
+             m_message, actions,
              new Text("Планы хранятся на этом устройстве. Отметка в календаре не создаёт запись в "
                       "дневнике.",
                       textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))},
             {.spacing = 16});
         add(expanded(new PageLayout(content, 620, Qt::AlignHCenter)));
         choose(m_kind);
+        showTime();
+        showDate();
     }
 
 private:
@@ -113,9 +216,19 @@ private:
         m_title->editor()->setPlaceholderText(labelOf(kind));
     }
 
+    void showTime() {
+        m_timeButton->setLabel(m_minute ? hm(*m_minute) : "Указать время");
+        m_clearTime->setVisible(m_minute.has_value());
+    }
+
+    void showDate() {
+        m_dateButton->setLabel(dayLabel(m_date));
+        m_moved->setVisible(m_edit && m_edit->done() && m_edit->day() != m_date);
+    }
+
     Task<> pickDate() {
         const QPointer<TaskForm> self(this);
-        const QDate selected = m_day;
+        const QDate selected = m_date;
         const TypedRoute<QDate> picker =
             showDialog<QDate>(this, [selected](const TypedRoute<QDate>& route) {
                 return datePicker(route, selected);
@@ -123,8 +236,23 @@ private:
         const std::optional<QDate> chosen = co_await picker.result();
         if (!self || !chosen)
             co_return;
-        m_day = *chosen;
-        m_date->setLabel(dayLabel(m_day));
+        m_date = *chosen;
+        showDate();
+    }
+
+    Task<> pickTime() {
+        const QPointer<TaskForm> self(this);
+        const QTime selected =
+            m_minute ? QTime(*m_minute / 60, *m_minute % 60)
+                     : (platform::service<platform::Clock>().now().toLocal().time().addSecs(3600));
+        const QTime start(selected.hour(), selected.minute());
+        const TypedRoute<QTime> picker = showDialog<QTime>(
+            this, [start](const TypedRoute<QTime>& route) { return timePicker(route, start); });
+        const std::optional<QTime> chosen = co_await picker.result();
+        if (!self || !chosen)
+            co_return;
+        m_minute = chosen->hour() * 60 + chosen->minute();
+        showTime();
     }
 
     void showMessage(const QString& message) {
@@ -132,30 +260,56 @@ private:
         m_message->setVisible(!message.isEmpty());
     }
 
-    Task<> save() {
+    Task<bool> confirmRemoval() {
+        const TypedRoute<bool> dialog = showDialog<bool>(this, [](const TypedRoute<bool>& route) {
+            auto* remove = new FilledButton("Удалить", route.closing(true));
+            remove->setObjectName("confirmTaskRemove");
+            return new AlertDialog(
+                {.title = "Удалить из календаря?",
+                 .content = new Text("Записи в дневниках сохранятся.", textTheme().bodyMedium),
+                 .actions = {new TextButton("Отмена", [route] { route->close(); }), remove}});
+        });
+        co_return co_await dialog.result() == true;
+    }
+
+    /// The task as the form now describes it; the constructor refuses an invalid one.
+    DayTask built() const {
+        const QString title = trim(m_title->text());
+        const bool sameDay = m_edit && m_edit->day() == m_date;
+        // A plan moved to another day is a new workout there.
+        const bool moved = m_plan && m_edit && !sameDay;
+        return DayTask({
+            .id = m_edit ? std::optional(m_edit->id()) : std::nullopt,
+            .day = m_date,
+            .kind = m_kind,
+            .title = title.isEmpty() ? labelOf(m_kind) : title,
+            .note = trim(m_note->toPlainText()),
+            .minute = m_minute,
+            .notify = m_notify,
+            .done = sameDay && m_edit->done(),
+            .workout = moved ? std::optional(m_plan->repeat()) : m_plan,
+        });
+    }
+
+    void setSaving(bool saving) {
+        m_saving = saving;
+        m_save->setLabel(saving ? "Сохраняем…" : "Сохранить");
+        setEnabled(!saving);
+    }
+
+    Task<> save(bool remove) {
         if (m_saving)
             co_return;
         const QPointer<TaskForm> self(this);
-        m_saving = true;
-        m_save->setLabel("Сохраняем…");
-        setEnabled(false);
+        if (remove && !(co_await confirmRemoval() && self))
+            co_return;
+        setSaving(true);
         showMessage({});
         try {
-            if (activeRecordScope() != m_scope) {
-                showMessage("Профиль изменился. Откройте календарь заново");
-            } else {
-                const QString title = trim(m_title->text());
-                const DayTask task({
-                    .day = m_day,
-                    .kind = m_kind,
-                    .title = title.isEmpty() ? labelOf(m_kind) : title,
-                    .note = trim(m_note->toPlainText()),
-                });
-                co_await DayTaskStore::add(task);
-                if (!self)
-                    co_return;
-                m_route.close("В календаре на " + dayLabel(m_day));
-            }
+            std::optional<DayTask> task;
+            if (!remove)
+                task = built();
+            co_await store(task);
         } catch (const StateError&) {
             if (self)
                 showMessage("Запись уже изменилась. Откройте её заново");
@@ -167,20 +321,59 @@ private:
                 showMessage("Не удалось сохранить. Проверьте записи и свободное место на "
                             "устройстве");
         }
-        if (!self)
-            co_return;
-        m_saving = false;
-        m_save->setLabel("Сохранить");
-        setEnabled(true);
+        if (self)
+            setSaving(false);
     }
 
-    TypedRoute<QString> m_route;
-    QDate m_day;
+    /// Writes the task, or removes the edited one without; stops with a message where the
+    /// user has to act first.
+    Task<> store(std::optional<DayTask> task) {
+        const QPointer<TaskForm> self(this);
+        if (task && task->notify() && !task->done()) {
+            if (task->localTime() <= platform::service<platform::Clock>().now().toLocal()) {
+                showMessage("Выберите будущее время или выключите уведомление");
+                co_return;
+            }
+            DayAlarms& alarms = platform::service<DayAlarms>();
+            if (!co_await alarms.allow()) {
+                if (self)
+                    co_await offerReminderSettings(this, [&alarms] { return alarms.settings(); });
+                if (self)
+                    showMessage("После включения уведомлений нажмите «Сохранить» ещё раз. Можно "
+                                "также выключить уведомление для этого дела");
+                co_return;
+            }
+        }
+        if (!self)
+            co_return;
+        if (activeRecordScope() != m_scope) {
+            showMessage("Профиль изменился. Откройте календарь заново");
+            co_return;
+        }
+        const bool alarmsKept = co_await DayTaskStore().update(task, m_edit);
+        if (!self)
+            co_return;
+        const QString message = !alarmsKept ? "Календарь сохранён. Не удалось обновить уведомления "
+                                              "Android"
+                                : !task     ? "Удалено из календаря"
+                                            : "В календаре на " + dayLabel(m_date);
+        m_route.close(TaskOutcome{.message = message, .removed = !task});
+    }
+
+    TypedRoute<TaskOutcome> m_route;
+    std::optional<DayTask> m_edit;
+    QDate m_date;
     TaskKind m_kind;
+    std::optional<int> m_minute;
+    bool m_notify;
+    std::optional<WorkoutSession> m_plan;
     QString m_scope;
     std::vector<std::pair<TaskKind, Chip*>> m_kinds;
     TextField* m_title;
-    OutlinedButton* m_date;
+    OutlinedButton* m_dateButton;
+    OutlinedButton* m_timeButton;
+    IconButton* m_clearTime;
+    Text* m_moved;
     QPlainTextEdit* m_note;
     Text* m_message;
     FilledButton* m_save;
@@ -194,21 +387,39 @@ Task<bool> planDay(const QWidget* context, std::optional<QDate> day, PlanDayOpti
     Navigator* navigator = Navigator::of(context);
     if (!navigator)
         co_return false;
+    const JournalUndo undo;
+    const std::optional<DayTask> edited = options.edit;
+    const std::function<void()> onRestored = options.onRestored;
     const QDate start = day ? *day : civil(platform::service<platform::Clock>().now());
-    const TypedRoute<QString> form = navigator->push<QString>(
-        [start, options](const TypedRoute<QString>& route) {
+    const TypedRoute<TaskOutcome> form = navigator->push<TaskOutcome>(
+        [start, options = std::move(options)](const TypedRoute<TaskOutcome>& route) {
             return new TaskForm(route, start, options);
         },
         [](WidgetBuilder content) {
             return std::make_unique<PageRoute>(std::move(content), "/calendar/task");
         });
-    const std::optional<QString> message = co_await form.result();
-    if (!caller || !message)
+    const std::optional<TaskOutcome> outcome = co_await form.result();
+    if (!caller || !outcome)
         co_return false;
-    if (auto* messenger = SnackBarMessenger::of(caller)) {
-        messenger->hideCurrentSnackBar();
-        spawn(messenger->showSnackBar({.message = *message}));
+    if (!outcome->removed || !edited) {
+        if (auto* messenger = SnackBarMessenger::of(caller)) {
+            messenger->hideCurrentSnackBar();
+            spawn(messenger->showSnackBar({.message = outcome->message}));
+        }
+        co_return true;
     }
+    const auto alarmsKept = std::make_shared<bool>(true);
+    spawn(undo.offer(
+        caller, outcome->message,
+        [caller, undo, edited, onRestored, alarmsKept]() -> Task<> {
+            *alarmsKept = co_await DayTaskStore().update(*edited);
+            if (caller && undo.current() && onRestored)
+                onRestored();
+        },
+        [alarmsKept]() -> std::optional<QString> {
+            return *alarmsKept ? "Дело восстановлено"
+                               : "Дело восстановлено. Не удалось обновить уведомления Android";
+        }));
     co_return true;
 }
 

@@ -346,7 +346,8 @@ void TrainingProgramDetail::planInCalendar(const QString& dayId) {
         return;
     const WorkoutSession workout = dayWorkout(dayId, false);
     spawn(platform::service<DayViews>().planDay(
-        this, m_options.day, {.kind = TaskKind::workout, .title = workout.title()}));
+        this, m_options.day,
+        {.kind = TaskKind::workout, .title = workout.title(), .workout = workout}));
 }
 
 QWidget* TrainingProgramDetail::marksBlock(const TrainingChecklist& checklist) {

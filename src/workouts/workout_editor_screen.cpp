@@ -20,6 +20,7 @@
 #include "workouts/gym_rest_bar.h"
 #include "workouts/hold_to_finish.h"
 #include "workouts/machine_picker.h"
+#include "workouts/plate_calculator.h"
 #include "workouts/session_tools.h"
 #include "workouts/tempo_metronome_screen.h"
 #include "workouts/workout_editor_dialogs.h"
@@ -543,6 +544,11 @@ Task<> WorkoutEditorScreen::tools(std::optional<int> index) {
     }
     if (*tool == GymTool::machine && index) {
         co_await chooseMachineFor(*index, started);
+        co_return;
+    }
+    if (*tool == GymTool::plates) {
+        auto plates = openPlateTool(this, started, index);
+        co_await guarded(this, std::move(plates));
         co_return;
     }
     const auto rows = gymToolRows(started, index);

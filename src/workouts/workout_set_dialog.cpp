@@ -1,6 +1,8 @@
 #include "workouts/workout_set_dialog.h"
 
+#include "data/numbers.h"
 #include "engine/runtime/text_checks.h"
+#include "workouts/plate_calculator.h"
 #include "workouts/workout_editor_dialogs.h"
 
 #include "engine/ui/alert_dialog.h"
@@ -12,12 +14,15 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/text_scaler.h"
+#include "widgets/illustrated_icon/illustrated_icon.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+
+#include <cmath>
 
 namespace veltram {
 
@@ -58,8 +63,10 @@ public:
             field("setBodyWeight", "Вес тела", form.input.bodyWeight, "кг", form.bodyWeightHelper(),
                   [this](const QString& text) { m_form.input.bodyWeight = text; });
         add(m_bodyWeight);
-        m_weight = field("setWeight", form.weightLabel(), form.input.weight, "кг", {},
-                         [this](const QString& text) { m_form.input.weight = text; });
+        m_weight = field(
+            "setWeight", form.weightLabel(), form.input.weight, "кг", {},
+            [this](const QString& text) { m_form.input.weight = text; },
+            form.params().exercise.kind() == LoadKind::external ? platesButton() : nullptr);
         if (form.params().exercise.kind() == LoadKind::bodyweight)
             m_weight->editor()->setPlaceholderText("0");
         add(m_weight);
@@ -167,19 +174,47 @@ public:
 private:
     TextField* field(const QString& key, const QString& label, const QString& text,
                      const QString& suffix, const QString& helper,
-                     std::function<void(const QString&)> changed) {
+                     std::function<void(const QString&)> changed, QWidget* button = nullptr) {
         const QPointer<SetDialogBody> self(this);
-        auto* field = new TextField({.label = label,
-                                     .text = text,
-                                     .helper = helper,
-                                     .suffix = suffix.isEmpty() ? nullptr : new Text(suffix),
-                                     .onChanged = std::move(changed),
-                                     .onSubmitted = [self] {
-                                         if (self)
-                                             self->submit(self->m_form.recording());
-                                     }});
+        QWidget* unit = suffix.isEmpty() ? nullptr : new Text(suffix);
+        auto* field =
+            new TextField({.label = label,
+                           .text = text,
+                           .helper = helper,
+                           .suffix = button ? new Row({unit, button}, {.spacing = 4}) : unit,
+                           .onChanged = std::move(changed),
+                           .onSubmitted = [self] {
+                               if (self)
+                                   self->submit(self->m_form.recording());
+                           }});
         field->setObjectName(key);
         return field;
+    }
+
+    /// The dumbbell button of the weight field: the plate calculator, whose total comes back.
+    QWidget* platesButton() {
+        const QPointer<SetDialogBody> self(this);
+        auto* button =
+            new IconButton(new IllustratedIcon(Glyph::dumbbell, 20), "Рассчитать блины", [self] {
+                if (self)
+                    spawn(self->calculatePlates());
+            });
+        button->setObjectName("setPlates");
+        return button;
+    }
+
+    Task<> calculatePlates() {
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        const auto kg = readWorkoutWeight(m_form.input.weight);
+        auto calculating = showPlateCalculator(this, kg && std::isfinite(*kg) ? *kg : 0, true);
+        const std::optional<double> chosen = co_await guarded(this, std::move(calculating));
+        if (!chosen)
+            co_return;
+        m_form.input.weight = formatDecimal(*chosen);
+        m_weight->setText(m_form.input.weight);
+        m_form.errors.weight.clear();
+        refresh();
     }
 
     void refresh() {

@@ -2,15 +2,26 @@
 
 #include "data/browser_records.h"
 #include "data/journal_documents_native.h"
+#include "engine/channels/messenger_pair.h"
 #include "platform/app_paths.h"
+#include "platform/channels/phone_notifications_channel.h"
 #include "tests/support/await.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/testing.h"
+#include "tests/support/time_zone.h"
 
 namespace veltram::test {
 namespace {
+
+using namespace std::chrono_literals;
+
+const Instant noon = Instant::fromLocal(QDate(2026, 12, 30), QTime(12, 0));
+
+WorkoutSession plan(const QString& title = "Ноги", Instant at = noon) {
+    return WorkoutSession::start({.title = title, .now = at});
+}
 
 class DayTaskStoreTest : public testing::Test {
 protected:
@@ -54,31 +65,22 @@ TEST_F(DayTaskStoreTest, RefusesAnInvalidTask) {
         {{.day = QDate(2026, 1, 1), .title = "Дело", .minute = 1440}},
         {{.day = QDate(2026, 1, 1), .title = "Дело", .notify = true}},
         {{.day = QDate(), .title = "Дело"}},
+        {{.day = QDate(2026, 1, 1), .title = "Дело", .minute = -1}},
+        {{.day = QDate(2026, 1, 1), .kind = TaskKind::food, .title = "Дело", .workout = plan()}},
+        {{.day = QDate(2026, 1, 1),
+          .kind = TaskKind::workout,
+          .title = "Дело",
+          .workout = plan().copyWith({.finishedAt = noon + 1h})}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(failureOf<FormatError>([&] { return DayTask(c.fields); }),
                   "Проверьте запись календаря");
 }
 
-TEST_F(DayTaskStoreTest, AppendsAndKeepsTheStoredTasksAsTheyAre) {
-    const QString stored =
-        R"({"version":1,"tasks":[{"id":"00000000000000000000000000000001","day":"2026-01-02",)"
-        R"("type":"workout","title":"Ноги","note":"","minute":600,"notify":true,"done":false,)"
-        R"("workout":{"kept":"as written"}}]})";
-    await(writeFile(stored));
-    const DayTask task = labTask("Анализы");
-    await(DayTaskStore::add(task));
-
-    const Json file = decodeJson(*await(DayTaskStore::readFile()));
-    ASSERT_EQ(file["tasks"].size(), 2u);
-    EXPECT_EQ(file["tasks"][0], decodeJson(stored)["tasks"][0]);
-    EXPECT_EQ(file["tasks"][1], task.toJson());
-}
-
 TEST_F(DayTaskStoreTest, NeverOverwritesAFileThatIsNoTaskList) {
     for (const QString text : {R"({"version":2,"tasks":[]})", R"([])", R"({"version":1})"}) {
         await(writeFile(text));
-        EXPECT_EQ(failureOf<FormatError>([&] { return DayTaskStore::add(labTask("Дело")); }),
+        EXPECT_EQ(failureOf<FormatError>([&] { return DayTaskStore().update(labTask("Дело")); }),
                   "Проверьте запись календаря");
         EXPECT_EQ(await(DayTaskStore::readFile()), text);
     }
@@ -97,7 +99,7 @@ TEST_F(DayTaskStoreTest, EveryKindOfDamageIsRefusedWithItsSentenceAndKept) {
         const QString before = standing(file);
         const bool unreadable = damage == Damage::unreadable || damage == Damage::folder;
 
-        const Task<> adding = DayTaskStore::add(labTask("Дело"));
+        const Task<bool> adding = DayTaskStore().update(labTask("Дело"));
         try {
             await(adding);
             ADD_FAILURE() << "added";
@@ -117,9 +119,289 @@ TEST_F(DayTaskStoreTest, EveryKindOfDamageIsRefusedWithItsSentenceAndKept) {
 }
 
 TEST_F(DayTaskStoreTest, EachAccountHasItsOwnCalendar) {
-    await(DayTaskStore::add(labTask("Моё")));
+    await(DayTaskStore().update(labTask("Моё")));
     const ScopedRecordScope other("a1b2");
     EXPECT_EQ(await(DayTaskStore::readFile()), std::nullopt);
+}
+
+TEST_F(DayTaskStoreTest, AcceptsTheLongestTitleUntrimmed) {
+    const QString title = "  " + QString(176, u'а') + "  ";
+    const DayTask task({.day = QDate(2026, 1, 1), .title = title});
+    await(DayTaskStore().update(task));
+    EXPECT_EQ(await(DayTaskStore().read()).at(0).title(), title);
+}
+
+TEST_F(DayTaskStoreTest, ReadsBackWhatItWrites) {
+    const DayTask task({.day = QDate(999, 1, 1),
+                        .kind = TaskKind::workout,
+                        .title = "Ноги",
+                        .minute = 600,
+                        .notify = true,
+                        .workout = plan()});
+    const DayTask read = DayTask::fromJson(decodeJson(encodeJson(task.toJson())));
+    EXPECT_EQ(read.toJson(), task.toJson());
+    EXPECT_EQ(read.day(), QDate(999, 1, 1));
+    EXPECT_EQ(read.workout()->id(), task.workout()->id());
+    EXPECT_FALSE(read.syncJson().contains("notify"));
+}
+
+TEST_F(DayTaskStoreTest, ReadingRefusesEveryMalformedKey) {
+    const Json good = labTask("Дело").toJson();
+    struct Case {
+        const char* key;
+        Json value;
+    };
+    const Case cases[] = {
+        {"day", "2024-02-30"},
+        {"day", "2024-2-5"},
+        {"day", "2024.02.05"},
+        {"day", 20240205},
+        {"id", 7},
+        {"type", "sleep"},
+        {"title", nullptr},
+        {"minute", "600"},
+        {"minute", 12.5},
+        {"minute", 1440},
+        {"notify", "false"},
+        {"done", 0},
+        {"workout", "Ноги"},
+        {"workout", Json::array()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());
+        Json json = good;
+        json[c.key] = c.value;
+        EXPECT_THROW(DayTask::fromJson(json), FormatError);
+    }
+    for (const char* key :
+         {"id", "day", "type", "title", "note", "minute", "notify", "done", "workout"}) {
+        Json json = good;
+        json.erase(key);
+        EXPECT_THROW(DayTask::fromJson(json), FormatError) << key;
+    }
+}
+
+TEST_F(DayTaskStoreTest, TogglingKeepsEverythingButTheMark) {
+    const DayTask task = labTask("Дело");
+    const DayTask toggled = task.toggle();
+    EXPECT_TRUE(toggled.done());
+    Json expected = task.toJson();
+    expected["done"] = true;
+    EXPECT_EQ(toggled.toJson(), expected);
+}
+
+TEST_F(DayTaskStoreTest, AddsChangesAndRemovesAsTheCallerSawIt) {
+    const DayTask first = labTask("Первое");
+    const DayTask second = labTask("Второе");
+    EXPECT_TRUE(await(DayTaskStore().update(first)));
+    EXPECT_TRUE(await(DayTaskStore().update(second)));
+    const DayTask changed = first.toggle();
+    EXPECT_TRUE(await(DayTaskStore().update(changed, first)));
+    QList<DayTask> tasks = await(DayTaskStore().read());
+    ASSERT_EQ(tasks.size(), 2);
+    EXPECT_EQ(tasks[0].id(), second.id());
+    EXPECT_EQ(tasks[1].toJson(), changed.toJson()); // an edited task moves to the end
+
+    EXPECT_TRUE(await(DayTaskStore().update(std::nullopt, second)));
+    EXPECT_TRUE(await(DayTaskStore().update(std::nullopt, changed)));
+    EXPECT_EQ(decodeJson(*await(DayTaskStore::readFile())),
+              decodeJson(QString(R"({"version":1,"tasks":[]})")));
+}
+
+TEST_F(DayTaskStoreTest, RefusesAChangeOfAnotherVersion) {
+    const DayTask stored(
+        {.day = QDate(2026, 1, 1), .title = "Дело", .minute = 540, .notify = true});
+    await(DayTaskStore().update(stored));
+    const QString file = *await(DayTaskStore::readFile());
+    DayTask::Fields without = stored.fields();
+    without.notify = false;
+    DayTask::Fields otherId = stored.fields();
+    otherId.id.reset();
+    struct Case {
+        const char* name;
+        std::optional<DayTask> after;
+        std::optional<DayTask> before;
+    };
+    const Case cases[] = {
+        {"adding a stored id", stored, std::nullopt},
+        {"changing a task that is gone", labTask("Нет"), labTask("Нет")},
+        {"a before that differs in notify", stored.toggle(), DayTask(without)},
+        {"an after with another id", DayTask(otherId), stored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(failureOf<StateError>([&] { return DayTaskStore().update(c.after, c.before); }),
+                  "Запись уже изменилась");
+        EXPECT_EQ(await(DayTaskStore::readFile()), file);
+    }
+}
+
+class RecordingAlarms : public DayAlarms {
+public:
+    Task<> replace(QList<DayTask> tasks) override {
+        replaced.push_back(tasks.size());
+        if (fail)
+            throw PlatformError("io", "нет");
+        co_return;
+    }
+
+    QList<qsizetype> replaced;
+    bool fail = false;
+};
+
+TEST_F(DayTaskStoreTest, ReplansAlarmsOnlyForTimedRemindersAndKeepsTheFileWhenThatFails) {
+    const auto alarms = std::make_shared<RecordingAlarms>();
+    const DayTaskStore store(alarms);
+    await(store.update(labTask("Без времени")));
+    EXPECT_THAT(alarms->replaced, testing::IsEmpty());
+
+    alarms->fail = true;
+    const DayTask timed({.day = QDate(2026, 1, 1), .title = "Дело", .minute = 540, .notify = true});
+    EXPECT_FALSE(await(store.update(timed)));
+    EXPECT_EQ(alarms->replaced, QList<qsizetype>{2});
+    EXPECT_EQ(await(store.read()).size(), 2);
+}
+
+TEST_F(DayTaskStoreTest, ImportKeepsAnAlarmOnlyWhereTheTimeStayed) {
+    const auto alarms = std::make_shared<RecordingAlarms>();
+    const DayTaskStore store(alarms);
+    const auto at = [](QDate day, std::optional<int> minute, bool notify) {
+        return DayTask::Fields{
+            .id = {}, .day = day, .title = "Дело", .minute = minute, .notify = notify};
+    };
+    const DayTask stays(at(QDate(2026, 1, 1), 540, true));
+    const DayTask later(at(QDate(2026, 1, 2), 540, true));
+    const DayTask moved(at(QDate(2026, 1, 3), 540, true));
+    for (const DayTask& task : {stays, later, moved})
+        await(store.update(task));
+    const auto with = [](const DayTask& task, QDate day, std::optional<int> minute) {
+        DayTask::Fields fields = task.fields();
+        fields.day = day;
+        fields.minute = minute;
+        fields.notify = false;
+        return DayTask(fields);
+    };
+    const DayTask fresh(at(QDate(2026, 1, 5), 600, true));
+    // Sync saw the tasks without their alarms.
+    QList<DayTask> expected;
+    for (const DayTask& task : {stays, later, moved})
+        expected.push_back(with(task, task.day(), task.minute()));
+    await(
+        store.applyImported(expected, {with(stays, stays.day(), 540), with(later, later.day(), 570),
+                                       with(moved, QDate(2026, 1, 4), 540), fresh}));
+
+    const QList<DayTask> tasks = await(store.read());
+    ASSERT_EQ(tasks.size(), 4);
+    EXPECT_TRUE(tasks[0].notify());
+    EXPECT_FALSE(tasks[1].notify());
+    EXPECT_FALSE(tasks[2].notify());
+    EXPECT_FALSE(tasks[3].notify()); // new to the device
+    EXPECT_EQ(alarms->replaced, QList<qsizetype>({1, 2, 3, 4}));
+}
+
+TEST_F(DayTaskStoreTest, ImportRefusesAStaleExpectationOrARepeatedTaskAndWritesNothing) {
+    const DayTask stored = labTask("Дело");
+    await(DayTaskStore().update(stored));
+    const QString file = *await(DayTaskStore::readFile());
+    EXPECT_EQ(
+        failureOf<StateError>([&] { return DayTaskStore().applyImported({}, {labTask("Новое")}); }),
+        "Обновите календарь");
+    EXPECT_EQ(
+        failureOf<StateError>([&] { return DayTaskStore().applyImported({stored.toggle()}, {}); }),
+        "Обновите календарь");
+    const DayTask repeated = labTask("Новое");
+    EXPECT_EQ(failureOf<FormatError>([&] {
+                  return DayTaskStore().applyImported({stored}, {repeated, repeated});
+              }),
+              "Повтор записи календаря");
+    EXPECT_EQ(await(DayTaskStore::readFile()), file);
+}
+
+TEST_F(DayTaskStoreTest, AFailedOperationDoesNotHoldUpTheNextOne) {
+    const DayTask stored = labTask("Дело");
+    const Task<bool> refused = DayTaskStore().update(stored, stored);
+    const Task<bool> added = DayTaskStore().update(stored);
+    EXPECT_THROW(await(refused), StateError);
+    EXPECT_TRUE(await(added));
+}
+
+TEST_F(DayTaskStoreTest, DesktopAlarmsRefuseAndTheirSettingsHaveNoHost) {
+    engine::MessengerPair ends;
+    const platform::ScopedService<platform::PhoneNotifications, platform::ChannelPhoneNotifications>
+        phone(std::make_shared<platform::ChannelPhoneNotifications>(*ends.app));
+    DayAlarms alarms;
+    EXPECT_FALSE(await(alarms.allow()));
+    await(alarms.replace({labTask("Дело")}));
+    EXPECT_THROW(await(alarms.settings()), MissingPluginError);
+
+    bool asked = false;
+    engine::MethodChannel(*ends.host, "veltram/reminders")
+        .setMethodCallHandler([&asked](const engine::MethodCall& call) -> engine::Value {
+            asked = call.method == "daySettings";
+            return {};
+        });
+    await(alarms.settings());
+    EXPECT_TRUE(asked);
+}
+
+class LinkedWorkoutsTest : public testing::Test {
+protected:
+    static WorkoutSession done(const WorkoutSession& workout, Instant start) {
+        return workout.copyWith({.startedAt = start, .finishedAt = start + 1h});
+    }
+    static DayTask planned(const WorkoutSession& workout, QDate day, bool isDone = false) {
+        return DayTask({.day = day,
+                        .kind = TaskKind::workout,
+                        .title = workout.title(),
+                        .done = isDone,
+                        .workout = workout});
+    }
+    static WorkoutSession fromProgram(const QString& dayId) {
+        return WorkoutSession::start({.title = "День",
+                                      .source = WorkoutSource{.programId = "p1", .dayId = dayId},
+                                      .now = noon});
+    }
+
+    const QDate day = QDate(2026, 12, 30);
+};
+
+TEST_F(LinkedWorkoutsTest, PairsByTheWorkoutIdEvenWhenTheTaskIsDone) {
+    const WorkoutSession workout = plan();
+    const DayTask task = planned(workout, day, true);
+    const auto links = linkedWorkouts({task}, {done(workout, noon)});
+    ASSERT_TRUE(links.contains(task.id()));
+    EXPECT_EQ(links.constFind(task.id())->id(), workout.id());
+}
+
+TEST_F(LinkedWorkoutsTest, ATaskSharedKeyLinksNothing) {
+    const WorkoutSession workout = plan();
+    const auto links =
+        linkedWorkouts({planned(workout, day), planned(workout, day)}, {done(workout, noon)});
+    EXPECT_TRUE(links.isEmpty());
+}
+
+TEST_F(LinkedWorkoutsTest, PairsByTheProgramDayOnlyOpenTasksNotPairedById) {
+    const WorkoutSession planA = fromProgram("d1");
+    const WorkoutSession planB = fromProgram("d2");
+    const DayTask open = planned(planA, day);
+    const DayTask ticked = planned(planB, day, true);
+    // Other workouts of the same program days, as when the day was started anew.
+    const WorkoutSession didA = done(fromProgram("d1"), noon);
+    const WorkoutSession didB = done(fromProgram("d2"), noon);
+    const auto links = linkedWorkouts({open, ticked}, {didA, didB});
+    ASSERT_EQ(links.size(), 1);
+    ASSERT_TRUE(links.contains(open.id()));
+    EXPECT_EQ(links.constFind(open.id())->id(), didA.id());
+}
+
+TEST_F(LinkedWorkoutsTest, AWorkoutCountsOnItsLocalDay) {
+    const ScopedTimeZone berlin("Europe/Berlin");
+    const WorkoutSession workout = plan();
+    const Instant lateEvening = Instant::fromLocal(day, QTime(23, 50));
+    EXPECT_EQ(linkedWorkouts({planned(workout, day)}, {done(workout, lateEvening)}).size(), 1);
+    EXPECT_TRUE(
+        linkedWorkouts({planned(workout, day.addDays(1))}, {done(workout, lateEvening)}).isEmpty());
+    EXPECT_TRUE(linkedWorkouts({planned(workout, day)}, {workout}).isEmpty()); // not finished
 }
 
 } // namespace

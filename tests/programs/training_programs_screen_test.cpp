@@ -325,8 +325,9 @@ TEST_F(TrainingProgramsTest, AProgramDayTrainedInTheDiaryReadsAsDone) {
     EXPECT_TRUE(findText(*window, "Следующая тренировка · Тренировка 2 · Тяжёлая становая тяга"));
 }
 
-// "В календарь" opens the day's task form with the workout's title; the task is stored on save.
-TEST_F(TrainingProgramsTest, ADayIsPlannedInTheCalendarUnderItsWorkoutsTitle) {
+// "В календарь" opens the day's task form with the workout's title and its plan; the task is
+// stored on save and carries the workout, which the calendar can start.
+TEST_F(TrainingProgramsTest, ADayIsPlannedInTheCalendarWithItsWorkout) {
     openScreen();
     tap("goal-strength");
     tap("program-local-goal-strength");
@@ -336,7 +337,11 @@ TEST_F(TrainingProgramsTest, ADayIsPlannedInTheCalendarUnderItsWorkoutsTitle) {
     ASSERT_EQ(navigator().topRoute()->name(), "/calendar/task");
     const QString title = "Неделя 1 · Тренировка 1 · Тяжёлый присед и жим с запасом";
     EXPECT_EQ(qobject_cast<engine::TextField*>(visible("taskTitle"))->text(), title);
-    EXPECT_TRUE(visible("taskKind:workout")->property("checked").toBool());
+    EXPECT_FALSE(visible("taskKind:workout")); // a planned workout fixes the kind
+    ASSERT_TRUE(visible("taskPlan"));
+    EXPECT_TRUE(qobject_cast<engine::Text*>(visible("taskPlan"))
+                    ->text()
+                    .startsWith("План из программы · "));
     tap("taskSave");
     ASSERT_TRUE(waitUntil([this] { return visible("day-w1-d1") != nullptr; }));
     const std::optional<QString> file = await(DayTaskStore::readFile());
@@ -345,6 +350,12 @@ TEST_F(TrainingProgramsTest, ADayIsPlannedInTheCalendarUnderItsWorkoutsTitle) {
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0]["type"], "workout");
     EXPECT_EQ(tasks[0]["title"], title.toStdString());
+    const DayTask task = DayTask::fromJson(tasks[0]);
+    ASSERT_TRUE(task.workout());
+    EXPECT_FALSE(task.workout()->finishedAt());
+    ASSERT_TRUE(task.workout()->source());
+    EXPECT_EQ(task.workout()->source()->dayId, "w1-d1");
+    EXPECT_FALSE(task.workout()->exercises().isEmpty());
 }
 
 TEST_F(TrainingProgramsTest, OfflineASavedProgramOpensAndItsDayIsTrained) {

@@ -1,0 +1,250 @@
+#include "day/day_data.h"
+
+#include "body/measurement_journal.h"
+#include "data/browser_records.h"
+#include "data/calendar_dates.h"
+#include "energy/daily_energy_journal.h"
+#include "medications/peptide_journal.h"
+#include "platform/service.h"
+#include "recovery/recovery_journal.h"
+
+#include <algorithm>
+
+namespace veltram {
+
+QDate gridStart(QDate date) {
+    const QDate first(date.year(), date.month(), 1);
+    return first.addDays(1 - first.dayOfWeek());
+}
+
+bool DayLog::complete(const DayTask& task) const {
+    return task.done() || links.contains(task.id());
+}
+
+int DayLog::done() const {
+    return int(
+        std::ranges::count_if(tasks, [this](const DayTask& task) { return complete(task); }));
+}
+
+qint64 DayLog::sets() const {
+    qint64 sum = 0;
+    for (const WorkoutSession& session : sessions)
+        sum += session.totals().sets;
+    return sum;
+}
+
+std::optional<double> DayLog::weight() const {
+    if (!measurements.isEmpty())
+        if (const auto weight = measurements.back().values().value(BodyMetric::weight))
+            return weight;
+    return energy ? energy->weightKg() : std::nullopt;
+}
+
+std::optional<int> DayLog::sleep() const {
+    return recoverySleep(recovery, energySleep);
+}
+
+bool DayLog::hasData() const {
+    return !sessions.isEmpty() || energy || !measurements.isEmpty() || recovery;
+}
+
+bool DayLog::hasPlans() const {
+    return !tasks.isEmpty() || !schedule.isEmpty() || !goals.isEmpty();
+}
+
+DaySources DaySources::application() {
+    return {
+        .history = [] { return platform::service<WorkoutJournal>().readHistory(); },
+        .tasks = [] { return DayTaskStore().read(); },
+        .measurements = [] { return platform::service<MeasurementJournal>().load(); },
+        // Sport goals are set in the goal editor; until it stores any, no day has a deadline.
+        .goals = []() -> Task<QList<DayGoal>> { co_return {}; },
+        .energy =
+            [](QDate first, QDate last) {
+                return platform::service<DailyEnergyJournal>().readDays(first, last);
+            },
+        .recovery =
+            [](QDate first, QDate last) {
+                return platform::service<RecoveryJournal>().readDays(first, last);
+            },
+        .energySleep =
+            [](QDate first, QDate last) {
+                return platform::service<RecoveryEnergyDiary>().readDays(first, last);
+            },
+        .plans = [] { return platform::service<PeptideJournal>().load(); },
+        // The elimination screen saves reminder schedules; until it does, there are none.
+        .schedules = []() -> Task<QList<DaySchedule>> { co_return {}; },
+        .draft = [] { return platform::service<WorkoutJournal>().draft(); },
+    };
+}
+
+namespace {
+
+/// The source's value, or `fallback` with its label noted when it fails in any way.
+template <typename T>
+Task<T> guarded(Task<T> source, QString label, QStringList& missing, T fallback = {}) {
+    try {
+        co_return co_await std::move(source);
+    } catch (...) {
+        missing.push_back(label);
+    }
+    co_return fallback;
+}
+
+/// Starts the source now; one that throws before its first suspension fails like any other.
+template <typename F, typename... Args>
+auto launch(const F& source, Args... args) -> decltype(source(args...)) {
+    using Result = decltype(source(args...));
+    try {
+        return source(args...);
+    } catch (...) {
+        return [](std::exception_ptr failure) -> Result {
+            std::rethrow_exception(failure);
+            co_return {};
+        }(std::current_exception());
+    }
+}
+
+/// Untimed tasks first, as if at minute -1; tasks of one minute keep their order.
+void sortByMinute(QList<DayTask>& tasks) {
+    QList<std::pair<int, qsizetype>> order;
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        order.push_back({tasks[i].minute().value_or(-1), i});
+    std::ranges::sort(order);
+    QList<DayTask> sorted;
+    sorted.reserve(tasks.size());
+    for (const auto& [minute, index] : order)
+        sorted.push_back(tasks[index]);
+    tasks = std::move(sorted);
+}
+
+int minuteOf(const QDateTime& at) {
+    return at.time().hour() * 60 + at.time().minute();
+}
+
+} // namespace
+
+Task<DayData> DayData::load(QDate date, DaySources sources) {
+    // The whole load keeps the scope of its call, whatever becomes active meanwhile.
+    const auto gather = [date, sources]() -> Task<DayData> {
+        const QDate first = gridStart(date);
+        const QDate last = first.addDays(41);
+        Loaded loaded;
+        QStringList& missing = loaded.missing;
+        WorkoutHistory failedHistory{.unreadable = 1};
+        // Started together; each waits behind its own journal only.
+        Task<WorkoutHistory> history =
+            guarded(launch(sources.history), workoutsLabel, missing, failedHistory);
+        Task<QList<DayTask>> tasks = guarded(launch(sources.tasks), "планы", missing);
+        Task<QList<BodyMeasurement>> measurements =
+            guarded(launch(sources.measurements), "замеры", missing);
+        Task<QList<DayGoal>> goals = guarded(launch(sources.goals), "цели", missing);
+        Task<QList<EnergyDay>> energy =
+            guarded(launch(sources.energy, first, last), "питание", missing);
+        Task<QList<RecoveryEntry>> recovery =
+            guarded(launch(sources.recovery, first, last), "самочувствие", missing);
+        Task<QList<RecoveryEnergyDay>> energySleep =
+            guarded(launch(sources.energySleep, first, last), "самочувствие", missing);
+        Task<QList<PeptidePlan>> plans = guarded(launch(sources.plans), "дневники приёма", missing);
+        Task<QList<DaySchedule>> schedules =
+            guarded(launch(sources.schedules), "расписание", missing);
+
+        loaded.history = co_await std::move(history);
+        if (loaded.history.unreadable > 0 && !missing.contains(workoutsLabel))
+            missing.push_back(partialWorkoutsLabel);
+        loaded.draft = co_await guarded(launch(sources.draft), "активная тренировка", missing,
+                                        std::optional<WorkoutSession>());
+        loaded.tasks = co_await std::move(tasks);
+        loaded.measurements = co_await std::move(measurements);
+        loaded.goals = co_await std::move(goals);
+        loaded.energy = co_await std::move(energy);
+        loaded.recovery = co_await std::move(recovery);
+        loaded.energySleep = co_await std::move(energySleep);
+        loaded.plans = co_await std::move(plans);
+        loaded.schedules = co_await std::move(schedules);
+        missing.removeDuplicates();
+        co_return DayData(date, std::move(loaded));
+    };
+    const auto bound = bindBrowserRecordScope(gather);
+    co_return co_await bound();
+}
+
+DayData::DayData(QDate date, Loaded loaded)
+    : m_start(gridStart(date)), m_missing(std::move(loaded.missing)),
+      m_sessions(std::move(loaded.history.sessions)), m_draft(std::move(loaded.draft)),
+      m_partial(loaded.history.unreadable > 0) {
+    const QDate last = m_start.addDays(41);
+    for (QDate day = m_start; day <= last; day = day.addDays(1))
+        m_days.emplace(day, DayLog{});
+    const auto logOf = [this](QDate day) -> DayLog* {
+        const auto found = m_days.find(day);
+        return found == m_days.end() ? nullptr : &found->second;
+    };
+
+    for (const DayTask& task : loaded.tasks)
+        if (DayLog* log = logOf(task.day()))
+            log->tasks.push_back(task);
+    for (const WorkoutSession& session : m_sessions)
+        if (session.finishedAt())
+            if (DayLog* log = logOf(civil(session.startedAt())))
+                log->sessions.push_back(session);
+    for (const BodyMeasurement& measurement : loaded.measurements)
+        if (DayLog* log = logOf(measurement.date()))
+            log->measurements.push_back(measurement);
+    for (const EnergyDay& day : loaded.energy)
+        if (day.hasEntries())
+            if (DayLog* log = logOf(day.date()))
+                log->energy = day;
+    for (const RecoveryEntry& entry : loaded.recovery)
+        if (DayLog* log = logOf(entry.date()))
+            log->recovery = entry;
+    for (const RecoveryEnergyDay& day : loaded.energySleep)
+        if (DayLog* log = logOf(day.date))
+            log->energySleep = day;
+    for (const DayGoal& goal : loaded.goals)
+        if (DayLog* log = logOf(goal.due))
+            log->goals.push_back(goal);
+    for (const DaySchedule& schedule : loaded.schedules)
+        for (const QDateTime& event : schedule.events) {
+            const QDateTime local = event.toLocalTime();
+            if (DayLog* log = logOf(local.date()))
+                log->schedule.push_back({minuteOf(local), schedule.title});
+        }
+    for (const PeptidePlan& plan : loaded.plans) {
+        if (plan.scheduleEnabled() && plan.remindOnPlannedDates()) {
+            QList<QDateTime> dates;
+            for (const Instant planned : plan.plannedDates().value_or(QList<Instant>{})) {
+                const QDateTime local = planned.toLocal();
+                if (!dates.contains(local))
+                    dates.push_back(local);
+            }
+            for (const QDateTime& local : dates)
+                if (DayLog* log = logOf(local.date()))
+                    log->schedule.push_back({minuteOf(local), plan.name()});
+        } else if (const std::optional<qint64> every = plan.reminderDays(); every && *every >= 1) {
+            const QDateTime anchor = plan.reminderStart().value_or(plan.start()).toLocal();
+            for (auto& [day, log] : m_days) {
+                const qint64 n = anchor.date().daysTo(day);
+                if (n >= 0 && n % *every == 0)
+                    log.schedule.push_back({minuteOf(anchor), plan.name()});
+            }
+        }
+    }
+
+    for (auto& [day, log] : m_days) {
+        sortByMinute(log.tasks);
+        std::ranges::stable_sort(log.schedule, {}, &DayScheduleEntry::minute);
+        std::ranges::stable_sort(log.measurements, [](const auto& a, const auto& b) {
+            return BodyMeasurement::chronological(a, b) < 0;
+        });
+        log.links = linkedWorkouts(log.tasks, log.sessions);
+    }
+}
+
+const DayLog& DayData::day(QDate day) const {
+    static const DayLog empty;
+    const auto found = m_days.find(day);
+    return found == m_days.end() ? empty : found->second;
+}
+
+} // namespace veltram

@@ -1,0 +1,217 @@
+#include "day/day_data.h"
+
+#include "data/browser_records.h"
+#include "data/calendar_dates.h"
+#include "tests/support/await.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/temporary_app_paths.h"
+#include "tests/support/testing.h"
+#include "tests/support/time_zone.h"
+
+namespace veltram::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QDate december(2026, 12, 15);
+
+template <typename T>
+std::function<Task<T>()> giving(T value) {
+    return [value]() -> Task<T> { co_return value; };
+}
+
+template <typename T>
+std::function<Task<T>(QDate, QDate)> givingDays(T value) {
+    return [value](QDate, QDate) -> Task<T> { co_return value; };
+}
+
+template <typename T>
+std::function<Task<T>()> failing() {
+    return []() -> Task<T> {
+        throw PlatformError("io", "диск");
+        co_return {};
+    };
+}
+
+/// Sources that hold nothing and never fail.
+DaySources emptySources() {
+    return {.history = giving(WorkoutHistory{}),
+            .tasks = giving(QList<DayTask>{}),
+            .measurements = giving(QList<BodyMeasurement>{}),
+            .goals = giving(QList<DayGoal>{}),
+            .energy = givingDays(QList<EnergyDay>{}),
+            .recovery = givingDays(QList<RecoveryEntry>{}),
+            .energySleep = givingDays(QList<RecoveryEnergyDay>{}),
+            .plans = giving(QList<PeptidePlan>{}),
+            .schedules = giving(QList<DaySchedule>{}),
+            .draft = giving(std::optional<WorkoutSession>{})};
+}
+
+WorkoutSession finished(Instant start) {
+    return WorkoutSession::start({.title = "Ноги", .now = start})
+        .copyWith({.finishedAt = start + 1h});
+}
+
+DayTask task(QDate day, std::optional<int> minute, const QString& title) {
+    return DayTask({.day = day, .title = title, .minute = minute});
+}
+
+TEST(DayGrid, StartsOnTheMondayOnOrBeforeTheFirst) {
+    EXPECT_EQ(gridStart(QDate(2025, 9, 17)), QDate(2025, 9, 1));  // the 1st is a Monday
+    EXPECT_EQ(gridStart(QDate(2025, 6, 30)), QDate(2025, 5, 26)); // the 1st is a Sunday
+    const DayData data(QDate(2026, 2, 3), {});
+    EXPECT_EQ(data.days().size(), 42u);
+    EXPECT_EQ(data.days().begin()->first, QDate(2026, 1, 26));
+    EXPECT_EQ(data.days().rbegin()->first, QDate(2026, 3, 8));
+}
+
+TEST(DayGrid, PlacesEachRecordOnItsLocalDay) {
+    const ScopedTimeZone berlin("Europe/Berlin");
+    DayData::Loaded loaded;
+    const Instant lateOnThe5th = Instant::fromLocal(QDate(2026, 12, 5), QTime(23, 50));
+    loaded.history.sessions = {finished(lateOnThe5th),
+                               WorkoutSession::start({.now = lateOnThe5th})};
+    loaded.tasks = {task(QDate(2026, 12, 5), 480, "Утро"), task(QDate(2026, 12, 5), {}, "Первое"),
+                    task(QDate(2026, 12, 5), {}, "Второе"), task(QDate(2027, 3, 1), {}, "Далеко")};
+    loaded.energy = {EnergyDay(QDate(2026, 12, 6)),
+                     EnergyDay(EnergyDay::Fields{.date = QDate(2026, 12, 7), .weightKg = 81.5})};
+    loaded.recovery = {RecoveryEntry(QDate(2026, 12, 7), 4, 420)};
+    const DayData data(december, loaded);
+
+    const DayLog& fifth = data.day(QDate(2026, 12, 5));
+    EXPECT_EQ(fifth.sessions.size(), 1); // the open workout lies on no day
+    QStringList titles;
+    for (const DayTask& each : fifth.tasks)
+        titles << each.title();
+    EXPECT_EQ(titles, QStringList({"Первое", "Второе", "Утро"}));
+    EXPECT_TRUE(data.day(QDate(2026, 12, 6)).sessions.isEmpty());
+    EXPECT_FALSE(data.day(QDate(2026, 12, 6)).energy); // a diary day without entries
+    EXPECT_FALSE(data.day(QDate(2026, 12, 6)).hasData());
+    const DayLog& seventh = data.day(QDate(2026, 12, 7));
+    EXPECT_EQ(seventh.weight(), 81.5);
+    EXPECT_EQ(seventh.sleep(), 420);
+    EXPECT_TRUE(seventh.hasData());
+    EXPECT_EQ(data.sessions().size(), 2);
+}
+
+TEST(DayGrid, PutsPeptideRemindersOnTheirDays) {
+    const ScopedTimeZone berlin("Europe/Berlin");
+    const Instant anchor = Instant::fromLocal(QDate(2026, 12, 1), QTime(8, 30));
+    DayData::Loaded loaded;
+    loaded.plans = {
+        PeptidePlan({.id = 1, .name = "БПК", .start = anchor, .reminderDays = 3}),
+        PeptidePlan({.id = 2, .name = "Без напоминаний", .start = anchor, .reminderDays = 0}),
+        PeptidePlan({.id = 3,
+                     .name = "По датам",
+                     .start = anchor,
+                     .plannedDates = QList<Instant>{anchor + 24h, anchor + 24h + 12h},
+                     .remindOnPlannedDates = true}),
+    };
+    const DayData data(december, loaded);
+    QList<QDate> days;
+    for (const auto& [day, log] : data.days())
+        for (const DayScheduleEntry& entry : log.schedule)
+            if (entry.title == "БПК") {
+                EXPECT_EQ(entry.minute, 510);
+                days.push_back(day);
+            }
+    ASSERT_FALSE(days.isEmpty());
+    EXPECT_EQ(days.front(), QDate(2026, 12, 1));
+    EXPECT_EQ(days[1], QDate(2026, 12, 4));
+    EXPECT_EQ(days[2], QDate(2026, 12, 7));
+    EXPECT_EQ(data.day(QDate(2026, 12, 2)).schedule,
+              (QList<DayScheduleEntry>{{510, "По датам"}, {1230, "По датам"}}));
+}
+
+TEST(DayGrid, CountsTasksCarriedOutByAWorkoutAsDone) {
+    const WorkoutSession plan = WorkoutSession::start({.title = "Ноги"});
+    const DayTask planned({.day = civil(plan.startedAt()),
+                           .kind = TaskKind::workout,
+                           .title = "Ноги",
+                           .workout = plan});
+    DayData::Loaded loaded;
+    loaded.tasks = {planned, task(planned.day(), {}, "Другое")};
+    loaded.history.sessions = {plan.copyWith({.finishedAt = plan.startedAt() + 1h})};
+    const DayData data(planned.day(), loaded);
+    const DayLog& day = data.day(planned.day());
+    EXPECT_TRUE(day.complete(day.tasks[0]));
+    EXPECT_EQ(day.done(), 1);
+    EXPECT_TRUE(day.hasPlans());
+}
+
+class DayLoad : public testing::Test {
+protected:
+    TemporaryAppPaths paths;
+    ScopedFakeSecureStore store;
+    ScopedRecordScope scope;
+};
+
+TEST_F(DayLoad, AFailingSourceCostsOnlyItsOwnPart) {
+    struct Case {
+        const char* label;
+        std::function<void(DaySources&)> breakIt;
+    };
+    const Case cases[] = {
+        {"тренировки", [](DaySources& s) { s.history = failing<WorkoutHistory>(); }},
+        {"планы", [](DaySources& s) { s.tasks = failing<QList<DayTask>>(); }},
+        {"замеры", [](DaySources& s) { s.measurements = failing<QList<BodyMeasurement>>(); }},
+        {"цели", [](DaySources& s) { s.goals = failing<QList<DayGoal>>(); }},
+        {"питание",
+         [](DaySources& s) {
+             s.energy = [](QDate, QDate) -> Task<QList<EnergyDay>> { throw FormatError("нет"); };
+         }},
+        {"самочувствие",
+         [](DaySources& s) {
+             s.recovery = [](QDate, QDate) -> Task<QList<RecoveryEntry>> {
+                 throw FormatError("нет");
+             };
+         }},
+        {"дневники приёма", [](DaySources& s) { s.plans = failing<QList<PeptidePlan>>(); }},
+        {"расписание", [](DaySources& s) { s.schedules = failing<QList<DaySchedule>>(); }},
+        {"активная тренировка",
+         [](DaySources& s) { s.draft = failing<std::optional<WorkoutSession>>(); }},
+    };
+    const DayTask kept = task(december, {}, "Дело");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DaySources sources = emptySources();
+        sources.tasks = giving(QList<DayTask>{kept});
+        c.breakIt(sources);
+        const DayData data = await(DayData::load(december, sources));
+        EXPECT_EQ(data.missing(), QStringList{c.label});
+        if (QString(c.label) != "планы") {
+            EXPECT_EQ(data.day(december).tasks.size(), 1);
+        }
+        EXPECT_EQ(data.partial(), QString(c.label) == "тренировки");
+    }
+}
+
+TEST_F(DayLoad, APartlyReadHistoryIsShownAndSaidSo) {
+    DaySources sources = emptySources();
+    sources.history = giving(WorkoutHistory{
+        .sessions = {finished(Instant::fromLocal(december, QTime(9, 0)))}, .unreadable = 1});
+    const DayData data = await(DayData::load(december, sources));
+    EXPECT_EQ(data.missing(), QStringList{"часть тренировок"});
+    EXPECT_TRUE(data.partial());
+    EXPECT_EQ(data.day(december).sessions.size(), 1);
+}
+
+TEST_F(DayLoad, ReadsTheApplicationsJournals) {
+    const DayTask stored = task(december, 600, "Анализы");
+    await(DayTaskStore().update(stored));
+    const DayData data = await(DayData::load(december));
+    EXPECT_THAT(data.missing(), testing::IsEmpty());
+    ASSERT_EQ(data.day(december).tasks.size(), 1);
+    EXPECT_EQ(data.day(december).tasks[0].id(), stored.id());
+}
+
+TEST_F(DayLoad, KeepsTheScopeItWasAskedIn) {
+    await(DayTaskStore().update(task(december, {}, "Моё")));
+    const Task<DayData> loading = DayData::load(december);
+    const ScopedRecordScope other("a1b2");
+    EXPECT_EQ(await(loading).day(december).tasks.size(), 1);
+}
+
+} // namespace
+} // namespace veltram::test
