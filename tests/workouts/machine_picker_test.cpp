@@ -184,6 +184,33 @@ TEST_F(MachinePickerTest, MovingDoneSetsToAnotherMachineAsksFirst) {
     EXPECT_TRUE(editor()->draft().exercises()[0].sets()[0].done());
 }
 
+TEST_F(MachinePickerTest, ACorrectedMachineKeepsItsIdAndMovesToTheFront) {
+    MachineLists stored;
+    stored.listOf("external:жим") = {MachineStamp({.id = "s", .gym = "Дом", .name = "Смит"}),
+                                     MachineStamp({.id = "f", .gym = "Дом", .name = "Рама"})};
+    QDir().mkpath(QFileInfo(bookPath()).path());
+    platform::writeFileAtomically(bookPath(), encodeJsonUtf8(stored.toJson()));
+    launch(workout({exercise("Жим", {plannedSet()})}));
+    openMachines();
+    ASSERT_TRUE(picker());
+    EXPECT_FALSE(visible("machineUnbind"));
+    tap("machineEdit:f");
+    EXPECT_TRUE(findText(*window, "Настройки тренажёра"));
+    EXPECT_EQ(fieldText("machineName"), "Рама");
+    type("machineStop", "7");
+    tap("machineSave");
+    ASSERT_TRUE(waitUntil([this] { return !picker(); }));
+    settle();
+    ASSERT_TRUE(editor()->draft().exercises()[0].machine());
+    EXPECT_EQ(editor()->draft().exercises()[0].machine()->id(), "f");
+    EXPECT_EQ(editor()->draft().exercises()[0].machine()->stop(), "7");
+    const QList<MachineStamp> machines = await(MachineBook().read()).of("external:жим");
+    ASSERT_EQ(machines.size(), 2);
+    EXPECT_EQ(machines[0].id(), "f");
+    EXPECT_EQ(machines[0].stop(), "7");
+    EXPECT_EQ(machines[1].id(), "s");
+}
+
 TEST_F(MachinePickerTest, AnUnreadableBookOpensNothingAndIsLeftAsItIs) {
     QDir().mkpath(QFileInfo(bookPath()).path());
     platform::writeFileAtomically(bookPath(), R"({"external:жим":[{"id":"a","gym":" "}]})");

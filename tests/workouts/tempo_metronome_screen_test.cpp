@@ -115,6 +115,13 @@ TEST_F(TempoMetronomeScreenTest, TheSettingsKeepTheirBoundsAndTheFieldItsRule) {
     EXPECT_EQ(window->findChild<TextField*>("tempoReps")->errorText(), "");
     EXPECT_TRUE(visible("tempoMain")->isEnabled());
     saveScreenshot("tempo_settings", *window);
+    // Stopped in the lead-in, the settings come back as they were chosen.
+    tap("tempoMain");
+    EXPECT_EQ(textOf("tempoHeading"), "До старта");
+    tap("tempoSecond");
+    EXPECT_EQ(textOf("tempoValue3"), "10 с");
+    EXPECT_TRUE(window->findChild<Chip*>("tempoFromLift")->isSelected());
+    EXPECT_EQ(window->findChild<TextField*>("tempoReps")->text(), " 12 ");
 }
 
 TEST_F(TempoMetronomeScreenTest, TwoRepetitionsLeadInCountAndFinish) {
