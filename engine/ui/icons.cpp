@@ -137,6 +137,13 @@ Strokes strokesOf(Icons icon) {
             .line({{13, 8}, {16, 8}})
             .line({{13, 16}, {16, 16}})
             .line({{9, 12}, {15, 12}});
+    case Icons::lock:
+        return Strokes()
+            .line({{6.5, 11}, {17.5, 11}, {17.5, 20}, {6.5, 20}, {6.5, 11}})
+            .line({{8.5, 11}, {8.5, 8}})
+            .line({{15.5, 11}, {15.5, 8}})
+            .arc({12, 8}, 3.5, 0, 180)
+            .dot({12, 15.5});
     case Icons::lockReset:
         return strokesOf(Icons::restore)
             .line({{9.5, 11.5}, {14.5, 11.5}, {14.5, 15.5}, {9.5, 15.5}, {9.5, 11.5}})

@@ -44,6 +44,8 @@ enum class Icons {
     link,
     /// Three lines with a dot before each: a list of entries.
     list,
+    /// A closed padlock: something that stays as it is.
+    lock,
     /// A lock inside a turning arrow: a password made anew.
     lockReset,
     /// Three dots in a row: more of the same.

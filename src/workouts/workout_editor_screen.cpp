@@ -523,12 +523,19 @@ void WorkoutEditorScreen::openTools(int index) {
     spawn(tools(index));
 }
 
-Task<> WorkoutEditorScreen::tools(std::optional<int> index) {
+void WorkoutEditorScreen::openTool(int index, GymTool tool) {
+    spawn(tools(index, tool));
+}
+
+Task<> WorkoutEditorScreen::tools(std::optional<int> index, std::optional<GymTool> action) {
     if (m_model->finishing())
         co_return;
     const WorkoutSession started = m_model->draft();
-    auto choosing = chooseTool(this, started, index);
-    const auto tool = co_await guarded(this, std::move(choosing));
+    std::optional<GymTool> tool = action;
+    if (!tool) {
+        auto choosing = chooseTool(this, started, index);
+        tool = co_await guarded(this, std::move(choosing));
+    }
     if (!tool || !m_model->isDraft(started))
         co_return;
     if (*tool == GymTool::partner) {
@@ -546,17 +553,13 @@ Task<> WorkoutEditorScreen::tools(std::optional<int> index) {
         co_await chooseMachineFor(*index, started);
         co_return;
     }
+    if (*tool == GymTool::time || *tool == GymTool::busy || *tool == GymTool::group) {
+        co_await adapt(*tool, index, started);
+        co_return;
+    }
     if (*tool == GymTool::plates) {
         auto plates = openPlateTool(this, started, index);
         co_await guarded(this, std::move(plates));
-        co_return;
-    }
-    const auto rows = gymToolRows(started, index);
-    const auto row = std::ranges::find(rows, *tool, &GymToolRow::tool);
-    if (auto* messenger = SnackBarMessenger::of(this); messenger && row != rows.end()) {
-        messenger->hideCurrentSnackBar();
-        spawn(messenger->showSnackBar(
-            {.message = "«" + row->title + "» появится в одном из следующих обновлений"}));
     }
 }
 
@@ -772,17 +775,11 @@ QWidget* WorkoutEditorScreen::buildHeader() {
         open->setObjectName("gymToolsChip");
         chips->add(open);
         if (!draft().exercises().isEmpty()) {
-            auto* shorter = new Chip({.label = "Мало времени",
-                                      .onTap =
-                                          [this] {
-                                              if (auto* messenger = SnackBarMessenger::of(this))
-                                                  spawn(messenger->showSnackBar(
-                                                      {.message = "«Сократить тренировку» "
-                                                                  "появится в одном из следующих "
-                                                                  "обновлений"}));
-                                          },
-                                      .showCheckmark = false,
-                                      .icon = new IllustratedIcon(Glyph::stopwatch, 18)});
+            auto* shorter =
+                new Chip({.label = "Мало времени",
+                          .onTap = [this] { spawn(tools(std::nullopt, GymTool::time)); },
+                          .showCheckmark = false,
+                          .icon = new IllustratedIcon(Glyph::stopwatch, 18)});
             shorter->setObjectName("shortOfTimeChip");
             chips->add(shorter);
         }

@@ -191,8 +191,10 @@ TEST_F(MachinePickerTest, ACorrectedMachineKeepsItsIdAndMovesToTheFront) {
     QDir().mkpath(QFileInfo(bookPath()).path());
     platform::writeFileAtomically(bookPath(), encodeJsonUtf8(stored.toJson()));
     launch(workout({exercise("Жим", {plannedSet()})}));
-    openMachines();
-    ASSERT_TRUE(picker());
+    // The card's own "Мой зал" opens the same page as the gym tools.
+    tap("exercise0_machine");
+    ASSERT_TRUE(waitUntil([this] { return picker() != nullptr; }));
+    settle();
     EXPECT_FALSE(visible("machineUnbind"));
     tap("machineEdit:f");
     EXPECT_TRUE(findText(*window, "Настройки тренажёра"));
