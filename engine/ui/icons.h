@@ -81,6 +81,8 @@ enum class Icons {
     zoomIn,
     /// A loudspeaker with its sound: reads aloud.
     volumeUp,
+    /// The loudspeaker struck through: the sound is off.
+    volumeOff,
 };
 
 /// A standard icon; without a size or colour it takes those of the ambient IconTheme.

@@ -7,6 +7,7 @@
 #include "platform/http/http_client.h"
 #include "platform/service.h"
 #include "widgets/save_file_dialog.h"
+#include "widgets/system_alert_sound.h"
 
 using namespace veltram;
 
@@ -21,6 +22,7 @@ engine::EmbeddedApp* veltramAppEntry(const engine::AppLaunch& launch) noexcept {
     platform::installPlatformServices(launch.messenger);
     platform::installService<platform::SaveFile>(std::make_shared<DesktopSaveFile>());
     platform::installService<platform::OpenFile>(std::make_shared<DesktopOpenFile>());
+    platform::installService<platform::AlertSound>(std::make_shared<SystemAlertSound>());
     // Text follows the desktop's size from the first frame on, and whenever the user changes it.
     auto& textScale = platform::service<platform::SystemTextScale>();
     engine::textScaler().setFactor(textScale.factor());

@@ -93,6 +93,8 @@ private:
     /// The time budget, the busy machine and the groups: their pages and the change they give.
     Task<> adapt(GymTool tool, std::optional<int> index, WorkoutSession started);
     Task<> pair();
+    /// "Мой зал" for the exercise at `index`: binds it to the machine chosen there, or to none.
+    Task<> chooseMachineFor(int index, WorkoutSession started);
     void switchTurn(bool partner);
 
     Task<> toggleSetTask(int index, int row);
