@@ -1,0 +1,196 @@
+#include "coach/coach_cabinet.h"
+#include "coach/coach_components.h"
+#include "coach/coach_invitations.h"
+#include "engine/ui/lifecycle.h"
+#include "engine/ui/text.h"
+#include "tests/support/fake_clipboard.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_timers.h"
+#include "tests/support/fake_transport.h"
+#include "tests/support/widgets.h"
+#include "tests/support/window_fixture.h"
+
+#include <QLineEdit>
+
+namespace veltram::test {
+namespace {
+
+using namespace engine;
+using namespace std::chrono_literals;
+
+Json link(const QString& id, const QString& role, const QString& name, qint64 tasks = 5,
+          qint64 done = 2, qint64 late = 1) {
+    return {{"id", id},          {"role", role},   {"name", name},         {"revision", 2},
+            {"updated", 1767000000}, {"tasks", tasks}, {"done", done}, {"late", late},
+            {"lastActor", "coach"}};
+}
+
+Json listAnswer(Json links, Json invite = nullptr) {
+    return {{"links", std::move(links)}, {"invite", std::move(invite)}};
+}
+
+QString textOf(QWidget* widget) {
+    auto* text = qobject_cast<Text*>(widget);
+    return text ? text->text() : QString("(no text)");
+}
+
+class CoachCabinetTest : public WindowFixture {
+protected:
+    CoachCabinetTest() {
+        backend.signIn("anna");
+        Lifecycle::instance().report(LifecycleState::resumed);
+    }
+    ~CoachCabinetTest() override { Lifecycle::instance().reset(); }
+
+    void openCabinet() {
+        openPage(keyed("home"));
+        pushPage([this](QWidget*) { return cabinet = new CoachCabinet(CoachApi(backend)); },
+                 "coach");
+        settle();
+    }
+
+    std::size_t lists() const {
+        return std::ranges::count_if(service.requests, [](const ApiRequest& request) {
+            return jsonText(jsonMember(request.body, "action")) == u"list";
+        });
+    }
+
+    ScopedFakeSecureStore store;
+    ScopedFakeTimers timers;
+    ScopedFakeClipboard clipboard;
+    FakeBackend backend;
+    FakeTransport& service = backend.transport;
+    QPointer<CoachCabinet> cabinet;
+};
+
+TEST_F(CoachCabinetTest, PollsOnlyWhileOnTopAndInTheForeground) {
+    service.answer("coach", listAnswer(Json::array({link("r1", "coach", "Борис")})));
+    openCabinet();
+    EXPECT_EQ(lists(), 1U);
+    timers->advance(40s);
+    settle();
+    EXPECT_EQ(lists(), 2U);
+
+    Lifecycle::instance().report(LifecycleState::hidden);
+    timers->advance(40s);
+    settle();
+    EXPECT_EQ(lists(), 2U) << "in the background";
+    Lifecycle::instance().report(LifecycleState::resumed);
+    settle();
+    EXPECT_EQ(lists(), 3U) << "at once on the return";
+
+    Route& above = pushPage(keyed("room"));
+    settle();
+    timers->advance(40s);
+    settle();
+    EXPECT_EQ(lists(), 3U) << "covered by another page";
+    above.close();
+    settle();
+    timers->advance(40s);
+    settle();
+    EXPECT_EQ(lists(), 4U);
+}
+
+TEST_F(CoachCabinetTest, APollIsSkippedWhileBusy) {
+    service.answer("coach", listAnswer(Json::array()));
+    openCabinet();
+    Completer<Json> held = service.hold("coach");
+    click(visible("coachRefresh"));
+    settle();
+    EXPECT_TRUE(cabinet->busy());
+    timers->advance(40s);
+    settle();
+    EXPECT_EQ(lists(), 2U);
+    held.complete(listAnswer(Json::array()));
+    settle();
+    EXPECT_FALSE(cabinet->busy());
+}
+
+TEST_F(CoachCabinetTest, AnAthleteOnlyStartsOnTheirCoach) {
+    service.answer("coach", listAnswer(Json::array({link("r1", "athlete", "Тренер", 5, 2, 1)})));
+    openCabinet();
+    EXPECT_EQ(cabinet->selectedTab(), 1);
+    ASSERT_TRUE(visible("coachCard"));
+    EXPECT_EQ(textOf(visible("coachProgress")), "Выполнено 2 из 5 заданий");
+    EXPECT_EQ(textOf(visible("coachLate")), "Просрочено · 1");
+    EXPECT_FALSE(visible("coachJoin"));
+}
+
+TEST_F(CoachCabinetTest, ACoachWithAnInvitationSeesOnlyItsCard) {
+    const qint64 expires = 1767000000;
+    service.answer("coach", listAnswer(Json::array(), {{"code", "AB12CD34EF"}, {"expires", expires}}));
+    openCabinet();
+    EXPECT_EQ(cabinet->selectedTab(), 0);
+    ASSERT_TRUE(visible("invitationCard"));
+    EXPECT_FALSE(visible("firstAthlete"));
+    EXPECT_FALSE(visible("createCoachInvite"));
+    click(visible("copyInvite"));
+    settle();
+    EXPECT_EQ(clipboard->text, "AB12CD34EF");
+    EXPECT_EQ(snackBar(), "Код скопирован");
+}
+
+TEST_F(CoachCabinetTest, AMalformedCodeIsRefusedWithoutARequest) {
+    service.answer("coach", listAnswer(Json::array()));
+    openCabinet();
+    click(visible("coachTab-1"));
+    settle();
+    const std::size_t before = service.requests.size();
+    auto* editor = qobject_cast<QLineEdit*>(visible("joinCodeEditor"));
+    ASSERT_TRUE(editor);
+    for (const QString typed : {"AB12CD34E", "AB12CD34EFG", "AB12CD34EЖ"}) {
+        editor->setText(typed);
+        click(visible("checkCoach"));
+        settle();
+        EXPECT_EQ(textOf(visible("joinError")),
+                  "В коде 10 символов. Используйте латинские буквы и цифры")
+            << typed;
+    }
+    EXPECT_EQ(service.requests.size(), before);
+}
+
+TEST_F(CoachCabinetTest, ANotFoundAnswerRemovesTheTabs) {
+    service.fail("coach", ApiException("Не найдено", 404));
+    openCabinet();
+    EXPECT_FALSE(visible("coachTabs"));
+    EXPECT_EQ(textOf(visible("coachWarningText")),
+              "Сервер пока не поддерживает кабинет тренера. Попробуйте позже");
+}
+
+TEST_F(CoachCabinetTest, AServerErrorKeepsTheList) {
+    service.answer("coach", listAnswer(Json::array({link("r1", "coach", "Борис")})));
+    openCabinet();
+    ASSERT_TRUE(visible("athlete-r1"));
+    service.fail("coach", ApiException("Ошибка", 502));
+    timers->advance(40s);
+    settle();
+    EXPECT_TRUE(visible("athlete-r1"));
+    EXPECT_EQ(textOf(visible("coachWarningText")),
+              "Кабинет временно недоступен. Попробуйте позже");
+}
+
+TEST_F(CoachCabinetTest, AnotherAccountClosesTheCabinetAndThePagesAboveIt) {
+    service.answer("coach", listAnswer(Json::array()));
+    openCabinet();
+    pushPage(keyed("room"));
+    settle();
+    backend.signIn("boris");
+    settle();
+    EXPECT_FALSE(cabinet);
+    EXPECT_TRUE(visible("home"));
+}
+
+TEST(CoachAvatarTest, TheInitialIsTheWholeFirstLetter) {
+    EXPECT_EQ(CoachAvatar::initial("анна"), "А");
+    EXPECT_EQ(CoachAvatar::initial(""), "?");
+    EXPECT_EQ(CoachAvatar::initial(QString::fromUtf8("e\xCC\x81mile")), QString::fromUtf8("E\xCC\x81"));
+}
+
+TEST(InvitationCardTest, TheExpiryHasTheShortDateAndATwoDigitHour) {
+    const Instant expires = Instant::fromLocal(QDate(2026, 3, 9), QTime(9, 5));
+    EXPECT_EQ(InvitationCard::expiryLine(expires),
+              "Код действует до 9 мар., 09:05. Отправьте его в личном сообщении.");
+}
+
+} // namespace
+} // namespace veltram::test
