@@ -29,10 +29,12 @@ InvitationCard::InvitationCard(CoachInvitation invitation, std::function<void()>
     m_copy->setObjectName("copyInvite");
     m_cancel = new TextButton("Отозвать код", [onCancel = std::move(onCancel)] { onCancel(); });
     m_cancel->setObjectName("cancelInvite");
-    auto* code = new SelectableText(
-        m_invitation.code,
-        textTheme().headlineMedium.withLetterSpacing(3).withColor(colorScheme().primary));
+    const TextStyle codeStyle =
+        textTheme().headlineMedium.withLetterSpacing(3).withColor(colorScheme().primary);
+    auto* code = new SelectableText(m_invitation.code, codeStyle);
     code->setObjectName("inviteCode");
+    // As wide as the code, so that it stands in the middle of its box.
+    code->setMaximumWidth(Text(m_invitation.code, codeStyle).sizeHint().width() + 8);
     auto* codeBox = new Card(centered(code), insets(16, 12),
                              {.color = colorScheme().surfaceContainerLowest, .radius = 12});
     auto* expiry = new Text(expiryLine(m_invitation.expires));

@@ -9,6 +9,8 @@
 #include "tests/support/fake_transport.h"
 #include "tests/support/testing.h"
 
+#include <QTemporaryDir>
+
 namespace veltram::test {
 namespace {
 
@@ -128,6 +130,35 @@ TEST_F(CoachServiceTest, AnObjectMadeBeforeASignOutStaysInvalid) {
     EXPECT_EQ(refused->statusCode(), 401);
     EXPECT_EQ(refused->error(), "Аккаунт изменился. Откройте кабинет заново");
     EXPECT_TRUE(CoachApi(athleteClient).valid());
+}
+
+TEST(CoachDemonstrationTest, RoomsAndInvitationsOutliveARestart) {
+    ScopedFakeSecureStore store;
+    const QTemporaryDir folder;
+    QString room;
+    QString code;
+    for (int run = 0; run < 2; ++run) {
+        DemoService demo{{.stateFolder = folder.path()}};
+        AppBackend coachClient{demo.service().endpoint()};
+        AppBackend athleteClient{demo.service().endpoint()};
+        await(coachClient.authenticate(AuthAction::login, DemoService::coachLogin,
+                                       DemoService::coachPassword, {}, {}));
+        const CoachApi coach(coachClient);
+        if (run == 0) {
+            await(athleteClient.authenticate(AuthAction::login, DemoService::login,
+                                             DemoService::password, {}, {}));
+            room = await(CoachApi(athleteClient).join(await(coach.invite()).code)).id;
+            code = await(coach.invite()).code;
+        } else {
+            const CoachList list = await(coach.list());
+            ASSERT_THAT(list.links, SizeIs(1));
+            EXPECT_EQ(list.links[0].id, room);
+            EXPECT_EQ(list.links[0].name, DemoService::login);
+            ASSERT_TRUE(list.invite);
+            EXPECT_EQ(list.invite->code, code);
+        }
+        demo.service().dropConnections();
+    }
 }
 
 class CoachApiTest : public testing::Test {

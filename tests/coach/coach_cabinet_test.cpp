@@ -149,6 +149,83 @@ TEST_F(CoachCabinetTest, AMalformedCodeIsRefusedWithoutARequest) {
     EXPECT_EQ(service.requests.size(), before);
 }
 
+TEST_F(CoachCabinetTest, AnAthleteJoinsAfterConfirmingTheCoachsName) {
+    service.answer("coach", listAnswer(Json::array()));
+    openCabinet();
+    click(visible("coachTab-1"));
+    settle();
+    qobject_cast<QLineEdit*>(visible("joinCodeEditor"))->setText("ab12-cd34 ef");
+
+    service.answer("coach", {{"name", "Борис"}});
+    click(visible("checkCoach"));
+    settle();
+    ASSERT_TRUE(visible("coachConfirm"));
+    EXPECT_EQ(jsonText(jsonMember(service.requests.back().body, "code")), "AB12CD34EF");
+    EXPECT_EQ(jsonText(jsonMember(service.requests.back().body, "action")), "preview");
+
+    service.answer("coach", {{"id", "r1"},
+                             {"role", "athlete"},
+                             {"name", "Борис"},
+                             {"revision", 1},
+                             {"updated", 1767000000},
+                             {"tasks", Json::array()},
+                             {"comments", Json::array()},
+                             {"reports", Json::array()}});
+    click(visible("coachConfirm"));
+    settle();
+    EXPECT_EQ(jsonText(jsonMember(service.requests.back().body, "action")), "join");
+    EXPECT_EQ(navigator().topRoute()->name(), "/coach/room");
+
+    service.answer("coach", listAnswer(Json::array({link("r1", "athlete", "Борис", 0, 0, 0)})));
+    navigator().topRoute()->close();
+    settle();
+    EXPECT_EQ(jsonText(jsonMember(service.requests.back().body, "action")), "list")
+        << "the cabinet reads the list again after the room";
+    ASSERT_TRUE(visible("coachCard"));
+    EXPECT_EQ(textOf(visible("coachProgress")), "Тренер пока не добавил заданий");
+}
+
+TEST_F(CoachCabinetTest, DecliningTheCoachSendsNoJoin) {
+    service.answer("coach", listAnswer(Json::array()));
+    openCabinet();
+    click(visible("coachTab-1"));
+    settle();
+    qobject_cast<QLineEdit*>(visible("joinCodeEditor"))->setText("AB12CD34EF");
+    service.answer("coach", {{"name", "Борис"}});
+    click(visible("checkCoach"));
+    settle();
+    const std::size_t before = service.requests.size();
+    press(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(visible("coachConfirm"));
+    EXPECT_EQ(service.requests.size(), before);
+    EXPECT_TRUE(visible("checkCoach")->isEnabled()) << "ready for another attempt";
+}
+
+TEST_F(CoachCabinetTest, AJoinAnsweredAsTheCoachIsRefused) {
+    service.answer("coach", listAnswer(Json::array()));
+    openCabinet();
+    click(visible("coachTab-1"));
+    settle();
+    qobject_cast<QLineEdit*>(visible("joinCodeEditor"))->setText("AB12CD34EF");
+    service.answer("coach", {{"name", "Борис"}});
+    click(visible("checkCoach"));
+    settle();
+    service.answer("coach", {{"id", "r1"},
+                             {"role", "coach"},
+                             {"name", "Борис"},
+                             {"revision", 1},
+                             {"updated", 1767000000},
+                             {"tasks", Json::array()},
+                             {"comments", Json::array()},
+                             {"reports", Json::array()}});
+    click(visible("coachConfirm"));
+    settle();
+    EXPECT_EQ(textOf(visible("joinError")),
+              "Не удалось прочитать данные кабинета. Повторите попытку");
+    EXPECT_EQ(navigator().topRoute()->name(), "coach");
+}
+
 TEST_F(CoachCabinetTest, ANotFoundAnswerRemovesTheTabs) {
     service.fail("coach", ApiException("Не найдено", 404));
     openCabinet();
