@@ -58,10 +58,11 @@ QString coachKey(const std::optional<CoachLink>& coach) {
 
 } // namespace
 
-CoachCabinet::CoachCabinet(CoachApi api) : m_api(std::move(api)), m_poll([this] {
-    pollNow();
-    schedulePoll();
-}) {
+CoachCabinet::CoachCabinet(CoachApi api)
+    : m_api(std::move(api)), m_poll([this] {
+          pollNow();
+          schedulePoll();
+      }) {
     setObjectName("coachCabinet");
     const QPointer self(this);
     m_refresh = new IconButton(Icons::refresh, "Обновить список", [self] {
@@ -114,13 +115,11 @@ CoachCabinet::CoachCabinet(CoachApi api) : m_api(std::move(api)), m_poll([this] 
 
     auto* body = new Column({m_signedOut, m_progress, m_warning, m_tabs, m_athletesTab, m_coachTab},
                             {.spacing = 16});
-    add(new SensitiveAppBar(
-        {.leading = back, .title = "Кабинет тренера", .actions = {m_refresh}}));
+    add(new SensitiveAppBar({.leading = back, .title = "Кабинет тренера", .actions = {m_refresh}}));
     add(expanded(new PageLayout(body, maxContentWidth, Qt::AlignTop | Qt::AlignHCenter)));
 
     m_api.backend().addListener(this, [this] { session(); });
-    connect(&Lifecycle::instance(), &Lifecycle::stateChanged, this,
-            [this] { lifecycleChanged(); });
+    connect(&Lifecycle::instance(), &Lifecycle::stateChanged, this, [this] { lifecycleChanged(); });
     if (const auto state = Lifecycle::instance().state())
         m_foreground = *state == LifecycleState::resumed;
     schedulePoll();
@@ -177,11 +176,10 @@ Task<> CoachCabinet::load(bool quiet) {
     if (!self || !valid() || generation != m_generation)
         co_return;
     if (loaded) {
-        const bool onlyAthlete =
-            !loaded->links.isEmpty() && !loaded->invite
-            && std::ranges::all_of(loaded->links, [](const CoachLink& link) {
-                   return link.role == CoachRole::athlete;
-               });
+        const bool onlyAthlete = !loaded->links.isEmpty() && !loaded->invite
+                                 && std::ranges::all_of(loaded->links, [](const CoachLink& link) {
+                                        return link.role == CoachRole::athlete;
+                                    });
         if (!m_list && onlyAthlete)
             m_tab = 1;
         m_list = std::move(loaded);
@@ -330,10 +328,9 @@ QWidget* CoachCabinet::coachCard(const CoachLink& coach) {
     });
     open->setObjectName("openCoachRoom");
     open->setEnabled(!m_busy);
-    auto* progress =
-        new Text(coach.tasks < 1 ? QString("Тренер пока не добавил заданий")
-                                 : "Выполнено " + QString::number(coach.done) + " из "
-                                       + QString::number(coach.tasks) + " заданий");
+    auto* progress = new Text(coach.tasks < 1 ? QString("Тренер пока не добавил заданий")
+                                              : "Выполнено " + QString::number(coach.done) + " из "
+                                                    + QString::number(coach.tasks) + " заданий");
     progress->setObjectName("coachProgress");
     Text* late = nullptr;
     if (coach.late >= 1) {

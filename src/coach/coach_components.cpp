@@ -52,8 +52,8 @@ void coachNotice(const QWidget* context, const QString& text) {
 
 Task<bool> coachConfirm(QWidget* context, QString action, QString message, QString title,
                         bool destructive) {
-    const std::optional<bool> answer = co_await showDialog<bool>(
-        context, [&](const TypedRoute<bool>& route) -> QWidget* {
+    const std::optional<bool> answer =
+        co_await showDialog<bool>(context, [&](const TypedRoute<bool>& route) -> QWidget* {
             auto* confirm = new FilledButton(action, route.closing(true));
             confirm->setObjectName("coachConfirm");
             if (destructive)
@@ -77,11 +77,11 @@ CoachWarning::CoachWarning(const QString& message, std::function<void()> onRetry
     auto* retry = new OutlinedButton(Icons::refresh, "Повторить",
                                      [onRetry = std::move(onRetry)] { onRetry(); });
     retry->setObjectName("coachRetry");
-    add(new Column({new Row({new IllustratedIcon(Glyph::cloud, 28, colorScheme().error),
-                             expanded(m_message)},
-                            {.spacing = 12}),
-                    new Row({retry})},
-                   {.spacing = 12}));
+    add(new Column(
+        {new Row({new IllustratedIcon(Glyph::cloud, 28, colorScheme().error), expanded(m_message)},
+                 {.spacing = 12}),
+         new Row({retry})},
+        {.spacing = 12}));
 }
 
 void CoachWarning::setMessage(const QString& message) {
@@ -107,7 +107,7 @@ QString CoachAvatar::initial(const QString& name) {
 void CoachAvatar::paintEvent(QPaintEvent*) {
     const ColorScheme& colors = colorScheme();
     const QColor background = m_athlete ? colors.secondaryContainer : colors.tertiaryContainer;
-    const QColor foreground = m_athlete ? colors.secondary
+    const QColor foreground = m_athlete                   ? colors.secondary
                               : colors.tertiary.isValid() ? colors.tertiary
                                                           : colors.secondary;
     QPainter painter(this);
@@ -208,15 +208,16 @@ int CoachTabs::arrange(const LayoutPass& pass) const {
 void CoachTabs::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintSurface(painter, rect(), {.color = colorScheme().surfaceContainerHigh, .radius = tabsRadius});
+    paintSurface(painter, rect(),
+                 {.color = colorScheme().surfaceContainerHigh, .radius = tabsRadius});
 }
 
 CoachRoster::CoachRoster(QList<CoachLink> athletes, std::function<void(const CoachLink&)> onOpen,
                          std::function<QDate()> today)
     : Column({}, {.spacing = 12}), m_athletes(std::move(athletes)), m_onOpen(std::move(onOpen)),
       m_today(today ? std::move(today) : [] { return platform::now().localDate(); }),
-      m_reportNote(new Text("Нет отчёта с датой окончания за последние 7 дней",
-                            textTheme().bodySmall)),
+      m_reportNote(
+          new Text("Нет отчёта с датой окончания за последние 7 дней", textTheme().bodySmall)),
       m_entries(new Column({}, {.spacing = rowGap})) {
     m_clear = new IconButton(Icons::close, "Очистить поиск", [this] {
         m_search->setText(QString());
@@ -271,7 +272,8 @@ void CoachRoster::rebuild() {
     m_clear->setVisible(!m_search->text().isEmpty());
     m_reportNote->setVisible(m_filter == CoachRosterFilter::report);
     m_entries->clear();
-    const QList<CoachLink> shown = coachRosterEntries(m_athletes, m_search->text(), m_filter, today);
+    const QList<CoachLink> shown =
+        coachRosterEntries(m_athletes, m_search->text(), m_filter, today);
     if (shown.isEmpty()) {
         auto* all = new TextButton("Показать всех", [this] {
             m_filter = CoachRosterFilter::all;
@@ -279,9 +281,8 @@ void CoachRoster::rebuild() {
             rebuild();
         });
         all->setObjectName("coachShowAll");
-        auto* empty = new SurfaceCard(
-            new Column({new Text("По этим условиям никого не нашли"), new Row({all})},
-                       {.spacing = 8}));
+        auto* empty = new SurfaceCard(new Column(
+            {new Text("По этим условиям никого не нашли"), new Row({all})}, {.spacing = 8}));
         empty->setObjectName("coachRosterEmpty");
         m_entries->add(empty);
         return;
@@ -314,15 +315,15 @@ QWidget* CoachRoster::entryCard(const CoachLink& link) {
     progressText->setObjectName("athleteProgress");
     const qreal share = link.tasks > 0 ? qreal(link.done) / qreal(link.tasks) : 0;
     auto* bar = new LinearProgressIndicator(std::clamp(share, 0.0, 1.0), 6);
-    auto* content = new Column(
-        {new Row({new CoachAvatar(link.name, true),
-                  expanded(new Column({new Text(link.name, textTheme().titleMedium),
-                                       new Text(reportLine, textTheme().bodySmall)},
-                                      {.spacing = 2})),
-                  new Icon(Icons::chevronRight)},
-                 {.spacing = 12}),
-         new Row({expanded(progressText), state}, {.spacing = 8}), bar},
-        {.spacing = 10, .padding = insets(16)});
+    auto* content =
+        new Column({new Row({new CoachAvatar(link.name, true),
+                             expanded(new Column({new Text(link.name, textTheme().titleMedium),
+                                                  new Text(reportLine, textTheme().bodySmall)},
+                                                 {.spacing = 2})),
+                             new Icon(Icons::chevronRight)},
+                            {.spacing = 12}),
+                    new Row({expanded(progressText), state}, {.spacing = 8}), bar},
+                   {.spacing = 10, .padding = insets(16)});
     const CoachLink entry = link;
     auto* card = new Tappable(
         [this, entry] {

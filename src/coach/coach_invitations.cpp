@@ -52,8 +52,7 @@ InvitationCard::InvitationCard(CoachInvitation invitation, std::function<void()>
 QString InvitationCard::expiryLine(Instant expires) {
     const QDateTime local = expires.toLocal();
     return "Код действует до " + shortCoachDate(local.date()) + ", "
-           + local.time().toString(QStringLiteral("HH:mm"))
-           + ". Отправьте его в личном сообщении.";
+           + local.time().toString(QStringLiteral("HH:mm")) + ". Отправьте его в личном сообщении.";
 }
 
 void InvitationCard::setBusy(bool busy) {
@@ -75,8 +74,8 @@ Task<> InvitationCard::copy() {
 
 CoachJoin::CoachJoin(CoachApi api, std::function<void(CoachRoom)> onJoined)
     : SurfaceCard(nullptr), m_api(std::move(api)), m_onJoined(std::move(onJoined)),
-      m_errorText(new Text({}, textTheme().bodySmall.withColor(colorScheme().error),
-                           {.maxLines = 12})) {
+      m_errorText(
+          new Text({}, textTheme().bodySmall.withColor(colorScheme().error), {.maxLines = 12})) {
     setObjectName("coachJoin");
     const QPointer self(this);
     const auto run = [self] {

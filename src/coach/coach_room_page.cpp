@@ -30,10 +30,10 @@ CoachRoomPage::CoachRoomPage(CoachApi api, CoachRoom room)
     const auto done = std::ranges::count_if(m_room.tasks, &CoachTask::done);
     auto* summary = new SurfaceCard(new Column(
         {new Row({new CoachAvatar(m_room.name, coach),
-                  expanded(new Column({new Text(m_room.name, textTheme().titleLarge),
-                                       new Text(coach ? "Ваш спортсмен" : "Ваш тренер",
-                                                textTheme().bodySmall)},
-                                      {.spacing = 2}))},
+                  expanded(new Column(
+                      {new Text(m_room.name, textTheme().titleLarge),
+                       new Text(coach ? "Ваш спортсмен" : "Ваш тренер", textTheme().bodySmall)},
+                      {.spacing = 2}))},
                  {.spacing = 12}),
          new Text(m_room.tasks.isEmpty()
                       ? QString(coach ? "План пока пуст" : "Тренер пока не добавил заданий")
@@ -44,9 +44,9 @@ CoachRoomPage::CoachRoomPage(CoachApi api, CoachRoom room)
         {.spacing = 10}));
     summary->setObjectName("coachRoomSummary");
     auto* body = new Column({summary}, {.spacing = 16});
-    add(expanded(new SensitivePage(
-        "Кабинет · " + m_room.name,
-        new PageLayout(body, maxContentWidth, Qt::AlignTop | Qt::AlignHCenter))));
+    add(expanded(
+        new SensitivePage("Кабинет · " + m_room.name,
+                          new PageLayout(body, maxContentWidth, Qt::AlignTop | Qt::AlignHCenter))));
 }
 
 Task<std::optional<QString>> showCoachRoom(QWidget* context, CoachApi api, CoachRoom room) {
@@ -54,8 +54,7 @@ Task<std::optional<QString>> showCoachRoom(QWidget* context, CoachApi api, Coach
     if (!navigator)
         co_return std::nullopt;
     Route& route = navigator->push(std::make_unique<PageRoute>(
-        [api, room](QWidget*) -> QWidget* { return new CoachRoomPage(api, room); },
-        "/coach/room"));
+        [api, room](QWidget*) -> QWidget* { return new CoachRoomPage(api, room); }, "/coach/room"));
     co_await route.closed();
     co_return std::nullopt;
 }

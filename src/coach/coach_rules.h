@@ -33,7 +33,6 @@ bool needsCoachReport(const CoachLink& link, QDate today);
 QList<CoachLink> coachRosterEntries(const QList<CoachLink>& athletes, const QString& search,
                                     CoachRosterFilter filter, QDate today);
 /// How many entries the filter passes, whatever the search.
-qsizetype coachRosterCount(const QList<CoachLink>& athletes, CoachRosterFilter filter,
-                           QDate today);
+qsizetype coachRosterCount(const QList<CoachLink>& athletes, CoachRosterFilter filter, QDate today);
 
 } // namespace veltram

@@ -74,8 +74,7 @@ TEST_F(CoachServiceTest, ACoachInvitesAndTheAthleteJoinsWithTheCode) {
 
     const CoachRoom asCoach = await(coach.open(joined.id, CoachRole::coach));
     EXPECT_EQ(asCoach.name, DemoService::login);
-    EXPECT_EQ(apiFailure(athlete.join(invitation.code))->statusCode(), 404)
-        << "the code was used";
+    EXPECT_EQ(apiFailure(athlete.join(invitation.code))->statusCode(), 404) << "the code was used";
 }
 
 TEST_F(CoachServiceTest, ARevokedCodeNoLongerJoins) {
@@ -166,9 +165,14 @@ protected:
     CoachApiTest() { backend.signIn("anna"); }
 
     Json roomAnswer(const QString& role, qint64 revision, const QString& id = "r1") const {
-        return {{"id", id},          {"role", role},         {"name", "Борис"},
-                {"revision", revision}, {"updated", 1767000000}, {"tasks", Json::array()},
-                {"comments", Json::array()}, {"reports", Json::array()}};
+        return {{"id", id},
+                {"role", role},
+                {"name", "Борис"},
+                {"revision", revision},
+                {"updated", 1767000000},
+                {"tasks", Json::array()},
+                {"comments", Json::array()},
+                {"reports", Json::array()}};
     }
 
     CoachRoom room(qint64 revision = 3) const {
@@ -188,8 +192,9 @@ TEST_F(CoachApiTest, TheBodyEndsWithTheAccountAndTheAction) {
     ASSERT_THAT(service.requests, SizeIs(1));
     EXPECT_EQ(service.requests[0].path, "coach");
     EXPECT_EQ(service.requests[0].method, HttpMethod::post);
-    EXPECT_EQ(encodeJson(service.requests[0].body),
-              R"({"text":"Привет","action":"comment","id":"r1","accountId":"id-anna","revision":3})");
+    EXPECT_EQ(
+        encodeJson(service.requests[0].body),
+        R"({"text":"Привет","action":"comment","id":"r1","accountId":"id-anna","revision":3})");
 }
 
 TEST_F(CoachApiTest, RoomAnswersMustBeTheRoomAskedForAtALaterRevision) {
@@ -218,7 +223,8 @@ TEST_F(CoachApiTest, AListWithoutAnInvitationHasNone) {
     const CoachList list = await(api.list());
     EXPECT_EQ(list.invite, std::nullopt);
     EXPECT_THAT(list.links, SizeIs(0));
-    service.answer("coach", {{"links", Json::array()}, {"invite", {{"code", "X"}, {"expires", 1.5}}}});
+    service.answer("coach",
+                   {{"links", Json::array()}, {"invite", {{"code", "X"}, {"expires", 1.5}}}});
     EXPECT_NE(failureOf<FormatError>(api.list()), "(no failure)");
 }
 

@@ -20,9 +20,9 @@ using namespace std::chrono_literals;
 
 Json link(const QString& id, const QString& role, const QString& name, qint64 tasks = 5,
           qint64 done = 2, qint64 late = 1) {
-    return {{"id", id},          {"role", role},   {"name", name},         {"revision", 2},
-            {"updated", 1767000000}, {"tasks", tasks}, {"done", done}, {"late", late},
-            {"lastActor", "coach"}};
+    return {{"id", id},      {"role", role},          {"name", name},
+            {"revision", 2}, {"updated", 1767000000}, {"tasks", tasks},
+            {"done", done},  {"late", late},          {"lastActor", "coach"}};
 }
 
 Json listAnswer(Json links, Json invite = nullptr) {
@@ -118,7 +118,8 @@ TEST_F(CoachCabinetTest, AnAthleteOnlyStartsOnTheirCoach) {
 
 TEST_F(CoachCabinetTest, ACoachWithAnInvitationSeesOnlyItsCard) {
     const qint64 expires = 1767000000;
-    service.answer("coach", listAnswer(Json::array(), {{"code", "AB12CD34EF"}, {"expires", expires}}));
+    service.answer("coach",
+                   listAnswer(Json::array(), {{"code", "AB12CD34EF"}, {"expires", expires}}));
     openCabinet();
     EXPECT_EQ(cabinet->selectedTab(), 0);
     ASSERT_TRUE(visible("invitationCard"));
@@ -242,8 +243,7 @@ TEST_F(CoachCabinetTest, AServerErrorKeepsTheList) {
     timers->advance(40s);
     settle();
     EXPECT_TRUE(visible("athlete-r1"));
-    EXPECT_EQ(textOf(visible("coachWarningText")),
-              "Кабинет временно недоступен. Попробуйте позже");
+    EXPECT_EQ(textOf(visible("coachWarningText")), "Кабинет временно недоступен. Попробуйте позже");
 }
 
 TEST_F(CoachCabinetTest, AnotherAccountClosesTheCabinetAndThePagesAboveIt) {
@@ -260,7 +260,8 @@ TEST_F(CoachCabinetTest, AnotherAccountClosesTheCabinetAndThePagesAboveIt) {
 TEST(CoachAvatarTest, TheInitialIsTheWholeFirstLetter) {
     EXPECT_EQ(CoachAvatar::initial("анна"), "А");
     EXPECT_EQ(CoachAvatar::initial(""), "?");
-    EXPECT_EQ(CoachAvatar::initial(QString::fromUtf8("e\xCC\x81mile")), QString::fromUtf8("E\xCC\x81"));
+    EXPECT_EQ(CoachAvatar::initial(QString::fromUtf8("e\xCC\x81mile")),
+              QString::fromUtf8("E\xCC\x81"));
 }
 
 TEST(InvitationCardTest, TheExpiryHasTheShortDateAndATwoDigitHour) {

@@ -1,5 +1,5 @@
-#include "coach/coach_records.h"
 #include "backend/api_exception.h"
+#include "coach/coach_records.h"
 #include "coach/coach_rules.h"
 #include "tests/support/testing.h"
 #include "tests/support/time_zone.h"
@@ -24,9 +24,14 @@ Json task() {
 }
 
 Json room() {
-    Json json = {{"id", "r1"},        {"role", "athlete"},      {"name", "Тренер"},
-                 {"revision", 3},     {"updated", 1767000000}, {"tasks", Json::array({task()})},
-                 {"comments", Json::array()}, {"reports", Json::array()}};
+    Json json = {{"id", "r1"},
+                 {"role", "athlete"},
+                 {"name", "Тренер"},
+                 {"revision", 3},
+                 {"updated", 1767000000},
+                 {"tasks", Json::array({task()})},
+                 {"comments", Json::array()},
+                 {"reports", Json::array()}};
     return json;
 }
 
@@ -60,10 +65,18 @@ TEST(CoachRecords, AListEntryReadsWithItsDefaults) {
 
 TEST(CoachRecords, AListEntryIsRefusedForAnyBadMember) {
     const std::vector<std::pair<const char*, Json>> bad = {
-        {"revision", 4.0},      {"revision", "4"},        {"tasks", 5.5},
-        {"done", nullptr},      {"updated", 1767000000.0}, {"updated", "1767000000"},
-        {"role", "trainer"},    {"lastActor", "nobody"},  {"lastActor", nullptr},
-        {"late", 1.0},          {"lastReport", "2026-2-20"}, {"id", 7},
+        {"revision", 4.0},
+        {"revision", "4"},
+        {"tasks", 5.5},
+        {"done", nullptr},
+        {"updated", 1767000000.0},
+        {"updated", "1767000000"},
+        {"role", "trainer"},
+        {"lastActor", "nobody"},
+        {"lastActor", nullptr},
+        {"late", 1.0},
+        {"lastReport", "2026-2-20"},
+        {"id", 7},
         {"updated", 8'640'000'000'001LL},
     };
     for (const auto& [key, value] : bad) {
@@ -78,10 +91,12 @@ TEST(CoachRecords, AListEntryIsRefusedForAnyBadMember) {
 
 TEST(CoachRecords, OnlyCanonicalDaysThatExistAreRead) {
     const std::vector<std::pair<QString, bool>> days = {
-        {"2026-03-09", true},  {"2024-02-29", true},          {"2026-02-30", false},
-        {"2026-3-09", false},  {"2026-03-9", false},          {"20260309", false},
-        {"2026-03-09T00:00", false}, {"2026-03-09T10:00:00Z", false}, {" 2026-03-09", false},
-        {"0999-01-01", true},  {"999-01-01", false},          {"", false},
+        {"2026-03-09", true},        {"2024-02-29", true},
+        {"2026-02-30", false},       {"2026-3-09", false},
+        {"2026-03-9", false},        {"20260309", false},
+        {"2026-03-09T00:00", false}, {"2026-03-09T10:00:00Z", false},
+        {" 2026-03-09", false},      {"0999-01-01", true},
+        {"999-01-01", false},        {"", false},
     };
     for (const auto& [text, valid] : days) {
         Json json = task();
@@ -125,8 +140,9 @@ TEST(CoachRecords, ATaskWritesItsContentInAFixedForm) {
 
 TEST(CoachRecords, ADoneSetIsWrittenUndoneWithoutItsExtras) {
     Json json = task();
-    json["exercises"][0]["sets"][0] = {{"kg", 100},  {"reps", 3},         {"done", true},
-                                       {"warmup", true}, {"bodyWeightKg", 80.5}, {"rir", 2}};
+    json["exercises"][0]["sets"][0] = {
+        {"kg", 100}, {"reps", 3}, {"done", true}, {"warmup", true}, {"bodyWeightKg", 80.5},
+        {"rir", 2}};
     json["exercises"][0]["machine"] = {{"id", "m1"}, {"gym", "Зал"}, {"name", "Рама"}};
     const Json written = CoachTask::fromJson(json).toJson();
     EXPECT_EQ(encodeJson(written["exercises"][0]["sets"][0]),
@@ -146,9 +162,13 @@ TEST(CoachRecords, ARoomReadsWholeOrNotAtAll) {
         [](Json& json) { json["revision"] = 3.0; },
         [](Json& json) { json["tasks"][0]["date"] = "2026-12-32"; },
         [](Json& json) { json["tasks"].push_back("t2"); },
-        [](Json& json) { json["comments"] = Json::array({{{"id", "c"}, {"role", "x"},
-                                                          {"text", "a"}, {"created", 0}}}); },
-        [](Json& json) { json["reports"] = Json::array({{{"start", "2026-12-01"}}}); },
+        [](Json& json) {
+            json["comments"] =
+                Json::array({{{"id", "c"}, {"role", "x"}, {"text", "a"}, {"created", 0}}});
+        },
+        [](Json& json) {
+            json["reports"] = Json::array({{{"start", "2026-12-01"}}});
+        },
         [](Json& json) { json["tasks"][0]["exercises"][0]["sets"][0]["reps"] = 5.0; },
     };
     for (std::size_t index = 0; index < damage.size(); ++index) {
@@ -166,13 +186,17 @@ TEST(CoachRecords, ACommentAtZeroIsTheStartOf1970) {
 }
 
 TEST(CoachRecords, ReportsWriteOnlyTheirPartsAndRoundTheMeanHalfAway) {
-    const CoachReport report = CoachReport::fromJson(
-        {{"start", "2026-12-14"},
-         {"end", "2026-12-20"},
-         {"training", {{"sessions", 3}, {"sets", 40}, {"reps", 300}, {"kg", 12000},
-                       {"missingBodyWeight", false}}},
-         {"body", {{"weightKg", 80}, {"waistCm", nullptr}}},
-         {"food", nullptr}});
+    const CoachReport report =
+        CoachReport::fromJson({{"start", "2026-12-14"},
+                               {"end", "2026-12-20"},
+                               {"training",
+                                {{"sessions", 3},
+                                 {"sets", 40},
+                                 {"reps", 300},
+                                 {"kg", 12000},
+                                 {"missingBodyWeight", false}}},
+                               {"body", {{"weightKg", 80}, {"waistCm", nullptr}}},
+                               {"food", nullptr}});
     EXPECT_EQ(encodeJson(report.toJson()),
               R"({"start":"2026-12-14","end":"2026-12-20","training":{"sessions":3,"sets":40,)"
               R"("reps":300,"kg":12000.0,"missingBodyWeight":false},"body":{"weightKg":80.0}})");

@@ -84,9 +84,8 @@ CoachService::Answer CoachService::answer(const Member& member, const Json& body
             if (room.coachId == me || room.athleteId == me)
                 mine.push_back(&room);
         }
-        std::ranges::stable_sort(mine, [](const Room* a, const Room* b) {
-            return a->updated > b->updated;
-        });
+        std::ranges::stable_sort(
+            mine, [](const Room* a, const Room* b) { return a->updated > b->updated; });
         for (const Room* room : mine)
             links.push_back(linkFor(*room, me));
         Json reply = {{"links", links}};
@@ -135,8 +134,7 @@ CoachService::Answer CoachService::answer(const Member& member, const Json& body
         return {200, roomFor(m_rooms.at(id), me)};
     }
     const auto found = m_rooms.find(textOf(body, "id"));
-    if (found == m_rooms.end()
-        || (found->second.coachId != me && found->second.athleteId != me))
+    if (found == m_rooms.end() || (found->second.coachId != me && found->second.athleteId != me))
         return {404, refusal("Кабинет не найден. Возможно, участник отключился")};
     if (action == u"open")
         return {200, roomFor(found->second, me)};
@@ -154,15 +152,13 @@ CoachService::Answer CoachService::change(const Member& member, const QString& a
                                           const Json& body) {
     Room& room = m_rooms.at(textOf(body, "id"));
     const bool coach = room.coachId == member.accountId;
-    const auto onlyCoach = [] {
-        return Answer{403, refusal("Это может сделать только тренер")};
-    };
+    const auto onlyCoach = [] { return Answer{403, refusal("Это может сделать только тренер")}; };
     const auto onlyAthlete = [] {
         return Answer{403, refusal("Это может сделать только спортсмен")};
     };
     const auto taskAt = [&room](const QString& id) {
-        return std::ranges::find_if(
-            room.tasks, [&](const Json& task) { return textOf(task, "id") == id; });
+        return std::ranges::find_if(room.tasks,
+                                    [&](const Json& task) { return textOf(task, "id") == id; });
     };
     if (action == u"task") {
         if (!coach)
