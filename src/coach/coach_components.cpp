@@ -39,6 +39,41 @@ QString countLabel(const QString& label, qsizetype count) {
     return label + " · " + QString::number(count);
 }
 
+/// A cloud with a stroke through it: no connection to the cabinet.
+class CrossedCloud : public QWidget {
+public:
+    CrossedCloud(int side, QColor color) : m_color(std::move(color)) {
+        setFixedSize(side, side);
+        auto* cloud = new IllustratedIcon(Glyph::cloud, side, m_color, this);
+        cloud->setGeometry(rect());
+        // The stroke lies over the cloud, so it is a child drawn after it.
+        auto* stroke = new QWidget(this);
+        stroke->setGeometry(rect());
+        stroke->setAttribute(Qt::WA_TransparentForMouseEvents);
+        stroke->installEventFilter(this);
+        m_stroke = stroke;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_stroke || event->type() != QEvent::Paint)
+            return false;
+        QPainter painter(m_stroke);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal side = width();
+        // A gap in the card's colour first, so the stroke stands apart from the cloud.
+        painter.setPen(QPen(Theme::current().card.color, side * 0.16, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(side * 0.14, side * 0.14), QPointF(side * 0.86, side * 0.86));
+        painter.setPen(QPen(m_color, side * 0.08, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(side * 0.14, side * 0.14), QPointF(side * 0.86, side * 0.86));
+        return true;
+    }
+
+private:
+    QColor m_color;
+    QWidget* m_stroke = nullptr;
+};
+
 } // namespace
 
 void coachNotice(const QWidget* context, const QString& text) {

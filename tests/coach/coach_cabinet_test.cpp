@@ -257,6 +257,63 @@ TEST_F(CoachCabinetTest, AnotherAccountClosesTheCabinetAndThePagesAboveIt) {
     EXPECT_TRUE(visible("home"));
 }
 
+TEST_F(CoachCabinetTest, RevokingAnInvitationThatARefreshReplacedSendsNothing) {
+    service.answer("coach",
+                   listAnswer(Json::array(), {{"code", "AB12CD34EF"}, {"expires", 1767000000}}));
+    openCabinet();
+    Completer<Json> poll = service.hold("coach");
+    timers->advance(40s);
+    settle();
+    click(visible("cancelInvite"));
+    settle();
+    ASSERT_TRUE(visible("coachConfirm"));
+    poll.complete(listAnswer(Json::array(), {{"code", "ZZ12CD34EF"}, {"expires", 1767003600}}));
+    settle();
+    EXPECT_EQ(cabinet->list()->invite->code, "ZZ12CD34EF") << "the poll ended under the dialog";
+    const std::size_t before = service.requests.size();
+    click(visible("coachConfirm"));
+    settle();
+    EXPECT_EQ(service.requests.size(), before);
+    EXPECT_TRUE(visible("invitationCard"));
+}
+
+TEST_F(CoachCabinetTest, ARevocationTakesTheCardAway) {
+    service.answer("coach",
+                   listAnswer(Json::array(), {{"code", "AB12CD34EF"}, {"expires", 1767000000}}));
+    openCabinet();
+    click(visible("cancelInvite"));
+    settle();
+    service.answer("coach", {{"ok", true}});
+    click(visible("coachConfirm"));
+    settle();
+    EXPECT_EQ(jsonText(jsonMember(service.requests.back().body, "action")), "cancel");
+    EXPECT_EQ(jsonText(jsonMember(service.requests.back().body, "code")), "AB12CD34EF");
+    EXPECT_FALSE(visible("invitationCard"));
+    EXPECT_TRUE(visible("firstAthlete"));
+}
+
+TEST_F(CoachCabinetTest, ASecondNoticeReplacesTheFirstAtOnce) {
+    openPage(keyed("home"));
+    coachNotice(visible("home"), "Первое");
+    settle();
+    coachNotice(visible("home"), "Второе");
+    settle();
+    EXPECT_EQ(snackBar(), "Второе");
+}
+
+TEST_F(CoachCabinetTest, TheTabsStandInOneRowFromTheirWidth) {
+    auto* tabs = new CoachTabs({"Мои спортсмены", "Мой тренер"}, 0, {});
+    openPage([tabs](QWidget*) { return new Column({tabs}); }, {300, 400});
+    const QWidget* first = visible("coachTab-0");
+    const QWidget* second = visible("coachTab-1");
+    EXPECT_EQ(first->y(), second->y());
+    EXPECT_EQ(first->width(), second->width());
+    resize(240, 400);
+    settle();
+    EXPECT_LT(first->y(), second->y());
+    EXPECT_GE(first->height(), 46);
+}
+
 TEST(CoachAvatarTest, TheInitialIsTheWholeFirstLetter) {
     EXPECT_EQ(CoachAvatar::initial("анна"), "А");
     EXPECT_EQ(CoachAvatar::initial(""), "?");
