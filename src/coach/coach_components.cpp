@@ -13,12 +13,12 @@
 #include "engine/ui/text_scaler.h"
 #include "engine/ui/window_width.h"
 #include "platform/clock.h"
-#include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/tool_page.h"
 
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextBoundaryFinder>
 
 namespace veltram {
@@ -44,34 +44,33 @@ class CrossedCloud : public QWidget {
 public:
     CrossedCloud(int side, QColor color) : m_color(std::move(color)) {
         setFixedSize(side, side);
-        auto* cloud = new IllustratedIcon(Glyph::cloud, side, m_color, this);
-        cloud->setGeometry(rect());
-        // The stroke lies over the cloud, so it is a child drawn after it.
-        auto* stroke = new QWidget(this);
-        stroke->setGeometry(rect());
-        stroke->setAttribute(Qt::WA_TransparentForMouseEvents);
-        stroke->installEventFilter(this);
-        m_stroke = stroke;
+        setAccessibleName(QString());
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_stroke || event->type() != QEvent::Paint)
-            return false;
-        QPainter painter(m_stroke);
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal side = width();
-        // A gap in the card's colour first, so the stroke stands apart from the cloud.
-        painter.setPen(QPen(Theme::current().card.color, side * 0.16, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(side * 0.14, side * 0.14), QPointF(side * 0.86, side * 0.86));
-        painter.setPen(QPen(m_color, side * 0.08, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(side * 0.14, side * 0.14), QPointF(side * 0.86, side * 0.86));
-        return true;
+        QPainterPath cloud;
+        cloud.addEllipse(QPointF(side * 0.36, side * 0.56), side * 0.18, side * 0.18);
+        cloud.addEllipse(QPointF(side * 0.56, side * 0.44), side * 0.24, side * 0.24);
+        cloud.addEllipse(QPointF(side * 0.74, side * 0.60), side * 0.15, side * 0.15);
+        cloud.addRoundedRect(QRectF(side * 0.18, side * 0.56, side * 0.71, side * 0.19),
+                             side * 0.09, side * 0.09);
+        painter.setPen(QPen(m_color, side * 0.07, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(cloud.simplified());
+        const QLineF stroke(side * 0.12, side * 0.16, side * 0.88, side * 0.88);
+        // A gap in the card's colour first, so the stroke stands apart from the outline.
+        painter.setPen(QPen(Theme::current().card.color, side * 0.2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(stroke);
+        painter.setPen(QPen(m_color, side * 0.07, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(stroke);
     }
 
 private:
     QColor m_color;
-    QWidget* m_stroke = nullptr;
 };
 
 } // namespace
@@ -113,8 +112,7 @@ CoachWarning::CoachWarning(const QString& message, std::function<void()> onRetry
                                      [onRetry = std::move(onRetry)] { onRetry(); });
     retry->setObjectName("coachRetry");
     add(new Column(
-        {new Row({new IllustratedIcon(Glyph::cloud, 28, colorScheme().error), expanded(m_message)},
-                 {.spacing = 12}),
+        {new Row({new CrossedCloud(28, colorScheme().error), expanded(m_message)}, {.spacing = 12}),
          new Row({retry})},
         {.spacing = 12}));
 }
