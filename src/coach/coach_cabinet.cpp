@@ -82,8 +82,10 @@ CoachCabinet::CoachCabinet(CoachApi api)
         if (self)
             spawn(self->load());
     });
-    m_tabs = new CoachTabs({"Мои спортсмены", "Мой тренер"}, 0,
-                           [self](int index) { self->selectTab(index); });
+    m_tabs = new CoachTabs({"Мои спортсмены", "Мой тренер"}, 0, [self](int index) {
+        if (self)
+            self->selectTab(index);
+    });
     m_tabs->setObjectName("coachTabs");
 
     m_invitationSlot = new Column;

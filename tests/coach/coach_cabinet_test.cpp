@@ -11,6 +11,7 @@
 #include "tests/support/window_fixture.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 namespace veltram::test {
 namespace {
@@ -312,6 +313,39 @@ TEST_F(CoachCabinetTest, TheTabsStandInOneRowFromTheirWidth) {
     settle();
     EXPECT_LT(first->y(), second->y());
     EXPECT_GE(first->height(), 46);
+}
+
+TEST_F(CoachCabinetTest, TheRosterKeepsItsCountsWhileSearchingAndShowsAllAgain) {
+    Json late = link("r2", "coach", "Вера", 3, 0, 2);
+    late["updated"] = 1767000100;
+    service.answer("coach", listAnswer(Json::array({link("r1", "coach", "Boris", 3, 3, 0), late})));
+    openCabinet();
+    ASSERT_TRUE(visible("athlete-r1"));
+    EXPECT_EQ(textOf(visible("athlete-r1")->findChild<Text*>("athleteState")), "План выполнен");
+    EXPECT_EQ(textOf(visible("athlete-r2")->findChild<Text*>("athleteState")), "Просрочено · 2");
+
+    auto* search = qobject_cast<QLineEdit*>(visible("coachSearch")->findChild<QLineEdit*>());
+    ASSERT_TRUE(search);
+    search->setFocus();
+    QTest::keyClicks(search, "BOR");
+    settle();
+    EXPECT_TRUE(visible("athlete-r1"));
+    EXPECT_FALSE(visible("athlete-r2"));
+    const auto chipText = [this](const QString& key) {
+        return textOf(visible(key)->findChild<Text*>());
+    };
+    EXPECT_EQ(chipText("coachFilter-all"), "Все · 2") << "counts ignore the search";
+    EXPECT_EQ(chipText("coachFilter-late"), "Есть просрочки · 1");
+
+    click(visible("coachFilter-late"));
+    settle();
+    ASSERT_TRUE(visible("coachRosterEmpty"));
+    click(visible("coachShowAll"));
+    settle();
+    EXPECT_TRUE(visible("athlete-r1"));
+    EXPECT_TRUE(visible("athlete-r2"));
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(cabinet->findChild<CoachRoster*>()->filter(), CoachRosterFilter::all);
 }
 
 TEST(CoachAvatarTest, TheInitialIsTheWholeFirstLetter) {
