@@ -21,13 +21,12 @@
 #include "widgets/journal_undo.h"
 #include "widgets/page_layout.h"
 #include "widgets/reminder_settings_offer.h"
+#include "widgets/time_picker.h"
 
 #include <QCalendarWidget>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTimeEdit>
 
 namespace veltram {
 namespace {
@@ -62,53 +61,6 @@ QWidget* datePicker(const TypedRoute<QDate>& route, QDate selected) {
             {calendar, new Row({new TextButton("Отмена", [route] { route->close(); }), choose},
                                {.spacing = 8, .justify = Align::end})},
             {.spacing = 12}),
-        insets(16));
-}
-
-/// A time of day in 24-hour form, typed or stepped with the arrows; Enter chooses it.
-class TimeChoice : public QTimeEdit {
-public:
-    TimeChoice(QTime selected, std::function<void(QTime)> choose)
-        : QTimeEdit(selected), m_choose(std::move(choose)) {
-        setObjectName("taskTimePicker");
-        setLocale(russian);
-        setDisplayFormat("HH:mm");
-        setAccessibleName("Время");
-        setMinimumWidth(140);
-    }
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QTimeEdit::showEvent(event);
-        setFocus(Qt::PopupFocusReason);
-        setSelectedSection(QDateTimeEdit::HourSection);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            interpretText();
-            m_choose(time());
-            return;
-        }
-        QTimeEdit::keyPressEvent(event);
-    }
-
-private:
-    std::function<void(QTime)> m_choose;
-};
-
-QWidget* timePicker(const TypedRoute<QTime>& route, QTime selected) {
-    auto* time = new TimeChoice(selected, [route](QTime chosen) { route.close(chosen); });
-    auto* choose = new FilledButton("Выбрать", [route, time] {
-        time->interpretText();
-        route.close(time->time());
-    });
-    choose->setObjectName("taskTimeChoose");
-    return new Card(
-        new Column({new Text("Время", textTheme().titleMedium), time,
-                    new Row({new TextButton("Отмена", [route] { route->close(); }), choose},
-                            {.spacing = 8, .justify = Align::end})},
-                   {.spacing = 12}),
         insets(16));
 }
 
@@ -246,9 +198,8 @@ private:
             m_minute ? QTime(*m_minute / 60, *m_minute % 60)
                      : (platform::service<platform::Clock>().now().toLocal().time().addSecs(3600));
         const QTime start(selected.hour(), selected.minute());
-        const TypedRoute<QTime> picker = showDialog<QTime>(
-            this, [start](const TypedRoute<QTime>& route) { return timePicker(route, start); });
-        const std::optional<QTime> chosen = co_await picker.result();
+        const Task<std::optional<QTime>> picker = veltram::pickTime(this, start);
+        const std::optional<QTime> chosen = co_await picker;
         if (!self || !chosen)
             co_return;
         m_minute = chosen->hour() * 60 + chosen->minute();

@@ -5,6 +5,7 @@
 // (`registerMedications`); another feature reaches it as `platform::service<MedicationViews>()`,
 // without linking those views.
 
+#include "engine/runtime/task.h"
 #include "medications/journal_comparison.h"
 
 class QWidget;
@@ -19,6 +20,10 @@ public:
     virtual QWidget* combinedJournalChart(CombinedJournalInputs inputs, QWidget* child) = 0;
     /// Hands a comparison made here the screen's new inputs.
     virtual void setCombinedJournalInputs(QWidget* chart, CombinedJournalInputs inputs) = 0;
+    /// The journal of a kind over the context's navigator, with the plan of `planId` selected when
+    /// there is one; finishes when the page has closed.
+    virtual Task<> openTracker(const QWidget* context, TrackerKind kind,
+                               std::optional<qint64> planId) = 0;
 };
 
 } // namespace veltram

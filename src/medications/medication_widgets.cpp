@@ -1,5 +1,10 @@
 #include "medications/medication_widgets.h"
 
+#include "engine/ui/navigator.h"
+#include "engine/ui/page_route.h"
+#include "medications/peptide_tracker_screen.h"
+#include "platform/service.h"
+
 #include "medications/combined_journal_chart.h"
 
 namespace veltram {
@@ -11,6 +16,20 @@ QWidget* MedicationWidgets::combinedJournalChart(CombinedJournalInputs inputs, Q
 void MedicationWidgets::setCombinedJournalInputs(QWidget* chart, CombinedJournalInputs inputs) {
     if (auto* comparison = qobject_cast<CombinedJournalChart*>(chart))
         comparison->setInputs(std::move(inputs));
+}
+
+Task<> MedicationWidgets::openTracker(const QWidget* context, TrackerKind kind,
+                                      std::optional<qint64> planId) {
+    engine::Navigator* navigator = engine::Navigator::of(context);
+    if (!navigator)
+        co_return;
+    engine::Route& page = navigator->push(std::make_unique<engine::PageRoute>(
+        [kind, planId](QWidget*) {
+            return new PeptideTrackerScreen(platform::service<PeptideJournal>(), kind, planId);
+        },
+        "/peptides"));
+    const Task<> closed = page.closed();
+    co_await closed;
 }
 
 } // namespace veltram

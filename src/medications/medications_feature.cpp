@@ -1,6 +1,7 @@
 #include "medications/medications_feature.h"
 
 #include "medications/medication_widgets.h"
+#include "medications/peptide_tracker_screen.h"
 #include "platform/service.h"
 #include "widgets/tool_opening.h"
 
@@ -10,7 +11,10 @@ void registerMedications(ToolRegistry& tools) {
     tools.add({.route = "/peptides",
                .section = AppSection::calculators,
                .usage = UsageScreen::peptides,
-               .build = pendingTool("Калькулятор пептидов", "Дневник введений и график")});
+               .build = [] {
+                   return new PeptideTrackerScreen(platform::service<PeptideJournal>(),
+                                                   TrackerKind::peptide);
+               }});
     platform::installService<MedicationViews>(std::make_shared<MedicationWidgets>());
 }
 

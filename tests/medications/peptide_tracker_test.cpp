@@ -1,0 +1,161 @@
+#include "medications/peptide_tracker_screen.h"
+
+#include "engine/ui/buttons.h"
+#include "engine/ui/list_tile.h"
+#include "engine/ui/text.h"
+#include "medications/peptide_texts.h"
+#include "platform/service.h"
+#include "tests/support/await.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/screens_test.h"
+#include "tests/support/temporary_app_paths.h"
+#include "tests/support/themed.h"
+#include "tests/support/widgets.h"
+
+namespace veltram::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const Instant morning = Instant::fromLocal(QDate(2026, 12, 15), QTime(9, 30));
+
+class PeptideTrackerTest : public FormFixture {
+protected:
+    void SetUp() override { clock->set(morning); }
+
+    void openTracker() {
+        openPage(
+            [this](QWidget*) { return new PeptideTrackerScreen(*journal, TrackerKind::peptide); },
+            {1100, 900});
+        ASSERT_TRUE(waitUntil([this] { return visible("peptideAddPlan") != nullptr; }));
+        settle();
+    }
+
+    void tapText(const QString& text) {
+        auto* target = findText(*window, text);
+        ASSERT_TRUE(target) << text.toStdString();
+        click(target);
+        settle();
+    }
+
+    /// The journal-only plan "Мой пептид" through the catalog and the editor.
+    void addPlan() {
+        tap("peptideAddPlan");
+        ASSERT_TRUE(visible("peptideCatalogPicker"));
+        type("peptideCatalogSearch", "Мой пептид");
+        tap("peptideOwn");
+        ASSERT_TRUE(visible("peptidePlanEditor"));
+        EXPECT_EQ(qobject_cast<engine::TextField*>(visible("peptidePlanName"))->text(),
+                  "Мой пептид");
+        tap("peptideJournalOnly");
+        settle();
+        tap("peptidePlanSave");
+        ASSERT_TRUE(waitUntil([this] { return visible("peptidePlanCard") != nullptr; }));
+        settle();
+    }
+
+    void recordDose(const QString& amount) {
+        tap("peptideRecordDose");
+        ASSERT_TRUE(visible("peptideDoseEditor"));
+        type("peptideDose", amount);
+        tap("peptideDoseSave");
+        ASSERT_TRUE(waitUntil([this] { return visible("peptideDoseEditor") == nullptr; }));
+        settle();
+    }
+
+    int doses() const {
+        int count = 0;
+        for (QWidget* widget : window->findChildren<QWidget*>())
+            if (widget->isVisible() && widget->objectName().startsWith("peptideDose:"))
+                ++count;
+        return count;
+    }
+
+    TemporaryAppPaths paths;
+    ScopedFakeSecureStore store;
+    ScopedRecordScope scope;
+    platform::ScopedService<platform::Clock, FakeClock> clock;
+    platform::ScopedService<PeptideJournal> journal;
+};
+
+TEST_F(PeptideTrackerTest, StartsWithTheCatalogOnly) {
+    openTracker();
+    EXPECT_TRUE(findText(*window, "Калькулятор пептидов"));
+    EXPECT_TRUE(findText(*window, "Мои пептиды"));
+    EXPECT_TRUE(qobject_cast<engine::FilledButton*>(visible("peptideAddPlan")));
+    EXPECT_FALSE(visible("peptideShareAll"));
+}
+
+TEST_F(PeptideTrackerTest, AddsAPlanRecordsADoseAndKeepsThem) {
+    openTracker();
+    addPlan();
+    EXPECT_TRUE(findText(*window, "Только журнал"));
+    EXPECT_TRUE(findText(*window, "Пока нет записей. Отмечайте здесь фактические введения"));
+    recordDose("0,5");
+    EXPECT_EQ(doses(), 1);
+    EXPECT_TRUE(findText(*window, "0,5 мг"));
+    EXPECT_TRUE(findText(*window, peptideDate(morning)));
+    saveScreenshot("peptide_tracker", *window);
+
+    // A new screen reads the journal again.
+    openTracker();
+    ASSERT_TRUE(waitUntil([this] { return doses() == 1; }));
+    const QList<PeptidePlan> plans = await(journal->load());
+    ASSERT_EQ(plans.size(), 1);
+    EXPECT_EQ(plans[0].name(), "Мой пептид");
+    EXPECT_FALSE(plans[0].scheduleEnabled());
+    EXPECT_EQ(plans[0].records().at(0).amount(), 0.5);
+}
+
+TEST_F(PeptideTrackerTest, ADoseInTheFutureIsRefused) {
+    openTracker();
+    addPlan();
+    tap("peptideRecordDose");
+    type("peptideDose", "1");
+    clock->set(morning - 2h); // the editor opened at a minute that has not come yet
+    tap("peptideDoseSave");
+    EXPECT_TRUE(findText(*window, "Выберите время уже состоявшегося введения"));
+    EXPECT_TRUE(await(journal->load()).at(0).records().isEmpty());
+}
+
+TEST_F(PeptideTrackerTest, ConvertsTheDoseBetweenUnits) {
+    openTracker();
+    addPlan();
+    tap("peptideRecordDose");
+    type("peptideDose", "1,5");
+    tap("peptideUnit:mcg");
+    EXPECT_EQ(qobject_cast<engine::TextField*>(visible("peptideDose"))->text(), "1500");
+    tap("peptideUnit:mg");
+    EXPECT_EQ(qobject_cast<engine::TextField*>(visible("peptideDose"))->text(), "1,5");
+}
+
+TEST_F(PeptideTrackerTest, ADeletedDoseComesBackWithUndo) {
+    openTracker();
+    addPlan();
+    recordDose("2");
+    tap("peptideDoseMenu");
+    tapText("Удалить запись");
+    tap("peptideConfirmRemove");
+    ASSERT_TRUE(waitUntil([this] { return doses() == 0; }));
+    EXPECT_EQ(snackBar(), "Запись удалена");
+    tapText("Вернуть");
+    ASSERT_TRUE(waitUntil([this] { return doses() == 1; }));
+    EXPECT_EQ(await(journal->load()).at(0).records().size(), 1);
+}
+
+TEST_F(PeptideTrackerTest, AScheduledPlanNeedsItsDose) {
+    openTracker();
+    tap("peptideAddPlan");
+    type("peptideCatalogSearch", "Схема");
+    tap("peptideOwn");
+    type("peptideInterval", "0");
+    tap("peptidePlanSave");
+    EXPECT_TRUE(findText(*window, "Введите дозу больше нуля"));
+    EXPECT_TRUE(findText(*window, "Проверьте число дней"));
+    EXPECT_TRUE(await(journal->load()).isEmpty());
+}
+
+} // namespace
+} // namespace veltram::test
