@@ -358,3 +358,26 @@ WorkoutDayRange workoutReportPickerRange(Instant now, const QList<WorkoutSession
 }
 
 } // namespace veltram
+
+namespace veltram {
+
+QList<WorkoutMuscleBar> workoutReportBars(const WorkoutReport& report) {
+    QList<std::optional<MuscleGroup>> groups;
+    for (const MuscleGroup group : enumValues<MuscleGroup>())
+        groups.append(group);
+    groups.append(std::nullopt);
+    QList<WorkoutMuscleBar> bars;
+    for (const std::optional<MuscleGroup>& group : groups) {
+        WorkoutMuscleBar bar{.group = group, .now = report.muscles().sets(group)};
+        if (report.comparable())
+            bar.prior = report.previousMuscles().sets(group);
+        if (bar.now > 0 || bar.prior.value_or(0) > 0)
+            bars.append(bar);
+    }
+    std::ranges::stable_sort(bars, [](const WorkoutMuscleBar& a, const WorkoutMuscleBar& b) {
+        return a.now > b.now;
+    });
+    return bars;
+}
+
+} // namespace veltram

@@ -65,3 +65,21 @@ struct WorkoutDayRange {
 WorkoutDayRange workoutReportPickerRange(Instant now, const QList<WorkoutSession>& history);
 
 } // namespace veltram
+
+namespace veltram {
+
+/// One row of the report's muscle bars: the group (none for exercises without one), the sets of
+/// the period and, when the report is comparable, those of the period before.
+struct WorkoutMuscleBar {
+    std::optional<MuscleGroup> group;
+    double now = 0;
+    std::optional<double> prior;
+
+    bool operator==(const WorkoutMuscleBar&) const = default;
+};
+
+/// The groups with sets in either period, most sets now first, equal ones in group order and the
+/// row without a group last among its equals.
+QList<WorkoutMuscleBar> workoutReportBars(const WorkoutReport& report);
+
+} // namespace veltram
