@@ -3,6 +3,7 @@
 #include "backend/app_backend.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
+#include "platform/service.h"
 #include "programs/offline_screen.h"
 #include "programs/program_views.h"
 #include "programs/training_offline_pack.h"
