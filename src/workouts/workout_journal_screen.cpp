@@ -462,9 +462,8 @@ QWidget* WorkoutJournalScreen::progress() {
                 sideBySide->add(expanded(button));
         }
     };
-    tool(Glyph::body, "Карта мышц", "Нагрузка по группам мышц", "muscleMap", [this] {
-        spawn(action([this]() -> Task<> { co_await openMuscles(); }));
-    });
+    tool(Glyph::body, "Карта мышц", "Нагрузка по группам мышц", "muscleMap",
+         [this] { spawn(action([this]() -> Task<> { co_await openMuscles(); })); });
     tool(Glyph::chart, "Графики упражнений", "Как менялись вес, повторы и нагрузка", "charts",
          [this] {
              spawn(action([this]() -> Task<> {
@@ -473,9 +472,8 @@ QWidget* WorkoutJournalScreen::progress() {
                  co_await showWorkoutStats(this, std::move(charts));
              }));
          });
-    tool(Glyph::calendar, "Неделя тренеру", {}, "shareWeek", [this] {
-        spawn(showWorkoutReport(this, m_draft, m_history, partial()));
-    });
+    tool(Glyph::calendar, "Неделя тренеру", {}, "shareWeek",
+         [this] { spawn(showWorkoutReport(this, m_draft, m_history, partial())); });
     auto* actions = new ProgressActions(sideBySide, stacked);
     actions->setObjectName("progressActions");
     column->add(actions);

@@ -2,8 +2,8 @@
 
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
-#include "widgets/journal_undo.h"
 #include "programs/training_program.h"
+#include "widgets/journal_undo.h"
 #include "workouts/workout_journal.h"
 #include "workouts/workout_review.h"
 

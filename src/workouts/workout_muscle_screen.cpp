@@ -124,8 +124,9 @@ struct StudyLink {
 };
 
 constexpr std::array studies = {
-    StudyLink{"Жим под разными углами · 2020",
-              "https://pubmed.ncbi.nlm.nih.gov/?term=bench+press+inclination+muscle+activation+2020"},
+    StudyLink{
+        "Жим под разными углами · 2020",
+        "https://pubmed.ncbi.nlm.nih.gov/?term=bench+press+inclination+muscle+activation+2020"},
     StudyLink{"Вертикальные и горизонтальные тяги · 2004",
               "https://pubmed.ncbi.nlm.nih.gov/?term=lat+pulldown+seated+row+emg+2004"},
     StudyLink{"Глубина приседа и мышцы ног · 2019",
@@ -193,9 +194,9 @@ QList<MuscleLegendEntry> muscleLegend(double maximum) {
     for (const auto& [low, high] : ranges) {
         if (high < low)
             continue;
-        entries.append({low == high ? workoutNumber(low)
-                                    : workoutNumber(low) + "–" + workoutNumber(high),
-                        muscleLevel(low, maximum)});
+        entries.append(
+            {low == high ? workoutNumber(low) : workoutNumber(low) + "–" + workoutNumber(high),
+             muscleLevel(low, maximum)});
     }
     return entries;
 }
@@ -212,12 +213,11 @@ WorkoutDayRange musclePickerBounds(QDate today, const QList<WorkoutSession>& ses
 }
 
 std::vector<QString> muscleShareBlocks(const MuscleSummary& summary, const QString& period) {
-    std::vector<QString> blocks{
-        period,
-        "Тренировок — " + count(summary.workouts()) + "\nУпражнений — "
-            + count(summary.exerciseCount()) + "\nРабочих подходов — "
-            + count(summary.workingSets()),
-        "Каждый подход даёт основной группе 1, вспомогательной — 0,5"};
+    std::vector<QString> blocks{period,
+                                "Тренировок — " + count(summary.workouts()) + "\nУпражнений — "
+                                    + count(summary.exerciseCount()) + "\nРабочих подходов — "
+                                    + count(summary.workingSets()),
+                                "Каждый подход даёт основной группе 1, вспомогательной — 0,5"};
     for (const MuscleGroup group : muscleRanking(summary)) {
         QStringList lines{label(group) + " — " + workoutNumber(summary.sets(group)) + " подх · "
                           + count(summary.exercises(group)) + " упр"};
@@ -240,7 +240,8 @@ WorkoutMuscleScreen::WorkoutMuscleScreen(WorkoutMuscleOptions options)
             m_options.onBack();
     });
     back->setObjectName("pageBack");
-    auto* share = new IconButton(Icons::share, "Поделиться нагрузкой", [this] { spawn(this->share()); });
+    auto* share =
+        new IconButton(Icons::share, "Поделиться нагрузкой", [this] { spawn(this->share()); });
     share->setObjectName("shareMuscles");
     m_shareButton = share;
     auto* info = new IconButton(Icons::info, "Как читать карту", [this] { spawn(information()); });
@@ -263,9 +264,9 @@ std::optional<WorkoutDayRange> WorkoutMuscleScreen::dates() const {
 
 void WorkoutMuscleScreen::recount() {
     const std::optional<WorkoutDayRange> range = dates();
-    m_summary = range ? muscleSummary(m_sessions, localMidnight(range->first),
-                                      localMidnight(range->last))
-                      : muscleSummary(m_sessions);
+    m_summary =
+        range ? muscleSummary(m_sessions, localMidnight(range->first), localMidnight(range->last))
+              : muscleSummary(m_sessions);
 }
 
 void WorkoutMuscleScreen::setPeriod(WorkoutMusclePeriod period,
@@ -329,10 +330,10 @@ QWidget* WorkoutMuscleScreen::periodRow() {
     auto* row = new Row({}, {.spacing = 12});
     row->add(new Text("Период", textTheme().titleMedium));
     auto* button = new Tappable();
-    button->setContent(new Row({new IllustratedIcon(Glyph::calendar, 20, colorScheme().primary),
-                                new Text(periodLabel(), textTheme().labelLarge),
-                                new Icon(Icons::dropDown, 20)},
-                               {.spacing = 8, .padding = insets(12, 8)}));
+    button->setContent(
+        new Row({new IllustratedIcon(Glyph::calendar, 20, colorScheme().primary),
+                 new Text(periodLabel(), textTheme().labelLarge), new Icon(Icons::dropDown, 20)},
+                {.spacing = 8, .padding = insets(12, 8)}));
     button->setSurface({.radius = 10, .border = {colorScheme().outline}});
     button->setInk(Ink::of(colorScheme().primary));
     button->setObjectName("musclePeriod");
@@ -370,8 +371,8 @@ QWidget* WorkoutMuscleScreen::summaryCard() {
                              + workoutNumber(maximum)));
     }
     if (m_summary.ungroupedExercises() > 0)
-        column->add(new Text("Упражнений без указанной группы · "
-                             + count(m_summary.ungroupedExercises())));
+        column->add(
+            new Text("Упражнений без указанной группы · " + count(m_summary.ungroupedExercises())));
     return new SurfaceCard(column);
 }
 
@@ -407,7 +408,11 @@ QWidget* WorkoutMuscleScreen::figureCard() {
     options.onSelect = [self](MuscleGroup group) {
         if (self)
             QMetaObject::invokeMethod(
-                self, [self, group] { if (self) self->selectOnFigures(group); },
+                self,
+                [self, group] {
+                    if (self)
+                        self->selectOnFigures(group);
+                },
                 Qt::QueuedConnection);
     };
     auto* figures = new WorkoutMuscleFigures(options);
@@ -458,19 +463,21 @@ QWidget* WorkoutMuscleScreen::listCard() {
         const bool open = selected && m_detailsInList;
         auto* row = new Row({}, {.spacing = 12, .padding = insets(8, 6)});
         row->add(new LevelBar(muscleLevelColor(muscleLevel(value, maximum))));
-        row->add(expanded(new Column(
-            {new Text(label(group), textTheme().titleSmall),
-             new Text("Подходов · " + workoutNumber(value) + "     Упражнений · "
-                          + count(m_summary.exercises(group)),
-                      noteStyle())},
-            {.spacing = 2})));
+        row->add(expanded(
+            new Column({new Text(label(group), textTheme().titleSmall),
+                        new Text("Подходов · " + workoutNumber(value) + "     Упражнений · "
+                                     + count(m_summary.exercises(group)),
+                                 noteStyle())},
+                       {.spacing = 2})));
         row->add(new Icon(open ? Icons::chevronUp : Icons::chevronDown, 20));
-        auto* tile = new Tappable([this, group] {
-            QMetaObject::invokeMethod(this, [this, group] { tapRow(group); },
-                                      Qt::QueuedConnection);
-        }, row);
-        tile->setSurface({.color = selected ? colorScheme().secondaryContainer : QColor(),
-                          .radius = 10});
+        auto* tile = new Tappable(
+            [this, group] {
+                QMetaObject::invokeMethod(
+                    this, [this, group] { tapRow(group); }, Qt::QueuedConnection);
+            },
+            row);
+        tile->setSurface(
+            {.color = selected ? colorScheme().secondaryContainer : QColor(), .radius = 10});
         tile->setInk(Ink::of(colorScheme().primary));
         tile->setSelected(selected);
         tile->setObjectName("group_" + enumName(group));
@@ -502,14 +509,13 @@ QWidget* WorkoutMuscleScreen::breakdown(MuscleGroup group) {
 
 QWidget* WorkoutMuscleScreen::programChoices(MuscleGroup group) {
     auto* column = new Column({}, {.spacing = 8});
-    auto* program = new TonalButton(new IllustratedIcon(Glyph::program, 18, colorScheme().primary),
-                                    "Программа с упором на эту группу", [this, group] {
-                                        const auto open = m_options.onOpenGroup;
-                                        if (open)
-                                            spawn(runCallback([open, group](QWidget* page) {
-                                                return open(page, group);
-                                            }));
-                                    });
+    auto* program = new TonalButton(
+        new IllustratedIcon(Glyph::program, 18, colorScheme().primary),
+        "Программа с упором на эту группу", [this, group] {
+            const auto open = m_options.onOpenGroup;
+            if (open)
+                spawn(runCallback([open, group](QWidget* page) { return open(page, group); }));
+        });
     program->setObjectName("groupProgram");
     column->add(program);
     const QList<MuscleFocus> regions = regionsOf(group);
@@ -538,7 +544,8 @@ Task<> WorkoutMuscleScreen::choosePeriod(QWidget* anchor) {
         auto* entries = new Column({}, {.padding = {0, 8, 0, 8}});
         entries->setMinimumWidth(200);
         for (const WorkoutMusclePeriod period : periods) {
-            auto* tile = new ListTile({.title = label(period), .onTap = route.closing(int(period))});
+            auto* tile =
+                new ListTile({.title = label(period), .onTap = route.closing(int(period))});
             tile->setObjectName("muscles_period_" + QString::number(int(period)));
             entries->add(tile);
         }
@@ -583,8 +590,8 @@ Task<> WorkoutMuscleScreen::chooseFigure(QWidget* anchor) {
         self->setFemale(*chosen == 1);
 }
 
-Task<> WorkoutMuscleScreen::runCallback(
-    std::function<Task<QList<WorkoutSession>>(QWidget*)> callback) {
+Task<>
+WorkoutMuscleScreen::runCallback(std::function<Task<QList<WorkoutSession>>(QWidget*)> callback) {
     const QPointer<WorkoutMuscleScreen> self(this);
     std::optional<QList<WorkoutSession>> sessions;
     try {
@@ -631,11 +638,11 @@ Task<> WorkoutMuscleScreen::information() {
         column->add(new Text("Исследования упражнений", textTheme().titleSmall));
         for (const StudyLink& study : studies) {
             const QString address = QString::fromUtf8(study.address);
-            auto* link = new TextButton(Icons::openInNew, QString::fromUtf8(study.label),
-                                        [self, address] {
-                                            if (self)
-                                                spawn(openExternal(self, address));
-                                        });
+            auto* link =
+                new TextButton(Icons::openInNew, QString::fromUtf8(study.label), [self, address] {
+                    if (self)
+                        spawn(openExternal(self, address));
+                });
             column->add(link);
         }
         auto* close = new FilledButton("Закрыть", route.closing(true));

@@ -65,51 +65,52 @@ std::optional<WorkoutDayRange> clampedRange(const std::optional<WorkoutDayRange>
 
 Task<std::optional<WorkoutDayRange>> askWorkoutDayRange(const QWidget* context,
                                                         WorkoutRangeRequest request) {
-    const auto dialog = showDialog<WorkoutDayRange>(
-        context, [request](const TypedRoute<WorkoutDayRange>& route) {
-            auto state = std::make_shared<Choice>();
-            if (const auto initial = clampedRange(request.initial, request.bounds)) {
-                state->first = initial->first;
-                state->last = initial->last;
-            }
-            auto* calendar = new QCalendarWidget;
-            calendar->setObjectName("rangeCalendar");
-            calendar->setLocale(QLocale(QLocale::Russian));
-            calendar->setFirstDayOfWeek(Qt::Monday);
-            calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-            calendar->setDateRange(request.bounds.first, request.bounds.last);
-            calendar->setSelectedDate(state->last.value_or(request.bounds.last));
-            calendar->setMinimumSize(300, 230);
-            auto* label = new Text(choiceText(*state));
-            label->setObjectName("rangeChoice");
-            auto* confirm = new FilledButton(request.confirmLabel);
-            confirm->setObjectName("rangeConfirm");
-            const QPointer<QCalendarWidget> picker(calendar);
-            const QPointer<Text> shown(label);
-            const WorkoutDayRange bounds = request.bounds;
-            paintChoice(calendar, *state, bounds);
-            QObject::connect(calendar, &QCalendarWidget::clicked, calendar,
-                             [state, picker, shown, bounds](QDate day) {
-                                 if (!state->first || state->last || day < *state->first) {
-                                     state->first = day;
-                                     state->last.reset();
-                                 } else
-                                     state->last = day;
-                                 if (picker)
-                                     paintChoice(picker, *state, bounds);
-                                 if (shown)
-                                     shown->setText(choiceText(*state));
-                             });
-            QObject::connect(confirm, &QAbstractButton::clicked, confirm, [route, state] {
-                if (state->first)
-                    route.close(WorkoutDayRange{*state->first, state->last.value_or(*state->first)});
-            });
-            auto* cancel = new TextButton("Отмена", closing(route));
-            cancel->setObjectName("rangeCancel");
-            return new AlertDialog({.title = request.helpText,
-                                    .content = new Column({label, calendar}, {.spacing = 12}),
-                                    .actions = {cancel, confirm}});
+    const auto dialog = showDialog<WorkoutDayRange>(context, [request](
+                                                                 const TypedRoute<WorkoutDayRange>&
+                                                                     route) {
+        auto state = std::make_shared<Choice>();
+        if (const auto initial = clampedRange(request.initial, request.bounds)) {
+            state->first = initial->first;
+            state->last = initial->last;
+        }
+        auto* calendar = new QCalendarWidget;
+        calendar->setObjectName("rangeCalendar");
+        calendar->setLocale(QLocale(QLocale::Russian));
+        calendar->setFirstDayOfWeek(Qt::Monday);
+        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        calendar->setDateRange(request.bounds.first, request.bounds.last);
+        calendar->setSelectedDate(state->last.value_or(request.bounds.last));
+        calendar->setMinimumSize(300, 230);
+        auto* label = new Text(choiceText(*state));
+        label->setObjectName("rangeChoice");
+        auto* confirm = new FilledButton(request.confirmLabel);
+        confirm->setObjectName("rangeConfirm");
+        const QPointer<QCalendarWidget> picker(calendar);
+        const QPointer<Text> shown(label);
+        const WorkoutDayRange bounds = request.bounds;
+        paintChoice(calendar, *state, bounds);
+        QObject::connect(calendar, &QCalendarWidget::clicked, calendar,
+                         [state, picker, shown, bounds](QDate day) {
+                             if (!state->first || state->last || day < *state->first) {
+                                 state->first = day;
+                                 state->last.reset();
+                             } else
+                                 state->last = day;
+                             if (picker)
+                                 paintChoice(picker, *state, bounds);
+                             if (shown)
+                                 shown->setText(choiceText(*state));
+                         });
+        QObject::connect(confirm, &QAbstractButton::clicked, confirm, [route, state] {
+            if (state->first)
+                route.close(WorkoutDayRange{*state->first, state->last.value_or(*state->first)});
         });
+        auto* cancel = new TextButton("Отмена", closing(route));
+        cancel->setObjectName("rangeCancel");
+        return new AlertDialog({.title = request.helpText,
+                                .content = new Column({label, calendar}, {.spacing = 12}),
+                                .actions = {cancel, confirm}});
+    });
     co_return co_await dialog.result();
 }
 

@@ -26,9 +26,9 @@ using namespace engine;
 
 namespace {
 
-constexpr std::array choices = {WorkoutReportChoice::rolling,   WorkoutReportChoice::currentWeek,
+constexpr std::array choices = {WorkoutReportChoice::rolling,      WorkoutReportChoice::currentWeek,
                                 WorkoutReportChoice::previousWeek, WorkoutReportChoice::fortnight,
-                                WorkoutReportChoice::cycle,     WorkoutReportChoice::custom};
+                                WorkoutReportChoice::cycle,        WorkoutReportChoice::custom};
 
 /// What the dialog keeps while it is open, across the reopening that each new report brings.
 struct ReportState {
@@ -100,8 +100,8 @@ QWidget* muscleBars(const WorkoutReport& report) {
 QWidget* comparison(const WorkoutReport& report) {
     auto* column = new Column({}, {.spacing = 8});
     column->setObjectName("reportComparison");
-    column->add(new Text(report.period().label(),
-                         textTheme().titleSmall.withColor(colorScheme().primary)));
+    column->add(
+        new Text(report.period().label(), textTheme().titleSmall.withColor(colorScheme().primary)));
     column->add(new Text("Для сравнения · " + report.period().previous().label(),
                          textTheme().bodyMedium.withColor(colorScheme().secondary)));
     const WorkoutTotals& now = report.totals();
@@ -121,8 +121,8 @@ QWidget* comparison(const WorkoutReport& report) {
     } else {
         auto* line =
             new Text(report.partialHistory() ? "Часть записей недоступна. Сравнение отключено"
-                     : now.sets > 0          ? "За предыдущий период нет рабочих подходов"
-                                             : "За выбранный период нет рабочих подходов",
+                     : now.sets > 0 ? "За предыдущий период нет рабочих подходов"
+                                    : "За выбранный период нет рабочих подходов",
                      secondaryStyle());
         line->setObjectName("reportNotComparable");
         column->add(line);
@@ -206,15 +206,16 @@ private:
         auto* toggle = new Tappable(
             [this] {
                 m_state->unfolded = !m_state->unfolded;
-                QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { rebuild(); }, Qt::QueuedConnection);
             },
-            new Row({new IllustratedIcon(Glyph::chart, 20, colors.primary),
-                     new Text("Сравнить нагрузку",
-                              textTheme().labelLarge.withColor(colors.primary)),
-                     new Icon(m_state->unfolded ? Icons::chevronUp : Icons::chevronDown, 20,
-                              colors.primary),
-                     spacer()},
-                    {.spacing = 8, .padding = insets(8, 6)}));
+            new Row(
+                {new IllustratedIcon(Glyph::chart, 20, colors.primary),
+                 new Text("Сравнить нагрузку", textTheme().labelLarge.withColor(colors.primary)),
+                 new Icon(m_state->unfolded ? Icons::chevronUp : Icons::chevronDown, 20,
+                          colors.primary),
+                 spacer()},
+                {.spacing = 8, .padding = insets(8, 6)}));
         toggle->setInk(Ink::of(colors.primary));
         toggle->setSurface({.radius = 10});
         toggle->setObjectName("compareLoad");
@@ -303,9 +304,8 @@ Task<> showWorkoutReport(const QWidget* context, std::optional<WorkoutSession> d
     });
     while (page) {
         state->reopen = false;
-        auto report = std::make_shared<const WorkoutReport>(state->history, state->now,
-                                                            state->period, state->draft,
-                                                            state->partialHistory);
+        auto report = std::make_shared<const WorkoutReport>(
+            state->history, state->now, state->period, state->draft, state->partialHistory);
         const QString heading = report->heading();
         const QList<QString> records = report->records();
         const std::vector<QString> blocks(records.begin(), records.end());

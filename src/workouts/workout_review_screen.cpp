@@ -165,8 +165,9 @@ QWidget* effortSummary(const WorkoutReview& review) {
         legend->add(new Text("Запас 2+ · " + QString::number(rated - low),
                              coloured(textTheme().labelMedium, growthColor())));
         if (sets > rated)
-            legend->add(new Text("Без оценки · " + QString::number(sets - rated),
-                                 coloured(textTheme().labelMedium, colorScheme().onSurfaceVariant)));
+            legend->add(
+                new Text("Без оценки · " + QString::number(sets - rated),
+                         coloured(textTheme().labelMedium, colorScheme().onSurfaceVariant)));
         column->add(legend);
     } else
         column->add(new Text(sets > 0 ? "После подхода нажмите «Усилие» и отметьте, сколько "
@@ -209,14 +210,14 @@ QWidget* movementCard(const ExerciseReview& review, const std::function<void(QSt
     for (qsizetype index = from; index < performances.size(); ++index) {
         const ExercisePerformance& performance = performances[index];
         const WorkoutSet& first = performance.sets.first();
-        QString line = workoutDate(performance.session.startedAt(), false) + "   "
-                       + review.result(first);
+        QString line =
+            workoutDate(performance.session.startedAt(), false) + "   " + review.result(first);
         if (first.rir())
             line += "   ·   RIR " + QString::number(*first.rir());
         const bool latest = index == performances.size() - 1;
-        column->add(new Text(line, latest ? textTheme().bodyMedium.withWeight(QFont::DemiBold)
-                                          : coloured(textTheme().bodyMedium,
-                                                     colorScheme().onSurfaceVariant)));
+        column->add(new Text(
+            line, latest ? textTheme().bodyMedium.withWeight(QFont::DemiBold)
+                         : coloured(textTheme().bodyMedium, colorScheme().onSurfaceVariant)));
     }
     auto* divider = new QWidget;
     divider->setFixedHeight(1);
@@ -287,8 +288,9 @@ QWidget* workoutReviewTile(const WorkoutReview& review, std::function<void()> on
     column->add(heading);
     column->add(new Text("28 дней · по первым рабочим подходам",
                          coloured(textTheme().bodySmall, colorScheme().onSurfaceVariant)));
-    const bool anyPrior = std::ranges::any_of(
-        review.reviews(), [](const ExerciseReview& exercise) { return exercise.prior().has_value(); });
+    const bool anyPrior = std::ranges::any_of(review.reviews(), [](const ExerciseReview& exercise) {
+        return exercise.prior().has_value();
+    });
     if (!anyPrior)
         column->add(new Text("Повторите упражнение в другой тренировке, чтобы увидеть изменения"));
     else {
@@ -361,7 +363,8 @@ WorkoutReviewScreen::WorkoutReviewScreen(WorkoutReview review,
             onBack();
     });
     back->setObjectName("pageBack");
-    auto* help = new IconButton(Icons::info, "Как читать разбор", [this] { spawn(readingHelp(this)); });
+    auto* help =
+        new IconButton(Icons::info, "Как читать разбор", [this] { spawn(readingHelp(this)); });
     help->setObjectName("reviewHelp");
     add(new SensitiveAppBar({.leading = back, .title = "Разбор упражнений", .actions = {help}}));
 
@@ -372,9 +375,10 @@ WorkoutReviewScreen::WorkoutReviewScreen(WorkoutReview review,
                        "открыть график.",
                        coloured(textTheme().bodyMedium, colorScheme().onSurfaceVariant)));
     if (m_review.reviews().size() > 4) {
-        auto* field = new TextField({.placeholder = "Найти упражнение",
-                                     .prefixIcon = Icons::search,
-                                     .onChanged = [this](const QString& text) { setSearch(text); }});
+        auto* field =
+            new TextField({.placeholder = "Найти упражнение",
+                           .prefixIcon = Icons::search,
+                           .onChanged = [this](const QString& text) { setSearch(text); }});
         field->setObjectName("reviewSearch");
         field->editor()->setPlaceholderText("Найти упражнение");
         const QPointer<TextField> input(field);

@@ -94,9 +94,8 @@ QString muscleLoad(const MuscleSummary& muscles) {
     for (const MuscleGroup group : enumValues<MuscleGroup>())
         if (muscles.sets(group) > 0)
             loaded.append(group);
-    std::ranges::stable_sort(loaded, [&](MuscleGroup a, MuscleGroup b) {
-        return muscles.sets(a) > muscles.sets(b);
-    });
+    std::ranges::stable_sort(
+        loaded, [&](MuscleGroup a, MuscleGroup b) { return muscles.sets(a) > muscles.sets(b); });
     QStringList lines{"Нагрузка по мышцам · зачтённые подходы"};
     bool assisting = false;
     for (const MuscleGroup group : loaded.mid(0, shownGroups)) {
@@ -152,16 +151,16 @@ QString progress(const QList<WorkoutSession>& sessions, const WorkoutPeriod& per
         const QString name = shortText(history.exercise.displayName());
         const LoadKind kind = history.exercise.kind();
         QList<ExercisePerformance> performances = history.performances;
-        std::ranges::stable_sort(performances, [](const ExercisePerformance& a,
-                                                  const ExercisePerformance& b) {
-            const WorkoutSession& x = a.session;
-            const WorkoutSession& y = b.session;
-            if (x.startedAt() != y.startedAt())
-                return x.startedAt() < y.startedAt();
-            if (x.finishedAt() != y.finishedAt())
-                return x.finishedAt() < y.finishedAt();
-            return x.id() < y.id();
-        });
+        std::ranges::stable_sort(performances,
+                                 [](const ExercisePerformance& a, const ExercisePerformance& b) {
+                                     const WorkoutSession& x = a.session;
+                                     const WorkoutSession& y = b.session;
+                                     if (x.startedAt() != y.startedAt())
+                                         return x.startedAt() < y.startedAt();
+                                     if (x.finishedAt() != y.finishedAt())
+                                         return x.finishedAt() < y.finishedAt();
+                                     return x.id() < y.id();
+                                 });
         std::map<WorkoutRepKey, Comparison> weights;
         std::map<WorkoutLoadKey, Comparison> reps;
         for (const ExercisePerformance& performance : performances) {
@@ -172,13 +171,15 @@ QString progress(const QList<WorkoutSession>& sessions, const WorkoutPeriod& per
             }
         }
         const auto anyAfter = [](const auto& pairs) {
-            return std::ranges::any_of(pairs, [](const auto& pair) { return pair.second.after.has_value(); });
+            return std::ranges::any_of(
+                pairs, [](const auto& pair) { return pair.second.after.has_value(); });
         };
         compared = compared || anyAfter(weights) || anyAfter(reps);
 
         const std::pair<const WorkoutRepKey, Comparison>* bestWeight = nullptr;
         for (const auto& pair : weights)
-            if (pair.second.improved() && (!bestWeight || *pair.second.after > *bestWeight->second.after))
+            if (pair.second.improved()
+                && (!bestWeight || *pair.second.after > *bestWeight->second.after))
                 bestWeight = &pair;
         if (bestWeight) {
             const WorkoutRepKey& key = bestWeight->first;
@@ -242,17 +243,17 @@ QString pending(const QList<WorkoutSession>& sessions, const std::optional<Worko
         }
     }
     std::vector<std::pair<QString, qint64>> keys(totals.begin(), totals.end());
-    std::ranges::stable_sort(keys, [](const auto& a, const auto& b) { return a.second > b.second; });
-    const qsizetype shown =
-        shownPending - (withoutMarks > 0 ? 1 : 0) - (draft ? 1 : 0);
+    std::ranges::stable_sort(keys,
+                             [](const auto& a, const auto& b) { return a.second > b.second; });
+    const qsizetype shown = shownPending - (withoutMarks > 0 ? 1 : 0) - (draft ? 1 : 0);
     QStringList lines;
     if (withoutMarks == sessions.size())
         lines.append("Неотмеченные подходы");
     else {
         QString heading = "Неотмеченные подходы при завершении — " + number(grand);
         if (qsizetype(keys.size()) > shown)
-            heading += " · показано " + number(shown) + " из " + number(qsizetype(keys.size()))
-                       + " упр.";
+            heading +=
+                " · показано " + number(shown) + " из " + number(qsizetype(keys.size())) + " упр.";
         lines.append(heading);
     }
     if (sessions.isEmpty())
@@ -315,16 +316,15 @@ QString WorkoutReport::heading() const {
 }
 
 QList<QString> WorkoutReport::records() const {
-    QStringList summary{m_period.label(),
-                        "Завершено тренировок — " + number(m_sessions.size()),
+    QStringList summary{m_period.label(), "Завершено тренировок — " + number(m_sessions.size()),
                         "Рабочие подходы — " + number(m_totals.sets) + " · повторы — "
                             + number(m_totals.reps),
                         "Рабочий тоннаж — " + workoutNumber(m_totals.tonnage) + " кг"};
     if (comparable()) {
-        const QString prefix = m_period.days() == 7
-                                   ? QString("К предыдущим 7 дням")
-                                   : "К периоду " + m_period.previous().label();
-        summary.append(prefix + " · " + workoutSignedNumber(double(m_totals.sets - m_previousTotals.sets))
+        const QString prefix = m_period.days() == 7 ? QString("К предыдущим 7 дням")
+                                                    : "К периоду " + m_period.previous().label();
+        summary.append(prefix + " · "
+                       + workoutSignedNumber(double(m_totals.sets - m_previousTotals.sets))
                        + " подх · "
                        + workoutSignedNumber(m_totals.tonnage - m_previousTotals.tonnage) + " кг");
     }
@@ -374,9 +374,8 @@ QList<WorkoutMuscleBar> workoutReportBars(const WorkoutReport& report) {
         if (bar.now > 0 || bar.prior.value_or(0) > 0)
             bars.append(bar);
     }
-    std::ranges::stable_sort(bars, [](const WorkoutMuscleBar& a, const WorkoutMuscleBar& b) {
-        return a.now > b.now;
-    });
+    std::ranges::stable_sort(
+        bars, [](const WorkoutMuscleBar& a, const WorkoutMuscleBar& b) { return a.now > b.now; });
     return bars;
 }
 

@@ -243,7 +243,8 @@ TEST(WorkoutMuscleRulesTest, LegendLevelsAndRanking) {
     const ScopedTimeZone moscow("Europe/Moscow");
     const Instant start = Instant::fromLocal({2025, 3, 18}, {10, 0});
     const WorkoutSession bench =
-        WorkoutSession::start({.now = start, .exercises = {exercise("Жим лёжа", {doneSet(), doneSet()})}})
+        WorkoutSession::start(
+            {.now = start, .exercises = {exercise("Жим лёжа", {doneSet(), doneSet()})}})
             .copyWith({.finishedAt = start + 1h});
     const MuscleSummary summary = muscleSummary({bench});
     // Shoulders and triceps tie at 1: the label decides.
@@ -258,11 +259,11 @@ TEST(WorkoutMuscleRulesTest, LegendLevelsAndRanking) {
 
     EXPECT_EQ(musclePickerBounds({2024, 2, 29}, {bench}),
               (WorkoutDayRange{{2023, 2, 28}, {2025, 3, 18}}));
-    EXPECT_EQ(clampedRange(WorkoutDayRange{{2020, 1, 1}, {2023, 3, 1}},
-                           {{2023, 2, 28}, {2025, 3, 18}}),
-              (WorkoutDayRange{{2023, 2, 28}, {2023, 3, 1}}));
-    EXPECT_FALSE(clampedRange(WorkoutDayRange{{2020, 1, 1}, {2020, 2, 1}},
-                              {{2023, 2, 28}, {2025, 3, 18}}));
+    EXPECT_EQ(
+        clampedRange(WorkoutDayRange{{2020, 1, 1}, {2023, 3, 1}}, {{2023, 2, 28}, {2025, 3, 18}}),
+        (WorkoutDayRange{{2023, 2, 28}, {2023, 3, 1}}));
+    EXPECT_FALSE(
+        clampedRange(WorkoutDayRange{{2020, 1, 1}, {2020, 2, 1}}, {{2023, 2, 28}, {2025, 3, 18}}));
 }
 
 } // namespace

@@ -154,7 +154,8 @@ TEST(WorkoutReportTest, TheFirstWorkoutOfThePeriodIsTheBaseline) {
     const WorkoutSession worse = done({2025, 3, 18}, {bench({doneSet(75, 8)})}, "b");
     const WorkoutReport flat({worse, first}, now(), period);
     EXPECT_THAT(linesOf(section(flat, "Прогресс")),
-                ElementsAre("Прогресс", "В сопоставимых подходах вес и число повторений не выросли.",
+                ElementsAre("Прогресс",
+                            "В сопоставимых подходах вес и число повторений не выросли.",
                             Holds(QString("Лучшие подходы сравниваются"))));
 }
 
@@ -227,19 +228,20 @@ TEST(WorkoutReportTest, WeeksAcrossTheClockRulesOfBerlinAndMoscow) {
         // The Sunday of that week has 25 hours in both places.
         const Instant sunday = Instant::fromLocal(test.monday.addDays(6), {23, 30});
         const WorkoutPeriod week = WorkoutPeriod::currentWeek(sunday);
-        EXPECT_EQ(week, WorkoutPeriod(test.monday, test.monday.addDays(6), true)) << test.zone.constData();
+        EXPECT_EQ(week, WorkoutPeriod(test.monday, test.monday.addDays(6), true))
+            << test.zone.constData();
         EXPECT_EQ(week.days(), 7);
         EXPECT_TRUE(week.contains(sunday));
         EXPECT_EQ(week.afterEnd(), Instant::fromLocal(test.monday.addDays(7), {0, 0}));
         EXPECT_EQ(WorkoutPeriod::previousWeek(sunday),
                   WorkoutPeriod(test.monday.addDays(-7), test.monday.addDays(-1)));
-        const WorkoutPeriod monday = WorkoutPeriod::currentWeek(Instant::fromLocal(
-            test.monday.addDays(7), {0, 30}));
+        const WorkoutPeriod monday =
+            WorkoutPeriod::currentWeek(Instant::fromLocal(test.monday.addDays(7), {0, 30}));
         EXPECT_EQ(monday.days(), 1);
         EXPECT_EQ(monday.previous(), WorkoutPeriod(test.monday, test.monday));
 
-        const WorkoutSession late = done(test.monday.addDays(6), {bench({doneSet()})}, "late",
-                                         {23, 0});
+        const WorkoutSession late =
+            done(test.monday.addDays(6), {bench({doneSet()})}, "late", {23, 0});
         const WorkoutReport report({late}, sunday + 1h, week);
         EXPECT_EQ(report.sessions().size(), 1) << test.zone.constData();
         EXPECT_EQ(report.heading(), "Неделя тренеру");
