@@ -58,7 +58,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath track;
         track.addRoundedRect(QRectF(rect()), 2.5, 2.5);
-        painter.fillPath(track, colorScheme().outlineVariant);
+        painter.fillPath(track, colorScheme().outline);
         painter.setClipPath(track);
         painter.fillRect(QRectF(0, 0, width() * m_share, height()), m_color);
     }

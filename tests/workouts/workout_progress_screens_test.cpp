@@ -1,4 +1,5 @@
 #include "data/calendar_dates.h"
+#include "engine/runtime/errors.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "tests/support/await.h"
@@ -211,6 +212,37 @@ TEST_F(WorkoutProgressScreensTest, TheMuscleMapRanksSelectsAndCountsThePeriod) {
     EXPECT_TRUE(shows("За этот период нет завершённых тренировок с рабочими подходами"));
     EXPECT_FALSE(visible("shareMuscles"));
     EXPECT_TRUE(shows("02.03.2025 – 17.03.2025"));
+}
+
+TEST_F(WorkoutProgressScreensTest, AProgramCallbackCountsAgainOrSaysItFailed) {
+    const WorkoutSession chest =
+        finished("Грудь", {2025, 3, 18}, {exercise("Жим лёжа", {doneSet(), doneSet()})});
+    const WorkoutSession more =
+        finished("Грудь", {2025, 3, 19}, {exercise("Жим лёжа", {doneSet(), doneSet()})});
+    auto fail = std::make_shared<bool>(true);
+    openPage(
+        [chest, more, fail](QWidget*) {
+            WorkoutMuscleOptions options{.sessions = {chest}};
+            options.onOpenGroup = [chest, more, fail](QWidget*,
+                                                      MuscleGroup) -> Task<QList<WorkoutSession>> {
+                if (*fail)
+                    throw engine::ArgumentError("нет программы");
+                co_return QList<WorkoutSession>{chest, more};
+            };
+            return new WorkoutMuscleScreen(std::move(options));
+        },
+        {1000, 800});
+    auto* screen = window->findChild<WorkoutMuscleScreen*>();
+    ASSERT_TRUE(screen);
+    tap("group_chest");
+    tap("groupProgram");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return snackBar() == "Не удалось обновить карту мышц"; }));
+    EXPECT_EQ(screen->summary().workingSets(), 2);
+    *fail = false;
+    tap("groupProgram");
+    EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->summary().workingSets() == 4; }));
+    EXPECT_EQ(screen->selected(), MuscleGroup::chest) << "the selection stays";
+    EXPECT_EQ(screen->period(), WorkoutMusclePeriod::month);
 }
 
 TEST(WorkoutMuscleRulesTest, LegendLevelsAndRanking) {
