@@ -161,6 +161,17 @@ void validateRegular(const QString& name, const QString& value) {
     }
 }
 
+bool isSharedKey(const QString& hash, const QString& key) {
+    if (key == QStringLiteral("veltram.reading.v1.") + hash
+        || key == QStringLiteral("veltram.news.marks.v1.") + hash)
+        return true;
+    const QString video = QStringLiteral("veltram.video.v2.") + hash + u'.';
+    if (key.startsWith(video))
+        return isDigest(key.mid(video.size()));
+    const QString spot = QStringLiteral("veltram.news.spot.v1.") + hash + u'.';
+    return key.startsWith(spot) && isSyncId(key.mid(spot.size()));
+}
+
 /// What the settings and reading records pack into, gathered over the whole map.
 struct Packing {
     SyncRecordMap entries;
@@ -198,14 +209,7 @@ bool ProfileRecords::isEnergyKey(const QString& key) {
 }
 
 bool ProfileRecords::isShared(const QString& key) const {
-    if (key == QStringLiteral("veltram.reading.v1.") + m_hash
-        || key == QStringLiteral("veltram.news.marks.v1.") + m_hash)
-        return true;
-    const QString video = QStringLiteral("veltram.video.v2.") + m_hash + u'.';
-    if (key.startsWith(video))
-        return isDigest(key.mid(video.size()));
-    const QString spot = QStringLiteral("veltram.news.spot.v1.") + m_hash + u'.';
-    return key.startsWith(spot) && isSyncId(key.mid(spot.size()));
+    return isSharedKey(m_hash, key);
 }
 
 std::shared_ptr<SyncJournal> ProfileRecords::journalOf(const QString& key) const {
@@ -223,16 +227,18 @@ bool ProfileRecords::isOwnedElsewhere(const QString& key) const {
 
 Task<SyncRecordMap> ProfileRecords::raw() const {
     const QString prefix = browserRecordKey(QString());
-    const ProfileRecords self = *this;
-    const SyncStorage::Listing listing = co_await SyncStorage::matching(
-        ProfileSecureStorage::deviceWide(), [self, prefix](const QString& key) {
-            if (self.isShared(key))
-                return true;
-            if (!key.startsWith(prefix))
-                return false;
-            const QString name = key.mid(prefix.size());
-            return isRegularName(name) || isDaysName(name);
-        });
+    const QString hash = m_hash;
+    const SyncStorage::KeyTest carried = [hash, prefix](const QString& key) {
+        if (isSharedKey(hash, key))
+            return true;
+        if (!key.startsWith(prefix))
+            return false;
+        const QString name = key.mid(prefix.size());
+        return isRegularName(name) || isDaysName(name);
+    };
+    const Task<SyncStorage::Listing> listed =
+        SyncStorage::matching(ProfileSecureStorage::deviceWide(), carried);
+    const SyncStorage::Listing listing = co_await listed;
     if (!listing.damaged.isEmpty())
         throw FormatError(QStringLiteral("Не удалось прочитать личную запись"));
     SyncRecordMap entries;
