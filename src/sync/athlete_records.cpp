@@ -137,7 +137,8 @@ Task<> AthleteRecords::apply(SyncRecordMap before, SyncRecordMap after) const {
             changed.append(key);
     }
 
-    if (std::ranges::any_of(changed, [](const QString& key) { return key.startsWith(taskPrefix); })) {
+    if (std::ranges::any_of(changed,
+                            [](const QString& key) { return key.startsWith(taskPrefix); })) {
         QList<DayTask> expected;
         for (const auto& task : previous.tasks)
             expected.append(task.second);
@@ -146,8 +147,8 @@ Task<> AthleteRecords::apply(SyncRecordMap before, SyncRecordMap after) const {
             imported.append(task.second);
         co_await m_tasks.applyImported(expected, imported);
     }
-    const auto goalsChanged =
-        std::ranges::any_of(changed, [](const QString& key) { return key.startsWith(sportPrefix); });
+    const auto goalsChanged = std::ranges::any_of(
+        changed, [](const QString& key) { return key.startsWith(sportPrefix); });
     if (goalsChanged && m_goals)
         co_await m_goals->apply(previous.goals, next.goals);
     for (const QString& key : changed) {

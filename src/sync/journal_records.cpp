@@ -1,10 +1,10 @@
 #include "sync/journal_records.h"
 
 #include "engine/runtime/errors.h"
+#include "engine/runtime/text_checks.h"
 #include "platform/service.h"
 
 #include <QCryptographicHash>
-#include <QRegularExpression>
 #include <QSet>
 
 namespace veltram {
@@ -36,8 +36,8 @@ bool hasUndoneOwnSet(const WorkoutSession& session) {
 WorkoutSession decodeWorkout(const QString& key, const Json& value, const QString& text) {
     const WorkoutSession session = WorkoutSession::fromJson(value);
     WorkoutJournal::validateArchive(session);
-    if (key != JournalRecords::workoutKey(session.id()) || canonicalSyncJson(session.toJson()) != text
-        || hasUndoneOwnSet(session))
+    if (key != JournalRecords::workoutKey(session.id())
+        || canonicalSyncJson(session.toJson()) != text || hasUndoneOwnSet(session))
         failRecords();
     return session;
 }
@@ -78,9 +78,9 @@ JournalRecords::JournalRecords(WorkoutJournal& workouts, MeasurementJournal& mea
     : m_workouts(&workouts), m_measurements(&measurements), m_plans(&plans) {}
 
 bool JournalRecords::isKey(const QString& key) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(?:(?:workout|measure):[0-9a-f]{64}|plan:[1-9][0-9]{0,15})$"));
-    if (!pattern.match(key).hasMatch())
+    static const engine::WholeTextPattern pattern(
+        QStringLiteral("(?:workout|measure):[0-9a-f]{64}|plan:[1-9][0-9]{0,15}"));
+    if (!pattern.matches(key))
         return false;
     // Sixteen digits reach past what a JSON number keeps exactly: refused here, not in the merge.
     return !key.startsWith(planPrefix) || key.mid(planPrefix.size()).toLongLong() <= maxSyncInteger;

@@ -4,12 +4,12 @@
 #include "data/json_members.h"
 #include "energy/daily_energy.h"
 #include "engine/runtime/errors.h"
+#include "engine/runtime/text_checks.h"
 #include "library/reading_places.h"
 #include "platform/service.h"
 #include "workouts/workout_exercise.h"
 #include "workspace/personal_workspace.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <set>
@@ -37,24 +37,24 @@ const QString energyProfile = QStringLiteral("veltram.energy.v1.profile");
     throw FormatError(QStringLiteral("Обновите приложение для чтения этих записей"));
 }
 
-bool matches(const QRegularExpression& pattern, const QString& text) {
-    return pattern.match(text).hasMatch();
+bool matches(const engine::WholeTextPattern& pattern, const QString& text) {
+    return pattern.matches(text);
 }
 
 bool isDigest(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^[a-f0-9]{64}$"));
+    static const engine::WholeTextPattern pattern(QStringLiteral("[a-f0-9]{64}"));
     return matches(pattern, text);
 }
 
 bool isLabName(const QString& name) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^veltram\\.lab_check\\.v1\\.[a-zA-Z0-9_-]+\\.[a-zA-Z0-9_-]+$"));
+    static const engine::WholeTextPattern pattern(
+        QStringLiteral("veltram\\.lab_check\\.v1\\.[a-zA-Z0-9_-]+\\.[a-zA-Z0-9_-]+"));
     return matches(pattern, name);
 }
 
 bool isDayName(const QString& name) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^veltram\\.energy\\.v1\\.day\\.\\d{4}-\\d\\d-\\d\\d$"));
+    static const engine::WholeTextPattern pattern(
+        QStringLiteral("veltram\\.energy\\.v1\\.day\\.\\d{4}-\\d\\d-\\d\\d"));
     return matches(pattern, name);
 }
 
@@ -77,7 +77,8 @@ QString fractionText(double value) {
 }
 
 std::optional<double> decimal(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^-?\\d+(?:\\.\\d+)?(?:[eE][-+]?\\d+)?$"));
+    static const engine::WholeTextPattern pattern(
+        QStringLiteral("-?\\d+(?:\\.\\d+)?(?:[eE][-+]?\\d+)?"));
     if (!matches(pattern, text))
         return std::nullopt;
     bool ok = false;
@@ -88,7 +89,7 @@ std::optional<double> decimal(const QString& text) {
 }
 
 std::optional<qint64> second(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^\\d{1,6}$"));
+    static const engine::WholeTextPattern pattern(QStringLiteral("\\d{1,6}"));
     if (!matches(pattern, text))
         return std::nullopt;
     const qint64 value = text.toLongLong();
@@ -152,8 +153,9 @@ void validateRegular(const QString& name, const QString& value) {
             EnergyProfile::fromJson(data);
         } else {
             EnergyDay::fromJson(data);
-            if (name != QStringLiteral("veltram.energy.v1.day.")
-                            + jsonText(jsonMember(data, "date")).value_or(QString()))
+            if (name
+                != QStringLiteral("veltram.energy.v1.day.")
+                       + jsonText(jsonMember(data, "date")).value_or(QString()))
                 failFormat();
         }
     } else {
@@ -332,7 +334,7 @@ SyncRecordMap ProfileRecords::pack(const SyncRecordMap& records) const {
         if (!std::ranges::all_of(parts, isSyncId))
             failFormat();
         const QString& family = parts.first();
-        const qsizetype expected = family == u"history" ? 1
+        const qsizetype expected = family == u"history"                    ? 1
                                    : family == u"done" || family == u"cue" ? 3
                                                                            : 2;
         if (parts.size() != expected)

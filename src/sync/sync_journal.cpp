@@ -1,6 +1,6 @@
 #include "sync/sync_journal.h"
 
-#include <QRegularExpression>
+#include "engine/runtime/text_checks.h"
 
 namespace veltram {
 namespace {
@@ -25,13 +25,13 @@ void clearSyncJournals() {
 }
 
 bool isSyncId(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{1,96}$"));
-    return pattern.match(text).hasMatch();
+    static const engine::WholeTextPattern pattern(QStringLiteral("[A-Za-z0-9_-]{1,96}"));
+    return pattern.matches(text);
 }
 
 bool isSyncGoalId(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^[a-f0-9]{32}$"));
-    return pattern.match(text).hasMatch();
+    static const engine::WholeTextPattern pattern(QStringLiteral("[a-f0-9]{32}"));
+    return pattern.matches(text);
 }
 
 } // namespace veltram

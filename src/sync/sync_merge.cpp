@@ -128,8 +128,8 @@ SyncMerge::SyncMerge(const SyncBase& base, const SyncRecordMap& device, const Sy
             };
             const QString id = conflictId(key, optional(mine), optional(theirs));
             m_ids.insert(key, id);
-            const bool settled = choices && choices->contains(key) && previousIds
-                                 && previousIds->value(key) == id;
+            const bool settled =
+                choices && choices->contains(key) && previousIds && previousIds->value(key) == id;
             if (!settled) {
                 m_conflicts.append(syncConflict(key, optional(mine), optional(theirs)));
                 return;

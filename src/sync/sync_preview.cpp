@@ -12,7 +12,6 @@
 #include "workouts/workout_setup.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -158,8 +157,7 @@ QString setText(const Json& exercise, const Json& set) {
     } else if (kind == u"bodyweight") {
         const Json& body = jsonMember(set, "bodyWeightKg");
         load = join({QStringLiteral("Свой вес"),
-                     body.is_null() ? std::nullopt : std::optional(kilograms(body)),
-                     u'+' + load});
+                     body.is_null() ? std::nullopt : std::optional(kilograms(body)), u'+' + load});
     }
     const Json& left = jsonMember(set, "leftReps");
     const Json& right = jsonMember(set, "rightReps");
@@ -168,35 +166,35 @@ QString setText(const Json& exercise, const Json& set) {
     };
     const QString reps = left.is_null() && right.is_null()
                              ? QStringLiteral("повторы ") + repsOf(jsonMember(set, "reps"))
-                             : QStringLiteral("слева ") + repsOf(left) + QStringLiteral(" · справа ")
-                                   + repsOf(right);
+                             : QStringLiteral("слева ") + repsOf(left)
+                                   + QStringLiteral(" · справа ") + repsOf(right);
     const Json& done = jsonMember(set, "done");
     const Json& rir = jsonMember(set, "rir");
-    return join({optionalText(jsonMember(exercise, "name")), load, reps,
-                 done.is_null() ? std::nullopt
-                                : std::optional(done == Json(true) ? QStringLiteral("выполнен")
-                                                                   : QStringLiteral("не выполнен")),
-                 jsonMember(set, "warmup") == Json(true) ? std::optional(QStringLiteral("разминка"))
-                                                         : std::nullopt,
-                 rir.is_null() ? std::nullopt
-                               : std::optional(QStringLiteral("в запасе ") + asText(rir))});
+    return join(
+        {optionalText(jsonMember(exercise, "name")), load, reps,
+         done.is_null() ? std::nullopt
+                        : std::optional(done == Json(true) ? QStringLiteral("выполнен")
+                                                           : QStringLiteral("не выполнен")),
+         jsonMember(set, "warmup") == Json(true) ? std::optional(QStringLiteral("разминка"))
+                                                 : std::nullopt,
+         rir.is_null() ? std::nullopt : std::optional(QStringLiteral("в запасе ") + asText(rir))});
 }
 
 void exerciseFields(const Json& workout, Fields& fields) {
     if (jsonMember(workout, "paired") == Json(true))
-        fields.append({QStringLiteral("Парная тренировка"),
-                       jsonMember(workout, "partnerTurn") == Json(true)
-                           ? QStringLiteral("Очередь напарника")
-                           : QStringLiteral("Моя очередь")});
+        fields.append(
+            {QStringLiteral("Парная тренировка"), jsonMember(workout, "partnerTurn") == Json(true)
+                                                      ? QStringLiteral("Очередь напарника")
+                                                      : QStringLiteral("Моя очередь")});
     if (const Json& finished = jsonMember(workout, "finishedAt"); !finished.is_null())
         fields.append({QStringLiteral("Окончание"), date(finished)});
     if (const Json& readiness = jsonMember(workout, "readiness"); !readiness.is_null())
         fields.append({QStringLiteral("Самочувствие"), label(member<WorkoutReadiness>(readiness))});
     if (const Json& source = jsonMember(workout, "source"); source.is_object())
-        fields.append({QStringLiteral("По плану"),
-                       join({optionalText(jsonMember(source, "programTitle")),
-                             optionalText(jsonMember(source, "dayTitle")),
-                             optionalText(jsonMember(source, "text"))})});
+        fields.append(
+            {QStringLiteral("По плану"), join({optionalText(jsonMember(source, "programTitle")),
+                                               optionalText(jsonMember(source, "dayTitle")),
+                                               optionalText(jsonMember(source, "text"))})});
     if (const Json& gaps = jsonMember(workout, "unfinishedPlan"); gaps.is_array()) {
         for (const Json& gap : gaps) {
             if (gap.is_object())
@@ -223,18 +221,20 @@ void exerciseFields(const Json& workout, Fields& fields) {
         const Json& exercise = *exercises.at(index);
         const QString n = QString::number(index + 1);
         const auto name = optionalText(jsonMember(exercise, "name"));
-        const QString named = n + QStringLiteral(". ") + name.value_or(QStringLiteral("Упражнение"));
+        const QString named =
+            n + QStringLiteral(". ") + name.value_or(QStringLiteral("Упражнение"));
         const Json& sets = listOrEmpty(exercise, "sets");
         if (sets.empty())
-            fields.append({QStringLiteral("Упражнение ") + n,
-                           join({name, QStringLiteral("Без подходов")})});
+            fields.append(
+                {QStringLiteral("Упражнение ") + n, join({name, QStringLiteral("Без подходов")})});
         if (const Json& muscle = jsonMember(exercise, "primaryMuscle"); !muscle.is_null()) {
             const auto group = enumFromName<MuscleGroup>(jsonText(muscle).value_or(QString()));
             fields.append({named + QStringLiteral(" · нагрузка"),
                            group ? label(*group) : QStringLiteral("Другая группа мышц")});
         }
         if (const Json& rest = jsonMember(exercise, "restSeconds"); !rest.is_null())
-            fields.append({named + QStringLiteral(" · отдых"), asText(rest) + QStringLiteral(" с")});
+            fields.append(
+                {named + QStringLiteral(" · отдых"), asText(rest) + QStringLiteral(" с")});
         if (const Json& machine = jsonMember(exercise, "machine"); machine.is_object()) {
             fields.append({named + QStringLiteral(" · тренажёр"),
                            join({optionalText(jsonMember(machine, "gym")),
@@ -275,8 +275,7 @@ QString doseText(const Json& object, std::string_view amount) {
     std::optional<QString> value;
     if (const Json& quantity = jsonMember(object, amount); !quantity.is_null()) {
         const Json& unit = jsonMember(object, "unit");
-        const QString unitLabel =
-            unit.is_null() ? QString() : label(member<PeptideUnit>(unit));
+        const QString unitLabel = unit.is_null() ? QString() : label(member<PeptideUnit>(unit));
         value = (number(quantity) + u' ' + unitLabel).trimmed();
     }
     std::optional<QString> pen;
@@ -331,20 +330,19 @@ QString activityText(const Json& activity) {
     const auto present = [&](std::string_view name) {
         return !jsonMember(activity, name).is_null();
     };
-    return join({present("kind") ? std::optional(label(member<EnergyActivityKind>(
-                                       jsonMember(activity, "kind"))))
-                                 : std::nullopt,
-                 present("minutes")
-                     ? std::optional(asText(jsonMember(activity, "minutes")) + QStringLiteral(" мин"))
-                     : std::nullopt,
-                 present("intensity")
-                     ? std::optional(QStringLiteral("нагрузка ")
-                                     + label(member<EnergyIntensity>(jsonMember(activity, "intensity")))
-                                           .toLower())
-                     : std::nullopt,
-                 jsonMember(activity, "excluded") == Json(true)
-                     ? std::optional(QStringLiteral("исключена"))
-                     : std::nullopt});
+    return join(
+        {present("kind")
+             ? std::optional(label(member<EnergyActivityKind>(jsonMember(activity, "kind"))))
+             : std::nullopt,
+         present("minutes")
+             ? std::optional(asText(jsonMember(activity, "minutes")) + QStringLiteral(" мин"))
+             : std::nullopt,
+         present("intensity") ? std::optional(
+             QStringLiteral("нагрузка ")
+             + label(member<EnergyIntensity>(jsonMember(activity, "intensity"))).toLower())
+                              : std::nullopt,
+         jsonMember(activity, "excluded") == Json(true) ? std::optional(QStringLiteral("исключена"))
+                                                        : std::nullopt});
 }
 
 void energyFields(const Json& data, Fields& fields) {
@@ -380,8 +378,8 @@ void energyFields(const Json& data, Fields& fields) {
         int k = 0;
         for (const Json& activity : activities) {
             if (activity.is_object())
-                fields.append({QStringLiteral("Занятие ") + QString::number(++k),
-                               activityText(activity)});
+                fields.append(
+                    {QStringLiteral("Занятие ") + QString::number(++k), activityText(activity)});
         }
     }
     if (const Json& overrides = jsonMember(data, "workoutOverrides"); overrides.is_object()) {
@@ -428,13 +426,14 @@ SyncPreview taskPreview(Json record) {
     SyncPreview preview;
     preview.fields.append({QStringLiteral("Дата"), task.day().toString(u"dd.MM.yyyy")});
     if (const auto minute = task.minute())
-        preview.fields.append({QStringLiteral("Время"),
-                               QStringLiteral("%1:%2")
-                                   .arg(*minute / 60, 2, 10, QLatin1Char('0'))
-                                   .arg(*minute % 60, 2, 10, QLatin1Char('0'))});
+        preview.fields.append(
+            {QStringLiteral("Время"), QStringLiteral("%1:%2")
+                                          .arg(*minute / 60, 2, 10, QLatin1Char('0'))
+                                          .arg(*minute % 60, 2, 10, QLatin1Char('0'))});
     preview.fields.append({QStringLiteral("Заметка"), task.note()});
-    preview.fields.append({QStringLiteral("Статус"), task.done() ? QStringLiteral("Выполнено")
-                                                                 : QStringLiteral("Запланировано")});
+    preview.fields.append({QStringLiteral("Статус"), task.done()
+                                                         ? QStringLiteral("Выполнено")
+                                                         : QStringLiteral("Запланировано")});
     if (const Json& workout = jsonMember(record, "workout"); workout.is_object())
         exerciseFields(workout, preview.fields);
     preview.title = join({labelOf(task.kind()), task.title()});
@@ -454,8 +453,8 @@ QString labLabel(const QString& key) {
     for (const LabSection* section : sections) {
         for (const LabCheck& check : section->checks) {
             if (check.id == parts.last())
-                return join({scenario ? std::optional(scenario->shortTitle) : std::nullopt,
-                             check.name});
+                return join(
+                    {scenario ? std::optional(scenario->shortTitle) : std::nullopt, check.name});
         }
     }
     return QStringLiteral("Отметка об анализе");
@@ -465,14 +464,10 @@ QString labLabel(const QString& key) {
 
 QString syncLabel(const QString& key) {
     const std::pair<const char*, const char*> prefixes[] = {
-        {"sport:", "Спортивная цель"},
-        {"task:", "Календарь"},
-        {"recovery:", "Самочувствие"},
-        {"workout:", "Тренировка"},
-        {"measure:", "Замер тела"},
-        {"plan:", "Схема и записи приёма"},
-        {"note:", "Запись в статье"},
-        {"veltram.training.plan.v1.", "День программы"}};
+        {"sport:", "Спортивная цель"}, {"task:", "Календарь"},
+        {"recovery:", "Самочувствие"}, {"workout:", "Тренировка"},
+        {"measure:", "Замер тела"},    {"plan:", "Схема и записи приёма"},
+        {"note:", "Запись в статье"},  {"veltram.training.plan.v1.", "День программы"}};
     for (const auto& [prefix, label] : prefixes) {
         if (key.startsWith(QLatin1StringView(prefix)))
             return QString::fromUtf8(label);
@@ -509,8 +504,8 @@ SyncPreview syncPreview(const QString& key, const std::optional<QString>& text) 
         return preview;
     }
     if (key == u"veltram.nutrition.useDiary.v1") {
-        preview.title = *text == u"1" ? QStringLiteral("С учётом дневника")
-                                      : QStringLiteral("По формуле");
+        preview.title =
+            *text == u"1" ? QStringLiteral("С учётом дневника") : QStringLiteral("По формуле");
         return preview;
     }
     if (key == u"veltram.training.pinned.v1") {
@@ -561,11 +556,11 @@ SyncPreview syncPreview(const QString& key, const std::optional<QString>& text) 
         if (const Json& at = jsonMember(record, "at"); at.is_number())
             preview.fields.append({QStringLiteral("Место в статье"), percent(at)});
         if (const Json& block = jsonMember(record, "block"); block.is_number_integer())
-            preview.fields.append({QStringLiteral("Абзац"),
-                                   QString::number(block.get<qint64>() + 1)});
+            preview.fields.append(
+                {QStringLiteral("Абзац"), QString::number(block.get<qint64>() + 1)});
         if (const Json& offset = jsonMember(record, "offset"); offset.is_number_integer())
-            preview.fields.append({QStringLiteral("Знак"),
-                                   QString::number(offset.get<qint64>() + 1)});
+            preview.fields.append(
+                {QStringLiteral("Знак"), QString::number(offset.get<qint64>() + 1)});
         preview.title = textOf(record, "note").value_or(QStringLiteral("Отметка места"));
     } else if (key.startsWith(u"veltram.energy.v1.")) {
         const Json& data = jsonMember(record, "data");
@@ -578,8 +573,8 @@ SyncPreview syncPreview(const QString& key, const std::optional<QString>& text) 
     } else {
         // Workouts, program days, and sport goals until their journal names its own fields.
         exerciseFields(record, preview.fields);
-        preview.title = join({optionalText(jsonMember(record, "title")),
-                              date(jsonMember(record, "startedAt"))});
+        preview.title = join(
+            {optionalText(jsonMember(record, "title")), date(jsonMember(record, "startedAt"))});
     }
     return preview;
 }
@@ -595,8 +590,8 @@ QString describe(const std::optional<QString>& text, const SyncPreview& mine,
         lines.append(mine.title);
     for (qsizetype index = 0; index < std::min<qsizetype>(6, differing.size()); ++index) {
         const QString& name = differing.at(index);
-        const auto field = std::ranges::find(mine.fields, name,
-                                             &std::pair<QString, QString>::first);
+        const auto field =
+            std::ranges::find(mine.fields, name, &std::pair<QString, QString>::first);
         lines.append(name + QStringLiteral(" · ")
                      + (field == mine.fields.end() ? QStringLiteral("нет") : field->second));
     }

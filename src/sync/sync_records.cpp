@@ -64,51 +64,40 @@ namespace {
     throw FormatError(QStringLiteral("Некорректное число в журнале"));
 }
 
-Json normalized(const Json& value, int depth) {
+/// Normalises the numbers of the value where they stand.
+void normalize(Json& value, int depth) {
     if (depth > 256)
         failNumber();
     if (value.is_number_unsigned()) {
         if (value.get<quint64>() > quint64(maxSyncInteger))
             failNumber();
-        return Json(qint64(value.get<quint64>()));
-    }
-    if (value.is_number_integer()) {
+        value = qint64(value.get<quint64>());
+    } else if (value.is_number_integer()) {
         const qint64 number = value.get<qint64>();
         if (number > maxSyncInteger || number < -maxSyncInteger)
             failNumber();
-        return value;
-    }
-    if (value.is_number_float()) {
+    } else if (value.is_number_float()) {
         const double number = value.get<double>();
         if (!std::isfinite(number) || std::abs(number) > double(maxSyncInteger))
             failNumber();
         if (number == std::trunc(number))
-            return Json(qint64(number));
-        return value;
+            value = qint64(number);
+    } else if (value.is_structured()) {
+        for (Json& item : value)
+            normalize(item, depth + 1);
     }
-    if (value.is_array()) {
-        Json list = Json::array();
-        for (const Json& item : value)
-            list.push_back(normalized(item, depth + 1));
-        return list;
-    }
-    if (value.is_object()) {
-        Json object = Json::object();
-        for (auto member = value.begin(); member != value.end(); ++member)
-            object[member.key()] = normalized(*member, depth + 1);
-        return object;
-    }
-    return value;
 }
 
 } // namespace
 
-Json normalizeSyncValue(const Json& value) {
-    return normalized(value, 0);
+Json normalizeSyncValue(Json value) {
+    normalize(value, 0);
+    return value;
 }
 
-QString canonicalSyncJson(const Json& value) {
-    return encodeJson(normalizeSyncValue(value));
+QString canonicalSyncJson(Json value) {
+    normalize(value, 0);
+    return encodeJson(value);
 }
 
 } // namespace veltram

@@ -63,11 +63,11 @@ SyncFingerprints syncFingerprints(const SyncRecordMap& records);
 
 /// The one text of a journal value that every device writes: the value normalised by
 /// `normalizeSyncValue` and written compactly by the project's JSON writer.
-QString canonicalSyncJson(const Json& value);
+QString canonicalSyncJson(Json value);
 
 /// A number must be finite and within 2^53 − 1; a whole double becomes that integer, so 72.0 is
 /// written 72. Else the FormatError "Некорректное число в журнале".
-Json normalizeSyncValue(const Json& value);
+Json normalizeSyncValue(Json value);
 
 /// The largest integer that every device reads back exactly.
 inline constexpr qint64 maxSyncInteger = 9007199254740991;

@@ -147,6 +147,10 @@ TEST(SyncCanonicalTest, PlanKeysStayWithinWhatNumbersKeep) {
     EXPECT_FALSE(JournalRecords::isKey("plan:0"));
     EXPECT_FALSE(JournalRecords::isKey("plan:01"));
     EXPECT_FALSE(JournalRecords::isKey("plan:12345678901234567"));
+    EXPECT_FALSE(JournalRecords::isKey("plan:1\n"));
+    EXPECT_FALSE(isSyncId("a1\n"));
+    EXPECT_FALSE(isSyncGoalId("0123456789abcdef0123456789abcdef\n"));
+    EXPECT_TRUE(isSyncGoalId("0123456789abcdef0123456789abcdef"));
     EXPECT_TRUE(JournalRecords::isKey("workout:" + QString(64, u'0')));
     EXPECT_FALSE(JournalRecords::isKey("workout:" + QString(64, u'A')));
 }
@@ -161,9 +165,9 @@ TEST_F(ProfileRecordsTest, EveryFamilyTravelsToAnotherDeviceUnchanged) {
             families.append(family);
     }
     EXPECT_EQ(families,
-              QStringList({"read", "favorite", "veltram.athlete.goal", "done", "history", "bookmark",
-                           "place", "note", "video", "cue", "veltram.energy.v1", "workout",
-                           "measure", "plan", "athlete", "task", "recovery"}));
+              QStringList({"read", "favorite", "veltram.athlete.goal", "done", "history",
+                           "bookmark", "place", "note", "video", "cue", "veltram.energy.v1",
+                           "workout", "measure", "plan", "athlete", "task", "recovery"}));
     EXPECT_EQ(sent.value("place:a1"), "0.25");
     EXPECT_EQ(sent.value("note:170"), R"({"key":"170","id":"a1","at":1,"note":"Важно"})");
     // Measurements carry whole values as integers, plans no reminder settings, tasks no "notify".
@@ -226,21 +230,21 @@ TEST_F(ProfileRecordsTest, ABadRemoteRecordIsRefusedInRussianAndNothingStoredCha
         QString text;
         const char* failure;
     };
-    QString undone = encodeJson(normalizeSyncValue(workout("w-device-a", QDate(2026, 3, 10), false).toJson()));
+    QString undone =
+        encodeJson(normalizeSyncValue(workout("w-device-a", QDate(2026, 3, 10), false).toJson()));
     const QString reordered = R"({"title":"Ноги","id":"w-device-a"})";
     const Case cases[] = {
         {"an undone set", workoutKey, undone, "Не удалось проверить записи журналов"},
         {"not canonical", workoutKey, reordered, "Не удалось проверить записи журналов"},
         {"a workout under another id's key", JournalRecords::workoutKey("other"),
          stored.value(workoutKey).value(), "Не удалось проверить записи журналов"},
-        {"a plan with a reminder", "plan:1",
-         R"({"id":1,"reminderDays":null})", "Не удалось проверить записи журналов"},
+        {"a plan with a reminder", "plan:1", R"({"id":1,"reminderDays":null})",
+         "Не удалось проверить записи журналов"},
         {"a goal id that is a path", "sport:../x", "{}",
          "Проверьте данные календаря, целей и самочувствия"},
         {"a goal without its journal", "sport:0123456789abcdef0123456789abcdef", "{}",
          "Обновите приложение для чтения этих записей"},
-        {"a task that carries notify", "task:" + sha256("device-a").left(32),
-         encodeJson([&] {
+        {"a task that carries notify", "task:" + sha256("device-a").left(32), encodeJson([&] {
              Json json = task(sha256("device-a").left(32), "Растяжка").toJson();
              return json;
          }()),
@@ -315,10 +319,12 @@ TEST_F(ProfileRecordsTest, ChecksTheValuesOfTheReadingAndVideoFamilies) {
         EXPECT_EQ(valid, c.valid);
     }
     // While the athlete sections are off their marker is a family this version does not handle.
-    const ProfileRecords withoutAthlete(origin, a.account,
-                                        std::make_shared<JournalRecords>(workouts, measurements, plans),
-                                        std::nullopt, QList<std::shared_ptr<SyncJournal>>{}, &energy);
-    EXPECT_EQ(failureOf<FormatError>([&] { withoutAthlete.validate({{"athlete:v1", "1"}}); }),
+    const ProfileRecords withoutAthlete(
+        origin, a.account, std::make_shared<JournalRecords>(workouts, measurements, plans),
+        std::nullopt, QList<std::shared_ptr<SyncJournal>>{}, &energy);
+    EXPECT_EQ(failureOf<FormatError>([&] {
+                  withoutAthlete.validate({{"athlete:v1", "1"}});
+              }),
               "Обновите приложение для чтения этих записей");
 }
 

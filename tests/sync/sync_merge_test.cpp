@@ -174,8 +174,10 @@ TEST(SyncMergeTest, AnOlderMeasurementKeyGivesWayToTheCloudsKey) {
     const QString a = "measure:" + QString(64, u'a');
     const QString b = "measure:" + QString(64, u'b');
     const QString c = "measure:" + QString(64, u'c');
-    const QString record = R"({"date":"2024-03-14","createdMicros":1710400000000000,"values":{"weight":80}})";
-    const QString textual = R"({"date":"2024-03-14","createdMicros":"1710400000000000","values":{}})";
+    const QString record =
+        R"({"date":"2024-03-14","createdMicros":1710400000000000,"values":{"weight":80}})";
+    const QString textual =
+        R"({"date":"2024-03-14","createdMicros":"1710400000000000","values":{}})";
 
     const SyncMerge alias({}, {{a, record}}, {{b, record}});
     EXPECT_FALSE(alias.next().contains(a));
@@ -198,7 +200,10 @@ TEST(SyncMergeTest, AnOlderMeasurementKeyGivesWayToTheCloudsKey) {
     const Case kept[] = {
         {"creation time as text", {}, {{a, textual}}, {{b, textual}}},
         {"same text under two device keys", {}, {{a, record}, {c, record}}, {{b, record}}},
-        {"the device key in the base", {{a, syncFingerprint(record)}}, {{a, record}}, {{b, record}}},
+        {"the device key in the base",
+         {{a, syncFingerprint(record)}},
+         {{a, record}},
+         {{b, record}}},
         {"the cloud key in the base", {{b, "0"}}, {{a, record}}, {{b, record}}},
     };
     for (const Case& c : kept) {
@@ -278,8 +283,8 @@ TEST(SyncPreviewTest, DescribesOnlyTheFieldsThatDiffer) {
     EXPECT_TRUE(eight.local.endsWith("Ещё отличий · 2")) << eight.local;
 
     // Nothing shown differs.
-    const SyncConflict hidden = syncConflict(key, R"({"title":"Ноги","id":"1"})",
-                                             R"({"title":"Ноги","id":"2"})");
+    const SyncConflict hidden =
+        syncConflict(key, R"({"title":"Ноги","id":"1"})", R"({"title":"Ноги","id":"2"})");
     EXPECT_EQ(hidden.local, "Ноги\nРазличаются служебные сведения записи");
     EXPECT_EQ(syncConflict(key, R"({"id":"1"})", R"({"id":"2"})").local,
               "Различаются служебные сведения записи");
@@ -294,10 +299,14 @@ TEST(SyncPreviewTest, ShowsLoadsOfBodyweightAndDumbbellSets) {
                                              &std::pair<QString, QString>::first);
         return field == preview.fields.end() ? QString() : field->second;
     };
-    EXPECT_EQ(firstSet(R"({"exercises":[{"name":"Подтягивания","kind":"bodyweight","sets":[{"kg":10,"bodyWeightKg":80,"reps":5}]}]})"),
-              "Подтягивания · Свой вес · 80 кг · +10 кг · повторы 5");
-    EXPECT_EQ(firstSet(R"({"exercises":[{"name":"Жим","kind":"dumbbellPair","sets":[{"kg":12.5,"leftReps":8,"done":false,"warmup":true,"rir":2}]}]})"),
-              "Жим · 2 гантели по 12,5 кг · слева 8 · справа — · не выполнен · разминка · в запасе 2");
+    EXPECT_EQ(
+        firstSet(
+            R"({"exercises":[{"name":"Подтягивания","kind":"bodyweight","sets":[{"kg":10,"bodyWeightKg":80,"reps":5}]}]})"),
+        "Подтягивания · Свой вес · 80 кг · +10 кг · повторы 5");
+    EXPECT_EQ(
+        firstSet(
+            R"({"exercises":[{"name":"Жим","kind":"dumbbellPair","sets":[{"kg":12.5,"leftReps":8,"done":false,"warmup":true,"rir":2}]}]})"),
+        "Жим · 2 гантели по 12,5 кг · слева 8 · справа — · не выполнен · разминка · в запасе 2");
 }
 
 TEST(SyncPreviewTest, PreviewsEachFamily) {
@@ -306,16 +315,16 @@ TEST(SyncPreviewTest, PreviewsEachFamily) {
         R"({"date":"2024-03-14","values":{"weight":80.5,"waist":90},"bodyFat":18,"bodyFatMethod":"rfm","sex":"male"})");
     EXPECT_EQ(measure.title, "14.03.2024");
     const QList<std::pair<QString, QString>> fields = {{"Вес", "80,5 кг"},
-                                                        {"Талия", "90 см"},
-                                                        {"Доля жира", "18%"},
-                                                        {"Метод", "По замерам"},
-                                                        {"Пол", "Мужской"}};
+                                                       {"Талия", "90 см"},
+                                                       {"Доля жира", "18%"},
+                                                       {"Метод", "По замерам"},
+                                                       {"Пол", "Мужской"}};
     EXPECT_EQ(measure.fields, fields);
 
     const SyncPreview recovery = syncPreview(key14, day14Slept);
     EXPECT_EQ(recovery.title, "14.03.2024");
-    EXPECT_EQ(recovery.fields, (QList<std::pair<QString, QString>>{{"Самочувствие", "2 из 5"},
-                                                                    {"Сон", "420 мин"}}));
+    EXPECT_EQ(recovery.fields,
+              (QList<std::pair<QString, QString>>{{"Самочувствие", "2 из 5"}, {"Сон", "420 мин"}}));
 
     const DayTask lab({.id = "0123456789abcdef0123456789abcdef",
                        .day = QDate(2024, 3, 14),
@@ -328,7 +337,8 @@ TEST(SyncPreviewTest, PreviewsEachFamily) {
     EXPECT_EQ(task.fields.at(1), (std::pair<QString, QString>{"Время", "08:05"}));
 
     const SyncPreview plan = syncPreview(
-        "plan:7", R"({"name":"БПК","kind":"peptide","dose":250,"unit":"mcg","intervalDays":2,"scheduleEnabled":true})");
+        "plan:7",
+        R"({"name":"БПК","kind":"peptide","dose":250,"unit":"mcg","intervalDays":2,"scheduleEnabled":true})");
     EXPECT_EQ(plan.title, "БПК");
     EXPECT_EQ(plan.fields.first(), (std::pair<QString, QString>{"Дневник", "Пептиды"}));
     EXPECT_EQ(plan.fields.at(1), (std::pair<QString, QString>{"Доза", "250 мкг"}));
