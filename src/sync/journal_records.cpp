@@ -153,6 +153,8 @@ DecodedJournals JournalRecords::decode(const SyncRecordMap& records) {
         }
     } catch (const Error&) {
         failRecords();
+    } catch (const nlohmann::json::exception&) {
+        failRecords();
     }
     return decoded;
 }

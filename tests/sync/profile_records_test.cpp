@@ -107,10 +107,18 @@ protected:
         const QString prefix = "veltram.profile." + device.scope + '.';
         secure->records[prefix + "veltram.athlete.goal.v1"] = "strength";
         secure->records[prefix + "veltram.training.days.v1.p1"] = R"(["d1","d2"])";
+        secure->records[prefix + "veltram.training.pinned.v1"] = "p1";
+        secure->records[prefix + "veltram.nutrition.useDiary.v1"] = "1";
+        secure->records[prefix + "veltram.lab_check.v1.s1.c1"] = "planned";
+        const WorkoutExercise squat(
+            {.name = "Присед", .sets = {WorkoutSet({.kg = 60, .reps = 8})}});
+        secure->records[prefix + "veltram.training.plan.v1." + sha256("p1/d1")] =
+            '[' + encodeJson(squat.toJson()) + ']';
         const QString hash = readerHash(origin, device.account);
         secure->records["veltram.reading.v1." + hash] =
             R"({"last":"a1","history":["a1","a2"],"marks":[{"key":"170","id":"a1","at":1,"note":"Важно"}],"bookmarks":["a2"],"positions":{"a1":0.25}})";
         secure->records["veltram.news.marks.v1." + hash] = R"({"read":["n1"],"favorites":["n2"]})";
+        secure->records["veltram.news.spot.v1." + hash + ".n1"] = QString(64, u'c') + ":0.5";
         secure->records["veltram.video.v2." + hash + '.' + QString(64, u'f')] =
             R"({"second":90,"marks":[10,20]})";
     }
@@ -164,10 +172,26 @@ TEST_F(ProfileRecordsTest, EveryFamilyTravelsToAnotherDeviceUnchanged) {
         if (!families.contains(family))
             families.append(family);
     }
-    EXPECT_EQ(families,
-              QStringList({"read", "favorite", "veltram.athlete.goal", "done", "history",
-                           "bookmark", "place", "note", "video", "cue", "veltram.energy.v1",
-                           "workout", "measure", "plan", "athlete", "task", "recovery"}));
+    // The settings and reading state come first, then the journals, then the athlete sections.
+    const QStringList storage = {"read",
+                                 "favorite",
+                                 "spot",
+                                 "veltram.athlete.goal",
+                                 "veltram.lab_check.v1",
+                                 "veltram.nutrition.useDiary",
+                                 "done",
+                                 "veltram.training.pinned",
+                                 "veltram.training.plan",
+                                 "history",
+                                 "bookmark",
+                                 "place",
+                                 "note",
+                                 "video",
+                                 "cue"};
+    const QStringList journals = {"veltram.energy.v1", "workout", "measure", "plan",
+                                  "athlete",           "task",    "recovery"};
+    EXPECT_THAT(families.first(storage.size()), testing::UnorderedElementsAreArray(storage));
+    EXPECT_EQ(families.sliced(storage.size()), journals);
     EXPECT_EQ(sent.value("place:a1"), "0.25");
     EXPECT_EQ(sent.value("note:170"), R"({"key":"170","id":"a1","at":1,"note":"Важно"})");
     // Measurements carry whole values as integers, plans no reminder settings, tasks no "notify".
