@@ -406,6 +406,43 @@ TEST_F(ProfileRecordsTest, AnApplyRacingALocalEditKeepsBoth) {
     EXPECT_TRUE(await(profile.read()) == next);
 }
 
+TEST_F(ProfileRecordsTest, JournalsAreComparedEvenWhenNothingChanges) {
+    fill(a);
+    const JournalRecords journal(workouts, measurements, plans);
+    const SyncRecordMap read = await(journal.read());
+    await(journal.apply(read, read));
+    // A workout deleted after the read: refused before any journal is touched.
+    await(workouts.deleteEntry(workout("w-device-a", QDate(2026, 3, 10))));
+    SyncRecordMap more = read;
+    more.insert("plan:9", encodeJson(normalizeSyncValue(plan(9).syncJson())));
+    EXPECT_EQ(failureOf<StateError>(journal.apply(read, read)),
+              "Записи на этом устройстве изменились");
+    EXPECT_EQ(failureOf<StateError>(journal.apply(read, more)),
+              "Записи на этом устройстве изменились");
+    EXPECT_EQ(await(plans.load()).size(), 1);
+}
+
+TEST_F(ProfileRecordsTest, ReadsOnlyTheKeysOfItsOwnScopeAndRefusesAnUnreadableMark) {
+    fill(a);
+    const QString hash = readerHash(origin, a.account);
+    // The owner's plain keys and another scope's are not this scope's.
+    secure->records["veltram.athlete.goal.v1"] = "muscleGain";
+    secure->records["veltram.profile.other.veltram.training.pinned.v1"] = "p9";
+    const SyncRecordMap sent = read(a);
+    EXPECT_EQ(sent.value("veltram.athlete.goal.v1"), "strength");
+    EXPECT_EQ(sent.value("veltram.training.pinned.v1"), "p1");
+    {
+        const ScopedRecordScope owner("");
+        const SyncRecordMap owned = await(records(a).read());
+        EXPECT_EQ(owned.value("veltram.athlete.goal.v1"), "muscleGain");
+        EXPECT_FALSE(owned.contains("veltram.training.pinned.v1"));
+    }
+    // One stored mark that does not read stops the whole read: it would be lost otherwise.
+    secure->records["veltram.reading.v1." + hash] = R"({"marks":[{"key":"1","id":"a","at":2}]})";
+    const ScopedRecordScope scope(a.scope);
+    EXPECT_EQ(failureOf<FormatError>(records(a).read()), "Неизвестный формат личной записи");
+}
+
 TEST_F(ProfileRecordsTest, AFinishedWorkoutNeverKeepsAnUndoneSet) {
     EXPECT_THROW(await(workouts.restoreEntry(workout("w1", QDate(2026, 3, 10), false))),
                  FormatError);
