@@ -9,6 +9,7 @@
 #include "routes/app_section.h"
 #include "routes/news_link.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -68,6 +69,8 @@ struct Tool {
     std::optional<UsageScreen> usage;
     /// The page.
     std::function<QWidget*()> build;
+    /// The page for a day the calendar chose, for the tools that show one; `build` otherwise.
+    std::function<QWidget*(QDate day)> buildFor;
     std::optional<ToolCard> card;
     std::optional<StartGuideEntry> guide;
 };
