@@ -12,10 +12,9 @@ constexpr auto analyticsRoute = "/analytics";
 
 /// The measurements page as its openers show it: a bar titled "Журнал замеров" over the screen.
 QWidget* measurementsPage(MeasurementsScreen::Options options) {
-    return new SensitivePage(
-        "Журнал замеров",
-        new MeasurementsScreen(platform::service<MeasurementJournal>(), MeasurementBackupFiles{},
-                               std::move(options)));
+    return new SensitivePage("Журнал замеров",
+                             new MeasurementsScreen(platform::service<MeasurementJournal>(),
+                                                    MeasurementBackupFiles{}, std::move(options)));
 }
 
 /// The body analytics page of the registered tool.

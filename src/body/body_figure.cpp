@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <list>
 #include <cstring>
+#include <list>
 
 namespace veltram {
 namespace {
@@ -204,11 +204,11 @@ FigureMesh FigureMesh::build(RfmSex sex, const BodyValues& values) {
         const FigureLandmarks mark = figureLandmarksAt(sex, c);
         const double p = mark.p;
         const double q = mark.q;
-        const double v = 1
-                         + 0.84
-                               * (weight(c, FigureZone::chest) * chest
-                                  + weight(c, FigureZone::waist) * waist
-                                  + weight(c, FigureZone::hips) * hips);
+        const double v =
+            1
+            + 0.84
+                  * (weight(c, FigureZone::chest) * chest + weight(c, FigureZone::waist) * waist
+                     + weight(c, FigureZone::hips) * hips);
         const double T = weight(c, FigureZone::thigh) * thigh;
         const double B = weight(c, FigureZone::biceps) * biceps;
         const std::array<double, 6> texture = {0, 0.18 * p, 0.57 * p, p, q, q + arm};
@@ -388,20 +388,18 @@ QImage renderFigure(const FigureMesh& mesh, const QImage& image, const QImage* s
         const int right =
             std::min(pixels.width() - 1, int(std::ceil(std::max({p[0].x(), p[1].x(), p[2].x()}))));
         const int topRow = std::max(0, int(std::floor(std::min({p[0].y(), p[1].y(), p[2].y()}))));
-        const int bottomRow = std::min(pixels.height() - 1,
-                                       int(std::ceil(std::max({p[0].y(), p[1].y(), p[2].y()}))));
+        const int bottomRow =
+            std::min(pixels.height() - 1, int(std::ceil(std::max({p[0].y(), p[1].y(), p[2].y()}))));
         constexpr double edge = -1e-9;
         for (int y = topRow; y <= bottomRow; ++y) {
             auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
             const double cy = y + 0.5;
             for (int x = left; x <= right; ++x) {
                 const double cx = x + 0.5;
-                const double l0 = ((p[1].x() - cx) * (p[2].y() - cy)
-                                   - (p[2].x() - cx) * (p[1].y() - cy))
-                                  / area;
-                const double l1 = ((p[2].x() - cx) * (p[0].y() - cy)
-                                   - (p[0].x() - cx) * (p[2].y() - cy))
-                                  / area;
+                const double l0 =
+                    ((p[1].x() - cx) * (p[2].y() - cy) - (p[2].x() - cx) * (p[1].y() - cy)) / area;
+                const double l1 =
+                    ((p[2].x() - cx) * (p[0].y() - cy) - (p[0].x() - cx) * (p[2].y() - cy)) / area;
                 const double l2 = 1 - l0 - l1;
                 if (l0 < edge || l1 < edge || l2 < edge)
                     continue;

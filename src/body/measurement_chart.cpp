@@ -189,9 +189,9 @@ void MeasurementTrendPlot::mouseReleaseEvent(QMouseEvent* event) {
 
 void MeasurementTrendPlot::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    const int step = key == Qt::Key_Right || key == Qt::Key_Up     ? 1
+    const int step = key == Qt::Key_Right || key == Qt::Key_Up    ? 1
                      : key == Qt::Key_Left || key == Qt::Key_Down ? -1
-                                                                   : 0;
+                                                                  : 0;
     if (step == 0 || !onStep)
         return QWidget::keyPressEvent(event);
     onStep(step);
@@ -204,11 +204,11 @@ MeasurementTrendChart::MeasurementTrendChart(BodySeries series)
     const TextStyle note = textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant);
     m_header = new Text({}, textTheme().titleSmall);
     m_header->setObjectName("measurement-trend-selected");
-    m_older = new IconButton(Icons::chevronLeft, "Предыдущие даты",
-                             [this] { go(m_page.page + 1); });
+    m_older =
+        new IconButton(Icons::chevronLeft, "Предыдущие даты", [this] { go(m_page.page + 1); });
     m_older->setObjectName("measurement-trend-older");
-    m_newer = new IconButton(Icons::chevronRight, "Следующие даты",
-                             [this] { go(m_page.page - 1); });
+    m_newer =
+        new IconButton(Icons::chevronRight, "Следующие даты", [this] { go(m_page.page - 1); });
     m_newer->setObjectName("measurement-trend-newer");
     add(new Row({expanded(m_header), m_older, m_newer}, {.spacing = 4}));
     m_max = new Text({}, note, {.alignment = Qt::AlignRight});
@@ -221,9 +221,9 @@ MeasurementTrendChart::MeasurementTrendChart(BodySeries series)
     values->setFixedHeight(MeasurementTrendPlot::plotHeight);
     m_plot = new MeasurementTrendPlot;
     m_plot->onTap = [this](double x) {
-        const int index = trendPointAt(bodyDateFractions(m_series.points().mid(
-                                           m_page.start, m_page.end - m_page.start)),
-                                       x, m_plot->width());
+        const int index = trendPointAt(
+            bodyDateFractions(m_series.points().mid(m_page.start, m_page.end - m_page.start)), x,
+            m_plot->width());
         select(m_page.start + index);
     };
     m_plot->onDrag = [this](double distance) {

@@ -4,6 +4,7 @@
 #include "body/measurement_backup.h"
 #include "body/measurement_silhouette.h"
 #include "body/measurements_screen.h"
+#include "data/calendar_dates.h"
 #include "data/numbers.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/text_field.h"
 #include "engine/ui/text_scaler.h"
 #include "platform/clock.h"
-#include "data/calendar_dates.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/open_external.h"
 #include "widgets/option_field.h"
@@ -167,9 +167,9 @@ std::optional<double> MeasurementsScreen::metricValue(BodyMetric metric) const {
 
 BodyValues MeasurementsScreen::values() const {
     BodyValues result;
-    for (const BodyMetric metric : {BodyMetric::weight, BodyMetric::height, BodyMetric::waist,
-                                    BodyMetric::chest, BodyMetric::hips, BodyMetric::biceps,
-                                    BodyMetric::thigh})
+    for (const BodyMetric metric :
+         {BodyMetric::weight, BodyMetric::height, BodyMetric::waist, BodyMetric::chest,
+          BodyMetric::hips, BodyMetric::biceps, BodyMetric::thigh})
         if (const std::optional<double> value = metricValue(metric))
             result.set(metric, *value);
     return result;
@@ -257,10 +257,11 @@ QWidget* MeasurementsScreen::buildForm() {
     m_detailsHeader = new Tappable([this] { setDetailsOpen(!detailsOpen()); });
     m_detailsHeader->setObjectName("measurement-details");
     m_detailsHeader->setAccessibleName("Обхваты и процент жира");
-    m_detailsHeader->setContent(new Row(
-        {expanded(new Column({m_detailsTitle, new Text("По желанию", noteStyle())}, {.spacing = 2})),
-         chevron},
-        {.spacing = 8, .padding = insets(4, 8)}));
+    m_detailsHeader->setContent(
+        new Row({expanded(new Column({m_detailsTitle, new Text("По желанию", noteStyle())},
+                                     {.spacing = 2})),
+                 chevron},
+                {.spacing = 8, .padding = insets(4, 8)}));
     m_sexHolder = new Column;
     auto* details = new Column({new MetricGrid(optionalFields, 308), m_sexHolder, buildFatFields()},
                                {.spacing = 16, .padding = QMargins(0, 8, 0, 4)});
@@ -269,7 +270,8 @@ QWidget* MeasurementsScreen::buildForm() {
 
     auto* failure = new Text("Журнал недоступен. Новый замер пока нельзя сохранить",
                              textTheme().bodyMedium.withColor(colorScheme().error));
-    m_retry = new TextButton(Icons::refresh, "Повторить загрузку журнала", [this] { spawn(load()); });
+    m_retry =
+        new TextButton(Icons::refresh, "Повторить загрузку журнала", [this] { spawn(load()); });
     m_retry->setObjectName("measurement-retry-form");
     m_loadFailure = new Column({failure, new Row({m_retry})}, {.spacing = 6});
 
@@ -281,10 +283,12 @@ QWidget* MeasurementsScreen::buildForm() {
     m_cancelEdit->setObjectName("measurement-cancel-edit");
 
     auto* column = new Column(
-        {new Wrap({m_formTitle, m_dateButton}, {.spacing = 12, .justify = Align::start,
-                                                .align = Align::center, .runSpacing = 8}),
+        {new Wrap(
+             {m_formTitle, m_dateButton},
+             {.spacing = 12, .justify = Align::start, .align = Align::center, .runSpacing = 8}),
          m_hint, new MetricGrid(requiredFields, 270), new Divider, m_detailsHeader, m_details,
-         m_loadFailure, new Wrap({m_save, m_shareDraft, m_cancelEdit}, {.spacing = 8, .runSpacing = 8})},
+         m_loadFailure,
+         new Wrap({m_save, m_shareDraft, m_cancelEdit}, {.spacing = 8, .runSpacing = 8})},
         {.spacing = 14});
     auto* card = new SurfaceCard(column);
     card->setObjectName("measurement-form");
@@ -364,9 +368,10 @@ void MeasurementsScreen::rebuildFatMode() {
         .label = "Пол для схемы и оценки жира",
         .value = m_sex,
         .options = {RfmSex::male, RfmSex::female},
-        .optionLabel = [](const RfmSex& sex) {
-            return sex == RfmSex::male ? QString("Мужской") : QString("Женский");
-        },
+        .optionLabel =
+            [](const RfmSex& sex) {
+                return sex == RfmSex::male ? QString("Мужской") : QString("Женский");
+            },
         .onChanged = [this](const RfmSex& sex) { setSex(sex); },
     });
     sex->setObjectName("measurement-sex");
@@ -536,11 +541,11 @@ Task<> MeasurementsScreen::chooseDate() {
             auto* cancel = new TextButton("Отмена", [route] { route->close(); });
             auto* help = new Text("Дата замера", textTheme().titleMedium);
             help->markAsHeading();
-            return new Card(new Column({help, calendar,
-                                        new Row({cancel, choose},
-                                                {.spacing = 8, .justify = Align::end})},
-                                       {.spacing = 12}),
-                            insets(16));
+            return new Card(
+                new Column({help, calendar,
+                            new Row({cancel, choose}, {.spacing = 8, .justify = Align::end})},
+                           {.spacing = 12}),
+                insets(16));
         });
     const std::optional<QDate> chosen = co_await picker.result();
     if (self && chosen) {

@@ -78,7 +78,8 @@ private:
         m_calendar->setDateTextFormat(QDate(), plain);
         QTextCharFormat marked;
         marked.setBackground(withOpacity(colorScheme().primary, 0.25));
-        for (QDate day = m_range.first; day <= m_range.second && day.isValid(); day = day.addDays(1))
+        for (QDate day = m_range.first; day <= m_range.second && day.isValid();
+             day = day.addDays(1))
             m_calendar->setDateTextFormat(day, marked);
     }
 
@@ -90,9 +91,8 @@ private:
 
 } // namespace
 
-Task<std::optional<MeasurementRange>> pickMeasurementRange(const QWidget* context,
-                                                           MeasurementRange initial, QDate first,
-                                                           QDate last) {
+Task<std::optional<MeasurementRange>>
+pickMeasurementRange(const QWidget* context, MeasurementRange initial, QDate first, QDate last) {
     const TypedRoute<MeasurementRange> picker = showDialog<MeasurementRange>(
         context, [initial, first, last](const TypedRoute<MeasurementRange>& route) {
             auto* card = new Card(new RangeCalendar(route, initial, first, last), insets(16));
@@ -191,12 +191,11 @@ void MeasurementProgress::rebuild() {
     chip(std::nullopt, "Процент жира", "fat");
     m_body->add(chips);
 
-    auto* period = new OutlinedButton(
-        new IllustratedIcon(Glyph::calendar, 18),
-        m_range ? measurementDateLabel(m_range->first) + " – "
-                      + measurementDateLabel(m_range->second)
-                : QString("Выбрать период"),
-        [this] { spawn(selectRange()); });
+    auto* period = new OutlinedButton(new IllustratedIcon(Glyph::calendar, 18),
+                                      m_range ? measurementDateLabel(m_range->first) + " – "
+                                                    + measurementDateLabel(m_range->second)
+                                              : QString("Выбрать период"),
+                                      [this] { spawn(selectRange()); });
     period->setObjectName("measurement-progress-period");
     period->setEnabled(m_available.has_value());
     auto* periods = new Wrap({period}, {.spacing = 8, .runSpacing = 8});
@@ -224,47 +223,46 @@ void MeasurementProgress::rebuild() {
                "measurement-progress-different-sex");
     else if (matching.isEmpty())
         notice("За этот период замеров показателя нет", "measurement-progress-empty");
-    if (fat && std::any_of(matching.cbegin(), matching.cend(),
-                           [](const BodySeries& s) { return s.change().has_value(); }))
-        notice("Изменение доли жира показано в процентных пунктах.",
-               "measurement-progress-points");
+    if (fat && std::any_of(matching.cbegin(), matching.cend(), [](const BodySeries& s) {
+            return s.change().has_value();
+        }))
+        notice("Изменение доли жира показано в процентных пунктах.", "measurement-progress-points");
 
     for (const BodySeries& series : matching) {
         auto* block = new Column({}, {.spacing = 8});
         block->setObjectName("measurement-series-" + series.key());
         if (!series.metric()) {
-            auto* heading = new Text(series.method() == BodyFatMethod::rfm ? "Жир по RFM"
-                                                                           : "Жир вручную",
-                                     textTheme().titleSmall);
+            auto* heading =
+                new Text(series.method() == BodyFatMethod::rfm ? "Жир по RFM" : "Жир вручную",
+                         textTheme().titleSmall);
             block->add(heading);
         }
         if (series.points().size() >= 2) {
             const double change = series.change().value_or(0);
-            auto* values = new Text(measurementCaption(this, bodyNumber(series.first().value) + " →",
-                                                       bodyNumber(series.last().value) + " "
-                                                           + seriesUnit(series)),
-                                    textTheme().titleMedium);
+            auto* values = new Text(
+                measurementCaption(this, bodyNumber(series.first().value) + " →",
+                                   bodyNumber(series.last().value) + " " + seriesUnit(series)),
+                textTheme().titleMedium);
             values->setObjectName("measurement-series-values");
-            auto* changed = new Text(
-                measurementCaption(this, "Изменение",
-                                   QString(change > 0 ? "+" : "") + bodyNumber(change) + " "
-                                       + changeUnit(series)),
-                textTheme().bodyMedium.withColor(colorScheme().primary));
+            auto* changed =
+                new Text(measurementCaption(this, "Изменение",
+                                            QString(change > 0 ? "+" : "") + bodyNumber(change)
+                                                + " " + changeUnit(series)),
+                         textTheme().bodyMedium.withColor(colorScheme().primary));
             changed->setObjectName("measurement-series-change");
-            auto* summary = new Column(
-                {new Text(m_range ? "За выбранный период" : "За всё время", noteStyle()), values,
-                 changed},
-                {.spacing = 4});
+            auto* summary =
+                new Column({new Text(m_range ? "За выбранный период" : "За всё время", noteStyle()),
+                            values, changed},
+                           {.spacing = 4});
             block->add(new Card(summary, insets(12),
                                 Surface{.color = colorScheme().surfaceContainerLow, .radius = 12}));
             block->add(new MeasurementTrendChart(series));
         } else {
             const BodyPoint& point = series.first();
-            auto* single = new Text(measurementCaption(this, measurementDateLabel(point.date),
-                                                       bodyNumber(point.value) + " "
-                                                           + seriesUnit(series),
-                                                       " · "),
-                                    textTheme().bodyMedium);
+            auto* single = new Text(
+                measurementCaption(this, measurementDateLabel(point.date),
+                                   bodyNumber(point.value) + " " + seriesUnit(series), " · "),
+                textTheme().bodyMedium);
             single->setObjectName("measurement-series-single");
             block->add(single);
             block->add(new Text("Для сравнения нужны замеры за два разных дня", noteStyle()));

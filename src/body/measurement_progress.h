@@ -52,8 +52,7 @@ private:
 
 /// A calendar that picks a first and a last day between `first` and `last`, starting on
 /// `initial`; none when it was closed without a choice.
-Task<std::optional<MeasurementRange>> pickMeasurementRange(const QWidget* context,
-                                                           MeasurementRange initial, QDate first,
-                                                           QDate last);
+Task<std::optional<MeasurementRange>>
+pickMeasurementRange(const QWidget* context, MeasurementRange initial, QDate first, QDate last);
 
 } // namespace veltram

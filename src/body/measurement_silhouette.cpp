@@ -38,9 +38,9 @@ public:
         setObjectName(QString("silhouette-sex-") + enumName(sex));
         setAccessibleName(sexName(sex));
         auto* picture = new Picture(m_picture);
-        setContent(new Column(
-            {picture, new Text(sexName(sex), textTheme().labelLarge, {.alignment = Qt::AlignHCenter})},
-            {.spacing = 6, .padding = insets(8)}));
+        setContent(new Column({picture, new Text(sexName(sex), textTheme().labelLarge,
+                                                 {.alignment = Qt::AlignHCenter})},
+                              {.spacing = 6, .padding = insets(8)}));
     }
 
 private:
@@ -173,6 +173,16 @@ void BodyFigure::render() {
 
 void BodyFigure::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    renderForScreen();
+}
+
+void BodyFigure::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    renderForScreen();
+}
+
+void BodyFigure::renderForScreen() {
+    // A window on another screen may have another pixel ratio than the one rendered for.
     if (!m_render.isNull() && !qFuzzyCompare(m_render.devicePixelRatio(), devicePixelRatioF()))
         render();
 }
@@ -191,8 +201,8 @@ MeasurementSilhouette::MeasurementSilhouette(Options options) {
     title->markAsHeading();
     auto* column = new Column({title}, {.spacing = 12});
     if (options.sex) {
-        column->add(new Text(*options.sex == RfmSex::male ? "Мужской образ" : "Женский образ",
-                             note));
+        column->add(
+            new Text(*options.sex == RfmSex::male ? "Мужской образ" : "Женский образ", note));
         column->add(centered(figure(*options.sex, options.values, options.bodyFat)));
     } else if (!options.onSexSelected) {
         auto* missing = new Text("Пол в этом замере не указан", note);
@@ -204,7 +214,8 @@ MeasurementSilhouette::MeasurementSilhouette(Options options) {
                              expanded(new SexChoice(RfmSex::female, options.onSexSelected))},
                             {.spacing = 12}));
     }
-    const QStringList tags = measurementTags(options.values, options.bodyFat, options.bodyFatMethod);
+    const QStringList tags =
+        measurementTags(options.values, options.bodyFat, options.bodyFatMethod);
     if (!tags.isEmpty()) {
         auto* wrap = new Wrap({}, {.spacing = 8, .runSpacing = 8});
         for (const QString& text : tags)
@@ -225,9 +236,9 @@ BodyFigure* MeasurementSilhouette::figure(RfmSex sex, const BodyValues& values,
 QStringList measurementTags(const BodyValues& values, std::optional<double> bodyFat,
                             std::optional<BodyFatMethod> method) {
     QStringList tags;
-    for (const BodyMetric metric : {BodyMetric::weight, BodyMetric::height, BodyMetric::waist,
-                                    BodyMetric::chest, BodyMetric::hips, BodyMetric::biceps,
-                                    BodyMetric::thigh})
+    for (const BodyMetric metric :
+         {BodyMetric::weight, BodyMetric::height, BodyMetric::waist, BodyMetric::chest,
+          BodyMetric::hips, BodyMetric::biceps, BodyMetric::thigh})
         if (const std::optional<double> value = values.value(metric))
             tags.append(label(metric) + " " + formatDecimal(*value) + " " + unit(metric));
     if (bodyFat) {

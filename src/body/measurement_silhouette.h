@@ -69,9 +69,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void prepare();
+    void renderForScreen();
     void render();
 
     RfmSex m_sex;

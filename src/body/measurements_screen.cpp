@@ -194,16 +194,18 @@ void MeasurementsScreen::rebuildHistory() {
     const bool ready = !m_loading && !m_loadFailed;
     auto* buttons = new Wrap({}, {.spacing = 8, .runSpacing = 8});
     if (ready && !m_records.isEmpty()) {
-        auto* share = new OutlinedButton(Icons::share, "Поделиться историей",
-                                         [this] { shareHistory(); });
+        auto* share =
+            new OutlinedButton(Icons::share, "Поделиться историей", [this] { shareHistory(); });
         share->setObjectName("measurement-share-history");
         share->setEnabled(!m_saving);
         buttons->add(share);
     }
-    auto* exporting = new OutlinedButton(Icons::arrowUp, "Экспорт", [this] { spawn(exportFile()); });
+    auto* exporting =
+        new OutlinedButton(Icons::arrowUp, "Экспорт", [this] { spawn(exportFile()); });
     exporting->setObjectName("measurement-export");
     exporting->setEnabled(ready && !m_saving && !m_records.isEmpty());
-    auto* importing = new OutlinedButton(Icons::download, "Импорт", [this] { spawn(importFile()); });
+    auto* importing =
+        new OutlinedButton(Icons::download, "Импорт", [this] { spawn(importFile()); });
     importing->setObjectName("measurement-import");
     importing->setEnabled(ready && !m_saving);
     buttons->add(exporting);
@@ -267,7 +269,8 @@ void MeasurementsScreen::rebuildHistory() {
         older->setEnabled(m_page < pages - 1);
         auto* label = new Text(QString::number(m_page + 1) + " из " + QString::number(pages));
         label->setObjectName("measurement-page-label");
-        m_historyBody->add(new Row({newer, label, older}, {.spacing = 8, .justify = Align::center}));
+        m_historyBody->add(
+            new Row({newer, label, older}, {.spacing = 8, .justify = Align::center}));
     }
 }
 
@@ -283,12 +286,12 @@ QWidget* MeasurementsScreen::entry(const BodyMeasurement& record) {
     const QString subtitle =
         formatDecimal(record.values().value(BodyMetric::weight).value_or(0)) + " кг · "
         + formatDecimal(record.values().value(BodyMetric::height).value_or(0)) + " см";
-    header->setContent(new Row(
-        {expanded(new Column({new Text(record.dateLabel(), textTheme().titleSmall),
-                              new Text(subtitle, noteStyle())},
-                             {.spacing = 2})),
-         new Icon(open ? Icons::chevronUp : Icons::chevronDown)},
-        {.spacing = 8, .padding = insets(8, 8)}));
+    header->setContent(
+        new Row({expanded(new Column({new Text(record.dateLabel(), textTheme().titleSmall),
+                                      new Text(subtitle, noteStyle())},
+                                     {.spacing = 2})),
+                 new Icon(open ? Icons::chevronUp : Icons::chevronDown)},
+                {.spacing = 8, .padding = insets(8, 8)}));
     header->setAccessibleName(record.dateLabel() + ", " + subtitle);
     auto* column = new Column({header}, {.spacing = 8});
     column->setObjectName("measurement-entry");
@@ -298,8 +301,8 @@ QWidget* MeasurementsScreen::entry(const BodyMeasurement& record) {
                                            .sex = record.sex(),
                                            .bodyFat = record.bodyFat(),
                                            .bodyFatMethod = record.bodyFatMethod()}));
-    auto* share = new TextButton(Icons::share, "Поделиться замером",
-                                 [this, record] { shareRecord(record); });
+    auto* share =
+        new TextButton(Icons::share, "Поделиться замером", [this, record] { shareRecord(record); });
     share->setObjectName("measurement-entry-share");
     auto* edit = new TextButton(Icons::edit, "Изменить", [this, record] { fillForm(record); });
     edit->setObjectName("measurement-entry-edit");
@@ -325,9 +328,9 @@ void MeasurementsScreen::showMessage(const QString& message) {
     showSnackBar(this, message);
 }
 
-Task<bool> MeasurementsScreen::updateJournal(
-    std::function<Task<QList<BodyMeasurement>>()> operation, QString failure, QString success,
-    JournalUndo::Undo undo) {
+Task<bool>
+MeasurementsScreen::updateJournal(std::function<Task<QList<BodyMeasurement>>()> operation,
+                                  QString failure, QString success, JournalUndo::Undo undo) {
     setSaving(true);
     const QPointer<MeasurementsScreen> self(this);
     std::optional<QList<BodyMeasurement>> records;
@@ -389,9 +392,9 @@ Task<> MeasurementsScreen::remove(BodyMeasurement record) {
     if (m_loading || m_saving || m_loadFailed)
         co_return;
     const QPointer<MeasurementsScreen> self(this);
-    Task<bool> asking = confirm(this, "Удалить запись?",
-                                "Замер за " + record.dateLabel() + " будет удалён", "Удалить",
-                                "measurement-delete-confirm");
+    Task<bool> asking =
+        confirm(this, "Удалить запись?", "Замер за " + record.dateLabel() + " будет удалён",
+                "Удалить", "measurement-delete-confirm");
     const bool chosen = co_await std::move(asking);
     if (!chosen || !self || m_saving || !m_undo.current())
         co_return;

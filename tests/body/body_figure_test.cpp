@@ -24,11 +24,10 @@ struct SoftnessCase {
 
 TEST(BodyFigureTest, SoftnessFollowsTheBodyFatAboveTheSexsBase) {
     const SoftnessCase cases[] = {
-        {RfmSex::male, std::nullopt, 0}, {RfmSex::male, 11, 0},   {RfmSex::male, 8, 0},
-        {RfmSex::female, 19, 0},         {RfmSex::female, 15, 0}, {RfmSex::male, 50, 1},
-        {RfmSex::female, 60, 1},         {RfmSex::male, 30.5, 0.75},
-        {RfmSex::male, 0, 0},            {RfmSex::male, 100, 0},
-        {RfmSex::female, 34.5, 0.75},
+        {RfmSex::male, std::nullopt, 0}, {RfmSex::male, 11, 0},        {RfmSex::male, 8, 0},
+        {RfmSex::female, 19, 0},         {RfmSex::female, 15, 0},      {RfmSex::male, 50, 1},
+        {RfmSex::female, 60, 1},         {RfmSex::male, 30.5, 0.75},   {RfmSex::male, 0, 0},
+        {RfmSex::male, 100, 0},          {RfmSex::female, 34.5, 0.75},
     };
     for (const SoftnessCase& each : cases)
         EXPECT_NEAR(figureSoftness(each.sex, each.bodyFat), each.softness, tolerance)
@@ -43,9 +42,9 @@ TEST(BodyFigureTest, LandmarksAreTheTableAndLinesBetweenItsRows) {
         double q;
     };
     const Case cases[] = {
-        {RfmSex::male, 0.1, 0.11, 0.15},       {RfmSex::male, 0.2, 0.11, 0.15},
-        {RfmSex::male, 0.225, 0.116, 0.1505},  {RfmSex::female, 0.39, 0.113, 0.156},
-        {RfmSex::female, 0.62, 0.14, 0.212},   {RfmSex::female, 0.9, 0.14, 0.212},
+        {RfmSex::male, 0.1, 0.11, 0.15},      {RfmSex::male, 0.2, 0.11, 0.15},
+        {RfmSex::male, 0.225, 0.116, 0.1505}, {RfmSex::female, 0.39, 0.113, 0.156},
+        {RfmSex::female, 0.62, 0.14, 0.212},  {RfmSex::female, 0.9, 0.14, 0.212},
         {RfmSex::male, 0.525, 0.152, 0.188},
     };
     for (const Case& each : cases) {
@@ -160,10 +159,10 @@ TEST(BodyFigureTest, TheWarpMovesThePicturesPixelsWithItsColumns) {
     const QImage picture = torsoPicture(RfmSex::male, size);
     const BodyValues plain = {{BodyMetric::height, 180}};
     const BodyValues wide = {{BodyMetric::height, 180}, {BodyMetric::waist, 2 * 0.47 * 180}};
-    const QImage same = renderFigure(FigureMesh::build(RfmSex::male, plain), picture, nullptr, 0,
-                                     size);
-    const QImage warped = renderFigure(FigureMesh::build(RfmSex::male, wide), picture, nullptr,
-                                       0, size);
+    const QImage same =
+        renderFigure(FigureMesh::build(RfmSex::male, plain), picture, nullptr, 0, size);
+    const QImage warped =
+        renderFigure(FigureMesh::build(RfmSex::male, wide), picture, nullptr, 0, size);
     saveScreenshot("body-figure-warp", warped);
     const int y = int(0.371 * size.height());
     const double p = figureLandmarksAt(RfmSex::male, 0.371).p;
@@ -248,9 +247,9 @@ TEST(BodyFigureTest, BothPicturesHaveTheirShapeAndSkin) {
         const QColor chest = picture.pixelColor(int(b * picture.width()), chestY);
         EXPECT_GE(chest.red() - chest.blue(), 26) << enumName(sex).toStdString();
         const FigureLandmarks mark = figureLandmarksAt(sex, 0.45);
-        const QColor arm = picture.pixelColor(
-            int((b + mark.q + figureArmWidth(sex) / 2) * picture.width()),
-            int(0.45 * picture.height()));
+        const QColor arm =
+            picture.pixelColor(int((b + mark.q + figureArmWidth(sex) / 2) * picture.width()),
+                               int(0.45 * picture.height()));
         EXPECT_GE(arm.red() - arm.blue(), 26);
         const QColor gap = picture.pixelColor(int((b + (mark.p + mark.q) / 2) * picture.width()),
                                               int(0.45 * picture.height()));
@@ -263,7 +262,8 @@ TEST(BodyFigureTest, BothPicturesHaveTheirShapeAndSkin) {
                 const int left = int(std::lround(b * picture.width() - 0.5 - d));
                 const int right = int(std::lround(b * picture.width() - 0.5 + d));
                 ++samples;
-                if (std::abs(qAlpha(picture.pixel(left, y)) - qAlpha(picture.pixel(right, y))) > 128)
+                if (std::abs(qAlpha(picture.pixel(left, y)) - qAlpha(picture.pixel(right, y)))
+                    > 128)
                     ++differing;
             }
         // Only the anti-aliased edges, which the centre line splits off the pixel grid, differ.
@@ -279,7 +279,8 @@ TEST(BodyFigureTest, AFigureRendersItsSoftenedPictureForAHighBodyFat) {
     EXPECT_EQ(lean->objectName(), "bodySilhouette");
     EXPECT_EQ(lean->softness(), 0);
     EXPECT_EQ(soft->softness(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([] { return MeasurementTextures::instance().softened(RfmSex::male).has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return MeasurementTextures::instance().softened(RfmSex::male).has_value(); }));
     QCoreApplication::processEvents();
     const QImage plain = lean->rendered();
     const QImage blurred = soft->rendered();
@@ -299,12 +300,14 @@ TEST(BodyFigureTest, AFigureRendersItsSoftenedPictureForAHighBodyFat) {
 TEST(BodyFigureTest, RendersFastAtTheWorkingSize) {
     const QImage picture(measurementFigureAsset(RfmSex::female));
     ASSERT_FALSE(picture.isNull());
-    const BodyValues values = {{BodyMetric::height, 168}, {BodyMetric::waist, 80},
-                               {BodyMetric::hips, 104}, {BodyMetric::thigh, 60}};
+    const BodyValues values = {{BodyMetric::height, 168},
+                               {BodyMetric::waist, 80},
+                               {BodyMetric::hips, 104},
+                               {BodyMetric::thigh, 60}};
     QElapsedTimer timer;
     timer.start();
-    const QImage render = renderFigure(FigureMesh::build(RfmSex::female, values), picture,
-                                       &picture, 0.5, QSize(414, 621));
+    const QImage render = renderFigure(FigureMesh::build(RfmSex::female, values), picture, &picture,
+                                       0.5, QSize(414, 621));
     EXPECT_LT(timer.elapsed(), 200);
     EXPECT_FALSE(render.isNull());
 }
@@ -326,8 +329,8 @@ TEST(BodyFigureTest, ACardWithoutASexSaysSoOrOffersTheChoice) {
         EXPECT_FALSE(findVisible(window, "bodySilhouette"));
     }
     std::optional<RfmSex> chosen;
-    auto* card = new MeasurementSilhouette(
-        {.onSexSelected = [&chosen](RfmSex sex) { chosen = sex; }});
+    auto* card =
+        new MeasurementSilhouette({.onSexSelected = [&chosen](RfmSex sex) { chosen = sex; }});
     TestWindow window(card, {420, 500});
     EXPECT_TRUE(findText(window, "Выберите пол для схемы"));
     click(findVisible(window, "silhouette-sex-female"));
@@ -337,8 +340,10 @@ TEST(BodyFigureTest, ACardWithoutASexSaysSoOrOffersTheChoice) {
 
 TEST(BodyFigureTest, ScreenshotsOfBothFigures) {
     ScopedReducedAnimations still;
-    const BodyValues values = {{BodyMetric::weight, 82}, {BodyMetric::height, 180},
-                               {BodyMetric::waist, 92}, {BodyMetric::chest, 104}};
+    const BodyValues values = {{BodyMetric::weight, 82},
+                               {BodyMetric::height, 180},
+                               {BodyMetric::waist, 92},
+                               {BodyMetric::chest, 104}};
     auto* row = new engine::Row({new MeasurementSilhouette({.values = values, .sex = RfmSex::male}),
                                  new MeasurementSilhouette({.values = values,
                                                             .sex = RfmSex::female,

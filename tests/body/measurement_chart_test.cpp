@@ -30,8 +30,14 @@ TEST(MeasurementChartTest, PagesHoldWhatTheWidthAllowsNewestFirst) {
     };
     const Case cases[] = {
         {10, 100, 0, {.perPage = 4, .pages = 3, .page = 0, .start = 6, .end = 10, .selected = 9}},
-        {30, 500, 0, {.perPage = 15, .pages = 2, .page = 0, .start = 15, .end = 30, .selected = 29}},
-        {30, 1000, 0, {.perPage = 24, .pages = 2, .page = 0, .start = 6, .end = 30, .selected = 29}},
+        {30,
+         500,
+         0,
+         {.perPage = 15, .pages = 2, .page = 0, .start = 15, .end = 30, .selected = 29}},
+        {30,
+         1000,
+         0,
+         {.perPage = 24, .pages = 2, .page = 0, .start = 6, .end = 30, .selected = 29}},
         {25, 800, 1, {.perPage = 24, .pages = 2, .page = 1, .start = 0, .end = 1, .selected = 0}},
         {25, 800, 7, {.perPage = 24, .pages = 2, .page = 1, .start = 0, .end = 1, .selected = 0}},
         {3, 50, 0, {.perPage = 4, .pages = 1, .page = 0, .start = 0, .end = 3, .selected = 2}},
@@ -52,7 +58,7 @@ TEST(MeasurementChartTest, PagesHoldWhatTheWidthAllowsNewestFirst) {
 TEST(MeasurementChartTest, ATapPicksTheNearestPointAndALaterOneOnATie) {
     const QList<double> fractions = {0, 0.5, 1};
     // The plot box runs from 6 to 206 in a plot 212 wide.
-    EXPECT_EQ(trendPointAt(fractions, 56, 212), 1);  // t = 0.25, between the first two
+    EXPECT_EQ(trendPointAt(fractions, 56, 212), 1); // t = 0.25, between the first two
     EXPECT_EQ(trendPointAt(fractions, 55, 212), 0);
     EXPECT_EQ(trendPointAt(fractions, 0, 212), 0);   // left of the box
     EXPECT_EQ(trendPointAt(fractions, 500, 212), 2); // right of it
@@ -218,13 +224,13 @@ TEST_F(MeasurementProgressTest, APeriodAndBackToAllTime) {
         records.append(measured(day, QDate(2024, 3, day), 90 - day));
     MeasurementProgress* panel = show(records);
     EXPECT_TRUE(texts().contains("За всё время"));
-    EXPECT_EQ(panel->pickerRange(),
-              (MeasurementRange{QDate(2024, 3, 1), QDate(2024, 3, 20)}));
+    EXPECT_EQ(panel->pickerRange(), (MeasurementRange{QDate(2024, 3, 1), QDate(2024, 3, 20)}));
     panel->changeRange(MeasurementRange{QDate(2024, 3, 5), QDate(2024, 3, 8)});
     settle();
     EXPECT_TRUE(texts().contains("За выбранный период"));
     EXPECT_TRUE(texts().contains("Изменение -3 кг"));
-    auto* period = static_cast<engine::Button*>(findVisible(*window, "measurement-progress-period"));
+    auto* period =
+        static_cast<engine::Button*>(findVisible(*window, "measurement-progress-period"));
     EXPECT_EQ(period->label(), "05.03.2024 – 08.03.2024");
     click(findVisible(*window, "measurement-progress-all-time"));
     settle();

@@ -165,8 +165,7 @@ TEST_F(MeasurementsScreenTest, EditingASavedEstimateKeepsItUntilItsDataChange) {
     auto* saved = static_cast<engine::Text*>(visible("measurement-saved-estimate"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->text(), "Сохранённая оценка RFM ≈ 24%");
-    EXPECT_EQ(screen()->findChild<engine::TextField*>("measurement-field-weight")->text(),
-              "80,0");
+    EXPECT_EQ(screen()->findChild<engine::TextField*>("measurement-field-weight")->text(), "80,0");
     EXPECT_EQ(label("measurement-save"), "Сохранить изменения");
     type("measurement-field-waist", "95");
     EXPECT_EQ(saved->text(), "Чтобы обновить оценку, выберите «Оценить по талии»");
