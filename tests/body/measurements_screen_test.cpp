@@ -1,5 +1,7 @@
 #include "body/measurements_screen.h"
 
+#include "body/body_feature.h"
+
 #include "body/measurement_backup.h"
 #include "body/measurement_chart.h"
 #include "body/measurement_progress.h"
@@ -14,6 +16,7 @@
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/screens_test.h"
+#include "widgets/tool_opening.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -292,6 +295,27 @@ TEST_F(MeasurementsScreenTest, TheFigureFollowsTheForm) {
     type("measurement-field-weight", "62");
     EXPECT_TRUE(findText(*window, "Вес 62 кг"));
     saveScreenshot("measurements-screen", *window);
+}
+
+TEST_F(MeasurementsScreenTest, TheToolOpensOnTheCalendarsDayOrWithTheAnalytics) {
+    platform::ScopedService<ToolRegistry> tools;
+    registerBody(*tools);
+    platform::ScopedService<MeasurementJournal> application;
+    openPage(keyed("home"), {1200, 900});
+    ASSERT_TRUE(openTool(visible("home"), "/measurements", QDate(2024, 3, 12)));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && !screen()->loading(); }));
+    settle();
+    EXPECT_EQ(screen()->date(), QDate(2024, 3, 12));
+    EXPECT_FALSE(visible("measurement-analytics"));
+    navigator().pop();
+    settle();
+    ASSERT_TRUE(pushTool(visible("home"), "/measurements"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && !screen()->loading(); }));
+    settle();
+    EXPECT_EQ(screen()->date(), QDate(2024, 3, 30));
+    tap("measurement-analytics");
+    EXPECT_TRUE(findText(*window, "Аналитика тела"));
+    EXPECT_FALSE(visible("measurementsScreen"));
 }
 
 } // namespace
