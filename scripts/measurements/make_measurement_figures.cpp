@@ -23,6 +23,8 @@ namespace {
 
 constexpr int width = 420;
 constexpr int height = 630;
+/// How far a half reaches past the centre line, so that the two halves join without a seam.
+constexpr double overlap = 0.004;
 
 struct Row {
     double c;
@@ -82,17 +84,17 @@ QPainterPath leftSkin(const Body& body) {
     join(ellipse(QRectF(at(body, headWidth, 0.018), at(body, -headWidth, 0.135))));
     {
         QPainterPath neck;
-        neck.addRect(QRectF(at(body, 0.036, 0.11), at(body, 0, 0.2)));
+        neck.addRect(QRectF(at(body, 0.036, 0.11), at(body, -overlap, 0.2)));
         join(neck);
     }
     // The torso along the landmark rows, closed at the centre line.
     QPainterPath torso;
-    torso.moveTo(at(body, 0, 0.17));
+    torso.moveTo(at(body, -overlap, 0.17));
     torso.lineTo(at(body, 0.05, 0.168));
     torso.quadTo(at(body, body.rows[0].p + 0.01, 0.172), at(body, body.rows[0].p, 0.2));
     for (const Row& row : body.rows)
         torso.lineTo(at(body, row.p, row.c));
-    torso.lineTo(at(body, 0, 0.64));
+    torso.lineTo(at(body, -overlap, 0.64));
     torso.closeSubpath();
     join(torso);
     // The shoulder cap over the top of the arm.
@@ -174,23 +176,23 @@ QPainterPath leftClothes(const Body& body) {
     QPainterPath clothes;
     // Shorts from below the waist to the upper thigh.
     QPainterPath shorts;
-    shorts.moveTo(at(body, 0, 0.47));
+    shorts.moveTo(at(body, -overlap, 0.47));
     shorts.lineTo(at(body, body.rows[4].p + 0.022, 0.47));
     shorts.lineTo(at(body, body.rows[5].p + 0.008, 0.5));
     shorts.lineTo(at(body, body.rows[6].p + 0.008, 0.55));
     shorts.lineTo(at(body, body.rows[7].p + 0.008, 0.66));
     shorts.lineTo(at(body, 0.008, 0.66));
-    shorts.lineTo(at(body, 0, 0.61));
+    shorts.lineTo(at(body, -overlap, 0.61));
     shorts.closeSubpath();
     clothes.addPath(shorts);
     if (body.female) {
         QPainterPath top;
-        top.moveTo(at(body, 0, 0.235));
+        top.moveTo(at(body, -overlap, 0.235));
         top.lineTo(at(body, 0.06, 0.205));
         top.lineTo(at(body, body.rows[0].p + 0.006, 0.225));
         top.lineTo(at(body, body.rows[2].p + 0.004, 0.3));
         top.lineTo(at(body, body.rows[2].p + 0.002, 0.315));
-        top.lineTo(at(body, 0, 0.315));
+        top.lineTo(at(body, -overlap, 0.315));
         top.closeSubpath();
         clothes.addPath(top);
     }
@@ -201,16 +203,16 @@ QPainterPath leftHair(const Body& body) {
     QPainterPath hair;
     const double headWidth = body.female ? 0.062 : 0.066;
     if (body.female) {
-        hair.moveTo(at(body, 0, 0.012));
+        hair.moveTo(at(body, -overlap, 0.012));
         hair.cubicTo(at(body, headWidth + 0.03, 0.012), at(body, headWidth + 0.03, 0.12),
                      at(body, headWidth + 0.012, 0.165));
         hair.lineTo(at(body, headWidth - 0.01, 0.15));
-        hair.cubicTo(at(body, headWidth - 0.004, 0.08), at(body, 0.03, 0.05), at(body, 0, 0.05));
+        hair.cubicTo(at(body, headWidth - 0.004, 0.08), at(body, 0.03, 0.05), at(body, -overlap, 0.05));
     } else {
-        hair.moveTo(at(body, 0, 0.014));
+        hair.moveTo(at(body, -overlap, 0.014));
         hair.cubicTo(at(body, headWidth + 0.006, 0.014), at(body, headWidth + 0.008, 0.05),
                      at(body, headWidth, 0.07));
-        hair.cubicTo(at(body, headWidth - 0.01, 0.045), at(body, 0.03, 0.038), at(body, 0, 0.04));
+        hair.cubicTo(at(body, headWidth - 0.01, 0.045), at(body, 0.03, 0.038), at(body, -overlap, 0.04));
     }
     hair.closeSubpath();
     return hair;

@@ -297,6 +297,28 @@ TEST_F(MeasurementsScreenTest, TheFigureFollowsTheForm) {
     saveScreenshot("measurements-screen", *window);
 }
 
+TEST_F(MeasurementsScreenTest, TheFigureStandsBesideTheFormOnlyInAWideWindow) {
+    fill({measured(1, QDate(2024, 3, 20), 80, {.sex = RfmSex::female})});
+    openScreen();
+    QWidget* form = visible("measurement-form");
+    QWidget* figure = visible("measurement-silhouette");
+    ASSERT_TRUE(form && figure);
+    const QRect wideForm = rectIn(*window, form);
+    const QRect wideFigure = rectIn(*window, figure);
+    EXPECT_EQ(wideForm.top(), wideFigure.top());
+    EXPECT_NEAR(double(wideForm.width()) / wideFigure.width(), 1.5, 0.02);
+    resize(700, 900);
+    settle();
+    const QRect narrowForm = rectIn(*window, form);
+    const QRect narrowFigure = rectIn(*window, figure);
+    EXPECT_EQ(narrowFigure.top(), narrowForm.bottom() + 1 + 16);
+    EXPECT_EQ(narrowFigure.width(), narrowForm.width());
+    // The newest record's sex is the form's.
+    EXPECT_EQ(screen()->sex(), RfmSex::female);
+    EXPECT_TRUE(findText(*window, "Женский образ"));
+    saveScreenshot("measurements-screen-narrow", *window);
+}
+
 TEST_F(MeasurementsScreenTest, TheToolOpensOnTheCalendarsDayOrWithTheAnalytics) {
     platform::ScopedService<ToolRegistry> tools;
     registerBody(*tools);
