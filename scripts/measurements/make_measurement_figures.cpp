@@ -207,12 +207,14 @@ QPainterPath leftHair(const Body& body) {
         hair.cubicTo(at(body, headWidth + 0.03, 0.012), at(body, headWidth + 0.03, 0.12),
                      at(body, headWidth + 0.012, 0.165));
         hair.lineTo(at(body, headWidth - 0.01, 0.15));
-        hair.cubicTo(at(body, headWidth - 0.004, 0.08), at(body, 0.03, 0.05), at(body, -overlap, 0.05));
+        hair.cubicTo(at(body, headWidth - 0.004, 0.08), at(body, 0.03, 0.05),
+                     at(body, -overlap, 0.05));
     } else {
         hair.moveTo(at(body, -overlap, 0.014));
         hair.cubicTo(at(body, headWidth + 0.006, 0.014), at(body, headWidth + 0.008, 0.05),
                      at(body, headWidth, 0.07));
-        hair.cubicTo(at(body, headWidth - 0.01, 0.045), at(body, 0.03, 0.038), at(body, -overlap, 0.04));
+        hair.cubicTo(at(body, headWidth - 0.01, 0.045), at(body, 0.03, 0.038),
+                     at(body, -overlap, 0.04));
     }
     hair.closeSubpath();
     return hair;

@@ -24,6 +24,7 @@
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
 #include "widgets/scrolling_form.h"
+#include "widgets/tool_page.h"
 
 #include <QPointer>
 
@@ -108,11 +109,14 @@ MeasurementsScreen::MeasurementsScreen(MeasurementJournal& journal, MeasurementB
     m_figure = new Column;
     auto* top = new FormAndFigure(buildForm(), m_figure);
     m_history = buildHistory();
-    auto* content = new Column({heading, top, m_history}, {.spacing = 16});
+    // 12 below the heading in a compact window, else 16.
+    QWidget* headingGap = verticalGap(16);
+    auto* content = new Column({heading, headingGap, top, gap(16), m_history});
     m_layout = new PageLayout(content, 1000, Qt::AlignLeft);
     add(expanded(m_layout));
-    const auto buildHeading = [this, heading](int width) {
+    const auto buildHeading = [this, heading, headingGap](int width) {
         const bool compact = width < textScaler().scale(240);
+        headingGap->setFixedHeight(compact ? 12 : 16);
         auto* history = new TextButton(new IllustratedIcon(Glyph::clock, 18), "История",
                                        [this] { scrollToHistory(); });
         history->setObjectName("measurement-history-button");

@@ -16,6 +16,7 @@
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/screens_test.h"
+#include "tests/support/themed.h"
 #include "widgets/tool_opening.h"
 
 #include <QFile>
@@ -317,6 +318,24 @@ TEST_F(MeasurementsScreenTest, TheFigureStandsBesideTheFormOnlyInAWideWindow) {
     EXPECT_EQ(screen()->sex(), RfmSex::female);
     EXPECT_TRUE(findText(*window, "Женский образ"));
     saveScreenshot("measurements-screen-narrow", *window);
+}
+
+TEST_F(MeasurementsScreenTest, ACompactWindowShortensTheTexts) {
+    ScopedTextScale larger(2);
+    openScreen({.initialDate = QDate(2024, 3, 12)});
+    resize(470, 900);
+    settle();
+    EXPECT_EQ(label("measurement-date"), "12.03.2024");
+    EXPECT_TRUE(findText(*window, "Вес и рост обязательны"));
+    EXPECT_TRUE(findText(*window, "Ещё замеры"));
+    EXPECT_FALSE(findText(*window, "Новый замер"));
+    EXPECT_FALSE(findText(*window, "Записывайте вес и обхваты по датам"));
+    EXPECT_EQ(visible("measurement-details")->accessibleName(), "Обхваты и процент жира");
+    resize(1200, 900);
+    settle();
+    EXPECT_EQ(label("measurement-date"), "Дата · 12.03.2024");
+    EXPECT_TRUE(findText(*window, "Новый замер"));
+    EXPECT_TRUE(findText(*window, "Записывайте вес и обхваты по датам"));
 }
 
 TEST_F(MeasurementsScreenTest, TheToolOpensOnTheCalendarsDayOrWithTheAnalytics) {
