@@ -430,9 +430,13 @@ Task<> MeasurementsScreen::exportFile() {
     const QPointer<MeasurementsScreen> self(this);
     setSaving(true);
     std::optional<QString> message;
+    const MeasurementBackupFiles backups = m_backups;
     try {
         QList<BodyMeasurement> records = co_await m_journal.load();
-        Task<bool> saving = m_backups.save(records);
+        // No dialog for a screen that closed meanwhile.
+        if (!self)
+            co_return;
+        Task<bool> saving = backups.save(records);
         if (co_await std::move(saving))
             message = "Файл замеров сохранён";
     } catch (const Error&) {
