@@ -74,26 +74,18 @@ void openAndRead(benchmark::State& state) {
 class PlainDatabase {
 public:
     PlainDatabase() {
-        sqlite3_open(qUtf8Printable(m_folder.filePath("plain.db")), &m_handle);
-        sqlite3_exec(m_handle,
-                     "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
-                     "CREATE TABLE IF NOT EXISTS records(name TEXT PRIMARY KEY, value TEXT);",
-                     nullptr, nullptr, nullptr);
-        m_read = prepare("SELECT value FROM records WHERE name = ?");
-        m_list = prepare("SELECT name, value FROM records WHERE name >= ? AND name < ?");
-        m_write = prepare("INSERT INTO records VALUES (?1, ?2) "
-                          "ON CONFLICT(name) DO UPDATE SET value = ?2");
+        open();
         sqlite3_exec(m_handle, "BEGIN", nullptr, nullptr, nullptr);
         for (int index = 0; index < groups * recordsPerGroup; ++index)
             write(recordName(index), recordText());
         sqlite3_exec(m_handle, "COMMIT", nullptr, nullptr, nullptr);
+        // Closed and opened again, as the store is before each measurement: the last connection
+        // takes the log away, and the first commits make it grow again on either side.
+        close();
+        open();
     }
 
-    ~PlainDatabase() {
-        for (sqlite3_stmt* statement : {m_read, m_list, m_write})
-            sqlite3_finalize(statement);
-        sqlite3_close(m_handle);
-    }
+    ~PlainDatabase() { close(); }
 
     std::optional<QString> read(const QString& name) {
         const QByteArray key = name.toUtf8();
@@ -128,6 +120,24 @@ public:
     }
 
 private:
+    void open() {
+        sqlite3_open(qUtf8Printable(m_folder.filePath("plain.db")), &m_handle);
+        sqlite3_exec(m_handle,
+                     "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+                     "CREATE TABLE IF NOT EXISTS records(name TEXT PRIMARY KEY, value TEXT);",
+                     nullptr, nullptr, nullptr);
+        m_read = prepare("SELECT value FROM records WHERE name = ?");
+        m_list = prepare("SELECT name, value FROM records WHERE name >= ? AND name < ?");
+        m_write = prepare("INSERT INTO records VALUES (?1, ?2) "
+                          "ON CONFLICT(name) DO UPDATE SET value = ?2");
+    }
+
+    void close() {
+        for (sqlite3_stmt* statement : {m_read, m_list, m_write})
+            sqlite3_finalize(statement);
+        sqlite3_close(m_handle);
+    }
+
     sqlite3_stmt* prepare(const char* sql) {
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v3(m_handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
@@ -228,7 +238,8 @@ public:
         }
         if (m_plain.contains("compare/list") && m_store.contains("unsealYear/real_time")) {
             const double floor = m_plain.at("compare/list") + m_store.at("unsealYear/real_time");
-            std::printf("list, SQLite's and the unsealing: %.1f us, the store takes %.1fx that\n",
+            std::printf("list, SQLite's and the unsealing on one thread: %.1f us, the store takes "
+                        "%.1fx that\n",
                         floor, m_store.at("compare/list") / floor);
         }
     }

@@ -2,10 +2,12 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <array>
+#include <map>
 
 namespace veltram::host {
 namespace {
@@ -37,13 +39,57 @@ QImage drawIcon(int size) {
     return image;
 }
 
+/// Draws each image when it is first asked for: a window system takes only the sizes it shows,
+/// and the offscreen one none at all.
+class ProgramIconEngine final : public QIconEngine {
+public:
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+
+    QList<QSize> availableSizes(QIcon::Mode = QIcon::Normal, QIcon::State = QIcon::Off) override {
+        QList<QSize> sizes;
+        for (const int size : iconSizes)
+            sizes.append({size, size});
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = fittingSize(size);
+        return {side, side};
+    }
+
+    /// The largest image that fits, never enlarged, as an icon of pixmaps gives it. The window's
+    /// icon has no other mode or state.
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = fittingSize(size);
+        QPixmap& drawn = m_drawn[side];
+        if (drawn.isNull())
+            drawn = QPixmap::fromImage(drawIcon(side));
+        return drawn;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    /// The largest image that fits into `size`, or the smallest when none does.
+    static int fittingSize(const QSize& size) {
+        int fitting = iconSizes.front();
+        for (const int side : iconSizes) {
+            if (side <= std::min(size.width(), size.height()))
+                fitting = side;
+        }
+        return fitting;
+    }
+
+    std::map<int, QPixmap> m_drawn;
+};
+
 } // namespace
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (const int size : iconSizes)
-        icon.addPixmap(QPixmap::fromImage(drawIcon(size)));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 QByteArray ProgramIconFile() {

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "engine/runtime/task.h"
+#include "platform/packed_listing.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <utility>
-#include <vector>
-
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -28,12 +27,6 @@ public:
         bool operator==(const Listing&) const = default;
     };
 
-    /// A listing in the bytes that a store keeps and a channel sends: UTF-8 keys and values.
-    struct Utf8Listing {
-        std::vector<std::pair<QByteArray, QByteArray>> records;
-        QList<QByteArray> damaged;
-    };
-
     virtual ~SecureStore() = default;
 
     virtual Task<std::optional<QString>> read(QString key) = 0;
@@ -42,17 +35,20 @@ public:
     virtual Task<> remove(QString key) = 0;
     /// Every record whose key begins with `prefix`, under its whole key.
     virtual Task<Listing> list(QString prefix) = 0;
-    /// The same listing, in key order, for whoever sends it on. A store that keeps UTF-8 gives
-    /// it without turning every text into UTF-16 and back; by default `list` is converted.
-    virtual Task<Utf8Listing> listUtf8(QString prefix) {
+    /// The same listing, in key order, packed by a PackedListingWriter for whoever sends it on.
+    /// A store that keeps UTF-8 packs it without turning every text into UTF-16 and back; by
+    /// default `list` is converted.
+    virtual Task<QByteArray> listPacked(QString prefix) {
         const Listing listing = co_await list(std::move(prefix));
-        Utf8Listing converted;
-        converted.records.reserve(listing.records.size());
-        for (const auto& [key, value] : listing.records)
-            converted.records.emplace_back(key.toUtf8(), value.toUtf8());
+        PackedListingWriter packed;
+        for (const auto& [key, value] : listing.records) {
+            const QByteArray utf8 = value.toUtf8();
+            const qsizetype offset = packed.addRecord(key.toUtf8(), utf8.size());
+            std::copy(utf8.begin(), utf8.end(), packed.data() + offset);
+        }
         for (const QString& key : listing.damaged)
-            converted.damaged.append(key.toUtf8());
-        co_return converted;
+            packed.addDamaged(key.toUtf8());
+        co_return std::move(packed).finish();
     }
 };
 

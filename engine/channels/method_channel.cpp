@@ -71,6 +71,26 @@ Task<Value> MethodChannel::invokeMethod(QString method, Value arguments) const {
     co_return resultOf(StandardMethodCodec::decodeEnvelope(bytes));
 }
 
+Task<MethodChannel::BytesResult> MethodChannel::invokeMethodForBytes(QString method,
+                                                                     Value arguments) const {
+    if (!m_messenger)
+        throw MissingPluginError();
+    const MethodCall call{std::move(method), std::move(arguments)};
+    const Task<QByteArray> answered =
+        send(*m_messenger, m_name, StandardMethodCodec::encodeMethodCall(call));
+    const QByteArray bytes = co_await answered;
+    BytesResult result;
+    if (const std::optional<QByteArrayView> inPlace = StandardMethodCodec::bytesResultOf(bytes)) {
+        result.answer = bytes;
+        result.bytes = *inPlace;
+        co_return result;
+    }
+    // An error, or a result of another type, which as<QByteArray>() refuses.
+    result.answer = resultOf(StandardMethodCodec::decodeEnvelope(bytes)).as<QByteArray>();
+    result.bytes = result.answer;
+    co_return result;
+}
+
 void MethodChannel::setMethodCallHandler(Handler handler) const {
     setMethodCallHandler(
         AsyncHandler([handler = std::move(handler)](MethodCall call) -> Task<Value> {

@@ -24,6 +24,14 @@ public:
     /// MissingPluginError when it has no handler, lacks the method or is gone.
     Task<Value> invokeMethod(QString method, Value arguments = {}) const;
 
+    /// A result of bytes as it arrived, not copied out: `bytes` lies within `answer`.
+    struct BytesResult {
+        QByteArray answer;
+        QByteArrayView bytes;
+    };
+    /// The same, for a method that answers bytes; fails with a FormatError for any other result.
+    Task<BytesResult> invokeMethodForBytes(QString method, Value arguments = {}) const;
+
     void setMethodCallHandler(Handler handler) const;
     void setMethodCallHandler(AsyncHandler handler) const;
 

@@ -177,6 +177,16 @@ public:
         Value::failMalformed();
     }
 
+    /// The bytes that end the message, read where they lie; none for a value of another type.
+    std::optional<QByteArrayView> lastBytes() {
+        if (static_cast<Type>(number<quint8>()) != Type::bytes)
+            return std::nullopt;
+        const QByteArrayView bytes = take(size());
+        if (m_offset != m_bytes.size())
+            Value::failMalformed();
+        return bytes;
+    }
+
     /// The value that ends the message.
     Value lastValue() {
         Value last = value();
@@ -282,6 +292,15 @@ Envelope StandardMethodCodec::decodeEnvelope(QByteArrayView bytes) {
     const Value message = reader.value();
     return MethodError{code.as<QString>(), message.isNull() ? QString() : message.as<QString>(),
                        reader.lastValue()};
+}
+
+std::optional<QByteArrayView> StandardMethodCodec::bytesResultOf(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return std::nullopt;
+    Reader reader(bytes);
+    if (reader.number<quint8>() != successEnvelope)
+        return std::nullopt;
+    return reader.lastBytes();
 }
 
 } // namespace veltram::engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/channels/value.h"
 
 namespace veltram::engine {
@@ -41,6 +43,9 @@ public:
 
     static QByteArray encodeEnvelope(const Envelope& envelope);
     static Envelope decodeEnvelope(QByteArrayView bytes);
+    /// The bytes of an answer whose result is bytes, where they lie in `bytes`; none for any
+    /// other answer, which decodeEnvelope reads.
+    static std::optional<QByteArrayView> bytesResultOf(QByteArrayView bytes);
 };
 
 } // namespace veltram::engine

@@ -44,6 +44,8 @@ enum class Icons {
     link,
     /// Three lines with a dot before each: a list of entries.
     list,
+    /// A closed padlock: something that stays as it is.
+    lock,
     /// A lock inside a turning arrow: a password made anew.
     lockReset,
     /// Three dots in a row: more of the same.
@@ -79,6 +81,8 @@ enum class Icons {
     zoomIn,
     /// A loudspeaker with its sound: reads aloud.
     volumeUp,
+    /// The loudspeaker struck through: the sound is off.
+    volumeOff,
 };
 
 /// A standard icon; without a size or colour it takes those of the ambient IconTheme.

@@ -26,8 +26,22 @@ PlainTextField::PlainTextField(const PlainTextFieldOptions& options, QPlainTextE
     editor->setPalette(colors);
     editor->viewport()->setAutoFillBackground(false);
     connect(editor, &QPlainTextEdit::textChanged, this, [this] { edited(); });
-    add(padded(m_counter, {0, 4, 12, 0}));
+    if (options.counter)
+        add(padded(m_counter, {0, 4, 12, 0}));
+    else
+        m_counter->setParent(this);
+    m_counter->setVisible(options.counter);
+    if (!options.placeholder.isEmpty())
+        editor->installEventFilter(this);
     fitLines();
+}
+
+bool PlainTextField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_editor
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_editor->setPlaceholderText(event->type() == QEvent::FocusIn ? m_options.placeholder
+                                                                      : QString());
+    return FormField::eventFilter(watched, event);
 }
 
 QString PlainTextField::text() const {

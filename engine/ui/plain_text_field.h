@@ -17,6 +17,10 @@ struct PlainTextFieldOptions {
     int maxLines = 4;
     /// Lines of an error before it is cut; none for the theme's.
     std::optional<int> errorMaxLines;
+    /// The counter under the field; without it the limit still holds.
+    bool counter = true;
+    /// Shown in the empty field while it has the keyboard, once the label is out of the way.
+    QString placeholder;
 };
 
 /// Text of several lines in the outlined frame, growing with its lines between the two bounds.
@@ -33,6 +37,7 @@ public:
 protected:
     QString check() const override { return {}; }
     void frameTapped() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     PlainTextField(const PlainTextFieldOptions& options, QPlainTextEdit* editor);

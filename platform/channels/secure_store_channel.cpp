@@ -11,37 +11,8 @@ using engine::Value;
 
 constexpr auto channelName = "veltram/secure_storage";
 
-/// A listing crosses as one run of bytes, as the store keeps its texts: the number of records,
-/// each key and value, the number of damaged keys and each of them, every text its UTF-8 after
-/// its length, all numbers 32-bit little-endian. A map of values would be copied and converted
-/// text by text on each side.
-QByteArray packListing(const SecureStore::Utf8Listing& listing) {
-    qsizetype size = 8;
-    for (const auto& [key, value] : listing.records)
-        size += 8 + key.size() + value.size();
-    for (const QByteArray& key : listing.damaged)
-        size += 4 + key.size();
-    QByteArray packed;
-    packed.reserve(size);
-    const auto number = [&packed](qsizetype value) {
-        const auto little = qToLittleEndian(quint32(value));
-        packed.append(reinterpret_cast<const char*>(&little), sizeof little);
-    };
-    const auto text = [&](const QByteArray& bytes) {
-        number(bytes.size());
-        packed.append(bytes);
-    };
-    number(qsizetype(listing.records.size()));
-    for (const auto& [key, value] : listing.records) {
-        text(key);
-        text(value);
-    }
-    number(listing.damaged.size());
-    for (const QByteArray& key : listing.damaged)
-        text(key);
-    return packed;
-}
-
+/// A listing crosses as one run of bytes, packed by the store as a PackedListingWriter writes it.
+/// A map of values would be copied and converted text by text on each side.
 class ListingReader {
 public:
     explicit ListingReader(QByteArrayView bytes) : m_bytes(bytes) {}
@@ -103,8 +74,7 @@ Task<Value> answer(SecureStore* store, MethodCall call) {
         co_return Value();
     }
     if (call.method == "list") {
-        const SecureStore::Utf8Listing listing = co_await store->listUtf8(arguments.as<QString>());
-        co_return packListing(listing);
+        co_return co_await store->listPacked(arguments.as<QString>());
     }
     throw MissingPluginError();
 }
@@ -131,8 +101,10 @@ Task<> ChannelSecureStore::remove(QString key) {
 }
 
 Task<SecureStore::Listing> ChannelSecureStore::list(QString prefix) {
-    const Value packed = co_await m_channel.invokeMethod("list", prefix);
-    co_return unpackListing(packed.as<QByteArray>());
+    // Read where it arrived: a long listing is not worth a copy.
+    const engine::MethodChannel::BytesResult packed =
+        co_await m_channel.invokeMethodForBytes("list", prefix);
+    co_return unpackListing(packed.bytes);
 }
 
 void serveSecureStore(engine::BinaryMessenger& messenger, SecureStore& store) {

@@ -158,8 +158,8 @@ Task<SecureStore::Listing> EncryptedStore::list(QString prefix) {
     return run([prefix](RecordDatabase& records) { return records.list(prefix); });
 }
 
-Task<SecureStore::Utf8Listing> EncryptedStore::listUtf8(QString prefix) {
-    return run([prefix](RecordDatabase& records) { return records.listUtf8(prefix); });
+Task<QByteArray> EncryptedStore::listPacked(QString prefix) {
+    return run([prefix](RecordDatabase& records) { return records.listPacked(prefix); });
 }
 
 } // namespace veltram::platform

@@ -28,7 +28,7 @@ public:
     Task<> write(QString key, QString value) override;
     Task<> remove(QString key) override;
     Task<Listing> list(QString prefix) override;
-    Task<Utf8Listing> listUtf8(QString prefix) override;
+    Task<QByteArray> listPacked(QString prefix) override;
 
 private:
     using Opening = Task<std::shared_ptr<RecordDatabase>>;

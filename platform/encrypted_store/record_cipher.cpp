@@ -4,6 +4,8 @@
 
 #include <sodium.h>
 
+#include <cstring>
+
 namespace veltram::platform {
 namespace {
 
@@ -68,6 +70,30 @@ bool RecordCipher::open(QByteArrayView name, QByteArrayView sealed, QByteArray& 
     return crypto_aead_xchacha20poly1305_ietf_decrypt(output(value), nullptr, nullptr,
                                                       nonce + nonceSize, sealed.size() - nonceSize,
                                                       input(name), name.size(), nonce, input(m_key))
+           == 0;
+}
+
+qsizetype RecordCipher::openedSize(qsizetype sealedSize) {
+    return sealedSize - RecordCipher::sealedSize(0);
+}
+
+RecordCipher::Seal RecordCipher::detach(QByteArrayView sealed, char* value) {
+    static_assert(std::tuple_size_v<decltype(Seal::nonce)> == nonceSize);
+    static_assert(std::tuple_size_v<decltype(Seal::tag)> == tagSize);
+    Seal seal;
+    const qsizetype size = openedSize(sealed.size());
+    std::memcpy(seal.nonce.data(), sealed.data(), nonceSize);
+    std::memcpy(value, sealed.data() + nonceSize, size);
+    std::memcpy(seal.tag.data(), sealed.data() + nonceSize + size, tagSize);
+    return seal;
+}
+
+bool RecordCipher::openInPlace(QByteArrayView name, const Seal& seal, char* value,
+                               qsizetype size) const {
+    auto* bytes = reinterpret_cast<unsigned char*>(value);
+    return crypto_aead_xchacha20poly1305_ietf_decrypt_detached(
+               bytes, nullptr, bytes, size, seal.tag.data(), input(name), name.size(),
+               seal.nonce.data(), input(m_key))
            == 0;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <array>
 #include <optional>
 
 namespace veltram::platform {
@@ -23,6 +24,18 @@ public:
     std::optional<QByteArray> open(QByteArrayView name, QByteArrayView sealed) const;
     /// The same into `value`, whose buffer serves one record after another; false for nothing.
     bool open(QByteArrayView name, QByteArrayView sealed, QByteArray& value) const;
+
+    /// What of a sealed value stays apart when its ciphertext is copied out to be opened in place.
+    struct Seal {
+        std::array<unsigned char, 24> nonce;
+        std::array<unsigned char, 16> tag;
+    };
+    /// The size of the value that `sealedSize` bytes hold; negative when they cannot be sealed.
+    static qsizetype openedSize(qsizetype sealedSize);
+    /// Copies the ciphertext of `sealed` to `openedSize(sealed.size())` bytes at `value`.
+    static Seal detach(QByteArrayView sealed, char* value);
+    /// Opens in place what detach copied; the bytes are garbage on false.
+    bool openInPlace(QByteArrayView name, const Seal& seal, char* value, qsizetype size) const;
 
 private:
     QByteArray m_key;

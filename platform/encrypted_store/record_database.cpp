@@ -4,7 +4,13 @@
 #include "platform/files.h"
 
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QStringDecoder>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cstring>
+#include <span>
 
 namespace veltram::platform {
 namespace {
@@ -51,6 +57,55 @@ KeyAddress keyAddressOf(const QList<Sqlite::Row>& rows) {
     if (!whole || address.id.isNull())
         throw storeError(StoreFault::damagedKeyRecord);
     return address;
+}
+
+/// A record of a listing whose value waits to be opened in place.
+struct SealedRecord {
+    qsizetype value;
+    qsizetype nameSize;
+    qsizetype valueSize;
+    std::optional<RecordCipher::Seal> seal;
+    bool opened = false;
+
+    /// The packed name stands before the value's length, which stands before the value.
+    qsizetype nameOffset() const { return value - qsizetype(sizeof(quint32)) - nameSize; }
+};
+
+/// Below this many sealed bytes a listing is opened on the store's thread alone: handing shares
+/// out costs more than it saves.
+constexpr qsizetype sharedOpeningBytes = 128 * 1024;
+
+/// Threads that open a long listing's values beside the store's own.
+QThreadPool& openingHelpers() {
+    static QThreadPool* const helpers = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(2);
+        pool->setObjectName("store listing");
+        return pool;
+    }();
+    return *helpers;
+}
+
+/// Runs `open` over `records` in shares: one on this thread and, for a long listing, one on each
+/// helper. Returns when all are done.
+template <typename Open>
+void openInShares(std::vector<SealedRecord>& records, qsizetype sealedBytes, const Open& open) {
+    QThreadPool& helpers = openingHelpers();
+    const int shares = sealedBytes < sharedOpeningBytes ? 1 : helpers.maxThreadCount() + 1;
+    const auto share = [&](int index) {
+        const size_t first = records.size() * index / shares;
+        const size_t end = records.size() * (index + 1) / shares;
+        return std::span(records).subspan(first, end - first);
+    };
+    QSemaphore done;
+    for (int index = 1; index < shares; ++index) {
+        helpers.start([&, index] {
+            open(share(index));
+            done.release();
+        });
+    }
+    open(share(0));
+    done.acquire(shares - 1);
 }
 
 } // namespace
@@ -122,30 +177,68 @@ void RecordDatabase::remove(const QString& name) {
 }
 
 SecureStore::Listing RecordDatabase::list(const QString& prefix) {
-    const SecureStore::Utf8Listing kept = listUtf8(prefix);
+    const RecordCipher& cipher = m_cipher.value();
     SecureStore::Listing listing;
-    for (const auto& [name, value] : kept.records)
-        listing.records.emplace_hint(listing.records.end(), textOf(name), textOf(value));
-    for (const QByteArray& name : kept.damaged)
-        listing.damaged.append(textOf(name));
+    QByteArray value;
+    forEachRecord(prefix, [&](QByteArrayView name, QByteArrayView sealed) {
+        if (cipher.open(name, sealed, value))
+            listing.records.emplace_hint(listing.records.end(), textOf(name), textOf(value));
+        else
+            listing.damaged.append(textOf(name));
+    });
     return listing;
 }
 
-SecureStore::Utf8Listing RecordDatabase::listUtf8(const QString& prefix) {
+QByteArray RecordDatabase::listPacked(const QString& prefix) {
+    // The values are copied out as they are read and opened in place afterwards, a share of them
+    // on each helper: opening takes most of a long listing's time.
+    PackedListingWriter packed;
+    std::vector<SealedRecord> records;
+    qsizetype sealedBytes = 0;
+    forEachRecord(prefix, [&](QByteArrayView name, QByteArrayView sealed) {
+        const qsizetype size = std::max<qsizetype>(RecordCipher::openedSize(sealed.size()), 0);
+        const qsizetype value = packed.addRecord(name, size);
+        SealedRecord& record = records.emplace_back(SealedRecord{value, name.size(), size});
+        if (sealed.size() >= RecordCipher::sealedSize(0))
+            record.seal = RecordCipher::detach(sealed, packed.data() + value);
+        sealedBytes += sealed.size();
+    });
+
+    const RecordCipher& cipher = m_cipher.value();
+    char* const bytes = packed.data();
+    const auto open = [&](std::span<SealedRecord> share) {
+        for (SealedRecord& record : share) {
+            const QByteArrayView name(bytes + record.nameOffset(), record.nameSize);
+            record.opened =
+                record.seal
+                && cipher.openInPlace(name, *record.seal, bytes + record.value, record.valueSize);
+        }
+    };
+    openInShares(records, sealedBytes, open);
+
+    if (std::ranges::all_of(records, &SealedRecord::opened))
+        return std::move(packed).finish();
+    // Rare: a damaged record is named apart, and the others are packed anew without it.
+    PackedListingWriter kept;
+    for (const SealedRecord& record : records) {
+        const QByteArrayView name(bytes + record.nameOffset(), record.nameSize);
+        if (!record.opened) {
+            kept.addDamaged(name);
+            continue;
+        }
+        const qsizetype value = kept.addRecord(name, record.valueSize);
+        std::memcpy(kept.data() + value, bytes + record.value, record.valueSize);
+    }
+    return std::move(kept).finish();
+}
+
+void RecordDatabase::forEachRecord(
+    const QString& prefix, const std::function<void(QByteArrayView, QByteArrayView)>& onRecord) {
     const QByteArray first = prefix.toUtf8();
     const QByteArray last = first + beyondText;
-    const RecordCipher& cipher = m_cipher.value();
-    SecureStore::Utf8Listing listing;
     m_sqlite.forEachRow("SELECT name, sealed FROM records WHERE name >= ? AND name < ?",
-                        {first, last}, [&](const Sqlite::Cursor& row) {
-                            const QByteArrayView name = row.column(0);
-                            QByteArray value;
-                            if (cipher.open(name, row.column(1), value))
-                                listing.records.emplace_back(name.toByteArray(), std::move(value));
-                            else
-                                listing.damaged.append(name.toByteArray());
-                        });
-    return listing;
+                        {first, last},
+                        [&](const Sqlite::Cursor& row) { onRecord(row.column(0), row.column(1)); });
 }
 
 QString RecordDatabase::unseal(QByteArrayView name, QByteArrayView sealed) const {

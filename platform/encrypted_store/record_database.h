@@ -34,10 +34,13 @@ public:
     void remove(const QString& name);
     /// A record that cannot be unsealed is named apart.
     SecureStore::Listing list(const QString& prefix);
-    /// The same, as the names and values are kept.
-    SecureStore::Utf8Listing listUtf8(const QString& prefix);
+    /// The same, packed as the names and values are kept.
+    QByteArray listPacked(const QString& prefix);
 
 private:
+    /// Each record under `prefix` in key order, with its sealed value, valid during the call.
+    void forEachRecord(const QString& prefix,
+                       const std::function<void(QByteArrayView, QByteArrayView)>& onRecord);
     QString unseal(QByteArrayView name, QByteArrayView sealed) const;
 
     Sqlite m_sqlite;

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <mutex>
 #include <set>
 
 namespace veltram::platform {
@@ -21,6 +22,24 @@ using Kind = HttpError::Kind;
 
 /// The exchanges whose response has not ended, on any thread.
 std::atomic<int> underway = 0;
+
+/// What `prepareConnections` was given, until a request runs it.
+struct ConnectionSetup {
+    std::mutex mutex;
+    std::function<void()> pending;
+};
+
+ConnectionSetup& connectionSetup() {
+    static ConnectionSetup setup;
+    return setup;
+}
+
+void runConnectionSetup() {
+    ConnectionSetup& setup = connectionSetup();
+    const std::lock_guard lock(setup.mutex);
+    if (setup.pending)
+        std::exchange(setup.pending, {})();
+}
 
 class Exchange;
 
@@ -153,6 +172,7 @@ public:
 
 private:
     static QNetworkReply* send(const HttpRequest& request) {
+        runConnectionSetup();
         const QNetworkRequest networkRequest = toNetworkRequest(request);
         const QNetworkProxy proxy =
             environmentProxy(request.url, QProcessEnvironment::systemEnvironment());
@@ -245,6 +265,12 @@ private:
 };
 
 } // namespace
+
+void prepareConnections(std::function<void()> setup) {
+    ConnectionSetup& pending = connectionSetup();
+    const std::lock_guard lock(pending.mutex);
+    pending.pending = std::move(setup);
+}
 
 int httpExchangesUnderway() {
     return underway;

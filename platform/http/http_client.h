@@ -4,6 +4,7 @@
 #include "platform/http/http_error.h"
 #include "platform/http/http_request.h"
 
+#include <functional>
 #include <memory>
 
 namespace veltram::platform {
@@ -31,6 +32,11 @@ public:
 /// once. Two habits of Qt cannot be switched off: it repeats a GET whose connection ends without a
 /// response, and it gathers the whole body of a 401 or 407 before it shows the head.
 Task<std::unique_ptr<HttpResponse>> sendHttpRequest(HttpRequest request);
+
+/// Runs `setup` once, just before the next request sent here, on the thread that sends it; a
+/// request sent meanwhile on another thread waits for it. For what connections need and the
+/// program's first frame does not: reading a certificate loads the TLS library and its own.
+void prepareConnections(std::function<void()> setup);
 
 /// How many requests sent here wait for the end of their response, on every thread. What serves
 /// them in a test waits for none to be left before it goes.

@@ -4,19 +4,25 @@
 #include "engine/view/run_app.h"
 #include "platform/desktop/platform_services.h"
 #include "platform/desktop/system_text_scale.h"
+#include "platform/http/http_client.h"
 #include "platform/service.h"
 #include "widgets/save_file_dialog.h"
+#include "widgets/system_alert_sound.h"
 
 using namespace veltram;
 
 extern "C" Q_DECL_EXPORT engine::AppEntry veltramAppEntry;
 
 engine::EmbeddedApp* veltramAppEntry(const engine::AppLaunch& launch) noexcept {
-    if (!trustBuildCertificate())
-        qWarning("The certificate this build trusts besides the system's cannot be read");
+    // Reading the certificate loads the TLS library, which the first frame does not need.
+    platform::prepareConnections([] {
+        if (!trustBuildCertificate())
+            qWarning("The certificate this build trusts besides the system's cannot be read");
+    });
     platform::installPlatformServices(launch.messenger);
     platform::installService<platform::SaveFile>(std::make_shared<DesktopSaveFile>());
     platform::installService<platform::OpenFile>(std::make_shared<DesktopOpenFile>());
+    platform::installService<platform::AlertSound>(std::make_shared<SystemAlertSound>());
     // Text follows the desktop's size from the first frame on, and whenever the user changes it.
     auto& textScale = platform::service<platform::SystemTextScale>();
     engine::textScaler().setFactor(textScale.factor());

@@ -34,6 +34,8 @@ struct DayGoal {
     QString id;
     QString title;
     QDate due;
+    /// How far it has come, as "3 из 12 тренировок".
+    QString progress;
 };
 
 /// A stored reminder schedule: its title and the local times of its events.

@@ -1,6 +1,7 @@
 #include "day/day_feature.h"
 
 #include "day/plan_day.h"
+#include "day/today_screen.h"
 #include "platform/service.h"
 #include "widgets/tool_opening.h"
 
@@ -9,11 +10,11 @@ namespace veltram {
 void registerDay(ToolRegistry& tools) {
     tools.add({
         .route = "/today",
-        .build = pendingTool("Сегодня", "Дела, тренировки и питание на день"),
+        .build = [] { return new TodayScreen({.month = false}); },
     });
     tools.add({
         .route = "/calendar",
-        .build = pendingTool("Календарь", "Дела и записи на месяц"),
+        .build = [] { return new TodayScreen({.month = true}); },
         .card = ToolCard{.key = "calendarCard",
                          .title = "Календарь",
                          .subtitle = "Дела и записи на месяц",

@@ -1,15 +1,48 @@
 #include "energy/energy_feature.h"
 
+#include "body/measurement_journal.h"
+#include "energy/daily_energy_journal.h"
+#include "energy/daily_energy_screen.h"
+#include "energy/energy_views.h"
+#include "energy/nutrition_screen.h"
+#include "engine/ui/navigator.h"
+#include "engine/ui/page_route.h"
+#include "platform/service.h"
 #include "widgets/tool_opening.h"
+#include "workouts/workout_journal.h"
 
 namespace veltram {
+namespace {
+
+using namespace engine;
+
+DailyEnergyScreen* diaryOf(std::optional<QDate> day, std::optional<EnergyProfile> profile) {
+    return new DailyEnergyScreen(day, std::move(profile), platform::service<DailyEnergyJournal>(),
+                                 platform::service<MeasurementJournal>(),
+                                 platform::service<WorkoutJournal>());
+}
+
+class EnergyWidgets : public EnergyViews {
+public:
+    Task<> openDay(const QWidget* context, std::optional<QDate> day,
+                   std::optional<EnergyProfile> profile) override {
+        Navigator* navigator = Navigator::of(context);
+        if (!navigator)
+            co_return;
+        Route& page = navigator->push(std::make_unique<PageRoute>(
+            [day, profile](QWidget*) { return diaryOf(day, profile); }, "/energy"));
+        co_await page.closed();
+    }
+};
+
+} // namespace
 
 void registerEnergy(ToolRegistry& tools) {
     tools.add({
         .route = "/nutrition",
         .link = NewsDestination::nutrition,
         .usage = UsageScreen::nutrition,
-        .build = pendingTool("КБЖУ", "Калории, белки, жиры и углеводы"),
+        .build = [] { return new NutritionScreen; },
         .card = ToolCard{.key = "nutritionCard",
                          .title = "КБЖУ",
                          .subtitle = "Калории, белки, жиры и углеводы",
@@ -27,7 +60,8 @@ void registerEnergy(ToolRegistry& tools) {
         .route = "/energy",
         .link = NewsDestination::energy,
         .usage = UsageScreen::energy,
-        .build = pendingTool("Энергия за день", "Питание, активность и расход"),
+        .build = [] { return diaryOf(std::nullopt, std::nullopt); },
+        .buildFor = [](QDate day) { return diaryOf(day, std::nullopt); },
         .card = ToolCard{.key = "energyCard",
                          .title = "Энергия за день",
                          .subtitle = "Питание, активность и расход",
@@ -36,6 +70,7 @@ void registerEnergy(ToolRegistry& tools) {
                          .position = 20,
                          .accent = ToolAccent::tertiary},
     });
+    platform::installService<EnergyViews>(std::make_shared<EnergyWidgets>());
 }
 
 } // namespace veltram

@@ -1,5 +1,7 @@
 #include "medications/medications_feature.h"
 
+#include "medications/medication_widgets.h"
+#include "platform/service.h"
 #include "widgets/tool_opening.h"
 
 namespace veltram {
@@ -9,6 +11,7 @@ void registerMedications(ToolRegistry& tools) {
                .section = AppSection::calculators,
                .usage = UsageScreen::peptides,
                .build = pendingTool("Калькулятор пептидов", "Дневник введений и график")});
+    platform::installService<MedicationViews>(std::make_shared<MedicationWidgets>());
 }
 
 } // namespace veltram

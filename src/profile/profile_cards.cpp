@@ -1,6 +1,8 @@
 #include "profile/profile_cards.h"
 
+#include "coach/coach_views.h"
 #include "engine/ui/navigator.h"
+#include "platform/service.h"
 #include "scopes/personal_sync_scope.h"
 #include "scopes/usage_scope.h"
 #include "widgets/tool_opening.h"
@@ -50,9 +52,14 @@ CoachProfileCard::CoachProfileCard(AppBackend& backend)
     setObjectName("openCoach");
 }
 
+/// The cabinet is bound to the account signed in at the tap, and opens only for one.
 void CoachProfileCard::open() {
-    if (m_backend.signedIn() && m_backend.accountId())
-        openPage(this, "coach");
+    const CoachApi api(m_backend);
+    if (!api.valid() || !Navigator::of(this))
+        return;
+    if (UsageAnalytics* usage = UsageScope::maybeOf(this))
+        usage->openScreen(UsageScreen::coach, true);
+    platform::service<CoachViews>().openCabinet(this, api);
 }
 
 } // namespace veltram

@@ -11,6 +11,8 @@ void registerPrograms(ToolRegistry& tools) {
         .link = NewsDestination::programs,
         .usage = UsageScreen::programs,
         .build = [] { return buildTrainingProgramsPage(); },
+        // The calendar plans and starts program days on the day it shows.
+        .buildFor = [](QDate day) { return buildTrainingProgramsPage(false, day); },
         .card = ToolCard{.key = "programsCard",
                          .title = "Моя программа",
                          .subtitle = "План по цели или группе мышц",

@@ -452,9 +452,10 @@ void TrainingProgramsScreen::rebuild() {
     m_rest->add(publishedPart());
 }
 
-QWidget* buildTrainingProgramsPage(bool offlineOnly) {
+QWidget* buildTrainingProgramsPage(bool offlineOnly, std::optional<QDate> day) {
     TrainingProgramsOptions options;
     options.offlineOnly = offlineOnly;
+    options.day = day;
     if (offlineOnly) {
         options.fetch = OfflinePack().offlineFetch();
     } else {
@@ -462,7 +463,9 @@ QWidget* buildTrainingProgramsPage(bool offlineOnly) {
             return AppBackend::instance().readPublic(std::move(path));
         };
     }
-    return new SensitivePage(offlineOnly ? "Программы на устройстве" : "Тренировки",
+    return new SensitivePage(offlineOnly ? "Программы на устройстве"
+                             : day       ? "Моя программа"
+                                         : "Тренировки",
                              new PageLayout(new TrainingProgramsScreen(std::move(options)), 1000,
                                             Qt::AlignTop | Qt::AlignLeft));
 }

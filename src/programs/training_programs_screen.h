@@ -72,6 +72,7 @@ private:
 };
 
 /// The programs page as the shell, the useful section and the offline page open it.
-QWidget* buildTrainingProgramsPage(bool offlineOnly = false);
+/// The programs page; for a chosen day, titled "Моя программа", its workouts start and plan on it.
+QWidget* buildTrainingProgramsPage(bool offlineOnly = false, std::optional<QDate> day = {});
 
 } // namespace veltram

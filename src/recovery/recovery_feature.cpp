@@ -9,16 +9,21 @@
 #include "workouts/workout_journal.h"
 
 namespace veltram {
+namespace {
+
+QWidget* recoveryPage(QDate through) {
+    return new RecoveryScreen(through, platform::service<RecoveryJournal>(),
+                              platform::service<RecoveryEnergyDiary>(),
+                              platform::service<WorkoutJournal>());
+}
+
+} // namespace
 
 void registerRecovery(ToolRegistry& tools) {
     tools.add({
         .route = "/recovery",
-        .build =
-            [] {
-                return new RecoveryScreen(
-                    civil(platform::now()), platform::service<RecoveryJournal>(),
-                    platform::service<RecoveryEnergyDiary>(), platform::service<WorkoutJournal>());
-            },
+        .build = [] { return recoveryPage(civil(platform::now())); },
+        .buildFor = [](QDate through) { return recoveryPage(through); },
         .card = ToolCard{.key = "recoveryCard",
                          .title = "Восстановление",
                          .subtitle = "Сон, самочувствие и нагрузка",

@@ -1,17 +1,35 @@
 #include "recovery/recovery_sleep.h"
 
+#include "energy/daily_energy_journal.h"
+#include "platform/service.h"
+
 namespace veltram {
 namespace {
 
-/// The application before the energy diary keeps its days.
-class NoEnergyDays : public RecoveryEnergyDiary {
+/// The days of the application's energy diary, whichever journal is installed at the call.
+class DiaryEnergyDays : public RecoveryEnergyDiary {
 public:
-    Task<QList<RecoveryEnergyDay>> readDays(QDate /*first*/, QDate /*last*/) override {
-        co_return QList<RecoveryEnergyDay>();
+    Task<QList<RecoveryEnergyDay>> readDays(QDate first, QDate last) override {
+        const QList<EnergyDay> days =
+            co_await platform::service<DailyEnergyJournal>().readDays(first, last);
+        QList<RecoveryEnergyDay> read;
+        read.reserve(days.size());
+        for (const EnergyDay& day : days)
+            read.append(recoveryEnergyDay(day));
+        co_return read;
     }
 };
 
 } // namespace
+
+RecoveryEnergyDay recoveryEnergyDay(const EnergyDay& day) {
+    RecoveryEnergyDay read{.date = day.date(), .complete = day.isComplete()};
+    for (const EnergyActivity& activity : day.activities()) {
+        if (activity.kind() == EnergyActivityKind::sleep)
+            read.sleepActivities.append(int(activity.minutes()));
+    }
+    return read;
+}
 
 std::optional<int> energySleep(const std::optional<RecoveryEnergyDay>& day) {
     if (!day || day->sleepActivities.isEmpty())
@@ -36,7 +54,7 @@ std::optional<int> recoverySleep(const std::optional<RecoveryEntry>& entry,
 }
 
 std::shared_ptr<RecoveryEnergyDiary> RecoveryEnergyDiary::createDefault() {
-    return std::make_shared<NoEnergyDays>();
+    return std::make_shared<DiaryEnergyDays>();
 }
 
 } // namespace veltram

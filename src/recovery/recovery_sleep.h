@@ -3,6 +3,7 @@
 // The one rule for a day's sleep, which every recovery card, the analysis and the report follow:
 // the check-in's own sleep, or else the sleep of a completed day of the energy diary.
 
+#include "energy/daily_energy.h"
 #include "engine/runtime/task.h"
 #include "recovery/recovery_entry.h"
 
@@ -21,6 +22,9 @@ struct RecoveryEnergyDay {
     QList<int> sleepActivities;
 };
 
+/// What the recovery tools take of a day of the energy diary.
+RecoveryEnergyDay recoveryEnergyDay(const EnergyDay& day);
+
 /// The sum of the day's sleep activities when it is 1 to 1440 minutes; none without a day, without
 /// a sleep activity, or for a sum outside a day. A day not yet complete still has one.
 std::optional<int> energySleep(const std::optional<RecoveryEnergyDay>& day);
@@ -30,9 +34,8 @@ std::optional<int> energySleep(const std::optional<RecoveryEnergyDay>& day);
 std::optional<int> recoverySleep(const std::optional<RecoveryEntry>& entry,
                                  const std::optional<RecoveryEnergyDay>& energy);
 
-/// Where the recovery tools find the energy diary's days. The energy diary installs its own with
-/// `platform::installService`; until it does, the application keeps no diary days, and the default
-/// reads none.
+/// Where the recovery tools find the energy diary's days: by default the application's
+/// `DailyEnergyJournal`; tests install their own with `platform::installService`.
 class RecoveryEnergyDiary {
 public:
     static std::shared_ptr<RecoveryEnergyDiary> createDefault();

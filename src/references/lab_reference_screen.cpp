@@ -22,6 +22,7 @@
 #include "widgets/personal_data_share.h"
 #include "widgets/section_card.h"
 #include "widgets/source_link.h"
+#include "widgets/tick_box.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -75,37 +76,6 @@ QWidget* consultationButton() {
 Text* caption(const QString& text) {
     return new Text(text, textTheme().labelLarge.withColor(colorScheme().onSurfaceVariant));
 }
-
-/// A square box that shows a tick; the owner decides what a tap means.
-class TickBox : public Tappable {
-public:
-    explicit TickBox(Action onTap) : Tappable(std::move(onTap)) {
-        setFixedSize(40, 40);
-        setSurface({.radius = 20});
-        setAccessibleRole(this, QAccessible::CheckBox);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        Tappable::paintEvent(event);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(11, 11, 18, 18);
-        const QColor color = isEnabled() ? colorScheme().primary : colorScheme().disabledContent();
-        if (isSelected()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(color);
-            painter.drawRoundedRect(box, 3, 3);
-            painter.setPen(QPen(colorScheme().onPrimary, 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPolyline(QPolygonF({{14.5, 20}, {18, 23.5}, {25.5, 16}}));
-        } else {
-            painter.setPen(QPen(colorScheme().onSurfaceVariant, 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
-        }
-    }
-};
 
 /// One test: its name, its mark and, opened, what to know about it.
 class LabCheckTile : public Column {

@@ -24,6 +24,8 @@ void registerReferences(ToolRegistry& tools) {
         .link = NewsDestination::labs,
         .usage = UsageScreen::analyses,
         .build = [] { return new LabReferenceScreen; },
+        // The calendar's day, which a check is planned into.
+        .buildFor = [](QDate day) { return new LabReferenceScreen(day); },
         .card = ToolCard{.key = "analysesCard",
                          .title = "Анализы",
                          .subtitle = "Списки обследований",

@@ -69,7 +69,7 @@ struct Tool {
     std::optional<UsageScreen> usage;
     /// The page.
     std::function<QWidget*()> build;
-    /// The page for a day the calendar chose, for the tools that show one; `build` otherwise.
+    /// The page for a day the user chose, as the calendar opens it; `build` stands in when none.
     std::function<QWidget*(QDate day)> buildFor;
     std::optional<ToolCard> card;
     std::optional<StartGuideEntry> guide;

@@ -73,10 +73,11 @@ private:
 };
 
 SwitchTile::SwitchTile(const QString& title, const QString& subtitle, bool value,
-                       std::function<void(bool wanted)> onChanged, bool checkBox)
-    : ListTile({.title = title,
+                       std::function<void(bool wanted)> onChanged, bool checkBox, bool boxFirst)
+    : ListTile({.leading = checkBox && boxFirst ? new Mark(this, true) : nullptr,
+                .title = title,
                 .subtitle = subtitle,
-                .trailing = new Mark(this, checkBox),
+                .trailing = checkBox&& boxFirst ? nullptr : new Mark(this, checkBox),
                 .onTap = [this, onChanged = std::move(onChanged)] { onChanged(!m_value); },
                 .padding = {0, 8, 0, 8}}),
       m_mark(findChild<QWidget*>("switchMark")), m_subtitle(subtitle), m_value(value),

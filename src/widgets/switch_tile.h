@@ -4,14 +4,16 @@
 
 namespace veltram {
 
-/// A row with a title, a subtitle and a switch (or a check box) at its end; a tap anywhere on it
-/// asks for the other value, which the owner gives with `setValue`.
+/// A row with a title, a subtitle and a switch (or a check box) at its end, or a check box before
+/// the texts with `boxFirst`; a tap anywhere on it asks for the other value, which the owner gives
+/// with `setValue`.
 class SwitchTile : public engine::ListTile {
     Q_OBJECT
 
 public:
     SwitchTile(const QString& title, const QString& subtitle, bool value,
-               std::function<void(bool wanted)> onChanged, bool checkBox = false);
+               std::function<void(bool wanted)> onChanged, bool checkBox = false,
+               bool boxFirst = false);
 
     bool value() const { return m_value; }
     void setValue(bool value);

@@ -2,8 +2,12 @@
 
 #include "routes/tool_registry.h"
 
+#include "engine/runtime/task.h"
+
 #include <QDate>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -15,8 +19,11 @@ const ToolRegistry& applicationTools();
 /// Pushes the page of the registered tool `route` on the navigator of `context`, under the
 /// route's name. False, with nothing pushed, when there is no such tool or no navigator.
 bool pushTool(const QWidget* context, const QString& route);
-/// The same for the page of a day: the tool's `buildFor` when it has one, else its `build`.
-bool openTool(const QWidget* context, const QString& route, QDate day);
+
+/// Opens the tool's page for `day` (its `buildFor`, else its own page), reporting its usage screen
+/// each time, and finishes when the page has closed. False at once, with nothing opened, when there
+/// is no such tool or no navigator.
+Task<bool> openTool(const QWidget* context, QString route, std::optional<QDate> day = {});
 
 /// A page that only names the tool the application does not have yet.
 std::function<QWidget*()> pendingTool(QString title, QString subtitle);

@@ -8,6 +8,7 @@
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
+#include "engine/ui/window_width.h"
 #include "widgets/page_layout.h"
 #include "workouts/workout_editor_dialogs.h"
 #include "workouts/workout_editor_screen.h"
@@ -105,6 +106,12 @@ ExerciseCard::ExerciseCard(ExerciseCardHost& host, Model model)
       m_pause(std::make_shared<PauseCountdown>()) {
     add(new SurfaceCard(m_content));
     build();
+    // The tools stand on the card only where the three fit beside each other.
+    watchWidth(m_content, [this](int width) {
+        m_wide = width >= 350 * textScaler().factor();
+        if (m_toolRow)
+            m_toolRow->setVisible(m_wide && !m_model.compact);
+    });
 }
 
 bool ExerciseCard::shows(const Model& model) const {
@@ -329,9 +336,32 @@ void ExerciseCard::buildBody() {
     if (QWidget* guide = makeWorkoutExerciseGuideButton(exercise, {.withThumbnail = true}))
         recording->add(guide);
     m_content->add(recording);
+    m_content->add(buildTools());
     if (!exercise.restSeconds())
         m_content->add(makePause());
     m_content->add(remove);
+}
+
+QWidget* ExerciseCard::buildTools() {
+    const WorkoutExercise& exercise = m_model.exercise;
+    const int index = m_model.index;
+    auto* tools = new Wrap({}, {.spacing = 8, .runSpacing = 8});
+    tools->setObjectName(keyOf(index) + "_toolRow");
+    const auto add = [&](const QString& key, const QString& label, GymTool tool) {
+        auto* button =
+            new OutlinedButton(label, [this, index, tool] { m_host.openTool(index, tool); });
+        button->setObjectName(keyOf(index) + "_" + key);
+        tools->add(button);
+    };
+    if (m_model.recording && hasWorkLeft(exercise))
+        add("busy", exercise.deferred() ? "Вернуться" : "Тренажёр занят", GymTool::busy);
+    add("machine", "Мой зал", GymTool::machine);
+    if (m_model.recording)
+        add("group", exercise.block() ? label(exercise.block()->kind) : QString("Объединить"),
+            GymTool::group);
+    m_toolRow = tools;
+    tools->setVisible(m_wide && !m_model.compact);
+    return tools;
 }
 
 QWidget* ExerciseCard::buildSetRow(int row) {

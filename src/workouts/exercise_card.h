@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/ui/flex.h"
+#include "workouts/session_tools.h"
 #include "workouts/workout_editor_model.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -30,6 +33,8 @@ public:
     virtual void setMuscle(int index, std::optional<MuscleGroup> group) = 0;
     virtual void setPause(int index, std::optional<int> seconds) = 0;
     virtual void openTools(int index) = 0;
+    /// One gym tool for the exercise, without the menu.
+    virtual void openTool(int index, GymTool tool) = 0;
 };
 
 /// One set of an expanded card; it shows a changed set without being built again.
@@ -75,12 +80,16 @@ private:
     QWidget* buildHeader();
     void buildBody();
     QWidget* buildSetRow(int row);
+    /// The busy machine, the machine and the group, beside each other on a wide card.
+    QWidget* buildTools();
 
     ExerciseCardHost& m_host;
     Model m_model;
     engine::Column* m_content;
     std::vector<SetRow*> m_rows;
     engine::Column* m_sidesSlot = nullptr;
+    QPointer<QWidget> m_toolRow;
+    bool m_wide = false;
     /// The pause between repetitions being counted down, across rebuilds of the card.
     std::shared_ptr<PauseCountdown> m_pause;
 };

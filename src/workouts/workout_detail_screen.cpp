@@ -1,10 +1,14 @@
 #include "workouts/workout_detail_screen.h"
 
+#include "data/calendar_dates.h"
+#include "energy/energy_views.h"
+#include "energy/workout_energy_report.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "engine/ui/text.h"
+#include "platform/service.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
@@ -15,6 +19,7 @@
 #include "workouts/workout_guide_button.h"
 #include "workouts/workout_launch.h"
 #include "workouts/workout_metrics.h"
+#include "workouts/workout_muscle_figures.h"
 #include "workouts/workout_muscles.h"
 #include "workouts/workout_share_text.h"
 #include "workouts/workout_statistics.h"
@@ -160,19 +165,53 @@ bool anyDone(const WorkoutExercise& exercise) {
 
 } // namespace
 
+namespace {
+
+/// The energy of the workout's day, once the diary has read it.
+Task<std::optional<QString>> dayEnergy(WorkoutSession workout, QList<WorkoutSession> history,
+                                       bool partialHistory) {
+    return readWorkoutEnergyReport(std::move(workout), std::move(history), partialHistory,
+                                   platform::service<DailyEnergyJournal>(),
+                                   platform::service<MeasurementJournal>());
+}
+
+Task<std::optional<PersonalDataOption>>
+entryEnergyOption(WorkoutSession workout, QList<WorkoutSession> history, bool partialHistory) {
+    const std::optional<QString> report = co_await dayEnergy(workout, history, partialHistory);
+    if (!report)
+        co_return std::nullopt;
+    co_return PersonalDataOption{.label = "Сводка энергии за день",
+                                 .records = workoutEntryShareRecords(workout, report)};
+}
+
+Task<std::optional<PreparedShareOption>>
+messagesEnergyOption(WorkoutSession workout, QList<WorkoutSession> history, bool partialHistory) {
+    const std::optional<QString> report = co_await dayEnergy(workout, history, partialHistory);
+    if (!report)
+        co_return std::nullopt;
+    co_return PreparedShareOption{.label = "Сводка энергии за день",
+                                  .messages = workoutShareMessages(workout, report)};
+}
+
+} // namespace
+
 Task<> showWorkoutShareDialog(const QWidget* context, WorkoutSession workout,
-                              QList<WorkoutSession> /*history*/, bool /*partialHistory*/,
-                              bool fullEntry) {
-    // The day's energy goes with the text once the energy diary keeps days; until then there is
-    // no option to offer.
+                              QList<WorkoutSession> history, bool partialHistory, bool fullEntry) {
+    // The day's energy is read while the dialog is open and offered once it has arrived.
     if (fullEntry) {
         std::vector<QString> records = workoutEntryShareRecords(workout);
         QString title = "Полная запись тренировки";
-        co_await showPersonalDataShare(context, std::move(records), std::move(title));
+        Task<std::optional<PersonalDataOption>> option =
+            entryEnergyOption(workout, history, partialHistory);
+        co_await showPersonalDataShare(context, std::move(records), std::move(title),
+                                       std::move(option));
     } else {
         std::vector<QString> messages = workoutShareMessages(workout);
         QString title = "Поделиться тренировкой";
-        co_await showPersonalDataMessages(context, std::move(messages), std::move(title));
+        Task<std::optional<PreparedShareOption>> option =
+            messagesEnergyOption(workout, history, partialHistory);
+        co_await showPersonalDataMessages(context, std::move(messages), std::move(title), {},
+                                          std::move(option));
     }
 }
 
@@ -236,6 +275,14 @@ void WorkoutDetailScreen::build() {
         });
         share->setObjectName("detailShare");
         actions->add(share);
+        auto* energy =
+            new OutlinedButton(new IllustratedIcon(Glyph::fire, 18), "Энергия за день", [self] {
+                if (self)
+                    spawn(platform::service<EnergyViews>().openDay(
+                        self, civil(self->m_session.startedAt())));
+            });
+        energy->setObjectName("detailEnergy");
+        actions->add(energy);
     }
     if (!workout.exercises().isEmpty()) {
         auto* full = new TextButton("Поделиться полной записью", [self] {
@@ -270,7 +317,9 @@ void WorkoutDetailScreen::build() {
 
     if (totals.sets > 0) {
         auto* muscles = new Column({}, {.spacing = 6});
-        muscles->add(new Text(workoutMuscleBreakdown(workoutMuscleSummary(workout))));
+        const MuscleSummary summary = workoutMuscleSummary(workout);
+        muscles->add(new WorkoutMuscleFigures(WorkoutMuscleFigures::loadOf(summary)));
+        muscles->add(new Text(workoutMuscleBreakdown(summary)));
         muscles->add(new Text("Основной мышце засчитывается 1 подход, вспомогательной — 0,5. "
                               "Повторы указаны целиком для каждой участвовавшей группы.",
                               textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));

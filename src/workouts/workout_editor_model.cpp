@@ -1,6 +1,7 @@
 #include "workouts/workout_editor_model.h"
 
 #include "data/numbers.h"
+#include "workouts/workout_adaptation.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_groups.h"
 
@@ -504,14 +505,18 @@ std::optional<WorkoutQuestion> WorkoutEditorModel::finishQuestion() const {
             }
         }
     }
-    if (unmarked == 0)
+    const std::optional<QString> deferred = deferredPrompt(m_draft);
+    if (unmarked == 0 && !deferred)
         return std::nullopt;
     QStringList parts;
+    if (deferred)
+        parts.append(*deferred);
     if (oneSided > 0)
         parts.append("Только одна сторона заполнена в " + QString::number(oneSided)
                      + " подх. Чтобы добавить вторую, нажмите «Отмена».");
-    parts.append("Неотмеченных подходов: " + QString::number(unmarked)
-                 + ". В истории останутся выполненные");
+    if (unmarked > 0)
+        parts.append("Неотмеченных подходов: " + QString::number(unmarked)
+                     + ". В истории останутся выполненные");
     return WorkoutQuestion{
         .title = m_recording ? "Завершить тренировку?" : "Сохранить изменения?",
         .text = parts.join("\n\n"),

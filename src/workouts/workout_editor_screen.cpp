@@ -19,8 +19,10 @@
 #include "widgets/personal_data_share.h"
 #include "workouts/gym_rest_bar.h"
 #include "workouts/hold_to_finish.h"
+#include "workouts/machine_picker.h"
 #include "workouts/plate_calculator.h"
 #include "workouts/session_tools.h"
+#include "workouts/tempo_metronome_screen.h"
 #include "workouts/workout_editor_dialogs.h"
 #include "workouts/workout_exercise_picker.h"
 #include "workouts/workout_format.h"
@@ -521,30 +523,75 @@ void WorkoutEditorScreen::openTools(int index) {
     spawn(tools(index));
 }
 
-Task<> WorkoutEditorScreen::tools(std::optional<int> index) {
+void WorkoutEditorScreen::openTool(int index, GymTool tool) {
+    spawn(tools(index, tool));
+}
+
+Task<> WorkoutEditorScreen::tools(std::optional<int> index, std::optional<GymTool> action) {
     if (m_model->finishing())
         co_return;
     const WorkoutSession started = m_model->draft();
-    auto choosing = chooseTool(this, started, index);
-    const auto tool = co_await guarded(this, std::move(choosing));
+    std::optional<GymTool> tool = action;
+    if (!tool) {
+        auto choosing = chooseTool(this, started, index);
+        tool = co_await guarded(this, std::move(choosing));
+    }
     if (!tool || !m_model->isDraft(started))
         co_return;
     if (*tool == GymTool::partner) {
         co_await pair();
         co_return;
     }
+    if (*tool == GymTool::tempo) {
+        std::optional<int> reps;
+        if (index)
+            reps = tempoRepsOf(m_model->visible(*index));
+        co_await showTempoMetronome(this, reps);
+        co_return;
+    }
+    if (*tool == GymTool::machine && index) {
+        co_await chooseMachineFor(*index, started);
+        co_return;
+    }
+    if (*tool == GymTool::time || *tool == GymTool::busy || *tool == GymTool::group) {
+        co_await adapt(*tool, index, started);
+        co_return;
+    }
     if (*tool == GymTool::plates) {
         auto plates = openPlateTool(this, started, index);
         co_await guarded(this, std::move(plates));
+    }
+}
+
+Task<> WorkoutEditorScreen::chooseMachineFor(int index, WorkoutSession started) {
+    const WorkoutExercise exercise = m_model->visible(index);
+    std::map<QString, WorkoutExercise> previous;
+    if (!started.partnerTurn())
+        previous = m_model->previous();
+    auto choosing = chooseMachine(this, MachineBook(), exercise, lastGymOf(started),
+                                  m_model->history(), previous);
+    const auto choice = co_await guarded(this, std::move(choosing));
+    if (!choice || !m_model->isDraft(started))
         co_return;
+    const auto& current = exercise.machine();
+    const auto& chosen = choice->stamp;
+    const bool moves = current.has_value() != chosen.has_value()
+                       || (current && chosen && current->id() != chosen->id());
+    const auto done = [](const WorkoutSet& set) { return set.done(); };
+    if (moves
+        && (std::ranges::any_of(exercise.sets(), done)
+            || std::ranges::any_of(exercise.partnerSets(), done))) {
+        auto asking = confirm("Сменить тренажёр?",
+                              "Все подходы этого упражнения в текущей записи будут отнесены к "
+                              "выбранному тренажёру.",
+                              "Сменить");
+        const bool yes = co_await guarded(this, std::move(asking));
+        if (!yes || !m_model->isDraft(started))
+            co_return;
     }
-    const auto rows = gymToolRows(started, index);
-    const auto row = std::ranges::find(rows, *tool, &GymToolRow::tool);
-    if (auto* messenger = SnackBarMessenger::of(this); messenger && row != rows.end()) {
-        messenger->hideCurrentSnackBar();
-        spawn(messenger->showSnackBar(
-            {.message = "«" + row->title + "» появится в одном из следующих обновлений"}));
-    }
+    const WorkoutExercise updated = chosen ? exercise.copyWith({.machine = *chosen})
+                                           : exercise.copyWith({.clearMachine = true});
+    apply(m_model->replaceExercise(index, updated));
 }
 
 Task<> WorkoutEditorScreen::pair() {
@@ -728,17 +775,11 @@ QWidget* WorkoutEditorScreen::buildHeader() {
         open->setObjectName("gymToolsChip");
         chips->add(open);
         if (!draft().exercises().isEmpty()) {
-            auto* shorter = new Chip({.label = "Мало времени",
-                                      .onTap =
-                                          [this] {
-                                              if (auto* messenger = SnackBarMessenger::of(this))
-                                                  spawn(messenger->showSnackBar(
-                                                      {.message = "«Сократить тренировку» "
-                                                                  "появится в одном из следующих "
-                                                                  "обновлений"}));
-                                          },
-                                      .showCheckmark = false,
-                                      .icon = new IllustratedIcon(Glyph::stopwatch, 18)});
+            auto* shorter =
+                new Chip({.label = "Мало времени",
+                          .onTap = [this] { spawn(tools(std::nullopt, GymTool::time)); },
+                          .showCheckmark = false,
+                          .icon = new IllustratedIcon(Glyph::stopwatch, 18)});
             shorter->setObjectName("shortOfTimeChip");
             chips->add(shorter);
         }

@@ -5,6 +5,7 @@
 #include "workouts/exercise_card.h"
 #include "workouts/gym_focus.h"
 #include "workouts/live_workout.h"
+#include "workouts/session_tools.h"
 #include "workouts/workout_editor_model.h"
 #include "workouts/workout_journal.h"
 #include "workouts/workout_rest.h"
@@ -66,6 +67,7 @@ private:
     void setMuscle(int index, std::optional<MuscleGroup> group) override;
     void setPause(int index, std::optional<int> seconds) override;
     void openTools(int index) override;
+    void openTool(int index, GymTool tool) override;
 
     void attachLive();
     /// Makes the edit: the draft, its write, what the live workout hears, the rebuild.
@@ -86,8 +88,13 @@ private:
     Task<> addExercise();
     Task<> openMenu();
     Task<> share();
-    Task<> tools(std::optional<int> index);
+    /// The gym tools menu, or the tool given as `action` at once.
+    Task<> tools(std::optional<int> index, std::optional<GymTool> action = std::nullopt);
+    /// The time budget, the busy machine and the groups: their pages and the change they give.
+    Task<> adapt(GymTool tool, std::optional<int> index, WorkoutSession started);
     Task<> pair();
+    /// "Мой зал" for the exercise at `index`: binds it to the machine chosen there, or to none.
+    Task<> chooseMachineFor(int index, WorkoutSession started);
     void switchTurn(bool partner);
 
     Task<> toggleSetTask(int index, int row);

@@ -13,6 +13,7 @@
 #include "widgets/page_layout.h"
 #include "workouts/workout_editor_dialogs.h"
 #include "workouts/workout_exercise_guide.h"
+#include "workouts/workout_guide_button.h"
 #include "workouts/workout_muscle_figures.h"
 
 #include <QLineEdit>
@@ -153,6 +154,8 @@ QWidget* WorkoutExercisePicker::buildRow(const ExerciseChoices::Choice& choice) 
     AnyIcon trailing;
     if (!guide || (present && !m_narrow))
         trailing = present ? Icons::check : Icons::addCircle;
+    else
+        trailing = makeWorkoutExerciseGuideButton(exercise, {.thumbnailOnly = true});
     Action onTap;
     if (!present)
         onTap = m_route.closing(exercise);
@@ -265,10 +268,12 @@ Task<> WorkoutExercisePicker::pickMuscle() {
             std::array<double, 15> values{};
             if (current)
                 values[std::size_t(*current)] = 1;
+            // Only the chosen group is painted; every region answers a tap.
             auto* drawn = new WorkoutMuscleFigures(
-                {.values = values, .selected = current, .onSelect = [route](MuscleGroup group) {
-                     route.close(int(group));
-                 }});
+                {.values = values,
+                 .selected = current,
+                 .onSelect = [route](MuscleGroup group) { route.close(int(group)); },
+                 .onlySelected = true});
             figures->add(drawn);
             figures->setVisible(false);
             const QPointer<QWidget> shown(figures);

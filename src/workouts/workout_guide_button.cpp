@@ -10,11 +10,13 @@
 #include "engine/ui/text_scaler.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
+#include "workouts/exercise_guide_diagram.h"
 #include "workouts/workout_catalog.h"
 #include "workouts/workout_exercise_guide.h"
+#include "workouts/workout_muscle_figures.h"
 #include "workouts/workout_muscle_group.h"
+#include "workouts/workout_muscles.h"
 
-#include <QPainter>
 #include <QPointer>
 
 namespace veltram {
@@ -25,6 +27,17 @@ namespace {
 
 const QColor primaryMuscle(0xEC, 0x6A, 0x48);
 const QColor assistingMuscle(0x70, 0xAA, 0xFB);
+
+/// A pose picture: three wide for four high, the drawing centred in it.
+constexpr qreal poseAspect = 0.75;
+
+QWidget* poseImage(const ExerciseGuide& guide, const MuscleProfile& muscles, bool second,
+                   QSize fixed = {}) {
+    auto* picture = new ExerciseGuideDiagram(guide, second, muscles, 6, poseAspect);
+    if (fixed.isValid())
+        picture->setFixedSize(fixed);
+    return picture;
+}
 
 struct StageRow {
     const char* imageId;
@@ -54,49 +67,6 @@ constexpr StageRow stageRows[] = {
     {"lateral-raise", "Гантели у бёдер", "Руки на уровне плеч", "трапециевидные мышцы"},
 };
 
-/// The drawn stand-in of a pose: the pose's frame with the colours the muscles are painted in.
-class PoseImage : public QWidget {
-public:
-    PoseImage(bool second, QSize fixed = {}) : m_second(second) {
-        if (fixed.isValid())
-            setFixedSize(fixed);
-        else
-            setMinimumHeight(120);
-        setAccessibleRole(this, QAccessible::NoRole);
-    }
-
-    int heightForWidth(int width) const override { return width * 4 / 3; }
-    bool hasHeightForWidth() const override { return true; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(colorScheme().outlineVariant);
-        painter.setBrush(colorScheme().surfaceContainerHighest);
-        painter.drawRoundedRect(area, 6, 6);
-        const qreal w = area.width();
-        const qreal h = area.height();
-        const QPointF head(area.center().x(), area.top() + h * 0.18);
-        painter.setPen(QPen(colorScheme().onSurfaceVariant, std::max(1.5, w / 40)));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(head, w * 0.08, w * 0.08);
-        const QPointF hip(head.x(), area.top() + h * 0.6);
-        painter.drawLine(head + QPointF(0, w * 0.08), hip);
-        const qreal reach = m_second ? -0.3 : 0.3;
-        painter.setPen(QPen(primaryMuscle, std::max(2.0, w / 20)));
-        painter.drawLine(QPointF(head.x(), area.top() + h * 0.32),
-                         QPointF(head.x() + w * 0.25, area.top() + h * (0.32 + reach * 0.4)));
-        painter.setPen(QPen(assistingMuscle, std::max(2.0, w / 20)));
-        painter.drawLine(hip, QPointF(hip.x() - w * 0.15, area.bottom() - h * 0.08));
-        painter.drawLine(hip, QPointF(hip.x() + w * 0.15, area.bottom() - h * 0.08));
-    }
-
-private:
-    bool m_second;
-};
-
 QWidget* legendLine(const QColor& color, const QString& spoken, const QString& text) {
     auto* row = new Row({}, {.spacing = 4});
     auto* dot = new Text("●", textTheme().bodyMedium.withColor(color));
@@ -107,12 +77,13 @@ QWidget* legendLine(const QColor& color, const QString& spoken, const QString& t
     return row;
 }
 
-QWidget* stageCard(const QString& title, bool second, const QString& text) {
+QWidget* stageCard(const ExerciseGuide& guide, const MuscleProfile& muscles, const QString& title,
+                   bool second, const QString& text) {
     auto* column = new Column({}, {.spacing = 8});
     auto* heading = new Text(title, textTheme().titleSmall);
     heading->setObjectName("guideStageTitle");
     column->add(heading);
-    column->add(new PoseImage(second));
+    column->add(poseImage(guide, muscles, second));
     column->add(new Text(text));
     return new SurfaceCard(column);
 }
@@ -148,19 +119,16 @@ void openGuide(const QWidget* context, const WorkoutExercise& exercise, const Ex
                            ? static_cast<Flex*>(new Row({}, {.spacing = 12, .align = Align::start}))
                            : new Column({}, {.spacing = 12});
         stages->setObjectName(sideBySide(width) ? "guideStagesRow" : "guideStagesColumn");
-        stages->add(expanded(stageCard(texts.first, false, guide.start)));
-        stages->add(expanded(stageCard(texts.second, true, guide.movement)));
+        stages->add(expanded(stageCard(guide, preset.muscles(), texts.first, false, guide.start)));
+        stages->add(
+            expanded(stageCard(guide, preset.muscles(), texts.second, true, guide.movement)));
         content->add(stages);
-        QStringList muscles;
-        for (const MuscleGroup group : preset.muscles().primary)
-            muscles.append(label(group));
-        QStringList assisting;
-        for (const MuscleGroup group : preset.muscles().assisting)
-            assisting.append(label(group));
-        if (!muscles.isEmpty())
-            content->add(new Text("Основные: " + muscles.join(", ")));
-        if (!assisting.isEmpty())
-            content->add(new Text("Вспомогательные: " + assisting.join(", ")));
+        if (const QString muscles = workoutExerciseMusclesText(exerciseMuscles(exercise));
+            !muscles.isEmpty()) {
+            auto* list = new Text(muscles);
+            list->setObjectName("guideMuscles");
+            content->add(list);
+        }
         auto* close = new TextButton("Закрыть", route.closing(true));
         close->setObjectName("guideClose");
         auto* dialog = new AlertDialog(
@@ -213,16 +181,19 @@ QWidget* makeWorkoutExerciseGuideButton(const WorkoutExercise& exercise,
     };
     QWidget* button = nullptr;
     if (options.thumbnailOnly || options.iconOnly) {
-        auto* icon =
-            new IconButton(options.thumbnailOnly ? AnyIcon(new PoseImage(true, QSize(39, 52)))
-                                                 : AnyIcon(new IllustratedIcon(Glyph::book, 20)),
-                           tooltip, open);
+        auto* icon = new IconButton(
+            options.thumbnailOnly ? AnyIcon(poseImage(shown, found.muscles(), true, QSize(39, 52)))
+                                  : AnyIcon(new IllustratedIcon(Glyph::book, 20)),
+            tooltip, open);
+        // An icon button is as small as an icon; the picture needs its own height.
+        if (options.thumbnailOnly)
+            icon->setFixedSize(39 + 8, 52 + 8);
         button = icon;
     } else {
-        button =
-            new TextButton(options.withThumbnail ? AnyIcon(new PoseImage(true, QSize(48, 64)))
-                                                 : AnyIcon(new IllustratedIcon(Glyph::book, 18)),
-                           "Как выполнять", open);
+        button = new TextButton(
+            options.withThumbnail ? AnyIcon(poseImage(shown, found.muscles(), true, QSize(48, 64)))
+                                  : AnyIcon(new IllustratedIcon(Glyph::book, 18)),
+            "Как выполнять", open);
         button->setToolTip(tooltip);
     }
     button->setObjectName("guideButton");

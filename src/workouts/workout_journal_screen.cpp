@@ -25,9 +25,11 @@
 #include "workouts/workout_detail_screen.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_launch.h"
+#include "workouts/workout_muscle_figures.h"
 #include "workouts/workout_muscles.h"
 #include "workouts/workout_share_text.h"
 #include "workouts/workout_statistics.h"
+#include "workouts/workout_stats_screen.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -125,6 +127,8 @@ QWidget* muscleMap(const QList<WorkoutSession>& history) {
     column->setObjectName("workoutMuscleMap");
     column->add(new PageHeading("Нагрузка по группам мышц", "За последние 7 дней"));
     const Instant since = localMidnight(civil(platform::now()).addDays(-6));
+    column->add(
+        new WorkoutMuscleFigures(WorkoutMuscleFigures::loadOf(muscleSummary(history, since))));
     QStringList lines;
     for (const WorkoutSession& session : history) {
         if (session.startedAt() >= since) {
@@ -135,28 +139,6 @@ QWidget* muscleMap(const QList<WorkoutSession>& history) {
         }
     }
     column->add(new Text(lines.isEmpty() ? "За неделю нет рабочих подходов" : lines.join("\n\n")));
-    return column;
-}
-
-QWidget* exerciseCharts(const QList<WorkoutSession>& history, bool partial) {
-    auto* column = new Column({}, {.spacing = 8, .padding = insets(16, 12)});
-    column->setObjectName("workoutCharts");
-    column->add(new PageHeading("Графики упражнений", "Как менялись вес, повторы и нагрузка"));
-    if (partial)
-        column->add(new Text("Часть записей недоступна. Графики учитывают доступные тренировки"));
-    for (const ExerciseHistory& exercise : exerciseHistories(history)) {
-        QStringList points;
-        for (const ExercisePerformance& performance : exercise.performances) {
-            double tonnage = 0;
-            for (const WorkoutSet& set : performance.sets)
-                tonnage += set.kg() * double(set.reps());
-            points.append(workoutDate(performance.session.startedAt(), false) + ": "
-                          + workoutNumber(tonnage) + " кг");
-        }
-        column->add(new ListTile(
-            {.title = exercise.exercise.displayName(),
-             .subtitle = points.mid(std::max<qsizetype>(0, points.size() - 5)).join(" · ")}));
-    }
     return column;
 }
 
@@ -519,8 +501,9 @@ QWidget* WorkoutJournalScreen::progress() {
     tool(Glyph::chart, "Графики упражнений", "Как менялись вес, повторы и нагрузка", "charts",
          [this] {
              spawn(action([this]() -> Task<> {
-                 co_await openPage(this, "Графики упражнений", "/workout/charts",
-                                   exerciseCharts(m_history, partial()));
+                 WorkoutStatsOptions charts{
+                     .workouts = m_history, .journal = &m_journal, .partialHistory = partial()};
+                 co_await showWorkoutStats(this, std::move(charts));
              }));
          });
     tool(Glyph::calendar, "Неделя тренеру", {}, "shareWeek", [this] {

@@ -1,12 +1,15 @@
 #include "workouts/workout_muscle_figures.h"
 
 #include "engine/ui/accessibility.h"
+#include "engine/ui/text.h"
 #include "engine/ui/theme.h"
 #include "widgets/option_field.h"
+#include "workouts/illustrations/muscle_anatomy.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+
+#include <cmath>
 
 namespace veltram {
 
@@ -14,26 +17,125 @@ using namespace engine;
 
 namespace {
 
-constexpr int captionHeight = 24;
-// A figure is drawn in a box of 100 by 220 units.
-constexpr qreal unitsWide = 100;
-constexpr qreal unitsHigh = 220;
+constexpr int figureGap = 8;
+constexpr int unavailableHeight = 260;
+
+/// One figure, scaled to its box and cut to the body's outline; the picture is kept per size.
+class FigureView : public QWidget {
+public:
+    FigureView(const art::Anatomy& anatomy, QString key, art::RegionPaint paint,
+               std::function<void(MuscleGroup)> onSelect)
+        : m_anatomy(anatomy), m_key(std::move(key)), m_paint(std::move(paint)),
+          m_onSelect(std::move(onSelect)) {
+        setObjectName("muscleFigure_" + m_key);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleRole(this, QAccessible::NoRole);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    /// The figures stand in a row twice this wide, with the gap between them.
+    int heightForWidth(int width) const override {
+        return int(std::lround(art::muscleFigureHeight(2 * width + figureGap)));
+    }
+    QSize sizeHint() const override { return {150, heightForWidth(150)}; }
+
+    /// The box the figure fills: its bounds scaled uniformly into the view and centred.
+    QRectF box() const {
+        const QRectF& bounds = m_anatomy.bounds;
+        const qreal scale = std::min(width() / bounds.width(), height() / bounds.height());
+        const QSizeF size = bounds.size() * scale;
+        return {QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size};
+    }
+
+    std::optional<MuscleGroup> groupAt(QPointF point) const {
+        const QRectF area = box();
+        if (!area.contains(point) || area.isEmpty())
+            return std::nullopt;
+        const qreal scale = area.width() / m_anatomy.bounds.width();
+        return m_anatomy.regionAt((point - area.topLeft()) / scale + m_anatomy.bounds.topLeft());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+        if (m_picture.size() != pixels)
+            m_picture = render(pixels, ratio);
+        QPainter painter(this);
+        painter.drawImage(QPointF(0, 0), m_picture);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton || !m_onSelect)
+            return;
+        if (const auto group = groupAt(event->position()))
+            m_onSelect(*group);
+    }
+
+private:
+    QImage render(QSize pixels, qreal ratio) const {
+        QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        const QRectF area = box();
+        if (area.isEmpty())
+            return picture;
+        const QRectF& bounds = m_anatomy.bounds;
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(area.topLeft());
+        painter.scale(area.width() / bounds.width(), area.width() / bounds.width());
+        const QImage body = art::anatomyImage(m_key);
+        if (!body.isNull())
+            painter.drawImage(
+                QRectF(-bounds.topLeft(), QSizeF(art::anatomyWidth, art::anatomyHeight)), body);
+        art::PainterCanvas canvas(painter);
+        art::paintRegions(canvas, m_anatomy, m_paint);
+        // Only what lies inside the body's outline shows, with a smooth edge.
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.translate(-bounds.topLeft());
+        painter.fillPath(m_anatomy.outline, Qt::black);
+        return picture;
+    }
+
+    const art::Anatomy& m_anatomy;
+    QString m_key;
+    art::RegionPaint m_paint;
+    std::function<void(MuscleGroup)> m_onSelect;
+    QImage m_picture;
+};
 
 } // namespace
 
 QString workoutExerciseMusclesText(const MuscleProfile& muscles) {
     if (!muscles.hasGroups())
         return {};
+    QStringList lines;
     QStringList primary;
     for (const MuscleGroup group : muscles.primary)
         primary.append(label(group));
+    lines.append(primary.isEmpty() ? QString("Группа мышц не указана")
+                                   : "Основная нагрузка · " + primary.join(", "));
+    QStringList accent;
+    for (const MuscleFocus focus : muscles.primaryFocus)
+        accent.append(label(focus));
+    if (!accent.isEmpty())
+        lines.append("Акцент · " + accent.join(", "));
     QStringList assisting;
-    for (const MuscleGroup group : muscles.assisting)
-        assisting.append(label(group));
-    QString text = "Основные мышцы: " + primary.join(", ");
+    for (const MuscleGroup group : muscles.assisting) {
+        QStringList regions;
+        for (const MuscleFocus focus : muscles.assistingFocus)
+            if (veltram::group(focus) == group)
+                regions.append(label(focus));
+        assisting.append(regions.isEmpty() ? QStringList{label(group)} : regions);
+    }
     if (!assisting.isEmpty())
-        text += "\nВспомогательные: " + assisting.join(", ");
-    return text;
+        lines.append("По 0,5 подхода · " + assisting.join(", "));
+    return lines.join('\n');
 }
 
 QWidget* workoutMuscleField(std::optional<MuscleGroup> value,
@@ -55,114 +157,59 @@ QWidget* workoutMuscleField(std::optional<MuscleGroup> value,
              }});
 }
 
-int muscleTintLevel(double value, double largest) {
-    if (value <= 0 || largest <= 0)
-        return 0;
-    if (value >= largest)
-        return 3;
-    return value > largest / 2 ? 2 : 1;
-}
+WorkoutMuscleFigures::WorkoutMuscleFigures(Options options)
+    : WorkoutMuscleFigures(std::move(options), art::anatomySet()) {}
 
-WorkoutMuscleFigures::WorkoutMuscleFigures(Options options) : m_options(std::move(options)) {
+WorkoutMuscleFigures::WorkoutMuscleFigures(Options options,
+                                           std::shared_ptr<const art::AnatomySet> figures)
+    : Column({}, {.spacing = 0}), m_options(std::move(options)), m_set(std::move(figures)) {
     setObjectName("muscleFigures");
-    setCursor(Qt::PointingHandCursor);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setAccessibleName("Схема мышц спереди и сзади");
+    const std::shared_ptr<const art::AnatomySet>& set = m_set;
+    const QString sex = m_options.female ? "female" : "male";
+    if (!set || !set->contains(sex + "-front") || !set->contains(sex + "-back")) {
+        auto* unavailable = new Text("Схема недоступна. Все значения перечислены ниже",
+                                     textTheme().bodyMedium, {.alignment = Qt::AlignCenter});
+        unavailable->setObjectName("muscleFiguresUnavailable");
+        unavailable->setFixedHeight(unavailableHeight);
+        add(unavailable);
+        return;
+    }
+    auto* row = new Row({}, {.spacing = figureGap, .align = Align::start});
+    for (const bool back : {false, true}) {
+        const QString key = sex + (back ? "-back" : "-front");
+        art::RegionPaint paint{.values = m_options.values,
+                               .selected = m_options.selected,
+                               .onlySelected = m_options.onlySelected};
+        if (m_options.shoulders)
+            paint.shoulder = back ? m_options.shoulders->back : m_options.shoulders->front;
+        auto* view = new Column({}, {.spacing = 6});
+        // The figures keep the set they are drawn from.
+        view->add(new FigureView(set->constFind(key).value(), key, paint, m_options.onSelect));
+        view->add(new Text(back ? "Сзади" : "Спереди", textTheme().labelMedium,
+                           {.alignment = Qt::AlignHCenter}));
+        row->add(expanded(view));
+    }
+    add(row);
 }
 
-QSize WorkoutMuscleFigures::sizeHint() const {
-    return {320, heightForWidth(320)};
-}
-
-int WorkoutMuscleFigures::heightForWidth(int width) const {
-    const qreal figureWidth = std::max(0, width - 16) / 2.0;
-    return int(figureWidth * unitsHigh / unitsWide) + captionHeight;
-}
-
-const std::vector<WorkoutMuscleFigures::Region>& WorkoutMuscleFigures::regions() {
-    using G = MuscleGroup;
-    // Later regions lie on top of earlier ones.
-    static const std::vector<Region> list = {
-        {G::chest, false, {30, 48, 40, 22}},       {G::abs, false, {36, 72, 28, 40}},
-        {G::shoulders, false, {16, 42, 14, 16}},   {G::shoulders, false, {70, 42, 14, 16}},
-        {G::biceps, false, {12, 60, 12, 24}},      {G::biceps, false, {76, 60, 12, 24}},
-        {G::forearms, false, {8, 86, 12, 28}},     {G::forearms, false, {80, 86, 12, 28}},
-        {G::hipFlexors, false, {34, 112, 32, 12}}, {G::quadriceps, false, {30, 126, 18, 44}},
-        {G::quadriceps, false, {52, 126, 18, 44}}, {G::adductors, false, {45, 126, 10, 30}},
-        {G::calves, false, {32, 178, 14, 32}},     {G::calves, false, {54, 178, 14, 32}},
-        {G::upperBack, true, {30, 40, 40, 18}},    {G::lats, true, {30, 60, 40, 26}},
-        {G::lowerBack, true, {36, 88, 28, 22}},    {G::shoulders, true, {16, 42, 14, 16}},
-        {G::shoulders, true, {70, 42, 14, 16}},    {G::triceps, true, {12, 60, 12, 24}},
-        {G::triceps, true, {76, 60, 12, 24}},      {G::forearms, true, {8, 86, 12, 28}},
-        {G::forearms, true, {80, 86, 12, 28}},     {G::glutes, true, {30, 112, 40, 22}},
-        {G::hamstrings, true, {30, 136, 18, 36}},  {G::hamstrings, true, {52, 136, 18, 36}},
-        {G::calves, true, {32, 178, 14, 32}},      {G::calves, true, {54, 178, 14, 32}},
-    };
-    return list;
-}
-
-QRectF WorkoutMuscleFigures::figureRect(bool back) const {
-    const qreal figureWidth = std::max(0, width() - 16) / 2.0;
-    const qreal figureHeight = figureWidth * unitsHigh / unitsWide;
-    return {back ? figureWidth + 16 : 0, 0, figureWidth, figureHeight};
-}
-
-QRectF WorkoutMuscleFigures::place(const Region& region) const {
-    const QRectF figure = figureRect(region.back);
-    const qreal scale = figure.width() / unitsWide;
-    return {figure.x() + region.box.x() * scale, figure.y() + region.box.y() * scale,
-            region.box.width() * scale, region.box.height() * scale};
+WorkoutMuscleFigures::Options WorkoutMuscleFigures::loadOf(const MuscleSummary& summary) {
+    Options options;
+    for (int group = 0; group < 15; ++group)
+        options.values[std::size_t(group)] = summary.sets(MuscleGroup(group));
+    options.shoulders = Shoulders{.front = summary.shoulderProjectionSets(true),
+                                  .back = summary.shoulderProjectionSets(false)};
+    return options;
 }
 
 std::optional<MuscleGroup> WorkoutMuscleFigures::groupAt(QPoint point) const {
-    const auto& list = regions();
-    for (auto region = list.crbegin(); region != list.crend(); ++region)
-        if (place(*region).contains(point))
-            return region->group;
-    return std::nullopt;
-}
-
-void WorkoutMuscleFigures::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ColorScheme& colors = colorScheme();
-    const double largest = *std::ranges::max_element(m_options.values);
-    static const QColor tints[] = {QColor::fromRgba(0xFFA95659), QColor::fromRgba(0xFF6997BB),
-                                   QColor::fromRgba(0xFF52BCA6), QColor::fromRgba(0xFFFFAD60)};
-    for (const bool back : {false, true}) {
-        const QRectF figure = figureRect(back);
-        const qreal scale = figure.width() / unitsWide;
-        painter.setPen(QPen(colors.outline, 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QPointF(figure.center().x(), figure.y() + 20 * scale), 12 * scale,
-                            14 * scale);
-        painter.drawRoundedRect(
-            QRectF(figure.x() + 14 * scale, figure.y() + 38 * scale, 72 * scale, 178 * scale),
-            10 * scale, 10 * scale);
-        painter.setPen(colors.onSurface);
-        painter.drawText(QRectF(figure.x(), figure.bottom(), figure.width(), captionHeight),
-                         Qt::AlignCenter, back ? "Сзади" : "Спереди");
-    }
-    for (const Region& region : regions()) {
-        const bool selected = m_options.selected == region.group;
-        if (m_options.onlySelected && !selected)
+    for (const QWidget* child : findChildren<QWidget*>()) {
+        const auto* view = dynamic_cast<const FigureView*>(child);
+        if (!view)
             continue;
-        QColor fill = tints[muscleTintLevel(m_options.values[std::size_t(region.group)], largest)];
-        fill.setAlphaF(0.75);
-        painter.setBrush(fill);
-        painter.setPen(selected ? QPen(colors.primary, 3) : QPen(colors.surface, 1));
-        const QRectF box = place(region);
-        painter.drawRoundedRect(box, box.width() / 4, box.width() / 4);
+        if (const QPoint local = view->mapFrom(this, point); view->rect().contains(local))
+            return view->groupAt(local);
     }
-}
-
-void WorkoutMuscleFigures::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_options.onSelect)
-        return;
-    if (const auto group = groupAt(event->position().toPoint()))
-        m_options.onSelect(*group);
+    return std::nullopt;
 }
 
 } // namespace veltram

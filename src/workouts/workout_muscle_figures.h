@@ -5,59 +5,65 @@
 
 #include "engine/ui/flex.h"
 #include "workouts/workout_catalog.h"
+#include "workouts/workout_muscles.h"
+
+#include <QMap>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace veltram {
 
-/// "Основные мышцы: …", with the assisting ones on a second line; empty without a profile.
+namespace art {
+struct Anatomy;
+using AnatomySet = QMap<QString, Anatomy>;
+} // namespace art
+
+/// "Основная нагрузка · …", the accent of the primaries and the groups that count half a set,
+/// one per line; empty for a profile without any group.
 QString workoutExerciseMusclesText(const MuscleProfile& muscles);
 
 /// The drop-down "Основная группа мышц" with "Не указана" and the 15 groups.
 QWidget* workoutMuscleField(std::optional<MuscleGroup> value,
                             std::function<void(std::optional<MuscleGroup>)> onChanged);
 
-/// A figure's tint for a value against the largest one: 0 to 3.
-int muscleTintLevel(double value, double largest);
-
-/// Two simple body outlines, front and back, with a region per muscle group tinted on four
-/// levels; a tap on a region selects its group.
-class WorkoutMuscleFigures : public QWidget {
+/// The front and back body figures side by side, "Спереди" and "Сзади", each a greyscale body
+/// image with its muscle regions tinted by their group's value; a tap on a region selects its
+/// group. Where the figures cannot be read, a line says so in their place.
+class WorkoutMuscleFigures : public engine::Column {
     Q_OBJECT
 
 public:
+    struct Shoulders {
+        double front = 0;
+        double back = 0;
+    };
+
     struct Options {
         bool female = false;
         std::array<double, 15> values{};
+        /// The shoulders' value on each figure, in place of the one in `values`.
+        std::optional<Shoulders> shoulders;
         std::optional<MuscleGroup> selected;
         std::function<void(MuscleGroup)> onSelect;
+        /// Only the selected group's regions are filled.
         bool onlySelected = false;
     };
 
     explicit WorkoutMuscleFigures(Options options);
+    /// The same over another figure set; none stands for one that could not be read.
+    WorkoutMuscleFigures(Options options, std::shared_ptr<const art::AnatomySet> set);
 
-    QSize sizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    /// The sets per group of a summary, with the shoulder sets projected on each figure.
+    static Options loadOf(const MuscleSummary& summary);
+
     /// The topmost region under the point, in the widget's coordinates.
     std::optional<MuscleGroup> groupAt(QPoint point) const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
-    struct Region {
-        MuscleGroup group;
-        bool back;
-        QRectF box;
-    };
-    static const std::vector<Region>& regions();
-    QRectF figureRect(bool back) const;
-    QRectF place(const Region& region) const;
-
     Options m_options;
+    std::shared_ptr<const art::AnatomySet> m_set;
 };
 
 } // namespace veltram

@@ -55,6 +55,10 @@ public:
 
     /// `openWorkoutEditor` with the application's journal.
     virtual Task<> record(QWidget* context, WorkoutSession session, WorkoutLaunch launch) = 0;
+    /// "Итоги тренировки" of a finished workout over the context's navigator, editable in the
+    /// application's journal; finishes when the page has closed.
+    virtual Task<> showDetail(const QWidget* context, WorkoutSession workout,
+                              QList<WorkoutSession> history, bool partialHistory) = 0;
     /// The exercise picker over the context's navigator, offering nothing of `presentKeys`; the
     /// exercise chosen, without sets, or none.
     virtual Task<std::optional<WorkoutExercise>> pickExercise(const QWidget* context,
@@ -71,6 +75,10 @@ public:
     /// switched off.
     virtual QWidget* pauseEditor(WorkoutExercise exercise,
                                  std::function<void(std::optional<int>)> changed) = 0;
+    /// "График упражнений" over the finished workouts given, showing the exercise of that key
+    /// first. The workouts it opens cannot be edited from there, as no journal comes with them.
+    virtual Task<> exerciseCharts(QWidget* context, QList<WorkoutSession> workouts,
+                                  std::optional<QString> exerciseKey) = 0;
 };
 
 } // namespace veltram

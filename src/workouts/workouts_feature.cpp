@@ -3,16 +3,21 @@
 #include "engine/ui/painting.h"
 #include "platform/service.h"
 #include "widgets/tool_opening.h"
+#include "workouts/illustrations/muscle_anatomy.h"
+#include "workouts/workout_detail_screen.h"
 #include "workouts/workout_exercise_picker.h"
 #include "workouts/workout_guide_button.h"
 #include "workouts/workout_journal_screen.h"
 #include "workouts/workout_launch.h"
 #include "workouts/workout_rest.h"
 #include "workouts/workout_set_dialog.h"
+#include "workouts/workout_stats_screen.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+
+#include <cstdio>
 
 namespace veltram {
 namespace {
@@ -34,6 +39,14 @@ void cylinder(QPainter& painter, qreal x, qreal width, qreal height,
 } // namespace
 
 void registerWorkouts(ToolRegistry& tools) {
+    // The muscle figures' body images are WebP, which Qt reads through its image-format plugin.
+    static const bool readsWebP = [] {
+        const bool supported = art::anatomyImagesSupported();
+        if (!supported)
+            std::fprintf(stderr, "Qt не читает WebP: фигуры мышц будут без изображений тела\n");
+        return supported;
+    }();
+    Q_UNUSED(readsWebP);
     tools.add({
         .route = "/workout",
         .link = NewsDestination::workout,
@@ -69,6 +82,16 @@ Task<> WorkoutWidgets::record(QWidget* context, WorkoutSession session, WorkoutL
     return openWorkoutEditor(context, std::move(session), std::move(launch));
 }
 
+Task<> WorkoutWidgets::showDetail(const QWidget* context, WorkoutSession workout,
+                                  QList<WorkoutSession> history, bool partialHistory) {
+    const Task<std::optional<WorkoutSession>> page =
+        showWorkoutDetail(context, {.workout = std::move(workout),
+                                    .history = std::move(history),
+                                    .journal = &platform::service<WorkoutJournal>(),
+                                    .partialHistory = partialHistory});
+    co_await page;
+}
+
 Task<std::optional<WorkoutExercise>> WorkoutWidgets::pickExercise(const QWidget* context,
                                                                   QList<WorkoutSession> history,
                                                                   QSet<QString> presentKeys) {
@@ -87,6 +110,13 @@ QWidget* WorkoutWidgets::guideButton(const WorkoutExercise& exercise, GuideButto
 QWidget* WorkoutWidgets::pauseEditor(WorkoutExercise exercise,
                                      std::function<void(std::optional<int>)> changed) {
     return new WorkoutRest(std::move(exercise), std::move(changed), false);
+}
+
+Task<> WorkoutWidgets::exerciseCharts(QWidget* context, QList<WorkoutSession> workouts,
+                                      std::optional<QString> exerciseKey) {
+    WorkoutStatsOptions options{.workouts = std::move(workouts),
+                                .exerciseKey = std::move(exerciseKey)};
+    co_await showWorkoutStats(context, std::move(options));
 }
 
 void DumbbellPainter::paint(QPainter& painter, const QRectF& rect) const {

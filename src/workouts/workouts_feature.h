@@ -16,6 +16,8 @@ void registerWorkouts(ToolRegistry& tools);
 class WorkoutWidgets final : public WorkoutViews {
 public:
     Task<> record(QWidget* context, WorkoutSession session, WorkoutLaunch launch) override;
+    Task<> showDetail(const QWidget* context, WorkoutSession workout, QList<WorkoutSession> history,
+                      bool partialHistory) override;
     Task<std::optional<WorkoutExercise>> pickExercise(const QWidget* context,
                                                       QList<WorkoutSession> history,
                                                       QSet<QString> presentKeys) override;
@@ -24,6 +26,8 @@ public:
     QWidget* guideButton(const WorkoutExercise& exercise, GuideButtonOptions options) override;
     QWidget* pauseEditor(WorkoutExercise exercise,
                          std::function<void(std::optional<int>)> changed) override;
+    Task<> exerciseCharts(QWidget* context, QList<WorkoutSession> workouts,
+                          std::optional<QString> exerciseKey) override;
 };
 
 /// The workout card's picture: a dumbbell across two rings, in one colour and its shades.

@@ -343,12 +343,14 @@ TEST_F(MeasurementsScreenTest, TheToolOpensOnTheCalendarsDayOrWithTheAnalytics) 
     registerBody(*tools);
     platform::ScopedService<MeasurementJournal> application;
     openPage(keyed("home"), {1200, 900});
-    ASSERT_TRUE(openTool(visible("home"), "/measurements", QDate(2024, 3, 12)));
+    const Task<bool> opened = openTool(visible("home"), "/measurements", QDate(2024, 3, 12));
     ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && !screen()->loading(); }));
     settle();
     EXPECT_EQ(screen()->date(), QDate(2024, 3, 12));
     EXPECT_FALSE(visible("measurement-analytics"));
     navigator().pop();
+    ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.isDone(); }));
+    EXPECT_TRUE(opened.result());
     settle();
     ASSERT_TRUE(pushTool(visible("home"), "/measurements"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && !screen()->loading(); }));

@@ -26,6 +26,12 @@ TEST(ProgramIcon, TheIconFileHoldsEverySizeAsTheWindowShowsIt) {
         test::saveScreenshot(QString("program_icon_%1").arg(size), image);
     }
     EXPECT_THAT(sizes, testing::ElementsAre(16, 24, 32, 48, 64, 128, 256));
+    // A window system takes the sizes the icon says it has.
+    QList<int> offered;
+    for (const QSize size : icon.availableSizes())
+        offered.append(size.width());
+    EXPECT_EQ(offered, sizes);
+    EXPECT_EQ(icon.pixmap(40).width(), 32);
 }
 
 } // namespace

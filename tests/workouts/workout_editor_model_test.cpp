@@ -443,6 +443,16 @@ TEST_F(WorkoutEditorModelTest, TheFinishAsksAboutOpenAndOneSidedSets) {
         {"an edit", finishedAt(platform::now() - 48h, {exercise("Жим", {doneSet(), plannedSet()})}),
          "Сохранить изменения?|Неотмеченных подходов: 1. В истории останутся выполненные|"
          "Сохранить"},
+        {"put off without sets",
+         workout({exercise("Жим", {doneSet()}), exercise("Тяга").copyWith({.deferred = true})}),
+         "Завершить тренировку?|Остались отложенные упражнения\n• Тяга\n\nЧтобы вернуться к "
+         "ним, нажмите «Отмена».|Завершить"},
+        {"put off with open sets",
+         workout({exercise("Жим", {doneSet()}),
+                  exercise("Тяга", {plannedSet()}).copyWith({.deferred = true})}),
+         "Завершить тренировку?|Остались отложенные упражнения\n• Тяга\n\nЧтобы вернуться к "
+         "ним, нажмите «Отмена».\n\nНеотмеченных подходов: 1. В истории останутся "
+         "выполненные|Завершить"},
     };
     for (const Case& c : cases) {
         Editor editor(c.session);

@@ -1,6 +1,10 @@
 #include "workouts/workout_journal_screen.h"
 
+#include "body/measurement_journal.h"
+#include "data/calendar_dates.h"
 #include "data/identifiers.h"
+#include "energy/daily_energy_journal.h"
+#include "energy/energy_views.h"
 #include "engine/ui/text.h"
 #include "platform/files.h"
 #include "tests/support/await.h"
@@ -330,6 +334,51 @@ TEST_F(WorkoutJournalScreenTest, ADamagedDraftCanBeSetAsideFromTheFailure) {
         EXPECT_EQ(standing(draft), "(nothing)");
         EXPECT_TRUE(QTest::qWaitFor([this] { return !services.live.draftUnreadable(); }));
     }
+}
+
+} // namespace
+} // namespace veltram::test
+
+namespace veltram::test {
+namespace {
+
+/// Tells which day the diary was asked to open.
+class RecordingEnergyViews : public EnergyViews {
+public:
+    Task<> openDay(const QWidget* /*context*/, std::optional<QDate> day,
+                   std::optional<EnergyProfile> /*profile*/) override {
+        days.append(day);
+        co_return;
+    }
+
+    QList<std::optional<QDate>> days;
+};
+
+TEST_F(WorkoutJournalScreenTest, TheDetailOpensTheDaysEnergyAndSharesIt) {
+    const platform::ScopedService<EnergyViews, RecordingEnergyViews> energy;
+    const platform::ScopedService<DailyEnergyJournal> diary;
+    const platform::ScopedService<MeasurementJournal> measurements;
+    const Instant start = platform::now() - 24h;
+    const WorkoutSession workout =
+        finished("Грудь", start, {exercise("Жим штанги лёжа", {doneSet(60, 8)})});
+    const QDate day = civil(start);
+    await(diary->saveProfile(EnergyProfile(
+        {.sex = NutritionSex::female, .ageYears = 35, .heightCm = 168, .weightKg = 64})));
+    await(diary->replaceDay(EnergyDay(day),
+                            EnergyDay(EnergyDay::Fields{.date = day, .intakeKcal = 2100})));
+    openJournal();
+    click(window->findChildren<QWidget*>("entryTile").first());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("detailEnergy") != nullptr; }));
+    settle();
+    scrollTo(visible("detailEnergy"));
+    click(visible("detailEnergy"));
+    settle();
+    EXPECT_EQ(energy->days, QList<std::optional<QDate>>({day}));
+
+    click(visible("detailShare"));
+    // The option arrives once the diary has been read.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return findText(*window, "Сводка энергии за день"); }));
+    saveScreenshot("workout_share_energy", *window);
 }
 
 } // namespace

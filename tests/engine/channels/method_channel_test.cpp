@@ -58,6 +58,34 @@ TEST_F(MethodChannelTest, FailuresOfAHandlerReachTheCaller) {
     EXPECT_THROW(await(host.invokeMethod("nobody listens at this end")), MissingPluginError);
 }
 
+TEST_F(MethodChannelTest, BytesArriveInPlaceAndEveryOtherAnswerAsInvokeMethodGivesIt) {
+    host.setMethodCallHandler([](const MethodCall& call) -> Value {
+        if (call.method == "bytes")
+            return QByteArray(100'000, 'b') + "end"; // long enough for the longest size field
+        if (call.method == "short")
+            return QByteArray("");
+        if (call.method == "refuse")
+            throw PlatformError("busy", "Занято");
+        if (call.method == "text")
+            return QString("bytes");
+        throw MissingPluginError();
+    });
+    const MethodChannel::BytesResult bytes = await(app.invokeMethodForBytes("bytes"));
+    EXPECT_EQ(bytes.bytes, QByteArray(100'000, 'b') + "end");
+    // Where the answer holds them, not in a copy.
+    EXPECT_GE(bytes.bytes.data(), bytes.answer.constData());
+    EXPECT_EQ(bytes.bytes.end(), bytes.answer.constEnd());
+    EXPECT_TRUE(await(app.invokeMethodForBytes("short")).bytes.isEmpty());
+    try {
+        await(app.invokeMethodForBytes("refuse"));
+        ADD_FAILURE() << "the error was not raised";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.code(), "busy");
+    }
+    EXPECT_THROW(await(app.invokeMethodForBytes("text")), FormatError);
+    EXPECT_THROW(await(app.invokeMethodForBytes("other")), MissingPluginError);
+}
+
 TEST_F(MethodChannelTest, ValueNestedTooDeeplyIsRefusedAtTheEndThatWouldSendIt) {
     const test::ReportedFailures reported;
     Value deep;

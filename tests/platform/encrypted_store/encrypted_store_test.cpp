@@ -1,6 +1,8 @@
 #include "platform/encrypted_store/encrypted_store.h"
 
+#include "engine/channels/messenger_pair.h"
 #include "engine/runtime/async.h"
+#include "platform/channels/secure_store_channel.h"
 #include "platform/encrypted_store/sqlite.h"
 #include "platform/encrypted_store/store_error.h"
 #include "platform/files.h"
@@ -325,6 +327,38 @@ TEST_F(EncryptedStoreTest, TamperedRecordsFailAloneAndCanBeRewritten) {
     await(store->write("day.4", "new"));
     EXPECT_EQ(await(store->read("day.4")), "new");
     EXPECT_THAT(await(store->list("day.")).damaged, ElementsAre("day.2"));
+}
+
+TEST_F(EncryptedStoreTest, ListingThroughTheChannelNamesTamperedRecordsAtAnyLength) {
+    // A long listing is opened in shares on several threads, a short one on the store's alone.
+    for (const int count : {5, 300}) {
+        const QString prefix = QString("n%1.").arg(count);
+        SecureStore::Records written;
+        for (int index = 0; index < count; ++index) {
+            const QString key = prefix + QString::number(1000 + index);
+            written[key] = QString(1000, QChar(u'а' + index % 32)) + key;
+            await(store->write(key, written[key]));
+        }
+        const QStringList tampered = {prefix + "1000", prefix + QString::number(1000 + count / 2),
+                                      prefix + QString::number(999 + count)};
+        Sqlite raw(path);
+        raw.run("UPDATE records SET sealed = x'00' WHERE name = ?", {tampered[0].toUtf8()});
+        raw.run("UPDATE records SET sealed = (SELECT sealed FROM records WHERE name = ?) "
+                "WHERE name = ?",
+                {(prefix + "1001").toUtf8(), tampered[1].toUtf8()});
+        raw.run("UPDATE records SET sealed = substr(sealed, 1, length(sealed) - 1) WHERE name = ?",
+                {tampered[2].toUtf8()});
+        for (const QString& key : tampered)
+            written.erase(key);
+
+        engine::MessengerPair ends;
+        serveSecureStore(*ends.host, *store);
+        ChannelSecureStore channel(*ends.app);
+        const SecureStore::Listing listing = await(channel.list(prefix));
+        EXPECT_EQ(listing.records, written) << count;
+        EXPECT_EQ(listing.damaged, tampered) << count;
+        EXPECT_EQ(listing, await(store->list(prefix))) << count;
+    }
 }
 
 TEST_F(EncryptedStoreTest, EqualValuesAreSealedDifferently) {

@@ -84,6 +84,16 @@ TEST_F(HttpClient, CarriesLargeBodiesBothWays) {
     EXPECT_TRUE(await(fetch(request)) == request.body);
 }
 
+TEST_F(HttpClient, PreparesConnectionsOnceJustBeforeTheFirstRequest) {
+    service.handle("/x", [](const ServiceCall& call) { call.respond(200, {}, "a"); });
+    std::vector<size_t> callsAtSetup;
+    prepareConnections([&] { callsAtSetup.push_back(service.calls.size()); });
+    EXPECT_TRUE(callsAtSetup.empty());
+    EXPECT_EQ(await(fetch(request)), "a");
+    EXPECT_EQ(await(fetch(request)), "a");
+    EXPECT_THAT(callsAtSetup, testing::ElementsAre(0));
+}
+
 TEST_F(HttpClient, ReadsABodyThatEndsWithTheConnection) {
     const QByteArray content(3'000'000, 'a');
     service.handle("/x", [&](const ServiceCall& call) {

@@ -85,7 +85,10 @@ DemoService::DemoService(Options options)
             m_stats[jsonText(jsonMember(item, "id")).value_or(QString())] = item;
     }
     m_accounts[login] = accountWith(contentKey(QStringLiteral("demo account")).left(32), password);
+    m_accounts[coachLogin] =
+        accountWith(contentKey(QStringLiteral("demo coach")).left(32), coachPassword);
     loadState();
+    loadCoachState();
     m_service.handleRest([this](const ServiceCall& call) { serve(call); });
 }
 
@@ -182,6 +185,55 @@ void DemoService::saveState() const {
                      qPrintable(file.errorString()));
 }
 
+/// Rooms that cannot be read are set aside like the accounts, and the service starts without any.
+void DemoService::loadCoachState() {
+    if (m_options.stateFolder.isEmpty())
+        return;
+    const QString name = QDir(m_options.stateFolder).filePath(coachStateFile);
+    QFile file(name);
+    if (!file.exists())
+        return;
+    try {
+        if (!file.open(QFile::ReadOnly))
+            throw engine::FormatError("Файл не открывается");
+        m_coach.restore(decodeJson(file.readAll()));
+    } catch (const engine::Error& failure) {
+        file.close();
+        const QString aside = name + ".damaged";
+        QFile::remove(aside);
+        QFile::rename(name, aside);
+        std::fprintf(stderr,
+                     "Не удалось прочитать кабинеты тренеров демонстрации (%s): файл отложен как "
+                     "%s.\n",
+                     qPrintable(failure.message()), qPrintable(aside));
+    }
+}
+
+void DemoService::saveCoachState() const {
+    if (m_options.stateFolder.isEmpty())
+        return;
+    QDir().mkpath(m_options.stateFolder);
+    QSaveFile file(QDir(m_options.stateFolder).filePath(coachStateFile));
+    if (!file.open(QFile::WriteOnly)) {
+        std::fprintf(stderr, "Не удалось сохранить кабинеты тренеров демонстрации: %s\n",
+                     qPrintable(file.errorString()));
+        return;
+    }
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    file.write(encodeJsonUtf8(m_coach.state()));
+    if (!file.commit())
+        std::fprintf(stderr, "Не удалось сохранить кабинеты тренеров демонстрации: %s\n",
+                     qPrintable(file.errorString()));
+}
+
+void DemoService::coach(const ServiceCall& call, const Json& body) {
+    const auto session = sessionOf(call);
+    if (!session)
+        return refuse(call, 401, "Войдите в аккаунт");
+    m_coach.serve(call, {.accountId = m_accounts.at(*session).id, .nickname = *session}, body);
+    saveCoachState();
+}
+
 Json DemoService::answer(const QString& path, bool reader) const {
     if (!isContentPath(path))
         return nullptr;
@@ -240,6 +292,8 @@ void DemoService::serveApi(const ServiceCall& call, const QString& path) {
             return feedback(call, body);
         if (path == u"library/search")
             return search(call, body);
+        if (path == u"coach")
+            return coach(call, body);
         return refuse(call, 404, "Не найдено");
     }
     if (call.method != "GET")

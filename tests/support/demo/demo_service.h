@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/coach_service.h"
 #include "tests/support/test_service.h"
 
 #include <QDir>
@@ -16,12 +17,17 @@ class DemoService {
 public:
     static constexpr auto login = "demo";
     static constexpr auto password = "veltram-demo";
+    /// The demonstration coach, who invites the demonstration account to a room.
+    static constexpr auto coachLogin = "coach";
+    static constexpr auto coachPassword = "veltram-coach";
     /// The author's code for the demonstration account, in the form every recovery code has; it
     /// serves at any time, beside the personal code that the last recovery gave.
     static constexpr auto recoveryCode =
         "2026202620262026202620262026202620262026202620262026202620262026";
     /// The file of the state folder that keeps the accounts and sessions.
     static constexpr auto stateFile = "demo-service-accounts.json";
+    /// The file of the state folder that keeps the coach rooms and invitations.
+    static constexpr auto coachStateFile = "demo-service-coach.json";
 
     struct Options {
         TestService::Options listen;
@@ -57,6 +63,9 @@ private:
     static QString codeDigest(const QString& code);
     void loadState();
     void saveState() const;
+    void loadCoachState();
+    void saveCoachState() const;
+    void coach(const ServiceCall& call, const Json& body);
 
     void serve(const ServiceCall& call);
     void serveApi(const ServiceCall& call, const QString& path);
@@ -86,6 +95,7 @@ private:
     std::map<std::pair<QString, QString>, bool> m_details;
     /// By login and shop id.
     std::map<std::pair<QString, QString>, Json> m_ownReviews;
+    CoachService m_coach;
 };
 
 } // namespace veltram::test

@@ -1,0 +1,191 @@
+#include "day/day_picker.h"
+
+#include "data/calendar_dates.h"
+#include "engine/ui/accessibility.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/icons.h"
+#include "engine/ui/tappable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/theme.h"
+
+#include <QPainter>
+
+namespace veltram {
+namespace {
+
+using namespace engine;
+
+constexpr std::array monthNames = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
+                                   "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+constexpr std::array weekdays = {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"};
+
+bool inRange(QDate day) {
+    return day.year() >= 2000 && day.year() <= 2100;
+}
+
+/// One day: its number and, under it, the dots of its plans and records.
+class DayCell : public Tappable {
+public:
+    DayCell(QDate day, bool selected, bool today, bool inMonth, bool plans, bool records,
+            std::function<void(QDate)> onSelect)
+        : Tappable(inRange(day) ? Action([onSelect, day] { onSelect(day); }) : Action()),
+          m_day(day), m_selected(selected), m_today(today), m_inMonth(inMonth), m_plans(plans),
+          m_records(records) {
+        setObjectName("day:" + isoDay(day));
+        setMinimumSize(36, 46);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setSurface({.color = selected ? colorScheme().primary : QColor(Qt::transparent),
+                    .radius = 13,
+                    .border = {today && !selected ? colorScheme().primary : QColor()}});
+        setSurfaceFade(std::chrono::milliseconds(200));
+        setEnabled(inRange(day));
+        setSelected(selected);
+        QString name = dayLabel(day);
+        if (plans)
+            name += ", есть планы";
+        if (records)
+            name += ", есть записи";
+        setAccessibleName(name);
+        setAccessibleRole(this, QAccessible::Button);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        Tappable::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QFont font = this->font();
+        font.setWeight(QFont::Weight(m_selected || m_today ? 800 : 500));
+        font.setPixelSize(15);
+        painter.setFont(font);
+        QColor color = m_selected  ? colorScheme().onPrimary
+                       : m_inMonth ? colorScheme().onSurface
+                                   : colorScheme().onSurfaceVariant;
+        if (!m_selected && !m_inMonth)
+            color.setAlphaF(0.62);
+        painter.setPen(color);
+        const qreal top = (height() - 24 - 3 - 7) / 2.0;
+        painter.drawText(QRectF(0, top, width(), 24), Qt::AlignCenter,
+                         QString::number(m_day.day()));
+        QList<QColor> dots;
+        if (m_plans)
+            dots.push_back(m_selected ? colorScheme().onPrimary : QColor(DayPicker::plansColor));
+        if (m_records)
+            dots.push_back(m_selected ? QColor(Qt::white) : QColor(DayPicker::recordsColor));
+        qreal x = (width() - dots.size() * 8) / 2.0 + 1;
+        painter.setPen(Qt::NoPen);
+        for (const QColor& dot : dots) {
+            painter.setBrush(dot);
+            painter.drawEllipse(QRectF(x, top + 24 + 3 + 0.5, 6, 6));
+            x += 8;
+        }
+    }
+
+private:
+    QDate m_day;
+    bool m_selected;
+    bool m_today;
+    bool m_inMonth;
+    bool m_plans;
+    bool m_records;
+};
+
+/// A coloured dot with its meaning, for the legend.
+QWidget* legendEntry(QRgb color, const QString& label) {
+    class Dot : public QWidget {
+    public:
+        explicit Dot(QRgb color) : m_color(color) { setFixedSize(8, 8); }
+
+    protected:
+        void paintEvent(QPaintEvent*) override {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(m_color));
+            painter.drawEllipse(QRectF(1, 1, 6, 6));
+        }
+
+    private:
+        QRgb m_color;
+    };
+    return new Row({new Dot(color), new Text(label, textTheme().bodySmall.withColor(
+                                                        colorScheme().onSurfaceVariant))},
+                   {.spacing = 6});
+}
+
+} // namespace
+
+QDate DayPicker::step(QDate selected, bool month, int count) {
+    if (!month)
+        return selected.addDays(7 * qint64(count));
+    const QDate first = QDate(selected.year(), selected.month(), 1).addMonths(count);
+    return QDate(first.year(), first.month(), std::min(selected.day(), first.daysInMonth()));
+}
+
+QDate DayPicker::firstShown(QDate selected, bool month) {
+    return month ? gridStart(selected) : selected.addDays(1 - selected.dayOfWeek());
+}
+
+int DayPicker::rows(QDate selected, bool month) {
+    if (!month)
+        return 1;
+    const QDate next = QDate(selected.year(), selected.month(), 1).addMonths(1);
+    return int((firstShown(selected, true).daysTo(next) + 6) / 7);
+}
+
+QString DayPicker::monthTitle(QDate day) {
+    return QString::fromUtf8(monthNames.at(std::size_t(day.month() - 1))) + ' '
+           + QString::number(day.year());
+}
+
+DayPicker::DayPicker(const Options& options) : Column({}, {.spacing = 6}) {
+    setObjectName("dayPicker");
+    const QDate selected = options.selected;
+    const bool month = options.month;
+    const QDate before = step(selected, month, -1);
+    const QDate after = step(selected, month, 1);
+    auto* previous =
+        new IconButton(Icons::chevronLeft, month ? "Предыдущий месяц" : "Предыдущая неделя",
+                       [select = options.onSelect, before] { select(before); });
+    previous->setObjectName("dayPickerPrevious");
+    previous->setEnabled(before.year() >= 2000);
+    auto* next = new IconButton(Icons::chevronRight, month ? "Следующий месяц" : "Следующая неделя",
+                                [select = options.onSelect, after] { select(after); });
+    next->setObjectName("dayPickerNext");
+    next->setEnabled(after.year() <= 2100);
+    auto* title = new TextButton(month ? Icons::arrowUp : Icons::arrowDown, monthTitle(selected),
+                                 options.onToggle);
+    title->setObjectName("dayPickerTitle");
+    add(new Row({previous, expanded(centered(title)), next}));
+
+    auto* header = new Row({}, {.spacing = 4});
+    for (const char* name : weekdays) {
+        header->add(expanded(
+            new Text(name, textTheme().labelMedium.withColor(colorScheme().onSurfaceVariant),
+                     {.alignment = Qt::AlignCenter})));
+    }
+    add(header);
+
+    const QDate first = firstShown(selected, month);
+    for (int row = 0; row < rows(selected, month); ++row) {
+        auto* week = new Row({}, {.spacing = 4});
+        for (int column = 0; column < 7; ++column) {
+            const QDate day = first.addDays(7 * row + column);
+            const DayLog* log = nullptr;
+            if (options.data) {
+                const auto found = options.data->days().find(day);
+                if (found != options.data->days().end())
+                    log = &found->second;
+            }
+            week->add(expanded(new DayCell(day, day == selected, day == options.today,
+                                           day.month() == selected.month(), log && log->hasPlans(),
+                                           log && log->hasData(), options.onSelect)));
+        }
+        add(week);
+    }
+    if (month)
+        add(new Row({legendEntry(plansColor, "Планы"), legendEntry(recordsColor, "Записи")},
+                    {.spacing = 16, .justify = Align::center}));
+}
+
+} // namespace veltram

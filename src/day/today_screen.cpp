@@ -1,0 +1,471 @@
+#include "day/today_screen.h"
+
+#include "analytics/usage_analytics.h"
+#include "data/browser_records.h"
+#include "data/calendar_dates.h"
+#include "day/day_agenda.h"
+#include "day/day_picker.h"
+#include "day/plan_day.h"
+#include "engine/runtime/errors.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/card.h"
+#include "engine/ui/lifecycle.h"
+#include "engine/ui/progress_indicator.h"
+#include "engine/ui/snack_bar.h"
+#include "engine/ui/tappable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_scaler.h"
+#include "platform/clock.h"
+#include "platform/service.h"
+#include "scopes/privacy.h"
+#include "scopes/usage_scope.h"
+#include "widgets/illustrated_icon/illustrated_icon.h"
+#include "widgets/page_layout.h"
+#include "widgets/tool_opening.h"
+#include "widgets/tool_page.h"
+#include "workouts/workout_views.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+
+#include <cmath>
+
+namespace veltram {
+namespace {
+
+using namespace engine;
+using namespace std::chrono_literals;
+
+const QColor recorded(DayPicker::recordsColor);
+
+QDate currentDay() {
+    return civil(platform::service<platform::Clock>().now());
+}
+
+QString sleepText(int minutes) {
+    return QString::number(minutes / 60) + " ч " + two(minutes % 60) + " мин";
+}
+
+QString weightText(double kg) {
+    return QString::number(std::round(kg * 10) / 10, 'f', 1).replace('.', ',') + " кг";
+}
+
+/// A summary tile: a glyph and a label, the value under them; a tap opens the tool behind it.
+QWidget* summaryTile(const QString& key, Glyph glyph, const QString& label,
+                     const std::optional<QString>& value, const QString& otherwise,
+                     std::function<void()> onTap) {
+    const bool marked = value.has_value();
+    auto* title =
+        new Row({new IllustratedIcon(glyph, 20, marked ? recorded : colorScheme().primary),
+                 expanded(new Text(label, textTheme().labelLarge))},
+                {.spacing = 8});
+    auto* shown = new Text(marked ? *value : otherwise,
+                           textTheme().titleMedium.withColor(marked ? colorScheme().onSurface
+                                                                    : colorScheme().primary));
+    shown->setObjectName("tileValue");
+    auto* tile = new Tappable(
+        std::move(onTap), new Column({title, shown}, {.spacing = 6, .padding = insets(14, 12)}));
+    tile->setObjectName(key);
+    tile->setSurface({.color = colorScheme().surfaceContainer, .radius = 16});
+    tile->setAccessibleName(label + ", " + shown->text());
+    return tile;
+}
+
+/// A row of the tools card.
+QWidget* toolRow(const QString& key, Glyph glyph, const QString& title, const QString& subtitle,
+                 std::function<void()> onTap) {
+    auto* row =
+        new Row({new IllustratedIcon(glyph, 22, colorScheme().primary),
+                 expanded(new Column({new Text(title, textTheme().bodyLarge),
+                                      new Text(subtitle, textTheme().bodyMedium.withColor(
+                                                             colorScheme().onSurfaceVariant))})),
+                 new Icon(Icons::chevronRight)},
+                {.spacing = 14, .padding = {14, 10, 12, 10}});
+    auto* tile = new Tappable(std::move(onTap), row);
+    tile->setObjectName(key);
+    tile->setSurface({.radius = 12});
+    tile->setAccessibleName(title + ", " + subtitle);
+    return tile;
+}
+
+} // namespace
+
+TodayScreen::TodayScreen(Options options)
+    : Column({}, {}), m_options(std::move(options)), m_today(currentDay()), m_date(m_today),
+      m_month(m_options.month), m_midnight([this] {
+          checkDate();
+          tick();
+      }) {
+    setObjectName("todayScreen");
+    setFocusPolicy(Qt::StrongFocus);
+    if (!m_options.load)
+        m_options.load = [](QDate date) { return DayData::load(date); };
+    m_bar = new Column;
+    add(m_bar);
+    m_body = new Column({}, {.spacing = 16, .padding = insets(16, 12)});
+    add(expanded(new PageLayout(m_body, 1120, Qt::AlignHCenter)));
+    connect(&Lifecycle::instance(), &Lifecycle::stateChanged, this, [this](LifecycleState state) {
+        if (state == LifecycleState::resumed) {
+            checkDate();
+            tick();
+        }
+    });
+    // Sync brought another device's records.
+    importedRecords().addListener(this, [this] { spawn(refresh()); });
+    spawn(refresh());
+    tick();
+}
+
+TodayScreen::~TodayScreen() {
+    importedRecords().removeListeners(this);
+}
+
+QDate TodayScreen::through() const {
+    return m_date > m_today ? m_today : m_date;
+}
+
+bool TodayScreen::twoColumns() const {
+    return width() - 32 >= 820 && 16 * textScaler().factor() <= 20;
+}
+
+Task<> TodayScreen::refresh() {
+    const int generation = ++m_generation;
+    const QString scope = activeRecordScope();
+    m_loading = true;
+    m_failed = false;
+    if (m_data && m_data->start() != gridStart(m_date))
+        m_data.reset();
+    rebuild();
+    const QPointer<TodayScreen> self(this);
+    try {
+        const Task<DayData> loading = m_options.load(m_date);
+        DayData data = co_await loading;
+        if (!self || generation != m_generation || activeRecordScope() != scope)
+            co_return;
+        m_data = std::move(data);
+        m_loading = false;
+    } catch (const Error&) {
+        if (!self || generation != m_generation)
+            co_return;
+        m_data.reset();
+        m_loading = false;
+        m_failed = true;
+    }
+    rebuild();
+}
+
+void TodayScreen::tick() {
+    const Instant now = platform::service<platform::Clock>().now();
+    const auto wait =
+        std::chrono::duration_cast<std::chrono::milliseconds>(nextLocalMidnight(now) - now);
+    m_midnight.start(wait + 1s);
+}
+
+void TodayScreen::checkDate() {
+    const QDate day = currentDay();
+    if (m_today == m_date)
+        m_date = day;
+    m_today = day;
+    spawn(refresh());
+}
+
+void TodayScreen::select(QDate date) {
+    const bool reload = !m_data || m_data->start() != gridStart(date);
+    m_date = date;
+    if (reload)
+        spawn(refresh());
+    else
+        rebuild();
+}
+
+void TodayScreen::toggle() {
+    m_month = !m_month;
+    rebuild();
+}
+
+Task<> TodayScreen::plan(std::optional<DayTask> task) {
+    const QPointer<TodayScreen> self(this);
+    const Task<bool> form = planDay(this, m_date, {.edit = std::move(task), .onRestored = [self] {
+                                                       if (self)
+                                                           self->checkDate();
+                                                   }});
+    if (co_await form && self)
+        checkDate();
+}
+
+Task<> TodayScreen::mark(DayTask task) {
+    if (m_busy)
+        co_return;
+    const QPointer<TodayScreen> self(this);
+    m_busy = true;
+    rebuild();
+    try {
+        const Task<bool> ticking = m_options.store.update(task.toggle(), task);
+        if (!co_await ticking && self)
+            message("Отметка сохранена. Проверьте уведомления Android");
+    } catch (const Error&) {
+        if (self)
+            message("Не удалось изменить запись. Проверьте календарь");
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    spawn(refresh());
+}
+
+Task<> TodayScreen::start(WorkoutSession workout) {
+    if (m_busy)
+        co_return;
+    const QPointer<TodayScreen> self(this);
+    m_busy = true;
+    rebuild();
+    if (UsageAnalytics* usage = UsageScope::maybeOf(this))
+        usage->openScreen(UsageScreen::workout, true);
+    try {
+        const Task<> editing = platform::service<WorkoutViews>().record(this, std::move(workout),
+                                                                        {.requireSameDraft = true});
+        co_await editing;
+    } catch (const Error&) {
+        if (self)
+            message("Не удалось открыть тренировку. Проверьте дневник");
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    checkDate();
+}
+
+Task<> TodayScreen::open(QString route) {
+    const QPointer<TodayScreen> self(this);
+    // What sums up the days so far reads up to today at most; the journals open on the day.
+    const bool summing = route == "/recovery" || route == "/achievements" || route == "/report";
+    const Task<bool> page = openTool(this, route, summing ? through() : m_date);
+    if (co_await page && self)
+        checkDate();
+}
+
+Task<> TodayScreen::showWorkout(WorkoutSession workout) {
+    if (!m_data)
+        co_return;
+    const QPointer<TodayScreen> self(this);
+    if (UsageAnalytics* usage = UsageScope::maybeOf(this))
+        usage->openScreen(UsageScreen::workout, true);
+    const Task<> page = platform::service<WorkoutViews>().showDetail(
+        this, std::move(workout), m_data->sessions(), m_data->partial());
+    co_await page;
+    if (self)
+        checkDate();
+}
+
+void TodayScreen::message(const QString& text) {
+    if (auto* messenger = SnackBarMessenger::of(this)) {
+        messenger->hideCurrentSnackBar();
+        spawn(messenger->showSnackBar({.message = text}));
+    }
+}
+
+void TodayScreen::resizeEvent(QResizeEvent* event) {
+    Column::resizeEvent(event);
+    const bool narrowBar = m_date != m_today && width() < 380;
+    if (m_builtTwoColumns != twoColumns() || m_builtNarrowBar != narrowBar)
+        rebuild();
+}
+
+void TodayScreen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        spawn(refresh());
+        return;
+    }
+    Column::keyPressEvent(event);
+}
+
+void TodayScreen::rebuild() {
+    const bool viewingToday = m_date == m_today;
+    const bool narrowBar = !viewingToday && width() < 380;
+    m_builtTwoColumns = twoColumns();
+    m_builtNarrowBar = narrowBar;
+
+    std::vector<QWidget*> actions;
+    if (!viewingToday) {
+        auto* back = new IconButton(new IllustratedIcon(Glyph::calendar, 22),
+                                    "Вернуться к сегодняшнему дню", [this] { select(m_today); });
+        back->setObjectName("backToToday");
+        actions.push_back(back);
+    }
+    auto* report = new IconButton(new IllustratedIcon(Glyph::report, 22), "Отчёт в PDF",
+                                  [this] { spawn(open("/report")); });
+    report->setObjectName("todayReport");
+    auto* offline = new IconButton(new IllustratedIcon(Glyph::bolt, 22), "Без интернета",
+                                   [this] { spawn(open("/offline")); });
+    offline->setObjectName("todayOffline");
+    actions.push_back(report);
+    actions.push_back(offline);
+    m_bar->clear();
+    m_bar->add(new SensitiveAppBar({.leading = backButton(),
+                                    .title = m_month ? "Календарь" : "Сегодня",
+                                    .actions = actions,
+                                    .actionsBelow = narrowBar}));
+
+    m_body->clear();
+    if (twoColumns()) {
+        auto* columns = new Row({expanded(pickerColumn(), 5), expanded(dayColumn(), 6)},
+                                {.spacing = 24, .align = Align::start});
+        m_body->add(columns);
+    } else {
+        m_body->add(pickerColumn());
+        m_body->add(dayColumn());
+    }
+}
+
+QWidget* TodayScreen::pickerColumn() {
+    auto* column = new Column({}, {.spacing = 16});
+    auto* picker = new DayPicker({.today = m_today,
+                                  .selected = m_date,
+                                  .data = m_data ? &*m_data : nullptr,
+                                  .month = m_month,
+                                  .onToggle = [this] { toggle(); },
+                                  .onSelect = [this](QDate day) { select(day); }});
+    auto* fold =
+        new TextButton(new IllustratedIcon(m_month ? Glyph::checklist : Glyph::calendar, 18),
+                       m_month ? "Свернуть до недели" : "Весь календарь", [this] { toggle(); });
+    fold->setObjectName("calendarToggle");
+    column->add(
+        new Card(new Column({picker, new Row({fold}, {.justify = Align::center})}, {.spacing = 8}),
+                 insets(12)));
+    if (m_failed || !m_data)
+        return column;
+    const DayLog& day = m_data->day(m_date);
+    if (m_date == m_today && m_data->draft()) {
+        const WorkoutSession draft = *m_data->draft();
+        auto* resume = new TonalButton(Icons::playArrow, "Продолжить · " + draft.title(),
+                                       [this, draft] { spawn(start(draft)); });
+        resume->setObjectName("continueWorkout");
+        resume->setEnabled(!m_busy);
+        column->add(new Row({resume}));
+    }
+    column->add(summary(day));
+    return column;
+}
+
+QWidget* TodayScreen::summary(const DayLog& day) {
+    if (m_date > m_today) {
+        auto* programs = new OutlinedButton("Моя программа", [this] { spawn(open("/programs")); });
+        programs->setObjectName("futurePrograms");
+        auto* card =
+            new Card(new Column({new Text("Выберите день в программе и добавьте его в календарь. В "
+                                          "назначенную дату занятие откроется в дневнике.",
+                                          textTheme().bodyMedium),
+                                 new Row({programs})},
+                                {.spacing = 12}),
+                     insets(16));
+        card->setObjectName("futureHint");
+        return card;
+    }
+    const auto opener = [this](QString route) { return [this, route] { spawn(open(route)); }; };
+    std::optional<QString> sets;
+    if (!day.sessions.isEmpty())
+        sets = QString::number(day.sets()) + " подх.";
+    std::optional<QString> intake;
+    if (day.energy && day.energy->intakeKcal())
+        intake = QString::number(qint64(std::round(*day.energy->intakeKcal()))) + " ккал";
+    std::optional<QString> sleep;
+    if (const std::optional<int> minutes = day.sleep())
+        sleep = sleepText(*minutes);
+    std::optional<QString> weight;
+    if (const std::optional<double> kg = day.weight())
+        weight = weightText(*kg);
+    const std::vector<QWidget*> tiles = {
+        summaryTile("tileWorkouts", Glyph::dumbbell, "Тренировки", sets, "В дневник",
+                    opener("/workout")),
+        summaryTile("tileFood", Glyph::nutrition, "Питание", intake, "Записать", opener("/energy")),
+        summaryTile("tileSleep", Glyph::moon, "Сон", sleep, "Отметить", opener("/recovery")),
+        summaryTile("tileWeight", Glyph::scale, "Вес", weight, "Замерить", opener("/measurements")),
+    };
+    auto* column = new Column({}, {.spacing = 10});
+    const int available =
+        twoColumns() ? (std::min(width(), 1120) - 32 - 24) * 5 / 11 : std::min(width(), 1120) - 32;
+    const int perRow = available >= 245 * textScaler().factor() ? 2 : 1;
+    for (std::size_t i = 0; i < tiles.size(); i += perRow) {
+        auto* row = new Row({}, {.spacing = 10, .align = Align::stretch});
+        for (std::size_t j = i; j < i + perRow && j < tiles.size(); ++j)
+            row->add(expanded(tiles[j]));
+        column->add(row);
+    }
+    if (day.energy && !day.energy->isComplete()) {
+        auto* open = new Text("Дневник энергии ещё не закрыт",
+                              textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant));
+        open->setObjectName("energyOpen");
+        column->add(open);
+    }
+    auto* wellbeing = new TonalButton(
+        new IllustratedIcon(Glyph::heart, 18),
+        day.recovery ? "Самочувствие · " + QString::number(day.recovery->wellbeing()) + " из 5"
+                     : "Как самочувствие?",
+        opener("/recovery"));
+    wellbeing->setObjectName("wellbeing");
+    column->add(new Row({wellbeing}));
+    return column;
+}
+
+QWidget* TodayScreen::dayColumn() {
+    auto* column = new Column({}, {.spacing = 12});
+    auto* add = new IconButton(new Icon(Icons::addCircle, 24, colorScheme().onPrimary),
+                               "Добавить в календарь", [this] { spawn(plan(std::nullopt)); });
+    add->setObjectName("addTask");
+    add->setSurface({.color = colorScheme().primary, .radius = 20});
+    auto* title = new Text(dayLabel(m_date), textTheme().titleLarge);
+    title->setObjectName("selectedDay");
+    title->markAsHeading();
+    column->add(new Row({expanded(title), add}));
+    if (m_loading) {
+        auto* progress = new LinearProgressIndicator;
+        progress->setObjectName("todayLoading");
+        column->add(progress);
+    }
+    if (m_failed || (m_data && !m_data->missing().isEmpty())) {
+        auto* text = new Text(!m_data ? "Не удалось прочитать дневники"
+                                      : "Не все данные доступны · " + m_data->missing().join(", "),
+                              textTheme().bodyMedium);
+        text->setObjectName("todayMissing");
+        auto* retry = new TextButton("Повторить", [this] { spawn(refresh()); });
+        retry->setObjectName("todayRetry");
+        column->add(new Card(new Column({text, new Row({retry})}, {.spacing = 8}), insets(16)));
+    }
+    if (!m_data)
+        return column;
+    const DayLog& day = m_data->day(m_date);
+    column->add(new DayAgenda(
+        {.day = &day,
+         .date = m_date,
+         .today = m_today,
+         .busy = m_busy,
+         .actions = {
+             .mark = [this](const DayTask& task) { spawn(mark(task)); },
+             .plan = [this](std::optional<DayTask> task) { spawn(plan(std::move(task))); },
+             .start = [this](const WorkoutSession& workout) { spawn(start(workout)); },
+             .showWorkout = [this](const WorkoutSession& workout) { spawn(showWorkout(workout)); },
+             .open = [this](const QString& route) { spawn(open(route)); },
+         }}));
+    column->add(links());
+    return column;
+}
+
+QWidget* TodayScreen::links() {
+    const auto opener = [this](QString route) { return [this, route] { spawn(open(route)); }; };
+    auto* rows = new Column(
+        {toolRow("linkRecovery", Glyph::heart, "Восстановление", "Сон, самочувствие и нагрузка",
+                 opener("/recovery")),
+         toolRow("linkAchievements", Glyph::trophy, "Достижения и цели",
+                 "Личные рекорды и прогресс", opener("/achievements")),
+         toolRow("linkPrograms", Glyph::dumbbell, "Моя программа", "Запланировать занятие",
+                 opener("/programs")),
+         toolRow("linkLabs", Glyph::tubes, "Анализы", "Выбрать список и дату", opener("/analyses")),
+         toolRow("linkReport", Glyph::report, "Отчёт в PDF", "Для себя, тренера или врача",
+                 opener("/report")),
+         toolRow("linkOffline", Glyph::bolt, "Без интернета", "Что доступно на устройстве",
+                 opener("/offline"))},
+        {.spacing = 2});
+    return new Card(rows, insets(8));
+}
+
+} // namespace veltram

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "day/day_data.h"
+#include "engine/ui/flex.h"
+#include "platform/timers.h"
+
+#include <QDate>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace veltram {
+
+namespace engine {
+class IconButton;
+class LinearProgressIndicator;
+} // namespace engine
+
+/// The athlete's day: the week or month to choose a day from, the day's summary, its agenda and
+/// the tools. It follows today across midnight and reads the journals again whenever the user
+/// comes back to it, to the application, or sync brought records.
+class TodayScreen : public engine::Column {
+public:
+    using Load = std::function<Task<DayData>(QDate date)>;
+
+    struct Options {
+        /// The month's grid, or one week.
+        bool month = false;
+        /// The day data; `DayData::load` with the application's journals when none.
+        Load load;
+        /// Ticks the tasks.
+        DayTaskStore store = DayTaskStore();
+    };
+
+    explicit TodayScreen(Options options);
+    ~TodayScreen() override;
+
+    QDate selected() const { return m_date; }
+    QDate today() const { return m_today; }
+    bool month() const { return m_month; }
+    /// The last load is running.
+    bool loading() const { return m_loading; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Task<> refresh();
+    void tick();
+    void checkDate();
+    void select(QDate date);
+    void toggle();
+    Task<> plan(std::optional<DayTask> task);
+    Task<> mark(DayTask task);
+    Task<> start(WorkoutSession workout);
+    Task<> open(QString route);
+    Task<> showWorkout(WorkoutSession workout);
+    void message(const QString& text);
+
+    void rebuild();
+    QWidget* pickerColumn();
+    QWidget* dayColumn();
+    QWidget* summary(const DayLog& day);
+    QWidget* links();
+    /// The day the tools are opened for: today for a day still to come.
+    QDate through() const;
+    bool twoColumns() const;
+
+    Options m_options;
+    QDate m_today;
+    QDate m_date;
+    bool m_month;
+    std::optional<DayData> m_data;
+    bool m_loading = true;
+    bool m_failed = false;
+    bool m_busy = false;
+    int m_generation = 0;
+    std::optional<bool> m_builtTwoColumns;
+    std::optional<bool> m_builtNarrowBar;
+    platform::SingleShotTimer m_midnight;
+    engine::Column* m_bar;
+    engine::Column* m_body;
+};
+
+} // namespace veltram

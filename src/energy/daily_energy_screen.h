@@ -1,0 +1,98 @@
+#pragma once
+
+#include "body/measurement_journal.h"
+#include "energy/daily_energy_journal.h"
+#include "engine/runtime/task.h"
+#include "engine/ui/flex.h"
+#include "widgets/journal_undo.h"
+#include "workouts/workout_journal.h"
+
+#include <QDate>
+
+namespace veltram {
+
+namespace engine {
+class IconButton;
+} // namespace engine
+
+struct EnergyWorkout;
+
+/// "Энергия за день": the energy diary of one calendar day. Every change is stored at once as the
+/// whole day, against the version the screen read; while a load or a save runs every control that
+/// loads or changes data is disabled, so operations never overlap. A change of the active record
+/// scope silences its saving, and its undo offers are refused.
+class DailyEnergyScreen : public engine::Column {
+    Q_OBJECT
+
+public:
+    /// `date` none opens today; one after today opens today, one before 2000 the first of 2000.
+    /// `profile` only fills the profile form while none is stored.
+    DailyEnergyScreen(std::optional<QDate> date, std::optional<EnergyProfile> profile,
+                      DailyEnergyJournal& journal, MeasurementJournal& measurements,
+                      WorkoutJournal& workouts);
+
+    QDate date() const { return m_date; }
+    const EnergyDay& day() const { return m_day; }
+    bool loading() const { return m_loading; }
+    bool busy() const { return m_loading || m_saving; }
+
+private:
+    static QDate today();
+
+    Task<> load(QDate date, bool refreshSources);
+    Task<> save(EnergyDay next, std::optional<QString> success = {});
+    Task<> undo(EnergyDay saved, EnergyDay previous);
+    void message(const QString& text);
+    void rebuild();
+
+    QList<EnergyActivity> journalActivities(const EnergyDay& day) const;
+    std::optional<double> measuredWeight() const;
+    std::optional<EnergySummary> summary(const EnergyDay& day) const;
+
+    QWidget* dateBar();
+    QWidget* dayContent();
+    QWidget* sourcesCard(const std::optional<EnergySummary>& summary);
+    QWidget* routineCard(const std::optional<EnergySummary>& summary);
+    QWidget* activitiesCard(bool hasJournal);
+    QWidget* workoutsCard(const QList<EnergyWorkout>& workouts, bool hasJournal);
+    QWidget* workoutTile(const EnergyWorkout& workout);
+    QWidget* methodCard();
+
+    void go(QDate date);
+    Task<> pickDate();
+    Task<> editIntake();
+    Task<> editWeight();
+    Task<> editSteps();
+    Task<> editActivity(std::optional<EnergyActivityKind> fixedKind,
+                        std::optional<qsizetype> index);
+    Task<> editWorkout(EnergyWorkout workout);
+    Task<> editProfile();
+    void toggleWorkout(const QString& id);
+    void share();
+
+    DailyEnergyJournal& m_journal;
+    MeasurementJournal& m_measurementJournal;
+    WorkoutJournal& m_workoutJournal;
+    std::optional<EnergyProfile> m_offeredProfile;
+    /// Also the proof that the record scope did not change.
+    JournalUndo m_undo;
+
+    QDate m_date;
+    EnergyDay m_day;
+    QList<EnergyDay> m_days;
+    QList<BodyMeasurement> m_measurements;
+    QList<WorkoutSession> m_sessions;
+    std::optional<EnergyProfile> m_profile;
+    bool m_loading = true;
+    bool m_saving = false;
+    bool m_loadFailed = false;
+    bool m_weekUnavailable = false;
+    bool m_profileFailed = false;
+    bool m_measurementsUnavailable = false;
+    bool m_workoutsUnavailable = false;
+
+    engine::IconButton* m_refresh;
+    engine::Column* m_body;
+};
+
+} // namespace veltram

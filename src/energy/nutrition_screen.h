@@ -1,0 +1,64 @@
+#pragma once
+
+#include "energy/nutrition_calibration.h"
+#include "energy/nutrition_preference.h"
+#include "engine/ui/flex.h"
+
+#include <QPointer>
+
+#include <optional>
+
+namespace veltram {
+
+/// One macro of the shown estimate: its share of the day's energy.
+struct MacroEntry {
+    QColor color;
+    double grams = 0;
+    double kcal = 0;
+    QString name;
+    int percent = 0;
+};
+
+/// Protein, fat and carbohydrate; the carbohydrates take the percent that is left.
+QList<MacroEntry> macroEntries(const NutritionEstimate& estimate);
+
+/// "КБЖУ": the person's data, the target of a day with its macros, the diary's calibration of
+/// maintenance, copying and sharing, and how it is computed.
+class NutritionScreen : public engine::Column {
+public:
+    struct Options {
+        /// Where the calibration reads the journals.
+        NutritionSources sources = NutritionSources::application();
+    };
+
+    NutritionScreen();
+    explicit NutritionScreen(Options options);
+    ~NutritionScreen() override;
+
+    /// The calculation of the form, the journals read again.
+    Task<> calculate();
+
+private:
+    struct State;
+
+    Task<> restoreGoal();
+    Task<> loadLatest();
+    Task<bool> readMode();
+    Task<> toggle(bool useDiary);
+    Task<> copy();
+    Task<> openTool(QString route);
+    void clearResult();
+    void selectGoal(NutritionGoal goal);
+    void prefill();
+    void showResult();
+    QWidget* form();
+    QWidget* summary(const NutritionEstimate& shown, const NutritionInput& input,
+                     const std::optional<QString>& diaryDates);
+    QWidget* method();
+    QString title() const;
+    std::vector<QString> records() const;
+
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace veltram

@@ -1,0 +1,250 @@
+// The coach client against the demonstration service, as a coach and an athlete on two clients,
+// and against a scripted service for the answers a real one should never give.
+
+#include "coach/coach_api.h"
+#include "coach/coach_rules.h"
+#include "platform/clock.h"
+#include "tests/support/demo/demo_service.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_transport.h"
+#include "tests/support/testing.h"
+
+#include <QTemporaryDir>
+
+namespace veltram::test {
+namespace {
+
+using testing::SizeIs;
+
+template <typename T>
+std::optional<ApiException> apiFailure(const Task<T>& task) {
+    try {
+        await(task);
+    } catch (const ApiException& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+class CoachServiceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        await(coachClient.authenticate(AuthAction::login, DemoService::coachLogin,
+                                       DemoService::coachPassword, {}, {}));
+        await(athleteClient.authenticate(AuthAction::login, DemoService::login,
+                                         DemoService::password, {}, {}));
+        ASSERT_TRUE(coachClient.accountConfirmed());
+        ASSERT_TRUE(athleteClient.accountConfirmed());
+    }
+
+    void TearDown() override { demo.service().dropConnections(); }
+
+    ScopedFakeSecureStore store;
+    DemoService demo{{}};
+    AppBackend coachClient{demo.service().endpoint()};
+    AppBackend athleteClient{demo.service().endpoint()};
+};
+
+TEST_F(CoachServiceTest, ACoachInvitesAndTheAthleteJoinsWithTheCode) {
+    const CoachApi coach(coachClient);
+    const CoachApi athlete(athleteClient);
+    ASSERT_TRUE(coach.valid());
+    EXPECT_EQ(await(coach.list()).invite, std::nullopt);
+
+    const CoachInvitation invitation = await(coach.invite());
+    EXPECT_TRUE(isCoachCode(invitation.code)) << invitation.code;
+    EXPECT_GT(invitation.expires, platform::now() + std::chrono::hours(23));
+    EXPECT_EQ(await(coach.list()).invite, invitation);
+
+    EXPECT_EQ(await(athlete.preview(invitation.code)), DemoService::coachLogin);
+    const CoachRoom joined = await(athlete.join(invitation.code));
+    EXPECT_EQ(joined.role, CoachRole::athlete);
+    EXPECT_EQ(joined.name, DemoService::coachLogin);
+
+    const CoachList coachView = await(coach.list());
+    EXPECT_EQ(coachView.invite, std::nullopt) << "a code serves one athlete";
+    ASSERT_THAT(coachView.links, SizeIs(1));
+    EXPECT_EQ(coachView.links[0].role, CoachRole::coach);
+    EXPECT_EQ(coachView.links[0].name, DemoService::login);
+    EXPECT_EQ(coachView.links[0].revision, joined.revision);
+    const CoachList athleteView = await(athlete.list());
+    ASSERT_THAT(athleteView.links, SizeIs(1));
+    EXPECT_EQ(athleteView.links[0].role, CoachRole::athlete);
+    EXPECT_EQ(athleteView.links[0].id, joined.id);
+
+    const CoachRoom asCoach = await(coach.open(joined.id, CoachRole::coach));
+    EXPECT_EQ(asCoach.name, DemoService::login);
+    EXPECT_EQ(apiFailure(athlete.join(invitation.code))->statusCode(), 404) << "the code was used";
+}
+
+TEST_F(CoachServiceTest, ARevokedCodeNoLongerJoins) {
+    const CoachApi coach(coachClient);
+    const CoachApi athlete(athleteClient);
+    const CoachInvitation invitation = await(coach.invite());
+    await(coach.cancel(invitation));
+    EXPECT_EQ(await(coach.list()).invite, std::nullopt);
+    const auto refused = apiFailure(athlete.preview(invitation.code));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->statusCode(), 404);
+    EXPECT_EQ(coachFailureText(std::make_exception_ptr(*refused)),
+              "Код не найден или истёк. Попросите у тренера новый");
+    EXPECT_EQ(apiFailure(coach.preview(await(coach.invite()).code))->statusCode(), 409)
+        << "a coach cannot join their own room";
+}
+
+TEST_F(CoachServiceTest, ChangesNeedTheCurrentRevisionAndTheRightRole) {
+    const CoachApi coach(coachClient);
+    const CoachApi athlete(athleteClient);
+    const CoachRoom joined = await(athlete.join(await(coach.invite()).code));
+    const CoachRoom room = await(coach.open(joined.id, CoachRole::coach));
+
+    CoachTask task;
+    task.title = "Ноги";
+    task.date = QDate(2026, 12, 30);
+    Json payload = {{"task", task.toJson()}};
+    const CoachRoom planned = await(coach.update(room, "task", payload));
+    ASSERT_THAT(planned.tasks, SizeIs(1));
+    EXPECT_GT(planned.revision, room.revision);
+    EXPECT_EQ(apiFailure(coach.update(room, "comment", {{"text", "Привет"}}))->statusCode(), 409)
+        << "a change based on an old revision";
+
+    const CoachRoom seen = await(athlete.open(joined.id, CoachRole::athlete));
+    EXPECT_EQ(apiFailure(athlete.update(seen, "task", payload))->statusCode(), 403);
+    Json check = {{"taskId", seen.tasks[0].id}, {"done", true}};
+    const CoachRoom checked = await(athlete.update(seen, "check", check));
+    EXPECT_TRUE(checked.tasks[0].done);
+    EXPECT_EQ(await(coach.list()).links[0].done, 1);
+}
+
+TEST_F(CoachServiceTest, AnObjectMadeBeforeASignOutStaysInvalid) {
+    const CoachApi before(athleteClient);
+    await(athleteClient.logout());
+    EXPECT_FALSE(before.valid());
+    EXPECT_FALSE(CoachApi(athleteClient).valid());
+    await(athleteClient.authenticate(AuthAction::login, DemoService::login, DemoService::password,
+                                     {}, {}));
+    EXPECT_FALSE(before.valid()) << "the same account signed in again";
+    const auto refused = apiFailure(before.list());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->statusCode(), 401);
+    EXPECT_EQ(refused->error(), "Аккаунт изменился. Откройте кабинет заново");
+    EXPECT_TRUE(CoachApi(athleteClient).valid());
+}
+
+TEST(CoachDemonstrationTest, RoomsAndInvitationsOutliveARestart) {
+    ScopedFakeSecureStore store;
+    const QTemporaryDir folder;
+    QString room;
+    QString code;
+    for (int run = 0; run < 2; ++run) {
+        DemoService demo{{.stateFolder = folder.path()}};
+        AppBackend coachClient{demo.service().endpoint()};
+        AppBackend athleteClient{demo.service().endpoint()};
+        await(coachClient.authenticate(AuthAction::login, DemoService::coachLogin,
+                                       DemoService::coachPassword, {}, {}));
+        const CoachApi coach(coachClient);
+        if (run == 0) {
+            await(athleteClient.authenticate(AuthAction::login, DemoService::login,
+                                             DemoService::password, {}, {}));
+            room = await(CoachApi(athleteClient).join(await(coach.invite()).code)).id;
+            code = await(coach.invite()).code;
+        } else {
+            const CoachList list = await(coach.list());
+            ASSERT_THAT(list.links, SizeIs(1));
+            EXPECT_EQ(list.links[0].id, room);
+            EXPECT_EQ(list.links[0].name, DemoService::login);
+            ASSERT_TRUE(list.invite);
+            EXPECT_EQ(list.invite->code, code);
+        }
+        demo.service().dropConnections();
+    }
+}
+
+class CoachApiTest : public testing::Test {
+protected:
+    CoachApiTest() { backend.signIn("anna"); }
+
+    Json roomAnswer(const QString& role, qint64 revision, const QString& id = "r1") const {
+        return {{"id", id},
+                {"role", role},
+                {"name", "Борис"},
+                {"revision", revision},
+                {"updated", 1767000000},
+                {"tasks", Json::array()},
+                {"comments", Json::array()},
+                {"reports", Json::array()}};
+    }
+
+    CoachRoom room(qint64 revision = 3) const {
+        return CoachRoom::fromJson(roomAnswer("coach", revision));
+    }
+
+    ScopedFakeSecureStore store;
+    FakeBackend backend;
+    FakeTransport& service = backend.transport;
+};
+
+TEST_F(CoachApiTest, TheBodyEndsWithTheAccountAndTheAction) {
+    const CoachApi api(backend);
+    service.answer("coach", roomAnswer("coach", 4));
+    await(api.update(room(), "comment",
+                     {{"text", "Привет"}, {"action", "x"}, {"id", "other"}, {"accountId", "y"}}));
+    ASSERT_THAT(service.requests, SizeIs(1));
+    EXPECT_EQ(service.requests[0].path, "coach");
+    EXPECT_EQ(service.requests[0].method, HttpMethod::post);
+    EXPECT_EQ(
+        encodeJson(service.requests[0].body),
+        R"({"text":"Привет","action":"comment","id":"r1","accountId":"id-anna","revision":3})");
+}
+
+TEST_F(CoachApiTest, RoomAnswersMustBeTheRoomAskedForAtALaterRevision) {
+    const CoachApi api(backend);
+    const auto refused = [&](const Json& answer, auto call) {
+        service.answer("coach", answer);
+        return failureOf<FormatError>(call()) != "(no failure)";
+    };
+    EXPECT_TRUE(refused(roomAnswer("coach", 3), [&] { return api.update(room(), "comment"); }))
+        << "the same revision";
+    EXPECT_TRUE(refused(roomAnswer("athlete", 4), [&] { return api.update(room(), "comment"); }));
+    EXPECT_TRUE(
+        refused(roomAnswer("coach", 4, "r2"), [&] { return api.update(room(), "comment"); }));
+    EXPECT_FALSE(refused(roomAnswer("coach", 4), [&] { return api.update(room(), "comment"); }));
+    EXPECT_TRUE(refused(roomAnswer("coach", 1), [&] { return api.join("AB12CD34EF"); }))
+        << "whoever joins is the athlete";
+    EXPECT_FALSE(refused(roomAnswer("athlete", 1), [&] { return api.join("AB12CD34EF"); }));
+    EXPECT_TRUE(
+        refused(roomAnswer("athlete", 1), [&] { return api.open("r1", CoachRole::coach); }));
+    EXPECT_TRUE(refused(Json{{"links", Json::array({"r1"})}}, [&] { return api.list(); }));
+}
+
+TEST_F(CoachApiTest, AListWithoutAnInvitationHasNone) {
+    const CoachApi api(backend);
+    service.answer("coach", {{"links", Json::array()}, {"invite", nullptr}});
+    const CoachList list = await(api.list());
+    EXPECT_EQ(list.invite, std::nullopt);
+    EXPECT_THAT(list.links, SizeIs(0));
+    service.answer("coach",
+                   {{"links", Json::array()}, {"invite", {{"code", "X"}, {"expires", 1.5}}}});
+    EXPECT_NE(failureOf<FormatError>(api.list()), "(no failure)");
+}
+
+TEST_F(CoachApiTest, AnUnknownChangeIsRefusedBeforeSending) {
+    const CoachApi api(backend);
+    EXPECT_NE(failureOf<ArgumentError>(api.update(room(), "leave")), "(no failure)");
+    EXPECT_NE(failureOf<ArgumentError>(api.update(room(), "rename")), "(no failure)");
+    EXPECT_THAT(service.requests, SizeIs(0));
+}
+
+TEST_F(CoachApiTest, AnAnswerThatOutlivedTheAccountIsDropped) {
+    const CoachApi api(backend);
+    Completer<Json> answer = service.hold("coach");
+    const Task<CoachList> pending = api.list();
+    backend.signIn("boris");
+    answer.complete(Json{{"links", Json::array()}});
+    // The client refuses it itself, or the guard after the request does.
+    EXPECT_TRUE(apiFailure(pending));
+    EXPECT_FALSE(api.valid());
+}
+
+} // namespace
+} // namespace veltram::test

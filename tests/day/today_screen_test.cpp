@@ -1,0 +1,273 @@
+#include "day/today_screen.h"
+
+#include "data/browser_records.h"
+#include "data/calendar_dates.h"
+#include "day/day_agenda.h"
+#include "day/day_picker.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/lifecycle.h"
+#include "engine/ui/text.h"
+#include "tests/support/application_tools.h"
+#include "tests/support/await.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_timers.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/screens_test.h"
+#include "tests/support/temporary_app_paths.h"
+#include "tests/support/themed.h"
+#include "tests/support/time_zone.h"
+
+namespace veltram::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QDate today(2026, 12, 15);
+
+QString textOf(QWidget* widget) {
+    auto* text = qobject_cast<engine::Text*>(widget);
+    return text ? text->text() : QString();
+}
+
+class TodayScreenTest : public FormFixture {
+protected:
+    void SetUp() override { clock->set(Instant::fromLocal(today, QTime(10, 0))); }
+
+    /// The screen over a loader that counts its calls and answers with `loaded`, unless the test
+    /// holds the answer back.
+    void openToday(bool month = false, QSize size = {1280, 900}) {
+        openPage(
+            [this, month](QWidget*) {
+                return new TodayScreen(
+                    {.month = month, .load = [this](QDate date) -> Task<DayData> {
+                         asked.push_back(date);
+                         if (held) {
+                             const Task<> wait = held->task();
+                             co_await wait;
+                         }
+                         if (failing)
+                             throw FormatError("нет");
+                         co_return DayData(date, loaded);
+                     }});
+            },
+            size);
+        settle();
+    }
+
+    TodayScreen* screen() const { return dynamic_cast<TodayScreen*>(visible("todayScreen")); }
+
+    QString valueOf(const QString& tile) const {
+        return textOf(findVisible(*visible(tile), "tileValue"));
+    }
+
+    TemporaryAppPaths paths;
+    ScopedFakeSecureStore store;
+    ScopedRecordScope scope;
+    platform::ScopedService<platform::Clock, FakeClock> clock;
+    platform::ScopedService<platform::Timers, FakeTimers> timers;
+    ScopedApplicationTools tools;
+    DayData::Loaded loaded;
+    QList<QDate> asked;
+    std::optional<Completer<>> held;
+    bool failing = false;
+};
+
+TEST_F(TodayScreenTest, FollowsTodayAcrossMidnightOnlyWhileShowingIt) {
+    openToday();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(screen()->selected(), today);
+    clock->advance(14h);
+    timers->advance(14h); // midnight itself
+    EXPECT_EQ(asked.size(), 1);
+    clock->advance(1s);
+    timers->advance(1s);
+    settle();
+    EXPECT_EQ(screen()->selected(), today.addDays(1));
+    EXPECT_EQ(asked.size(), 2);
+
+    tap("day:" + isoDay(today.addDays(3)));
+    EXPECT_EQ(asked.size(), 2); // the same grid
+    clock->advance(24h);
+    timers->advance(24h);
+    EXPECT_EQ(asked.size(), 3);
+    settle();
+    EXPECT_EQ(screen()->today(), today.addDays(2));
+    EXPECT_EQ(screen()->selected(), today.addDays(3));
+    tap("backToToday");
+    EXPECT_EQ(screen()->selected(), today.addDays(2));
+}
+
+TEST_F(TodayScreenTest, ReloadsOnComingBackAndWhenSyncBringsRecords) {
+    openToday();
+    importedRecords().setValue(importedRecords().value() + 1);
+    settle();
+    EXPECT_EQ(asked.size(), 2);
+    engine::Lifecycle::instance().report(engine::LifecycleState::hidden);
+    engine::Lifecycle::instance().report(engine::LifecycleState::resumed);
+    settle();
+    EXPECT_EQ(asked.size(), 3);
+    tap("linkOffline");
+    ASSERT_EQ(navigator().topRoute()->name(), "/offline");
+    navigator().maybePop();
+    settle();
+    EXPECT_EQ(asked.size(), 4);
+}
+
+TEST_F(TodayScreenTest, AnotherMonthDropsTheGridAndAStaleLoadIsIgnored) {
+    openToday(true);
+    held.emplace();
+    tap("dayPickerNext");
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.back(), QDate(2027, 1, 15));
+    EXPECT_FALSE(visible("dayAgenda")); // no data of the new month yet
+    const Completer<> first = *held;
+    held.emplace();
+    tap("dayPickerPrevious");
+    loaded.tasks = {DayTask({.day = today, .title = "Новое"})};
+    held->complete();
+    settle();
+    first.complete(); // the older load answers last
+    settle();
+    EXPECT_EQ(screen()->selected(), today);
+    EXPECT_TRUE(findText(*window, "Новое"));
+}
+
+TEST_F(TodayScreenTest, SaysWhichJournalsCouldNotBeRead) {
+    loaded.missing = {"замеры"};
+    openToday();
+    EXPECT_EQ(textOf(visible("todayMissing")), "Не все данные доступны · замеры");
+    EXPECT_TRUE(visible("dayAgenda"));
+    failing = true;
+    tap("todayRetry");
+    settle();
+    EXPECT_EQ(textOf(visible("todayMissing")), "Не удалось прочитать дневники");
+    EXPECT_FALSE(visible("dayAgenda"));
+    EXPECT_FALSE(visible("tileWorkouts"));
+}
+
+TEST_F(TodayScreenTest, SumsUpTheDayInItsTiles) {
+    loaded.energy = {EnergyDay(EnergyDay::Fields{.date = today, .intakeKcal = 849.6})};
+    loaded.recovery = {RecoveryEntry(today, 4, 7 * 60 + 5)};
+    loaded.measurements = {
+        BodyMeasurement({.id = 1,
+                         .date = today,
+                         .values = {{BodyMetric::weight, 82.46}, {BodyMetric::height, 180}}})};
+    openToday();
+    EXPECT_EQ(valueOf("tileFood"), "850 ккал");
+    EXPECT_EQ(valueOf("tileSleep"), "7 ч 05 мин");
+    EXPECT_EQ(valueOf("tileWeight"), "82,5 кг");
+    EXPECT_EQ(valueOf("tileWorkouts"), "В дневник");
+    EXPECT_TRUE(visible("energyOpen"));
+    EXPECT_EQ(qobject_cast<engine::Button*>(visible("wellbeing"))->label(),
+              "Самочувствие · 4 из 5");
+    saveScreenshot("today_week", *window);
+
+    tap("day:" + isoDay(today.addDays(1)));
+    EXPECT_TRUE(visible("futureHint"));
+    EXPECT_FALSE(visible("tileFood"));
+}
+
+TEST_F(TodayScreenTest, StandsInTwoColumnsOnlyWhenThereIsRoom) {
+    const struct {
+        int width;
+        qreal scale;
+        bool side;
+    } cases[] = {{1032, 1.0, true}, {1032, 1.3, false}, {800, 1.0, false}};
+    for (const auto& [width, scale, side] : cases) {
+        const ScopedTextScale text(scale);
+        openToday(true, {width, 900});
+        const QPoint picker = visible("dayPicker")->mapTo(window.get(), QPoint(0, 0));
+        const QPoint agenda = visible("dayAgenda")->mapTo(window.get(), QPoint(0, 0));
+        EXPECT_EQ(agenda.x() > picker.x() + 200, side) << width << " at " << scale;
+        saveScreenshot(QString("today_month_%1_%2").arg(width).arg(scale), *window);
+    }
+}
+
+TEST_F(TodayScreenTest, ATickSurvivesARestart) {
+    const DayTask task({.day = today, .kind = TaskKind::lab, .title = "Анализы крови"});
+    await(DayTaskStore().update(task));
+    openPage([](QWidget*) { return new TodayScreen({}); });
+    ASSERT_TRUE(waitUntil([this, &task] { return visible("taskTick:" + task.id()) != nullptr; }));
+    tap("taskTick:" + task.id());
+    ASSERT_TRUE(waitUntil([this, &task] {
+        return visible("taskTick:" + task.id()) && visible("taskTick:" + task.id())->isEnabled()
+               && textOf(visible("agendaHeading")) == "Планы · 1 из 1";
+    }));
+    openPage([](QWidget*) { return new TodayScreen({}); });
+    ASSERT_TRUE(waitUntil([this] { return textOf(visible("agendaHeading")) == "Планы · 1 из 1"; }));
+    EXPECT_TRUE(await(DayTaskStore().read()).at(0).done());
+}
+
+TEST(DayAgendaOrder, ListsTimedThingsInTheirOrderThenTheRecords) {
+    DayLog day;
+    day.tasks = {DayTask({.day = today, .title = "Утро", .minute = 420}),
+                 DayTask({.day = today, .title = "Когда-нибудь"})};
+    // The log keeps untimed tasks first, as the day data sorts them.
+    std::swap(day.tasks[0], day.tasks[1]);
+    day.schedule = {{390, "БПК"}};
+    day.goals = {DayGoal{.id = "g", .title = "Цель", .due = today}};
+    day.recovery = RecoveryEntry(today, 3);
+    using Kind = DayAgendaEntry::Kind;
+    QList<Kind> kinds;
+    for (const DayAgendaEntry& entry : dayAgendaEntries(day))
+        kinds.push_back(entry.kind);
+    EXPECT_EQ(kinds,
+              (QList<Kind>{Kind::task, Kind::schedule, Kind::task, Kind::goal, Kind::recovery}));
+}
+
+TEST(DayAgendaOrder, ATaskNamesItsKindOnlyWhenItsTitleDoesNot) {
+    DayLog day;
+    const DayTask named({.day = today, .kind = TaskKind::lab, .title = "Анализы"});
+    const DayTask blood(
+        {.day = today, .kind = TaskKind::lab, .title = "Кровь", .minute = 480, .notify = true});
+    EXPECT_EQ(taskDetails(day, named), "");
+    EXPECT_EQ(taskDetails(day, blood), "08:00 · Уведомление · Анализы");
+    EXPECT_EQ(taskDetails(day, blood.toggle()), "08:00 · Анализы");
+}
+
+TEST(DayAgendaOrder, OffersWhatCarriesATaskOut) {
+    const WorkoutSession plan = WorkoutSession::start({.title = "Ноги"});
+    const DayTask planned(
+        {.day = today, .kind = TaskKind::workout, .title = "Ноги", .workout = plan});
+    const DayTask food({.day = today, .kind = TaskKind::food, .title = "Ужин"});
+    const DayTask lab({.day = today, .kind = TaskKind::lab, .title = "Кровь"});
+    const auto label = [](const DayTask& task, QDate date) {
+        const auto action = taskAction(task, date, today);
+        return action ? action->label : QString();
+    };
+    EXPECT_EQ(label(planned, today), "Начать в дневнике");
+    EXPECT_EQ(label(planned, today.addDays(-1)), "Записать в дневник");
+    EXPECT_EQ(label(planned, today.addDays(1)), "");
+    EXPECT_EQ(label(food, today), "К питанию");
+    EXPECT_EQ(label(food, today.addDays(1)), "");
+    EXPECT_EQ(label(lab, today.addDays(1)), "К анализам");
+}
+
+TEST(DayPickerSteps, StepsAndCountsRowsAsTheCalendarDoes) {
+    EXPECT_EQ(DayPicker::step(QDate(2025, 1, 31), true, 1), QDate(2025, 2, 28));
+    EXPECT_EQ(DayPicker::step(QDate(2024, 3, 31), true, -1), QDate(2024, 2, 29));
+    EXPECT_EQ(DayPicker::step(QDate(2025, 1, 31), false, 1), QDate(2025, 2, 7));
+    EXPECT_EQ(DayPicker::rows(QDate(2027, 2, 10), true), 4); // begins on a Monday, 28 days
+    EXPECT_EQ(DayPicker::rows(QDate(2026, 3, 10), true), 6); // 31 days from a Sunday
+    EXPECT_EQ(DayPicker::rows(QDate(2026, 3, 10), false), 1);
+    EXPECT_EQ(DayPicker::firstShown(QDate(2026, 12, 17), false), QDate(2026, 12, 14));
+    EXPECT_EQ(DayPicker::monthTitle(QDate(2025, 3, 5)), "Март 2025");
+}
+
+class DayPickerTest : public FormFixture {};
+
+TEST_F(DayPickerTest, KeepsWithinTheYearsItCanShow) {
+    open(new DayPicker({.today = QDate(2000, 1, 20),
+                        .selected = QDate(2000, 1, 20),
+                        .month = true,
+                        .onToggle = [] {},
+                        .onSelect = [](QDate) {}}));
+    EXPECT_FALSE(visible("dayPickerPrevious")->isEnabled());
+    EXPECT_FALSE(visible("day:1999-12-27")->isEnabled());
+    EXPECT_TRUE(visible("day:2000-01-03")->isEnabled());
+    EXPECT_EQ(visible("day:2000-01-20")->accessibleName(), "20 января 2000");
+}
+
+} // namespace
+} // namespace veltram::test

@@ -1,0 +1,302 @@
+#include "energy/daily_energy_screen.h"
+
+#include "data/browser_records.h"
+#include "engine/ui/text.h"
+#include "tests/body/body_samples.h"
+#include "tests/recovery/recovery_samples.h"
+#include "tests/support/fake_clipboard.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/screens_test.h"
+#include "tests/support/temporary_app_paths.h"
+#include "tests/support/time_zone.h"
+#include "tests/support/widgets.h"
+
+#include <QTest>
+
+namespace veltram::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QDate march10(2025, 3, 10);
+
+EnergyProfile storedProfile() {
+    return EnergyProfile(
+        {.sex = NutritionSex::male, .ageYears = 30, .heightCm = 180, .weightKg = 80});
+}
+
+class DailyEnergyScreenTest : public FormFixture {
+protected:
+    DailyEnergyScreenTest() { clock->set(instant("2025-03-10T12:00:00")); }
+
+    void openScreen(std::optional<QDate> date = march10, QSize size = {1100, 900}) {
+        openPage(keyed("home"), size);
+        pushPage(
+            [this, date](QWidget*) {
+                return new DailyEnergyScreen(date, std::nullopt, *journal, *measurements,
+                                             *workouts);
+            },
+            "/energy");
+        waitIdle();
+    }
+
+    DailyEnergyScreen* screen() const {
+        return window ? window->findChild<DailyEnergyScreen*>() : nullptr;
+    }
+
+    void waitIdle() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && !screen()->busy(); }));
+        settle();
+    }
+
+    QString textOf(const QString& key) const {
+        auto* text = qobject_cast<engine::Text*>(visible(key));
+        return text ? text->text() : "(none)";
+    }
+
+    std::optional<EnergyDay> stored(QDate date = march10) { return await(journal->readDay(date)); }
+
+    void put(const EnergyDay& day) { await(journal->replaceDay(EnergyDay(day.date()), day)); }
+
+    /// Types a number into the open number form and saves it.
+    void enterNumber(const QString& key, const QString& text) {
+        type(key, text);
+        tap("energyFormSave");
+        waitIdle();
+    }
+
+    ScopedTimeZone zone{"Europe/Berlin"};
+    TemporaryAppPaths paths;
+    ScopedRecordScope scope{"scope-a"};
+    ScopedFakeClock clock;
+    ScopedFakeClipboard clipboard;
+    ScopedFakeSecureStore store;
+    platform::ScopedService<DailyEnergyJournal> journal;
+    platform::ScopedService<MeasurementJournal> measurements;
+    platform::ScopedService<WorkoutJournal> workouts;
+};
+
+TEST_F(DailyEnergyScreenTest, AUserFillsInADayFinishesItAndSharesIt) {
+    put(EnergyDay(
+        EnergyDay::Fields{.date = march10.addDays(-1), .intakeKcal = 2400, .isComplete = true}));
+    openScreen(std::nullopt);
+    EXPECT_EQ(textOf("energyDateLabel"), "Сегодня · 10.03.2025");
+    EXPECT_FALSE(visible("energyNextDay")->isEnabled());
+    EXPECT_EQ(textOf("energyTotalValue"), "—");
+    EXPECT_EQ(textOf("energyBalanceValueNote"), "Нужны питание и оценка расхода");
+    EXPECT_FALSE(visible("energyToggleComplete"));
+    EXPECT_FALSE(visible("energyShare"));
+    EXPECT_EQ(textOf("energyWeekMean"), "В среднем 2400 ккал в день · учтено 1 из 7 дней");
+
+    tap("energyEditProfile");
+    choose("energyProfileSex", "Мужской");
+    type("energyProfileAge", "30");
+    type("energyProfileHeight", "180");
+    type("energyProfileWeight", "80");
+    tap("energyFormSave");
+    waitIdle();
+    EXPECT_EQ(await(journal->readProfile()), storedProfile());
+    EXPECT_EQ(textOf("energySourceStatus"), "Вес для расчёта — 80 кг · из профиля");
+
+    tap("energyEditIntake");
+    enterNumber("energyIntake", "2500");
+    tap("energyAddSleep");
+    tap("energyActivityChoice:480");
+    tap("energyFormSave");
+    waitIdle();
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->intakeKcal(), 2500);
+    EXPECT_EQ(stored()->activities(),
+              QList{EnergyActivity({.kind = EnergyActivityKind::sleep, .minutes = 480})});
+    EXPECT_EQ(textOf("energyIntakeValue"), "2500 ккал");
+    EXPECT_EQ(textOf("energyMinutes"), "Записано 8 ч · по режиму 16 ч");
+    EXPECT_EQ(visible("energyDayBar:2025-03-10")->toolTip(), "2500 ккал, день не завершён");
+    EXPECT_TRUE(visible("energyWeekOpenNote"));
+
+    tap("energyToggleComplete");
+    waitIdle();
+    EXPECT_TRUE(stored()->isComplete());
+    EXPECT_EQ(textOf("energySummaryState"), "День завершён · расход приблизительный");
+    EXPECT_EQ(visible("energyDayBar:2025-03-10")->toolTip(), "2500 ккал");
+    EXPECT_EQ(textOf("energyWeekMean"), "В среднем 2450 ккал в день · учтено 2 из 7 дней");
+    EXPECT_FALSE(visible("energyWeekOpenNote"));
+    saveScreenshot("energy_diary_day", *window);
+
+    tap("energyShare");
+    EXPECT_TRUE(findText(*window, "Энергия за день"));
+    bool found = false;
+    for (const QString& text : textsUnder(navigator().topRoute()))
+        found = found || text.contains("Энергия за сутки · 10.03.2025");
+    EXPECT_TRUE(found);
+}
+
+TEST_F(DailyEnergyScreenTest, AClearedValueComesBackAfterTheScreenHasClosed) {
+    put(EnergyDay(EnergyDay::Fields{.date = march10, .intakeKcal = 1800, .weightKg = 82}));
+    openScreen();
+    tap("energyEditIntake");
+    tap("energyFormClear");
+    waitIdle();
+    EXPECT_EQ(stored()->intakeKcal(), std::nullopt);
+    EXPECT_EQ(snackBar(), "Значение удалено");
+    navigator().pop();
+    settle();
+    ASSERT_FALSE(screen());
+    click(visible("snackBarAction"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return snackBar() == "Запись восстановлена"; }));
+    EXPECT_EQ(stored()->intakeKcal(), 1800);
+}
+
+TEST_F(DailyEnergyScreenTest, AChangeByASecondWriterReloadsTheDayAndKeepsIt) {
+    put(EnergyDay(EnergyDay::Fields{.date = march10, .intakeKcal = 1800}));
+    openScreen();
+    // Another device's day arrives through a second journal between the load and the edit.
+    DailyEnergyJournal other;
+    await(other.replaceDay(*stored(),
+                           EnergyDay(EnergyDay::Fields{.date = march10, .intakeKcal = 2100})));
+    tap("energyEditIntake");
+    enterNumber("energyIntake", "1900");
+    EXPECT_EQ(snackBar(), "День уже изменён. Проверьте записи и повторите правку.");
+    EXPECT_EQ(stored()->intakeKcal(), 2100);
+    EXPECT_EQ(screen()->day().intakeKcal(), 2100);
+    EXPECT_EQ(textOf("energyIntakeValue"), "2100 ккал");
+
+    // An undo after another change refuses and keeps the newer day.
+    tap("energyEditIntake");
+    tap("energyFormClear");
+    waitIdle();
+    await(other.replaceDay(EnergyDay(march10),
+                           EnergyDay(EnergyDay::Fields{.date = march10, .walkingSteps = 5000})));
+    click(visible("snackBarAction"));
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        return snackBar() == "Данные изменились. Возврат отменён, чтобы сохранить новые записи.";
+    }));
+    EXPECT_EQ(stored()->walkingSteps(), 5000);
+}
+
+TEST_F(DailyEnergyScreenTest, JournalWorkoutsAreCorrectedOnlyInTheDay) {
+    const WorkoutSession workout =
+        finishedOn("2025-03-10T08:00:00", {lift("Жим лёжа", sets(4, 80, 8))}, 50min);
+    storeWorkouts(paths->applicationSupport, {workout});
+    await(journal->saveProfile(storedProfile()));
+    openScreen();
+    EXPECT_EQ(textOf("energyWorkoutState:" + workout.id()), "50 мин · Умеренная");
+    EXPECT_EQ(textOf("energyMinutes"), "Записано 50 мин · по режиму 23 ч 10 мин");
+
+    tap("energyWorkoutToggle:" + workout.id());
+    waitIdle();
+    EXPECT_TRUE(stored()->workoutOverrides().at(workout.id()).excluded());
+    EXPECT_EQ(textOf("energyWorkoutState:" + workout.id()), "Исключена из расчёта");
+    tap("energyWorkoutToggle:" + workout.id());
+    waitIdle();
+    // Taking back a plain exclusion leaves no correction, and so no record.
+    EXPECT_EQ(stored(), std::nullopt);
+
+    tap("energyWorkoutEdit:" + workout.id());
+    EXPECT_EQ(textOf("energyActivityWorkout"), "Тренировка");
+    choose("energyActivityIntensity", "Высокая");
+    tap("energyFormSave");
+    waitIdle();
+    const WorkoutEnergyOverride corrected = stored()->workoutOverrides().at(workout.id());
+    EXPECT_EQ(corrected.minutes(), std::nullopt);
+    EXPECT_EQ(corrected.intensity(), EnergyIntensity::vigorous);
+}
+
+TEST_F(DailyEnergyScreenTest, TheDaysWeightComesFirstThenTheMeasurementThenTheProfile) {
+    await(journal->saveProfile(storedProfile()));
+    await(measurements->add(given(march10.addDays(-2), 77.5)));
+    openScreen();
+    EXPECT_EQ(textOf("energySourceStatus"), "Вес для расчёта — 77,5 кг · из замеров");
+    tap("energyEditWeight");
+    enterNumber("energyWeight", "29,9");
+    EXPECT_TRUE(visible("energyNumberForm"));
+    enterNumber("energyWeight", "78,4");
+    EXPECT_EQ(textOf("energySourceStatus"), "Вес для расчёта — 78,4 кг · введён за день");
+    EXPECT_EQ(stored()->weightKg(), 78.4);
+}
+
+TEST_F(DailyEnergyScreenTest, MoreThanADayWithTheJournalIsRefusedOnlyWhenAnEditAddsToIt) {
+    storeWorkouts(paths->applicationSupport,
+                  {finishedOn("2025-03-10T18:00:00", {lift("Жим", sets(3))}, 100min)});
+    const auto sleep = [](qint64 minutes) {
+        return EnergyActivity({.kind = EnergyActivityKind::sleep, .minutes = minutes});
+    };
+    put(EnergyDay(EnergyDay::Fields{.date = march10, .activities = {sleep(1300)}}));
+    openScreen();
+    tap("energyActivity:0");
+    type("energyActivityMinutes", "1400");
+    tap("energyFormSave");
+    waitIdle();
+    EXPECT_EQ(snackBar(),
+              "За день получилось больше 24 часов. Проверьте длительность занятий и шаги.");
+    EXPECT_EQ(stored()->activities(), QList{sleep(1300)});
+
+    // Already above a day with the journal's 100 minutes, a day that comes down is stored.
+    DailyEnergyJournal other;
+    await(other.replaceDay(
+        *stored(), EnergyDay(EnergyDay::Fields{.date = march10, .activities = {sleep(1400)}})));
+    tap("energyRefresh");
+    waitIdle();
+    tap("energyActivity:0");
+    type("energyActivityMinutes", "1360");
+    tap("energyFormSave");
+    waitIdle();
+    EXPECT_EQ(stored()->activities(), QList{sleep(1360)});
+}
+
+TEST_F(DailyEnergyScreenTest, ASaveUnderWayEndsAfterTheScreenHasClosed) {
+    openScreen();
+    const Completer<> gate = store->hold();
+    tap("energyEditIntake");
+    type("energyIntake", "2200");
+    tap("energyFormSave");
+    // Busy, the screen takes no other change while the store waits.
+    EXPECT_TRUE(screen()->busy());
+    EXPECT_FALSE(visible("energyEditIntake")->isEnabled());
+    navigator().pop();
+    settle();
+    ASSERT_FALSE(screen());
+    store->stopHolding();
+    gate.complete();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return stored().has_value(); }));
+    EXPECT_EQ(stored()->intakeKcal(), 2200);
+    EXPECT_EQ(snackBar(), QString());
+}
+
+TEST_F(DailyEnergyScreenTest, DaysBeyondTheDiaryOpenItsEnds) {
+    openScreen(QDate(2030, 1, 1));
+    EXPECT_EQ(screen()->date(), march10);
+    navigator().pop();
+    settle();
+    pushPage(
+        [this](QWidget*) {
+            return new DailyEnergyScreen(QDate(1999, 5, 5), std::nullopt, *journal, *measurements,
+                                         *workouts);
+        },
+        "/energy");
+    waitIdle();
+    EXPECT_EQ(screen()->date(), QDate(2000, 1, 1));
+    EXPECT_FALSE(visible("energyPreviousDay")->isEnabled());
+    tap("energyNextDay");
+    waitIdle();
+    EXPECT_EQ(screen()->date(), QDate(2000, 1, 2));
+}
+
+TEST_F(DailyEnergyScreenTest, AtLargeTextTheCardsStack) {
+    put(EnergyDay(EnergyDay::Fields{.date = march10, .intakeKcal = 2300, .isComplete = true}));
+    await(journal->saveProfile(storedProfile()));
+    for (const qreal scale : {1.0, 2.0}) {
+        const ScopedTextScale textScale(scale);
+        openScreen(march10, {1000, 800});
+        QWidget* intake = visible("energyIntakeValue");
+        QWidget* total = visible("energyTotalValue");
+        ASSERT_TRUE(intake && total);
+        const bool sideBySide = rectIn(*window, intake).top() == rectIn(*window, total).top();
+        EXPECT_EQ(sideBySide, scale == 1.0) << scale;
+        saveScreenshot(QString("energy_diary_scale_%1").arg(scale), *window);
+        window.reset();
+    }
+}
+
+} // namespace
+} // namespace veltram::test

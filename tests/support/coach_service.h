@@ -1,0 +1,81 @@
+#pragma once
+
+#include "data/json.h"
+#include "platform/instant.h"
+#include "tests/support/service_call.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace veltram::test {
+
+/// The service's `coach` path in memory: rooms of one coach and one athlete with their plan,
+/// reports and discussion, one open invitation per coach, and a revision per room that every
+/// accepted change moves on. A change must name the room's current revision (409 otherwise) and
+/// come from the role it belongs to (403).
+class CoachService {
+public:
+    /// The signed-in caller.
+    struct Member {
+        QString accountId;
+        QString nickname;
+    };
+
+    /// How long a code serves.
+    static constexpr std::chrono::hours invitationLife{24};
+    /// The discussion keeps this many of its latest messages.
+    static constexpr std::size_t keptComments = 300;
+    static constexpr std::size_t maxTasks = 250;
+
+    /// `now` gives the service's time; the platform clock by default.
+    explicit CoachService(std::function<Instant()> now = {});
+
+    /// Answers one POST of `member` to the path; `body` is its decoded JSON.
+    void serve(const ServiceCall& call, const Member& member, const Json& body);
+
+    /// The whole state, for a service that keeps it between runs; `restore` of what `state` gave
+    /// brings it back, and anything unreadable is a FormatError with nothing changed.
+    Json state() const;
+    void restore(const Json& state);
+
+private:
+    struct Invitation {
+        QString code;
+        QString coachId;
+        qint64 expires = 0;
+    };
+    struct Room {
+        QString id;
+        QString coachId;
+        QString athleteId;
+        qint64 revision = 1;
+        qint64 updated = 0;
+        QString lastActor = "coach";
+        std::vector<Json> tasks;
+        std::vector<Json> comments;
+        std::vector<Json> reports;
+    };
+    struct Answer {
+        int status = 200;
+        Json body;
+    };
+
+    Answer answer(const Member& member, const Json& body);
+    Answer change(const Member& member, const QString& action, const Json& body);
+    Json roomFor(const Room& room, const QString& accountId) const;
+    Json linkFor(const Room& room, const QString& accountId) const;
+    std::optional<Invitation> validInvitation(const QString& code) const;
+    QString nicknameOf(const QString& accountId) const;
+    qint64 seconds() const;
+    QString newCode() const;
+
+    std::function<Instant()> m_now;
+    std::map<QString, QString> m_nicknames;
+    /// By coach.
+    std::map<QString, Invitation> m_invitations;
+    std::map<QString, Room> m_rooms;
+};
+
+} // namespace veltram::test
