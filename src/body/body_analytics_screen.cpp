@@ -1,6 +1,8 @@
 #include "body/body_analytics_screen.h"
 
 #include "body/body_period_cards.h"
+#include "body/measurement_chart.h"
+#include "body/measurement_silhouette.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/bottom_sheet.h"
@@ -118,9 +120,10 @@ void showSeries(const QWidget* context, const BodySeries& series) {
         } else {
             body->add(new Text(bodyNumber(series.first().value) + " → " + series.lastValue(),
                                textTheme().headlineSmall.withTabularFigures()));
-            body->add(new Text(fat ? "Разница · " + series.difference()
-                                   : "Разница · " + series.difference(),
+            body->add(new Text("Разница · " + series.difference(),
                                textTheme().bodyLarge.withColor(accent())));
+            body->add(new Divider);
+            body->add(new MeasurementTrendChart(series));
         }
         if (fat)
             body->add(muted("Ручные значения и расчёт по талии (RFM) сравниваются отдельно. "
@@ -179,6 +182,16 @@ QWidget* seriesRow(const BodySeries& series, int width) {
     return tile;
 }
 
+/// The girths both records hold, in their order.
+QList<BodyMetric> sharedGirths(const BodyMeasurement& earlier, const BodyMeasurement& later) {
+    QList<BodyMetric> shared;
+    for (const BodyMetric metric : enumValues<BodyMetric>())
+        if (metric != BodyMetric::weight && metric != BodyMetric::height
+            && earlier.values().contains(metric) && later.values().contains(metric))
+            shared << metric;
+    return shared;
+}
+
 QWidget* tile(const QString& label, const QString& value, QColor color) {
     auto* column = new Column({muted(label, textTheme().labelMedium),
                                new Text(value, textTheme().titleLarge.withTabularFigures().withColor(color))},
@@ -192,11 +205,60 @@ QWidget* tile(const QString& label, const QString& value, QColor color) {
 bool canCompareBody(const BodyMeasurement& earlier, const BodyMeasurement& later) {
     if (!(earlier.date() < later.date()) || !earlier.sex() || earlier.sex() != later.sex())
         return false;
-    for (const BodyMetric metric : enumValues<BodyMetric>())
-        if (metric != BodyMetric::weight && metric != BodyMetric::height
-            && earlier.values().contains(metric) && later.values().contains(metric))
-            return true;
-    return earlier.bodyFat() && later.bodyFat() && earlier.bodyFatMethod() == later.bodyFatMethod();
+    return !sharedGirths(earlier, later).isEmpty()
+           || (earlier.bodyFat() && later.bodyFat()
+               && earlier.bodyFatMethod() == later.bodyFatMethod());
+}
+
+BodySilhouettes::BodySilhouettes(const BodyMeasurement& earlier, const BodyMeasurement& later)
+    : SurfaceCard(new QWidget) {
+    setObjectName("bodyComparison");
+    clear();
+    const QList<BodyMetric> girths = sharedGirths(earlier, later);
+    const bool fat = earlier.bodyFat() && later.bodyFat()
+                     && earlier.bodyFatMethod() == later.bodyFatMethod();
+    const RfmSex sex = *earlier.sex();
+    const auto portrait = [&](const QString& title, const BodyMeasurement& record) {
+        QList<BodyValues::Entry> entries;
+        if (const auto height = record.values().value(BodyMetric::height))
+            entries << BodyValues::Entry{BodyMetric::height, *height};
+        for (const BodyMetric metric : girths)
+            entries << BodyValues::Entry{metric, *record.values().value(metric)};
+        auto* figure = MeasurementSilhouette::figure(sex, BodyValues(entries),
+                                                     fat ? record.bodyFat() : std::nullopt);
+        figure->setMinimumHeight(260);
+        return new Column({new Text(title, textTheme().titleSmall), muted(record.dateLabel()), figure},
+                          {.spacing = 6});
+    };
+    auto* pictures = new Wrap({portrait("В начале", earlier), portrait("В конце", later)},
+                              {.spacing = 12, .runSpacing = 12});
+    pictures->setMaximumWidth(480);
+    QStringList shared;
+    for (const BodyMetric metric : girths)
+        shared << label(metric).toLower();
+    if (fat)
+        shared << "процент жира";
+    QString footnote = "Силуэты условны. Общие показатели — " + shared.join(", ") + ".";
+    if (!girths.isEmpty())
+        footnote += " Обхваты показаны относительно роста.";
+    if (fat)
+        footnote += " Процент жира влияет на видимость мышц.";
+    auto* content = new Column({new Text(sex == RfmSex::male ? "Мужской образ" : "Женский образ",
+                                         textTheme().bodyMedium),
+                                pictures, muted(footnote, textTheme().bodySmall)},
+                               {.spacing = 10});
+    content->hide();
+    auto* chevron = new Icon(Icons::chevronDown);
+    auto* header = new Tappable(
+        [content, chevron] {
+            content->setVisible(!content->isVisible());
+            chevron->setIcon(content->isVisible() ? Icons::chevronUp : Icons::chevronDown);
+        },
+        new Row({expanded(new Text("Сравнить силуэты", textTheme().titleMedium)), chevron},
+                {.padding = {4, 4, 4, 4}}));
+    header->setObjectName("bodyCompareSilhouettes");
+    header->setSurface({.radius = 12});
+    add(new Column({header, content}, {.spacing = 10}));
 }
 
 BodyMetricsCard::BodyMetricsCard(const BodyChanges& changes, std::function<void()> onRecord)
@@ -526,8 +588,14 @@ void BodyAnalyticsScreen::rebuild() {
     }
     auto* measurements = new Column({}, {.spacing = 14});
     if (report.changes())
-        measurements->add(new BodyMetricsCard(*report.changes(),
-                                              [this] { spawn(open("/measurements")); }));
+        // The journal opened from here has no way back to the analytics of its own.
+        measurements->add(new BodyMetricsCard(*report.changes(), [this] {
+            spawn(open("/measurements", now().localDate()));
+        }));
+    if (report.changes())
+        if (const std::optional<BodyComparison> pair = report.changes()->comparison();
+            pair && canCompareBody(pair->earlier, pair->later))
+            measurements->add(new BodySilhouettes(pair->earlier, pair->later));
     auto* other = new Column({}, {.spacing = 14});
     if (report.training()) {
         other->add(new BodyTrainingCard(*report.training()));

@@ -22,6 +22,12 @@ public:
 /// and a girth or a body fat of one method in both.
 bool canCompareBody(const BodyMeasurement& earlier, const BodyMeasurement& later);
 
+/// "Сравнить силуэты": the body figures of two measurements, folded until opened.
+class BodySilhouettes : public SurfaceCard {
+public:
+    BodySilhouettes(const BodyMeasurement& earlier, const BodyMeasurement& later);
+};
+
 /// The headline, tiles and notes of a report.
 class BodyOverview : public engine::Card {
 public:

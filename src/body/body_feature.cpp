@@ -1,23 +1,43 @@
 #include "body/body_feature.h"
 
-#include "widgets/page_layout.h"
+#include "body/body_analytics_screen.h"
+
+#include "body/measurements_screen.h"
+#include "platform/service.h"
 #include "widgets/tool_opening.h"
 #include "widgets/tool_page.h"
 
 namespace veltram {
+namespace {
+
+constexpr auto analyticsRoute = "/analytics";
+
+/// The measurements page as its openers show it: a bar titled "Журнал замеров" over the screen.
+QWidget* measurementsPage(MeasurementsScreen::Options options) {
+    return new SensitivePage("Журнал замеров",
+                             new MeasurementsScreen(platform::service<MeasurementJournal>(),
+                                                    MeasurementBackupFiles{}, std::move(options)));
+}
+
+/// The body analytics page of the registered tool.
+std::function<QWidget*()> analyticsPage() {
+    return [] {
+        const Tool* tool = applicationTools().route(analyticsRoute);
+        return tool ? tool->build() : nullptr;
+    };
+}
+
+} // namespace
 
 void registerBody(ToolRegistry& tools) {
     tools.add({
         .route = "/measurements",
         .link = NewsDestination::measurements,
         .usage = UsageScreen::measurements,
-        .build =
-            [] {
-                return new SensitivePage(
-                    "Журнал замеров",
-                    new PageLayout(new PageHeading("Замеры", "Вес и обхваты в динамике"), 880,
-                                   Qt::AlignHCenter));
-            },
+        // The useful section, the start guide and links open it with the way to body analytics.
+        .build = [] { return measurementsPage({.analyticsBuilder = analyticsPage()}); },
+        // The calendar opens it on its chosen day.
+        .buildFor = [](QDate day) { return measurementsPage({.initialDate = day}); },
         .card = ToolCard{.key = "measurementsCard",
                          .title = "Записать замер",
                          .subtitle = "Вес и обхваты в динамике",
@@ -32,9 +52,9 @@ void registerBody(ToolRegistry& tools) {
                                  .position = 30},
     });
     tools.add({
-        .route = "/analytics",
+        .route = analyticsRoute,
         .usage = UsageScreen::measurements,
-        .build = pendingTool("Аналитика тела", "Замеры, сила и питание за период"),
+        .build = [] { return new BodyAnalyticsScreen; },
         .card = ToolCard{.key = "analyticsCard",
                          .title = "Аналитика тела",
                          .subtitle = "Замеры, сила и питание за период",

@@ -1,9 +1,43 @@
 #include "programs/programs_feature.h"
 
+#include "backend/app_backend.h"
+#include "engine/ui/navigator.h"
+#include "engine/ui/page_route.h"
+#include "platform/service.h"
 #include "programs/offline_screen.h"
+#include "programs/program_views.h"
+#include "programs/training_offline_pack.h"
+#include "programs/training_program_detail.h"
 #include "programs/training_programs_screen.h"
 
 namespace veltram {
+namespace {
+
+class ProgramWidgets final : public ProgramViews {
+public:
+    Task<> openProgram(const QWidget* context, TrainingProgram program, QDate day) override {
+        engine::Navigator* navigator = engine::Navigator::of(context);
+        if (!navigator)
+            co_return;
+        auto offline = std::make_shared<bool>(false);
+        const TrainingFetch read = [](QString path) {
+            return AppBackend::instance().readPublic(std::move(path));
+        };
+        TrainingProgramDetailOptions detail{
+            .program = std::move(program),
+            .day = day,
+            .offline = [offline] { return *offline; },
+            .catalog = std::make_shared<const TrainingCatalog>(
+                OfflinePack().fallbackFetch(read, [offline] { *offline = true; })),
+            .progress = std::make_shared<TrainingProgressStore>(),
+        };
+        engine::Route& route = navigator->push(std::make_unique<engine::PageRoute>(
+            [detail](QWidget*) { return new TrainingProgramDetail(detail); }, "/programs/detail"));
+        co_await route.closed();
+    }
+};
+
+} // namespace
 
 void registerPrograms(ToolRegistry& tools) {
     tools.add({
@@ -21,6 +55,7 @@ void registerPrograms(ToolRegistry& tools) {
                          .position = 20},
     });
     tools.add({.route = "/offline", .build = [] { return new OfflineScreen; }});
+    platform::installService<ProgramViews>(std::make_shared<ProgramWidgets>());
 }
 
 } // namespace veltram

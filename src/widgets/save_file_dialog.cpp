@@ -25,6 +25,17 @@ QString filterOf(const QStringList& suffixes) {
     return suffixes.join(u' ').toUpper() + " (" + patterns.join(u' ') + u')';
 }
 
+/// The window a dialog belongs to. Without one, as when no window has been activated yet, the
+/// dialog would be a window of its own, and closing it would end the program.
+QWidget* dialogParent() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::Window)
+            return window;
+    return nullptr;
+}
+
 } // namespace
 
 Task<bool> DesktopSaveFile::save(QByteArray content, QString title, QString suggestedName) {
@@ -32,9 +43,8 @@ Task<bool> DesktopSaveFile::save(QByteArray content, QString title, QString sugg
     const bool picture = suffix == "png" || suffix == "jpg";
     const QString folder =
         folderFor(picture ? QStandardPaths::PicturesLocation : QStandardPaths::DocumentsLocation);
-    const QString path =
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
-                                     QDir(folder).filePath(suggestedName), filterOf({suffix}));
+    const QString path = QFileDialog::getSaveFileName(
+        dialogParent(), title, QDir(folder).filePath(suggestedName), filterOf({suffix}));
     if (path.isEmpty())
         co_return false;
     const Task<> writing = engine::runInBackground(
@@ -44,9 +54,8 @@ Task<bool> DesktopSaveFile::save(QByteArray content, QString title, QString sugg
 }
 
 Task<std::optional<QString>> DesktopOpenFile::choose(QString title, QStringList suffixes) {
-    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
-                                                      folderFor(QStandardPaths::DocumentsLocation),
-                                                      filterOf(suffixes));
+    const QString path = QFileDialog::getOpenFileName(
+        dialogParent(), title, folderFor(QStandardPaths::DocumentsLocation), filterOf(suffixes));
     if (path.isEmpty())
         co_return std::nullopt;
     co_return path;

@@ -257,6 +257,7 @@ Task<QList<ArchivedWorkout>> WorkoutFiles::decodeAll(QList<RecordText> texts) {
 }
 
 Task<> WorkoutFiles::writeRecord(const WorkoutSession& record) const {
+    workout_rules::validateDone(record);
     return m_documents.write(recordName(record.id()), encodeJson(record.toJson()));
 }
 

@@ -17,6 +17,8 @@
 #include "engine/ui/text_scaler.h"
 #include "engine/ui/window_width.h"
 #include "platform/clock.h"
+#include "programs/program_views.h"
+#include "programs/training_templates.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
@@ -25,8 +27,9 @@
 #include "workouts/workout_detail_screen.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_launch.h"
-#include "workouts/workout_muscle_figures.h"
-#include "workouts/workout_muscles.h"
+#include "workouts/workout_muscle_screen.h"
+#include "workouts/workout_report_dialog.h"
+#include "workouts/workout_review_screen.h"
 #include "workouts/workout_share_text.h"
 #include "workouts/workout_statistics.h"
 #include "workouts/workout_stats_screen.h"
@@ -120,40 +123,6 @@ Task<> showPage(const QWidget* context, QString title, QString name, QWidget* bo
             return std::make_unique<PageRoute>(std::move(content), name);
         });
     co_await page.result();
-}
-
-QWidget* muscleMap(const QList<WorkoutSession>& history) {
-    auto* column = new Column({}, {.spacing = 12, .padding = insets(16, 12)});
-    column->setObjectName("workoutMuscleMap");
-    column->add(new PageHeading("Нагрузка по группам мышц", "За последние 7 дней"));
-    const Instant since = localMidnight(civil(platform::now()).addDays(-6));
-    column->add(
-        new WorkoutMuscleFigures(WorkoutMuscleFigures::loadOf(muscleSummary(history, since))));
-    QStringList lines;
-    for (const WorkoutSession& session : history) {
-        if (session.startedAt() >= since) {
-            const QString breakdown = workoutMuscleBreakdown(workoutMuscleSummary(session));
-            if (!breakdown.isEmpty())
-                lines.append(workoutDate(session.startedAt()) + " · " + session.title() + '\n'
-                             + breakdown);
-        }
-    }
-    column->add(new Text(lines.isEmpty() ? "За неделю нет рабочих подходов" : lines.join("\n\n")));
-    return column;
-}
-
-QWidget* reviewPage(const WorkoutReview& review) {
-    auto* column = new Column({}, {.spacing = 8, .padding = insets(16, 12)});
-    column->setObjectName("workoutReview");
-    column->add(
-        new PageHeading("Обзор за 4 недели",
-                        "Тренировок: " + QString::number(review.workoutCount())
-                            + " · рабочих подходов: " + QString::number(review.workingSetCount())));
-    for (const ExerciseReview& exercise : review.reviews())
-        column->add(new ListTile(
-            {.title = exercise.history().exercise.displayName(),
-             .subtitle = exercise.label() + " · " + exercise.result(exercise.last())}));
-    return column;
 }
 
 /// The progress buttons side by side with equal widths and heights, or one under another where
@@ -493,11 +462,8 @@ QWidget* WorkoutJournalScreen::progress() {
                 sideBySide->add(expanded(button));
         }
     };
-    tool(Glyph::body, "Карта мышц", "Нагрузка по группам мышц", "muscleMap", [this] {
-        spawn(action([this]() -> Task<> {
-            co_await openPage(this, "Карта мышц", "/workout/muscles", muscleMap(m_history));
-        }));
-    });
+    tool(Glyph::body, "Карта мышц", "Нагрузка по группам мышц", "muscleMap",
+         [this] { spawn(action([this]() -> Task<> { co_await openMuscles(); })); });
     tool(Glyph::chart, "Графики упражнений", "Как менялись вес, повторы и нагрузка", "charts",
          [this] {
              spawn(action([this]() -> Task<> {
@@ -506,42 +472,19 @@ QWidget* WorkoutJournalScreen::progress() {
                  co_await showWorkoutStats(this, std::move(charts));
              }));
          });
-    tool(Glyph::calendar, "Неделя тренеру", {}, "shareWeek", [this] {
-        const Instant since = localMidnight(civil(platform::now()).addDays(-6));
-        QList<WorkoutSession> week;
-        for (const WorkoutSession& session : m_history) {
-            if (session.startedAt() >= since)
-                week.append(session);
-        }
-        std::vector<QString> texts = workoutHistoryShareRecords(week);
-        if (texts.empty())
-            texts.push_back("За последние 7 дней тренировок нет");
-        if (m_draft)
-            texts.insert(texts.begin(), "Незавершённая: " + m_draft->title());
-        spawn(showPersonalDataShare(
-            this, texts, partial() ? "Неделя тренировок · данные неполные" : "Неделя тренировок"));
-    });
+    tool(Glyph::calendar, "Неделя тренеру", {}, "shareWeek",
+         [this] { spawn(showWorkoutReport(this, m_draft, m_history, partial())); });
     auto* actions = new ProgressActions(sideBySide, stacked);
     actions->setObjectName("progressActions");
     column->add(actions);
     if (m_review && !m_review->reviews().isEmpty()) {
-        auto* tile = new ListTile(
-            {.leading = new IllustratedIcon(Glyph::chart, 24, colorScheme().primary),
-             .title = "Обзор за 4 недели",
-             .subtitle = "Прогресс: " + QString::number(m_review->growthCount())
-                         + " · без изменений: " + QString::number(m_review->flatCount())
-                         + " · восстановление: " + QString::number(m_review->recoveryCount()),
-             .trailing = Icons::chevronRight,
-             .onTap = [this] {
-                 const WorkoutReview review = *m_review;
-                 spawn(action([this, review]() -> Task<> {
-                     co_await openPage(this, "Обзор тренировок", "/workout/review",
-                                       reviewPage(review));
-                 }));
-             }});
-        tile->setObjectName("reviewTile");
-        tile->setEnabled(idle);
-        column->add(new SurfaceCard(tile));
+        std::function<void()> open;
+        if (idle) {
+            open = [this, review = *m_review] {
+                spawn(action([this, review]() -> Task<> { co_await openReview(review); }));
+            };
+        }
+        column->add(workoutReviewTile(*m_review, std::move(open)));
     }
     return column;
 }
@@ -708,6 +651,37 @@ Task<> WorkoutJournalScreen::details(WorkoutSession workout) {
         co_await self->action(std::move(again));
     } else
         co_await self->refresh();
+}
+
+Task<> WorkoutJournalScreen::openReview(WorkoutReview review) {
+    const QPointer<WorkoutJournalScreen> self(this);
+    const std::optional<QString> key = co_await showWorkoutReview(this, std::move(review));
+    if (!key || !self)
+        co_return;
+    WorkoutStatsOptions charts{.workouts = self->m_history,
+                               .journal = &self->m_journal,
+                               .exerciseKey = key,
+                               .partialHistory = self->partial()};
+    co_await showWorkoutStats(self, std::move(charts));
+}
+
+Task<> WorkoutJournalScreen::openMuscles() {
+    WorkoutMuscleOptions options{.sessions = m_history};
+    options.onOpenGroup = [this](QWidget* page, MuscleGroup group) {
+        return openPlan(page, trainingTemplateFor(group));
+    };
+    options.onOpenRegion = [this](QWidget* page, MuscleFocus region) {
+        return openPlan(page, trainingTemplateForRegion(region));
+    };
+    co_await showWorkoutMuscles(this, std::move(options));
+}
+
+Task<QList<WorkoutSession>> WorkoutJournalScreen::openPlan(QWidget* page, TrainingProgram program) {
+    WorkoutJournal& journal = m_journal;
+    co_await platform::service<ProgramViews>().openProgram(
+        page, std::move(program), m_chosenDay.value_or(civil(platform::now())));
+    const WorkoutHistory read = co_await journal.readHistory();
+    co_return read.sessions;
 }
 
 Task<> WorkoutJournalScreen::setDamagedAside() {

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
+#include "programs/training_program.h"
 #include "widgets/journal_undo.h"
 #include "workouts/workout_journal.h"
 #include "workouts/workout_review.h"
@@ -54,6 +55,11 @@ private:
     Task<> deleteEntry(WorkoutSession workout);
     Task<> details(WorkoutSession workout);
     Task<> setDamagedAside();
+    /// The review page, then the charts of the exercise it closes with.
+    Task<> openReview(WorkoutReview review);
+    Task<> openMuscles();
+    /// The program page over the muscle map's page; gives the journal's workouts read again.
+    Task<QList<WorkoutSession>> openPlan(QWidget* page, TrainingProgram program);
     Instant referenceTime() const;
     bool partial() const { return m_message.has_value(); }
 

@@ -57,6 +57,13 @@ void validateArchive(const WorkoutSession& session) {
         failDamagedRecord();
 }
 
+void validateDone(const WorkoutSession& session) {
+    for (const WorkoutExercise& exercise : session.exercises()) {
+        if (std::ranges::any_of(exercise.sets(), [](const WorkoutSet& set) { return !set.done(); }))
+            throw FormatError("В завершённой тренировке остался невыполненный подход");
+    }
+}
+
 WorkoutSession completed(const WorkoutSession& session, Instant finishedAt) {
     validate(session);
     const WorkoutTotals totals = session.totals();

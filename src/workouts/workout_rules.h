@@ -15,6 +15,10 @@ void validate(const WorkoutSession& session);
 /// A FormatError for a workout that may not be stored as a finished one.
 void validateArchive(const WorkoutSession& session);
 
+/// A FormatError for a finished workout that keeps one of the athlete's own sets not done, which
+/// no finished record may: every write of a finished workout passes here.
+void validateDone(const WorkoutSession& session);
+
 /// The finished record of a workout: only what was done. A StateError without a working set.
 WorkoutSession completed(const WorkoutSession& session, Instant finishedAt);
 

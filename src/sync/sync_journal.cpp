@@ -1,0 +1,37 @@
+#include "sync/sync_journal.h"
+
+#include "engine/runtime/text_checks.h"
+
+namespace veltram {
+namespace {
+
+QList<std::shared_ptr<SyncJournal>>& registered() {
+    static QList<std::shared_ptr<SyncJournal>> journals;
+    return journals;
+}
+
+} // namespace
+
+void addSyncJournal(std::shared_ptr<SyncJournal> journal) {
+    registered().append(std::move(journal));
+}
+
+QList<std::shared_ptr<SyncJournal>> syncJournals() {
+    return registered();
+}
+
+void clearSyncJournals() {
+    registered().clear();
+}
+
+bool isSyncId(const QString& text) {
+    static const engine::WholeTextPattern pattern(QStringLiteral("[A-Za-z0-9_-]{1,96}"));
+    return pattern.matches(text);
+}
+
+bool isSyncGoalId(const QString& text) {
+    static const engine::WholeTextPattern pattern(QStringLiteral("[a-f0-9]{32}"));
+    return pattern.matches(text);
+}
+
+} // namespace veltram
