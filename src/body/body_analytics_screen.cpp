@@ -56,7 +56,6 @@ public:
         setMinimumWidth(40);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        hideFromAccessibility(this);
     }
 
 protected:
@@ -74,7 +73,8 @@ protected:
         const double h = height();
         QPolygonF line;
         for (qsizetype i = 0; i < m_points.size(); ++i) {
-            const double y = high == low ? h / 2 : 5 + (high - m_points[i].value) * (h - 10) / (high - low);
+            const double y =
+                high == low ? h / 2 : 5 + (high - m_points[i].value) * (h - 10) / (high - low);
             line << QPointF(4 + fractions[i] * (w - 8), y);
         }
         QPainter painter(this);
@@ -130,9 +130,10 @@ void showSeries(const QWidget* context, const BodySeries& series) {
                             "Изменение процента жира показано в процентных пунктах."));
         auto* close = new TextButton("Закрыть", closing(body));
         close->setObjectName("bodySeriesClose");
-        auto* panel = new Card(new Column({new ScrollView(body), new Row({close}, {.justify = Align::end})},
-                                          {.spacing = 12}),
-                               insets(20));
+        auto* panel =
+            new Card(new Column({new ScrollView(body), new Row({close}, {.justify = Align::end})},
+                                {.spacing = 12}),
+                     insets(20));
         panel->setMaximumWidth(542);
         panel->setObjectName("bodySeriesDialog");
         return panel;
@@ -142,28 +143,29 @@ void showSeries(const QWidget* context, const BodySeries& series) {
 /// One series: its name, last value, change and trend line.
 QWidget* seriesRow(const BodySeries& series, int width) {
     const bool changed = series.change().has_value();
-    auto* difference = new Text(series.difference(),
-                                textTheme().bodyMedium.withTabularFigures().withColor(
-                                    changed ? colorScheme().secondary : colorScheme().onSurfaceVariant));
+    auto* difference =
+        new Text(series.difference(),
+                 textTheme().bodyMedium.withTabularFigures().withColor(
+                     changed ? colorScheme().secondary : colorScheme().onSurfaceVariant));
     difference->setObjectName("bodySeriesDifference");
     const double units = width * 14 / (textScaler().factor() * 14);
-    auto* name = new Column({new Text(seriesName(series), textTheme().bodyLarge),
-                             muted(series.lastValue())});
+    auto* name = new Column(
+        {new Text(seriesName(series), textTheme().bodyLarge), muted(series.lastValue())});
     Row* row = nullptr;
     if (units < 247) {
-        row = new Row({expanded(new Column({new Text(seriesName(series), textTheme().bodyLarge),
-                                            new Wrap({muted(series.lastValue()), difference},
-                                                     {.spacing = 8})})),
+        row = new Row({expanded(new Column(
+                           {new Text(seriesName(series), textTheme().bodyLarge),
+                            new Wrap({muted(series.lastValue()), difference}, {.spacing = 8})})),
                        new Icon(Icons::chevronRight)});
         delete name;
     } else {
         row = new Row({expanded(name, 5)}, {.spacing = 0});
         if (units > 292) {
-            QWidget* line = changed ? static_cast<QWidget*>(new Sparkline(
-                                          series.points(), series.metric() == BodyMetric::weight
-                                                               ? colorScheme().primary
-                                                               : accent()))
-                                    : new QWidget;
+            QWidget* line =
+                changed ? static_cast<QWidget*>(new Sparkline(
+                    series.points(),
+                    series.metric() == BodyMetric::weight ? colorScheme().primary : accent()))
+                        : new QWidget;
             row->add(expanded(line, 3));
             row->add(gap(10));
         }
@@ -178,7 +180,8 @@ QWidget* seriesRow(const BodySeries& series, int width) {
     QObject::connect(tile, &Tappable::clicked, tile, [tile, copy] { showSeries(tile, copy); });
     tile->setObjectName("body-series-" + series.key());
     tile->setSurface({.radius = 10});
-    tile->setAccessibleName(seriesName(series) + ", " + series.lastValue() + ", " + series.difference());
+    tile->setAccessibleName(seriesName(series) + ", " + series.lastValue() + ", "
+                            + series.difference());
     return tile;
 }
 
@@ -193,9 +196,10 @@ QList<BodyMetric> sharedGirths(const BodyMeasurement& earlier, const BodyMeasure
 }
 
 QWidget* tile(const QString& label, const QString& value, QColor color) {
-    auto* column = new Column({muted(label, textTheme().labelMedium),
-                               new Text(value, textTheme().titleLarge.withTabularFigures().withColor(color))},
-                              {.spacing = 2});
+    auto* column =
+        new Column({muted(label, textTheme().labelMedium),
+                    new Text(value, textTheme().titleLarge.withTabularFigures().withColor(color))},
+                   {.spacing = 2});
     column->setObjectName("bodyTile:" + label);
     return column;
 }
@@ -215,8 +219,8 @@ BodySilhouettes::BodySilhouettes(const BodyMeasurement& earlier, const BodyMeasu
     setObjectName("bodyComparison");
     clear();
     const QList<BodyMetric> girths = sharedGirths(earlier, later);
-    const bool fat = earlier.bodyFat() && later.bodyFat()
-                     && earlier.bodyFatMethod() == later.bodyFatMethod();
+    const bool fat =
+        earlier.bodyFat() && later.bodyFat() && earlier.bodyFatMethod() == later.bodyFatMethod();
     const RfmSex sex = *earlier.sex();
     const auto portrait = [&](const QString& title, const BodyMeasurement& record) {
         QList<BodyValues::Entry> entries;
@@ -227,8 +231,9 @@ BodySilhouettes::BodySilhouettes(const BodyMeasurement& earlier, const BodyMeasu
         auto* figure = MeasurementSilhouette::figure(sex, BodyValues(entries),
                                                      fat ? record.bodyFat() : std::nullopt);
         figure->setMinimumHeight(260);
-        return new Column({new Text(title, textTheme().titleSmall), muted(record.dateLabel()), figure},
-                          {.spacing = 6});
+        return new Column(
+            {new Text(title, textTheme().titleSmall), muted(record.dateLabel()), figure},
+            {.spacing = 6});
     };
     auto* pictures = new Wrap({portrait("В начале", earlier), portrait("В конце", later)},
                               {.spacing = 12, .runSpacing = 12});
@@ -243,10 +248,10 @@ BodySilhouettes::BodySilhouettes(const BodyMeasurement& earlier, const BodyMeasu
         footnote += " Обхваты показаны относительно роста.";
     if (fat)
         footnote += " Процент жира влияет на видимость мышц.";
-    auto* content = new Column({new Text(sex == RfmSex::male ? "Мужской образ" : "Женский образ",
-                                         textTheme().bodyMedium),
-                                pictures, muted(footnote, textTheme().bodySmall)},
-                               {.spacing = 10});
+    auto* content = new Column(
+        {new Text(sex == RfmSex::male ? "Мужской образ" : "Женский образ", textTheme().bodyMedium),
+         pictures, muted(footnote, textTheme().bodySmall)},
+        {.spacing = 10});
     content->hide();
     auto* chevron = new Icon(Icons::chevronDown);
     auto* header = new Tappable(
@@ -294,12 +299,11 @@ BodyMetricsCard::BodyMetricsCard(const BodyChanges& changes, std::function<void(
     if (const std::optional<BodyWeeklyWeight> weekly = changes.weeklyWeight()) {
         body->add(new Divider);
         body->add(new Text("Средний вес", textTheme().titleSmall));
-        body->add(new Row(
-            {expanded(new Text(bodyNumber(weekly->firstMean) + " → " + bodyNumber(weekly->lastMean)
-                                   + " кг",
-                               textTheme().bodyLarge)),
-             new Text(bodySigned(weekly->lastMean - weekly->firstMean) + " кг",
-                      textTheme().bodyLarge.withColor(colorScheme().secondary))}));
+        body->add(new Row({expanded(new Text(bodyNumber(weekly->firstMean) + " → "
+                                                 + bodyNumber(weekly->lastMean) + " кг",
+                                             textTheme().bodyLarge)),
+                           new Text(bodySigned(weekly->lastMean - weekly->firstMean) + " кг",
+                                    textTheme().bodyLarge.withColor(colorScheme().secondary))}));
         body->add(muted("Первые и последние 7 дней периода. Дней с замерами — "
                             + QString::number(weekly->firstDays) + " и "
                             + QString::number(weekly->lastDays) + ".",
@@ -308,8 +312,7 @@ BodyMetricsCard::BodyMetricsCard(const BodyChanges& changes, std::function<void(
     add(body);
 }
 
-BodyOverview::BodyOverview(const BodyReport& report)
-    : Card(new QWidget, insets(16)) {
+BodyOverview::BodyOverview(const BodyReport& report) : Card(new QWidget, insets(16)) {
     setObjectName("bodyOverview");
     clear();
     auto* body = new Column({}, {.spacing = 12});
@@ -332,13 +335,15 @@ BodyOverview::BodyOverview(const BodyReport& report)
             tiles.push_back(tile("Сила по 1ПМ", BodyTraining::percentLabel(*strength),
                                  colorScheme().secondary));
         if (const auto volume = training->volumePercent())
-            tiles.push_back(tile("Подходы", BodyTraining::percentLabel(*volume), colorScheme().secondary));
+            tiles.push_back(
+                tile("Подходы", BodyTraining::percentLabel(*volume), colorScheme().secondary));
         else if (training->current().sets > 0)
             tiles.push_back(tile("Подходы", workoutNumber(double(training->current().sets)),
                                  colorScheme().secondary));
     }
     if (energy && energy->meanKcal())
-        tiles.push_back(tile("Ккал в день", workoutNumber(std::round(*energy->meanKcal())), accent()));
+        tiles.push_back(
+            tile("Ккал в день", workoutNumber(std::round(*energy->meanKcal())), accent()));
     if (!tiles.empty()) {
         auto* grid = new Wrap({}, {.spacing = 8, .runSpacing = 12});
         for (QWidget* each : tiles) {
@@ -357,10 +362,11 @@ BodyOverview::BodyOverview(const BodyReport& report)
     if (!lines.isEmpty())
         body->add(muted(lines.join('\n'), textTheme().bodySmall));
     if (report.empty()) {
-        body->add(muted(!report.unavailable().isEmpty()
-                            ? "Повторите загрузку или выберите другой период."
-                            : "Выберите другие даты или сделайте первую запись. Здесь соберутся ваши "
-                              "замеры, рабочие подходы и питание."));
+        body->add(
+            muted(!report.unavailable().isEmpty()
+                      ? "Повторите загрузку или выберите другой период."
+                      : "Выберите другие даты или сделайте первую запись. Здесь соберутся ваши "
+                        "замеры, рабочие подходы и питание."));
     } else if (const QStringList notes = report.notes(); !notes.isEmpty()) {
         body->add(new Divider);
         for (qsizetype i = 0; i < std::min<qsizetype>(2, notes.size()); ++i) {
@@ -393,9 +399,13 @@ bool BodyAnalyticsScreen::narrow() const {
     return width() < 350 * textScaler().factor();
 }
 
+bool BodyAnalyticsScreen::wide() const {
+    return width() >= 775 * textScaler().factor();
+}
+
 void BodyAnalyticsScreen::resizeEvent(QResizeEvent* event) {
     Column::resizeEvent(event);
-    if (m_builtNarrow != narrow())
+    if (m_builtNarrow != narrow() || m_builtWide != wide())
         rebuild();
 }
 
@@ -426,19 +436,19 @@ Task<> BodyAnalyticsScreen::load(std::optional<BodyWindow> window) {
 Task<> BodyAnalyticsScreen::select() {
     const QPointer<BodyAnalyticsScreen> self(this);
     const BodyPeriod current = m_window.period();
-    const TypedRoute<BodyPeriod> sheet =
-        showBottomSheet<BodyPeriod>(this, [current](const TypedRoute<BodyPeriod>& route) -> QWidget* {
+    const TypedRoute<BodyPeriod> sheet = showBottomSheet<BodyPeriod>(
+        this, [current](const TypedRoute<BodyPeriod>& route) -> QWidget* {
             auto* column = new Column({new Text("Период отчёта", textTheme().titleLarge)},
                                       {.spacing = 4, .padding = insets(16, 12)});
             for (const BodyPeriod period : enumValues<BodyPeriod>()) {
-                auto* row = new ListTile(
-                    {.leading = period == BodyPeriod::custom && period != current
-                                    ? AnyIcon(new IllustratedIcon(Glyph::calendar, 20))
-                                    : AnyIcon(),
-                     .title = label(period),
-                     .trailing = period == current ? AnyIcon(Icons::check) : AnyIcon(),
-                     .onTap = route.closing(period),
-                     .selected = period == current});
+                auto* row =
+                    new ListTile({.leading = period == BodyPeriod::custom && period != current
+                                                 ? AnyIcon(new IllustratedIcon(Glyph::calendar, 20))
+                                                 : AnyIcon(),
+                                  .title = label(period),
+                                  .trailing = period == current ? AnyIcon(Icons::check) : AnyIcon(),
+                                  .onTap = route.closing(period),
+                                  .selected = period == current});
                 row->setObjectName("body-period-" + enumName(period));
                 column->add(row);
             }
@@ -476,12 +486,13 @@ Task<> BodyAnalyticsScreen::select() {
             });
             choose->setObjectName("bodyRangeChoose");
             return new Card(
-                new Column({new Text("Даты отчёта", textTheme().titleMedium),
-                            new Wrap({new Column({muted("С"), first}), new Column({muted("По"), last})},
-                                     {.spacing = 16, .runSpacing = 12}),
-                            new Row({new TextButton("Отмена", [route] { route->close(); }), choose},
-                                    {.spacing = 8, .justify = Align::end})},
-                           {.spacing = 12}),
+                new Column(
+                    {new Text("Даты отчёта", textTheme().titleMedium),
+                     new Wrap({new Column({muted("С"), first}), new Column({muted("По"), last})},
+                              {.spacing = 16, .runSpacing = 12}),
+                     new Row({new TextButton("Отмена", [route] { route->close(); }), choose},
+                             {.spacing = 8, .justify = Align::end})},
+                    {.spacing = 12}),
                 insets(16));
         });
     const std::optional<std::pair<QDate, QDate>> range = co_await picker.result();
@@ -514,7 +525,8 @@ void BodyAnalyticsScreen::help() {
             "последние 7 дней, если период от 14 дней и в каждой неделе есть минимум три дня с "
             "замерами.\n\nТренировки. Сравниваем с предыдущим отрезком той же длины ("
                 + prior
-                + "). Объём считаем в рабочих подходах. Для силы берём лучшие расчётные максимумы на "
+                + "). Объём считаем в рабочих подходах. Для силы берём лучшие расчётные максимумы "
+                  "на "
                   "одно повторение (1ПМ) по общим упражнениям и усредняем процентные "
                   "изменения.\n\nПитание. Учитываем только завершённые дни с введёнными калориями. "
                   "Цель из КБЖУ в среднее не входит.\n\nИзменение веса или обхвата само по себе не "
@@ -533,6 +545,7 @@ void BodyAnalyticsScreen::help() {
 void BodyAnalyticsScreen::rebuild() {
     const bool isNarrow = narrow();
     m_builtNarrow = isNarrow;
+    m_builtWide = wide();
     auto* helpButton = new IconButton(Icons::info, "Как читать отчёт", [this] { help(); });
     helpButton->setObjectName("bodyHelpButton");
     std::vector<QWidget*> actions = {helpButton};
@@ -577,21 +590,22 @@ void BodyAnalyticsScreen::rebuild() {
     if (const QStringList missing = report.unavailable(); !missing.isEmpty()) {
         auto* retry = new TextButton("Повторить", [this] { spawn(load()); });
         retry->setObjectName("bodyRetry");
-        auto* warning = new Card(
-            new Row({expanded(new Text("Не все записи удалось прочитать (" + missing.join(", ") + ")",
-                                       textTheme().bodyMedium)),
-                     retry},
-                    {.spacing = 8}),
-            insets(12, 8));
+        auto* warning = new Card(new Row({expanded(new Text("Не все записи удалось прочитать ("
+                                                                + missing.join(", ") + ")",
+                                                            textTheme().bodyMedium)),
+                                          retry},
+                                         {.spacing = 8}),
+                                 insets(12, 8));
         warning->setObjectName("bodyWarning");
         m_body->add(warning);
     }
     auto* measurements = new Column({}, {.spacing = 14});
+    const bool hasMeasurements = report.changes().has_value();
+    const bool hasOther = report.training() || report.energy();
     if (report.changes())
         // The journal opened from here has no way back to the analytics of its own.
-        measurements->add(new BodyMetricsCard(*report.changes(), [this] {
-            spawn(open("/measurements", now().localDate()));
-        }));
+        measurements->add(new BodyMetricsCard(
+            *report.changes(), [this] { spawn(open("/measurements", now().localDate())); }));
     if (report.changes())
         if (const std::optional<BodyComparison> pair = report.changes()->comparison();
             pair && canCompareBody(pair->earlier, pair->later))
@@ -599,24 +613,28 @@ void BodyAnalyticsScreen::rebuild() {
     auto* other = new Column({}, {.spacing = 14});
     if (report.training()) {
         other->add(new BodyTrainingCard(*report.training()));
-        auto* workouts = new OutlinedButton(new IllustratedIcon(Glyph::dumbbell, 18),
-                                            "Дневник тренировок", [this] { spawn(open("/workout")); });
+        auto* workouts =
+            new OutlinedButton(new IllustratedIcon(Glyph::dumbbell, 18), "Дневник тренировок",
+                               [this] { spawn(open("/workout")); });
         workouts->setObjectName("body-open-workouts");
         other->add(new Row({workouts}));
     }
     if (report.energy()) {
         const QDate last = report.window().end();
-        other->add(new BodyEnergyCard(*report.energy(), [this, last] { spawn(open("/energy", last)); }));
+        other->add(
+            new BodyEnergyCard(*report.energy(), [this, last] { spawn(open("/energy", last)); }));
     }
-    const bool both = measurements->count() > 0 && other->count() > 0;
-    if (both && width() >= 775 * textScaler().factor()) {
-        m_body->add(new Row({expanded(measurements), expanded(other)}, {.spacing = 16, .align = Align::start}));
+    const bool both = hasMeasurements && hasOther;
+    if (both && wide()) {
+        m_body->add(new Row({expanded(measurements), expanded(other)},
+                            {.spacing = 16, .align = Align::start}));
     } else {
         m_body->add(measurements);
         m_body->add(other);
     }
     if (!report.empty()) {
-        auto* shareButton = new FilledButton(Icons::share, "Поделиться отчётом", [this] { share(); });
+        auto* shareButton =
+            new FilledButton(Icons::share, "Поделиться отчётом", [this] { share(); });
         shareButton->setObjectName("body-share");
         m_body->add(new Row({shareButton}));
     }

@@ -60,12 +60,15 @@ private:
     void help();
     void rebuild();
     bool narrow() const;
+    /// Room for the measurements beside the training and food.
+    bool wide() const;
 
     Options m_options;
     BodyWindow m_window;
     std::optional<BodyReport> m_report;
     int m_generation = 0;
     std::optional<bool> m_builtNarrow;
+    std::optional<bool> m_builtWide;
     engine::Column* m_bar;
     engine::Column* m_body;
 };

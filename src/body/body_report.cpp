@@ -18,9 +18,9 @@ int sign(double value) {
 
 /// The days from `first` to `last` in steps of 90, each only while the caller still wants them;
 /// none at all once it does not.
-Task<std::optional<QList<EnergyDay>>> readRange(
-    std::function<Task<QList<EnergyDay>>(QDate, QDate)> read, std::function<bool()> stillWanted,
-    QDate first, QDate last) {
+Task<std::optional<QList<EnergyDay>>>
+readRange(std::function<Task<QList<EnergyDay>>(QDate, QDate)> read,
+          std::function<bool()> stillWanted, QDate first, QDate last) {
     QList<EnergyDay> days;
     for (QDate step = first; step <= last; step = step.addDays(90)) {
         if (!stillWanted())
@@ -116,8 +116,13 @@ QString BodyReport::headline() const {
         && weight->last().date == waist->last().date) {
         const int w = sign(weightChange);
         const int t = sign(waistChange);
-        return QString(w > 0 ? "Вес выше" : w < 0 ? "Вес ниже" : "Вес тот же") + ", "
-               + (t > 0 ? "талия больше" : t < 0 ? "талия меньше" : "талия без изменений");
+        return QString(w > 0   ? "Вес выше"
+                       : w < 0 ? "Вес ниже"
+                               : "Вес тот же")
+               + ", "
+               + (t > 0   ? "талия больше"
+                  : t < 0 ? "талия меньше"
+                          : "талия без изменений");
     }
     if (weightMoved && weightChange == 0)
         return "Вес не изменился";
@@ -183,7 +188,8 @@ QStringList BodyReport::notes() const {
                 notes << "Силу удалось сравнить только в одном упражнении. Это результат именно "
                          "этого движения.";
             else if (up == n)
-                notes << "Расчётный максимум вырос во всех сопоставимых упражнениях (" + count + ").";
+                notes << "Расчётный максимум вырос во всех сопоставимых упражнениях (" + count
+                             + ").";
             else if (down == n)
                 notes << "Расчётный максимум снизился во всех сопоставимых упражнениях (" + count
                              + "). Сверьте веса и повторы в дневнике.";
