@@ -1,5 +1,7 @@
 #include "body/body_feature.h"
 
+#include "body/body_analytics_screen.h"
+
 #include "body/measurements_screen.h"
 #include "platform/service.h"
 #include "widgets/tool_opening.h"
@@ -52,7 +54,7 @@ void registerBody(ToolRegistry& tools) {
     tools.add({
         .route = analyticsRoute,
         .usage = UsageScreen::measurements,
-        .build = pendingTool("Аналитика тела", "Замеры, сила и питание за период"),
+        .build = [] { return new BodyAnalyticsScreen; },
         .card = ToolCard{.key = "analyticsCard",
                          .title = "Аналитика тела",
                          .subtitle = "Замеры, сила и питание за период",

@@ -560,7 +560,9 @@ Task<> NutritionScreen::toggle(bool useDiary) {
 
 Task<> NutritionScreen::openTool(QString route) {
     const QPointer<NutritionScreen> self(this);
-    const Task<bool> page = veltram::openTool(this, route);
+    // The journals open on today: the measurements page then has no way on to the analytics.
+    const QDate today = platform::service<platform::Clock>().now().localDate();
+    const Task<bool> page = veltram::openTool(this, route, today);
     // What was recorded there counts from now on.
     if (co_await page && self && (m_state->result || m_state->error))
         spawn(calculate());

@@ -1,0 +1,93 @@
+#include "body/body_analytics_screen.h"
+
+#include "engine/ui/buttons.h"
+#include "engine/ui/text.h"
+#include "tests/body/body_samples.h"
+#include "tests/support/await.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/screens_test.h"
+#include "tests/support/themed.h"
+#include "tests/support/widgets.h"
+
+namespace veltram::test {
+namespace {
+
+const QDate today(2026, 12, 15);
+
+QString textOf(QWidget* widget) {
+    auto* text = qobject_cast<engine::Text*>(widget);
+    return text ? text->text() : QString();
+}
+
+class BodyAnalyticsTest : public FormFixture {
+protected:
+    void SetUp() override { clock->set(Instant::fromLocal(today, QTime(12, 0))); }
+
+    void openScreen(QSize size = {1100, 900}) {
+        const BodyReportSources sources{
+            .measurements = [this]() -> Task<QList<BodyMeasurement>> { co_return records; },
+            .history = []() -> Task<WorkoutHistory> { co_return {}; },
+            .energy = [this](QDate, QDate) -> Task<QList<EnergyDay>> {
+                ++energyReads;
+                if (energyFails)
+                    throw FormatError("нет");
+                co_return {};
+            },
+        };
+        openPage([sources](QWidget*) { return new BodyAnalyticsScreen({.sources = sources}); },
+                 size);
+        ASSERT_TRUE(waitUntil([this] { return visible("bodyOverview") != nullptr; }));
+        settle();
+    }
+
+    ScopedRecordScope scope;
+    platform::ScopedService<platform::Clock, FakeClock> clock;
+    QList<BodyMeasurement> records;
+    int energyReads = 0;
+    bool energyFails = false;
+};
+
+TEST_F(BodyAnalyticsTest, ShowsTheLastMonthWithItsHeadline) {
+    records = {measured(1, today.addDays(-20), 81.5, {.values = {{BodyMetric::waist, 90}}}),
+               measured(2, today, 80, {.values = {{BodyMetric::waist, 88}}})};
+    openScreen();
+    EXPECT_EQ(textOf(visible("bodyHeadline")), "Вес ниже, талия меньше");
+    EXPECT_TRUE(visible("body-series-weight"));
+    EXPECT_TRUE(visible("body-share"));
+    EXPECT_TRUE(visible("bodyShareButton")->isEnabled());
+    saveScreenshot("body_analytics", *window);
+    tap("body-series-weight");
+    EXPECT_TRUE(visible("bodySeriesDialog"));
+}
+
+TEST_F(BodyAnalyticsTest, NamesWhatCouldNotBeReadAndRetries) {
+    energyFails = true;
+    openScreen();
+    EXPECT_TRUE(findText(*window, "Не все записи удалось прочитать (питание)"));
+    energyFails = false;
+    tap("bodyRetry");
+    ASSERT_TRUE(waitUntil([this] { return visible("bodyOverview") && !visible("bodyWarning"); }));
+}
+
+TEST_F(BodyAnalyticsTest, AChosenPeriodReadsAgain) {
+    openScreen();
+    const int before = energyReads;
+    tap("body-period");
+    tap("body-period-quarter");
+    ASSERT_TRUE(
+        waitUntil([this, before] { return energyReads > before && visible("bodyOverview"); }));
+    auto* screen = dynamic_cast<BodyAnalyticsScreen*>(visible("bodyAnalytics"));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->window().period(), BodyPeriod::quarter);
+}
+
+TEST_F(BodyAnalyticsTest, ANarrowPageKeepsOnlyTheLowerShareButton) {
+    records = {measured(1, today.addDays(-3), 80), measured(2, today, 79)};
+    openScreen({330, 900});
+    EXPECT_FALSE(visible("bodyShareButton"));
+    EXPECT_TRUE(visible("body-share"));
+}
+
+} // namespace
+} // namespace veltram::test
