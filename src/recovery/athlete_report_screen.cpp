@@ -65,9 +65,8 @@ public:
         m_calendar->setLocale(russian);
         QObject::connect(m_calendar, &QCalendarWidget::clicked, m_calendar,
                          [this](QDate date) { tap(date); });
-        auto* choose = new FilledButton("Выбрать", [this, route] {
-            route.close(std::pair(m_start, m_end));
-        });
+        auto* choose =
+            new FilledButton("Выбрать", [this, route] { route.close(std::pair(m_start, m_end)); });
         choose->setObjectName("report-range-choose");
         add(help);
         add(m_shown);
@@ -98,8 +97,8 @@ private:
         for (QDate day = m_start; day <= m_end && m_start.daysTo(m_end) < 400; day = day.addDays(1))
             m_calendar->setDateTextFormat(day, marked);
         const qint64 days = m_start.daysTo(m_end) + 1;
-        m_shown->setText(measurementDateLabel(m_start) + " – " + measurementDateLabel(m_end)
-                         + " · " + QString::number(days) + " дн.");
+        m_shown->setText(measurementDateLabel(m_start) + " – " + measurementDateLabel(m_end) + " · "
+                         + QString::number(days) + " дн.");
     }
 
     QDate m_start;
@@ -180,8 +179,8 @@ private:
 
 Text* messageText(const QString& message, const QColor& color, const QString& key,
                   Qt::Alignment alignment = Qt::AlignLeft) {
-    auto* text = new Text(message, textTheme().bodyMedium.withColor(color),
-                          {.alignment = alignment});
+    auto* text =
+        new Text(message, textTheme().bodyMedium.withColor(color), {.alignment = alignment});
     text->setObjectName(key);
     announce(text);
     return text;
@@ -262,7 +261,8 @@ QWidget* AthleteReportScreen::form() {
         chip->setObjectName("report-reader-" + QString::number(int(reader)));
         readers->add(chip);
     }
-    auto* name = new TextField({.label = "Имя в отчёте", .text = m_name, .helper = "Необязательно"});
+    auto* name =
+        new TextField({.label = "Имя в отчёте", .text = m_name, .helper = "Необязательно"});
     name->setObjectName("report-name");
     limitCharacters(name->editor(), ReportOptions::maximumNameLength);
     m_nameField = name;
@@ -283,19 +283,17 @@ QWidget* AthleteReportScreen::form() {
     auto* periods = new Wrap({}, {.spacing = 8, .runSpacing = 8});
     const qint64 days = m_start.daysTo(m_end) + 1;
     for (const int n : {7, 30, 90}) {
-        auto* chip = new Chip({.label = QString::number(n) + " дней",
-                               .onTap =
-                                   [this, n] {
-                                       edit([this, n] { m_start = m_end.addDays(-(n - 1)); });
-                                   },
-                               .selected = days == n,
-                               .showCheckmark = false});
+        auto* chip = new Chip(
+            {.label = QString::number(n) + " дней",
+             .onTap = [this, n] { edit([this, n] { m_start = m_end.addDays(-(n - 1)); }); },
+             .selected = days == n,
+             .showCheckmark = false});
         chip->setObjectName("report-days-" + QString::number(n));
         periods->add(chip);
     }
-    const QString range = m_start == m_end ? measurementDateLabel(m_end)
-                                           : measurementDateLabel(m_start) + " – "
-                                                 + measurementDateLabel(m_end);
+    const QString range = m_start == m_end
+                              ? measurementDateLabel(m_end)
+                              : measurementDateLabel(m_start) + " – " + measurementDateLabel(m_end);
     auto* period = new OutlinedButton(new IllustratedIcon(Glyph::calendar, 18), range,
                                       [this] { spawn(chooseRange()); });
     period->setObjectName("report-period");
@@ -304,12 +302,12 @@ QWidget* AthleteReportScreen::form() {
         title->markAsHeading();
         return title;
     };
-    column->add(new SurfaceCard(new Column(
-        {heading("Для кого отчёт"), readers, name, new Divider, heading("Период"), periods,
-         new Row({period}),
-         new Text("Нажмите на даты, чтобы выбрать свой период до 366 дней",
-                  textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))},
-        {.spacing = 12})));
+    column->add(new SurfaceCard(
+        new Column({heading("Для кого отчёт"), readers, name, new Divider, heading("Период"),
+                    periods, new Row({period}),
+                    new Text("Нажмите на даты, чтобы выбрать свой период до 366 дней",
+                             textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))},
+                   {.spacing = 12})));
 
     auto* parts = new Column({heading("Что включить")}, {.spacing = 4});
     for (const ReportPart part : reportParts) {
@@ -471,12 +469,12 @@ void ReportPreview::rebuild() {
                                 + m_document.data().options().period() + ". " + titles.join(", ");
     m_body->add(expanded(new PageView(m_document.pages()[std::size_t(m_page)], description)));
 
-    auto* previous = new IconButton(Icons::chevronLeft, "Предыдущая страница",
-                                    [this] { show(m_page - 1); });
+    auto* previous =
+        new IconButton(Icons::chevronLeft, "Предыдущая страница", [this] { show(m_page - 1); });
     previous->setObjectName("report-previous");
     previous->setEnabled(m_page > 0);
-    auto* next = new IconButton(Icons::chevronRight, "Следующая страница",
-                                [this] { show(m_page + 1); });
+    auto* next =
+        new IconButton(Icons::chevronRight, "Следующая страница", [this] { show(m_page + 1); });
     next->setObjectName("report-next");
     next->setEnabled(m_page < count - 1);
     auto* position = new Text(QString::number(m_page + 1) + " из " + QString::number(count),
@@ -485,8 +483,8 @@ void ReportPreview::rebuild() {
     auto* panel = new Column({new Row({previous, expanded(position), next}, {.spacing = 8})},
                              {.spacing = 8, .padding = insets(16, 0)});
     if (!m_message.isEmpty()) {
-        panel->add(messageText(m_message, colorScheme().primary, "report-save-message",
-                               Qt::AlignHCenter));
+        panel->add(
+            messageText(m_message, colorScheme().primary, "report-save-message", Qt::AlignHCenter));
     }
     auto* save = new FilledButton(Icons::download, m_saving ? "Сохраняем…" : "Сохранить PDF",
                                   [this] { spawn(store()); });

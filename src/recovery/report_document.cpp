@@ -56,8 +56,8 @@ public:
             QStringList titles;
             for (const ReportPart part : m_data.missing())
                 titles.append(title(part).toLower());
-            m_page->label("Без записей · " + titles.join(", "), secondary, left, m_y + 7, 10,
-                          false, false, contentWidth);
+            m_page->label("Без записей · " + titles.join(", "), secondary, left, m_y + 7, 10, false,
+                          false, contentWidth);
             m_y += 24;
         }
         if (std::any_of(m_data.parts().begin(), m_data.parts().end(),
@@ -122,11 +122,10 @@ private:
                 tonnage += day.tonnage;
             }
             main = pdfNumber(double(sets)) + " подх.";
-            line1 = "Занятий · " + QString::number(workouts)
-                    + "     Повторов · " + pdfNumber(double(reps));
-            line2 = m_data.missingWeight()
-                        ? "Тоннаж неполный · не везде указан вес тела"
-                        : "Тоннаж · " + pdfNumber(tonnage) + " кг, без разминки";
+            line1 = "Занятий · " + QString::number(workouts) + "     Повторов · "
+                    + pdfNumber(double(reps));
+            line2 = m_data.missingWeight() ? "Тоннаж неполный · не везде указан вес тела"
+                                           : "Тоннаж · " + pdfNumber(tonnage) + " кг, без разминки";
             graphTitle = "Рабочие подходы";
             value = [](const ReportDay& day) -> std::optional<double> {
                 if (day.workouts < 1)
@@ -255,8 +254,8 @@ private:
             }
             const qsizetype count = std::min(remaining, std::max<qsizetype>(fit, 1));
             m_page->label(tableTitle, ink, left, m_y + 23, 18, true);
-            m_page->label(QString::number(done + 1) + " - " + QString::number(done + count)
-                              + " из " + QString::number(total),
+            m_page->label(QString::number(done + 1) + " - " + QString::number(done + count) + " из "
+                              + QString::number(total),
                           secondary, right, m_y + 22, 10, false, true);
             m_y += 42;
             m_page->box(ink, left, m_y, contentWidth, 22, 5);

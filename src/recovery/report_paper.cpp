@@ -164,8 +164,7 @@ void ReportPage::paint(QPainter& painter, QSizeF size) const {
     painter.restore();
 }
 
-ReportPaper::ReportPaper(std::shared_ptr<const ReportFonts> fonts)
-    : m_fonts(std::move(fonts)) {}
+ReportPaper::ReportPaper(std::shared_ptr<const ReportFonts> fonts) : m_fonts(std::move(fonts)) {}
 
 void ReportPaper::setFontSource(ReportFontSource source) {
     fontSource() = source ? std::move(source) : ReportFontSource(assetFont);

@@ -33,13 +33,13 @@ inline AthleteReportData yearReport(const QString& name = "Анна Петров
         if (day % 5 == 2 || day % 5 == 4)
             continue;
         if (day % 7 != 3)
-            workouts.append(finishedOn(
-                start, {lift("Жим лёжа", sets(4, 80 + day % 20, 8)),
-                        lift("Подтягивания", sets(3, 0, 10), LoadKind::bodyweight)}));
+            workouts.append(
+                finishedOn(start, {lift("Жим лёжа", sets(4, 80 + day % 20, 8)),
+                                   lift("Подтягивания", sets(3, 0, 10), LoadKind::bodyweight)}));
         if (day % 3 != 0)
-            energy.append(diaryDay(date, 2100 + (day * 37) % 600, true,
-                                   {EnergyActivity({.kind = EnergyActivityKind::sleep,
-                                                    .minutes = 400 + day % 90})}));
+            energy.append(diaryDay(
+                date, 2100 + (day * 37) % 600, true,
+                {EnergyActivity({.kind = EnergyActivityKind::sleep, .minutes = 400 + day % 90})}));
         checkins.append(RecoveryEntry(date, 1 + day % 5, std::nullopt));
         if (day % 10 == 0)
             measurements.append(measurement(day + 1, date,
@@ -49,8 +49,8 @@ inline AthleteReportData yearReport(const QString& name = "Анна Петров
     }
     const ReportOptions options(first, QDate(2024, 12, 31), ReportReader::self, name,
                                 defaultParts(ReportReader::self));
-    return AthleteReportData::from(options, energy, measurements,
-                                   instant("2025-01-02T10:00:00"), checkins, workouts);
+    return AthleteReportData::from(options, energy, measurements, instant("2025-01-02T10:00:00"),
+                                   checkins, workouts);
 }
 
 } // namespace veltram::test

@@ -18,10 +18,11 @@ namespace {
 
 TEST(PdfNumber, RoundsToTenthsWithTheSignAfterRounding) {
     const std::pair<double, QString> cases[] = {
-        {0.25, "0,3"},       {2.75, "2,8"},         {-0.25, "-0,3"},   {0.04, "0"},
-        {-0.04, "0"},        {0.05, "0,1"},         {0.15, "0,1"},     {1234.56, "1 234,6"},
-        {2500, "2 500"},     {72.0, "72"},          {-1234.5, "-1 234,5"},
-        {1234567, "1 234 567"}, {-0.96, "-1"},      {999.96, "1 000"}, {0, "0"},
+        {0.25, "0,3"}, {2.75, "2,8"},         {-0.25, "-0,3"},
+        {0.04, "0"},   {-0.04, "0"},          {0.05, "0,1"},
+        {0.15, "0,1"}, {1234.56, "1 234,6"},  {2500, "2 500"},
+        {72.0, "72"},  {-1234.5, "-1 234,5"}, {1234567, "1 234 567"},
+        {-0.96, "-1"}, {999.96, "1 000"},     {0, "0"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(pdfNumber(value), text) << value;
@@ -48,7 +49,8 @@ TEST(ReportOptions, NormalisesAndRefuses) {
     EXPECT_EQ(week.period(), "01.03.2025 - 07.03.2025");
     EXPECT_EQ(ReportOptions(end, end, ReportReader::self, "   ", {ReportPart::food}).period(),
               "07.03.2025");
-    EXPECT_NO_THROW(ReportOptions(end.addDays(-365), end, ReportReader::self, "", {ReportPart::food}));
+    EXPECT_NO_THROW(
+        ReportOptions(end.addDays(-365), end, ReportReader::self, "", {ReportPart::food}));
     const auto refused = [&](QDate start, QDate last, const QString& name, ReportParts parts) {
         try {
             ReportOptions(start, last, ReportReader::self, name, std::move(parts));
@@ -71,14 +73,15 @@ TEST(AthleteReportData, GathersTheDaysOfThePeriod) {
     const ReportOptions april(QDate(2025, 4, 1), QDate(2025, 4, 7), ReportReader::self, "",
                               defaultParts(ReportReader::self));
     const WorkoutSession late = finishedOn("2025-03-31T23:30:00", {lift("Жим", sets(3))}, 70min);
-    const WorkoutSession counted = finishedOn("2025-04-02T10:00:00", {lift("Жим", sets(2, 50, 10))});
+    const WorkoutSession counted =
+        finishedOn("2025-04-02T10:00:00", {lift("Жим", sets(2, 50, 10))});
     const WorkoutSession warmups = finishedOn("2025-04-03T10:00:00", {lift("Жим", {})});
     const WorkoutSession future = finishedOn("2025-04-07T11:30:00", {lift("Жим", sets(1))});
     const WorkoutSession own = finishedOn(
         "2025-04-04T10:00:00", {lift("Отжимания", sets(2, 0, 20), LoadKind::bodyweight)});
     const QList<BodyMeasurement> body{
-        measurement(2, QDate(2025, 4, 5),
-                    {{BodyMetric::weight, 80.5}, {BodyMetric::height, 180}}, 2000),
+        measurement(2, QDate(2025, 4, 5), {{BodyMetric::weight, 80.5}, {BodyMetric::height, 180}},
+                    2000),
         measurement(1, QDate(2025, 4, 5),
                     {{BodyMetric::weight, 81}, {BodyMetric::height, 180}, {BodyMetric::waist, 80}},
                     1000),
@@ -109,9 +112,8 @@ TEST(AthleteReportData, GathersTheDaysOfThePeriod) {
     EXPECT_TRUE(data.days()[2].missingWeight);
     EXPECT_EQ(data.days()[2].sets, 2);
     EXPECT_EQ(data.days()[3].body,
-              (std::map<BodyMetric, double>{{BodyMetric::weight, 80.5},
-                                            {BodyMetric::height, 180},
-                                            {BodyMetric::waist, 80}}));
+              (std::map<BodyMetric, double>{
+                  {BodyMetric::weight, 80.5}, {BodyMetric::height, 180}, {BodyMetric::waist, 80}}));
     EXPECT_EQ(data.days()[4].kcal, 2300);
     EXPECT_EQ(data.days()[4].sleep, 420);
     EXPECT_FALSE(data.days()[4].wellbeing);
@@ -181,12 +183,13 @@ TEST_F(ReportDocumentTest, AYearOnTwelvePagesWithEmbeddedFontsAndRussianTexts) {
     for (const QString& expected :
          {QString("ВЕЛТРАМ"), QString("ДНЕВНИК СПОРТСМЕНА"), QString("Для себя"),
           QString("01.01.2024 - 31.12.2024"), QString("Анна Петрова"), QString("Итоги периода"),
-          QString("Дней с записями · 220 из 366"), QString("Тоннаж неполный · не везде указан вес тела"),
-          QString("Дневник по дням"), QString("Замеры тела"), QString("Макс. "),
-          QString("1 - "), QString("Личные данные / Велтрам"),
-          "Страница " + pages + " из " + pages})
+          QString("Дней с записями · 220 из 366"),
+          QString("Тоннаж неполный · не везде указан вес тела"), QString("Дневник по дням"),
+          QString("Замеры тела"), QString("Макс. "), QString("1 - "),
+          QString("Личные данные / Велтрам"), "Страница " + pages + " из " + pages})
         EXPECT_TRUE(content.contains(expected)) << expected.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(*info).contains(QRegularExpression("Pages:\\s+" + pages + "\\n")));
+    EXPECT_TRUE(
+        QString::fromUtf8(*info).contains(QRegularExpression("Pages:\\s+" + pages + "\\n")));
     EXPECT_TRUE(QString::fromUtf8(*info).contains("Отчёт спортсмена"));
     EXPECT_TRUE(QString::fromUtf8(*info).contains("Велтрам"));
 }
@@ -211,10 +214,10 @@ TEST_F(ReportDocumentTest, ThePreviewDrawsWhatTheFileHolds) {
         }
         // Blocks of 4 × 4 pixels, so that edges antialiased a little apart do not count.
         const QSize blocks = shown.size() / 4;
-        const QImage coarsePrinted = printed.scaled(blocks, Qt::IgnoreAspectRatio,
-                                                    Qt::SmoothTransformation);
-        const QImage coarseShown = shown.scaled(blocks, Qt::IgnoreAspectRatio,
-                                                Qt::SmoothTransformation);
+        const QImage coarsePrinted =
+            printed.scaled(blocks, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage coarseShown =
+            shown.scaled(blocks, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         qint64 differing = 0;
         qint64 inked = 0;
         for (int y = 0; y < blocks.height(); ++y) {
@@ -298,8 +301,8 @@ TEST(ReportPaper, AFailedFontLoadIsTriedAgain) {
 TEST(ReportDocument, NothingToReport) {
     const ReportOptions day(QDate(2025, 3, 1), QDate(2025, 3, 1), ReportReader::self, "",
                             {ReportPart::food});
-    EXPECT_THROW(await(ReportDocument::create(AthleteReportData::from(
-                     day, {}, {}, instant("2025-03-02T10:00:00"), {}, {}))),
+    EXPECT_THROW(await(ReportDocument::create(
+                     AthleteReportData::from(day, {}, {}, instant("2025-03-02T10:00:00"), {}, {}))),
                  StateError);
 }
 
