@@ -495,8 +495,12 @@ void ReportPreview::rebuild() {
 }
 
 Task<> ReportPreview::store() {
-    if (m_saving || !AthleteReportScreen::allowed(this, m_scope))
+    if (m_saving)
         co_return;
+    if (!AthleteReportScreen::allowed(this, m_scope)) {
+        rebuild();
+        co_return;
+    }
     const QPointer<ReportPreview> self(this);
     m_saving = true;
     m_message.clear();
