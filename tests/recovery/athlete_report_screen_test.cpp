@@ -9,6 +9,7 @@
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/screens_test.h"
 
+#include <QCalendarWidget>
 #include <QTest>
 
 namespace veltram::test {
@@ -72,7 +73,8 @@ protected:
     }
     void previewAndWait() {
         tap("preview-report");
-        ASSERT_TRUE(QTest::qWaitFor([this] { return visible("reportPreview") || !screen()->busy(); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return visible("reportPreview") || !screen()->busy(); }));
         settle();
     }
 
@@ -106,6 +108,34 @@ TEST_F(AthleteReportScreenTest, StartsWithTheWeekUpToTodayAndFollowsTheChoices) 
     EXPECT_FALSE(visible("report-no-part"));
 }
 
+TEST_F(AthleteReportScreenTest, APickedPeriodIsTakenUpTo366Days) {
+    openScreen();
+    const auto pick = [this](QDate first, QDate last) {
+        tap("report-period");
+        auto* calendar = qobject_cast<QCalendarWidget*>(visible("report-range-calendar"));
+        ASSERT_TRUE(calendar);
+        emit calendar->clicked(first);
+        emit calendar->clicked(last);
+        settle();
+        tap("report-range-choose");
+    };
+    pick(march10.addDays(-366), march10);
+    EXPECT_EQ(textOf("report-message"), "Выберите период не длиннее 366 дней");
+    EXPECT_EQ(screen()->start(), march10.addDays(-6));
+    pick(march10.addDays(-365), march10.addDays(-1));
+    EXPECT_FALSE(visible("report-message"));
+    EXPECT_EQ(screen()->start(), march10.addDays(-365));
+    EXPECT_EQ(screen()->end(), march10.addDays(-1));
+    EXPECT_EQ(qobject_cast<engine::Button*>(visible("report-period"))->label(),
+              "10.03.2024 – 09.03.2025");
+
+    tap("report-period");
+    auto* calendar = qobject_cast<QCalendarWidget*>(visible("report-range-calendar"));
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->maximumDate(), march10);
+    EXPECT_EQ(calendar->minimumDate(), QDate(1900, 1, 1));
+}
+
 TEST_F(AthleteReportScreenTest, PreviewsThePagesAndSavesTheFile) {
     for (int day = 0; day < 30; ++day)
         checkins.append(RecoveryEntry(march10.addDays(-day), 1 + day % 5, 420 + day));
@@ -120,8 +150,9 @@ TEST_F(AthleteReportScreenTest, PreviewsThePagesAndSavesTheFile) {
     EXPECT_TRUE(screen()->busy());
     EXPECT_EQ(textOf("report-position"), "1 из 2");
     EXPECT_FALSE(enabled("report-previous"));
-    EXPECT_TRUE(visible("report-page")->accessibleName().startsWith(
-        "Страница 1 из 2. 09.02.2025 - 10.03.2025. Восстановление"));
+    EXPECT_TRUE(visible("report-page")
+                    ->accessibleName()
+                    .startsWith("Страница 1 из 2. 09.02.2025 - 10.03.2025. Восстановление"));
     tap("report-next");
     EXPECT_EQ(textOf("report-position"), "2 из 2");
     EXPECT_FALSE(enabled("report-next"));

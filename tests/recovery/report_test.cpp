@@ -1,8 +1,16 @@
+#include "body/measurement_journal.h"
+#include "energy/daily_energy_journal.h"
 #include "engine/runtime/errors.h"
+#include "recovery/recovery_journal.h"
 #include "recovery/report_document.h"
 #include "tests/recovery/report_samples.h"
 #include "tests/support/await.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/temporary_app_paths.h"
 #include "tests/support/time_zone.h"
+#include "workouts/workout_journal.h"
 
 #include <QImage>
 #include <QPainter>
@@ -134,6 +142,64 @@ TEST(AthleteReportData, GathersTheDaysOfThePeriod) {
                                 {}, {}, instant("2025-04-07T12:00:00"), {}, {counted});
     EXPECT_TRUE(empty.days().isEmpty());
     EXPECT_EQ(empty.missing(), (QList<ReportPart>{ReportPart::body, ReportPart::recovery}));
+}
+
+class ReadAthleteReportTest : public testing::Test {
+protected:
+    ReadAthleteReportTest() { clock->set(instant("2025-03-10T20:00:00")); }
+
+    ReportSources sources() { return {*workouts, *measurements, *energy, *recovery}; }
+    static ReportOptions week(ReportParts parts = defaultParts(ReportReader::self)) {
+        return ReportOptions(QDate(2025, 3, 4), QDate(2025, 3, 10), ReportReader::self, "",
+                             std::move(parts));
+    }
+
+    TemporaryAppPaths paths;
+    ScopedRecordScope scope;
+    ScopedFakeClock clock;
+    ScopedFakeSecureStore store;
+    platform::ScopedService<RecoveryJournal> recovery;
+    platform::ScopedService<WorkoutJournal> workouts;
+    platform::ScopedService<MeasurementJournal> measurements;
+    platform::ScopedService<DailyEnergyJournal> energy;
+};
+
+TEST_F(ReadAthleteReportTest, ReadsTheJournalsOfTheProfileActiveAtTheCall) {
+    storeWorkouts(paths->applicationSupport,
+                  {finishedOn("2025-03-09T10:00:00", {lift("Жим", sets(3, 100, 5))})});
+    await(recovery->replace(std::nullopt, RecoveryEntry(QDate(2025, 3, 8), 4, 450)));
+    await(measurements->add({.values = {{BodyMetric::weight, 81}, {BodyMetric::height, 180}},
+                             .date = QDate(2025, 3, 7)}));
+    const EnergyDay eaten = diaryDay(QDate(2025, 3, 6), 2200, true);
+    await(energy->replaceDay(EnergyDay(eaten.date()), eaten));
+
+    Task<AthleteReportData> reading = readAthleteReport(week(), sources());
+    // Another profile becomes active while the journals are read.
+    setActiveRecordScope("b7c1");
+    const AthleteReportData data = await(reading);
+    ASSERT_EQ(data.days().size(), 4);
+    EXPECT_EQ(data.days()[0].kcal, 2200);
+    EXPECT_EQ(data.days()[1].weight(), 81);
+    EXPECT_EQ(data.days()[2].sleep, 450);
+    EXPECT_EQ(data.days()[2].wellbeing, 4);
+    EXPECT_EQ(data.days()[3].sets, 3);
+    EXPECT_DOUBLE_EQ(data.days()[3].tonnage, 1500);
+    EXPECT_TRUE(data.missing().isEmpty());
+
+    // Under the other profile nothing of it is found.
+    EXPECT_TRUE(await(readAthleteReport(week(), sources())).days().isEmpty());
+}
+
+TEST_F(ReadAthleteReportTest, AHistoryWithUnreadableWorkoutsIsRefusedOnlyForTraining) {
+    storeUnreadableWorkout(paths->applicationSupport);
+    await(recovery->replace(std::nullopt, RecoveryEntry(QDate(2025, 3, 8), 4)));
+    try {
+        await(readAthleteReport(week(), sources()));
+        ADD_FAILURE() << "an unreadable workout";
+    } catch (const FormatError& error) {
+        EXPECT_EQ(error.message(), "Не все тренировки удалось прочитать");
+    }
+    EXPECT_EQ(await(readAthleteReport(week({ReportPart::recovery}), sources())).days().size(), 1);
 }
 
 /// The output of a poppler tool, or none when it is not installed.
