@@ -3,11 +3,16 @@
 #include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "platform/save_file.h"
+#include "scopes/personal_sync_scope.h"
 #include "tests/recovery/report_samples.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_transport.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/screens_test.h"
+#include "workspace/personal_workspace.h"
 
 #include <QCalendarWidget>
 #include <QTest>
@@ -225,6 +230,83 @@ TEST_F(AthleteReportScreenTest, BelongsToTheProfileItWasOpenedUnder) {
         EXPECT_FALSE(visible("save-report"));
         EXPECT_TRUE(saveFile->names.isEmpty());
     }
+}
+
+/// A workspace whose first-sign-in choice may be left open.
+class ChoosingWorkspace : public PersonalWorkspace {
+public:
+    std::optional<QString> pending() const override { return choice; }
+    bool locked() const override { return unreadable; }
+
+    std::optional<QString> choice;
+    bool unreadable = false;
+};
+
+/// What a screen sees of personal sync, over the given client and workspace.
+class SyncOver : public SyncStatus {
+public:
+    SyncOver(AppBackend& backend, PersonalWorkspace& workspace)
+        : m_backend(backend), m_workspace(workspace) {}
+    SyncPhase phase() const override { return SyncPhase::off; }
+    std::optional<QString> message() const override { return std::nullopt; }
+    bool enabled() const override { return false; }
+    bool athleteEnabled() const override { return false; }
+    std::optional<QString> accountId() const override { return std::nullopt; }
+    bool available() const override { return false; }
+    AppBackend& backend() const override { return m_backend; }
+    PersonalWorkspace& workspace() const override { return m_workspace; }
+
+private:
+    AppBackend& m_backend;
+    PersonalWorkspace& m_workspace;
+};
+
+TEST_F(AthleteReportScreenTest, WaitsForTheWorkspaceToKeepTheJournalsApart) {
+    checkins.append(RecoveryEntry(march10, 4));
+    const ScopedFakeSecureStore store;
+    FakeBackend backend;
+    ChoosingWorkspace workspace;
+    SyncOver sync(backend, workspace);
+    auto* scope = new PersonalSyncScope(sync, nullptr);
+    auto* messenger = new engine::SnackBarMessenger(scope);
+    scope->setChild(messenger);
+    auto* root = new engine::Navigator(messenger);
+    messenger->setChild(root);
+    root->push(std::make_unique<engine::PageRoute>(
+        [this](QWidget*) {
+            return new AthleteReportScreen(
+                march10,
+                [this](ReportOptions options) -> Task<AthleteReportData> {
+                    asked.append(options);
+                    co_return AthleteReportData::from(options, {}, {}, clock->now(), checkins, {});
+                },
+                AthleteReportScreen::saveDocument);
+        },
+        "/"));
+    open(scope, {1100, 900});
+
+    const QString refused = "Проверьте вход в личный профиль и откройте отчёт заново";
+    workspace.choice = "id-anna";
+    tap("preview-report");
+    EXPECT_EQ(textOf("report-message"), refused);
+    workspace.choice.reset();
+    workspace.unreadable = true;
+    tap("preview-report");
+    EXPECT_EQ(textOf("report-message"), refused);
+    workspace.unreadable = false;
+    tap("preview-report");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("reportPreview"); }));
+    ASSERT_EQ(asked.size(), 1);
+    asked.clear();
+    navigator().pop();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->busy(); }));
+    settle();
+    // A signed-in account whose journals are those of the device's owner.
+    backend.signIn("anna");
+    ASSERT_FALSE(workspace.isolated());
+    tap("preview-report");
+    EXPECT_EQ(textOf("report-message"), refused);
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 } // namespace
