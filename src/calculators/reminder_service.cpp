@@ -55,15 +55,21 @@ void DeviceReminderStore::requireActive() const {
 
 Task<std::optional<QByteArray>> DeviceReminderStore::read() {
     requireActive();
-    co_return co_await engine::runInBackground([path = m_path] { return platform::readFile(path); });
+    const QString path = m_path;
+    const Task<std::optional<QByteArray>> reading =
+        engine::runInBackground([path] { return platform::readFile(path); });
+    co_return co_await reading;
 }
 
 Task<> DeviceReminderStore::write(QByteArray utf8) {
     requireActive();
-    co_await engine::runInBackground([folder = m_folder, path = m_path, utf8] {
+    const QString folder = m_folder;
+    const QString path = m_path;
+    const Task<> writing = engine::runInBackground([folder, path, utf8] {
         platform::createPrivateFolder(folder);
         platform::writeFileAtomically(path, utf8);
     });
+    co_await writing;
 }
 
 Task<> DeviceReminderStore::openSettings() {
@@ -77,7 +83,9 @@ std::shared_ptr<ReminderService> ReminderService::instance() {
     if (!isCurrentRecordScopeActive())
         throw StateError(scopeChanged);
     CurrentService& current = currentService();
-    const QString key = browserRecordKey(QStringLiteral("reminder-service"));
+    // The folder too: a test points the application's folders elsewhere.
+    const QString key = browserRecordKey(QStringLiteral("reminder-service")) + u'\n'
+                        + platform::service<platform::AppPaths>().localData;
     if (!current.service || current.key != key)
         current = {key, std::make_shared<ReminderService>(std::make_shared<DeviceReminderStore>())};
     return current.service;
