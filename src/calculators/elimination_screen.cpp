@@ -139,11 +139,11 @@ EliminationScreen::EliminationScreen(PeptideJournal& journal, Column* content)
     m_form->setObjectName("pk_form");
     content->add(m_form);
 
-    auto* build = new FilledButton(new IllustratedIcon(Glyph::chart, 18), "Построить график",
-                                   [self] {
-                                       if (self)
-                                           self->buildPlot();
-                                   });
+    auto* build =
+        new FilledButton(new IllustratedIcon(Glyph::chart, 18), "Построить график", [self] {
+            if (self)
+                self->buildPlot();
+        });
     build->setObjectName("pk_build");
     m_build = new Stretchable(build);
     m_addButton = new OutlinedButton(Icons::addCircle, "Добавить препарат", [self] {
@@ -427,11 +427,11 @@ void EliminationScreen::showResult() {
         }
     }
     m_resultContent->add(new Divider);
-    m_resultContent->add(hint(
-        "Модель: каждая доза условно добавляется сразу и уменьшается вдвое за один ПП. "
-        "«Убывание» — мг/сут по этой модели, а не измеренное высвобождение или концентрация в "
-        "крови. Мг относятся к введённой форме, включая эфир; линии разных веществ не "
-        "складываются в общую активность"));
+    m_resultContent->add(
+        hint("Модель: каждая доза условно добавляется сразу и уменьшается вдвое за один ПП. "
+             "«Убывание» — мг/сут по этой модели, а не измеренное высвобождение или концентрация в "
+             "крови. Мг относятся к введённой форме, включая эфир; линии разных веществ не "
+             "складываются в общую активность"));
 }
 
 ReminderPlan EliminationScreen::reminderPlanFor(const HalfLifeDraft& row) const {
@@ -533,17 +533,16 @@ void EliminationScreen::sharePlot() {
     const HalfLifePoint last = plot.point(plot.pointCount() - 1);
     for (size_t i = 0; i < m_drafts.size() && i < plot.rowCount(); ++i) {
         const HalfLifeDraft& row = *m_drafts[i];
-        QStringList lines{row.label(),
-                          "Разовая доза — " + formatDecimal(parsePositiveDecimal(row.dose).value_or(0))
-                              + " мг",
-                          "Частота — " + row.frequency->label,
-                          "Недели схемы — " + QString::number(row.startWeek) + "–"
-                              + QString::number(row.endWeek),
-                          "Способ — " + row.administrationLabel()};
+        QStringList lines{
+            row.label(),
+            "Разовая доза — " + formatDecimal(parsePositiveDecimal(row.dose).value_or(0)) + " мг",
+            "Частота — " + row.frequency->label,
+            "Недели схемы — " + QString::number(row.startWeek) + "–" + QString::number(row.endWeek),
+            "Способ — " + row.administrationLabel()};
         if (!row.isOral() && row.side == InjectionSide::alternating)
-            lines.push_back("Начальная сторона — "
-                            + (row.startOnRight ? QStringLiteral("Правая")
-                                                : QStringLiteral("Левая")));
+            lines.push_back(
+                "Начальная сторона — "
+                + (row.startOnRight ? QStringLiteral("Правая") : QStringLiteral("Левая")));
         lines.push_back("Период полувыведения модели — " + row.halfLifeLabel());
         lines.push_back(countWord(row) + " — " + QString::number(plot.administrations()[i]));
         lines.push_back("Остаток к концу графика — " + formatDecimal(last.amounts[i]) + " мг");

@@ -189,11 +189,11 @@ void ReminderPanel::build() {
                             "для частоты «Дважды в день» следующее событие будет через 12 часов",
                             textTheme().bodyMedium));
 
-    auto* date = new OutlinedButton(new IllustratedIcon(Glyph::calendar, 18), dateLabel(start),
-                                    [self] {
-                                        if (self)
-                                            spawn(self->pickDate());
-                                    });
+    auto* date =
+        new OutlinedButton(new IllustratedIcon(Glyph::calendar, 18), dateLabel(start), [self] {
+            if (self)
+                spawn(self->pickDate());
+        });
     date->setObjectName("reminderDate");
     std::vector<int> hours(24);
     std::iota(hours.begin(), hours.end(), 0);
@@ -205,8 +205,7 @@ void ReminderPanel::build() {
         .onChanged =
             [self, start](int value) {
                 if (self)
-                    self->changeStart(
-                        QDateTime(start.date(), QTime(value, start.time().minute())));
+                    self->changeStart(QDateTime(start.date(), QTime(value, start.time().minute())));
             },
     });
     hour->setObjectName("reminderHour_" + QString::number(start.time().hour()));
@@ -257,9 +256,9 @@ void ReminderPanel::build() {
     m_content->add(buttons);
 
     if (!m_status.isEmpty()) {
-        auto* status = new Text(m_status, textTheme().bodyMedium.withColor(
-                                              m_failed ? colorScheme().error
-                                                       : colorScheme().primary));
+        auto* status =
+            new Text(m_status, textTheme().bodyMedium.withColor(m_failed ? colorScheme().error
+                                                                         : colorScheme().primary));
         status->setObjectName("reminderStatus");
         m_content->add(status);
     }

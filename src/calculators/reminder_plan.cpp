@@ -122,12 +122,10 @@ ReminderPlan createReminderPlan(const ReminderPlanInputs& inputs) {
                        ? ((i + (inputs.startOnRight ? 1 : 0)) % 2 == 1 ? QStringLiteral("Правая")
                                                                        : QStringLiteral("Левая"))
                        : labelOf(inputs.side);
-        const QString body =
-            inputs.oral ? inputs.label + " · " + dose + " мг · приём внутрь"
-                        : inputs.label + " · " + dose + " мг · " + labelOf(inputs.site) + " · "
-                              + side + " сторона";
-        plan.events.push_back(
-            {.time = Instant::fromLocal(day, clock), .body = body, .side = side});
+        const QString body = inputs.oral ? inputs.label + " · " + dose + " мг · приём внутрь"
+                                         : inputs.label + " · " + dose + " мг · "
+                                               + labelOf(inputs.site) + " · " + side + " сторона";
+        plan.events.push_back({.time = Instant::fromLocal(day, clock), .body = body, .side = side});
     }
     return plan;
 }

@@ -156,10 +156,9 @@ Task<> ReminderService::save(QList<ReminderPlan> plans) {
     }
     if (plans.size() > 6 || ids.size() != plans.size() || events > 10'000)
         throw ArgumentError(QStringLiteral("Допускается до 6 расписаний и 10 000 событий"));
-    if (!plans.isEmpty()
-        && std::ranges::none_of(plans, [](const ReminderPlan& plan) {
-               return plan.nextAfter(platform::now()).has_value();
-           }))
+    if (!plans.isEmpty() && std::ranges::none_of(plans, [](const ReminderPlan& plan) {
+            return plan.nextAfter(platform::now()).has_value();
+        }))
         throw StateError(
             QStringLiteral("В выбранном расписании нет будущих введений — измените дату начала"));
 

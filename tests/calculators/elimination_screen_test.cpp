@@ -6,13 +6,13 @@
 #include "medications/peptide_journal.h"
 #include "platform/files.h"
 #include "routes/tool_registry.h"
-#include "widgets/tool_page.h"
 #include "tests/support/await.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/screens_test.h"
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/time_zone.h"
+#include "widgets/tool_page.h"
 
 namespace veltram::test {
 namespace {
@@ -22,9 +22,9 @@ protected:
     void SetUp() override {
         // Wednesday 4 March 2026, at noon: the scheme starts on Thursday at 09:00.
         clock->set(Instant::fromLocal(QDate(2026, 3, 4), QTime(12, 0)));
-        tools->add({.route = "/peptides",
-                    .section = AppSection::calculators,
-                    .build = [] { return new PendingToolScreen("Дневник", "Журнал"); }});
+        tools->add({.route = "/peptides", .section = AppSection::calculators, .build = [] {
+                        return new PendingToolScreen("Дневник", "Журнал");
+                    }});
     }
 
     void openScreen() {
@@ -92,10 +92,10 @@ TEST_F(EliminationScreenTest, BuildsThePlotAndForgetsItAtAnyEdit) {
     type("pk_dose_0", "250");
     tap("pk_build");
     ASSERT_TRUE(visible("pk_result"));
-    EXPECT_THAT(result(), testing::IsSupersetOf({"Динамика по схеме", "1. Тестостерон · Энантат",
-                                                 "Введений: 40 · ПП модели: 5 сут",
-                                                 "Ягодичная · Чередование",
-                                                 "Источник: Параметры модели Divarivu"}));
+    EXPECT_THAT(result(),
+                testing::IsSupersetOf({"Динамика по схеме", "1. Тестостерон · Энантат",
+                                       "Введений: 40 · ПП модели: 5 сут", "Ягодичная · Чередование",
+                                       "Источник: Параметры модели Divarivu"}));
     EXPECT_TRUE(visible("pk_chart"));
     saveScreenshot("elimination_plot", *window);
 
@@ -119,9 +119,9 @@ TEST_F(EliminationScreenTest, SharesAnOralRowWithItsOwnWords) {
     type("pk_dose_0", "1");
     choose("pk_compound_0_Тестостерон", "Анастрозол");
     tap("pk_build");
-    EXPECT_TRUE(std::ranges::any_of(result(),
-                                    [](const QString& line) { return line.startsWith("Приёмов: "); }))
-        << result().join('|').toStdString();
+    EXPECT_TRUE(std::ranges::any_of(result(), [](const QString& line) {
+        return line.startsWith("Приёмов: ");
+    })) << result().join('|').toStdString();
 }
 
 TEST_F(EliminationScreenTest, SavesTheSchemeToTheJournalUnderStableIds) {

@@ -89,8 +89,8 @@ TEST_F(ReminderPlanTest, CountsAndPlacesTheEventsOfEachFrequency) {
         {"daily", 1, 1, local(2026, 1, 7, 8, 30, 45), 7, local(2026, 1, 7, 8, 30)},
     };
     for (const Case& given : cases) {
-        const ReminderPlan plan =
-            createReminderPlan(inputs(given.frequency, given.startWeek, given.endWeek, given.start));
+        const ReminderPlan plan = createReminderPlan(
+            inputs(given.frequency, given.startWeek, given.endWeek, given.start));
         EXPECT_EQ(plan.events.size(), given.count) << given.frequency;
         ASSERT_FALSE(plan.events.isEmpty());
         EXPECT_EQ(plan.events.front().time.toLocal(), given.first) << given.frequency;
@@ -153,7 +153,8 @@ TEST_F(ReminderPlanTest, WritesAndReadsTheFileForm) {
     plan.events.push_back(
         {.time = Instant(microseconds(-1'500)), .body = "до эпохи", .side = "Левая"});
     const Json json = plan.toJson();
-    EXPECT_EQ(encodeJson(json).left(60), R"({"id":1001,"title":"Напоминание по схеме","events":[{"time":)");
+    EXPECT_EQ(encodeJson(json).left(60),
+              R"({"id":1001,"title":"Напоминание по схеме","events":[{"time":)");
     EXPECT_EQ(json["events"].back()["time"], -2);
     const ReminderPlan read = ReminderPlan::fromJson(json);
     EXPECT_EQ(read.id, plan.id);
