@@ -132,7 +132,7 @@ Task<> ReminderPanel::save(bool cancel) {
 Task<> ReminderPanel::pickDate() {
     const QPointer<ReminderPanel> self(this);
     const QDate initial = m_options.start.date();
-    const int year = QDate::currentDate().year();
+    const int year = platform::now().localDate().year();
     const QDate first(year - 1, 1, 1);
     const QDate last(year + 5, 1, 1);
     const TypedRoute<QDate> picker =
