@@ -118,10 +118,23 @@ TEST_F(EliminationScreenTest, SharesAnOralRowWithItsOwnWords) {
     openScreen();
     type("pk_dose_0", "1");
     choose("pk_compound_0_Тестостерон", "Анастрозол");
+    choose("pk_frequency_0_3.5d", "Каждый день");
+    choose("pk_weeks", "2 нед");
     tap("pk_build");
-    EXPECT_TRUE(std::ranges::any_of(result(), [](const QString& line) {
-        return line.startsWith("Приёмов: ");
-    })) << result().join('|').toStdString();
+    EXPECT_TRUE(findText(*window, "Приёмов: 14 · ПП модели: 46 ч"));
+    tap("pk_share");
+    const QString shared = textsUnder(navigator().topRoute()).join('|');
+    EXPECT_THAT(shared.toStdString(),
+                testing::HasSubstr("Начало периода — 05.03.2026, 09:00\n"
+                                   "Длительность графика, недель — 2\n"
+                                   "Расчётная модель. Мг относятся к введённой форме."));
+    EXPECT_THAT(shared.toStdString(),
+                testing::HasSubstr("Анастрозол · Таблетки\nРазовая доза — 1 мг\n"
+                                   "Частота — Каждый день\nНедели схемы — 1–2\n"
+                                   "Способ — Приём внутрь\n"
+                                   "Период полувыведения модели — 46 ч\nПриёмов — 14\n"
+                                   "Остаток к концу графика — "));
+    EXPECT_THAT(shared.toStdString(), testing::Not(testing::HasSubstr("Начальная сторона")));
 }
 
 TEST_F(EliminationScreenTest, SavesTheSchemeToTheJournalUnderStableIds) {
