@@ -22,7 +22,6 @@
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
 #include "widgets/scrolling_form.h"
-#include "widgets/tool_opening.h"
 
 #include <numeric>
 
@@ -509,10 +508,9 @@ Task<> EliminationScreen::saveToJournal() {
 }
 
 Task<> EliminationScreen::openJournal(std::optional<qint64> planId) {
-    // The tracker opens on its own first plan until it can be handed one.
-    Q_UNUSED(planId);
     const QPointer<EliminationScreen> self(this);
-    const Task<bool> opening = openTool(this, QStringLiteral("/peptides"));
+    const Task<> opening =
+        platform::service<MedicationViews>().openJournal(this, TrackerKind::medication, planId);
     co_await opening;
     if (self && self->m_plot) {
         self->readJournal();
