@@ -70,6 +70,51 @@ ClockTime clockTimeOf(const QDateTime& local) {
     return ClockTime::local(Instant::fromLocal(local.date(), local.time()));
 }
 
+/// The two main buttons: side by side, or one under the other at the full width in a narrow
+/// window.
+class MainButtons : public Box {
+public:
+    MainButtons(QWidget* first, QWidget* second) : m_first(first), m_second(second) {
+        adopt(first);
+        adopt(second);
+    }
+
+    void setStacked(bool stacked) {
+        m_stacked = stacked;
+        relayout();
+    }
+
+protected:
+    int naturalWidth() const override {
+        return naturalWidthOf(m_first) + gap + naturalWidthOf(m_second);
+    }
+
+    int arrange(const LayoutPass& pass) const override {
+        const int width = pass.width();
+        const int firstWidth = std::min(naturalWidthOf(m_first), width);
+        const int secondWidth = std::min(naturalWidthOf(m_second), width);
+        if (m_stacked || firstWidth + gap + secondWidth > width) {
+            const int left = m_stacked ? width : firstWidth;
+            const int right = m_stacked ? width : secondWidth;
+            const int top = heightOf(m_first, left);
+            const int below = heightOf(m_second, right);
+            pass.place(m_first, {0, 0, left, top});
+            pass.place(m_second, {0, top + gap, right, below});
+            return top + gap + below;
+        }
+        const int height = std::max(heightOf(m_first, firstWidth), heightOf(m_second, secondWidth));
+        pass.place(m_first, {0, 0, firstWidth, height});
+        pass.place(m_second, {firstWidth + gap, 0, secondWidth, height});
+        return height;
+    }
+
+private:
+    static constexpr int gap = 12;
+    QWidget* m_first;
+    QWidget* m_second;
+    bool m_stacked = false;
+};
+
 /// A heading that opens and closes the text under it.
 class Disclosure : public Column {
 public:
@@ -92,7 +137,7 @@ private:
 } // namespace
 
 EliminationScreen::EliminationScreen(PeptideJournal& journal)
-    : EliminationScreen(journal, new Column({}, {.spacing = 20})) {}
+    : EliminationScreen(journal, new Column) {}
 
 EliminationScreen::EliminationScreen(PeptideJournal& journal, Column* content)
     : SensitivePage("Калькулятор выведения", new PageLayout(content, 1160, Qt::AlignLeft)),
@@ -127,7 +172,12 @@ EliminationScreen::EliminationScreen(PeptideJournal& journal, Column* content)
             },
     });
     period->setObjectName("pk_weeks");
-    content->add(new SurfaceCard(
+    const auto section = [this, content](QWidget* widget) {
+        m_gaps.push_back(verticalGap(20));
+        content->add(m_gaps.back());
+        content->add(widget);
+    };
+    section(new SurfaceCard(
         new Column({title("Период графика"), period,
                     hint("Выберите период, который хотите увидеть на графике. День 0 "
                          "соответствует началу первой недели.")},
@@ -136,7 +186,7 @@ EliminationScreen::EliminationScreen(PeptideJournal& journal, Column* content)
     m_rows = new Column({}, {.spacing = 16});
     m_form = new Column({m_rows}, {.spacing = 16});
     m_form->setObjectName("pk_form");
-    content->add(m_form);
+    section(m_form);
 
     auto* build =
         new FilledButton(new IllustratedIcon(Glyph::chart, 18), "Построить график", [self] {
@@ -144,23 +194,24 @@ EliminationScreen::EliminationScreen(PeptideJournal& journal, Column* content)
                 self->buildPlot();
         });
     build->setObjectName("pk_build");
-    m_build = new Stretchable(build);
     m_addButton = new OutlinedButton(Icons::addCircle, "Добавить препарат", [self] {
         if (self)
             self->addRow();
     });
     m_addButton->setObjectName("pk_add");
-    m_add = new Stretchable(m_addButton);
-    content->add(new Column({new Wrap({m_build, m_add}, {.spacing = 12, .runSpacing = 12}),
-                             hint("До 6 препаратов — вручную вводится только доза в мг, остальные "
-                                  "параметры выбираются из списков")},
-                            {.spacing = 10}));
+    m_buttons = new MainButtons(build, m_addButton);
+    section(new Column(
+        {m_buttons, hint("До 6 препаратов — вручную вводится только доза в мг, остальные "
+                         "параметры выбираются из списков")},
+        {.spacing = 10}));
 
     m_resultContent = new Column({}, {.spacing = 14});
     m_result = new SurfaceCard(m_resultContent);
     m_result->setObjectName("pk_result");
-    m_result->hide();
-    content->add(m_result);
+    m_gaps.push_back(verticalGap(20));
+    m_resultBlock = new Column({m_gaps.back(), m_result});
+    m_resultBlock->hide();
+    content->add(m_resultBlock);
 
     m_reminders = new ReminderPanel({
         .service = ReminderService::instance(),
@@ -172,12 +223,12 @@ EliminationScreen::EliminationScreen(PeptideJournal& journal, Column* content)
             },
         .buildPlans = [self] { return self ? self->buildReminderPlans() : QList<ReminderPlan>(); },
     });
-    content->add(m_reminders);
+    section(m_reminders);
 
-    content->add(hint("Модель не учитывает индивидуальное всасывание, обмен веществ и "
-                      "взаимодействия. По графику нельзя определять безопасность схемы, момент "
-                      "полного выведения или прохождение допинг-контроля"));
-    content->add(new Disclosure(
+    section(hint("Модель не учитывает индивидуальное всасывание, обмен веществ и "
+                 "взаимодействия. По графику нельзя определять безопасность схемы, момент "
+                 "полного выведения или прохождение допинг-контроля"));
+    section(new Disclosure(
         "Как учитывается место инъекции",
         "База для инъекционных профилей — таблица Divarivu для ягодичной мышцы; множители для "
         "плеча, бедра и живота заданы Велтрамом как допущения и не подтверждены как универсальное "
@@ -196,8 +247,9 @@ EliminationScreen::~EliminationScreen() {
 
 void EliminationScreen::adaptTo(int windowWidth) {
     const bool narrow = windowWidth < 600;
-    m_build->setStretched(narrow);
-    m_add->setStretched(narrow);
+    static_cast<MainButtons*>(m_buttons)->setStacked(narrow);
+    for (QWidget* gap : m_gaps)
+        gap->setFixedHeight(narrow ? 14 : 20);
 }
 
 void EliminationScreen::buildRows() {
@@ -385,8 +437,8 @@ QWidget* EliminationScreen::comparison() {
 void EliminationScreen::showResult() {
     m_resultContent->clear();
     m_comparison = nullptr;
-    m_result->setVisible(m_plot || !m_error.isEmpty());
-    if (!m_result->isVisibleTo(this))
+    m_resultBlock->setVisible(m_plot || !m_error.isEmpty());
+    if (!m_resultBlock->isVisibleTo(this))
         return;
     m_resultContent->add(title("Динамика по схеме", textTheme().titleLarge));
     if (!m_plot) {

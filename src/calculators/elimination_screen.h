@@ -30,7 +30,6 @@ class HalfLifeRegimenEditor;
 class PeptideJournal;
 class ReminderPanel;
 class SurfaceCard;
-class Stretchable;
 
 /// Everything it holds lives while it is open; only the journal and the reminder file keep what
 /// the user saves. Any edit of the scheme takes a shown result away until the next build.
@@ -91,10 +90,13 @@ private:
     engine::Column* m_form;
     engine::Column* m_rows;
     std::vector<QPointer<HalfLifeRegimenEditor>> m_editors;
-    Stretchable* m_build;
-    Stretchable* m_add;
+    /// The build and add buttons.
+    QWidget* m_buttons;
     QWidget* m_addButton;
     SurfaceCard* m_result;
+    /// The result card after its gap, shown only with a result.
+    QWidget* m_resultBlock;
+    std::vector<QWidget*> m_gaps;
     engine::Column* m_resultContent;
     QPointer<QWidget> m_comparison;
     ReminderPanel* m_reminders;

@@ -83,6 +83,16 @@ TEST_F(EliminationScreenTest, OpensWithOneRowTwentyWeeksAndTomorrowMorning) {
     EXPECT_TRUE(findText(*window, "Препарат 05"));
 }
 
+TEST_F(EliminationScreenTest, ANarrowWindowStretchesTheMainButtons) {
+    openScreen();
+    const auto width = [&](const QString& key) { return visible(key)->width(); };
+    EXPECT_LT(width("pk_build"), width("pk_form") / 2);
+    resize(420);
+    EXPECT_EQ(width("pk_build"), width("pk_form"));
+    EXPECT_EQ(width("pk_add"), width("pk_form"));
+    saveScreenshot("elimination_narrow", *window);
+}
+
 TEST_F(EliminationScreenTest, BuildsThePlotAndForgetsItAtAnyEdit) {
     openScreen();
     tap("pk_build");

@@ -85,8 +85,8 @@ TEST_F(ReminderPanelTest, ShowsTheStartAndHandsBackEveryChoice) {
     panel->setStart(starts.back());
     settle();
     EXPECT_TRUE(visible("reminderMinute_40"));
-    EXPECT_EQ(ReminderPanel::eventLabel({.time = Instant::fromLocal(QDate(2025, 3, 9), QTime(7, 5)),
-                                         .body = "Тело"}),
+    EXPECT_EQ(ReminderPanel::eventLabel(
+                  {.time = Instant::fromLocal(QDate(2025, 3, 9), QTime(7, 5)), .body = "Тело"}),
               "09.03.2025 07:05 · Тело");
 }
 
