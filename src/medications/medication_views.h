@@ -2,9 +2,8 @@
 
 // What the journal's views offer other features: the residue comparison that the elimination
 // screen shows under its own chart, and the journal itself. The views install the application's
-// implementation
-// (`registerMedications`); another feature reaches it as `platform::service<MedicationViews>()`,
-// without linking those views.
+// implementation (`registerMedications`); another feature reaches it as
+// `platform::service<MedicationViews>()`, without linking those views.
 
 #include "engine/runtime/task.h"
 #include "medications/journal_comparison.h"
