@@ -134,6 +134,9 @@ Task<> ReminderService::readPlans() {
         m_loaded = true;
     } catch (const FormatError&) {
         throw FormatError(QStringLiteral("Не удалось прочитать сохранённые напоминания"));
+    } catch (const PlatformError&) {
+        // A file that cannot be opened is no schedule either, and is left as it is.
+        throw FormatError(QStringLiteral("Не удалось прочитать сохранённые напоминания"));
     }
     notifyListeners();
 }

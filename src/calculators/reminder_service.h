@@ -65,9 +65,10 @@ public:
     /// расписание заново" instead of replacing the active scope's service.
     static std::shared_ptr<ReminderService> instance();
 
-    /// Reads the file once; callers share a running or finished read. A failure (an unreadable
-    /// file or one of another shape) leaves the plans as they were, is read again on the next
-    /// call, and never touches the file.
+    /// Reads the file once; callers share a running or finished read. A file that cannot be read
+    /// or holds another shape fails with the FormatError "Не удалось прочитать сохранённые
+    /// напоминания", leaves the plans as they were, is read again at the next call and is never
+    /// touched.
     Task<> load();
     /// Replaces every stored plan, after a successful load. An empty list switches reminders off.
     /// Refuses a second save while one writes (StateError "Дождитесь завершения сохранения"), more

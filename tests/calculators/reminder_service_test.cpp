@@ -132,13 +132,12 @@ TEST_F(ReminderServiceTest, KeepsADamagedFileAndReadsItAgainNextTime) {
         putDamage(file, damage.damage, good, R"({"id":1})");
         const QString before = standing(file);
 
-        if (damage.damage == Damage::unreadable || damage.damage == Damage::folder)
-            EXPECT_THROW(await(reminders->load()), Error);
-        else
-            EXPECT_EQ(failureOf<FormatError>(reminders->load()),
-                      "Не удалось прочитать сохранённые напоминания");
-        EXPECT_THROW(await(reminders->save({})), Error);
-        EXPECT_THROW(await(reminders->save({plan(1, later())})), Error);
+        EXPECT_EQ(failureOf<FormatError>(reminders->load()),
+                  "Не удалось прочитать сохранённые напоминания");
+        EXPECT_EQ(failureOf<FormatError>(reminders->save({})),
+                  "Не удалось прочитать сохранённые напоминания");
+        EXPECT_EQ(failureOf<FormatError>(reminders->save({plan(1, later())})),
+                  "Не удалось прочитать сохранённые напоминания");
         EXPECT_FALSE(reminders->loaded());
         EXPECT_EQ(standing(file), before);
         EXPECT_THAT(temporaryFiles(paths->localData), testing::IsEmpty());
