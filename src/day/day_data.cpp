@@ -1,6 +1,7 @@
 #include "day/day_data.h"
 
 #include "body/measurement_journal.h"
+#include "calculators/reminder_service.h"
 #include "data/browser_records.h"
 #include "data/calendar_dates.h"
 #include "energy/daily_energy_journal.h"
@@ -72,8 +73,19 @@ DaySources DaySources::application() {
                 return platform::service<RecoveryEnergyDiary>().readDays(first, last);
             },
         .plans = [] { return platform::service<PeptideJournal>().load(); },
-        // The elimination screen saves reminder schedules; until it does, there are none.
-        .schedules = []() -> Task<QList<DaySchedule>> { co_return {}; },
+        .schedules = []() -> Task<QList<DaySchedule>> {
+            const std::shared_ptr<ReminderService> reminders = ReminderService::instance();
+            const Task<> loading = reminders->load();
+            co_await loading;
+            QList<DaySchedule> schedules;
+            for (const ReminderPlan& plan : reminders->plans()) {
+                DaySchedule schedule{.title = plan.title};
+                for (const ReminderOccurrence& event : plan.events)
+                    schedule.events.push_back(event.time.toLocal());
+                schedules.push_back(std::move(schedule));
+            }
+            co_return schedules;
+        },
         .draft = [] { return platform::service<WorkoutJournal>().draft(); },
     };
 }
