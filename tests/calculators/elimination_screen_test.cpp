@@ -22,9 +22,6 @@ protected:
     void SetUp() override {
         // Wednesday 4 March 2026, at noon: the scheme starts on Thursday at 09:00.
         clock->set(Instant::fromLocal(QDate(2026, 3, 4), QTime(12, 0)));
-        tools->add({.route = "/peptides", .section = AppSection::calculators, .build = [] {
-                        return new PendingToolScreen("Дневник", "Журнал");
-                    }});
     }
 
     void openScreen() {
@@ -152,7 +149,9 @@ TEST_F(EliminationScreenTest, SavesTheSchemeToTheJournalUnderStableIds) {
     type("pk_dose_0", "250");
     tap("pk_build");
     tap("pk_save_journal");
-    ASSERT_TRUE(waitUntil([&] { return findText(*window, "Журнал"); }));
+    // The medication journal opens on the plan just saved.
+    ASSERT_TRUE(waitUntil([&] { return navigator().topRoute()->name() == "/peptides"; }));
+    EXPECT_TRUE(findText(*navigator().topRoute(), "Дневник препаратов"));
     const QList<PeptidePlan> saved = await(journal->load());
     ASSERT_EQ(saved.size(), 1);
     const PeptidePlan& plan = saved[0];
@@ -170,7 +169,8 @@ TEST_F(EliminationScreenTest, SavesTheSchemeToTheJournalUnderStableIds) {
     ASSERT_TRUE(visible("pk_save_journal"));
     ASSERT_TRUE(waitUntil([&] { return enabled("pk_save_journal"); }));
     tap("pk_save_journal");
-    ASSERT_TRUE(waitUntil([&] { return findText(*window, "Журнал"); }));
+    ASSERT_TRUE(waitUntil([&] { return navigator().topRoute()->name() == "/peptides"; }));
+    EXPECT_TRUE(findText(*navigator().topRoute(), "Дневник препаратов"));
     closeTopPage();
     const QList<PeptidePlan> again = await(journal->load());
     ASSERT_EQ(again.size(), 1);
@@ -180,7 +180,8 @@ TEST_F(EliminationScreenTest, SavesTheSchemeToTheJournalUnderStableIds) {
     tap("pk_build");
     ASSERT_TRUE(waitUntil([&] { return enabled("pk_save_journal"); }));
     tap("pk_save_journal");
-    ASSERT_TRUE(waitUntil([&] { return findText(*window, "Журнал"); }));
+    ASSERT_TRUE(waitUntil([&] { return navigator().topRoute()->name() == "/peptides"; }));
+    EXPECT_TRUE(findText(*navigator().topRoute(), "Дневник препаратов"));
     const QList<PeptidePlan> moved = await(journal->load());
     ASSERT_EQ(moved.size(), 2);
     EXPECT_NE(moved[1].id(), plan.id());
