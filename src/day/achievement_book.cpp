@@ -82,8 +82,7 @@ GoalProgress measureGoal(const SportGoal& goal, const QList<WorkoutSession>& wor
                         if (static_cast<double>(set.reps()) >= goal.minimum())
                             progress.value = std::max(progress.value, set.kg());
                     } else if (set.kg() >= goal.minimum()) {
-                        progress.value =
-                            std::max(progress.value, static_cast<double>(set.reps()));
+                        progress.value = std::max(progress.value, static_cast<double>(set.reps()));
                     }
                 }
             }
@@ -250,10 +249,10 @@ QList<Milestone> AchievementBook::milestones() const {
             reached = progress.reachedOn;
     list.push_back({"В цель", "Выполнить спортивную цель", reached});
     for (const int count : {10, 25, 50, 100, 250, 500, 1000}) {
-        list.push_back({QString::number(count) + " тренировок",
-                        "Завершено " + QString::number(m_sessions.size()) + " из "
-                            + QString::number(count),
-                        startOf(count - 1)});
+        list.push_back(
+            {QString::number(count) + " тренировок",
+             "Завершено " + QString::number(m_sessions.size()) + " из " + QString::number(count),
+             startOf(count - 1)});
         if (m_sessions.size() < count)
             break;
     }

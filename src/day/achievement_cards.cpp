@@ -124,12 +124,11 @@ void AchievementRecords::rebuild() {
     auto* search = new TextField({.label = "Найти упражнение",
                                   .text = m_query,
                                   .prefixIcon = Icons::search,
-                                  .onChanged =
-                                      [this](const QString& text) {
-                                          m_query = text;
-                                          m_shown = 12;
-                                          rebuildList();
-                                      }});
+                                  .onChanged = [this](const QString& text) {
+                                      m_query = text;
+                                      m_shown = 12;
+                                      rebuildList();
+                                  }});
     search->setObjectName("records-search");
     add(search);
     m_list = new Column({}, {.spacing = 12});
@@ -149,7 +148,8 @@ void AchievementRecords::rebuildList() {
                 continue;
             if (listed++ < m_shown) {
                 const TopSet top = AchievementBook::topWorkingSet(history);
-                cards.push_back(card(history.exercise, top.date, loadPhrase(history.exercise.kind()),
+                cards.push_back(card(history.exercise, top.date,
+                                     loadPhrase(history.exercise.kind()),
                                      workoutSetLabel(top.set, history.exercise.kind())));
             }
         }
@@ -199,12 +199,12 @@ QWidget* AchievementRecords::card(const WorkoutExercise& exercise, Instant date,
     const QColor muted = colorScheme().onSurfaceVariant;
     auto* valueText = new Text(value, textTheme().titleLarge.withColor(colorScheme().primary));
     valueText->setObjectName("record-value");
-    auto* card = new SurfaceCard(new Column(
-        {new Text(workoutDate(date), textTheme().bodySmall.withColor(muted)),
-         new Text(exercise.displayName(), textTheme().titleMedium),
-         new Text(subtitle, textTheme().bodyMedium.withColor(muted)), valueText,
-         new Wrap({chart, toGoal}, {.spacing = 4, .runSpacing = 4})},
-        {.spacing = 4}));
+    auto* card = new SurfaceCard(
+        new Column({new Text(workoutDate(date), textTheme().bodySmall.withColor(muted)),
+                    new Text(exercise.displayName(), textTheme().titleMedium),
+                    new Text(subtitle, textTheme().bodyMedium.withColor(muted)), valueText,
+                    new Wrap({chart, toGoal}, {.spacing = 4, .runSpacing = 4})},
+                   {.spacing = 4}));
     card->setObjectName("record-card");
     return card;
 }

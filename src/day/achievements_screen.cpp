@@ -9,8 +9,8 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/chip.h"
-#include "engine/ui/painting.h"
 #include "engine/ui/icons.h"
+#include "engine/ui/painting.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
@@ -98,8 +98,8 @@ private:
         if (*m_wide) {
             auto* row = new Row({}, {.spacing = 8});
             for (const auto& [name, number] : m_tiles)
-                row->add(expanded(new Column({new Text(number, value), new Text(name, label)},
-                                             {.spacing = 2})));
+                row->add(expanded(
+                    new Column({new Text(number, value), new Text(name, label)}, {.spacing = 2})));
             add(row);
             return;
         }
@@ -113,8 +113,7 @@ private:
 
 } // namespace
 
-AchievementsScreen::AchievementsScreen(Instant through, GoalJournal goals,
-                                       WorkoutJournal& workouts)
+AchievementsScreen::AchievementsScreen(Instant through, GoalJournal goals, WorkoutJournal& workouts)
     : m_through(through), m_goals(goals), m_workouts(workouts), m_scope(activeRecordScope()) {
     setObjectName("achievementsScreen");
     m_share = new IconButton(Icons::share, "Поделиться", [this] { share(); });
@@ -151,10 +150,12 @@ Task<> AchievementsScreen::refresh() {
         const WorkoutHistory history = co_await std::move(reading);
         const QList<SportGoal> stored = co_await std::move(loading);
         // Years of workouts: worked out away from the UI thread.
-        co_return co_await engine::runInBackground([&] {
+        const auto build = [&] {
             return std::make_shared<const AchievementBook>(through, stored, history.unreadable > 0,
                                                            history.sessions);
-        });
+        };
+        Task<std::shared_ptr<const AchievementBook>> building = engine::runInBackground(build);
+        co_return co_await std::move(building);
     };
     std::shared_ptr<const AchievementBook> book;
     bool failed = false;
@@ -195,9 +196,10 @@ void AchievementsScreen::rebuild() {
     if (m_failed) {
         auto* retry = new TextButton("Повторить", [this] { spawn(refresh()); });
         retry->setObjectName("achievements-retry");
-        auto* card = new SurfaceCard(new Column(
-            {new Text("Не удалось прочитать цели и тренировки. Данные не изменены."), new Row({retry})},
-            {.spacing = 8}));
+        auto* card = new SurfaceCard(
+            new Column({new Text("Не удалось прочитать цели и тренировки. Данные не изменены."),
+                        new Row({retry})},
+                       {.spacing = 8}));
         card->setObjectName("achievements-failed");
         m_body->add(card);
         return;
@@ -250,10 +252,10 @@ QWidget* AchievementsScreen::scoreboard() const {
     const AchievementBook& book = *m_book;
     const auto closed = std::ranges::count_if(
         book.progress(), [](const GoalProgress& p) { return p.reachedOn.has_value(); });
-    auto* heading = new Row({new IllustratedIcon(Glyph::trophy, 28, colorScheme().primary),
-                             expanded(new Text("Итоги по " + workoutDate(book.day()),
-                                               textTheme().titleMedium))},
-                            {.spacing = 12});
+    auto* heading = new Row(
+        {new IllustratedIcon(Glyph::trophy, 28, colorScheme().primary),
+         expanded(new Text("Итоги по " + workoutDate(book.day()), textTheme().titleMedium))},
+        {.spacing = 12});
     auto* tiles = new ScoreTiles(
         {{"Тренировки", QString::number(book.sessions().size())},
          {"Рекорды", book.partial() ? QString("—") : QString::number(book.records().size())},
@@ -312,9 +314,9 @@ QWidget* AchievementsScreen::goals() {
 
 QWidget* AchievementsScreen::goalCard(const GoalProgress& progress) {
     const QDate today = m_book->day().localDate();
-    const QColor color = progress.reachedOn                 ? colorScheme().tertiary
+    const QColor color = progress.reachedOn            ? colorScheme().tertiary
                          : progress.goal.due() < today ? colorScheme().onSurfaceVariant
-                                                            : colorScheme().primary;
+                                                       : colorScheme().primary;
     const SportGoal goal = progress.goal;
     auto* change = new IconButton(Icons::edit, "Изменить цель",
                                   [this, goal] { spawn(edit(goal, std::nullopt)); });
@@ -325,7 +327,8 @@ QWidget* AchievementsScreen::goalCard(const GoalProgress& progress) {
     auto* state = new Text(stateOf(progress, m_book->day()), textTheme().bodyMedium);
     state->setObjectName("goal-state");
     auto* column = new Column(
-        {new Row({expanded(new Text(goal.title(), textTheme().titleLarge)), change}, {.spacing = 8}),
+        {new Row({expanded(new Text(goal.title(), textTheme().titleLarge)), change},
+                 {.spacing = 8}),
          new Text(goal.details(), textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant)),
          label, bar, state},
         {.spacing = 6});
@@ -341,8 +344,8 @@ QWidget* AchievementsScreen::milestones() const {
     QList<QWidget*> cards;
     for (const Milestone& milestone : m_book->milestones()) {
         QWidget* icon = milestone.earned
-                            ? static_cast<QWidget*>(new IllustratedIcon(Glyph::trophy, 32,
-                                                                        colorScheme().primary))
+                            ? static_cast<QWidget*>(
+                                new IllustratedIcon(Glyph::trophy, 32, colorScheme().primary))
                             : new Icon(Icons::lock, 32, colorScheme().onSurfaceVariant);
         auto* card = new SurfaceCard(new Row(
             {icon, expanded(new Column(
@@ -377,26 +380,33 @@ Task<> AchievementsScreen::edit(std::optional<SportGoal> goal,
         self->m_view = View::goals;
     } else if (result == false && goal) {
         self->m_undo = undo;
-        const GoalJournal journal = self->m_goals;
-        const SportGoal deleted = *goal;
-        spawn([](QPointer<AchievementsScreen> page, std::shared_ptr<const JournalUndo> offer,
-                 GoalJournal goals, SportGoal gone) -> Task<> {
-            co_await offer->offer(page, "Цель удалена", [page, offer, goals, gone]() -> Task<> {
-                co_await goals.save(gone);
-                if (page && offer->current())
-                    co_await page->refresh();
-            });
-            if (page && page->m_undo == offer) {
-                page->m_undo.reset();
-                page->rebuild();
-            }
-        }(self, undo, journal, deleted));
+        spawn(offerUndo(self, undo, self->m_goals, *goal));
     }
     co_await self->refresh();
 }
 
+Task<> AchievementsScreen::offerUndo(QPointer<AchievementsScreen> page,
+                                     std::shared_ptr<const JournalUndo> undo, GoalJournal goals,
+                                     SportGoal deleted) {
+    // Saved again as a new record: refused when the goal was written meanwhile.
+    const JournalUndo::Undo restore = [page, undo, goals, deleted]() -> Task<> {
+        const Task<> saving = goals.save(deleted);
+        co_await saving;
+        if (page && undo->current()) {
+            const Task<> reloading = page->refresh();
+            co_await reloading;
+        }
+    };
+    const Task<> offered = undo->offer(page, "Цель удалена", restore);
+    co_await offered;
+    if (page && page->m_undo == undo) {
+        page->m_undo.reset();
+        page->rebuild();
+    }
+}
+
 std::pair<QString, std::vector<QString>> AchievementsScreen::shareText(const AchievementBook& book,
-                                                                        View view) {
+                                                                       View view) {
     const QString title = labelOf(view) + " · " + workoutDate(book.day());
     std::vector<QString> blocks;
     switch (view) {
@@ -404,8 +414,8 @@ std::pair<QString, std::vector<QString>> AchievementsScreen::shareText(const Ach
         for (const GoalProgress& p : book.progress())
             blocks.push_back(p.goal.title() + " · " + p.goal.details() + "\n" + day(p.goal.start())
                              + " — " + day(p.goal.due()) + "\n" + workoutNumber(p.value) + " из "
-                             + workoutNumber(p.goal.target()) + " " + unit(p.goal.metric())
-                             + " · " + stateOf(p, book.day()));
+                             + workoutNumber(p.goal.target()) + " " + unit(p.goal.metric()) + " · "
+                             + stateOf(p, book.day()));
         break;
     case View::records: {
         QString best = "Лучшие рабочие подходы";

@@ -5,6 +5,8 @@
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <optional>
 
@@ -42,7 +44,7 @@ public:
     static QString stateOf(const GoalProgress& progress, Instant day);
     /// The texts that sharing the view hands over: a title and its blocks.
     static std::pair<QString, std::vector<QString>> shareText(const AchievementBook& book,
-                                                               View view);
+                                                              View view);
 
 private:
     bool available() const;
@@ -53,6 +55,9 @@ private:
     QWidget* milestones() const;
     Task<> edit(std::optional<SportGoal> goal, std::optional<WorkoutExercise> exercise);
     void share();
+    static Task<> offerUndo(QPointer<AchievementsScreen> page,
+                            std::shared_ptr<const JournalUndo> undo, GoalJournal goals,
+                            SportGoal deleted);
 
     Instant m_through;
     GoalJournal m_goals;

@@ -17,6 +17,7 @@
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
+#include "widgets/tool_page.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_views.h"
 
@@ -120,11 +121,11 @@ public:
             m_minimum = numberText(m_goal->minimum());
         } else {
             if (exercise)
-                m_exercise = exercise->copyWith({.sets = QList<WorkoutSet>(),
-                                                 .partnerSets = QList<WorkoutSet>()});
-            m_metric = !m_exercise                  ? SportMetric::attendance
+                m_exercise = exercise->copyWith(
+                    {.sets = QList<WorkoutSet>(), .partnerSets = QList<WorkoutSet>()});
+            m_metric = !m_exercise              ? SportMetric::attendance
                        : bodyweight(m_exercise) ? SportMetric::reps
-                                                    : SportMetric::weight;
+                                                : SportMetric::weight;
             m_start = day;
             m_due = day.addDays(27);
             setDefaults();
@@ -134,7 +135,8 @@ public:
             if (Navigator* navigator = self ? Navigator::of(self) : nullptr)
                 navigator->maybePop();
         });
-        add(new SensitiveAppBar({.leading = back, .title = m_goal ? "Изменить цель" : "Новая цель"}));
+        add(new SensitiveAppBar(
+            {.leading = back, .title = m_goal ? "Изменить цель" : "Новая цель"}));
         m_body = new Column({}, {.spacing = 16, .padding = insets(16, 12)});
         add(expanded(new PageLayout(m_body, 720, Qt::AlignHCenter)));
         rebuild();
@@ -174,9 +176,10 @@ private:
 
     TextField* numberField(const QString& label, const QString& key, const QString& unit,
                            QString* value) {
-        auto* suffix = unit.isEmpty() ? nullptr
-                                      : new Text(unit, textTheme().bodyLarge.withColor(
-                                                           colorScheme().onSurfaceVariant));
+        auto* suffix =
+            unit.isEmpty()
+                ? nullptr
+                : new Text(unit, textTheme().bodyLarge.withColor(colorScheme().onSurfaceVariant));
         auto* field = new TextField({.label = label,
                                      .text = *value,
                                      .labelAbove = true,
@@ -185,7 +188,7 @@ private:
         field->setObjectName(key);
         field->setAccessibleName(label);
         field->editor()->setInputMethodHints(unit == "кг" ? Qt::ImhFormattedNumbersOnly
-                                                           : Qt::ImhDigitsOnly);
+                                                          : Qt::ImhDigitsOnly);
         return field;
     }
 
@@ -218,11 +221,11 @@ private:
                     all->setObjectName("goal-machine-all");
                     chips->add(all);
                     for (const MachineStamp& machine : known) {
-                        auto* chip = new Chip(
-                            {.label = machine.gym() + " · " + machine.name(),
-                             .onTap = [this, machine] { setMachine(machine); },
-                             .selected = m_exercise->machine()
-                                         && m_exercise->machine()->id() == machine.id()});
+                        auto* chip =
+                            new Chip({.label = machine.gym() + " · " + machine.name(),
+                                      .onTap = [this, machine] { setMachine(machine); },
+                                      .selected = m_exercise->machine()
+                                                  && m_exercise->machine()->id() == machine.id()});
                         chip->setObjectName("goal-machine-" + machine.id());
                         chips->add(chip);
                     }
@@ -271,16 +274,17 @@ private:
             chip->setObjectName("goal-days-" + QString::number(days));
             lengths->add(chip);
         }
-        m_body->add(new SurfaceCard(new Column(
-            {period, new Wrap({from, to}, {.spacing = 8, .runSpacing = 8}), lengths},
-            {.spacing = 12})));
+        m_body->add(new SurfaceCard(
+            new Column({period, new Wrap({from, to}, {.spacing = 8, .runSpacing = 8}), lengths},
+                       {.spacing = 12})));
 
         if (m_error) {
             auto* error = new Text(*m_error, textTheme().bodyMedium.withColor(colorScheme().error));
             error->setObjectName("goal-error");
             m_body->add(error);
         }
-        auto* save = new FilledButton(Icons::check, "Сохранить цель", [this] { spawn(commit(false)); });
+        auto* save =
+            new FilledButton(Icons::check, "Сохранить цель", [this] { spawn(commit(false)); });
         save->setObjectName("goal-save");
         save->setEnabled(!m_busy);
         auto* actions = new Wrap({save}, {.spacing = 8, .runSpacing = 8});
@@ -345,8 +349,8 @@ private:
         const std::optional<WorkoutExercise> chosen = co_await std::move(picking);
         if (!self || !chosen || (self->m_exercise && self->m_exercise->key() == chosen->key()))
             co_return;
-        self->m_exercise = chosen->copyWith({.sets = QList<WorkoutSet>(),
-                                             .partnerSets = QList<WorkoutSet>()});
+        self->m_exercise =
+            chosen->copyWith({.sets = QList<WorkoutSet>(), .partnerSets = QList<WorkoutSet>()});
         self->m_error.reset();
         self->setDefaults();
         self->rebuild();
@@ -360,7 +364,9 @@ private:
                 {.title = "Удалить цель?",
                  .content = new Text("Занятия и личные рекорды останутся в дневнике.",
                                      textTheme().bodyMedium),
-                 .actions = {new TextButton("Отмена", route.closing(false)), remove}});
+                 .actions = {
+                     named(new TextButton("Отмена", route.closing(false)), "goal-delete-cancel"),
+                     remove}});
         });
         co_return co_await dialog.result() == true;
     }
@@ -456,7 +462,7 @@ private:
 } // namespace
 
 std::optional<double> goalNumber(const QString& text) {
-    static const QRegularExpression pattern(R"(^\d{1,9}(\.\d{1,3})?$)");
+    static const QRegularExpression pattern(R"(^\d{1,9}(\.\d{1,3})?\z)");
     QString plain = text.trimmed();
     plain.replace(u',', u'.');
     if (!pattern.match(plain).hasMatch())

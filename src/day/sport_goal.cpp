@@ -35,7 +35,7 @@ QString loadWord(LoadKind kind) {
 /// (without hyphens, with a time, or a day it would roll over into the next month) is a wrong date;
 /// one it would not read is no date at all.
 QDate storedDay(const Json& json, std::string_view member) {
-    static const QRegularExpression dateLike(R"(^[+-]?\d{4,6}-?\d\d-?\d\d(?:[T ].*)?$)");
+    static const QRegularExpression dateLike(R"(^[+-]?\d{4,6}-?\d\d-?\d\d(?:[T ].*)?\z)");
     const QString text = requiredMember<QString>(json, member);
     if (!dateLike.match(text).hasMatch())
         throw FormatError(QString("Не удалось прочитать дату «%1»").arg(text));
@@ -79,7 +79,7 @@ Instant sportDay(Instant at) {
 }
 
 bool isGoalId(const QString& id) {
-    static const QRegularExpression pattern("^[a-f0-9]{32}$");
+    static const QRegularExpression pattern(R"(^[a-f0-9]{32}\z)");
     return pattern.match(id).hasMatch();
 }
 
@@ -93,8 +93,7 @@ SportGoal::SportGoal(Fields fields) : m_fields(std::move(fields)) {
         && (whole(f.target)
             || (f.metric != SportMetric::attendance && f.metric != SportMetric::reps))
         && std::isfinite(f.minimum) && f.minimum >= 0 && f.minimum <= limit
-        && f.exercise.has_value() == exercised
-        && (exercised || f.minimum == 0)
+        && f.exercise.has_value() == exercised && (exercised || f.minimum == 0)
         && (!f.exercise || !f.exercise->name().trimmed().isEmpty())
         && (f.metric != SportMetric::weight || (f.minimum >= 1 && whole(f.minimum)))
         && (f.metric != SportMetric::reps || f.minimum > 0
@@ -104,7 +103,8 @@ SportGoal::SportGoal(Fields fields) : m_fields(std::move(fields)) {
     if (m_fields.exercise) {
         // A goal keeps only what names the exercise.
         const WorkoutExercise& e = *m_fields.exercise;
-        m_fields.exercise = WorkoutExercise({.name = e.name(), .kind = e.kind(), .machine = e.machine()});
+        m_fields.exercise =
+            WorkoutExercise({.name = e.name(), .kind = e.kind(), .machine = e.machine()});
     }
 }
 

@@ -475,13 +475,14 @@ QWidget* TodayScreen::links() {
         return links;
     // Goals come by due date: the first is the nearest.
     const GoalProgress& nearest = open.first();
-    auto* goal = new Tappable(opener("/achievements"), new Column(
-        {new Text("Ближайшая цель · " + dayLabel(nearest.goal.due()),
-                  textTheme().labelLarge.withColor(colorScheme().onSurfaceVariant)),
-         new Text(nearest.goal.title(), textTheme().titleMedium),
-         new GoalProgressBar(nearest.fraction(), colorScheme().primary),
-         new Text(nearest.label(), textTheme().bodyMedium)},
-        {.spacing = 6, .padding = insets(16)}));
+    auto* goal = new Tappable(
+        opener("/achievements"),
+        new Column({new Text("Ближайшая цель · " + dayLabel(nearest.goal.due()),
+                             textTheme().labelLarge.withColor(colorScheme().onSurfaceVariant)),
+                    new Text(nearest.goal.title(), textTheme().titleMedium),
+                    new GoalProgressBar(nearest.fraction(), colorScheme().primary),
+                    new Text(nearest.label(), textTheme().bodyMedium)},
+                   {.spacing = 6, .padding = insets(16)}));
     goal->setSurface({.radius = 12});
     goal->setAccessibleName("Ближайшая цель · " + nearest.goal.title());
     goal->setObjectName("nearestGoal");

@@ -80,10 +80,10 @@ TEST(AchievementBookTest, FindsOneChangePerPerformance) {
         {"heavier at the same reps",
          {bench(at(1), {{80, 8}, {60, 10}}), bench(at(3), {{82.5, 8}, {60, 12}})},
          {"weight 80 → 82,5"}},
-        {"more reps at the same weight", {bench(at(1), {{80, 8}}), bench(at(3), {{80, 9}})},
+        {"more reps at the same weight",
+         {bench(at(1), {{80, 8}}), bench(at(3), {{80, 9}})},
          {"reps 8 → 9"}},
-        {"a new rep count is no record", {bench(at(1), {{80, 8}}), bench(at(3), {{100, 3}})},
-         {}},
+        {"a new rep count is no record", {bench(at(1), {{80, 8}}), bench(at(3), {{100, 3}})}, {}},
         {"tonnage when nothing else improved",
          {bench(at(1), {{80, 8}}), bench(at(3), {{80, 8}, {80, 8}})},
          {"volume 640 → 1 280"}},
@@ -97,7 +97,8 @@ TEST(AchievementBookTest, FindsOneChangePerPerformance) {
          {bench(at(1), {{80, 8}}), bench(at(3), {{90, 8, {}, true}})},
          {"volume 640 → 720"}},
         {"an open workout does not count",
-         {bench(at(1), {{80, 8}}), workout(at(2), {exercise("Жим лёжа", LoadKind::external, {{90, 8}})}, false),
+         {bench(at(1), {{80, 8}}),
+          workout(at(2), {exercise("Жим лёжа", LoadKind::external, {{90, 8}})}, false),
           bench(at(3), {{85, 8}})},
          {"weight 80 → 85"}},
         {"the same start compares both with earlier workouts",
@@ -120,17 +121,19 @@ TEST(AchievementBookTest, NoTonnageRecordAfterABodyWeightSetWithoutBodyMass) {
     const auto pullUps = [](Instant start, const QList<SetSpec>& sets) {
         return workout(start, {exercise("Подтягивания", LoadKind::bodyweight, sets)});
     };
-    EXPECT_EQ(changesOf({pullUps(at(1), {{0, 8, 80}, {0, 8}}), pullUps(at(3), {{0, 8, 80}, {0, 8, 80}, {0, 8, 80}}),
+    EXPECT_EQ(changesOf({pullUps(at(1), {{0, 8, 80}, {0, 8}}),
+                         pullUps(at(3), {{0, 8, 80}, {0, 8, 80}, {0, 8, 80}}),
                          pullUps(at(5), {{5, 8, 80}})}),
               QStringList({"weight 0 → 5"}));
 }
 
 TEST(AchievementBookTest, DescribesRecords) {
-    const AchievementBook book(at(31), {}, false,
-                               {workout(at(1), {exercise("Отжимания", LoadKind::bodyweight, {{0, 20, 80}}),
-                                                exercise("Разводка", LoadKind::dumbbellPair, {{12, 10}})}),
-                                workout(at(3), {exercise("Отжимания", LoadKind::bodyweight, {{0, 25, 80}}),
-                                                exercise("Разводка", LoadKind::dumbbellPair, {{14, 10}})})});
+    const AchievementBook book(
+        at(31), {}, false,
+        {workout(at(1), {exercise("Отжимания", LoadKind::bodyweight, {{0, 20, 80}}),
+                         exercise("Разводка", LoadKind::dumbbellPair, {{12, 10}})}),
+         workout(at(3), {exercise("Отжимания", LoadKind::bodyweight, {{0, 25, 80}}),
+                         exercise("Разводка", LoadKind::dumbbellPair, {{14, 10}})})});
     QStringList descriptions;
     for (const RecordChange& change : book.records())
         descriptions.push_back(change.description());
@@ -194,19 +197,23 @@ TEST(AchievementBookTest, MeasuresGoals) {
     const Case cases[] = {
         {"attendance", goal(SportMetric::attendance, 3, 0), "3 из 3 трен.", at(7)},
         {"weight ignores a heavier set below the minimum",
-         goal(SportMetric::weight, 100, 5, WorkoutExercise({.name = "жим  лёжа"})), "95 из 100 кг", {}},
+         goal(SportMetric::weight, 100, 5, WorkoutExercise({.name = "жим  лёжа"})),
+         "95 из 100 кг",
+         {}},
         {"weight on one machine",
          goal(SportMetric::weight, 90, 5, WorkoutExercise({.name = "Жим лёжа", .machine = hammer})),
          "95 из 90 кг", at(5)},
         {"reps with 0 kg count every set",
-         goal(SportMetric::reps, 25, 0, WorkoutExercise({.name = "Отжимания", .kind = LoadKind::bodyweight})),
+         goal(SportMetric::reps, 25, 0,
+              WorkoutExercise({.name = "Отжимания", .kind = LoadKind::bodyweight})),
          "30 из 25 повт", at(3)},
-        {"volume snaps to its target",
-         goal(SportMetric::volume, 2405.6, 0), "2 405,6 из 2 405,6 кг", at(7), true},
+        {"volume snaps to its target", goal(SportMetric::volume, 2405.6, 0),
+         "2 405,6 из 2 405,6 кг", at(7), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const GoalProgress progress = measureGoal(c.goal, AchievementBook(at(31), {}, false, workouts).sessions());
+        const GoalProgress progress =
+            measureGoal(c.goal, AchievementBook(at(31), {}, false, workouts).sessions());
         QString label = progress.label();
         EXPECT_EQ(label.replace(QChar(0x202F), u' '), c.label);
         if (c.goal.metric() == SportMetric::volume) {
@@ -228,9 +235,10 @@ TEST(AchievementBookTest, ListsGoalsAndMilestonesByTheDay) {
     QList<WorkoutSession> thirty;
     for (int i = 0; i < 30; ++i)
         thirty.push_back(bench(at(1) + std::chrono::hours(i), {{80, 8}}));
-    const AchievementBook book(at(10), {goal('c', QDate(2026, 3, 11), QDate(2026, 3, 20), 1),
-                                        goal('d', QDate(2026, 3, 1), QDate(2026, 3, 9), 100),
-                                        goal('e', QDate(2026, 3, 1), QDate(2026, 3, 10), 100)},
+    const AchievementBook book(at(10),
+                               {goal('c', QDate(2026, 3, 11), QDate(2026, 3, 20), 1),
+                                goal('d', QDate(2026, 3, 1), QDate(2026, 3, 9), 100),
+                                goal('e', QDate(2026, 3, 1), QDate(2026, 3, 10), 100)},
                                false, thirty);
     ASSERT_THAT(book.progress(), SizeIs(2));
     ASSERT_THAT(book.upcoming(), SizeIs(1));
@@ -248,8 +256,9 @@ TEST(AchievementBookTest, ListsGoalsAndMilestonesByTheDay) {
 }
 
 TEST(AchievementBookTest, PicksTheTopWorkingSet) {
-    const AchievementBook book(at(31), {}, false,
-                               {bench(at(1), {{80, 8}, {82.5, 3}}), bench(at(3), {{82.5, 5}, {82.5, 5}})});
+    const AchievementBook book(
+        at(31), {}, false,
+        {bench(at(1), {{80, 8}, {82.5, 3}}), bench(at(3), {{82.5, 5}, {82.5, 5}})});
     const TopSet top = AchievementBook::topWorkingSet(book.histories().at(0));
     EXPECT_EQ(top.date, at(3));
     EXPECT_EQ(workoutNumber(top.set.kg()), "82,5");

@@ -28,7 +28,8 @@ SportGoal::Fields attendance(double target = 12) {
             .due = QDate(2026, 3, 28)};
 }
 
-SportGoal::Fields with(SportGoal::Fields fields, const std::function<void(SportGoal::Fields&)>& change) {
+SportGoal::Fields with(SportGoal::Fields fields,
+                       const std::function<void(SportGoal::Fields&)>& change) {
     change(fields);
     return fields;
 }
@@ -41,7 +42,8 @@ TEST(SportGoalTest, ChecksEveryValue) {
     };
     const Case cases[] = {
         {"one day", with(attendance(), [](auto& f) { f.due = f.start; }), true},
-        {"due before start", with(attendance(), [](auto& f) { f.due = f.start.addDays(-1); }), false},
+        {"due before start", with(attendance(), [](auto& f) { f.due = f.start.addDays(-1); }),
+         false},
         {"target 0", attendance(0), false},
         {"negative target", attendance(-1), false},
         {"target above the limit", attendance(1000000000), false},
@@ -50,42 +52,64 @@ TEST(SportGoalTest, ChecksEveryValue) {
         {"infinite target", attendance(std::numeric_limits<double>::infinity()), false},
         {"fractional tonnage",
          with(attendance(2.5), [](auto& f) { f.metric = SportMetric::volume; }), true},
-        {"weight minimum 0", with(attendance(100), [](auto& f) {
-             f.metric = SportMetric::weight;
-             f.exercise = exercise();
-         }), false},
-        {"weight minimum 2.5", with(attendance(100), [](auto& f) {
-             f.metric = SportMetric::weight;
-             f.minimum = 2.5;
-             f.exercise = exercise();
-         }), false},
-        {"weight minimum 5", with(attendance(100), [](auto& f) {
-             f.metric = SportMetric::weight;
-             f.minimum = 5;
-             f.exercise = exercise();
-         }), true},
-        {"reps with 0 kg on a barbell", with(attendance(10), [](auto& f) {
-             f.metric = SportMetric::reps;
-             f.exercise = exercise();
-         }), false},
-        {"reps with 0 kg on the body", with(attendance(10), [](auto& f) {
-             f.metric = SportMetric::reps;
-             f.exercise = exercise("Подтягивания", LoadKind::bodyweight);
-         }), true},
+        {"weight minimum 0",
+         with(attendance(100),
+              [](auto& f) {
+                  f.metric = SportMetric::weight;
+                  f.exercise = exercise();
+              }),
+         false},
+        {"weight minimum 2.5",
+         with(attendance(100),
+              [](auto& f) {
+                  f.metric = SportMetric::weight;
+                  f.minimum = 2.5;
+                  f.exercise = exercise();
+              }),
+         false},
+        {"weight minimum 5",
+         with(attendance(100),
+              [](auto& f) {
+                  f.metric = SportMetric::weight;
+                  f.minimum = 5;
+                  f.exercise = exercise();
+              }),
+         true},
+        {"reps with 0 kg on a barbell",
+         with(attendance(10),
+              [](auto& f) {
+                  f.metric = SportMetric::reps;
+                  f.exercise = exercise();
+              }),
+         false},
+        {"reps with 0 kg on the body",
+         with(attendance(10),
+              [](auto& f) {
+                  f.metric = SportMetric::reps;
+                  f.exercise = exercise("Подтягивания", LoadKind::bodyweight);
+              }),
+         true},
         {"attendance with an exercise",
          with(attendance(), [](auto& f) { f.exercise = exercise(); }), false},
-        {"weight without an exercise", with(attendance(100), [](auto& f) {
-             f.metric = SportMetric::weight;
-             f.minimum = 5;
-         }), false},
-        {"blank exercise name", with(attendance(100), [](auto& f) {
-             f.metric = SportMetric::weight;
-             f.minimum = 5;
-             f.exercise = exercise("   ");
-         }), false},
+        {"weight without an exercise",
+         with(attendance(100),
+              [](auto& f) {
+                  f.metric = SportMetric::weight;
+                  f.minimum = 5;
+              }),
+         false},
+        {"blank exercise name",
+         with(attendance(100),
+              [](auto& f) {
+                  f.metric = SportMetric::weight;
+                  f.minimum = 5;
+                  f.exercise = exercise("   ");
+              }),
+         false},
         {"attendance with a minimum", with(attendance(), [](auto& f) { f.minimum = 1; }), false},
         {"upper-case id", with(attendance(), [](auto& f) { f.id = goalId.toUpper(); }), false},
         {"path as id", with(attendance(), [](auto& f) { f.id = "../x"; }), false},
+        {"id with a line break", with(attendance(), [](auto& f) { f.id = goalId + "\n"; }), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
