@@ -36,7 +36,8 @@ void firstRows(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     for ([[maybe_unused]] auto iteration : state) {
         const auto start = Clock::now();
-        auto screen = std::make_unique<AchievementsScreen>(platform::now(), GoalJournal(), *journal);
+        auto screen =
+            std::make_unique<AchievementsScreen>(platform::now(), GoalJournal(), *journal);
         screen->resize(1280, 900);
         screen->show();
         while (!screen->findChild<QWidget*>("achievementsScoreboard"))
