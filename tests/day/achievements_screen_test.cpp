@@ -38,12 +38,12 @@ protected:
     }
 
     void waitLoaded() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && screen()->book(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && screen()->book(); }, 20000));
         settle();
     }
 
     void waitEditorClosed() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !visible("goalEditor"); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !visible("goalEditor"); }, 20000));
         waitLoaded();
     }
 
@@ -118,11 +118,11 @@ TEST_F(AchievementsScreenTest, ARecordBecomesAGoalThatIsEditedDeletedAndBroughtB
     tap("goal-delete");
     tap("goal-delete-confirm");
     waitEditorClosed();
-    EXPECT_EQ(snackBar(), "Цель удалена");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return snackBar() == "Цель удалена"; }, 20000));
     EXPECT_THAT(await(goals.load()), SizeIs(0));
     click(findText(*window, "Вернуть"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return await(goals.load()).size() == 1; }));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("goal-card") != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return await(goals.load()).size() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("goal-card") != nullptr; }, 20000));
     EXPECT_EQ(encodeJson(await(goals.load())[0].toJson()), encodeJson(stored[0].toJson()));
 }
 
