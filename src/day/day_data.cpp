@@ -4,8 +4,10 @@
 #include "calculators/reminder_service.h"
 #include "data/browser_records.h"
 #include "data/calendar_dates.h"
+#include "day/goal_journal.h"
 #include "energy/daily_energy_journal.h"
 #include "medications/peptide_journal.h"
+#include "platform/clock.h"
 #include "platform/service.h"
 #include "recovery/recovery_journal.h"
 
@@ -58,8 +60,7 @@ DaySources DaySources::application() {
         .history = [] { return platform::service<WorkoutJournal>().readHistory(); },
         .tasks = [] { return DayTaskStore().read(); },
         .measurements = [] { return platform::service<MeasurementJournal>().load(); },
-        // Sport goals are set in the goal editor; until it stores any, no day has a deadline.
-        .goals = []() -> Task<QList<DayGoal>> { co_return {}; },
+        .goals = [] { return GoalJournal().load(); },
         .energy =
             [](QDate first, QDate last) {
                 return platform::service<DailyEnergyJournal>().readDays(first, last);
@@ -150,7 +151,7 @@ Task<DayData> DayData::load(QDate date, DaySources sources) {
         Task<QList<DayTask>> tasks = guarded(launch(sources.tasks), "планы", missing);
         Task<QList<BodyMeasurement>> measurements =
             guarded(launch(sources.measurements), "замеры", missing);
-        Task<QList<DayGoal>> goals = guarded(launch(sources.goals), "цели", missing);
+        Task<QList<SportGoal>> goals = guarded(launch(sources.goals), "цели", missing);
         Task<QList<EnergyDay>> energy =
             guarded(launch(sources.energy, first, last), "питание", missing);
         Task<QList<RecoveryEntry>> recovery =
@@ -184,7 +185,9 @@ Task<DayData> DayData::load(QDate date, DaySources sources) {
 DayData::DayData(QDate date, Loaded loaded)
     : m_start(gridStart(date)), m_missing(std::move(loaded.missing)),
       m_sessions(std::move(loaded.history.sessions)), m_draft(std::move(loaded.draft)),
-      m_partial(loaded.history.unreadable > 0) {
+      m_partial(loaded.history.unreadable > 0),
+      m_book(std::make_shared<const AchievementBook>(platform::now(), loaded.goals, m_partial,
+                                                     m_sessions)) {
     const QDate last = m_start.addDays(41);
     for (QDate day = m_start; day <= last; day = day.addDays(1))
         m_days.emplace(day, DayLog{});
@@ -213,9 +216,13 @@ DayData::DayData(QDate date, Loaded loaded)
     for (const RecoveryEnergyDay& day : loaded.energySleep)
         if (DayLog* log = logOf(day.date))
             log->energySleep = day;
-    for (const DayGoal& goal : loaded.goals)
-        if (DayLog* log = logOf(goal.due))
-            log->goals.push_back(goal);
+    for (const GoalProgress& progress : m_book->progress())
+        if (DayLog* log = logOf(progress.goal.due()))
+            log->goals.push_back({.id = progress.goal.id(),
+                                  .title = progress.goal.title(),
+                                  .due = progress.goal.due(),
+                                  .progress = progress.label(),
+                                  .fraction = progress.fraction()});
     for (const DaySchedule& schedule : loaded.schedules)
         for (const QDateTime& event : schedule.events) {
             const QDateTime local = event.toLocalTime();

@@ -40,7 +40,7 @@ DaySources emptySources() {
     return {.history = giving(WorkoutHistory{}),
             .tasks = giving(QList<DayTask>{}),
             .measurements = giving(QList<BodyMeasurement>{}),
-            .goals = giving(QList<DayGoal>{}),
+            .goals = giving(QList<SportGoal>{}),
             .energy = givingDays(QList<EnergyDay>{}),
             .recovery = givingDays(QList<RecoveryEntry>{}),
             .energySleep = givingDays(QList<RecoveryEnergyDay>{}),
@@ -157,7 +157,7 @@ TEST_F(DayLoad, AFailingSourceCostsOnlyItsOwnPart) {
         {"тренировки", [](DaySources& s) { s.history = failing<WorkoutHistory>(); }},
         {"планы", [](DaySources& s) { s.tasks = failing<QList<DayTask>>(); }},
         {"замеры", [](DaySources& s) { s.measurements = failing<QList<BodyMeasurement>>(); }},
-        {"цели", [](DaySources& s) { s.goals = failing<QList<DayGoal>>(); }},
+        {"цели", [](DaySources& s) { s.goals = failing<QList<SportGoal>>(); }},
         {"питание",
          [](DaySources& s) {
              s.energy = [](QDate, QDate) -> Task<QList<EnergyDay>> { throw FormatError("нет"); };
