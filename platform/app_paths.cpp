@@ -16,6 +16,9 @@ std::shared_ptr<AppPaths> AppPaths::createDefault() {
     return std::make_shared<AppPaths>(AppPaths{
         .applicationSupport = folderIn(QStandardPaths::GenericDataLocation),
         .cache = folderIn(QStandardPaths::GenericCacheLocation),
+        .localData = QStringLiteral("%1/%2").arg(
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+            organisationName),
     });
 }
 

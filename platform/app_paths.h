@@ -18,6 +18,9 @@ struct AppPaths {
     QString applicationSupport;
     /// What can be fetched again.
     QString cache;
+    /// The organisation's folder of this machine's own data, never roamed: on Windows under
+    /// %LOCALAPPDATA%. What is here is neither encrypted nor synced.
+    QString localData;
 
     static std::shared_ptr<AppPaths> createDefault();
 };

@@ -2,6 +2,9 @@
 
 #include "calculators/consumption_screen.h"
 #include "calculators/dosage_parameters_screen.h"
+#include "calculators/elimination_screen.h"
+#include "medications/peptide_journal.h"
+#include "platform/service.h"
 #include "widgets/tool_opening.h"
 
 namespace veltram {
@@ -19,11 +22,10 @@ void registerCalculators(ToolRegistry& tools) {
                .section = AppSection::calculators,
                .usage = UsageScreen::consumption,
                .build = [] { return new ConsumptionScreen; }});
-    tools.add(
-        {.route = "/elimination",
-         .section = AppSection::calculators,
-         .usage = UsageScreen::elimination,
-         .build = pendingTool("Выведение препарата", "Расчётный остаток и дневник препаратов")});
+    tools.add({.route = "/elimination",
+               .section = AppSection::calculators,
+               .usage = UsageScreen::elimination,
+               .build = [] { return new EliminationScreen(platform::service<PeptideJournal>()); }});
     tools.add({.route = "/dosage",
                .section = AppSection::calculators,
                .usage = UsageScreen::dosage,

@@ -1,10 +1,13 @@
 #include "day/day_data.h"
 
 #include "body/measurement_journal.h"
+#include "calculators/reminder_service.h"
 #include "data/browser_records.h"
 #include "data/calendar_dates.h"
+#include "day/goal_journal.h"
 #include "energy/daily_energy_journal.h"
 #include "medications/peptide_journal.h"
+#include "platform/clock.h"
 #include "platform/service.h"
 #include "recovery/recovery_journal.h"
 
@@ -57,8 +60,7 @@ DaySources DaySources::application() {
         .history = [] { return platform::service<WorkoutJournal>().readHistory(); },
         .tasks = [] { return DayTaskStore().read(); },
         .measurements = [] { return platform::service<MeasurementJournal>().load(); },
-        // Sport goals are set in the goal editor; until it stores any, no day has a deadline.
-        .goals = []() -> Task<QList<DayGoal>> { co_return {}; },
+        .goals = [] { return GoalJournal().load(); },
         .energy =
             [](QDate first, QDate last) {
                 return platform::service<DailyEnergyJournal>().readDays(first, last);
@@ -72,8 +74,19 @@ DaySources DaySources::application() {
                 return platform::service<RecoveryEnergyDiary>().readDays(first, last);
             },
         .plans = [] { return platform::service<PeptideJournal>().load(); },
-        // The elimination screen saves reminder schedules; until it does, there are none.
-        .schedules = []() -> Task<QList<DaySchedule>> { co_return {}; },
+        .schedules = []() -> Task<QList<DaySchedule>> {
+            const std::shared_ptr<ReminderService> reminders = ReminderService::instance();
+            const Task<> loading = reminders->load();
+            co_await loading;
+            QList<DaySchedule> schedules;
+            for (const ReminderPlan& plan : reminders->plans()) {
+                DaySchedule schedule{.title = plan.title};
+                for (const ReminderOccurrence& event : plan.events)
+                    schedule.events.push_back(event.time.toLocal());
+                schedules.push_back(std::move(schedule));
+            }
+            co_return schedules;
+        },
         .draft = [] { return platform::service<WorkoutJournal>().draft(); },
     };
 }
@@ -138,7 +151,7 @@ Task<DayData> DayData::load(QDate date, DaySources sources) {
         Task<QList<DayTask>> tasks = guarded(launch(sources.tasks), "планы", missing);
         Task<QList<BodyMeasurement>> measurements =
             guarded(launch(sources.measurements), "замеры", missing);
-        Task<QList<DayGoal>> goals = guarded(launch(sources.goals), "цели", missing);
+        Task<QList<SportGoal>> goals = guarded(launch(sources.goals), "цели", missing);
         Task<QList<EnergyDay>> energy =
             guarded(launch(sources.energy, first, last), "питание", missing);
         Task<QList<RecoveryEntry>> recovery =
@@ -172,7 +185,9 @@ Task<DayData> DayData::load(QDate date, DaySources sources) {
 DayData::DayData(QDate date, Loaded loaded)
     : m_start(gridStart(date)), m_missing(std::move(loaded.missing)),
       m_sessions(std::move(loaded.history.sessions)), m_draft(std::move(loaded.draft)),
-      m_partial(loaded.history.unreadable > 0) {
+      m_partial(loaded.history.unreadable > 0),
+      m_book(std::make_shared<const AchievementBook>(platform::now(), loaded.goals, m_partial,
+                                                     m_sessions)) {
     const QDate last = m_start.addDays(41);
     for (QDate day = m_start; day <= last; day = day.addDays(1))
         m_days.emplace(day, DayLog{});
@@ -201,9 +216,13 @@ DayData::DayData(QDate date, Loaded loaded)
     for (const RecoveryEnergyDay& day : loaded.energySleep)
         if (DayLog* log = logOf(day.date))
             log->energySleep = day;
-    for (const DayGoal& goal : loaded.goals)
-        if (DayLog* log = logOf(goal.due))
-            log->goals.push_back(goal);
+    for (const GoalProgress& progress : m_book->progress())
+        if (DayLog* log = logOf(progress.goal.due()))
+            log->goals.push_back({.id = progress.goal.id(),
+                                  .title = progress.goal.title(),
+                                  .due = progress.goal.due(),
+                                  .progress = progress.label(),
+                                  .fraction = progress.fraction()});
     for (const DaySchedule& schedule : loaded.schedules)
         for (const QDateTime& event : schedule.events) {
             const QDateTime local = event.toLocalTime();

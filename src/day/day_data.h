@@ -6,6 +6,7 @@
 // own part.
 
 #include "body/body_measurement.h"
+#include "day/achievement_book.h"
 #include "day/day_task.h"
 #include "energy/daily_energy.h"
 #include "medications/peptide_plan.h"
@@ -22,6 +23,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace veltram {
@@ -34,8 +36,10 @@ struct DayGoal {
     QString id;
     QString title;
     QDate due;
-    /// How far it has come, as "3 из 12 тренировок".
+    /// How far it has come, as "3 из 12 трен.".
     QString progress;
+    /// The filled share of its progress bar.
+    double fraction = 0;
 };
 
 /// A stored reminder schedule: its title and the local times of its events.
@@ -91,7 +95,7 @@ struct DaySources {
     std::function<Task<WorkoutHistory>()> history;
     std::function<Task<QList<DayTask>>()> tasks;
     std::function<Task<QList<BodyMeasurement>>()> measurements;
-    std::function<Task<QList<DayGoal>>()> goals;
+    std::function<Task<QList<SportGoal>>()> goals;
     std::function<Task<QList<EnergyDay>>(QDate first, QDate last)> energy;
     std::function<Task<QList<RecoveryEntry>>(QDate first, QDate last)> recovery;
     /// The diary's days as the recovery tools read them, for the days' sleep.
@@ -116,7 +120,7 @@ public:
         std::optional<WorkoutSession> draft;
         QList<DayTask> tasks;
         QList<BodyMeasurement> measurements;
-        QList<DayGoal> goals;
+        QList<SportGoal> goals;
         QList<EnergyDay> energy;
         QList<RecoveryEntry> recovery;
         QList<RecoveryEnergyDay> energySleep;
@@ -139,6 +143,8 @@ public:
     const std::optional<WorkoutSession>& draft() const { return m_draft; }
     /// Some workout records could not be read.
     bool partial() const { return m_partial; }
+    /// The records and goals up to today, of the history and the goals read.
+    const AchievementBook& book() const { return *m_book; }
     /// The 42 days in grid order.
     const std::map<QDate, DayLog>& days() const { return m_days; }
     /// The day's log; an empty one for a day outside the grid.
@@ -150,6 +156,7 @@ private:
     QList<WorkoutSession> m_sessions;
     std::optional<WorkoutSession> m_draft;
     bool m_partial = false;
+    std::shared_ptr<const AchievementBook> m_book;
     std::map<QDate, DayLog> m_days;
 };
 

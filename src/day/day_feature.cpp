@@ -1,11 +1,22 @@
 #include "day/day_feature.h"
 
+#include "data/calendar_dates.h"
+#include "day/achievements_screen.h"
 #include "day/plan_day.h"
 #include "day/today_screen.h"
+#include "platform/clock.h"
 #include "platform/service.h"
 #include "widgets/tool_opening.h"
+#include "workouts/workout_journal.h"
 
 namespace veltram {
+namespace {
+
+QWidget* achievementsPage(Instant through) {
+    return new AchievementsScreen(through, GoalJournal(), platform::service<WorkoutJournal>());
+}
+
+} // namespace
 
 void registerDay(ToolRegistry& tools) {
     tools.add({
@@ -24,7 +35,8 @@ void registerDay(ToolRegistry& tools) {
     });
     tools.add({
         .route = "/achievements",
-        .build = pendingTool("Достижения и цели", "Прогресс и рекорды"),
+        .build = [] { return achievementsPage(platform::now()); },
+        .buildFor = [](QDate through) { return achievementsPage(localMidnight(through)); },
         .card = ToolCard{.key = "achievementsCard",
                          .title = "Достижения и цели",
                          .subtitle = "Прогресс и рекорды",

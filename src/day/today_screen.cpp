@@ -3,6 +3,7 @@
 #include "analytics/usage_analytics.h"
 #include "data/browser_records.h"
 #include "data/calendar_dates.h"
+#include "day/achievement_cards.h"
 #include "day/day_agenda.h"
 #include "day/day_picker.h"
 #include "day/plan_day.h"
@@ -452,11 +453,14 @@ QWidget* TodayScreen::dayColumn() {
 
 QWidget* TodayScreen::links() {
     const auto opener = [this](QString route) { return [this, route] { spawn(open(route)); }; };
+    const int records = m_data->book().recordsOn(localMidnight(m_date));
     auto* rows = new Column(
         {toolRow("linkRecovery", Glyph::heart, "Восстановление", "Сон, самочувствие и нагрузка",
                  opener("/recovery")),
          toolRow("linkAchievements", Glyph::trophy, "Достижения и цели",
-                 "Личные рекорды и прогресс", opener("/achievements")),
+                 records > 0 ? "Новых рекордов за день · " + QString::number(records)
+                             : QString("Личные рекорды и прогресс"),
+                 opener("/achievements")),
          toolRow("linkPrograms", Glyph::dumbbell, "Моя программа", "Запланировать занятие",
                  opener("/programs")),
          toolRow("linkLabs", Glyph::tubes, "Анализы", "Выбрать список и дату", opener("/analyses")),
@@ -465,7 +469,24 @@ QWidget* TodayScreen::links() {
          toolRow("linkOffline", Glyph::bolt, "Без интернета", "Что доступно на устройстве",
                  opener("/offline"))},
         {.spacing = 2});
-    return new Card(rows, insets(8));
+    auto* links = new Card(rows, insets(8));
+    const QList<GoalProgress> open = m_data->book().upcoming();
+    if (open.isEmpty() || m_date != m_today)
+        return links;
+    // Goals come by due date: the first is the nearest.
+    const GoalProgress& nearest = open.first();
+    auto* goal = new Tappable(
+        opener("/achievements"),
+        new Column({new Text("Ближайшая цель · " + dayLabel(nearest.goal.due()),
+                             textTheme().labelLarge.withColor(colorScheme().onSurfaceVariant)),
+                    new Text(nearest.goal.title(), textTheme().titleMedium),
+                    new GoalProgressBar(nearest.fraction(), colorScheme().primary),
+                    new Text(nearest.label(), textTheme().bodyMedium)},
+                   {.spacing = 6, .padding = insets(16)}));
+    goal->setSurface({.radius = 12});
+    goal->setAccessibleName("Ближайшая цель · " + nearest.goal.title());
+    goal->setObjectName("nearestGoal");
+    return new Column({new Card(goal, insets(8)), links}, {.spacing = 16});
 }
 
 } // namespace veltram

@@ -2,10 +2,9 @@
 
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
+#include "medications/combined_journal_chart.h"
 #include "medications/peptide_tracker_screen.h"
 #include "platform/service.h"
-
-#include "medications/combined_journal_chart.h"
 
 namespace veltram {
 
@@ -18,7 +17,7 @@ void MedicationWidgets::setCombinedJournalInputs(QWidget* chart, CombinedJournal
         comparison->setInputs(std::move(inputs));
 }
 
-Task<> MedicationWidgets::openTracker(const QWidget* context, TrackerKind kind,
+Task<> MedicationWidgets::openJournal(const QWidget* context, TrackerKind kind,
                                       std::optional<qint64> planId) {
     engine::Navigator* navigator = engine::Navigator::of(context);
     if (!navigator)

@@ -9,7 +9,7 @@ class MedicationWidgets : public MedicationViews {
 public:
     QWidget* combinedJournalChart(CombinedJournalInputs inputs, QWidget* child) override;
     void setCombinedJournalInputs(QWidget* chart, CombinedJournalInputs inputs) override;
-    Task<> openTracker(const QWidget* context, TrackerKind kind,
+    Task<> openJournal(const QWidget* context, TrackerKind kind,
                        std::optional<qint64> planId) override;
 };
 

@@ -3,6 +3,7 @@
 #include "data/calendar_dates.h"
 #include "platform/clock.h"
 #include "platform/service.h"
+#include "recovery/athlete_report_screen.h"
 #include "recovery/recovery_journal.h"
 #include "recovery/recovery_screen.h"
 #include "widgets/tool_opening.h"
@@ -15,6 +16,12 @@ QWidget* recoveryPage(QDate through) {
     return new RecoveryScreen(through, platform::service<RecoveryJournal>(),
                               platform::service<RecoveryEnergyDiary>(),
                               platform::service<WorkoutJournal>());
+}
+
+QWidget* reportPage(QDate through) {
+    return new AthleteReportScreen(
+        through, [](ReportOptions options) { return readAthleteReport(std::move(options)); },
+        AthleteReportScreen::saveDocument);
 }
 
 } // namespace
@@ -33,7 +40,8 @@ void registerRecovery(ToolRegistry& tools) {
     });
     tools.add({
         .route = "/report",
-        .build = pendingTool("Отчёт в PDF", "Для себя, тренера или врача"),
+        .build = [] { return reportPage(civil(platform::now())); },
+        .buildFor = [](QDate through) { return reportPage(through); },
         .card = ToolCard{.key = "reportCard",
                          .title = "Отчёт в PDF",
                          .subtitle = "Для себя, тренера или врача",

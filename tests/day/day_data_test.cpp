@@ -1,5 +1,6 @@
 #include "day/day_data.h"
 
+#include "calculators/reminder_service.h"
 #include "data/browser_records.h"
 #include "data/calendar_dates.h"
 #include "tests/support/await.h"
@@ -39,7 +40,7 @@ DaySources emptySources() {
     return {.history = giving(WorkoutHistory{}),
             .tasks = giving(QList<DayTask>{}),
             .measurements = giving(QList<BodyMeasurement>{}),
-            .goals = giving(QList<DayGoal>{}),
+            .goals = giving(QList<SportGoal>{}),
             .energy = givingDays(QList<EnergyDay>{}),
             .recovery = givingDays(QList<RecoveryEntry>{}),
             .energySleep = givingDays(QList<RecoveryEnergyDay>{}),
@@ -156,7 +157,7 @@ TEST_F(DayLoad, AFailingSourceCostsOnlyItsOwnPart) {
         {"тренировки", [](DaySources& s) { s.history = failing<WorkoutHistory>(); }},
         {"планы", [](DaySources& s) { s.tasks = failing<QList<DayTask>>(); }},
         {"замеры", [](DaySources& s) { s.measurements = failing<QList<BodyMeasurement>>(); }},
-        {"цели", [](DaySources& s) { s.goals = failing<QList<DayGoal>>(); }},
+        {"цели", [](DaySources& s) { s.goals = failing<QList<SportGoal>>(); }},
         {"питание",
          [](DaySources& s) {
              s.energy = [](QDate, QDate) -> Task<QList<EnergyDay>> { throw FormatError("нет"); };
@@ -204,6 +205,26 @@ TEST_F(DayLoad, ReadsTheApplicationsJournals) {
     EXPECT_THAT(data.missing(), testing::IsEmpty());
     ASSERT_EQ(data.day(december).tasks.size(), 1);
     EXPECT_EQ(data.day(december).tasks[0].id(), stored.id());
+}
+
+TEST_F(DayLoad, PlacesTheSavedReminderSchedulesOnTheirDays) {
+    const ScopedTimeZone zone("Europe/Berlin");
+    const QDateTime start(QDate::currentDate().addDays(1), QTime(21, 15));
+    const ReminderPlan plan = createReminderPlan({.endWeek = 1,
+                                                  .frequency = frequencyOption(u"twice"),
+                                                  .id = 1000,
+                                                  .label = "Анастрозол · Таблетки",
+                                                  .oral = true,
+                                                  .dose = 1,
+                                                  .start = start});
+    await(ReminderService::instance()->save({plan}));
+    const DayData data = await(DayData::load(start.date()));
+    EXPECT_THAT(data.missing(), testing::IsEmpty());
+    EXPECT_THAT(data.day(start.date()).schedule,
+                testing::ElementsAre(DayScheduleEntry{21 * 60 + 15, "Напоминание по схеме"}));
+    EXPECT_THAT(data.day(start.date().addDays(1)).schedule,
+                testing::ElementsAre(DayScheduleEntry{9 * 60 + 15, "Напоминание по схеме"},
+                                     DayScheduleEntry{21 * 60 + 15, "Напоминание по схеме"}));
 }
 
 TEST_F(DayLoad, KeepsTheScopeItWasAskedIn) {

@@ -199,6 +199,40 @@ TEST_F(TodayScreenTest, ATickSurvivesARestart) {
     EXPECT_TRUE(await(DayTaskStore().read()).at(0).done());
 }
 
+TEST_F(TodayScreenTest, ShowsTheNearestGoalAndTheDaysRecords) {
+    const auto bench = [](QDate day, double kg) {
+        const Instant start = Instant::fromLocal(day, QTime(8, 0));
+        return WorkoutSession({.id = QString::number(kg),
+                               .title = "Жим",
+                               .startedAt = start,
+                               .finishedAt = start + 1h,
+                               .exercises = {WorkoutExercise(
+                                   {.name = "Жим лёжа",
+                                    .sets = {WorkoutSet({.kg = kg, .reps = 8, .done = true})}})}});
+    };
+    loaded.history.sessions = {bench(today, 85), bench(today.addDays(-3), 80)};
+    const auto goal = [](char id, QDate due) {
+        return SportGoal({.id = QString(32, QChar(id)),
+                          .metric = SportMetric::attendance,
+                          .target = 5,
+                          .start = today.addDays(-7),
+                          .due = due});
+    };
+    loaded.goals = {goal('b', today.addDays(9)), goal('a', today.addDays(4))};
+    openToday();
+    QWidget* nearest = visible("nearestGoal");
+    ASSERT_TRUE(nearest);
+    EXPECT_EQ(textsUnder(nearest), QStringList({"Ближайшая цель · " + dayLabel(today.addDays(4)),
+                                                "Количество тренировок", "2 из 5 трен."}));
+    EXPECT_EQ(visible("linkAchievements")->accessibleName(),
+              "Достижения и цели, Новых рекордов за день · 1");
+    // Another day has no record and leaves the nearest goal to today.
+    tap("day:" + isoDay(today.addDays(1)));
+    EXPECT_FALSE(visible("nearestGoal"));
+    EXPECT_EQ(visible("linkAchievements")->accessibleName(),
+              "Достижения и цели, Личные рекорды и прогресс");
+}
+
 TEST(DayAgendaOrder, ListsTimedThingsInTheirOrderThenTheRecords) {
     DayLog day;
     day.tasks = {DayTask({.day = today, .title = "Утро", .minute = 420}),

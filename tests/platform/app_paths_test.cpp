@@ -15,6 +15,7 @@ TEST(AppPathsTest, FoldersDoNotDependOnTheNameOfTheProgram) {
     EXPECT_EQ(paths->applicationSupport,
               qEnvironmentVariable("XDG_DATA_HOME") + "/Veltram/veltram_app");
     EXPECT_EQ(paths->cache, qEnvironmentVariable("XDG_CACHE_HOME") + "/Veltram/veltram_app");
+    EXPECT_EQ(paths->localData, qEnvironmentVariable("XDG_DATA_HOME") + "/Veltram");
 }
 
 } // namespace

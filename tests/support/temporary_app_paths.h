@@ -16,6 +16,7 @@ public:
             qFatal("No temporary folder: %s", qUtf8Printable(m_root.errorString()));
         m_paths->applicationSupport = m_root.filePath("support");
         m_paths->cache = m_root.filePath("cache");
+        m_paths->localData = m_root.filePath("local");
     }
 
     const platform::AppPaths* operator->() const { return &*m_paths; }

@@ -76,7 +76,7 @@ TEST_F(UsefulScreenTest, EachCardOpensItsPageAndReportsWhatItShould) {
         {"analysesCard", "/analyses", "Анализы", UsageScreen::analyses},
         {"calendarCard", "/calendar", "Календарь", std::nullopt},
         {"recoveryCard", "/recovery", "Восстановление", std::nullopt},
-        {"achievementsCard", "/achievements", "Достижения и цели", std::nullopt},
+        {"achievementsCard", "/achievements", "Достижения", std::nullopt},
         {"reportCard", "/report", "Отчёт в PDF", std::nullopt},
         {"todayButton", "/today", "Сегодня", std::nullopt},
         {"offlineButton", "/offline", "Без интернета", std::nullopt},

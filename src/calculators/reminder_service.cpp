@@ -1,0 +1,193 @@
+#include "calculators/reminder_service.h"
+
+#include "data/browser_records.h"
+#include "engine/runtime/async.h"
+#include "engine/runtime/errors.h"
+#include "platform/app_paths.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/service.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QSet>
+
+#include <algorithm>
+
+namespace veltram {
+namespace {
+
+const QString scopeChanged = QStringLiteral("Профиль изменился. Откройте расписание заново");
+
+struct CurrentService {
+    QString key;
+    std::shared_ptr<ReminderService> service;
+};
+
+CurrentService& currentService() {
+    static CurrentService current;
+    return current;
+}
+
+} // namespace
+
+QString reminderProfile() {
+    const QString prefix = browserRecordKey(QString());
+    if (prefix.isEmpty())
+        return {};
+    return QString::fromLatin1(
+        QCryptographicHash::hash(prefix.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+DeviceReminderStore::DeviceReminderStore()
+    : m_key(browserRecordKey(QStringLiteral("reminders.v1"))),
+      m_folder(platform::service<platform::AppPaths>().localData) {
+    const QString profile = reminderProfile();
+    const QString name = profile.isEmpty() ? QStringLiteral("reminders.json")
+                                           : QStringLiteral("reminders-%1.json").arg(profile);
+    m_path = QDir(m_folder).filePath(name);
+}
+
+void DeviceReminderStore::requireActive() const {
+    if (!isCurrentRecordScopeActive() || browserRecordKey(QStringLiteral("reminders.v1")) != m_key)
+        throw StateError(scopeChanged);
+}
+
+Task<std::optional<QByteArray>> DeviceReminderStore::read() {
+    requireActive();
+    const QString path = m_path;
+    const Task<std::optional<QByteArray>> reading =
+        engine::runInBackground([path] { return platform::readFile(path); });
+    co_return co_await reading;
+}
+
+Task<> DeviceReminderStore::write(QByteArray utf8) {
+    requireActive();
+    const QString folder = m_folder;
+    const QString path = m_path;
+    const Task<> writing = engine::runInBackground([folder, path, utf8] {
+        platform::createPrivateFolder(folder);
+        platform::writeFileAtomically(path, utf8);
+    });
+    co_await writing;
+}
+
+Task<> DeviceReminderStore::openSettings() {
+    co_return;
+}
+
+ReminderService::ReminderService(std::shared_ptr<ReminderStore> store)
+    : m_store(std::move(store)) {}
+
+std::shared_ptr<ReminderService> ReminderService::instance() {
+    if (!isCurrentRecordScopeActive())
+        throw StateError(scopeChanged);
+    CurrentService& current = currentService();
+    // The folder too: a test points the application's folders elsewhere.
+    const QString key = browserRecordKey(QStringLiteral("reminder-service")) + u'\n'
+                        + platform::service<platform::AppPaths>().localData;
+    if (!current.service || current.key != key)
+        current = {key, std::make_shared<ReminderService>(std::make_shared<DeviceReminderStore>())};
+    return current.service;
+}
+
+Task<> ReminderService::load() {
+    if (!m_pendingLoad) {
+        ++m_loadRun;
+        m_pendingLoad = readPlans();
+    }
+    const Task<> pending = *m_pendingLoad;
+    const int run = m_loadRun;
+    const QPointer<ReminderService> self(this);
+    try {
+        co_await pending;
+    } catch (...) {
+        // The next call reads again.
+        if (self && m_loadRun == run)
+            m_pendingLoad.reset();
+        throw;
+    }
+}
+
+Task<> ReminderService::readPlans() {
+    // The store stays while it reads, whatever becomes of the service.
+    const std::shared_ptr<ReminderStore> store = m_store;
+    const QPointer<ReminderService> self(this);
+    try {
+        const Task<std::optional<QByteArray>> reading = store->read();
+        const std::optional<QByteArray> text = co_await reading;
+        QList<ReminderPlan> plans;
+        if (text) {
+            const Json json = decodeJson(*text);
+            if (!json.is_array())
+                throw FormatError(QStringLiteral("Не удалось прочитать сохранённые напоминания"));
+            for (const Json& item : json) {
+                if (!item.is_object())
+                    throw FormatError(
+                        QStringLiteral("Не удалось прочитать сохранённые напоминания"));
+                plans.push_back(ReminderPlan::fromJson(item));
+            }
+        }
+        if (!self)
+            co_return;
+        m_plans = std::move(plans);
+        m_loaded = true;
+    } catch (const FormatError&) {
+        throw FormatError(QStringLiteral("Не удалось прочитать сохранённые напоминания"));
+    } catch (const PlatformError&) {
+        // A file that cannot be opened is no schedule either, and is left as it is.
+        throw FormatError(QStringLiteral("Не удалось прочитать сохранённые напоминания"));
+    }
+    notifyListeners();
+}
+
+Task<> ReminderService::save(QList<ReminderPlan> plans) {
+    const QPointer<ReminderService> self(this);
+    if (!m_loaded) {
+        const Task<> loading = load();
+        co_await loading;
+        if (!self)
+            throw StateError(scopeChanged);
+    }
+    if (m_saving)
+        throw StateError(QStringLiteral("Дождитесь завершения сохранения"));
+    QSet<qint64> ids;
+    qint64 events = 0;
+    for (const ReminderPlan& plan : plans) {
+        ids.insert(plan.id);
+        events += plan.events.size();
+    }
+    if (plans.size() > 6 || ids.size() != plans.size() || events > 10'000)
+        throw ArgumentError(QStringLiteral("Допускается до 6 расписаний и 10 000 событий"));
+    if (!plans.isEmpty() && std::ranges::none_of(plans, [](const ReminderPlan& plan) {
+            return plan.nextAfter(platform::now()).has_value();
+        }))
+        throw StateError(
+            QStringLiteral("В выбранном расписании нет будущих введений — измените дату начала"));
+
+    Json list = Json::array();
+    for (const ReminderPlan& plan : plans)
+        list.push_back(plan.toJson());
+    const QByteArray text = encodeJsonUtf8(list);
+    const std::shared_ptr<ReminderStore> store = m_store;
+    m_saving = true;
+    notifyListeners();
+    try {
+        const Task<> writing = store->write(text);
+        co_await writing;
+    } catch (...) {
+        if (self) {
+            m_saving = false;
+            notifyListeners();
+        }
+        throw;
+    }
+    if (!self)
+        co_return;
+    m_plans = std::move(plans);
+    m_loaded = true;
+    m_saving = false;
+    notifyListeners();
+}
+
+} // namespace veltram

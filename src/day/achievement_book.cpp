@@ -1,0 +1,274 @@
+#include "day/achievement_book.h"
+
+#include "data/calendar_dates.h"
+#include "engine/runtime/errors.h"
+#include "workouts/workout_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace veltram {
+namespace {
+
+QString loadPhrase(LoadKind kind) {
+    switch (kind) {
+    case LoadKind::dumbbellPair:
+        return "На одну гантель";
+    case LoadKind::bodyweight:
+        return "Дополнительный вес";
+    case LoadKind::external:
+        break;
+    }
+    return "Общий вес";
+}
+
+/// Whether the workout's exercise counts for the goal's exercise: the same exercise, and on the
+/// goal's machine when it names one.
+bool matches(const WorkoutExercise& goal, const WorkoutExercise& done) {
+    return goal.baseKey() == done.baseKey() && (!goal.machine() || goal.key() == done.key());
+}
+
+struct Candidate {
+    const WorkoutSet* set = nullptr;
+    double best = 0;
+};
+
+} // namespace
+
+QString RecordChange::description() const {
+    const ExerciseRecord& r = record;
+    const LoadKind kind = r.exercise.kind();
+    QString text;
+    switch (r.metric) {
+    case WorkoutMetric::volume:
+        return "Тоннаж за занятие";
+    case WorkoutMetric::weight:
+        text = loadPhrase(kind) + " на " + QString::number(r.set->reps()) + " повт";
+        break;
+    case WorkoutMetric::reps:
+        text = kind == LoadKind::bodyweight && r.set->kg() == 0
+                   ? QString("Повторы со своим весом")
+                   : "Повторы · " + loadPhrase(kind).toLower() + " " + workoutNumber(r.set->kg())
+                         + " кг";
+        break;
+    case WorkoutMetric::oneRepMax:
+        throw StateError("Оценки не входят в рекорды");
+    }
+    if (r.set && isPerSide(*r.set))
+        text += " · сумма сторон";
+    return text;
+}
+
+GoalProgress measureGoal(const SportGoal& goal, const QList<WorkoutSession>& workouts) {
+    GoalProgress progress{.goal = goal};
+    const Instant start = goal.startsAt();
+    const Instant end = goal.endsAt();
+    for (const WorkoutSession& workout : workouts) {
+        if (workout.startedAt() < start)
+            continue;
+        if (workout.startedAt() >= end)
+            break;
+        switch (goal.metric()) {
+        case SportMetric::attendance:
+            progress.value += 1;
+            break;
+        case SportMetric::weight:
+        case SportMetric::reps:
+            for (const WorkoutExercise& exercise : workout.exercises()) {
+                if (!matches(*goal.exercise(), exercise))
+                    continue;
+                for (const WorkoutSet& set : exercise.workingSets()) {
+                    if (goal.metric() == SportMetric::weight) {
+                        if (static_cast<double>(set.reps()) >= goal.minimum())
+                            progress.value = std::max(progress.value, set.kg());
+                    } else if (set.kg() >= goal.minimum()) {
+                        progress.value = std::max(progress.value, static_cast<double>(set.reps()));
+                    }
+                }
+            }
+            break;
+        case SportMetric::volume:
+            for (const WorkoutExercise& exercise : workout.exercises())
+                for (const WorkoutSet& set : exercise.workingSets()) {
+                    if (exercise.kind() == LoadKind::bodyweight && !set.bodyWeightKg()) {
+                        progress.skippedSets = true;
+                        continue;
+                    }
+                    progress.value += set.tonnage(exercise.kind());
+                }
+            // Sums of fractional sets miss a round target by a rounding error only.
+            if (std::abs(progress.value - goal.target()) < 1e-8)
+                progress.value = goal.target();
+            break;
+        }
+        if (!progress.reachedOn && progress.value >= goal.target())
+            progress.reachedOn = workout.startedAt();
+    }
+    return progress;
+}
+
+QList<RecordChange> recordChanges(const ExerciseHistory& history) {
+    QList<RecordChange> changes;
+    const WorkoutExercise& exercise = history.exercise;
+    const LoadKind kind = exercise.kind();
+    // Bests of the earlier groups only; weights are compared exactly.
+    std::map<WorkoutRepKey, double> bestKg;
+    std::map<WorkoutLoadKey, qint64> bestReps;
+    double bestTonnage = 0;
+    bool complete = true;
+    bool first = true;
+    const QList<ExercisePerformance>& performances = history.performances;
+    for (qsizetype begin = 0; begin < performances.size();) {
+        qsizetype end = begin + 1;
+        while (end < performances.size()
+               && performances[end].session.startedAt() == performances[begin].session.startedAt())
+            ++end;
+        double groupTonnage = bestTonnage;
+        bool groupComplete = true;
+        for (qsizetype i = begin; i < end; ++i) {
+            const ExercisePerformance& performance = performances[i];
+            Candidate weight;
+            Candidate reps;
+            double tonnage = 0;
+            bool everyBodyWeight = true;
+            for (const WorkoutSet& set : performance.sets) {
+                if (const auto found = bestKg.find(repKey(set));
+                    found != bestKg.end() && set.kg() > found->second
+                    && (!weight.set || set.kg() > weight.set->kg()))
+                    weight = {&set, found->second};
+                if (const auto found = bestReps.find(loadKey(set));
+                    found != bestReps.end() && set.reps() > found->second
+                    && (!reps.set || set.reps() > reps.set->reps()))
+                    reps = {&set, static_cast<double>(found->second)};
+                tonnage += set.tonnage(kind);
+                everyBodyWeight = everyBodyWeight && set.bodyWeightKg().has_value();
+            }
+            const bool performanceComplete =
+                complete && (kind != LoadKind::bodyweight || everyBodyWeight);
+            groupComplete = groupComplete && performanceComplete;
+            groupTonnage = std::max(groupTonnage, tonnage);
+            if (first)
+                continue;
+            const Instant date = performance.session.startedAt();
+            if (weight.set) {
+                changes.push_back({date,
+                                   {.exercise = exercise,
+                                    .metric = WorkoutMetric::weight,
+                                    .previousBest = weight.best,
+                                    .set = *weight.set,
+                                    .value = weight.set->kg()}});
+            } else if (reps.set) {
+                changes.push_back({date,
+                                   {.exercise = exercise,
+                                    .metric = WorkoutMetric::reps,
+                                    .previousBest = reps.best,
+                                    .set = *reps.set,
+                                    .value = static_cast<double>(reps.set->reps())}});
+            } else if (performanceComplete && tonnage - bestTonnage > 1e-6) {
+                changes.push_back({date,
+                                   {.exercise = exercise,
+                                    .metric = WorkoutMetric::volume,
+                                    .previousBest = bestTonnage,
+                                    .value = tonnage}});
+            }
+        }
+        bestTonnage = groupTonnage;
+        complete = complete && groupComplete;
+        for (qsizetype i = begin; i < end; ++i)
+            for (const WorkoutSet& set : performances[i].sets) {
+                double& kg = bestKg[repKey(set)];
+                kg = std::max(kg, set.kg());
+                qint64& count = bestReps[loadKey(set)];
+                count = std::max(count, set.reps());
+            }
+        first = false;
+        begin = end;
+    }
+    return changes;
+}
+
+AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bool partial,
+                                 const QList<WorkoutSession>& workouts)
+    : m_day(sportDay(date)), m_partial(partial) {
+    const Instant next = localMidnight(m_day.localDate().addDays(1));
+    // The last copy of a workout wins.
+    std::map<QString, qsizetype> byId;
+    for (const WorkoutSession& workout : workouts) {
+        if (!workout.finishedAt() || workout.startedAt() >= next || workout.totals().sets == 0)
+            continue;
+        if (const auto found = byId.find(workout.id()); found != byId.end()) {
+            m_sessions[found->second] = workout;
+        } else {
+            byId.emplace(workout.id(), m_sessions.size());
+            m_sessions.push_back(workout);
+        }
+    }
+    std::ranges::stable_sort(m_sessions, {}, &WorkoutSession::startedAt);
+    m_histories = exerciseHistories(m_sessions);
+    if (!partial) {
+        for (const ExerciseHistory& history : m_histories)
+            m_records.append(recordChanges(history));
+        std::ranges::stable_sort(m_records, std::ranges::greater(), &RecordChange::date);
+    }
+    for (const RecordChange& change : m_records)
+        ++m_counts[sportDay(change.date)];
+    for (const SportGoal& goal : goals)
+        if (goal.startsAt() <= m_day)
+            m_progress.push_back(measureGoal(goal, m_sessions));
+    m_progress =
+        sortedByDue(m_progress, [](const GoalProgress& progress) { return progress.goal.due(); });
+}
+
+int AchievementBook::recordsOn(Instant date) const {
+    const auto found = m_counts.find(sportDay(date));
+    return found == m_counts.end() ? 0 : found->second;
+}
+
+QList<GoalProgress> AchievementBook::upcoming() const {
+    QList<GoalProgress> open;
+    const QDate today = m_day.localDate();
+    for (const GoalProgress& progress : m_progress)
+        if (!progress.reachedOn && progress.goal.due() >= today)
+            open.push_back(progress);
+    return open;
+}
+
+QList<Milestone> AchievementBook::milestones() const {
+    QList<Milestone> list;
+    const auto startOf = [this](qsizetype index) -> std::optional<Instant> {
+        if (index < m_sessions.size())
+            return m_sessions[index].startedAt();
+        return std::nullopt;
+    };
+    list.push_back({"Первый шаг", "Закончить тренировку", startOf(0)});
+    list.push_back({"Новая высота", "Улучшить прежний рекорд",
+                    m_records.isEmpty() ? std::nullopt : std::optional(m_records.last().date)});
+    std::optional<Instant> reached;
+    for (const GoalProgress& progress : m_progress)
+        if (progress.reachedOn && (!reached || *progress.reachedOn < *reached))
+            reached = progress.reachedOn;
+    list.push_back({"В цель", "Выполнить спортивную цель", reached});
+    for (const int count : {10, 25, 50, 100, 250, 500, 1000}) {
+        list.push_back(
+            {QString::number(count) + " тренировок",
+             "Завершено " + QString::number(m_sessions.size()) + " из " + QString::number(count),
+             startOf(count - 1)});
+        if (m_sessions.size() < count)
+            break;
+    }
+    return list;
+}
+
+TopSet AchievementBook::topWorkingSet(const ExerciseHistory& history) {
+    std::optional<TopSet> top;
+    for (const ExercisePerformance& performance : history.performances)
+        for (const WorkoutSet& set : performance.sets)
+            if (!top || set.kg() > top->set.kg()
+                || (set.kg() == top->set.kg() && set.reps() > top->set.reps()))
+                top = TopSet{performance.session.startedAt(), set};
+    if (!top)
+        throw StateError("История упражнения без рабочих подходов");
+    return *top;
+}
+
+} // namespace veltram

@@ -1,0 +1,78 @@
+#pragma once
+
+// What the athlete has achieved up to one calendar day, worked out in memory from the finished
+// workouts and the sport goals: the workouts that count, each exercise's history, the record
+// improvements, the goals' progress and the awards. Nothing of it is stored.
+
+#include "day/sport_goal.h"
+#include "workouts/workout_statistics.h"
+
+#include <map>
+
+namespace veltram {
+
+/// One improvement of a personal record in one workout.
+struct RecordChange {
+    /// The start of the workout.
+    Instant date;
+    ExerciseRecord record;
+
+    /// What kind of record improved: "Общий вес на 8 повт", "Тоннаж за занятие", …
+    QString description() const;
+};
+
+/// An award: earned at a moment, or still open.
+struct Milestone {
+    QString name;
+    QString detail;
+    std::optional<Instant> earned;
+};
+
+/// The best working set of an exercise and the start of its workout.
+struct TopSet {
+    Instant date;
+    WorkoutSet set;
+};
+
+class AchievementBook {
+public:
+    /// `date` is any moment of the day; `workouts` come in any order, open ones among them.
+    AchievementBook(Instant date, const QList<SportGoal>& goals, bool partial,
+                    const QList<WorkoutSession>& workouts);
+
+    /// Local midnight of the book's day.
+    Instant day() const { return m_day; }
+    bool partial() const { return m_partial; }
+    /// The finished workouts up to the day with a working set, oldest first.
+    const QList<WorkoutSession>& sessions() const { return m_sessions; }
+    const QList<ExerciseHistory>& histories() const { return m_histories; }
+    /// Newest first; empty when the history is partial.
+    const QList<RecordChange>& records() const { return m_records; }
+    /// The goals started by the day, by due date.
+    const QList<GoalProgress>& progress() const { return m_progress; }
+
+    /// The record changes of the moment's local day.
+    int recordsOn(Instant date) const;
+    /// The goals not reached yet whose last day is not over.
+    QList<GoalProgress> upcoming() const;
+    QList<Milestone> milestones() const;
+
+    static TopSet topWorkingSet(const ExerciseHistory& history);
+
+private:
+    Instant m_day;
+    bool m_partial;
+    QList<WorkoutSession> m_sessions;
+    QList<ExerciseHistory> m_histories;
+    QList<RecordChange> m_records;
+    QList<GoalProgress> m_progress;
+    std::map<Instant, int> m_counts;
+};
+
+/// The progress of one goal over finished workouts, oldest first.
+GoalProgress measureGoal(const SportGoal& goal, const QList<WorkoutSession>& workouts);
+
+/// The record changes of one exercise's history, oldest first: at most one per workout.
+QList<RecordChange> recordChanges(const ExerciseHistory& history);
+
+} // namespace veltram

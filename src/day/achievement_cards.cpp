@@ -1,0 +1,212 @@
+#include "day/achievement_cards.h"
+
+#include "engine/ui/buttons.h"
+#include "engine/ui/chip.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
+#include "engine/ui/text_scaler.h"
+#include "platform/service.h"
+#include "widgets/illustrated_icon/illustrated_icon.h"
+#include "widgets/page_layout.h"
+#include "widgets/tool_page.h"
+#include "workouts/workout_catalog.h"
+#include "workouts/workout_format.h"
+#include "workouts/workout_views.h"
+
+#include <QPainter>
+#include <QPointer>
+
+namespace veltram {
+namespace {
+
+using namespace engine;
+
+QString loadPhrase(LoadKind kind) {
+    switch (kind) {
+    case LoadKind::dumbbellPair:
+        return "На одну гантель";
+    case LoadKind::bodyweight:
+        return "Дополнительный вес";
+    case LoadKind::external:
+        break;
+    }
+    return "Общий вес";
+}
+
+} // namespace
+
+GoalProgressBar::GoalProgressBar(qreal share, QColor color)
+    : m_share(share), m_color(std::move(color)) {
+    setObjectName("goal-bar");
+    setFixedHeight(8);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void GoalProgressBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor track = m_color;
+    track.setAlphaF(0.18);
+    painter.setBrush(track);
+    painter.drawRoundedRect(QRectF(rect()), 4, 4);
+    if (m_share <= 0)
+        return;
+    painter.setBrush(m_color);
+    painter.drawRoundedRect(QRectF(0, 0, std::max<qreal>(8, width() * m_share), 8), 4, 4);
+}
+
+QWidget* achievementGrid(const QList<QWidget*>& cards) {
+    auto* grid = new ValueGrid(
+        [](int width) { return width >= 720 * textScaler().factor() ? 2 : 1; }, 14, 14);
+    for (QWidget* card : cards)
+        grid->add(card);
+    return grid;
+}
+
+AchievementRecords::AchievementRecords(std::shared_ptr<const AchievementBook> book, ToGoal toGoal)
+    : Column({}, {.spacing = 12}), m_book(std::move(book)), m_toGoal(std::move(toGoal)) {
+    setObjectName("achievementRecords");
+    rebuild();
+}
+
+bool AchievementRecords::matches(const WorkoutExercise& exercise) const {
+    return workoutNameMatches(exercise.name(), m_query, exercise.primaryMuscle())
+           || (exercise.machine() && workoutNameMatches(exercise.machine()->label(), m_query));
+}
+
+void AchievementRecords::rebuild() {
+    clear();
+    m_list = nullptr;
+    if (m_book->partial()) {
+        add(new Text("Обновите данные для полного сравнения"));
+        return;
+    }
+    if (m_book->histories().isEmpty()) {
+        auto* empty = new SurfaceCard(new Text("Здесь появятся лучшие рабочие подходы. Завершите "
+                                               "первую тренировку в дневнике."));
+        empty->setObjectName("records-empty");
+        add(empty);
+        return;
+    }
+    auto* modes = new Wrap({}, {.spacing = 8, .runSpacing = 8});
+    if (!m_book->records().isEmpty()) {
+        auto* history = new Chip({.label = "История",
+                                  .onTap =
+                                      [this] {
+                                          m_best = false;
+                                          m_shown = 12;
+                                          rebuild();
+                                      },
+                                  .selected = !bestMode(),
+                                  .showCheckmark = false});
+        history->setObjectName("records-history");
+        modes->add(history);
+    }
+    auto* best = new Chip({.label = "Лучшие подходы",
+                           .onTap =
+                               [this] {
+                                   m_best = true;
+                                   m_shown = 12;
+                                   rebuild();
+                               },
+                           .selected = bestMode(),
+                           .showCheckmark = false});
+    best->setObjectName("records-best");
+    modes->add(best);
+    add(modes);
+    add(new Text(bestMode() ? "Самый большой вес за один подход. При равном весе выбираем больше "
+                              "повторов. Первый подход задаёт точку отсчёта."
+                            : "Сравниваем вес при одинаковых повторах или повторы с тем же весом. "
+                              "Если они не выросли, проверяем тоннаж. На упражнение отмечаем одно "
+                              "улучшение за занятие.",
+                 textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
+    auto* search = new TextField({.label = "Найти упражнение",
+                                  .text = m_query,
+                                  .prefixIcon = Icons::search,
+                                  .onChanged = [this](const QString& text) {
+                                      m_query = text;
+                                      m_shown = 12;
+                                      rebuildList();
+                                  }});
+    search->setObjectName("records-search");
+    add(search);
+    m_list = new Column({}, {.spacing = 12});
+    add(m_list);
+    rebuildList();
+}
+
+void AchievementRecords::rebuildList() {
+    if (!m_list)
+        return;
+    m_list->clear();
+    QList<QWidget*> cards;
+    qsizetype listed = 0;
+    if (bestMode()) {
+        for (const ExerciseHistory& history : m_book->histories()) {
+            if (!matches(history.exercise))
+                continue;
+            if (listed++ < m_shown) {
+                const TopSet top = AchievementBook::topWorkingSet(history);
+                cards.push_back(card(history.exercise, top.date,
+                                     loadPhrase(history.exercise.kind()),
+                                     workoutSetLabel(top.set, history.exercise.kind())));
+            }
+        }
+    } else {
+        for (const RecordChange& change : m_book->records()) {
+            if (!matches(change.record.exercise))
+                continue;
+            if (listed++ < m_shown)
+                cards.push_back(card(change.record.exercise, change.date, change.description(),
+                                     workoutNumber(change.record.previousBest) + " → "
+                                         + workoutNumber(change.record.value) + " "
+                                         + unit(change.record.metric)));
+        }
+    }
+    if (listed == 0) {
+        m_list->add(new Text("Совпадений нет"));
+        return;
+    }
+    m_list->add(achievementGrid(cards));
+    if (listed > m_shown) {
+        auto* more = new TextButton("Показать ещё", [this] {
+            m_shown += 12;
+            rebuildList();
+        });
+        more->setObjectName("records-more");
+        m_list->add(new Row({more}));
+    }
+}
+
+QWidget* AchievementRecords::card(const WorkoutExercise& exercise, Instant date,
+                                  const QString& subtitle, const QString& value) {
+    const QPointer<AchievementRecords> self(this);
+    auto* chart = new TextButton(new IllustratedIcon(Glyph::chart, 18), "График", [self, exercise] {
+        if (!self)
+            return;
+        QList<WorkoutSession> sessions = self->m_book->sessions();
+        std::reverse(sessions.begin(), sessions.end());
+        spawn(platform::service<WorkoutViews>().exerciseCharts(self, std::move(sessions),
+                                                               exercise.key()));
+    });
+    chart->setObjectName("record-chart");
+    auto* toGoal = new TextButton(new IllustratedIcon(Glyph::flag, 18), "К цели", [self, exercise] {
+        if (self)
+            spawn(self->m_toGoal(exercise));
+    });
+    toGoal->setObjectName("record-goal");
+    const QColor muted = colorScheme().onSurfaceVariant;
+    auto* valueText = new Text(value, textTheme().titleLarge.withColor(colorScheme().primary));
+    valueText->setObjectName("record-value");
+    auto* card = new SurfaceCard(
+        new Column({new Text(workoutDate(date), textTheme().bodySmall.withColor(muted)),
+                    new Text(exercise.displayName(), textTheme().titleMedium),
+                    new Text(subtitle, textTheme().bodyMedium.withColor(muted)), valueText,
+                    new Wrap({chart, toGoal}, {.spacing = 4, .runSpacing = 4})},
+                   {.spacing = 4}));
+    card->setObjectName("record-card");
+    return card;
+}
+
+} // namespace veltram

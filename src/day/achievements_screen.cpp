@@ -1,0 +1,459 @@
+#include "day/achievements_screen.h"
+
+#include "data/browser_records.h"
+#include "data/calendar_dates.h"
+#include "day/achievement_cards.h"
+#include "day/goal_editor.h"
+#include "engine/runtime/async.h"
+#include "engine/runtime/errors.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/card.h"
+#include "engine/ui/chip.h"
+#include "engine/ui/icons.h"
+#include "engine/ui/painting.h"
+#include "engine/ui/progress_indicator.h"
+#include "engine/ui/snack_bar.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_scaler.h"
+#include "engine/ui/window_width.h"
+#include "scopes/privacy.h"
+#include "widgets/illustrated_icon/illustrated_icon.h"
+#include "widgets/journal_undo.h"
+#include "widgets/page_layout.h"
+#include "widgets/personal_data_share.h"
+#include "widgets/tool_page.h"
+#include "workouts/workout_format.h"
+#include "workouts/workout_journal.h"
+
+#include <QPainter>
+#include <QPointer>
+
+namespace veltram {
+namespace {
+
+using namespace engine;
+using View = AchievementsScreen::View;
+
+constexpr View views[] = {View::goals, View::records, View::awards};
+
+QString labelOf(View view) {
+    switch (view) {
+    case View::goals:
+        return "Цели";
+    case View::records:
+        return "Рекорды";
+    case View::awards:
+        break;
+    }
+    return "Награды";
+}
+
+QString day(QDate date) {
+    return workoutDate(localMidnight(date));
+}
+
+/// The summary card: a gradient from the primary container to the surface.
+class Scoreboard : public Column {
+public:
+    explicit Scoreboard(QWidget* content) : Column({content}, {.padding = insets(16)}) {
+        setObjectName("achievementsScoreboard");
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRectF rect = QRectF(this->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
+        gradient.setColorAt(0, colorScheme().primaryContainer);
+        gradient.setColorAt(1, colorScheme().surface);
+        QColor border = colorScheme().primary;
+        border.setAlphaF(0.28);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(gradient);
+        painter.drawRoundedRect(rect, 20, 20);
+    }
+};
+
+/// Three tiles side by side from 334 pixels on, else one row each.
+class ScoreTiles : public Column {
+public:
+    explicit ScoreTiles(std::vector<std::pair<QString, QString>> tiles)
+        : Column({}, {.spacing = 8}), m_tiles(std::move(tiles)) {
+        watchWidth(this, [this](int width) {
+            const bool wide = width >= 334 * textScaler().factor();
+            if (m_wide == wide)
+                return;
+            m_wide = wide;
+            build();
+        });
+        build();
+    }
+
+private:
+    void build() {
+        clear();
+        const TextStyle value = textTheme().headlineSmall.withColor(colorScheme().primary);
+        const TextStyle label = textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant);
+        if (*m_wide) {
+            auto* row = new Row({}, {.spacing = 8});
+            for (const auto& [name, number] : m_tiles)
+                row->add(expanded(
+                    new Column({new Text(number, value), new Text(name, label)}, {.spacing = 2})));
+            add(row);
+            return;
+        }
+        for (const auto& [name, number] : m_tiles)
+            add(new Row({expanded(new Text(name, label)), new Text(number, value)}));
+    }
+
+    std::vector<std::pair<QString, QString>> m_tiles;
+    std::optional<bool> m_wide = false;
+};
+
+} // namespace
+
+AchievementsScreen::AchievementsScreen(Instant through, GoalJournal goals, WorkoutJournal& workouts)
+    : m_through(through), m_goals(goals), m_workouts(workouts), m_scope(activeRecordScope()) {
+    setObjectName("achievementsScreen");
+    m_share = new IconButton(Icons::share, "Поделиться", [this] { share(); });
+    m_share->setObjectName("achievements-share");
+    auto* refresh = new IconButton(Icons::refresh, "Обновить", [this] { spawn(this->refresh()); });
+    refresh->setObjectName("achievements-refresh");
+    add(new SensitiveAppBar(
+        {.leading = backButton(), .title = "Достижения", .actions = {m_share, refresh}}));
+    m_body = new Column({}, {.spacing = 16, .padding = insets(16, 12)});
+    add(expanded(new PageLayout(m_body, 1040, Qt::AlignHCenter)));
+    // Personal sync brings goals and workouts of other devices.
+    importedRecords().addListener(this, [this] { spawn(this->refresh()); });
+    rebuild();
+    spawn(this->refresh());
+}
+
+AchievementsScreen::~AchievementsScreen() {
+    importedRecords().removeListeners(this);
+}
+
+Task<> AchievementsScreen::refresh() {
+    const int generation = ++m_generation;
+    m_scope = activeRecordScope();
+    m_book.reset();
+    m_failed = false;
+    rebuild();
+    const QPointer<AchievementsScreen> self(this);
+    const Instant through = m_through;
+    const GoalJournal goals = m_goals;
+    WorkoutJournal* workouts = &m_workouts;
+    const auto load = [through, goals, workouts]() -> Task<std::shared_ptr<const AchievementBook>> {
+        Task<WorkoutHistory> reading = workouts->readHistory();
+        Task<QList<SportGoal>> loading = goals.load();
+        const WorkoutHistory history = co_await std::move(reading);
+        const QList<SportGoal> stored = co_await std::move(loading);
+        // Years of workouts: worked out away from the UI thread.
+        const auto build = [&] {
+            return std::make_shared<const AchievementBook>(through, stored, history.unreadable > 0,
+                                                           history.sessions);
+        };
+        Task<std::shared_ptr<const AchievementBook>> building = engine::runInBackground(build);
+        co_return co_await std::move(building);
+    };
+    std::shared_ptr<const AchievementBook> book;
+    bool failed = false;
+    try {
+        const auto bound = bindBrowserRecordScope(load);
+        book = co_await bound();
+    } catch (const Error&) {
+        failed = true;
+    }
+    // Only the newest load of a page still open is shown.
+    if (!self || generation != self->m_generation)
+        co_return;
+    self->m_failed = failed || activeRecordScope() != self->m_scope;
+    if (!self->m_failed)
+        self->m_book = std::move(book);
+    self->rebuild();
+}
+
+bool AchievementsScreen::available() const {
+    if (!m_book)
+        return false;
+    switch (m_view) {
+    case View::goals:
+        return !m_book->progress().isEmpty();
+    case View::records:
+        return !m_book->partial() && !m_book->histories().isEmpty();
+    case View::awards:
+        break;
+    }
+    const QList<Milestone> list = m_book->milestones();
+    return std::ranges::any_of(list, [](const Milestone& m) { return m.earned.has_value(); });
+}
+
+void AchievementsScreen::rebuild() {
+    m_body->clear();
+    m_share->setVisible(available());
+    m_share->setToolTip(m_view == View::records ? "Поделиться всеми рекордами" : "Поделиться");
+    if (m_failed) {
+        auto* retry = new TextButton("Повторить", [this] { spawn(refresh()); });
+        retry->setObjectName("achievements-retry");
+        auto* card = new SurfaceCard(
+            new Column({new Text("Не удалось прочитать цели и тренировки. Данные не изменены."),
+                        new Row({retry})},
+                       {.spacing = 8}));
+        card->setObjectName("achievements-failed");
+        m_body->add(card);
+        return;
+    }
+    if (!m_book) {
+        auto* progress = new CircularProgressIndicator;
+        progress->setObjectName("achievements-loading");
+        m_body->add(padded(centered(progress), insets(0, 24)));
+        return;
+    }
+    m_body->add(scoreboard());
+    if (m_book->partial()) {
+        auto* notice = new Text("Часть записей недоступна. Цели рассчитаны по доступным данным. "
+                                "История рекордов временно скрыта.");
+        notice->setObjectName("achievements-partial");
+        m_body->add(notice);
+    }
+    auto* chips = new Wrap({}, {.spacing = 8, .runSpacing = 8});
+    for (const View view : views) {
+        auto* chip = new Chip({.label = labelOf(view),
+                               .onTap =
+                                   [this, view] {
+                                       m_view = view;
+                                       rebuild();
+                                   },
+                               .selected = view == m_view,
+                               .showCheckmark = false});
+        chip->setObjectName("achievements-view-" + QString::number(int(view)));
+        chips->add(chip);
+    }
+    m_body->add(chips);
+    switch (m_view) {
+    case View::goals:
+        m_body->add(goals());
+        break;
+    case View::records:
+        m_body->add(new AchievementRecords(m_book, [this](WorkoutExercise exercise) {
+            return edit(std::nullopt, std::move(exercise));
+        }));
+        break;
+    case View::awards:
+        m_body->add(milestones());
+        break;
+    }
+    if (m_undo)
+        m_body->add(verticalGap(int(112 * textScaler().factor())));
+}
+
+QWidget* AchievementsScreen::scoreboard() const {
+    const AchievementBook& book = *m_book;
+    const auto closed = std::ranges::count_if(
+        book.progress(), [](const GoalProgress& p) { return p.reachedOn.has_value(); });
+    auto* heading = new Row(
+        {new IllustratedIcon(Glyph::trophy, 28, colorScheme().primary),
+         expanded(new Text("Итоги по " + workoutDate(book.day()), textTheme().titleMedium))},
+        {.spacing = 12});
+    auto* tiles = new ScoreTiles(
+        {{"Тренировки", QString::number(book.sessions().size())},
+         {"Рекорды", book.partial() ? QString("—") : QString::number(book.records().size())},
+         {"Цели закрыты",
+          QString::number(closed) + " из " + QString::number(book.progress().size())}});
+    tiles->setObjectName("achievements-tiles");
+    return new Scoreboard(new Column({heading, tiles}, {.spacing = 12}));
+}
+
+QString AchievementsScreen::stateOf(const GoalProgress& progress, Instant day) {
+    if (progress.reachedOn)
+        return "Выполнено " + workoutDate(*progress.reachedOn);
+    const QDate today = day.localDate();
+    if (progress.goal.due() < today)
+        return "Срок истёк";
+    if (progress.goal.due() == today)
+        return "Последний день";
+    return "До " + veltram::day(progress.goal.due());
+}
+
+QWidget* AchievementsScreen::goals() {
+    const AchievementBook& book = *m_book;
+    auto* column = new Column({}, {.spacing = 14});
+    if (book.progress().isEmpty()) {
+        auto* heading = new Text("К чему стремитесь?", textTheme().titleLarge);
+        heading->markAsHeading();
+        column->add(heading);
+        column->add(new Text("Выберите упражнение или запланируйте число тренировок. Прогресс "
+                             "обновится из дневника после завершения занятия."));
+    }
+    auto* add = new FilledButton(Icons::addCircle, "Добавить цель",
+                                 [this] { spawn(edit(std::nullopt, std::nullopt)); });
+    add->setObjectName("achievements-add-goal");
+    column->add(new Row({add}));
+    QList<QWidget*> open;
+    for (const GoalProgress& progress : book.upcoming())
+        open.push_back(goalCard(progress));
+    if (!open.isEmpty())
+        column->add(achievementGrid(open));
+    const QDate today = book.day().localDate();
+    QList<GoalProgress> finished;
+    for (const GoalProgress& progress : book.progress())
+        if (progress.reachedOn || progress.goal.due() < today)
+            finished.push_front(progress);
+    if (!finished.isEmpty()) {
+        auto* heading = new Text("Итоги целей", textTheme().titleMedium);
+        heading->markAsHeading();
+        column->add(heading);
+        QList<QWidget*> cards;
+        for (const GoalProgress& progress : finished)
+            cards.push_back(goalCard(progress));
+        column->add(achievementGrid(cards));
+    }
+    return column;
+}
+
+QWidget* AchievementsScreen::goalCard(const GoalProgress& progress) {
+    const QDate today = m_book->day().localDate();
+    const QColor color = progress.reachedOn            ? colorScheme().tertiary
+                         : progress.goal.due() < today ? colorScheme().onSurfaceVariant
+                                                       : colorScheme().primary;
+    const SportGoal goal = progress.goal;
+    auto* change = new IconButton(Icons::edit, "Изменить цель",
+                                  [this, goal] { spawn(edit(goal, std::nullopt)); });
+    change->setObjectName("goal-edit");
+    auto* bar = new GoalProgressBar(progress.fraction(), color);
+    auto* label = new Text(progress.label(), textTheme().titleMedium.withColor(color));
+    label->setObjectName("goal-progress");
+    auto* state = new Text(stateOf(progress, m_book->day()), textTheme().bodyMedium);
+    state->setObjectName("goal-state");
+    auto* column = new Column(
+        {new Row({expanded(new Text(goal.title(), textTheme().titleLarge)), change},
+                 {.spacing = 8}),
+         new Text(goal.details(), textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant)),
+         label, bar, state},
+        {.spacing = 6});
+    if (progress.skippedSets)
+        column->add(new Text("Подходы без массы тела пропущены",
+                             textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
+    auto* card = new SurfaceCard(column);
+    card->setObjectName("goal-card");
+    return card;
+}
+
+QWidget* AchievementsScreen::milestones() const {
+    QList<QWidget*> cards;
+    for (const Milestone& milestone : m_book->milestones()) {
+        QWidget* icon = milestone.earned
+                            ? static_cast<QWidget*>(
+                                new IllustratedIcon(Glyph::trophy, 32, colorScheme().primary))
+                            : new Icon(Icons::lock, 32, colorScheme().onSurfaceVariant);
+        auto* card = new SurfaceCard(new Row(
+            {icon, expanded(new Column(
+                       {new Text(milestone.name, textTheme().titleMedium),
+                        new Text(milestone.earned ? "Получено " + workoutDate(*milestone.earned)
+                                                  : milestone.detail,
+                                 textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant))},
+                       {.spacing = 2}))},
+            {.spacing = 12}));
+        card->setObjectName(milestone.earned ? "milestone-earned" : "milestone-open");
+        cards.push_back(card);
+    }
+    return achievementGrid(cards);
+}
+
+Task<> AchievementsScreen::edit(std::optional<SportGoal> goal,
+                                std::optional<WorkoutExercise> exercise) {
+    if (activeRecordScope() != m_scope || !m_book) {
+        co_await refresh();
+        co_return;
+    }
+    const QPointer<AchievementsScreen> self(this);
+    if (m_undo)
+        if (auto* messenger = SnackBarMessenger::of(this))
+            messenger->hideCurrentSnackBar();
+    const auto undo = std::make_shared<const JournalUndo>();
+    Task<std::optional<bool>> editing = openGoalEditor(this, m_book, m_goals, goal, exercise);
+    const std::optional<bool> result = co_await std::move(editing);
+    if (!self)
+        co_return;
+    if (result == true) {
+        self->m_view = View::goals;
+    } else if (result == false && goal) {
+        self->m_undo = undo;
+        spawn(offerUndo(self, undo, self->m_goals, *goal));
+    }
+    co_await self->refresh();
+}
+
+Task<> AchievementsScreen::offerUndo(QPointer<AchievementsScreen> page,
+                                     std::shared_ptr<const JournalUndo> undo, GoalJournal goals,
+                                     SportGoal deleted) {
+    // Saved again as a new record: refused when the goal was written meanwhile.
+    const JournalUndo::Undo restore = [page, undo, goals, deleted]() -> Task<> {
+        const Task<> saving = goals.save(deleted);
+        co_await saving;
+        if (page && undo->current()) {
+            const Task<> reloading = page->refresh();
+            co_await reloading;
+        }
+    };
+    const Task<> offered = undo->offer(page, "Цель удалена", restore);
+    co_await offered;
+    if (page && page->m_undo == undo) {
+        page->m_undo.reset();
+        page->rebuild();
+    }
+}
+
+std::pair<QString, std::vector<QString>> AchievementsScreen::shareText(const AchievementBook& book,
+                                                                       View view) {
+    const QString title = labelOf(view) + " · " + workoutDate(book.day());
+    std::vector<QString> blocks;
+    switch (view) {
+    case View::goals:
+        for (const GoalProgress& p : book.progress())
+            blocks.push_back(p.goal.title() + " · " + p.goal.details() + "\n" + day(p.goal.start())
+                             + " — " + day(p.goal.due()) + "\n" + workoutNumber(p.value) + " из "
+                             + workoutNumber(p.goal.target()) + " " + unit(p.goal.metric()) + " · "
+                             + stateOf(p, book.day()));
+        break;
+    case View::records: {
+        QString best = "Лучшие рабочие подходы";
+        for (const ExerciseHistory& history : book.histories()) {
+            const TopSet top = AchievementBook::topWorkingSet(history);
+            best += "\n" + workoutDate(top.date) + " · " + history.exercise.displayName() + "\n"
+                    + workoutSetLabel(top.set, history.exercise.kind());
+        }
+        blocks.push_back(best);
+        if (!book.records().isEmpty()) {
+            QString changes = "История личных рекордов";
+            for (const RecordChange& change : book.records())
+                changes += "\n" + workoutDate(change.date) + " · "
+                           + change.record.exercise.displayName() + "\n" + change.description()
+                           + " · " + workoutNumber(change.record.previousBest) + " → "
+                           + workoutNumber(change.record.value) + " " + unit(change.record.metric);
+            blocks.push_back(changes);
+        }
+        break;
+    }
+    case View::awards:
+        for (const Milestone& milestone : book.milestones())
+            if (milestone.earned)
+                blocks.push_back(workoutDate(*milestone.earned) + " · " + milestone.name);
+        break;
+    }
+    return {title, blocks};
+}
+
+void AchievementsScreen::share() {
+    if (activeRecordScope() != m_scope) {
+        spawn(refresh());
+        return;
+    }
+    if (!available())
+        return;
+    auto [title, blocks] = shareText(*m_book, m_view);
+    spawn(showPersonalDataShare(this, std::move(blocks), std::move(title)));
+}
+
+} // namespace veltram

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "day/achievement_book.h"
+#include "day/goal_journal.h"
+#include "engine/runtime/task.h"
+#include "engine/ui/flex.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+namespace veltram {
+
+namespace engine {
+class IconButton;
+} // namespace engine
+
+class JournalUndo;
+class WorkoutJournal;
+
+/// "Достижения": the summary of an achievement book built for one day, then the goals, the
+/// records or the awards. Goals are added, changed and deleted through the goal editor, with an
+/// offer to undo a deletion; the shown view can be shared as text. The page belongs to the record
+/// scope of its last load: after a profile switch it reloads instead of editing or sharing.
+class AchievementsScreen : public engine::Column {
+    Q_OBJECT
+
+public:
+    enum class View { goals, records, awards };
+
+    /// Counts through the local day of `through`.
+    AchievementsScreen(Instant through, GoalJournal goals, WorkoutJournal& workouts);
+    ~AchievementsScreen() override;
+
+    View view() const { return m_view; }
+    /// None while a load runs or after it failed.
+    const std::shared_ptr<const AchievementBook>& book() const { return m_book; }
+
+    /// Starts a new load and finishes when it has been shown, or dropped for a newer one.
+    Task<> refresh();
+
+    /// The state line of a goal card: "Выполнено …", "Срок истёк", "Последний день" or "До …".
+    static QString stateOf(const GoalProgress& progress, Instant day);
+    /// The texts that sharing the view hands over: a title and its blocks.
+    static std::pair<QString, std::vector<QString>> shareText(const AchievementBook& book,
+                                                              View view);
+
+private:
+    bool available() const;
+    void rebuild();
+    QWidget* scoreboard() const;
+    QWidget* goals();
+    QWidget* goalCard(const GoalProgress& progress);
+    QWidget* milestones() const;
+    Task<> edit(std::optional<SportGoal> goal, std::optional<WorkoutExercise> exercise);
+    void share();
+    static Task<> offerUndo(QPointer<AchievementsScreen> page,
+                            std::shared_ptr<const JournalUndo> undo, GoalJournal goals,
+                            SportGoal deleted);
+
+    Instant m_through;
+    GoalJournal m_goals;
+    WorkoutJournal& m_workouts;
+    View m_view = View::goals;
+    QString m_scope;
+    int m_generation = 0;
+    bool m_failed = false;
+    std::shared_ptr<const AchievementBook> m_book;
+    std::shared_ptr<const JournalUndo> m_undo;
+
+    engine::IconButton* m_share;
+    engine::Column* m_body;
+};
+
+} // namespace veltram

@@ -1,0 +1,524 @@
+#include "recovery/athlete_report_screen.h"
+
+#include "backend/app_backend.h"
+#include "data/browser_records.h"
+#include "data/calendar_dates.h"
+#include "engine/runtime/errors.h"
+#include "engine/ui/accessibility.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/card.h"
+#include "engine/ui/chip.h"
+#include "engine/ui/dialog_route.h"
+#include "engine/ui/list_tile.h"
+#include "engine/ui/navigator.h"
+#include "engine/ui/page_route.h"
+#include "engine/ui/progress_indicator.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
+#include "engine/ui/theme.h"
+#include "platform/clock.h"
+#include "platform/save_file.h"
+#include "platform/service.h"
+#include "scopes/personal_sync_scope.h"
+#include "scopes/privacy.h"
+#include "widgets/illustrated_icon/illustrated_icon.h"
+#include "widgets/page_layout.h"
+#include "widgets/tick_box.h"
+#include "widgets/tool_page.h"
+#include "workspace/personal_workspace.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextCharFormat>
+#include <QWheelEvent>
+
+namespace veltram {
+namespace {
+
+using namespace engine;
+
+const QLocale russian(QLocale::Russian, QLocale::Russia);
+
+QDate today() {
+    return civil(platform::now());
+}
+
+/// A period picked on one month calendar: the first tap sets its start, the second its end.
+class RangePicker : public Column {
+public:
+    RangePicker(const TypedRoute<std::pair<QDate, QDate>>& route, QDate first, QDate last,
+                QDate start, QDate end)
+        : Column({}, {.spacing = 12}), m_start(start), m_end(end) {
+        setObjectName("report-range");
+        auto* help = new Text("Период отчёта", textTheme().titleMedium);
+        m_shown = new Text({}, textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant));
+        m_shown->setObjectName("report-range-text");
+        m_calendar = new QCalendarWidget;
+        m_calendar->setObjectName("report-range-calendar");
+        m_calendar->setMinimumDate(first);
+        m_calendar->setMaximumDate(last);
+        m_calendar->setSelectedDate(end);
+        m_calendar->setFirstDayOfWeek(Qt::Monday);
+        m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        m_calendar->setLocale(russian);
+        QObject::connect(m_calendar, &QCalendarWidget::clicked, m_calendar,
+                         [this](QDate date) { tap(date); });
+        auto* choose =
+            new FilledButton("Выбрать", [this, route] { route.close(std::pair(m_start, m_end)); });
+        choose->setObjectName("report-range-choose");
+        add(help);
+        add(m_shown);
+        add(m_calendar);
+        add(new Row({new TextButton("Отмена", [route] { route->close(); }), choose},
+                    {.spacing = 8, .justify = Align::end}));
+        show();
+    }
+
+    void tap(QDate date) {
+        if (!m_pickingEnd || date < m_start) {
+            m_start = date;
+            m_end = date;
+            m_pickingEnd = true;
+        } else {
+            m_end = date;
+            m_pickingEnd = false;
+        }
+        show();
+    }
+
+private:
+    void show() {
+        m_calendar->setDateTextFormat(QDate(), QTextCharFormat());
+        QTextCharFormat marked;
+        marked.setBackground(colorScheme().primaryContainer);
+        marked.setForeground(colorScheme().onPrimaryContainer);
+        for (QDate day = m_start; day <= m_end && m_start.daysTo(m_end) < 400; day = day.addDays(1))
+            m_calendar->setDateTextFormat(day, marked);
+        const qint64 days = m_start.daysTo(m_end) + 1;
+        m_shown->setText(measurementDateLabel(m_start) + " – " + measurementDateLabel(m_end) + " · "
+                         + QString::number(days) + " дн.");
+    }
+
+    QDate m_start;
+    QDate m_end;
+    bool m_pickingEnd = false;
+    Text* m_shown;
+    QCalendarWidget* m_calendar;
+};
+
+/// One report page at its aspect ratio, centred; the wheel with Ctrl zooms, dragging pans and a
+/// double click fits the page again.
+class PageView : public QWidget {
+public:
+    explicit PageView(std::shared_ptr<const ReportPage> page, QString description)
+        : m_page(std::move(page)) {
+        setObjectName("report-page");
+        setAccessibleName(description);
+        setMinimumSize(200, 260);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        setCursor(Qt::OpenHandCursor);
+    }
+
+    QRectF pageRect() const {
+        const QRectF room = QRectF(rect()).adjusted(10, 4, -10, -4);
+        const double aspect = ReportPage::width / ReportPage::height;
+        QSizeF size(room.width(), room.width() / aspect);
+        if (size.height() > room.height())
+            size = QSizeF(room.height() * aspect, room.height());
+        size *= m_zoom;
+        const QPointF centre = room.center() + m_offset;
+        return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF target = pageRect();
+        painter.fillRect(target.adjusted(1, 2, 1, 2), QColor(0, 0, 0, 60));
+        painter.translate(target.topLeft());
+        m_page->paint(painter, target.size());
+    }
+
+    void wheelEvent(QWheelEvent* event) override {
+        if (!(event->modifiers() & Qt::ControlModifier)) {
+            m_offset.ry() += event->angleDelta().y() / 2.0;
+        } else {
+            const double factor = event->angleDelta().y() > 0 ? 1.15 : 1 / 1.15;
+            m_zoom = std::clamp(m_zoom * factor, 1.0, 6.0);
+            if (m_zoom == 1.0)
+                m_offset = {};
+        }
+        update();
+        event->accept();
+    }
+
+    void mousePressEvent(QMouseEvent* event) override { m_drag = event->position(); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!m_drag)
+            return;
+        m_offset += event->position() - *m_drag;
+        m_drag = event->position();
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { m_drag.reset(); }
+    void mouseDoubleClickEvent(QMouseEvent*) override {
+        m_zoom = 1;
+        m_offset = {};
+        update();
+    }
+
+private:
+    std::shared_ptr<const ReportPage> m_page;
+    double m_zoom = 1;
+    QPointF m_offset;
+    std::optional<QPointF> m_drag;
+};
+
+Text* messageText(const QString& message, const QColor& color, const QString& key,
+                  Qt::Alignment alignment = Qt::AlignLeft) {
+    auto* text =
+        new Text(message, textTheme().bodyMedium.withColor(color), {.alignment = alignment});
+    text->setObjectName(key);
+    announce(text);
+    return text;
+}
+
+} // namespace
+
+AthleteReportScreen::AthleteReportScreen(QDate through, ReadReport read, SaveReport save)
+    : m_read(std::move(read)), m_save(std::move(save)), m_scope(activeRecordScope()),
+      m_parts(defaultParts(ReportReader::self)) {
+    setObjectName("athleteReportScreen");
+    m_end = std::min(through.isValid() ? through : today(), today());
+    m_start = m_end.addDays(-6);
+    add(new SensitiveAppBar({.leading = backButton(), .title = "Отчёт в PDF"}));
+    m_body = new Column({}, {.spacing = 16, .padding = insets(16, 12)});
+    add(expanded(new PageLayout(m_body, 700, Qt::AlignHCenter | Qt::AlignTop)));
+    rebuild();
+}
+
+bool AthleteReportScreen::allowed(const QWidget* context, const QString& scope) {
+    if (scope != activeRecordScope() || scope == "locked")
+        return false;
+    const SyncStatus* sync = context ? PersonalSyncScope::maybeOf(context) : nullptr;
+    if (!sync)
+        return true;
+    const PersonalWorkspace& workspace = sync->workspace();
+    if (workspace.locked() || workspace.pending())
+        return false;
+    return !sync->backend().login() || workspace.isolated();
+}
+
+Task<bool> AthleteReportScreen::saveDocument(ReportDocument document) {
+    co_return co_await platform::service<platform::SaveFile>().save(
+        document.bytes(), "Сохранить отчёт", document.data().options().fileName());
+}
+
+void AthleteReportScreen::edit(const std::function<void()>& change) {
+    m_message.clear();
+    change();
+    rebuild();
+}
+
+void AthleteReportScreen::rebuild() {
+    if (m_nameField)
+        m_name = m_nameField->text();
+    m_body->clear();
+    if (activeRecordScope() != m_scope) {
+        auto* changed = new Text(profileChanged);
+        changed->setObjectName("report-profile-changed");
+        m_body->add(changed);
+        return;
+    }
+    QWidget* content = form();
+    content->setEnabled(!m_busy);
+    m_body->add(content);
+}
+
+QWidget* AthleteReportScreen::form() {
+    auto* column = new Column({}, {.spacing = 16});
+    column->add(new PageHeading("Ваши результаты",
+                                "Выберите данные и проверьте страницы перед сохранением. Отчёт "
+                                "создаётся на устройстве"));
+
+    auto* readers = new Wrap({}, {.spacing = 8, .runSpacing = 8});
+    for (const ReportReader reader : reportReaders) {
+        auto* chip = new Chip({.label = label(reader),
+                               .onTap =
+                                   [this, reader] {
+                                       if (reader == m_reader)
+                                           return;
+                                       edit([this, reader] {
+                                           m_reader = reader;
+                                           m_parts = defaultParts(reader);
+                                       });
+                                   },
+                               .selected = reader == m_reader,
+                               .showCheckmark = false});
+        chip->setObjectName("report-reader-" + QString::number(int(reader)));
+        readers->add(chip);
+    }
+    auto* name =
+        new TextField({.label = "Имя в отчёте", .text = m_name, .helper = "Необязательно"});
+    name->setObjectName("report-name");
+    limitCharacters(name->editor(), ReportOptions::maximumNameLength);
+    m_nameField = name;
+    QObject::connect(name->editor(), &QLineEdit::textEdited, name, [name](const QString& text) {
+        // Every word begins with a capital letter, as names do.
+        QString capitalised = text;
+        for (qsizetype i = 0; i < capitalised.size(); ++i) {
+            if (capitalised[i].isLetter() && (i == 0 || capitalised[i - 1].isSpace()))
+                capitalised[i] = capitalised[i].toUpper();
+        }
+        if (capitalised != text) {
+            const int cursor = name->editor()->cursorPosition();
+            name->editor()->setText(capitalised);
+            name->editor()->setCursorPosition(cursor);
+        }
+    });
+
+    auto* periods = new Wrap({}, {.spacing = 8, .runSpacing = 8});
+    const qint64 days = m_start.daysTo(m_end) + 1;
+    for (const int n : {7, 30, 90}) {
+        auto* chip = new Chip(
+            {.label = QString::number(n) + " дней",
+             .onTap = [this, n] { edit([this, n] { m_start = m_end.addDays(-(n - 1)); }); },
+             .selected = days == n,
+             .showCheckmark = false});
+        chip->setObjectName("report-days-" + QString::number(n));
+        periods->add(chip);
+    }
+    const QString range = m_start == m_end
+                              ? measurementDateLabel(m_end)
+                              : measurementDateLabel(m_start) + " – " + measurementDateLabel(m_end);
+    auto* period = new OutlinedButton(new IllustratedIcon(Glyph::calendar, 18), range,
+                                      [this] { spawn(chooseRange()); });
+    period->setObjectName("report-period");
+    const auto heading = [](const QString& text) -> QWidget* {
+        auto* title = new Text(text, textTheme().titleMedium);
+        title->markAsHeading();
+        return title;
+    };
+    column->add(new SurfaceCard(
+        new Column({heading("Для кого отчёт"), readers, name, new Divider, heading("Период"),
+                    periods, new Row({period}),
+                    new Text("Нажмите на даты, чтобы выбрать свой период до 366 дней",
+                             textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))},
+                   {.spacing = 12})));
+
+    auto* parts = new Column({heading("Что включить")}, {.spacing = 4});
+    for (const ReportPart part : reportParts) {
+        const bool ticked = m_parts.contains(part);
+        const auto toggle = [this, part] {
+            edit([this, part] {
+                if (!m_parts.erase(part))
+                    m_parts.insert(part);
+            });
+        };
+        auto* tick = new TickBox(toggle);
+        tick->setSelected(ticked);
+        tick->setAccessibleName(title(part));
+        auto* row = new ListTile({.leading = tick,
+                                  .title = title(part),
+                                  .subtitle = description(part),
+                                  .onTap = toggle,
+                                  .padding = {0, 4, 0, 4}});
+        row->setObjectName("report-" + memberName(part));
+        parts->add(row);
+    }
+    if (m_parts.empty()) {
+        auto* none = new Text("Выберите хотя бы один раздел",
+                              textTheme().bodyMedium.withColor(colorScheme().error));
+        none->setObjectName("report-no-part");
+        parts->add(none);
+    }
+    column->add(new SurfaceCard(parts));
+
+    if (!m_message.isEmpty())
+        column->add(messageText(m_message, colorScheme().tertiary, "report-message"));
+    QWidget* icon = m_busy ? static_cast<QWidget*>(new CircularProgressIndicator({}, 18))
+                           : new IllustratedIcon(Glyph::report, 18);
+    auto* button = new FilledButton(icon, m_busy ? "Готовим отчёт…" : "Предпросмотр PDF",
+                                    [this] { spawn(preview()); });
+    button->setObjectName("preview-report");
+    button->setEnabled(!m_busy && !m_parts.empty());
+    column->add(new Row({button}));
+    auto* footnote =
+        new Text("Личные заметки, телефон, переписка и данные аккаунта в файл не попадут",
+                 textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant),
+                 {.alignment = Qt::AlignHCenter});
+    column->add(footnote);
+    return column;
+}
+
+Task<> AthleteReportScreen::chooseRange() {
+    if (m_busy)
+        co_return;
+    const QPointer<AthleteReportScreen> self(this);
+    const QDate first(std::min(1900, m_start.year()), 1, 1);
+    const QDate last = today();
+    const QDate start = m_start;
+    const QDate end = m_end;
+    const TypedRoute<std::pair<QDate, QDate>> picker = showDialog<std::pair<QDate, QDate>>(
+        this, [first, last, start, end](const TypedRoute<std::pair<QDate, QDate>>& route) {
+            return new Card(new RangePicker(route, first, last, start, end), insets(16));
+        });
+    const std::optional<std::pair<QDate, QDate>> chosen = co_await picker.result();
+    if (!self || !chosen)
+        co_return;
+    const auto [s, e] = *chosen;
+    if (s.daysTo(e) < ReportOptions::maximumDays) {
+        edit([this, s = s, e = e] {
+            m_start = s;
+            m_end = e;
+        });
+    } else {
+        m_message = "Выберите период не длиннее 366 дней";
+        rebuild();
+    }
+}
+
+Task<> AthleteReportScreen::preview() {
+    if (m_busy || m_parts.empty())
+        co_return;
+    if (!allowed(this, m_scope)) {
+        m_message = "Проверьте вход в личный профиль и откройте отчёт заново";
+        rebuild();
+        co_return;
+    }
+    const QPointer<AthleteReportScreen> self(this);
+    if (m_nameField)
+        m_name = m_nameField->text();
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    edit([this] { m_busy = true; });
+    QString message;
+    try {
+        const ReportOptions options(m_start, m_end, m_reader, m_name, m_parts);
+        const ReadReport read = m_read;
+        const auto reading = bindBrowserRecordScope([read, options] { return read(options); });
+        Task<AthleteReportData> loading = reading();
+        AthleteReportData data = co_await std::move(loading);
+        if (self && allowed(self, self->m_scope)) {
+            if (data.days().isEmpty()) {
+                message =
+                    "Записей за этот период пока нет. Измените даты или выберите другие разделы";
+            } else {
+                Task<ReportDocument> making = ReportDocument::create(std::move(data));
+                ReportDocument document = co_await std::move(making);
+                if (self && allowed(self, self->m_scope)) {
+                    Navigator* navigator = Navigator::of(self);
+                    if (navigator) {
+                        const QString scope = self->m_scope;
+                        const SaveReport save = self->m_save;
+                        Route& route = navigator->push(std::make_unique<PageRoute>(
+                            [document, scope, save](QWidget*) {
+                                return new ReportPreview(document, scope, save);
+                            },
+                            "/report/preview"));
+                        co_await route.closed();
+                    }
+                }
+            }
+        }
+    } catch (const FormatError& error) {
+        message = error.message().startsWith("Введите имя")
+                      ? error.message()
+                      : "Не удалось прочитать все записи. Проверьте разделы или измените период";
+    } catch (const Error&) {
+        message = "Не удалось подготовить отчёт. Попробуйте ещё раз или измените период";
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    m_message = message;
+    rebuild();
+}
+
+ReportPreview::ReportPreview(ReportDocument document, QString scope, SaveReport save)
+    : m_document(std::move(document)), m_scope(std::move(scope)), m_save(std::move(save)) {
+    setObjectName("reportPreview");
+    add(new SensitiveAppBar({.leading = backButton(), .title = "Предпросмотр"}));
+    m_body = new Column({}, {.spacing = 8, .padding = QMargins(0, 0, 0, 12)});
+    add(expanded(m_body));
+    rebuild();
+}
+
+void ReportPreview::show(int page) {
+    m_page = page;
+    rebuild();
+}
+
+void ReportPreview::rebuild() {
+    m_body->clear();
+    if (!AthleteReportScreen::allowed(this, m_scope)) {
+        auto* changed = new Text(AthleteReportScreen::profileChanged);
+        changed->setObjectName("report-profile-changed");
+        m_body->add(padded(changed, insets(16)));
+        return;
+    }
+    const int count = int(m_document.pages().size());
+    QStringList titles;
+    for (const ReportPart part : m_document.data().parts())
+        titles.append(title(part));
+    const QString description = "Страница " + QString::number(m_page + 1) + " из "
+                                + QString::number(count) + ". "
+                                + m_document.data().options().period() + ". " + titles.join(", ");
+    m_body->add(expanded(new PageView(m_document.pages()[std::size_t(m_page)], description)));
+
+    auto* previous =
+        new IconButton(Icons::chevronLeft, "Предыдущая страница", [this] { show(m_page - 1); });
+    previous->setObjectName("report-previous");
+    previous->setEnabled(m_page > 0);
+    auto* next =
+        new IconButton(Icons::chevronRight, "Следующая страница", [this] { show(m_page + 1); });
+    next->setObjectName("report-next");
+    next->setEnabled(m_page < count - 1);
+    auto* position = new Text(QString::number(m_page + 1) + " из " + QString::number(count),
+                              textTheme().bodyLarge, {.alignment = Qt::AlignHCenter});
+    position->setObjectName("report-position");
+    auto* panel = new Column({new Row({previous, expanded(position), next}, {.spacing = 8})},
+                             {.spacing = 8, .padding = insets(16, 0)});
+    if (!m_message.isEmpty()) {
+        panel->add(
+            messageText(m_message, colorScheme().primary, "report-save-message", Qt::AlignHCenter));
+    }
+    auto* save = new FilledButton(Icons::download, m_saving ? "Сохраняем…" : "Сохранить PDF",
+                                  [this] { spawn(store()); });
+    save->setObjectName("save-report");
+    save->setEnabled(!m_saving);
+    panel->add(new Row({save}, {.justify = Align::center}));
+    m_body->add(panel);
+}
+
+Task<> ReportPreview::store() {
+    if (m_saving)
+        co_return;
+    if (!AthleteReportScreen::allowed(this, m_scope)) {
+        rebuild();
+        co_return;
+    }
+    const QPointer<ReportPreview> self(this);
+    m_saving = true;
+    m_message.clear();
+    rebuild();
+    QString message;
+    try {
+        const SaveReport save = m_save;
+        Task<bool> saving = save(m_document);
+        if (co_await std::move(saving))
+            message = "Отчёт сохранён";
+    } catch (const Error&) {
+        message = "Не удалось сохранить PDF. Проверьте доступ к папке и повторите";
+    }
+    if (!self)
+        co_return;
+    m_saving = false;
+    m_message = message;
+    rebuild();
+}
+
+} // namespace veltram

@@ -1,0 +1,99 @@
+#pragma once
+
+// The paper of the athlete's report: A4 pages that offer two drawing operations, a filled box and
+// a one-line label. Each call is measured and placed once and kept as a painting step; the PDF
+// and the preview replay the very same steps, so the preview shows what the file holds.
+
+#include "engine/runtime/task.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRawFont>
+#include <QSizeF>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace veltram {
+
+/// The two embedded fonts of the report, loaded once per process.
+struct ReportFonts {
+    QByteArray regularBytes;
+    QByteArray boldBytes;
+    /// At a size of one em in font units, so advances are the font's own.
+    QRawFont regular;
+    QRawFont bold;
+};
+
+/// Where the report's font files come from: by default the application's bundled assets
+/// ":/assets/report_fonts/roboto-regular.ttf" and "…-bold.ttf". Tests give another.
+using ReportFontSource = std::function<QByteArray(const QString& style)>;
+
+/// One A4 page: 595.28 by 841.89 points, positions from the top-left corner, y downwards.
+class ReportPage {
+public:
+    static constexpr double width = 595.275590551181;
+    static constexpr double height = 841.8897637795275;
+    static constexpr auto unprintable = "Введите имя без эмодзи и специальных символов";
+
+    /// Painting steps: the PDF draws every colour opaque, the preview with its alpha.
+    using Step = std::function<void(QPainter& painter, bool pdf)>;
+
+    explicit ReportPage(std::shared_ptr<const ReportFonts> fonts) : m_fonts(std::move(fonts)) {}
+
+    /// A rectangle in an ARGB colour, with round corners of `radius` when it is above 0.
+    void box(quint32 color, double x, double y, double w, double h, double radius = 0);
+    /// One line of text with its baseline at y. With `width` a wider text shrinks to it; with
+    /// `right` it ends at x. A code point that the font lacks is the FormatError `unprintable`,
+    /// and nothing is drawn.
+    void label(const QString& text, quint32 color, double x, double y, double size,
+               bool bold = false, bool right = false, std::optional<double> width = {});
+
+    /// The page on a white sheet scaled to `size`, as the preview shows it.
+    void paint(QPainter& painter, QSizeF size) const;
+    /// The steps into a painter whose units are points, as the PDF takes them.
+    void replay(QPainter& painter, bool pdf) const;
+
+    const std::vector<Step>& steps() const { return m_steps; }
+
+    /// The advance of the text at size 1 in the chosen font.
+    double advance(const QString& text, bool bold) const;
+
+private:
+    std::shared_ptr<const ReportFonts> m_fonts;
+    std::vector<Step> m_steps;
+};
+
+/// The report's document: its pages in order and the two fonts. `save` writes the PDF.
+class ReportPaper {
+public:
+    static constexpr auto title = "Отчёт спортсмена";
+    static constexpr auto creator = "Велтрам";
+
+    /// A new empty document. The fonts are loaded once per process; a failed load is tried
+    /// again by the next `create`.
+    static Task<std::shared_ptr<ReportPaper>> create();
+
+    /// Replaces where the fonts come from and forgets the loaded ones.
+    static void setFontSource(ReportFontSource source);
+
+    /// A new page at the end.
+    ReportPage& add();
+    const std::vector<std::shared_ptr<ReportPage>>& pages() const { return m_pages; }
+    const ReportFonts& fonts() const { return *m_fonts; }
+
+    /// The whole PDF: A4 pages at 72 dots per inch without margins, the information entries
+    /// title and creator, the fonts embedded.
+    Task<QByteArray> save() const;
+
+    explicit ReportPaper(std::shared_ptr<const ReportFonts> fonts);
+
+private:
+    std::shared_ptr<const ReportFonts> m_fonts;
+    std::vector<std::shared_ptr<ReportPage>> m_pages;
+};
+
+} // namespace veltram

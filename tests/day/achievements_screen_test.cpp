@@ -1,0 +1,184 @@
+#include "day/achievements_screen.h"
+
+#include "data/browser_records.h"
+#include "day/goal_editor.h"
+#include "engine/ui/text.h"
+#include "tests/recovery/recovery_samples.h"
+#include "tests/support/fake_clipboard.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/screens_test.h"
+#include "tests/support/temporary_app_paths.h"
+#include "tests/support/widgets.h"
+#include "workouts/workout_journal.h"
+
+#include <QTest>
+
+namespace veltram::test {
+namespace {
+
+using testing::SizeIs;
+
+class AchievementsScreenTest : public FormFixture {
+protected:
+    AchievementsScreenTest() { clock->set(instant("2025-03-10T12:00:00")); }
+
+    void openScreen() {
+        openPage(keyed("home"), {1200, 900});
+        pushPage(
+            [this](QWidget*) {
+                return new AchievementsScreen(clock->now(), GoalJournal(), *workouts);
+            },
+            "/achievements");
+        waitLoaded();
+    }
+
+    AchievementsScreen* screen() const {
+        return window ? window->findChild<AchievementsScreen*>() : nullptr;
+    }
+
+    void waitLoaded() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && screen()->book(); }, 20000));
+        settle();
+    }
+
+    void waitEditorClosed() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !visible("goalEditor"); }, 20000));
+        waitLoaded();
+    }
+
+    QString textOf(const QString& key) const {
+        auto* text = qobject_cast<engine::Text*>(visible(key));
+        QString shown = text ? text->text() : "(none)";
+        return shown.replace(QChar(0x202F), u' ');
+    }
+
+    QString refusal() const {
+        if (!QTest::qWaitFor([this] { return visible("goal-error"); }))
+            return "(none)";
+        return textOf("goal-error");
+    }
+
+    void storeBench() {
+        storeWorkouts(paths->applicationSupport,
+                      {finishedOn("2025-03-03T18:00:00", {lift("Жим лёжа", sets(3, 80, 8))}),
+                       finishedOn("2025-03-07T18:00:00", {lift("Жим лёжа", sets(3, 82.5, 8))})});
+    }
+
+    TemporaryAppPaths paths;
+    ScopedRecordScope scope;
+    ScopedFakeClock clock;
+    ScopedFakeClipboard clipboard;
+    platform::ScopedService<WorkoutJournal> workouts;
+    GoalJournal goals;
+};
+
+TEST_F(AchievementsScreenTest, StartsEmptyWithTheGoalsView) {
+    openScreen();
+    const QStringList tiles = textsUnder(visible("achievements-tiles"));
+    EXPECT_EQ(tiles, QStringList({"0", "Тренировки", "0", "Рекорды", "0 из 0", "Цели закрыты"}));
+    EXPECT_TRUE(findText(*window, "К чему стремитесь?"));
+    EXPECT_TRUE(visible("achievements-add-goal"));
+    EXPECT_FALSE(visible("achievements-share"));
+}
+
+TEST_F(AchievementsScreenTest, ARecordBecomesAGoalThatIsEditedDeletedAndBroughtBack) {
+    storeBench();
+    openScreen();
+    tap("achievements-view-1");
+    ASSERT_TRUE(visible("record-card"));
+    EXPECT_EQ(textOf("record-value"), "80 → 82,5 кг");
+    EXPECT_TRUE(visible("achievements-share"));
+
+    tap("record-goal");
+    ASSERT_TRUE(visible("goalEditor"));
+    EXPECT_EQ(textOf("goal-hint"),
+              "Учитывается лучший вес в подходе с указанным числом повторов или больше.");
+    type("goal-target", "12,5555");
+    tap("goal-save");
+    EXPECT_EQ(refusal(), "Введите вес в кг и целое число повторов больше нуля. Нулевой вес "
+                         "допустим для повторов со своим весом.");
+    type("goal-target", "90");
+    type("goal-minimum", "8");
+    tap("goal-save");
+    waitEditorClosed();
+    EXPECT_EQ(screen()->view(), AchievementsScreen::View::goals);
+    const QList<SportGoal> stored = await(goals.load());
+    ASSERT_THAT(stored, SizeIs(1));
+    EXPECT_EQ(stored[0].target(), 90);
+    EXPECT_EQ(stored[0].due(), QDate(2025, 4, 6));
+    // Only workouts from the goal's start on count.
+    EXPECT_EQ(textOf("goal-progress"), "0 из 90 кг");
+    EXPECT_EQ(textOf("goal-state"), "До 6 апр 2025");
+
+    tap("goal-edit");
+    tap("goal-delete");
+    tap("goal-delete-cancel");
+    EXPECT_TRUE(visible("goalEditor"));
+    tap("goal-delete");
+    tap("goal-delete-confirm");
+    waitEditorClosed();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return snackBar() == "Цель удалена"; }, 20000));
+    EXPECT_THAT(await(goals.load()), SizeIs(0));
+    click(findText(*window, "Вернуть"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return await(goals.load()).size() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("goal-card") != nullptr; }, 20000));
+    EXPECT_EQ(encodeJson(await(goals.load())[0].toJson()), encodeJson(stored[0].toJson()));
+}
+
+TEST_F(AchievementsScreenTest, AnEditRefusesAGoalThatSyncChangedMeanwhile) {
+    const SportGoal goal({.id = QString(32, u'a'),
+                          .metric = SportMetric::attendance,
+                          .target = 4,
+                          .start = QDate(2025, 3, 1),
+                          .due = QDate(2025, 3, 10)});
+    await(goals.save(goal));
+    openScreen();
+    EXPECT_EQ(textOf("goal-state"), "Последний день");
+    tap("goal-edit");
+    type("goal-target", "2.5");
+    tap("goal-save");
+    EXPECT_EQ(refusal(), "Введите целое число тренировок больше нуля");
+    // Another device's version lands before the save.
+    const SportGoal synced({.id = goal.id(),
+                            .metric = SportMetric::attendance,
+                            .target = 6,
+                            .start = goal.start(),
+                            .due = goal.due()});
+    await(goals.save(synced, goal));
+    type("goal-target", "5");
+    tap("goal-save");
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return textOf("goal-error") == "Запись изменилась. Вернитесь в список и обновите данные";
+    }));
+    EXPECT_TRUE(visible("goalEditor"));
+    EXPECT_EQ(await(goals.load())[0].target(), 6);
+}
+
+TEST(GoalNumberTest, ReadsOnlyPlainDecimals) {
+    EXPECT_EQ(goalNumber("12,5"), 12.5);
+    EXPECT_EQ(goalNumber(" 999999999 "), 999999999);
+    EXPECT_EQ(goalNumber("12,5555"), std::nullopt);
+    EXPECT_EQ(goalNumber("1e3"), std::nullopt);
+    EXPECT_EQ(goalNumber("-1"), std::nullopt);
+    EXPECT_EQ(goalNumber("12\n3"), std::nullopt);
+}
+
+TEST(AchievementsShareTest, WritesTheGoalsView) {
+    const SportGoal goal({.id = QString(32, u'a'),
+                          .metric = SportMetric::attendance,
+                          .target = 3,
+                          .start = QDate(2025, 3, 1),
+                          .due = QDate(2025, 3, 28)});
+    const AchievementBook book(instant("2025-03-10T12:00:00"), {goal}, false,
+                               {finishedOn("2025-03-03T18:00:00", {lift("Жим лёжа", sets(1))})});
+    const auto [title, blocks] =
+        AchievementsScreen::shareText(book, AchievementsScreen::View::goals);
+    EXPECT_EQ(title, "Цели · 10 мар 2025");
+    EXPECT_EQ(blocks,
+              std::vector<QString>({"Количество тренировок · Завершённые занятия\n1 мар 2025 "
+                                    "— 28 мар 2025\n1 из 3 трен. · До 28 мар 2025"}));
+}
+
+} // namespace
+} // namespace veltram::test

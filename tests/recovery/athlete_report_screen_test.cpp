@@ -1,0 +1,313 @@
+#include "recovery/athlete_report_screen.h"
+
+#include "engine/runtime/async.h"
+#include "engine/runtime/errors.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/snack_bar.h"
+#include "engine/ui/text.h"
+#include "platform/save_file.h"
+#include "scopes/personal_sync_scope.h"
+#include "tests/recovery/report_samples.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_transport.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/screens_test.h"
+#include "workspace/personal_workspace.h"
+
+#include <QCalendarWidget>
+#include <QTest>
+
+namespace veltram::test {
+namespace {
+
+const QDate march10(2025, 3, 10);
+
+/// Answers the save dialog as the test says, keeping what it was asked to write.
+class FakeSaveFile : public platform::SaveFile {
+public:
+    Task<bool> save(QByteArray content, QString title, QString name) override {
+        contents.append(content);
+        titles.append(title);
+        names.append(name);
+        co_await engine::nextTurn();
+        if (failing)
+            throw PlatformError("io", "Нет доступа к папке");
+        co_return answer;
+    }
+
+    QList<QByteArray> contents;
+    QStringList titles;
+    QStringList names;
+    bool answer = true;
+    bool failing = false;
+};
+
+class AthleteReportScreenTest : public FormFixture {
+protected:
+    AthleteReportScreenTest() { clock->set(instant("2025-03-10T12:00:00")); }
+
+    void openScreen(QDate through = march10) {
+        openPage(keyed("home"), {1100, 900});
+        pushPage(
+            [this, through](QWidget*) {
+                return new AthleteReportScreen(
+                    through,
+                    [this](ReportOptions options) -> Task<AthleteReportData> {
+                        asked.append(options);
+                        co_await engine::nextTurn();
+                        if (failure)
+                            std::rethrow_exception(failure);
+                        co_return AthleteReportData::from(options, energy, {}, clock->now(),
+                                                          checkins, {});
+                    },
+                    AthleteReportScreen::saveDocument);
+            },
+            "/report");
+        settle();
+    }
+    AthleteReportScreen* screen() const {
+        return window ? window->findChild<AthleteReportScreen*>() : nullptr;
+    }
+    QString textOf(const QString& key) const {
+        auto* text = qobject_cast<engine::Text*>(visible(key));
+        return text ? text->text() : "(none)";
+    }
+    bool enabled(const QString& key) const {
+        QWidget* widget = visible(key);
+        return widget && widget->isEnabled();
+    }
+    void previewAndWait() {
+        tap("preview-report");
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return visible("reportPreview") || !screen()->busy(); }));
+        settle();
+    }
+
+    ScopedFakeClock clock;
+    platform::ScopedService<platform::SaveFile, FakeSaveFile> saveFile;
+    QList<ReportOptions> asked;
+    QList<EnergyDay> energy;
+    QList<RecoveryEntry> checkins;
+    std::exception_ptr failure;
+};
+
+TEST_F(AthleteReportScreenTest, StartsWithTheWeekUpToTodayAndFollowsTheChoices) {
+    openScreen(march10.addDays(5));
+    EXPECT_EQ(screen()->end(), march10);
+    EXPECT_EQ(screen()->start(), march10.addDays(-6));
+    EXPECT_TRUE(qobject_cast<engine::Tappable*>(visible("report-days-7"))->isSelected());
+
+    tap("report-days-30");
+    EXPECT_EQ(screen()->start(), march10.addDays(-29));
+    EXPECT_EQ(screen()->end(), march10);
+    EXPECT_TRUE(qobject_cast<engine::Tappable*>(visible("report-days-30"))->isSelected());
+
+    tap("report-reader-2"); // "Для врача"
+    EXPECT_TRUE(qobject_cast<engine::Tappable*>(visible("report-reader-2"))->isSelected());
+    tap("report-body");
+    tap("report-recovery");
+    EXPECT_FALSE(enabled("preview-report"));
+    EXPECT_EQ(textOf("report-no-part"), "Выберите хотя бы один раздел");
+    tap("report-food");
+    EXPECT_TRUE(enabled("preview-report"));
+    EXPECT_FALSE(visible("report-no-part"));
+}
+
+TEST_F(AthleteReportScreenTest, APickedPeriodIsTakenUpTo366Days) {
+    openScreen();
+    const auto pick = [this](QDate first, QDate last) {
+        tap("report-period");
+        auto* calendar = qobject_cast<QCalendarWidget*>(visible("report-range-calendar"));
+        ASSERT_TRUE(calendar);
+        emit calendar->clicked(first);
+        emit calendar->clicked(last);
+        settle();
+        tap("report-range-choose");
+    };
+    pick(march10.addDays(-366), march10);
+    EXPECT_EQ(textOf("report-message"), "Выберите период не длиннее 366 дней");
+    EXPECT_EQ(screen()->start(), march10.addDays(-6));
+    pick(march10.addDays(-365), march10.addDays(-1));
+    EXPECT_FALSE(visible("report-message"));
+    EXPECT_EQ(screen()->start(), march10.addDays(-365));
+    EXPECT_EQ(screen()->end(), march10.addDays(-1));
+    EXPECT_EQ(qobject_cast<engine::Button*>(visible("report-period"))->label(),
+              "10.03.2024 – 09.03.2025");
+
+    tap("report-period");
+    auto* calendar = qobject_cast<QCalendarWidget*>(visible("report-range-calendar"));
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->maximumDate(), march10);
+    EXPECT_EQ(calendar->minimumDate(), QDate(1900, 1, 1));
+}
+
+TEST_F(AthleteReportScreenTest, PreviewsThePagesAndSavesTheFile) {
+    for (int day = 0; day < 30; ++day)
+        checkins.append(RecoveryEntry(march10.addDays(-day), 1 + day % 5, 420 + day));
+    openScreen();
+    type("report-name", "анна петрова");
+    tap("report-days-30");
+    previewAndWait();
+    ASSERT_TRUE(visible("reportPreview"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].name(), "Анна Петрова");
+    EXPECT_EQ(asked[0].start(), march10.addDays(-29));
+    EXPECT_TRUE(screen()->busy());
+    EXPECT_EQ(textOf("report-position"), "1 из 2");
+    EXPECT_FALSE(enabled("report-previous"));
+    EXPECT_TRUE(visible("report-page")
+                    ->accessibleName()
+                    .startsWith("Страница 1 из 2. 09.02.2025 - 10.03.2025. Восстановление"));
+    tap("report-next");
+    EXPECT_EQ(textOf("report-position"), "2 из 2");
+    EXPECT_FALSE(enabled("report-next"));
+    EXPECT_TRUE(enabled("report-previous"));
+
+    saveFile->answer = false;
+    tap("save-report");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return enabled("save-report"); }));
+    EXPECT_FALSE(visible("report-save-message"));
+    saveFile->answer = true;
+    tap("save-report");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("report-save-message"); }));
+    EXPECT_EQ(textOf("report-save-message"), "Отчёт сохранён");
+    EXPECT_EQ(saveFile->titles.last(), "Сохранить отчёт");
+    EXPECT_EQ(saveFile->names.last(), "veltram-09.02.2025-10.03.2025.pdf");
+    EXPECT_TRUE(saveFile->contents.last().startsWith("%PDF-"));
+    saveFile->failing = true;
+    tap("save-report");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return textOf("report-save-message").startsWith("Не удалось сохранить PDF"); }));
+
+    navigator().pop();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->busy(); }));
+    settle();
+    EXPECT_TRUE(enabled("preview-report"));
+}
+
+TEST_F(AthleteReportScreenTest, SaysWhyThereIsNoPreview) {
+    openScreen();
+    previewAndWait();
+    EXPECT_EQ(textOf("report-message"),
+              "Записей за этот период пока нет. Измените даты или выберите другие разделы");
+
+    checkins.append(RecoveryEntry(march10, 4));
+    // Typed keys carry single UTF-16 units: an emoji goes in whole only as a paste does.
+    qobject_cast<engine::TextField*>(visible("report-name"))->editor()->setText("Анна 😀");
+    previewAndWait();
+    EXPECT_EQ(textOf("report-message"), "Введите имя без эмодзи и специальных символов");
+
+    failure = std::make_exception_ptr(FormatError("Не все тренировки удалось прочитать"));
+    previewAndWait();
+    EXPECT_EQ(textOf("report-message"),
+              "Не удалось прочитать все записи. Проверьте разделы или измените период");
+    failure = std::make_exception_ptr(StateError("Журнал занят"));
+    previewAndWait();
+    EXPECT_EQ(textOf("report-message"),
+              "Не удалось подготовить отчёт. Попробуйте ещё раз или измените период");
+    tap("report-days-90");
+    EXPECT_FALSE(visible("report-message"));
+}
+
+TEST_F(AthleteReportScreenTest, BelongsToTheProfileItWasOpenedUnder) {
+    checkins.append(RecoveryEntry(march10, 4));
+    const ScopedRecordScope owner("");
+    openScreen();
+    {
+        const ScopedRecordScope other("a1b2");
+        tap("preview-report");
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_EQ(textOf("report-profile-changed"), AthleteReportScreen::profileChanged);
+        EXPECT_FALSE(visible("preview-report"));
+    }
+    // Back in its own profile, the report is made again.
+    spawn(screen()->preview());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("reportPreview"); }));
+    {
+        const ScopedRecordScope other("a1b2");
+        tap("save-report");
+        EXPECT_EQ(textOf("report-profile-changed"), AthleteReportScreen::profileChanged);
+        EXPECT_FALSE(visible("save-report"));
+        EXPECT_TRUE(saveFile->names.isEmpty());
+    }
+}
+
+/// A workspace whose first-sign-in choice may be left open.
+class ChoosingWorkspace : public PersonalWorkspace {
+public:
+    std::optional<QString> pending() const override { return choice; }
+    bool locked() const override { return unreadable; }
+
+    std::optional<QString> choice;
+    bool unreadable = false;
+};
+
+/// What a screen sees of personal sync, over the given client and workspace.
+class SyncOver : public SyncStatus {
+public:
+    SyncOver(AppBackend& backend, PersonalWorkspace& workspace)
+        : m_backend(backend), m_workspace(workspace) {}
+    SyncPhase phase() const override { return SyncPhase::off; }
+    std::optional<QString> message() const override { return std::nullopt; }
+    bool enabled() const override { return false; }
+    bool athleteEnabled() const override { return false; }
+    std::optional<QString> accountId() const override { return std::nullopt; }
+    bool available() const override { return false; }
+    AppBackend& backend() const override { return m_backend; }
+    PersonalWorkspace& workspace() const override { return m_workspace; }
+
+private:
+    AppBackend& m_backend;
+    PersonalWorkspace& m_workspace;
+};
+
+TEST_F(AthleteReportScreenTest, WaitsForTheWorkspaceToKeepTheJournalsApart) {
+    checkins.append(RecoveryEntry(march10, 4));
+    const ScopedFakeSecureStore store;
+    FakeBackend backend;
+    ChoosingWorkspace workspace;
+    SyncOver sync(backend, workspace);
+    auto* scope = new PersonalSyncScope(sync, nullptr);
+    auto* messenger = new engine::SnackBarMessenger(scope);
+    scope->setChild(messenger);
+    auto* root = new engine::Navigator(messenger);
+    messenger->setChild(root);
+    root->push(std::make_unique<engine::PageRoute>(
+        [this](QWidget*) {
+            return new AthleteReportScreen(
+                march10,
+                [this](ReportOptions options) -> Task<AthleteReportData> {
+                    asked.append(options);
+                    co_return AthleteReportData::from(options, {}, {}, clock->now(), checkins, {});
+                },
+                AthleteReportScreen::saveDocument);
+        },
+        "/"));
+    open(scope, {1100, 900});
+
+    const QString refused = "Проверьте вход в личный профиль и откройте отчёт заново";
+    workspace.choice = "id-anna";
+    tap("preview-report");
+    EXPECT_EQ(textOf("report-message"), refused);
+    workspace.choice.reset();
+    workspace.unreadable = true;
+    tap("preview-report");
+    EXPECT_EQ(textOf("report-message"), refused);
+    workspace.unreadable = false;
+    tap("preview-report");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("reportPreview"); }));
+    ASSERT_EQ(asked.size(), 1);
+    asked.clear();
+    navigator().pop();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->busy(); }));
+    settle();
+    // A signed-in account whose journals are those of the device's owner.
+    backend.signIn("anna");
+    ASSERT_FALSE(workspace.isolated());
+    tap("preview-report");
+    EXPECT_EQ(textOf("report-message"), refused);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+} // namespace
+} // namespace veltram::test

@@ -1,0 +1,376 @@
+#include "body/measurement_journal.h"
+#include "energy/daily_energy_journal.h"
+#include "engine/runtime/errors.h"
+#include "recovery/recovery_journal.h"
+#include "recovery/report_document.h"
+#include "tests/recovery/report_samples.h"
+#include "tests/support/await.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/temporary_app_paths.h"
+#include "tests/support/time_zone.h"
+#include "workouts/workout_journal.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace veltram::test {
+namespace {
+
+TEST(PdfNumber, RoundsToTenthsWithTheSignAfterRounding) {
+    const std::pair<double, QString> cases[] = {
+        {0.25, "0,3"}, {2.75, "2,8"},         {-0.25, "-0,3"},
+        {0.04, "0"},   {-0.04, "0"},          {0.05, "0,1"},
+        {0.15, "0,1"}, {1234.56, "1 234,6"},  {2500, "2 500"},
+        {72.0, "72"},  {-1234.5, "-1 234,5"}, {1234567, "1 234 567"},
+        {-0.96, "-1"}, {999.96, "1 000"},     {0, "0"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(pdfNumber(value), text) << value;
+    EXPECT_THROW(pdfNumber(std::nan("")), FormatError);
+    EXPECT_THROW(pdfNumber(INFINITY), FormatError);
+}
+
+TEST(PdfNumber, ChangesAndSleep) {
+    EXPECT_EQ(pdfChange(0.04), "0");
+    EXPECT_EQ(pdfChange(-0.04), "0");
+    EXPECT_EQ(pdfChange(1.5), "+1,5");
+    EXPECT_EQ(pdfChange(-0.8), "-0,8");
+    EXPECT_EQ(pdfSleep(445), "7 ч 25 мин");
+    EXPECT_EQ(pdfSleep(60), "1 ч 00 мин");
+    EXPECT_EQ(pdfSleep(5), "0 ч 05 мин");
+}
+
+TEST(ReportOptions, NormalisesAndRefuses) {
+    const QDate end(2025, 3, 7);
+    const ReportOptions week(end.addDays(-6), end, ReportReader::doctor, "  Анна   Петрова ",
+                             {ReportPart::body});
+    EXPECT_EQ(week.name(), "Анна Петрова");
+    EXPECT_EQ(week.fileName(), "veltram-01.03.2025-07.03.2025.pdf");
+    EXPECT_EQ(week.period(), "01.03.2025 - 07.03.2025");
+    EXPECT_EQ(ReportOptions(end, end, ReportReader::self, "   ", {ReportPart::food}).period(),
+              "07.03.2025");
+    EXPECT_NO_THROW(
+        ReportOptions(end.addDays(-365), end, ReportReader::self, "", {ReportPart::food}));
+    const auto refused = [&](QDate start, QDate last, const QString& name, ReportParts parts) {
+        try {
+            ReportOptions(start, last, ReportReader::self, name, std::move(parts));
+        } catch (const FormatError& error) {
+            return error.message() == ReportOptions::refused;
+        }
+        return false;
+    };
+    EXPECT_TRUE(refused(end.addDays(-366), end, "", {ReportPart::food}));
+    EXPECT_TRUE(refused(end, end.addDays(-1), "", {ReportPart::food}));
+    EXPECT_TRUE(refused(end, end, "", {}));
+    EXPECT_TRUE(refused(end, end, QString(49, QChar(u'Ж')), {ReportPart::food}));
+    EXPECT_FALSE(refused(end, end, QString(48, QChar(u'Ж')), {ReportPart::food}));
+    EXPECT_EQ(defaultParts(ReportReader::trainer),
+              (ReportParts{ReportPart::training, ReportPart::food, ReportPart::recovery}));
+}
+
+TEST(AthleteReportData, GathersTheDaysOfThePeriod) {
+    const ScopedTimeZone zone("Europe/Berlin");
+    const ReportOptions april(QDate(2025, 4, 1), QDate(2025, 4, 7), ReportReader::self, "",
+                              defaultParts(ReportReader::self));
+    const WorkoutSession late = finishedOn("2025-03-31T23:30:00", {lift("Жим", sets(3))}, 70min);
+    const WorkoutSession counted =
+        finishedOn("2025-04-02T10:00:00", {lift("Жим", sets(2, 50, 10))});
+    const WorkoutSession warmups = finishedOn("2025-04-03T10:00:00", {lift("Жим", {})});
+    const WorkoutSession future = finishedOn("2025-04-07T11:30:00", {lift("Жим", sets(1))});
+    const WorkoutSession own = finishedOn(
+        "2025-04-04T10:00:00", {lift("Отжимания", sets(2, 0, 20), LoadKind::bodyweight)});
+    const QList<BodyMeasurement> body{
+        measurement(2, QDate(2025, 4, 5), {{BodyMetric::weight, 80.5}, {BodyMetric::height, 180}},
+                    2000),
+        measurement(1, QDate(2025, 4, 5),
+                    {{BodyMetric::weight, 81}, {BodyMetric::height, 180}, {BodyMetric::waist, 80}},
+                    1000),
+    };
+    const QList<EnergyDay> energy{
+        diaryDay(QDate(2025, 4, 1), 2000, false),
+        diaryDay(QDate(2025, 4, 2), std::nullopt, true),
+        diaryDay(QDate(2025, 4, 6), 2300, true,
+                 {EnergyActivity({.kind = EnergyActivityKind::sleep, .minutes = 420})}),
+    };
+    const AthleteReportData data = AthleteReportData::from(
+        april, energy, body, instant("2025-04-07T12:00:00"), {RecoveryEntry(QDate(2025, 4, 3), 4)},
+        {counted, late, counted, warmups, future, own});
+
+    QList<QDate> dates;
+    for (const ReportDay& day : data.days())
+        dates.append(day.date);
+    EXPECT_EQ(dates, (QList<QDate>{QDate(2025, 4, 2), QDate(2025, 4, 3), QDate(2025, 4, 4),
+                                   QDate(2025, 4, 5), QDate(2025, 4, 6)}));
+    const ReportDay& second = data.days()[0];
+    EXPECT_EQ(second.workouts, 1);
+    EXPECT_EQ(second.sets, 2);
+    EXPECT_EQ(second.reps, 20);
+    EXPECT_DOUBLE_EQ(second.tonnage, 1000);
+    EXPECT_FALSE(second.kcal);
+    EXPECT_EQ(data.days()[1].wellbeing, 4);
+    EXPECT_EQ(data.days()[1].workouts, 0);
+    EXPECT_TRUE(data.days()[2].missingWeight);
+    EXPECT_EQ(data.days()[2].sets, 2);
+    EXPECT_EQ(data.days()[3].body,
+              (std::map<BodyMetric, double>{
+                  {BodyMetric::weight, 80.5}, {BodyMetric::height, 180}, {BodyMetric::waist, 80}}));
+    EXPECT_EQ(data.days()[4].kcal, 2300);
+    EXPECT_EQ(data.days()[4].sleep, 420);
+    EXPECT_FALSE(data.days()[4].wellbeing);
+    EXPECT_EQ(data.coverage(), "Дней с записями · 5 из 7");
+    EXPECT_TRUE(data.missingWeight());
+    EXPECT_EQ(data.parts(), (QList<ReportPart>{ReportPart::training, ReportPart::body,
+                                               ReportPart::food, ReportPart::recovery}));
+
+    try {
+        AthleteReportData::from(april, {}, {}, instant("2025-04-06T12:00:00"), {}, {});
+        ADD_FAILURE() << "a period that ends tomorrow";
+    } catch (const FormatError& error) {
+        EXPECT_EQ(error.message(), AthleteReportData::futurePeriod);
+    }
+    const AthleteReportData empty =
+        AthleteReportData::from(ReportOptions(april.start(), april.end(), ReportReader::doctor, "",
+                                              defaultParts(ReportReader::doctor)),
+                                {}, {}, instant("2025-04-07T12:00:00"), {}, {counted});
+    EXPECT_TRUE(empty.days().isEmpty());
+    EXPECT_EQ(empty.missing(), (QList<ReportPart>{ReportPart::body, ReportPart::recovery}));
+}
+
+class ReadAthleteReportTest : public testing::Test {
+protected:
+    ReadAthleteReportTest() { clock->set(instant("2025-03-10T20:00:00")); }
+
+    ReportSources sources() { return {*workouts, *measurements, *energy, *recovery}; }
+    static ReportOptions week(ReportParts parts = defaultParts(ReportReader::self)) {
+        return ReportOptions(QDate(2025, 3, 4), QDate(2025, 3, 10), ReportReader::self, "",
+                             std::move(parts));
+    }
+
+    TemporaryAppPaths paths;
+    ScopedRecordScope scope;
+    ScopedFakeClock clock;
+    ScopedFakeSecureStore store;
+    platform::ScopedService<RecoveryJournal> recovery;
+    platform::ScopedService<WorkoutJournal> workouts;
+    platform::ScopedService<MeasurementJournal> measurements;
+    platform::ScopedService<DailyEnergyJournal> energy;
+};
+
+TEST_F(ReadAthleteReportTest, ReadsTheJournalsOfTheProfileActiveAtTheCall) {
+    storeWorkouts(paths->applicationSupport,
+                  {finishedOn("2025-03-09T10:00:00", {lift("Жим", sets(3, 100, 5))})});
+    await(recovery->replace(std::nullopt, RecoveryEntry(QDate(2025, 3, 8), 4, 450)));
+    await(measurements->add({.values = {{BodyMetric::weight, 81}, {BodyMetric::height, 180}},
+                             .date = QDate(2025, 3, 7)}));
+    const EnergyDay eaten = diaryDay(QDate(2025, 3, 6), 2200, true);
+    await(energy->replaceDay(EnergyDay(eaten.date()), eaten));
+
+    Task<AthleteReportData> reading = readAthleteReport(week(), sources());
+    // Another profile becomes active while the journals are read.
+    setActiveRecordScope("b7c1");
+    const AthleteReportData data = await(reading);
+    ASSERT_EQ(data.days().size(), 4);
+    EXPECT_EQ(data.days()[0].kcal, 2200);
+    EXPECT_EQ(data.days()[1].weight(), 81);
+    EXPECT_EQ(data.days()[2].sleep, 450);
+    EXPECT_EQ(data.days()[2].wellbeing, 4);
+    EXPECT_EQ(data.days()[3].sets, 3);
+    EXPECT_DOUBLE_EQ(data.days()[3].tonnage, 1500);
+    EXPECT_TRUE(data.missing().isEmpty());
+
+    // Under the other profile nothing of it is found.
+    EXPECT_TRUE(await(readAthleteReport(week(), sources())).days().isEmpty());
+}
+
+TEST_F(ReadAthleteReportTest, AHistoryWithUnreadableWorkoutsIsRefusedOnlyForTraining) {
+    storeUnreadableWorkout(paths->applicationSupport);
+    await(recovery->replace(std::nullopt, RecoveryEntry(QDate(2025, 3, 8), 4)));
+    try {
+        await(readAthleteReport(week(), sources()));
+        ADD_FAILURE() << "an unreadable workout";
+    } catch (const FormatError& error) {
+        EXPECT_EQ(error.message(), "Не все тренировки удалось прочитать");
+    }
+    EXPECT_EQ(await(readAthleteReport(week({ReportPart::recovery}), sources())).days().size(), 1);
+}
+
+/// The output of a poppler tool, or none when it is not installed.
+std::optional<QByteArray> poppler(const QString& tool, const QStringList& arguments) {
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QByteArray("(failed) ") + process.readAllStandardError();
+    return process.readAllStandardOutput();
+}
+
+class ReportDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        file = folder.filePath("report.pdf");
+    }
+    void write(const ReportDocument& document) const {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(document.bytes());
+    }
+
+    QTemporaryDir folder;
+    QString file;
+};
+
+TEST_F(ReportDocumentTest, AYearOnTwelvePagesWithEmbeddedFontsAndRussianTexts) {
+    const ReportDocument document = await(ReportDocument::create(yearReport()));
+    ASSERT_EQ(document.pages().size(), 12u);
+    write(document);
+    const std::optional<QByteArray> fonts = poppler("pdffonts", {file});
+    const std::optional<QByteArray> text = poppler("pdftotext", {"-enc", "UTF-8", file, "-"});
+    const std::optional<QByteArray> info = poppler("pdfinfo", {file});
+    if (!fonts || !text || !info)
+        GTEST_SKIP() << "poppler-utils (pdffonts, pdftotext, pdfinfo) is not installed";
+    const QStringList lines = QString::fromUtf8(*fonts).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << fonts->constData(); // the heading, its rule and two fonts
+    for (const QString& line : lines.mid(2)) {
+        EXPECT_TRUE(line.startsWith("Roboto")) << line.toStdString();
+        EXPECT_EQ(line.split(' ', Qt::SkipEmptyParts).value(4), "yes") << line.toStdString();
+    }
+    const QString pages = QString::number(document.pages().size());
+    const QString content = QString::fromUtf8(*text);
+    for (const QString& expected :
+         {QString("ВЕЛТРАМ"), QString("ДНЕВНИК СПОРТСМЕНА"), QString("Для себя"),
+          QString("01.01.2024 - 31.12.2024"), QString("Анна Петрова"), QString("Итоги периода"),
+          QString("Дней с записями · 220 из 366"),
+          QString("Тоннаж неполный · не везде указан вес тела"), QString("Дневник по дням"),
+          QString("Замеры тела"), QString("Макс. "), QString("1 - "),
+          QString("Личные данные / Велтрам"), "Страница " + pages + " из " + pages})
+        EXPECT_TRUE(content.contains(expected)) << expected.toStdString();
+    EXPECT_TRUE(
+        QString::fromUtf8(*info).contains(QRegularExpression("Pages:\\s+" + pages + "\\n")));
+    EXPECT_TRUE(QString::fromUtf8(*info).contains("Отчёт спортсмена"));
+    EXPECT_TRUE(QString::fromUtf8(*info).contains("Велтрам"));
+}
+
+TEST_F(ReportDocumentTest, ThePreviewDrawsWhatTheFileHolds) {
+    const ReportDocument document = await(ReportDocument::create(yearReport()));
+    write(document);
+    const QString prefix = folder.filePath("page");
+    if (!poppler("pdftoppm", {"-r", "144", "-f", "1", "-l", "2", "-png", file, prefix}))
+        GTEST_SKIP() << "poppler-utils (pdftoppm) is not installed";
+    for (int page = 0; page < 2; ++page) {
+        const QImage printed =
+            QImage(prefix + "-" + QString::number(page + 1).rightJustified(2, '0') + ".png")
+                .convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(printed.isNull());
+        ASSERT_FALSE(printed.isNull());
+        QImage shown(printed.size(), QImage::Format_RGB32);
+        shown.fill(Qt::black);
+        {
+            QPainter painter(&shown);
+            document.pages()[std::size_t(page)]->paint(painter, shown.size());
+        }
+        // Blocks of 4 × 4 pixels, so that edges antialiased a little apart do not count.
+        const QSize blocks = shown.size() / 4;
+        const QImage coarsePrinted =
+            printed.scaled(blocks, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage coarseShown =
+            shown.scaled(blocks, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        qint64 differing = 0;
+        qint64 inked = 0;
+        for (int y = 0; y < blocks.height(); ++y) {
+            for (int x = 0; x < blocks.width(); ++x) {
+                const QColor a = coarsePrinted.pixelColor(x, y);
+                const QColor b = coarseShown.pixelColor(x, y);
+                if (b != Qt::white)
+                    ++inked;
+                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                        + std::abs(a.blue() - b.blue())
+                    > 90)
+                    ++differing;
+            }
+        }
+        const qint64 all = qint64(blocks.width()) * blocks.height();
+        if (qEnvironmentVariableIsSet("VELTRAM_SCREENSHOT_DIR")) {
+            const QString dir = qEnvironmentVariable("VELTRAM_SCREENSHOT_DIR");
+            printed.save(dir + "/report-printed-" + QString::number(page + 1) + ".png");
+            shown.save(dir + "/report-shown-" + QString::number(page + 1) + ".png");
+        }
+        EXPECT_GT(inked, all / 20) << "page " << page + 1;
+        EXPECT_LT(differing, all / 500) << "page " << page + 1 << ": " << differing;
+    }
+}
+
+TEST_F(ReportDocumentTest, AGlyphTheFontsLackIsRefused) {
+    for (const QString& name : {QString("Анна 😀"), QString("李雷")}) {
+        try {
+            await(ReportDocument::create(yearReport(name)));
+            ADD_FAILURE() << name.toStdString();
+        } catch (const FormatError& error) {
+            EXPECT_EQ(error.message(), ReportPage::unprintable);
+        }
+    }
+    EXPECT_NO_THROW(await(ReportDocument::create(yearReport("Ёлкина-Щукина Ю. · №1"))));
+}
+
+TEST(ReportPaper, ShrinksToTheWidthAndEndsAtTheRight) {
+    const std::shared_ptr<ReportPaper> paper = await(ReportPaper::create());
+    ReportPage& page = paper->add();
+    const double a = page.advance("Дневник", true);
+    ASSERT_GT(a, 1);
+    page.label("Дневник", 0xFF000000, 100, 100, 20, true, true, a * 10);
+    page.label("Дневник", 0xFF000000, 100, 200, 20, true, false, a * 30);
+    page.label("", 0xFF000000, 100, 300, 20, false, false, 10);
+    QImage image(595, 842, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        page.paint(painter, image.size());
+    }
+    const auto inkedColumns = [&image](int top, int bottom) {
+        int first = image.width();
+        int last = -1;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair(first, last);
+    };
+    // Shrunk to 10 points, ending at x 100.
+    const auto [shrunkFrom, shrunkTo] = inkedColumns(80, 105);
+    EXPECT_NEAR(shrunkFrom, 100 - a * 10, 2);
+    EXPECT_NEAR(shrunkTo, 100, 2);
+    // Narrower than its width: keeps 20 points.
+    const auto [keptFrom, keptTo] = inkedColumns(175, 205);
+    EXPECT_NEAR(keptTo - keptFrom, a * 20, 3);
+}
+
+TEST(ReportPaper, AFailedFontLoadIsTriedAgain) {
+    ReportPaper::setFontSource([](const QString&) { return QByteArray(); });
+    EXPECT_THROW(await(ReportPaper::create()), Error);
+    ReportPaper::setFontSource({});
+    const std::shared_ptr<ReportPaper> paper = await(ReportPaper::create());
+    EXPECT_TRUE(paper->fonts().regular.supportsCharacter(QChar(u'Ж')));
+    EXPECT_TRUE(paper->fonts().bold.supportsCharacter(QChar(u'·')));
+    EXPECT_GT(paper->fonts().bold.weight(), paper->fonts().regular.weight());
+}
+
+TEST(ReportDocument, NothingToReport) {
+    const ReportOptions day(QDate(2025, 3, 1), QDate(2025, 3, 1), ReportReader::self, "",
+                            {ReportPart::food});
+    EXPECT_THROW(await(ReportDocument::create(
+                     AthleteReportData::from(day, {}, {}, instant("2025-03-02T10:00:00"), {}, {}))),
+                 StateError);
+}
+
+} // namespace
+} // namespace veltram::test
