@@ -130,8 +130,8 @@ QWidget* CoachDiscussion::bubble(const CoachComment& comment) {
     const ColorScheme& colors = colorScheme();
     auto* who = new Text(author(m_room, comment), text.labelLarge);
     who->setObjectName("coachCommentAuthor");
-    auto* when = new Text(timeLine(comment.created),
-                          text.bodySmall.withColor(colors.onSurfaceVariant));
+    auto* when =
+        new Text(timeLine(comment.created), text.bodySmall.withColor(colors.onSurfaceVariant));
     auto* message = new SelectableText(comment.text, text.bodyMedium);
     message->setObjectName("coachCommentText");
     Surface surface{.color = own ? colors.secondaryContainer : colors.surface,

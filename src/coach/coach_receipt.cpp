@@ -18,8 +18,8 @@ bool sameText(const Json& a, const Json& b) {
 } // namespace
 
 CoachReceipt::CoachReceipt(const CoachRoom& room, QString action, Json payload)
-    : m_action(std::move(action)), m_payload(payload.is_object() ? std::move(payload)
-                                                                 : Json::object()),
+    : m_action(std::move(action)),
+      m_payload(payload.is_object() ? std::move(payload) : Json::object()),
       m_revision(room.revision), m_role(room.role), m_roomId(room.id) {
     if (m_action == u"comment") {
         for (const CoachComment& comment : room.comments)
@@ -37,9 +37,7 @@ bool CoachReceipt::sameRequest(const Json& payload) const {
 bool CoachReceipt::observed(const CoachRoom& room) const {
     if (room.revision <= m_revision || room.role != m_role || room.id != m_roomId)
         return false;
-    const auto text = [this](std::string_view key) {
-        return jsonText(jsonMember(m_payload, key));
-    };
+    const auto text = [this](std::string_view key) { return jsonText(jsonMember(m_payload, key)); };
     if (m_action == u"comment") {
         const std::optional<QString> sent = text("text");
         return sent && std::ranges::any_of(room.comments, [&](const CoachComment& comment) {
@@ -85,8 +83,9 @@ bool CoachReceipt::observed(const CoachRoom& room) const {
     }
     if (m_action == u"removeTask") {
         const std::optional<QString> id = text("taskId");
-        return id && std::ranges::none_of(room.tasks,
-                                          [&](const CoachTask& task) { return task.id == *id; });
+        return id && std::ranges::none_of(room.tasks, [&](const CoachTask& task) {
+                   return task.id == *id;
+               });
     }
     return false;
 }

@@ -50,8 +50,7 @@ void popAbove(Route* route) {
 } // namespace
 
 CoachRoomPage::CoachRoomPage(CoachApi api, CoachRoom room, std::function<void(QString)> onClose)
-    : m_api(std::move(api)), m_room(std::move(room)), m_onClose(std::move(onClose)),
-      m_poll([this] {
+    : m_api(std::move(api)), m_room(std::move(room)), m_onClose(std::move(onClose)), m_poll([this] {
           pollNow();
           m_poll.start(pollPeriod);
       }),
@@ -69,10 +68,10 @@ CoachRoomPage::CoachRoomPage(CoachApi api, CoachRoom room, std::function<void(QS
             self->openMenu();
     });
     m_menu->setObjectName("coachRoomMenu");
-    m_bar = new SensitiveAppBar(
-        {.leading = backButton(),
-         .title = m_room.role == CoachRole::coach ? "Спортсмен" : "Мой тренер",
-         .actions = {m_refresh, m_menu}});
+    m_bar =
+        new SensitiveAppBar({.leading = backButton(),
+                             .title = m_room.role == CoachRole::coach ? "Спортсмен" : "Мой тренер",
+                             .actions = {m_refresh, m_menu}});
 
     m_header = new Column;
     m_tabs = new CoachTabs({"План", "Отчёты", "Обсуждение"}, 0, [self](int index) {
@@ -87,8 +86,7 @@ CoachRoomPage::CoachRoomPage(CoachApi api, CoachRoom room, std::function<void(QS
             spawn(self->refresh());
     });
     m_tabSlot = new Column;
-    auto* body =
-        new Column({m_header, m_tabs, m_progress, m_warning, m_tabSlot}, {.spacing = 16});
+    auto* body = new Column({m_header, m_tabs, m_progress, m_warning, m_tabSlot}, {.spacing = 16});
     m_layout = new PageLayout(body, maxContentWidth, Qt::AlignTop | Qt::AlignHCenter);
     add(m_bar);
     add(expanded(m_layout));
@@ -383,10 +381,13 @@ void CoachRoomPage::buildTab() {
         content = new CoachReports(m_room, send, m_busy);
         break;
     case Tab::discussion:
-        content = new CoachDiscussion(m_room, m_composer, [self] {
-            if (self)
-                spawn(self->post());
-        }, m_busy);
+        content = new CoachDiscussion(
+            m_room, m_composer,
+            [self] {
+                if (self)
+                    spawn(self->post());
+            },
+            m_busy);
         break;
     }
     m_tabContent = content;
@@ -428,9 +429,8 @@ Task<std::optional<QString>> showCoachRoom(QWidget* context, CoachApi api, Coach
         co_return std::nullopt;
     const TypedRoute<QString> route = navigator->push<QString>(
         [api, room](const TypedRoute<QString>& handle) -> QWidget* {
-            return new CoachRoomPage(api, room, [handle](QString message) {
-                handle.close(std::move(message));
-            });
+            return new CoachRoomPage(
+                api, room, [handle](QString message) { handle.close(std::move(message)); });
         },
         [](WidgetBuilder content) {
             return std::make_unique<PageRoute>(std::move(content), "/coach/room");

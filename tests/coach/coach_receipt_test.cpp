@@ -89,11 +89,8 @@ TEST_P(CoachReceiptCases, TellWhetherTheRoomShowsTheChange) {
 INSTANTIATE_TEST_SUITE_P(
     Actions, CoachReceiptCases,
     testing::Values(
-        Observation{"OldCommentWithTheText",
-                    "comment",
-                    {{"text", "Привет"}},
-                    [](CoachRoom&) {},
-                    false},
+        Observation{
+            "OldCommentWithTheText", "comment", {{"text", "Привет"}}, [](CoachRoom&) {}, false},
         Observation{"NewCommentOfTheOtherParticipant",
                     "comment",
                     {{"text", "Привет"}},
@@ -143,11 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"taskId", "t1"}},
                     [](CoachRoom& room) { room.tasks.removeAt(0); },
                     true},
-        Observation{"TaskStillThere",
-                    "removeTask",
-                    {{"taskId", "t1"}},
-                    [](CoachRoom&) {},
-                    false},
+        Observation{"TaskStillThere", "removeTask", {{"taskId", "t1"}}, [](CoachRoom&) {}, false},
         Observation{"SentReport",
                     "report",
                     {{"report", report(QDate(2026, 12, 21)).toJson()}},

@@ -7,11 +7,11 @@
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/plain_text_field.h"
 #include "tests/support/demo/demo_service.h"
-#include "widgets/selectable_text.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_timers.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
+#include "widgets/selectable_text.h"
 
 #include <QScrollArea>
 #include <QTest>
@@ -107,8 +107,7 @@ protected:
     std::optional<Task<std::optional<QString>>> closed;
 };
 
-class CoachLostAnswerTest : public CoachRoomTest,
-                            public testing::WithParamInterface<LostAnswer> {};
+class CoachLostAnswerTest : public CoachRoomTest, public testing::WithParamInterface<LostAnswer> {};
 
 TEST_P(CoachLostAnswerTest, AnAppliedCommentIsRecognisedAndNotPostedTwice) {
     openRoom(*athlete);
@@ -140,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, CoachLostAnswerTest,
 TEST_F(CoachRoomTest, ARefusedCommentIsNeitherReadAgainNorKept) {
     openRoom(*athlete);
     discussion();
-    for (const auto& [status, notice] :
-         std::initializer_list<std::pair<int, QString>>{
+    for (const auto& [status, notice] : std::initializer_list<std::pair<int, QString>>{
              {429, "Слишком много запросов. Повторите через минуту"},
              {413, "Слишком много данных. Сократите запись и повторите"}}) {
         type("Вопрос по плану");
