@@ -304,6 +304,21 @@ TEST_F(CoachRoomTest, ASecondSendWhileBusyAnswersFalseAndTabsStay) {
     EXPECT_EQ(message()->toPlainText(), "Черновик") << "the message survives the tabs";
 }
 
+TEST_F(CoachRoomTest, AMessageEditedWhileItWasSentStays) {
+    openRoom(*athlete);
+    discussion();
+    type("Сделал");
+    const Task<> posting = page->post();
+    ASSERT_TRUE(page->busy());
+    EXPECT_TRUE(message()->isReadOnly()) << "read-only while sending";
+    qobject_cast<PlainTextField*>(visible("coachMessage"))->setText("Сделал всё");
+    await(posting);
+    settle();
+    EXPECT_EQ(message()->toPlainText(), "Сделал всё");
+    EXPECT_FALSE(message()->isReadOnly());
+    EXPECT_EQ(textsOnTheService(), QStringList({"Сделал"}));
+}
+
 TEST_F(CoachRoomTest, TheDiscussionShowsFifteenAtATimeNewestFirst) {
     CoachRoom room = await(coach->open(roomId, CoachRole::coach));
     for (int i = 1; i <= 16; ++i) {
