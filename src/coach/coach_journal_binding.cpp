@@ -59,7 +59,8 @@ Task<bool> prepareCoachJournals(const QWidget* context) {
     if (workspace.isolated())
         co_return true;
     const QString login = backend.login().value_or(QString());
-    const TypedRoute<bool> dialog = showDialog<bool>(context, [login](const TypedRoute<bool>& route) {
+    const TypedRoute<bool> dialog = showDialog<bool>(context, [login](
+                                                                  const TypedRoute<bool>& route) {
         auto* bind = new FilledButton("Закрепить записи", route.closing(true));
         bind->setObjectName("bindCoachJournals");
         return new AlertDialog(

@@ -19,16 +19,6 @@ QString planSummary(const CoachRoom& room) {
            + " заданий.";
 }
 
-QString reportsSummary(const CoachRoom& room) {
-    if (room.reports.isEmpty())
-        return "Отчётов пока нет.";
-    QDate last;
-    for (const CoachReport& report : room.reports)
-        last = std::max(last, report.end);
-    return "Отчётов: " + QString::number(room.reports.size()) + ", последний по "
-           + shortCoachDate(last) + ".";
-}
-
 QWidget* comingCard(const QString& title, const QString& coming, Text* summary) {
     auto* note = new Text(coming, textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant));
     return new SurfaceCard(
@@ -55,21 +45,5 @@ void CoachPlan::setRoom(const CoachRoom& room) {
 }
 
 void CoachPlan::setBusy(bool) {}
-
-CoachReports::CoachReports(const CoachRoom& room, CoachSend send, bool)
-    : m_send(std::move(send)), m_summary(new Text(reportsSummary(room))) {
-    setObjectName("coachReports");
-    m_summary->setObjectName("coachReportsSummary");
-    add(comingCard("Отчёты",
-                   "Недельные отчёты спортсмена со сравнением за четыре недели появятся здесь в "
-                   "следующем обновлении приложения.",
-                   m_summary));
-}
-
-void CoachReports::setRoom(const CoachRoom& room) {
-    m_summary->setText(reportsSummary(room));
-}
-
-void CoachReports::setBusy(bool) {}
 
 } // namespace veltram

@@ -48,20 +48,4 @@ private:
     engine::Text* m_summary;
 };
 
-/// The athlete's weekly reports. Until the reports' own screens arrive it tells what the room
-/// holds and what is to come here.
-class CoachReports : public CoachRoomTab {
-    Q_OBJECT
-
-public:
-    CoachReports(const CoachRoom& room, CoachSend send, bool busy);
-
-    void setRoom(const CoachRoom& room) override;
-    void setBusy(bool busy) override;
-
-private:
-    CoachSend m_send;
-    engine::Text* m_summary;
-};
-
 } // namespace veltram
