@@ -207,6 +207,10 @@ Strokes strokesOf(Icons icon) {
             .line({{5, 6}, {5, 19}, {18, 19}});
     case Icons::pause:
         return Strokes().line({{9, 6}, {9, 18}}).line({{15, 6}, {15, 18}});
+    case Icons::send:
+        return Strokes()
+            .line({{4, 4.5}, {20.5, 12}, {4, 19.5}, {6.5, 12}, {4, 4.5}})
+            .line({{6.5, 12}, {13, 12}});
     case Icons::share:
         return Strokes()
             .arc({18, 5.5}, 2.5)

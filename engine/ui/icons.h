@@ -67,6 +67,8 @@ enum class Icons {
     /// A turn back to where things started.
     restore,
     search,
+    /// A paper dart flying to the right: sends a message.
+    send,
     /// Three joined dots: hands something to another program.
     share,
     /// A square: ends what is playing.

@@ -43,6 +43,28 @@ QString coachFailureText(const std::exception_ptr& failure) {
     }
 }
 
+bool coachOutcomeUnknown(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException& api) {
+        const int status = api.statusCode();
+        return status == 0 || status == 409 || status >= 500;
+    } catch (const Error&) {
+        return true;
+    }
+}
+
+bool coachRoomDenied(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException& api) {
+        const int status = api.statusCode();
+        return status == 401 || status == 403 || status == 404;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 QString normalizedCoachCode(const QString& typed) {
     QString code;
     for (const QChar c : typed) {

@@ -11,6 +11,11 @@ namespace veltram {
 
 /// The sentence a coach screen shows for a failed call.
 QString coachFailureText(const std::exception_ptr& failure);
+/// A room change that failed this way may still have been applied: no answer (status 0), a
+/// conflict (409), a server error (500 and above), or an answer that is not the room expected.
+bool coachOutcomeUnknown(const std::exception_ptr& failure);
+/// The failure says that the room is no longer there for this user: 401, 403 or 404.
+bool coachRoomDenied(const std::exception_ptr& failure);
 
 /// The code as the athlete typed it, without runs of white space and hyphens, in upper case.
 QString normalizedCoachCode(const QString& typed);

@@ -50,13 +50,56 @@ QString CoachService::nicknameOf(const QString& accountId) const {
     return found == m_nicknames.end() ? QString() : found->second;
 }
 
+void CoachService::loseNextAnswer(const QString& action, LostAnswer how) {
+    m_losses[action] = how;
+}
+
+void CoachService::refuseNext(const QString& action, int status) {
+    m_refusals[action] = status;
+}
+
+int CoachService::requests(const QString& action) const {
+    const auto found = m_requests.find(action);
+    return found == m_requests.end() ? 0 : found->second;
+}
+
 void CoachService::serve(const ServiceCall& call, const Member& member, const Json& body) {
     m_nicknames[member.accountId] = member.nickname;
+    const QString action = textOf(body, "action");
+    ++m_requests[action];
+    if (const auto refused = m_refusals.find(action); refused != m_refusals.end()) {
+        const int status = refused->second;
+        m_refusals.erase(refused);
+        const QString error = status == 429   ? "Слишком много запросов"
+                              : status == 413 ? "Слишком большой запрос"
+                                              : "Запрос отклонён";
+        call.respond(status, "application/json", encodeJsonUtf8(refusal(error)));
+        return;
+    }
     Answer reply;
     try {
         reply = answer(member, body);
     } catch (const Error&) {
         reply = {400, refusal("Некорректный запрос")};
+    }
+    const auto lost = m_losses.find(action);
+    if (lost != m_losses.end() && reply.status == 200) {
+        const LostAnswer how = lost->second;
+        m_losses.erase(lost);
+        switch (how) {
+        case LostAnswer::connection:
+            call.close();
+            return;
+        case LostAnswer::conflict:
+            reply = {409, refusal("Кабинет изменился. Обновите его и повторите")};
+            break;
+        case LostAnswer::serverError:
+            reply = {503, refusal("Сервис перегружен")};
+            break;
+        case LostAnswer::unreadable:
+            reply = {200, Json{{"ok", true}}};
+            break;
+        }
     }
     call.respond(reply.status, "application/json", encodeJsonUtf8(reply.body));
 }

@@ -29,11 +29,31 @@ public:
     static constexpr std::size_t keptComments = 300;
     static constexpr std::size_t maxTasks = 250;
 
+    /// How the answer of a change goes astray after the service applied it.
+    enum class LostAnswer {
+        /// The connection breaks before any answer: the client sees status 0.
+        connection,
+        /// 409, as if the change had come too late.
+        conflict,
+        /// 503, as a failing gateway answers.
+        serverError,
+        /// 200 with an object that is not a room.
+        unreadable,
+    };
+
     /// `now` gives the service's time; the platform clock by default.
     explicit CoachService(std::function<Instant()> now = {});
 
     /// Answers one POST of `member` to the path; `body` is its decoded JSON.
     void serve(const ServiceCall& call, const Member& member, const Json& body);
+
+    /// The next request of `action` that the service accepts and applies is answered as `how`
+    /// says instead of with the room.
+    void loseNextAnswer(const QString& action, LostAnswer how);
+    /// The next request of `action` is refused with `status` and changes nothing.
+    void refuseNext(const QString& action, int status);
+    /// How many requests of `action` reached the service.
+    int requests(const QString& action) const;
 
     /// The whole state, for a service that keeps it between runs; `restore` of what `state` gave
     /// brings it back, and anything unreadable is a FormatError with nothing changed.
@@ -76,6 +96,9 @@ private:
     /// By coach.
     std::map<QString, Invitation> m_invitations;
     std::map<QString, Room> m_rooms;
+    std::map<QString, LostAnswer> m_losses;
+    std::map<QString, int> m_refusals;
+    std::map<QString, int> m_requests;
 };
 
 } // namespace veltram::test

@@ -42,6 +42,8 @@ public:
     explicit DemoService(Options options);
 
     TestService& service() { return m_service; }
+    /// The coach path's state, which tests may also steer.
+    CoachService& coachService() { return m_coach; }
 
     /// The content folder's answer to a GET of `path` under /v1/, "{origin}" replaced; null when
     /// it has none. `reader` answers need a session.
