@@ -1,8 +1,10 @@
 #include "engine/ui/route.h"
 
 #include "engine/ui/ancestor.h"
+#include "engine/ui/focus_handover.h"
 #include "engine/ui/navigator.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -26,7 +28,14 @@ void collectFocusStops(QWidget* widget, const QWidget* focused, QWidgetList& sto
 
 } // namespace
 
-Route::Route(QString name) : m_name(std::move(name)) {}
+Route::Route(QString name) : m_name(std::move(name)) {
+    // Remembered by key, so that a control rebuilt while something covered it still gets the
+    // focus back.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != this && isAncestorOf(now))
+            m_focusKey = focusKey(now);
+    });
+}
 
 Route::~Route() {
     m_closed.complete({});
@@ -69,8 +78,26 @@ bool Route::interceptsPop() const {
 }
 
 void Route::takeFocus() {
+    // A route under something that hides its navigator (the privacy cover) leaves the focus
+    // where it is.
+    if (!isVisible())
+        return;
     QWidget* last = focusWidget();
-    (last && last->isVisibleTo(this) && last->isEnabled() ? last : this)->setFocus();
+    if (last && last != this && last->isVisibleTo(this) && last->isEnabled()) {
+        last->setFocus();
+        return;
+    }
+    // Otherwise the control that had it, made anew, or the first control of the route: the
+    // route itself is no control a screen reader could name.
+    const QWidgetList stops = focusStops(this);
+    for (QWidget* stop : stops) {
+        if (!m_focusKey.isEmpty() && stop != this && focusKey(stop) == m_focusKey) {
+            stop->setFocus();
+            return;
+        }
+    }
+    const auto first = std::ranges::find_if(stops, [this](QWidget* stop) { return stop != this; });
+    (first != stops.end() ? *first : this)->setFocus();
 }
 
 bool Route::event(QEvent* event) {
