@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <map>
 
@@ -15,6 +16,7 @@ constexpr char roleProperty[] = "veltramAccessibleRole";
 constexpr char hiddenProperty[] = "veltramAccessibilityHidden";
 constexpr char liveStatusName[] = "veltramLiveStatus";
 constexpr char documentProperty[] = "veltramTextDocument";
+constexpr char checkedProperty[] = "veltramAccessibleChecked";
 
 bool hiddenItself(const QWidget* widget) {
     return widget->property(hiddenProperty).toBool();
@@ -75,6 +77,10 @@ public:
                 state.checkable = true;
                 state.checked = button()->isChecked();
             }
+        }
+        if (const QVariant checked = object()->property(checkedProperty); checked.isValid()) {
+            state.checkable = true;
+            state.checked = checked.toBool();
         }
         return state;
     }
@@ -367,6 +373,10 @@ public:
         setGeometry(0, 0, 1, 1);
         setAccessibleRole(this, QAccessible::Notification);
         QWidget::hide();
+        // Once read, it leaves the tree, where it would stand with words of the past.
+        m_spoken.setSingleShot(true);
+        m_spoken.setInterval(std::chrono::seconds(10));
+        connect(&m_spoken, &QTimer::timeout, this, &QWidget::hide);
     }
 
     void say(const QString& text) {
@@ -376,7 +386,11 @@ public:
         QWidget::show();
         QAccessibleEvent changed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
+        m_spoken.start();
     }
+
+private:
+    QTimer m_spoken;
 };
 
 } // namespace
@@ -388,6 +402,17 @@ void setAccessibleRole(QWidget* widget, QAccessible::Role role) {
     if (!known)
         QObject::connect(widget, &QObject::destroyed,
                          [](QObject* gone) { gone->setProperty(roleProperty, QVariant()); });
+}
+
+void setAccessibleChecked(QWidget* widget, bool checked) {
+    const QVariant before = widget->property(checkedProperty);
+    widget->setProperty(checkedProperty, checked);
+    if (before.isValid() && before.toBool() != checked && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(widget, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QAccessible::Role accessibleRoleOf(const QWidget* widget) {

@@ -16,6 +16,9 @@ namespace veltram::engine {
 /// checked or not when it is a button, a check box or a radio button, and selected otherwise.
 /// A dialog without a name of its own is named by its first heading.
 void setAccessibleRole(QWidget* widget, QAccessible::Role role);
+/// Tells assistive technology that a control is a toggle, on or off, whatever it looks like
+/// selected: a switch, a check box drawn by hand.
+void setAccessibleChecked(QWidget* widget, bool checked);
 /// The role given with `setAccessibleRole`, or `NoRole`.
 QAccessible::Role accessibleRoleOf(const QWidget* widget);
 

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace veltram::engine {
 namespace {
 
@@ -21,10 +23,31 @@ void collectFocusStops(QWidget* widget, QWidgetList& stops) {
 
 } // namespace
 
-QString focusKey(const QWidget* control) {
+FocusKey focusKey(const QWidget* control) {
     if (!control)
         return {};
-    return control->objectName().isEmpty() ? control->accessibleName() : control->objectName();
+    return {control->objectName(), control->accessibleName()};
+}
+
+QWidget* replacementOf(const QWidgetList& stops, const FocusKey& key) {
+    if (key.isEmpty())
+        return nullptr;
+    const auto first = [&](auto matches) -> QWidget* {
+        const auto found = std::ranges::find_if(stops, matches);
+        return found != stops.end() ? *found : nullptr;
+    };
+    if (QWidget* same = first([&](const QWidget* stop) {
+            return stop->objectName() == key.objectName && stop->accessibleName() == key.name;
+        }))
+        return same;
+    if (!key.objectName.isEmpty()) {
+        if (QWidget* keyed = first(
+                [&](const QWidget* stop) { return stop->objectName() == key.objectName; }))
+            return keyed;
+    }
+    if (key.name.isEmpty())
+        return nullptr;
+    return first([&](const QWidget* stop) { return stop->accessibleName() == key.name; });
 }
 
 QWidgetList focusStops(QWidget* root) {
@@ -42,13 +65,9 @@ void letGo(QWidget* owner, QWidget* part) {
             if (QApplication::focusWidget() || !owner->isVisible())
                 return;
             const QWidgetList stops = focusStops(owner);
-            for (QWidget* stop : stops) {
-                if (!key.isEmpty() && focusKey(stop) == key) {
-                    stop->setFocus(Qt::OtherFocusReason);
-                    return;
-                }
-            }
-            if (!stops.isEmpty())
+            if (QWidget* same = replacementOf(stops, key))
+                same->setFocus(Qt::OtherFocusReason);
+            else if (!stops.isEmpty())
                 stops.first()->setFocus(Qt::OtherFocusReason);
         });
         // Qt would pass the focus on to the next control in the window when its widget hides.

@@ -89,15 +89,13 @@ void Route::takeFocus() {
     }
     // Otherwise the control that had it, made anew, or the first control of the route: the
     // route itself is no control a screen reader could name.
-    const QWidgetList stops = focusStops(this);
-    for (QWidget* stop : stops) {
-        if (!m_focusKey.isEmpty() && stop != this && focusKey(stop) == m_focusKey) {
-            stop->setFocus();
-            return;
-        }
+    QWidgetList stops = focusStops(this);
+    stops.removeAll(this);
+    if (QWidget* same = replacementOf(stops, m_focusKey)) {
+        same->setFocus();
+        return;
     }
-    const auto first = std::ranges::find_if(stops, [this](QWidget* stop) { return stop != this; });
-    (first != stops.end() ? *first : this)->setFocus();
+    (stops.isEmpty() ? this : stops.first())->setFocus();
 }
 
 bool Route::event(QEvent* event) {

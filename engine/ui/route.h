@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/runtime/task.h"
+#include "engine/ui/focus_handover.h"
 #include "engine/ui/transition.h"
 
 #include <QPointer>
@@ -84,7 +85,7 @@ private:
     void closeWith(std::any result);
 
     QString m_name;
-    QString m_focusKey;
+    FocusKey m_focusKey;
     Navigator* m_navigator = nullptr;
     Completer<std::any> m_closed;
     std::vector<PopGuard> m_popGuards;

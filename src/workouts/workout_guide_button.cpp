@@ -62,7 +62,7 @@ public:
             setFixedSize(fixed);
         else
             setMinimumHeight(120);
-        setAccessibleRole(this, QAccessible::NoRole);
+        setAccessibilityHidden(this);
     }
 
     int heightForWidth(int width) const override { return width * 4 / 3; }
