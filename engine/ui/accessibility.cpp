@@ -436,8 +436,7 @@ bool isAccessibilityHidden(const QWidget* widget) {
 }
 
 void announce(const QWidget* context, const QString& text) {
-    // Made only for a listener: windows that nobody reads get no extra child.
-    if (!context || text.trimmed().isEmpty() || !QAccessible::isActive())
+    if (!context || text.trimmed().isEmpty())
         return;
     QWidget* window = context->window();
     auto* status = window->findChild<LiveStatus*>(liveStatusName, Qt::FindDirectChildrenOnly);

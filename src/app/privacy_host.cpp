@@ -87,12 +87,17 @@ void PrivacyHost::hide(Navigator* navigator) {
 void PrivacyHost::reveal() {
     if (!m_covered)
         return;
+    m_covered = false;
+    // The application comes back before the barrier goes, so that the route under it gives the
+    // focus back to the control that had it; the cover lets it go without passing it on.
+    if (QWidget* focused = QApplication::focusWidget();
+        focused && m_cover && (focused == m_cover || m_cover->isAncestorOf(focused)))
+        focused->clearFocus();
+    refresh();
     if (m_barrier && m_barrier->isActive())
         m_barrier->navigator()->removeRoute(m_barrier);
     m_barrier = nullptr;
     m_unpushed.reset();
-    m_covered = false;
-    refresh();
     m_hidden.setValue(false);
 }
 
