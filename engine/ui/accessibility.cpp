@@ -185,7 +185,7 @@ private:
 DocumentExposure* exposureOf(const QWidget* widget) {
     // Set by the exposure alone, which goes with its widget.
     return widget ? static_cast<DocumentExposure*>(
-                        widget->property(documentProperty).value<QObject*>())
+               widget->property(documentProperty).value<QObject*>())
                   : nullptr;
 }
 
@@ -209,8 +209,7 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Name && role() == QAccessible::Heading ? content()
-                                                                            : QString();
+        return kind == QAccessible::Name && role() == QAccessible::Heading ? content() : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
 
@@ -307,9 +306,7 @@ class AccessibleDocument : public AccessibleControl {
 public:
     using AccessibleControl::AccessibleControl;
 
-    int childCount() const override {
-        return AccessibleControl::childCount() + blocks();
-    }
+    int childCount() const override { return AccessibleControl::childCount() + blocks(); }
     QAccessibleInterface* child(int index) const override {
         const int widgets = AccessibleControl::childCount();
         if (index < widgets)

@@ -41,8 +41,8 @@ QWidget* replacementOf(const QWidgetList& stops, const FocusKey& key) {
         }))
         return same;
     if (!key.objectName.isEmpty()) {
-        if (QWidget* keyed = first(
-                [&](const QWidget* stop) { return stop->objectName() == key.objectName; }))
+        if (QWidget* keyed =
+                first([&](const QWidget* stop) { return stop->objectName() == key.objectName; }))
             return keyed;
     }
     if (key.name.isEmpty())

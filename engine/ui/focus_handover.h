@@ -23,8 +23,8 @@ QWidget* replacementOf(const QWidgetList& stops, const FocusKey& key);
 
 /// Hides `part` at once and deletes it later, as `owner` replaces it. When the keyboard focus
 /// was inside it, the focus goes, once the replacement has been put in (after the current
-/// event), to the control under `owner` that replaced it (`replacementOf`), or else to the first one
-/// there, unless something else has taken it meanwhile; it never passes to the next control
+/// event), to the control under `owner` that replaced it (`replacementOf`), or else to the first
+/// one there, unless something else has taken it meanwhile; it never passes to the next control
 /// outside.
 void letGo(QWidget* owner, QWidget* part);
 

@@ -80,22 +80,24 @@ bool Route::interceptsPop() const {
 void Route::takeFocus() {
     // A route under something that hides its navigator (the privacy cover) leaves the focus
     // where it is.
-    if (!isVisible())
+    // where it is. One in a window not shown yet takes it for when the window shows.
+    if (!isVisible() && window()->isVisible())
         return;
     QWidget* last = focusWidget();
     if (last && last != this && last->isVisibleTo(this) && last->isEnabled()) {
         last->setFocus();
         return;
     }
-    // Otherwise the control that had it, made anew, or the first control of the route: the
-    // route itself is no control a screen reader could name.
+    // Otherwise the control that had it, made anew; a pop-up, which offers its own controls,
+    // gives it to the first of them, as the route itself is no control a screen reader could
+    // name. A page keeps it itself, so that Tab starts from its top.
     QWidgetList stops = focusStops(this);
     stops.removeAll(this);
     if (QWidget* same = replacementOf(stops, m_focusKey)) {
         same->setFocus();
         return;
     }
-    (stops.isEmpty() ? this : stops.first())->setFocus();
+    (stops.isEmpty() || !isPopup() ? this : stops.first())->setFocus();
 }
 
 bool Route::event(QEvent* event) {

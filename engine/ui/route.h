@@ -64,8 +64,8 @@ protected:
     /// Asked just before the change, while the navigator still looks the old way.
     virtual std::optional<Transition> transition(Change change) = 0;
     /// Gives the keyboard to whatever in this route had it last (or the control with its key
-    /// that replaced it), or else to the route's first control; nothing while the route is not
-    /// shown.
+    /// that replaced it), or else to a pop-up's first control or a page itself; nothing while
+    /// the route is not shown.
     void takeFocus();
 
     bool event(QEvent* event) override;

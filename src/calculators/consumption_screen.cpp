@@ -1,8 +1,8 @@
 #include "calculators/consumption_screen.h"
 
 #include "data/numbers.h"
-#include "engine/ui/accessibility.h"
 #include "engine/runtime/errors.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/text_field.h"

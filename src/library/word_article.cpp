@@ -240,9 +240,10 @@ void WordArticle::Layout::addParagraph(QTextCursor& cursor, bool& fresh, const J
         }
         // A short paragraph set in bold throughout is the document's heading, for whoever
         // cannot see it.
-        const bool heading = !pieces.isEmpty() && std::ranges::all_of(pieces, [](const auto& piece) {
-            return piece.first.trimmed().isEmpty() || piece.second.fontWeight() >= QFont::Bold;
-        });
+        const bool heading =
+            !pieces.isEmpty() && std::ranges::all_of(pieces, [](const auto& piece) {
+                return piece.first.trimmed().isEmpty() || piece.second.fontWeight() >= QFont::Bold;
+            });
         qsizetype length = 0;
         for (const auto& piece : pieces)
             length += piece.first.size();

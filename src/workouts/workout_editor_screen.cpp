@@ -2,10 +2,10 @@
 
 #include "data/numbers.h"
 #include "engine/runtime/errors.h"
-#include "engine/ui/focus_handover.h"
 #include "engine/ui/app_bar.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
+#include "engine/ui/focus_handover.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/menu_route.h"

@@ -62,7 +62,7 @@ public:
             setFixedSize(fixed);
         else
             setMinimumHeight(120);
-        setAccessibilityHidden(this);
+        setAccessibleRole(this, QAccessible::NoRole);
     }
 
     int heightForWidth(int width) const override { return width * 4 / 3; }

@@ -115,7 +115,8 @@ TEST_F(PrivacyHostTest, FromTheKeyboardTheCoverKeepsTheFocusAndNothingUnderneath
     ASSERT_TRUE(visible("privacyCover"));
     QWidget* cover = visible("privacyCover");
     ASSERT_TRUE(QApplication::focusWidget());
-    EXPECT_TRUE(cover == QApplication::focusWidget() || cover->isAncestorOf(QApplication::focusWidget()))
+    EXPECT_TRUE(cover == QApplication::focusWidget()
+                || cover->isAncestorOf(QApplication::focusWidget()))
         << QApplication::focusWidget()->metaObject()->className();
 
     QList<QWidget*> found;

@@ -85,9 +85,10 @@ public:
         cursor.insertBlock();
         cursor.insertText("Сдавайте анализ утром.");
         exposeTextDocument(this, {.document = [this] { return &m_document; },
-                                  .blockRect = [](const QTextBlock& block) {
-                                      return QRectF(0, block.blockNumber() * 20, 200, 20);
-                                  }});
+                                  .blockRect =
+                                      [](const QTextBlock& block) {
+                                          return QRectF(0, block.blockNumber() * 20, 200, 20);
+                                      }});
         setMinimumSize(200, 60);
     }
     QTextDocument m_document;

@@ -50,7 +50,8 @@ TEST_F(PopupTest, TheKeyboardStaysInsideUntilThePopupCloses) {
     showDialog(&navigator(), twoButtons("dialog"));
     // It opens on its first control, which a screen reader can name.
     QStringList visited{focused()};
-    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab}) {
+    for (const Qt::Key key :
+         {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab}) {
         press(key);
         visited << focused();
     }
