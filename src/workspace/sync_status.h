@@ -3,6 +3,8 @@
 #include "backend/app_backend.h"
 #include "workspace/personal_workspace.h"
 
+#include <QDateTime>
+
 namespace veltram {
 
 enum class SyncPhase { off, checking, pending, current, conflict, failed };
@@ -21,6 +23,8 @@ public:
     virtual std::optional<QString> accountId() const = 0;
     /// The account is known and confirmed.
     virtual bool available() const = 0;
+    /// The moment of the last agreement with the cloud, in local time.
+    virtual std::optional<QDateTime> syncedAt() const = 0;
 
     virtual AppBackend& backend() const = 0;
     virtual PersonalWorkspace& workspace() const = 0;
