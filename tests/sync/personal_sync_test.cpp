@@ -332,5 +332,159 @@ TEST(SyncServiceTest, HidesTheAthleteSectionsFromAViewWithoutThemAndKeepsThemOnI
               R"({"revision":2,"backups":[{"revision":1,"updated":1772359200}]})");
 }
 
+/// The controller over the device's own workspace.
+struct Controller {
+    explicit Controller(AppBackend& backend) {
+        await(workspace.prepare());
+        sync = std::make_unique<PersonalSync>(backend, workspace, [this] { return allowed; });
+    }
+    ~Controller() {
+        sync->dispose();
+        drainEvents();
+    }
+
+    void settle() const {
+        EXPECT_TRUE(waitUntil([&] { return !sync->running(); }));
+    }
+
+    PersonalWorkspace workspace;
+    bool allowed = true;
+    std::unique_ptr<PersonalSync> sync;
+};
+
+TEST_F(PersonalSyncTest, SwitchingOnSyncsAndEditsFollowAfterFiveSeconds) {
+    ScopedFakeTimers timers;
+    record(a);
+    Controller device(backend);
+    PersonalSync& sync = *device.sync;
+    EXPECT_EQ(sync.phase(), SyncPhase::off);
+    EXPECT_TRUE(sync.available());
+    EXPECT_EQ(writes, 0);
+    std::vector<SyncPhase> seen;
+    sync.addListener(&sync, [&] { seen.push_back(sync.phase()); });
+
+    await(sync.enable());
+    EXPECT_EQ(seen.front(), SyncPhase::checking);
+    EXPECT_EQ(sync.phase(), SyncPhase::current);
+    EXPECT_TRUE(sync.enabled());
+    EXPECT_TRUE(sync.syncedAt());
+    EXPECT_EQ(cloud.revision("i"), 1);
+    EXPECT_TRUE(device.workspace.owner()) << "the device's journals became the account's";
+    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({120s}));
+
+    recordChanged();
+    recordChanged();
+    EXPECT_EQ(sync.phase(), SyncPhase::pending);
+    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({5s}));
+    await(a.workouts->restoreEntry(workout("w2", QDate(2026, 3, 12))));
+    timers->advance(5s);
+    device.settle();
+    EXPECT_EQ(sync.phase(), SyncPhase::current);
+    EXPECT_EQ(cloud.revision("i"), 2);
+
+    // Another sign-in starts the state afresh.
+    await(sync.disable());
+    EXPECT_EQ(sync.phase(), SyncPhase::off);
+    EXPECT_FALSE(sync.enabled());
+    EXPECT_TRUE(timers->pending().empty());
+    EXPECT_TRUE(sync.sync().isDone()) << "refused while off";
+}
+
+TEST_F(PersonalSyncTest, AnImportNeverStartsASyncOfItsOwn) {
+    ScopedFakeTimers timers;
+    record(a);
+    {
+        Controller first(backend);
+        await(first.sync->enable());
+        ASSERT_EQ(first.sync->phase(), SyncPhase::current);
+    }
+    use(b);
+    Controller second(backend);
+    const int before = personalWrites().value();
+    const int imports = importedRecords().value();
+    await(second.sync->enable());
+    EXPECT_EQ(second.sync->phase(), SyncPhase::current);
+    EXPECT_TRUE(second.sync->result()->imported);
+    EXPECT_EQ(importedRecords().value(), imports + 1);
+    EXPECT_EQ(personalWrites().value(), before);
+    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({120s}));
+    EXPECT_EQ(read(b), read(a));
+
+    // The periodic check that finds nothing new costs one head request.
+    use(b);
+    const std::size_t calls = service.calls.size();
+    timers->advance(120s);
+    second.settle();
+    EXPECT_EQ(service.calls.size(), calls + 1);
+    EXPECT_EQ(second.sync->phase(), SyncPhase::current);
+}
+
+TEST_F(PersonalSyncTest, FailuresSayWhyAndChooseTheNextAttempt) {
+    struct Case {
+        int status;
+        bool drop;
+        const char* message;
+        std::vector<std::chrono::milliseconds> next;
+    };
+    const std::vector<Case> cases = {
+        {500, false, "Сервер временно недоступен. Записи на устройстве сохранены, повторим автоматически", {120s}},
+        {0, true, "Нет связи с сервером. Записи на устройстве сохранены, повторим автоматически", {45s}},
+        {429, false, "Много запросов. Повторим синхронизацию через пару минут", {120s}},
+        {404, false, "На сервере пока нет синхронизации. Записи остались на устройстве", {120s}},
+        {401, false, "Войдите в свой аккаунт ещё раз", {120s}},
+        {413, false, "Объём записей больше 8 МБ. Автоматический перенос остановлен", {}},
+    };
+    ScopedFakeTimers timers;
+    record(a);
+    Controller device(backend);
+    PersonalSync& sync = *device.sync;
+    await(sync.enable());
+    int day = 1;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.message);
+        failing = test.status == 401 ? 0 : test.status;
+        dropWriteAnswer = test.drop;
+        await(a.workouts->restoreEntry(workout("x" + QString::number(day), QDate(2026, 4, day))));
+        ++day;
+        if (test.status == 401) {
+            // The client's own 401 would end the session; a refused write alone is enough here.
+            failing = 403;
+        }
+        await(sync.sync());
+        EXPECT_EQ(sync.phase(), SyncPhase::failed);
+        EXPECT_EQ(sync.message(), test.message);
+        EXPECT_EQ(timers->pending(), test.next);
+        failing = 0;
+    }
+    // Too large stops the automatic runs: a write waits for the user.
+    recordChanged();
+    EXPECT_EQ(sync.phase(), SyncPhase::failed);
+    EXPECT_TRUE(timers->pending().empty());
+    await(sync.sync());
+    EXPECT_EQ(sync.phase(), SyncPhase::current);
+}
+
+TEST_F(PersonalSyncTest, AnUnreadableLedgerFailsAtStartAndSendsNothing) {
+    a.store->records["veltram.sync.v1." + hash() + ".on"] = "1";
+    a.store->records["veltram.sync.v1." + hash()] = "{";
+    a.store->records["veltram.sync.native.owner.v1"] = hash();
+    Controller device(backend);
+    EXPECT_TRUE(waitUntil([&] { return device.sync->phase() == SyncPhase::failed; }));
+    EXPECT_EQ(device.sync->message(), "Не удалось прочитать настройки на устройстве");
+    EXPECT_EQ(writes, 0);
+}
+
+TEST_F(PersonalSyncTest, StartingWithSyncOnRunsWithoutTheUser) {
+    record(a);
+    {
+        Controller first(backend);
+        await(first.sync->enable());
+    }
+    use(a);
+    Controller again(backend);
+    EXPECT_TRUE(waitUntil([&] { return again.sync->phase() == SyncPhase::current; }));
+    EXPECT_TRUE(again.sync->enabled());
+}
+
 } // namespace
 } // namespace veltram::test
