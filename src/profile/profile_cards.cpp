@@ -2,10 +2,10 @@
 
 #include "coach/coach_views.h"
 #include "engine/ui/navigator.h"
+#include "engine/ui/text_scaler.h"
 #include "platform/service.h"
 #include "scopes/personal_sync_scope.h"
 #include "scopes/usage_scope.h"
-#include "engine/ui/text_scaler.h"
 #include "widgets/tool_opening.h"
 
 #include <QShowEvent>

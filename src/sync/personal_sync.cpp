@@ -94,7 +94,10 @@ Task<> PersonalSync::open(int generation) {
                 co_return;
             m_enabled = true;
             m_syncedAt = state.time;
-            co_await guarded(this, run({.automatic = true}));
+            RunOptions automatic;
+            automatic.automatic = true;
+            Task<> started = run(std::move(automatic));
+            co_await guarded(this, std::move(started));
             co_return;
         }
     } catch (const Error&) {
@@ -206,8 +209,9 @@ Task<> PersonalSync::run(RunOptions options) {
 
     std::chrono::milliseconds delay = periodicDelay;
     try {
-        co_await guarded(this, body(std::move(options), generation, *account, records, previous,
-                                    quick, writes, &delay));
+        Task<> running = body(std::move(options), generation, *account, records, previous, quick,
+                              writes, &delay);
+        co_await guarded(this, std::move(running));
     } catch (const SyncBusy&) {
         if (current(generation, account)) {
             m_phase = SyncPhase::pending;
@@ -300,9 +304,9 @@ Task<> PersonalSync::body(RunOptions options, int generation, QString account, S
             last.reset();
             choices.reset();
         }
-        const SyncResult result = co_await guarded(
-            this, run.run(quick && !athleteChanged, std::move(last), options.restore,
-                          std::move(choices)));
+        Task<SyncResult> exchanging =
+            run.run(quick && !athleteChanged, std::move(last), options.restore, std::move(choices));
+        const SyncResult result = co_await guarded(this, std::move(exchanging));
         if (!current(generation, owner))
             co_return;
         m_result = result;

@@ -210,7 +210,8 @@ Task<SyncResult> SyncExchange::run(bool quick, std::optional<SyncResult> previou
     }
     for (int attempt = 1;; ++attempt) {
         try {
-            co_return co_await exchange(restore, previous, choices);
+            Task<SyncResult> attempt = exchange(restore, previous, choices);
+            co_return co_await attempt;
         } catch (const ApiException& failure) {
             if (failure.statusCode() != 409 || restore || attempt >= attempts)
                 throw;
@@ -240,7 +241,8 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     if (!restore && revision == ledger.revision && unchanged) {
         if (personalWrites().value() != writes)
             throw SyncBusy();
-        co_await m_ledger.commit(revision, local);
+        Task<> committing = m_ledger.commit(revision, local);
+        co_await committing;
         SyncResult result;
         result.revision = revision;
         result.backups = list;
@@ -303,8 +305,7 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     if (write)
         reply = co_await call("write", revision, &next);
     const Json& written = jsonMember(reply, "revision");
-    if (!written.is_number_integer()
-        || written.get<qint64>() != (write ? revision + 1 : revision))
+    if (!written.is_number_integer() || written.get<qint64>() != (write ? revision + 1 : revision))
         throw FormatError("Некорректный ответ синхронизации");
     list = backups(reply);
     unchangedSinceRead();
@@ -327,7 +328,8 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     }
     guard();
     const qint64 agreed = integerOf(written);
-    co_await m_ledger.commit(agreed, next);
+    Task<> committing = m_ledger.commit(agreed, next);
+    co_await committing;
     SyncResult result;
     result.revision = agreed;
     result.backups = list;

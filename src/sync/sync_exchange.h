@@ -112,8 +112,7 @@ public:
     static QList<SyncBackup> backups(const Json& reply);
 
 private:
-    Task<SyncResult> exchange(std::optional<SyncBackup> restore,
-                              std::optional<SyncResult> previous,
+    Task<SyncResult> exchange(std::optional<SyncBackup> restore, std::optional<SyncResult> previous,
                               std::optional<SyncChoices> choices) const;
     Task<Json> call(QString action, std::optional<qint64> revision,
                     const SyncRecordMap* records) const;

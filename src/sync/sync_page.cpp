@@ -1,10 +1,10 @@
 #include "sync/sync_page.h"
 
 #include "engine/runtime/task.h"
+#include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/dialog_route.h"
-#include "engine/ui/alert_dialog.h"
 #include "engine/ui/icons.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/progress_indicator.h"
@@ -210,13 +210,13 @@ private:
         const auto chosen = m_choices.find(conflict.key);
         for (const bool local : {true, false}) {
             const bool selected = chosen != m_choices.end() && *chosen == local;
-            auto* option = new OutlinedButton(
-                QString(selected ? "● " : "○ ") + (local ? "С устройства" : "Из облака") + "\n"
-                    + (local ? conflict.local : conflict.cloud),
-                [this, key = conflict.key, local] {
-                    m_choices.insert(key, local);
-                    rebuild();
-                });
+            auto* option = new OutlinedButton(QString(selected ? "● " : "○ ")
+                                                  + (local ? "С устройства" : "Из облака") + "\n"
+                                                  + (local ? conflict.local : conflict.cloud),
+                                              [this, key = conflict.key, local] {
+                                                  m_choices.insert(key, local);
+                                                  rebuild();
+                                              });
             option->setObjectName(local ? "syncLocal" : "syncCloud");
             option->setCheckable(true);
             option->setChecked(selected);
@@ -255,10 +255,9 @@ private:
                                   : "Чтобы восстановить копию, сначала завершите обмен."));
         for (const SyncBackup& backup : m_sync->result()->backups) {
             column->add(new Divider);
-            auto* button = new TextButton(new Icon(Icons::restore, 20),
-                                          preciseDate(backup.updated) + "  ›", [this, backup] {
-                                              spawn(confirm(SyncAction::restore, backup));
-                                          });
+            auto* button =
+                new TextButton(new Icon(Icons::restore, 20), preciseDate(backup.updated) + "  ›",
+                               [this, backup] { spawn(confirm(SyncAction::restore, backup)); });
             button->setObjectName("restore-" + QString::number(backup.revision));
             button->setEnabled(current);
             column->add(new Row({button}));
@@ -281,11 +280,14 @@ private:
     QWidget* contents(bool open) {
         auto* column = new Column({}, {.spacing = 10});
         const auto title = [this, column, open] {
-            auto* heading = new TextButton(
-                QString("Что переносится") + (open ? "" : m_contentsOpen ? "  ▴" : "  ▾"), [this] {
-                    m_contentsOpen = !m_contentsOpen;
-                    rebuild();
-                });
+            auto* heading = new TextButton(QString("Что переносится")
+                                               + (open             ? ""
+                                                  : m_contentsOpen ? "  ▴"
+                                                                   : "  ▾"),
+                                           [this] {
+                                               m_contentsOpen = !m_contentsOpen;
+                                               rebuild();
+                                           });
             heading->setObjectName("syncContents");
             heading->setEnabled(!open);
             column->add(new Row({heading}));
@@ -298,8 +300,8 @@ private:
                 {Glyph::tubes, "Отметки анализов, дневники пептидов и препаратов"},
                 {Glyph::bookmark, "Заметки, прогресс чтения и просмотра видео"}};
             for (const auto& [glyph, text] : rows)
-                column->add(new Row({new IllustratedIcon(glyph, 21, colorScheme().primary),
-                                     gap(12), expanded(new Text(text))}));
+                column->add(new Row({new IllustratedIcon(glyph, 21, colorScheme().primary), gap(12),
+                                     expanded(new Text(text))}));
             column->add(new Divider);
             column->add(muted("Календарь, спортивные цели со сроками и самочувствие можно добавить "
                               "после включения обмена. Черновик тренировки и системные "
@@ -361,12 +363,11 @@ private:
                 co_await sync->disable();
             co_return;
         }
-        const bool listed = sync->result()
-                            && std::any_of(sync->result()->backups.begin(),
-                                           sync->result()->backups.end(),
-                                           [&](const SyncBackup& kept) {
-                                               return kept.revision == backup->revision;
-                                           });
+        const bool listed =
+            sync->result()
+            && std::any_of(
+                sync->result()->backups.begin(), sync->result()->backups.end(),
+                [&](const SyncBackup& kept) { return kept.revision == backup->revision; });
         if (sync->phase() != SyncPhase::current || sync->syncedAt() != noted || !listed) {
             showSnackBar(this, "Данные изменились. Выберите копию ещё раз");
             co_return;
@@ -380,7 +381,8 @@ private:
         if (!valid())
             co_return;
         const int generation = m_sync->backend().accountGeneration();
-        const QString title = wanted ? "Добавить три раздела?" : "Остановить обмен для трёх разделов?";
+        const QString title =
+            wanted ? "Добавить три раздела?" : "Остановить обмен для трёх разделов?";
         const QString text =
             wanted ? "Календарь с текстом заметок, спортивные цели со сроками, оценки самочувствия "
                      "и длительность сна объединятся с данными аккаунта «"
@@ -391,8 +393,8 @@ private:
                      "устройстве. Уже сохранённые копии в облаке сохранятся. Остальные разделы "
                      "продолжат обмен.";
         const QPointer<SyncPage> self(this);
-        const bool yes =
-            co_await ask(title, text, wanted ? "Добавить" : "Отключить", "confirmAthleteSync");
+        const QString action = wanted ? "Добавить" : "Отключить";
+        const bool yes = co_await ask(title, text, action, "confirmAthleteSync");
         if (!yes || !self || !valid() || m_sync->backend().accountGeneration() != generation
             || !m_sync->enabled() || m_sync->phase() == SyncPhase::checking)
             co_return;

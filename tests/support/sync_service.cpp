@@ -41,8 +41,7 @@ bool PersonalSyncService::isAthleteKey(const std::string& key) {
 
 qint64 PersonalSyncService::revision(const QString& accountId) const {
     const auto found = m_accounts.find(accountId);
-    return found == m_accounts.end() || found->second.empty() ? 0
-                                                              : found->second.back().number;
+    return found == m_accounts.end() || found->second.empty() ? 0 : found->second.back().number;
 }
 
 Json PersonalSyncService::records(const QString& accountId) const {
@@ -95,9 +94,9 @@ std::pair<int, Json> PersonalSyncService::reply(const QString& accountId, const 
     if (action == u"read") {
         for (const Revision& kept : revisions) {
             if (kept.number == asked) {
-                return send(200,
-                            Json{{"revision", asked},
-                                 {"records", athlete ? kept.records : withoutAthlete(kept.records)}});
+                return send(
+                    200, Json{{"revision", asked},
+                              {"records", athlete ? kept.records : withoutAthlete(kept.records)}});
             }
         }
         return refuse(404, "Такой версии записей нет");
@@ -156,12 +155,12 @@ void PersonalSyncService::restore(const Json& state) {
             const Json& number = jsonMember(item, "revision");
             const Json& updated = jsonMember(item, "updated");
             const Json& records = jsonMember(item, "records");
-            if (!number.is_number_integer() || !updated.is_number_integer()
-                || !isRecordMap(records)
+            if (!number.is_number_integer() || !updated.is_number_integer() || !isRecordMap(records)
                 || (!revisions.empty() && number.get<qint64>() != revisions.back().number + 1))
                 throw engine::FormatError("Неизвестный формат записей синхронизации");
-            revisions.push_back(
-                {.number = number.get<qint64>(), .updated = updated.get<qint64>(), .records = records});
+            revisions.push_back({.number = number.get<qint64>(),
+                                 .updated = updated.get<qint64>(),
+                                 .records = records});
         }
     }
     m_accounts = std::move(restored);

@@ -123,8 +123,9 @@ protected:
     Task<SyncResult> exchangeOf(Device& device, std::optional<SyncResult> previous,
                                 std::optional<SyncBackup> restore, std::function<bool()> canApply) {
         use(device);
-        const SyncExchange exchange(backend, "i", ProfileRecords(backend.origin(), "i"),
-                                    SyncLedger(hash()), [] { return true; }, std::move(canApply));
+        const SyncExchange exchange(
+            backend, "i", ProfileRecords(backend.origin(), "i"), SyncLedger(hash()),
+            [] { return true; }, std::move(canApply));
         co_return co_await exchange.run(false, std::move(previous), std::move(restore),
                                         std::nullopt);
     }
@@ -132,8 +133,8 @@ protected:
     SyncResult exchange(Device& device, std::optional<SyncResult> previous = {},
                         std::optional<SyncBackup> restore = {},
                         std::function<bool()> canApply = {}) {
-        return await(exchangeOf(device, std::move(previous), std::move(restore),
-                                std::move(canApply)));
+        return await(
+            exchangeOf(device, std::move(previous), std::move(restore), std::move(canApply)));
     }
 
     SyncLedger::State ledger(Device& device) {
@@ -303,8 +304,9 @@ TEST(SyncExchangeBodyTest, NamesTheViewOnlyForReadsAndWrites) {
     EXPECT_EQ(encodeJson(SyncExchange::body("i", "head", true, std::nullopt, nullptr)),
               R"({"accountId":"i","action":"head"})");
     const SyncRecordMap records{{"b", "2"}, {"a", "1"}};
-    EXPECT_EQ(encodeJson(SyncExchange::body("i", "write", true, 4, &records)),
-              R"({"accountId":"i","action":"write","view":"athlete-v1","revision":4,"records":{"b":"2","a":"1"}})");
+    EXPECT_EQ(
+        encodeJson(SyncExchange::body("i", "write", true, 4, &records)),
+        R"({"accountId":"i","action":"write","view":"athlete-v1","revision":4,"records":{"b":"2","a":"1"}})");
     EXPECT_EQ(encodeJson(SyncExchange::body("i", "read", false, 4, nullptr)),
               R"({"accountId":"i","action":"read","view":"video-v2","revision":4})");
 }
@@ -427,8 +429,14 @@ TEST_F(PersonalSyncTest, FailuresSayWhyAndChooseTheNextAttempt) {
         std::vector<std::chrono::milliseconds> next;
     };
     const std::vector<Case> cases = {
-        {500, false, "Сервер временно недоступен. Записи на устройстве сохранены, повторим автоматически", {120s}},
-        {0, true, "Нет связи с сервером. Записи на устройстве сохранены, повторим автоматически", {45s}},
+        {500,
+         false,
+         "Сервер временно недоступен. Записи на устройстве сохранены, повторим автоматически",
+         {120s}},
+        {0,
+         true,
+         "Нет связи с сервером. Записи на устройстве сохранены, повторим автоматически",
+         {45s}},
         {429, false, "Много запросов. Повторим синхронизацию через пару минут", {120s}},
         {404, false, "На сервере пока нет синхронизации. Записи остались на устройстве", {120s}},
         {401, false, "Войдите в свой аккаунт ещё раз", {120s}},

@@ -20,7 +20,8 @@ class SyncPageTest : public WindowFixture {
 protected:
     void start() {
         backend.transport.answer("logout", Json::object());
-        backend.transport.answer("personal/sync", Json{{"revision", 0}, {"backups", Json::array()}});
+        backend.transport.answer("personal/sync",
+                                 Json{{"revision", 0}, {"backups", Json::array()}});
         await(workspace.prepare());
         await(backend.initialize());
         backend.signIn("anna");
@@ -32,8 +33,8 @@ protected:
         scope->setChild(messenger);
         root->push(std::make_unique<PageRoute>(keyed("home"), "/"));
         open(scope, {800, 720});
-        root->push(std::make_unique<PageRoute>([](QWidget*) { return buildSyncPage(); },
-                                               "personal-sync"));
+        root->push(
+            std::make_unique<PageRoute>([](QWidget*) { return buildSyncPage(); }, "personal-sync"));
         settle();
     }
 
