@@ -279,20 +279,17 @@ private:
 
     QWidget* contents(bool open) {
         auto* column = new Column({}, {.spacing = 10});
-        const auto title = [this, column, open] {
-            auto* heading = new TextButton(QString("Что переносится")
-                                               + (open             ? ""
-                                                  : m_contentsOpen ? "  ▴"
-                                                                   : "  ▾"),
-                                           [this] {
-                                               m_contentsOpen = !m_contentsOpen;
-                                               rebuild();
-                                           });
+        if (open) {
+            column->add(new Text("Что переносится", textTheme().titleMedium));
+        } else {
+            auto* heading = new TextButton(
+                QString("Что переносится") + (m_contentsOpen ? "  ▴" : "  ▾"), [this] {
+                    m_contentsOpen = !m_contentsOpen;
+                    rebuild();
+                });
             heading->setObjectName("syncContents");
-            heading->setEnabled(!open);
             column->add(new Row({heading}));
-        };
-        title();
+        }
         if (open || m_contentsOpen) {
             const std::vector<std::pair<Glyph, QString>> rows = {
                 {Glyph::dumbbell, "Завершённые тренировки, программы и выбор цели тренировок"},
