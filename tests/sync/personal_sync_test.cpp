@@ -21,6 +21,7 @@ namespace veltram::test {
 namespace {
 
 using namespace std::chrono_literals;
+using engine::LifecycleState;
 
 WorkoutSession workout(const QString& id, QDate day) {
     const Instant started = Instant::fromLocal(day, QTime(18, 30));
@@ -492,6 +493,44 @@ TEST_F(PersonalSyncTest, StartingWithSyncOnRunsWithoutTheUser) {
     Controller again(backend);
     EXPECT_TRUE(waitUntil([&] { return again.sync->phase() == SyncPhase::current; }));
     EXPECT_TRUE(again.sync->enabled());
+}
+
+TEST_F(PersonalSyncTest, AConflictWaitsForTheUserWithoutTimersAndTheChoiceSettlesIt) {
+    ScopedFakeTimers timers;
+    record(a);
+    {
+        Controller first(backend);
+        await(first.sync->enable());
+    }
+    use(b);
+    Controller second(backend);
+    await(second.sync->enable());
+    const QString diary = "veltram.nutrition.useDiary.v1";
+    a.store->records[diary] = "1";
+    b.store->records[diary] = "0";
+    use(a);
+    {
+        Controller first(backend);
+        EXPECT_TRUE(waitUntil([&] { return first.sync->phase() == SyncPhase::current; }));
+        EXPECT_EQ(cloud.revision("i"), 2);
+    }
+    use(b);
+    await(second.sync->sync());
+    ASSERT_EQ(second.sync->phase(), SyncPhase::conflict);
+    ASSERT_EQ(second.sync->result()->conflicts.size(), 1);
+    const SyncConflict conflict = second.sync->result()->conflicts.first();
+    EXPECT_EQ(conflict.key, diary);
+    EXPECT_TRUE(timers->pending().empty()) << "no timer while a conflict waits";
+    recordChanged();
+    EXPECT_EQ(second.sync->phase(), SyncPhase::conflict);
+    EXPECT_TRUE(timers->pending().empty());
+    second.sync->didChangeAppLifecycleState(LifecycleState::resumed);
+    EXPECT_TRUE(timers->pending().empty());
+
+    await(second.sync->resolve({{conflict.key, false}}));
+    EXPECT_EQ(second.sync->phase(), SyncPhase::current);
+    EXPECT_EQ(read(b).value(diary), "1") << "the cloud's version was chosen";
+    EXPECT_EQ(cloud.revision("i"), 2) << "the cloud already held the choice";
 }
 
 } // namespace
