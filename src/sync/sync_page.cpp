@@ -18,6 +18,7 @@
 #include "widgets/page_layout.h"
 #include "widgets/switch_tile.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QShowEvent>
 
@@ -27,6 +28,29 @@ namespace {
 using namespace engine;
 
 enum class SyncAction { enable, disable, restore };
+
+/// The phase's symbol on a rounded box of its accent.
+class Emblem : public QWidget {
+public:
+    Emblem(Glyph glyph, QColor accent) : m_accent(accent) {
+        auto* icon = new IllustratedIcon(glyph, 25, accent);
+        icon->setParent(this);
+        icon->move(10, 10);
+        setFixedSize(45, 45);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(m_accent, 0.12));
+        painter.drawRoundedRect(QRectF(rect()), 13, 13);
+    }
+
+private:
+    QColor m_accent;
+};
 
 QColor accentOf(SyncPhase phase) {
     const ColorScheme& scheme = colorScheme();
@@ -150,8 +174,8 @@ private:
         const QColor accent = accentOf(phase);
         auto* column = new Column({}, {.spacing = 0});
         Glyph glyph = phase == SyncPhase::current ? Glyph::cloud : Glyph::devices;
-        column->add(new Row({new IllustratedIcon(glyph, 25, accent), gap(12),
-                             expanded(muted("Аккаунт · " + m_login))}));
+        column->add(
+            new Row({new Emblem(glyph, accent), gap(12), expanded(muted("Аккаунт · " + m_login))}));
         column->add(gap(12));
         const bool tiny = phase == SyncPhase::off && width() > 0 && width() < 200;
         auto* heading = new Text(tiny ? "Все записи вместе" : syncPhaseTitle(phase),

@@ -100,5 +100,35 @@ TEST_F(SyncPageTest, ASignOutTurnsThePageIntoANotice) {
     EXPECT_FALSE(visible("syncNow"));
 }
 
+TEST_F(SyncPageTest, TheStepperTakesTheChoiceAndSettlesTheConflict) {
+    start();
+    const QString diary = "veltram.nutrition.useDiary.v1";
+    store->records[diary] = "0";
+    // One answer serves the head and the read: revision 1 holds the other version.
+    backend.transport.answer("personal/sync", Json{{"revision", 1},
+                                                   {"backups", Json::array()},
+                                                   {"records", Json{{diary.toStdString(), "1"}}}});
+    click(visible("syncNow"));
+    settle();
+    click(visible("confirmSync"));
+    EXPECT_TRUE(waitUntil([&] { return sync->phase() == SyncPhase::conflict; }));
+    settle();
+    EXPECT_TRUE(findText(*window, "Выберите версию записи"));
+    EXPECT_TRUE(findText(*window, "Одну запись изменили на разных устройствах. Выберите, что "
+                                  "сохранить для всех устройств."));
+    EXPECT_FALSE(findText(*window, "Запись 1 из 1")) << "no counter for one conflict";
+    EXPECT_FALSE(visible("syncNow"));
+    ASSERT_TRUE(visible("applySyncChoice"));
+    EXPECT_FALSE(visible("applySyncChoice")->isEnabled());
+    saveScreenshot("sync_page_conflict", *window);
+
+    click(visible("syncCloud"));
+    settle();
+    EXPECT_TRUE(visible("applySyncChoice")->isEnabled());
+    click(visible("applySyncChoice"));
+    EXPECT_TRUE(waitUntil([&] { return sync->phase() == SyncPhase::current; }));
+    EXPECT_EQ(store->records[diary], "1");
+}
+
 } // namespace
 } // namespace veltram::test
