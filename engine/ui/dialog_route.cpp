@@ -1,11 +1,28 @@
 #include "engine/ui/dialog_route.h"
 
+#include "engine/ui/accessibility.h"
+
 #include <QStyle>
 
 namespace veltram::engine {
 
+namespace {
+
+/// Whatever the builder gives is a dialog to assistive technology, named by its first heading
+/// unless it has a name or a role of its own.
+WidgetBuilder asDialog(WidgetBuilder builder) {
+    return [builder = std::move(builder)](QWidget* parent) {
+        QWidget* panel = builder(parent);
+        if (panel && accessibleRoleOf(panel) == QAccessible::NoRole)
+            setAccessibleRole(panel, QAccessible::Dialog);
+        return panel;
+    };
+}
+
+} // namespace
+
 DialogRoute::DialogRoute(WidgetBuilder builder, const DialogOptions& options)
-    : PopupRoute(std::move(builder), modalBarrier(), options.dismissible),
+    : PopupRoute(asDialog(std::move(builder)), modalBarrier(), options.dismissible),
       m_insets(options.insets) {}
 
 QRect DialogRoute::placePanel() const {

@@ -1,5 +1,7 @@
 #include "engine/ui/flex.h"
 
+#include "engine/ui/focus_handover.h"
+
 #include <QChildEvent>
 
 #include <numeric>
@@ -87,10 +89,8 @@ void Flex::setPadding(const QMargins& padding) {
 
 void Flex::clear() {
     for (const FlexChild& child : std::exchange(m_children, {})) {
-        if (child.widget) {
-            child.widget->hide();
-            child.widget->deleteLater();
-        }
+        if (child.widget)
+            letGo(this, child.widget);
     }
     relayout();
 }

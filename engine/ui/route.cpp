@@ -1,8 +1,10 @@
 #include "engine/ui/route.h"
 
 #include "engine/ui/ancestor.h"
+#include "engine/ui/focus_handover.h"
 #include "engine/ui/navigator.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -26,7 +28,14 @@ void collectFocusStops(QWidget* widget, const QWidget* focused, QWidgetList& sto
 
 } // namespace
 
-Route::Route(QString name) : m_name(std::move(name)) {}
+Route::Route(QString name) : m_name(std::move(name)) {
+    // Remembered by key, so that a control rebuilt while something covered it still gets the
+    // focus back.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != this && isAncestorOf(now))
+            m_focusKey = focusKey(now);
+    });
+}
 
 Route::~Route() {
     m_closed.complete({});
@@ -69,8 +78,26 @@ bool Route::interceptsPop() const {
 }
 
 void Route::takeFocus() {
+    // A route under something that hides its navigator (the privacy cover) leaves the focus
+    // where it is.
+    // where it is. One in a window not shown yet takes it for when the window shows.
+    if (!isVisible() && window()->isVisible())
+        return;
     QWidget* last = focusWidget();
-    (last && last->isVisibleTo(this) && last->isEnabled() ? last : this)->setFocus();
+    if (last && last != this && last->isVisibleTo(this) && last->isEnabled()) {
+        last->setFocus();
+        return;
+    }
+    // Otherwise the control that had it, made anew; a pop-up, which offers its own controls,
+    // gives it to the first of them, as the route itself is no control a screen reader could
+    // name. A page keeps it itself, so that Tab starts from its top.
+    QWidgetList stops = focusStops(this);
+    stops.removeAll(this);
+    if (QWidget* same = replacementOf(stops, m_focusKey)) {
+        same->setFocus();
+        return;
+    }
+    (stops.isEmpty() || !isPopup() ? this : stops.first())->setFocus();
 }
 
 bool Route::event(QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/runtime/task.h"
+#include "engine/ui/focus_handover.h"
 #include "engine/ui/transition.h"
 
 #include <QPointer>
@@ -62,7 +63,9 @@ protected:
     virtual void install() = 0;
     /// Asked just before the change, while the navigator still looks the old way.
     virtual std::optional<Transition> transition(Change change) = 0;
-    /// Gives the keyboard to whatever in this route had it last, or to the route itself.
+    /// Gives the keyboard to whatever in this route had it last (or the control with its key
+    /// that replaced it), or else to a pop-up's first control or a page itself; nothing while
+    /// the route is not shown.
     void takeFocus();
 
     bool event(QEvent* event) override;
@@ -82,6 +85,7 @@ private:
     void closeWith(std::any result);
 
     QString m_name;
+    FocusKey m_focusKey;
     Navigator* m_navigator = nullptr;
     Completer<std::any> m_closed;
     std::vector<PopGuard> m_popGuards;

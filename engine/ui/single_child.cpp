@@ -1,5 +1,7 @@
 #include "engine/ui/single_child.h"
 
+#include "engine/ui/focus_handover.h"
+
 #include <utility>
 
 namespace veltram::engine {
@@ -7,10 +9,8 @@ namespace veltram::engine {
 void SingleChild::setChild(QWidget* child) {
     if (child == m_child)
         return;
-    if (QWidget* replaced = std::exchange(m_child, child)) {
-        replaced->hide();
-        replaced->deleteLater();
-    }
+    if (QWidget* replaced = std::exchange(m_child, child))
+        letGo(this, replaced);
     if (!child)
         return;
     if (child->parentWidget() != this)

@@ -90,8 +90,7 @@ void SnackBarMessenger::showFirst() {
     m_bar->show();
     m_timer.start(snackBar.duration);
 
-    QAccessibleEvent alert(m_bar, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    announce(m_bar, snackBar.message);
 }
 
 QWidget* SnackBarMessenger::buildBar(const SnackBar& snackBar) {

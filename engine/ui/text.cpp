@@ -57,6 +57,8 @@ void Text::setText(const QString& text) {
     m_paragraph = Paragraph(text, textStyle(), m_paragraph.options());
     setAccessibleName(text);
     refresh();
+    if (m_live && isVisible())
+        announce(this, text);
 }
 
 void Text::setTextStyle(const TextStyle& style) {
@@ -68,6 +70,17 @@ void Text::setTextStyle(const TextStyle& style) {
 
 void Text::markAsHeading() {
     setAccessibleRole(this, QAccessible::Heading);
+}
+
+void Text::markAsLive() {
+    m_live = true;
+}
+
+bool Text::event(QEvent* event) {
+    // Shown by itself, not with its window: a message that appears is read out as it appears.
+    if (event->type() == QEvent::Show && m_live && !event->spontaneous())
+        announce(this, text());
+    return QWidget::event(event);
 }
 
 QSize Text::sizeHint() const {

@@ -31,12 +31,16 @@ public:
 
     /// Announces the text as a heading to assistive technology.
     void markAsHeading();
+    /// Has assistive technology read the text out when it is shown and whenever it changes
+    /// while shown, as a live region: a status line, an error, a result.
+    void markAsLive();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -44,6 +48,7 @@ private:
 
     Paragraph m_paragraph;
     mutable QSize m_unwrappedSize;
+    bool m_live = false;
 };
 
 } // namespace veltram::engine

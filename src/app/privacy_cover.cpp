@@ -156,6 +156,7 @@ void ExampleTrend::paintEvent(QPaintEvent*) {
 PrivacyCover::PrivacyCover(std::function<void()> reveal, QWidget* parent) : QWidget(parent) {
     setObjectName("privacyCover");
     setAccessibleName("Пример. Личные данные скрыты");
+    setAccessibleRole(this, QAccessible::Dialog);
     setFocusPolicy(Qt::StrongFocus);
 
     auto* heading = new Text("Велтрам", textTheme().headlineSmall);

@@ -1,6 +1,7 @@
 #include "app/privacy_host.h"
 
 #include "app/privacy_cover.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/route.h"
@@ -60,6 +61,8 @@ PrivacyHost::PrivacyHost(ValueNotifier<bool>& hidden, QWidget* child,
         afterNextFrame(this, [this, barrier = m_unpushed.get()] {
             if (m_unpushed.get() == barrier && m_observer)
                 pushBarrier(m_observer->navigator());
+            if (m_cover && !m_cover->isAncestorOf(QApplication::focusWidget()))
+                m_cover->setFocus();
         });
     }
     refresh();
@@ -84,12 +87,17 @@ void PrivacyHost::hide(Navigator* navigator) {
 void PrivacyHost::reveal() {
     if (!m_covered)
         return;
+    m_covered = false;
+    // The application comes back before the barrier goes, so that the route under it gives the
+    // focus back to the control that had it; the cover lets it go without passing it on.
+    if (QWidget* focused = QApplication::focusWidget();
+        focused && m_cover && (focused == m_cover || m_cover->isAncestorOf(focused)))
+        focused->clearFocus();
+    refresh();
     if (m_barrier && m_barrier->isActive())
         m_barrier->navigator()->removeRoute(m_barrier);
     m_barrier = nullptr;
     m_unpushed.reset();
-    m_covered = false;
-    refresh();
     m_hidden.setValue(false);
 }
 
@@ -100,8 +108,12 @@ void PrivacyHost::pushBarrier(Navigator* navigator) {
 }
 
 void PrivacyHost::refresh() {
-    if (child())
+    if (child()) {
+        // Hidden, the application is also out of the accessibility tree and cannot be pressed
+        // there; saying so keeps it out even where something shows a part of it again.
+        setAccessibilityHidden(child(), m_covered);
         child()->setVisible(!m_covered);
+    }
     if (m_covered && !m_cover) {
         // Made anew each time, so that it always opens on its first example.
         m_cover = new PrivacyCover([this] { reveal(); }, this);

@@ -38,6 +38,8 @@ VeltramApp::VeltramApp(std::optional<QString> startLink, PublicNewsCache newsCac
     m_backend.addListener(this, [this] { accountChanged(); });
     m_workspace->addListener(this, [this] { accountChanged(); });
     m_hidden.addListener(this, [this] { wake(); });
+    connect(&Lifecycle::instance(), &Lifecycle::stateChanged, this,
+            [this](LifecycleState state) { m_sync.didChangeAppLifecycleState(state); });
 
     auto* syncScope = new PersonalSyncScope(m_sync, this);
     setChild(syncScope);

@@ -2,6 +2,7 @@
 
 #include "data/numbers.h"
 #include "engine/runtime/errors.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/text_field.h"
@@ -189,6 +190,7 @@ void ConsumptionScreen::showResult() {
     if (!m_result) {
         auto* error = new Text(m_error, textTheme().bodyMedium.withColor(colorScheme().error));
         error->setObjectName("consumptionError");
+        error->markAsLive();
         m_resultContent->add(error);
         return;
     }
@@ -202,6 +204,12 @@ void ConsumptionScreen::showResult() {
     values->add(value("Общий расход в мг", formatDecimal(result.totalMg) + " мг", plain));
     values->add(value("Общий расход в мл", formatDecimal(result.totalMl) + " мл", plain));
     m_resultContent->add(values);
+    // The four values are read out together, as they appear and whenever they change.
+    announce(values, QStringList{"Количество флаконов " + QString::number(result.vials) + " шт",
+                                 "Число введений " + QString::number(result.administrations),
+                                 "Общий расход в мг " + formatDecimal(result.totalMg) + " мг",
+                                 "Общий расход в мл " + formatDecimal(result.totalMl) + " мл"}
+                         .join(". "));
 
     auto* share =
         new OutlinedButton(Icons::share, "Поделиться расчётом", [this] { shareResult(); });

@@ -1,5 +1,7 @@
 #include "library/word_article.h"
 
+#include "engine/ui/accessibility.h"
+
 #include "engine/runtime/async.h"
 #include "engine/ui/text_scaler.h"
 
@@ -130,6 +132,12 @@ WordArticle::WordArticle(std::shared_ptr<const Json> document, QString body, QWi
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // Painted, the text reaches a screen reader only through its paragraphs.
+    engine::exposeTextDocument(
+        this, {.document = [this]() -> const QTextDocument* {
+                   return m_layout ? m_layout->text.get() : nullptr;
+               },
+               .blockRect = [this](const QTextBlock& block) { return blockRect(block); }});
 }
 
 bool WordArticle::usable(const Json* document) {
@@ -229,6 +237,19 @@ void WordArticle::Layout::addParagraph(QTextCursor& cursor, bool& fresh, const J
             // A hanging marker stands in its column, and a tab takes the text on to the indent.
             cursor.insertText(inBlock(*marker) + (hang > 0 ? u'\t' : u' '), baseFormat(scale));
             shift = int(std::min<qsizetype>(marker->size(), 10000)) + 1;
+        }
+        // A short paragraph set in bold throughout is the document's heading, for whoever
+        // cannot see it.
+        const bool heading =
+            !pieces.isEmpty() && std::ranges::all_of(pieces, [](const auto& piece) {
+                return piece.first.trimmed().isEmpty() || piece.second.fontWeight() >= QFont::Bold;
+            });
+        qsizetype length = 0;
+        for (const auto& piece : pieces)
+            length += piece.first.size();
+        if (heading && length > 0 && length <= 200) {
+            format.setHeadingLevel(2);
+            cursor.setBlockFormat(format);
         }
         for (const auto& [piece, pieceFormat] : pieces)
             cursor.insertText(piece, pieceFormat);
@@ -349,6 +370,9 @@ int WordArticle::shiftOf(const Json* paragraph) const {
 void WordArticle::setHighlight(std::optional<std::pair<int, int>> range) {
     m_highlight = range;
     update();
+    // A match found is where a screen reader goes on reading.
+    if (range)
+        engine::moveReadingPoint(this, range->first);
 }
 
 int WordArticle::heightForWidth(int width) const {

@@ -272,6 +272,7 @@ QWidget* NewsFilters::menuButton() {
     auto* button = new Tappable;
     button->setObjectName("newsFilterMenu");
     button->setToolTip("Фильтр новостей");
+    button->setAccessibleName(newsFilterLabel(m_current));
     button->setMinimumHeight(48);
     button->setContent(
         new Row({new Text(newsFilterLabel(m_current),

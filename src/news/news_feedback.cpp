@@ -2,6 +2,7 @@
 
 #include "backend/api_exception.h"
 #include "data/text.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/icons.h"
@@ -151,6 +152,10 @@ void NewsQuiz::rebuild() {
     auto* line = new Text(progress, textTheme().titleMedium);
     line->setObjectName("newsQuizProgress");
     card->add(line);
+    // Read out when it moves on, not when an option is chosen and the card is built again.
+    const bool first = m_progress.isNull();
+    if (std::exchange(m_progress, progress) != progress && !first)
+        announce(this, progress);
     card->add(verticalGap(6));
     if (answered < count) {
         const auto& question = m_questions[std::size_t(answered)];
@@ -159,6 +164,7 @@ void NewsQuiz::rebuild() {
             card->add(verticalGap(8));
             const bool chosen = m_selected == option;
             auto* mark = new Text(chosen ? "◉" : "○", textTheme().titleMedium.withSize(18));
+            setAccessibilityHidden(mark); // the option says whether it is chosen
             auto* text = new Text(question.options[std::size_t(option)], textTheme().bodyLarge);
             auto* content = new Row({mark, expanded(text)},
                                     {.spacing = 10, .padding = QMargins(12, 10, 12, 10)});
@@ -173,6 +179,7 @@ void NewsQuiz::rebuild() {
                 },
                 chosen, colorScheme().surfaceContainerLow);
             button->setAccessibleName(question.options[std::size_t(option)]);
+            setAccessibleRole(button, QAccessible::RadioButton);
             button->setObjectName("newsQuizOption");
             card->add(button);
         }

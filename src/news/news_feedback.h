@@ -34,6 +34,8 @@ private:
     std::vector<NewsConnections::Question> m_questions;
     std::vector<int> m_answers;
     std::optional<int> m_selected;
+    /// The progress line last shown, read out when it changes.
+    QString m_progress;
 };
 
 /// The block under a publication: the editors' tool link, the poll, the reactions, the detailed

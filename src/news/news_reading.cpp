@@ -351,7 +351,9 @@ NewsTurn::NewsTurn(QWidget* child, QStringList ids, QString current, Open open)
     layout->setContentsMargins({});
     layout->setSpacing(0);
     layout->addWidget(child, 1);
-    setFocusPolicy(Qt::StrongFocus);
+    // The arrows reach it from the controls inside; it is no control itself, which Tab or a
+    // screen reader would stop at without a name.
+    setFocusPolicy(Qt::NoFocus);
     if (!offered())
         return;
     // Only fingers and pens send touch events; a mouse drag selects text as before.

@@ -282,6 +282,7 @@ QWidget* PublicationFeedView::buildBody(const FeedSelection& selection) {
     if (m_content.loading()) {
         auto* label = new Text(news ? "Загружаем новости" : "Загружаем магазины", text.bodyLarge);
         setAccessibleRole(label, QAccessible::AlertMessage);
+        label->markAsLive();
         auto* card =
             new SurfaceCard(new Column({label, new LinearProgressIndicator()}, {.spacing = 12}));
         card->setObjectName("newsLoading");

@@ -189,6 +189,7 @@ QWidget* ProfileScreen::buildForm() {
 
     m_errorLine = new Text({}, textTheme().bodyMedium.withColor(colorScheme().error));
     m_errorLine->setObjectName("accountError");
+    m_errorLine->markAsLive();
     form->add(m_errorLine.data());
 
     const SubmitLook look = submitLook(action);

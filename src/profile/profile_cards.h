@@ -17,8 +17,15 @@ public:
     /// Personal sync is found above `context` and its account is signed in.
     static bool available(const QWidget* context);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void open();
+    /// The status line and the accent of the phase.
+    void refresh();
+
+    bool m_watching = false;
 };
 
 /// The way into the coach cabinet of the signed-in account.

@@ -208,7 +208,7 @@ QWidget* ProfileScreen::buildSummary() {
         auto* line = new Text("Вы вошли в аккаунт",
                               textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant));
         line->setObjectName("accountSignedIn");
-        line->setAccessibleName(line->text());
+        line->markAsLive();
         texts->add(line);
     }
     auto* signOut = new TextButton(Icons::logOut, "Выйти из аккаунта", [this] { spawn(logout()); });

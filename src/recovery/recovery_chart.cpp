@@ -41,7 +41,7 @@ RecoveryBars::RecoveryBars(QList<std::optional<qint64>> values, qint64 max, QCol
       m_selected(selected) {
     setFixedHeight(stripHeight);
     // The values are read out above the strip; the bars themselves say nothing more.
-    setAccessibleRole(this, QAccessible::NoRole);
+    setAccessibilityHidden(this);
 }
 
 void RecoveryBars::setSelected(int selected) {

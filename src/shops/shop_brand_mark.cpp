@@ -3,6 +3,7 @@
 #include "backend/media_loader.h"
 #include "engine/runtime/errors.h"
 #include "engine/runtime/task.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/color_scheme.h"
 #include "engine/ui/text_style.h"
 #include "engine/ui/theme.h"
@@ -99,6 +100,8 @@ bool paintShopPicture(QPainter& painter, const QRectF& area, const QString& pict
 ShopBrandMark::ShopBrandMark(const Shop& shop, bool banner, const QString& origin)
     : m_banner(banner), m_initials(shopInitials(shop.title().value_or(QString()))) {
     setObjectName("shopBrandMark");
+    // The card around it says the shop's name; the picture and the initials add nothing.
+    engine::setAccessibilityHidden(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     m_picture = localShopCover(shop);

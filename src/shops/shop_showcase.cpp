@@ -99,6 +99,7 @@ public:
         setAccessibleDescription(hint.join(". "));
         if (!url.isEmpty()) {
             setAccessibleName("Открыть сайт магазина " + title);
+            setAccessibleRole(this, QAccessible::Link);
             setInk(Ink::of(colors.onSurface));
             connect(this, &QAbstractButton::clicked, this, [onOpen, url] {
                 if (onOpen)

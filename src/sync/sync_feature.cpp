@@ -1,5 +1,6 @@
 #include "sync/sync_feature.h"
 
+#include "sync/sync_page.h"
 #include "widgets/tool_opening.h"
 
 namespace veltram {
@@ -8,7 +9,7 @@ void registerSync(ToolRegistry& tools) {
     tools.add({.route = "personal-sync",
                .section = AppSection::profile,
                .usage = UsageScreen::sync,
-               .build = pendingTool("Синхронизация", "Подключить другие устройства")});
+               .build = [] { return buildSyncPage(); }});
 }
 
 } // namespace veltram

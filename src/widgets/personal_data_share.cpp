@@ -171,6 +171,7 @@ PersonalDataShareDialog::PersonalDataShareDialog(ShareDialogOptions options, QWi
     m_statusLine = new Text({}, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant));
     m_statusLine->setObjectName("shareStatus");
     setAccessibleRole(m_statusLine, QAccessible::StatusBar);
+    m_statusLine->markAsLive();
 
     m_copyAll = new TextButton("Скопировать всё", [this] { spawn(deliver(Delivery::all)); });
     m_copyAll->setObjectName("copyAll");

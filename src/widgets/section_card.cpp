@@ -79,7 +79,19 @@ void SectionCard::paintBackground(QPainter& painter) {
     }
 }
 
+void SectionCard::setTexts(QString title, QString subtitle, Glyph glyph, QColor accent) {
+    m_options.title = std::move(title);
+    m_options.subtitle = std::move(subtitle);
+    m_options.glyph = glyph;
+    m_options.accent = accent;
+    setAccessibleName(m_options.title);
+    setAccessibleDescription(m_options.subtitle);
+    m_variant.reset();
+    adaptTo(m_room);
+}
+
 void SectionCard::adaptTo(qreal room) {
+    m_room = room;
     Variant variant{.wide = room >= wideFrom, .emblem = room >= 285};
     if (m_options.illustration && room >= 310)
         variant.pictureSide = variant.wide ? 128 : room >= 360 ? 100 : 78;

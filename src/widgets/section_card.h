@@ -32,6 +32,9 @@ class SectionCard : public engine::Tappable {
 public:
     explicit SectionCard(SectionCardOptions options);
 
+    /// Shows other texts, emblem and accent, as a card whose state changes does.
+    void setTexts(QString title, QString subtitle, Glyph glyph, QColor accent);
+
 protected:
     QRectF surfaceRect() const override { return contentsRect(); }
     void paintBackground(QPainter& painter) override;
@@ -53,6 +56,7 @@ private:
 
     SectionCardOptions m_options;
     std::optional<Variant> m_variant;
+    qreal m_room = 0;
     engine::Column* m_content;
 };
 

@@ -82,8 +82,8 @@ SwitchTile::SwitchTile(const QString& title, const QString& subtitle, bool value
                 .padding = {0, 8, 0, 8}}),
       m_mark(findChild<QWidget*>("switchMark")), m_subtitle(subtitle), m_value(value),
       m_checkBox(checkBox) {
-    if (checkBox)
-        setAccessibleRole(this, QAccessible::CheckBox);
+    // Qt has no role of a switch; a check box is what readers know to be on or off.
+    setAccessibleRole(this, QAccessible::CheckBox);
     setValue(value);
 }
 
@@ -92,6 +92,7 @@ void SwitchTile::setValue(bool value) {
     const QString state = m_checkBox ? (value ? "Отмечено. " : "Не отмечено. ")
                                      : (value ? "Включено. " : "Выключено. ");
     setAccessibleDescription(state + m_subtitle);
+    setAccessibleChecked(this, value);
     m_mark->update();
 }
 

@@ -238,6 +238,7 @@ QWidget* ExerciseCard::buildHeader() {
     auto* collapse = new Tappable(toggle, padded(arrow, insets(8)));
     collapse->setObjectName(keyOf(m_model.index) + "_collapse");
     collapse->setFocusPolicy(Qt::NoFocus);
+    setAccessibilityHidden(collapse); // the title beside it does the same and says what
     collapse->setSurface({.radius = 20});
     collapse->setInk(Ink::of(colorScheme().onSurface));
     return new Row({expanded(header), tools, collapse}, {.spacing = 4});

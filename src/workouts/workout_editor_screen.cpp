@@ -5,6 +5,7 @@
 #include "engine/ui/app_bar.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
+#include "engine/ui/focus_handover.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/menu_route.h"
@@ -78,7 +79,9 @@ WorkoutEditorScreen::WorkoutEditorScreen(TypedRoute<WorkoutSession> route,
     : m_route(route), m_journal(options.journal) {
     setParent(route);
     setObjectName("workoutEditor");
-    setFocusPolicy(Qt::StrongFocus);
+    // Its keys reach it from the controls inside; it is no control itself, which Tab or a
+    // screen reader would stop at without a name.
+    setFocusPolicy(Qt::NoFocus);
     const bool recording = !options.session.finishedAt();
     LiveWorkout* shared = recording ? LiveWorkout::of(this) : nullptr;
     if (!shared) {
@@ -681,7 +684,9 @@ void WorkoutEditorScreen::showFocus() {
         m_gym->hide();
         m_gym->deleteLater();
         m_gym = nullptr;
-        setFocus();
+        // Back on the page's first control, where the keys still reach the screen.
+        const QWidgetList stops = engine::focusStops(this);
+        (stops.isEmpty() ? static_cast<QWidget*>(this) : stops.first())->setFocus();
     }
 }
 

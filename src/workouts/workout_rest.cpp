@@ -132,9 +132,7 @@ void WorkoutRest::refresh() {
         m_bar->setValue(qreal(*remaining) / qreal(*pause));
     } else if (m_left->text() != "Пауза закончилась") {
         m_left->setText("Пауза закончилась");
-        m_left->setAccessibleName("Пауза закончилась");
-        QAccessibleEvent announce(m_left, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&announce);
+        announce(m_left, m_left->text());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/window_fixture.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -95,6 +96,48 @@ TEST_F(PrivacyHostTest, HidesEverythingAndShowsItAgainAsItWas) {
     press(Qt::Key_Escape);
     settle();
     EXPECT_FALSE(visible("dialog")) << "Esc works again";
+}
+
+/// Every widget a screen reader reaches from `root` by walking the accessibility tree.
+void readable(QAccessibleInterface* root, QList<QWidget*>& found) {
+    if (auto* widget = qobject_cast<QWidget*>(root->object()))
+        found << widget;
+    for (int index = 0; index < root->childCount(); ++index) {
+        if (QAccessibleInterface* child = root->child(index))
+            readable(child, found);
+    }
+}
+
+TEST_F(PrivacyHostTest, FromTheKeyboardTheCoverKeepsTheFocusAndNothingUnderneathIsInTheTree) {
+    visible("hidePersonalData")->setFocus();
+    press(Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(visible("privacyCover"));
+    QWidget* cover = visible("privacyCover");
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(cover == QApplication::focusWidget()
+                || cover->isAncestorOf(QApplication::focusWidget()))
+        << QApplication::focusWidget()->metaObject()->className();
+
+    QList<QWidget*> found;
+    readable(QAccessible::queryAccessibleInterface(root), found);
+    EXPECT_TRUE(found.contains(visible("revealData")));
+    for (QWidget* widget : found)
+        EXPECT_FALSE(host->child()->isAncestorOf(widget) || widget == host->child())
+            << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+
+    // Tab goes round the cover's own controls and so reaches its way out.
+    QStringList reached;
+    for (int step = 0; step < 6 && !visible("revealData")->hasFocus(); ++step) {
+        press(Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_TRUE(visible("revealData")->hasFocus()) << reached.join(' ').toStdString();
+    press(Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(flag.value());
+    EXPECT_EQ(QApplication::focusWidget(), visible("hidePersonalData"))
+        << "back on the control that opened it";
 }
 
 TEST_F(PrivacyHostTest, TheButtonStandsOnlyOnTheRootNavigator) {

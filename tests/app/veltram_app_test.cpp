@@ -86,7 +86,7 @@ TEST_F(VeltramAppTest, AChangeOfScopeReplacesTheApplicationAndKeepsItsController
     EXPECT_EQ(PersonalSyncScope::maybeOf(shell()), sync.data());
     EXPECT_TRUE(sync->canImport()) << "asks the new observer";
 
-    press(Qt::Key_Tab);
+    // The focus that the old application held goes to the first control of the new one.
     EXPECT_EQ(focused(), "hidePersonalData") << "the sidebar's brand row comes first";
     press(Qt::Key_Tab);
     EXPECT_EQ(focused(), "nav0");

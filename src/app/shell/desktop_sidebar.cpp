@@ -1,6 +1,7 @@
 #include "app/shell/desktop_sidebar.h"
 
 #include "app/shell/empty_place.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/card.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/painting.h"
@@ -113,7 +114,9 @@ QWidget* startGuideEntry(const std::function<void()>& open) {
 QWidget* brandRow() {
     auto* titles = new BrandTitles;
     titles->setObjectName("brandTitles");
-    return new Row({new VeltramAvatar(42), gap(12), expanded(titles), new PrivacyButton},
+    auto* avatar = new VeltramAvatar(42);
+    setAccessibilityHidden(avatar); // the titles beside it say the name
+    return new Row({avatar, gap(12), expanded(titles), new PrivacyButton},
                    {.padding = {24, 28, 12, 22}});
 }
 

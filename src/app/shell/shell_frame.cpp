@@ -5,6 +5,7 @@
 #include "app/shell/large_text_navigation.h"
 #include "app/shell/preferred_navigation.h"
 #include "app/shell/standard_navigation.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/app_bar.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/text.h"
@@ -34,8 +35,11 @@ QWidget* ShellFrame::buildAppBar() const {
     }
     QWidget* today =
         m_todayShortcut ? m_todayShortcut(m_compactToday) : emptyPlace("todayShortcut");
+    // The title beside it already says the name.
+    auto* avatar = new VeltramAvatar(36);
+    setAccessibilityHidden(avatar);
     auto* bar = new AppBar({
-        .leading = new VeltramAvatar(36),
+        .leading = avatar,
         .title = title,
         .actions = {new PrivacyButton, today, guide},
         .leadingWidth = 60,

@@ -52,8 +52,9 @@ TEST_F(AppShellTest, TheKeyboardAloneSwitchesSectionsAndAnswersTheShopsDialog) {
     press(Qt::Key_Space);
     EXPECT_EQ(showing(), "calculators");
 
+    // The dialog opens on its first answer; Tab goes on to the second.
     for (const Qt::Key key :
-         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return})
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Return})
         press(key);
     EXPECT_EQ(showing(), "shops");
     EXPECT_EQ(focused(), "nav4");

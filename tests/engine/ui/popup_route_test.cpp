@@ -48,12 +48,14 @@ TEST_F(PopupTest, OnlyADismissibleDialogYieldsToEscapeAndTheBarrier) {
 TEST_F(PopupTest, TheKeyboardStaysInsideUntilThePopupCloses) {
     visible("home2")->setFocus();
     showDialog(&navigator(), twoButtons("dialog"));
-    QStringList visited;
-    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab}) {
+    // It opens on its first control, which a screen reader can name.
+    QStringList visited{focused()};
+    for (const Qt::Key key :
+         {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab}) {
         press(key);
         visited << focused();
     }
-    EXPECT_EQ(visited.join(' '), "dialog1 dialog2 dialog1 dialog2");
+    EXPECT_EQ(visited.join(' '), "dialog1 dialog2 dialog1 dialog2 dialog1 dialog2");
 
     visible("home2")->setFocus();
     drainEvents();

@@ -98,8 +98,9 @@ TEST_F(TappableTest, ARowWithoutAnActionLetsTheTapThrough) {
 }
 
 TEST_F(TappableTest, AssistiveTechnologySeesASelectedButtonAndCanPressIt) {
-    ListTile tile({.title = "Новости & статьи", .onTap = count(), .selected = true});
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&tile);
+    auto* tile = new ListTile({.title = "Новости & статьи", .onTap = count(), .selected = true});
+    const TestWindow window(tile);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tile);
     EXPECT_EQ(accessible->role(), QAccessible::Button);
     EXPECT_EQ(accessible->text(QAccessible::Name), "Новости & статьи");
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

@@ -89,6 +89,7 @@ DemoService::DemoService(Options options)
         accountWith(contentKey(QStringLiteral("demo coach")).left(32), coachPassword);
     loadState();
     loadCoachState();
+    loadSyncState();
     m_service.handleRest([this](const ServiceCall& call) { serve(call); });
 }
 
@@ -294,6 +295,8 @@ void DemoService::serveApi(const ServiceCall& call, const QString& path) {
             return search(call, body);
         if (path == u"coach")
             return coach(call, body);
+        if (path == u"personal/sync")
+            return personalSync(call, body);
         return refuse(call, 404, "Не найдено");
     }
     if (call.method != "GET")

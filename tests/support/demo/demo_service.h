@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/coach_service.h"
+#include "tests/support/sync_service.h"
 #include "tests/support/test_service.h"
 
 #include <QDir>
@@ -28,6 +29,8 @@ public:
     static constexpr auto stateFile = "demo-service-accounts.json";
     /// The file of the state folder that keeps the coach rooms and invitations.
     static constexpr auto coachStateFile = "demo-service-coach.json";
+    /// The file of the state folder that keeps the accounts' personal sync revisions.
+    static constexpr auto syncStateFile = "demo-service-sync.json";
 
     struct Options {
         TestService::Options listen;
@@ -66,6 +69,10 @@ private:
     void loadState();
     void saveState() const;
     void loadCoachState();
+    /// Personal sync, in demo_sync.cpp.
+    void loadSyncState();
+    void saveSyncState() const;
+    void personalSync(const ServiceCall& call, const Json& body);
     void saveCoachState() const;
     void coach(const ServiceCall& call, const Json& body);
 
@@ -98,6 +105,7 @@ private:
     /// By login and shop id.
     std::map<std::pair<QString, QString>, Json> m_ownReviews;
     CoachService m_coach;
+    PersonalSyncService m_sync;
 };
 
 } // namespace veltram::test

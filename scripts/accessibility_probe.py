@@ -1,0 +1,403 @@
+#!/usr/bin/python3
+"""Reads the running program through the accessibility bus (AT-SPI) as a screen reader does.
+
+Walks seven screens of the demonstration (news feed, reading page, library reader, workout
+editor with a set, rest bar, a calculator, sign-in) and the privacy cover, pressing controls
+through their accessible actions and typing with xdotool. Prints what it read: per screen the
+controls shown, how many are named and the keyboard stops without a name; under the cover the
+nodes that stay in the tree. With --check it also fails on what a screen reader must get: the
+library article's text, the announcements, nothing reachable under the cover, focus kept.
+
+Started by scripts/accessibility_check.sh, which provides the display, the buses, the
+demonstration service and the program.
+"""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+CONTROL_ROLES = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
+    pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_LINK, pyatspi.ROLE_TEXT, pyatspi.ROLE_PASSWORD_TEXT,
+    pyatspi.ROLE_ENTRY, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SLIDER, pyatspi.ROLE_SPIN_BUTTON,
+    pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_MENU_ITEM,
+}
+
+failures = []
+announcements = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL:", message, flush=True)
+
+
+def find_app(name="veltram_app", attempts=150):
+    for _ in range(attempts):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.2)
+    return None
+
+
+def walk(node, found=None):
+    found = [] if found is None else found
+    found.append(node)
+    try:
+        for index in range(node.childCount):
+            child = node.getChildAtIndex(index)
+            if child is not None:
+                walk(child, found)
+    except Exception:  # a node that went while it was read
+        pass
+    return found
+
+
+def identity(node):
+    """What stays the same for one node however often it is read."""
+    try:
+        return node.path
+    except Exception:
+        return id(node)
+
+
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def has(node, state):
+    try:
+        return node.getState().contains(state)
+    except Exception:
+        return False
+
+
+def role(node):
+    try:
+        return node.getRole()
+    except Exception:
+        return None
+
+
+def actions(node):
+    try:
+        return node.queryAction().nActions
+    except Exception:
+        return 0
+
+
+def text_of(node):
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except Exception:
+        return ""
+
+
+def shown(app):
+    return [node for node in walk(app) if showing(node)]
+
+
+def controls(app):
+    return [node for node in shown(app)
+            if role(node) in CONTROL_ROLES or has(node, pyatspi.STATE_FOCUSABLE)]
+
+
+def settle(seconds=1.2):
+    """Waits, letting the listener see the events that come meanwhile."""
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while time.time() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def find(app, name, control=True):
+    for node in shown(app):
+        if node.name == name and (not control or actions(node) > 0):
+            return node
+    return None
+
+
+def press(app, name, wait=1.5):
+    node = find(app, name)
+    if node is None:
+        fail("no control named " + repr(name))
+        return False
+    node.queryAction().doAction(0)
+    settle(wait)
+    return True
+
+
+def focus(app, name):
+    node = find(app, name)
+    if node is not None:
+        node.queryComponent().grabFocus()
+        settle(0.4)
+    return node
+
+
+def type_into(app, name, value):
+    node = find(app, name, control=False)
+    if node is None:
+        fail("no field named " + repr(name))
+        return
+    node.queryComponent().grabFocus()
+    settle(0.3)
+    subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=False)
+    subprocess.run(["xdotool", "type", "--delay", "30", value], check=False)
+    settle(0.5)
+
+
+def key(name, wait=0.6):
+    subprocess.run(["xdotool", "key", name], check=False)
+    settle(wait)
+
+
+def focused(app):
+    for node in shown(app):
+        if has(node, pyatspi.STATE_FOCUSED):
+            return node
+    return None
+
+
+def describe(node):
+    if node is None:
+        return "nothing"
+    return "%s %r" % (node.getRoleName(), node.name)
+
+
+def report(app, screen):
+    found = controls(app)
+    named = [node for node in found if node.name]
+    stops = [node for node in found if has(node, pyatspi.STATE_FOCUSABLE) and not node.name]
+    print("%-22s controls %3d  named %3d  unnamed keyboard stops %d" % (
+        screen, len(found), len(named), len(stops)), flush=True)
+    for node in [node for node in found if not node.name][:4]:
+        print("%-22s   unnamed: %s in %s" % ("", describe(node), describe(node.parent)))
+    return len(found), len(named)
+
+
+def heard(text, since):
+    return any(spoken.find(text) >= 0 for when, spoken in announcements if when >= since)
+
+
+def listen(event):
+    try:
+        if role(event.source) == pyatspi.ROLE_NOTIFICATION and event.source.name:
+            announcements.append((time.time(), event.source.name))
+    except Exception:
+        pass
+
+
+def expect_heard(text, since, what):
+    settle(1.0)
+    if not heard(text, since):
+        fail("%s: nothing announced %r (heard %s)" % (
+            what, text, [spoken for when, spoken in announcements if when >= since]))
+
+
+def main():
+    check = "--check" in sys.argv
+    app = find_app()
+    if app is None:
+        print("the program did not appear on the accessibility bus")
+        return 1
+    pyatspi.Registry.registerEventListener(
+        listen, "object:state-changed:showing", "object:property-change:accessible-name")
+    settle(3)
+    # Without a window manager nothing activates the window; the keyboard focus needs it.
+    windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Велтрам"],
+                             capture_output=True, text=True, check=False).stdout.split()
+    for window in windows:
+        subprocess.run(["xdotool", "windowfocus", window], check=False)
+    settle(1)
+    totals = [0, 0]
+
+    def count(screen):
+        found, named = report(app, screen)
+        totals[0] += found
+        totals[1] += named
+
+    # News feed
+    count("news feed")
+    hidden_glyphs = [node for node in shown(app) if node.name == "Велтрам" and
+                     role(node) == pyatspi.ROLE_IMAGE]
+    if hidden_glyphs:
+        fail("the avatar beside the name is read as an image")
+    icon = find(app, "Скрыть личные данные")
+    if icon is not None and icon.description:
+        fail("an icon button repeats its tooltip as description")
+
+    # Reading page, its quiz
+    press(app, "Сон после вечерней тренировки")
+    count("reading page")
+    if any(node.name in ("○", "◉") for node in shown(app)):
+        fail("the quiz's glyphs are read")
+    option = focus(app, "Интенсивные интервалы незадолго до сна")
+    if option is not None:
+        option.queryAction().doAction(0)
+        settle()
+        now = focused(app)
+        if now is None or now.name != "Интенсивные интервалы незадолго до сна":
+            fail("choosing a quiz option moved the focus to " + describe(now))
+        chosen = find(app, "Интенсивные интервалы незадолго до сна")
+        if chosen is None or not has(chosen, pyatspi.STATE_CHECKED):
+            fail("the chosen quiz option does not say it is checked")
+    confirm = focus(app, "Дальше")
+    since = time.time()
+    if confirm is not None:
+        confirm.queryAction().doAction(0)
+        settle()
+        expect_heard("Вопрос 2 из 2", since, "quiz")
+        now = focused(app)
+        if now is None or role(now) not in (pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_PUSH_BUTTON) \
+                or now.name in ("Гигиена сна: семь привычек", ""):
+            fail("the next question left the focus on " + describe(now))
+    press(app, "Назад")
+
+    # Sign-in: a wrong password, then the right one
+    press(app, "Профиль")
+    count("sign-in")
+    type_into(app, "Никнейм", "demo")
+    type_into(app, "Пароль", "wrong-password")
+    since = time.time()
+    press(app, "Войти", wait=3)
+    expect_heard("", since, "sign-in error")
+    type_into(app, "Пароль", "veltram-demo")
+    since = time.time()
+    press(app, "Войти", wait=3)
+    if find(app, "Начать отдельно") is not None:
+        press(app, "Начать отдельно", wait=3)
+    expect_heard("Вы вошли в аккаунт", since, "sign-in")
+    now = focused(app)
+    if now is not None and not now.name:
+        fail("after signing in the focus is on " + describe(now))
+    switch = find(app, "Делиться статистикой использования")
+    if switch is not None and role(switch) != pyatspi.ROLE_CHECK_BOX:
+        fail("a usage switch does not say it can be on or off")
+
+    # Library reader
+    press(app, "Библиотека")
+    press(app, "Ферритин: запасы железа", wait=3)
+    count("library reader")
+    paragraphs = [text_of(node) for node in shown(app) if role(node) == pyatspi.ROLE_PARAGRAPH]
+    print("%-22s paragraphs %d: %s" % ("", len(paragraphs),
+                                       (paragraphs[0][:60] + "…") if paragraphs else ""))
+    if not any("ферритин" in text.lower() for text in paragraphs):
+        fail("the library article's text is not in the tree")
+    press(app, "Назад")
+
+    # A calculator
+    press(app, "Калькулятор")
+    press(app, "Расход препарата", wait=2)
+    type_into(app, "Разовая доза, мг", "250")
+    since = time.time()
+    calculate = find(app, "Рассчитать расход")
+    if calculate is not None:
+        calculate.queryAction().doAction(0)
+        settle()
+    count("calculator")
+    if calculate is not None:
+        expect_heard("Количество флаконов", since, "calculator result")
+    press(app, "Назад")
+
+    # Workout editor with a set, then its rest bar
+    press(app, "Полезное")
+    press(app, "Дневник тренировок")
+    press(app, "Начать тренировку", wait=2)
+    press(app, "Добавить упражнение", wait=2)
+    press(app, "Жим лёжа", wait=2)
+    record = focus(app, "Записать подходы")
+    if record is not None:
+        record.queryAction().doAction(0)
+        settle()
+    dialog = [node for node in shown(app) if role(node) == pyatspi.ROLE_DIALOG
+              and node.name == "Записать подходы"]
+    if not dialog:
+        fail("the set form is no dialog")
+    type_into(app, "Вес снаряда", "60")
+    type_into(app, "Повторения", "8")
+    press(app, "Выполнено", wait=2)
+    now = focused(app)
+    if now is None or not now.name:
+        fail("after saving a set the focus is on " + describe(now))
+    count("workout editor")
+    rest = next((node for node in shown(app) if node.name.startswith("Отдых ")
+                 and actions(node) > 0), None)
+    if rest is None:
+        fail("no rest button")
+    else:
+        rest.queryComponent().grabFocus()
+        settle(2.5)
+        now = focused(app)
+        if now is None or not now.name.startswith("Отдых"):
+            fail("the rest bar lost the focus to " + describe(now))
+    count("rest bar")
+
+    # The privacy cover, from the keyboard
+    if focus(app, "Скрыть личные данные") is not None:
+        key("Return", wait=1.5)
+    cover = next((node for node in shown(app) if node.name == "Пример. Личные данные скрыты"),
+                 None)
+    if cover is None:
+        fail("the privacy cover did not open")
+    else:
+        inside = set(map(identity, walk(cover)))
+        # The window and the frames that hold the cover are no part of what it hides.
+        above = set()
+        node = cover.parent
+        while node is not None and role(node) != pyatspi.ROLE_APPLICATION:
+            above.add(identity(node))
+            node = node.parent
+        under = [node for node in walk(app) if identity(node) not in inside | above and
+                 role(node) != pyatspi.ROLE_APPLICATION]
+        named = [node for node in under if node.name]
+        print("%-22s nodes outside the cover %d, named %d" % ("privacy cover", len(under),
+                                                               len(named)), flush=True)
+        for node in named[:5]:
+            print("%-22s   %s%s" % ("", describe(node), "" if showing(node) else " (hidden)"))
+        section = next((node for node in under if node.name == "Калькулятор" and
+                        actions(node) > 0), None)
+        if section is not None:
+            section.queryAction().doAction(0)
+            settle()
+        now = focused(app)
+        if now is None or identity(now) not in inside:
+            fail("with the cover shown the focus is on " + describe(now))
+        reached = []
+        for _ in range(8):
+            key("Tab", wait=0.3)
+            now = focused(app)
+            reached.append(now.name if now is not None else None)
+            if now is not None and now.name == "Показать мои данные":
+                break
+        if "Показать мои данные" not in reached:
+            fail("Tab does not reach «Показать мои данные»: " + repr(reached))
+        else:
+            key("Return", wait=1.5)
+        if check and any(role(node) != pyatspi.ROLE_NOTIFICATION for node in named):
+            fail("what the cover hides is still in the tree")
+        if find(app, "Запись тренировки", control=False) is None and \
+                find(app, "Жим лёжа") is None:
+            fail("pressing under the cover changed the section")
+
+    print("%-22s controls %3d  named %3d" % ("seven screens", totals[0], totals[1]), flush=True)
+    if check and failures:
+        print("%d failures" % len(failures))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

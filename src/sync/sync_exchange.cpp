@@ -1,0 +1,340 @@
+#include "sync/sync_exchange.h"
+
+#include "data/browser_records.h"
+#include "data/browser_records_native.h"
+#include "data/json_members.h"
+#include "platform/clock.h"
+
+#include <algorithm>
+
+namespace veltram {
+namespace {
+
+constexpr auto path = "personal/sync";
+
+ProfileSecureStorage storage() {
+    return ProfileSecureStorage::deviceWide();
+}
+
+bool isFingerprint(const QString& text) {
+    if (text.size() != 64)
+        return false;
+    for (const QChar c : text) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+/// A whole number of the answer; anything else is a FormatError.
+qint64 integerOf(const Json& value) {
+    if (!value.is_number_integer())
+        throw FormatError("Некорректный ответ синхронизации");
+    return value.get<qint64>();
+}
+
+bool sameKeys(const SyncBase& base, const SyncRecordMap& records) {
+    if (base.size() != records.size())
+        return false;
+    for (const auto& [key, fingerprint] : syncFingerprints(records)) {
+        const auto found = base.find(key);
+        if (found == base.end() || *found != fingerprint)
+            return false;
+    }
+    return true;
+}
+
+Task<bool> readSwitch(QString key) {
+    const std::optional<QString> text = co_await storage().read(key);
+    co_return text == QStringLiteral("1");
+}
+
+} // namespace
+
+Task<SyncLedger::State> SyncLedger::load() const {
+    const std::optional<QString> text = co_await storage().read(key());
+    State state;
+    if (!text)
+        co_return state;
+    const Json value = decodeJson(*text);
+    if (!value.is_object())
+        throw FormatError("Не удалось прочитать настройки на устройстве");
+    const Json& revision = jsonMember(value, "revision");
+    const Json& hashes = jsonMember(value, "hashes");
+    const std::optional<QString> time = jsonText(jsonMember(value, "time"));
+    if (!revision.is_number_integer() || revision.get<qint64>() < 0 || !hashes.is_object() || !time)
+        throw FormatError("Не удалось прочитать настройки на устройстве");
+    const std::optional<Instant> at = Instant::fromIso8601(*time);
+    if (!at)
+        throw FormatError("Не удалось прочитать настройки на устройстве");
+    for (const auto& [key, hash] : hashes.items()) {
+        const std::optional<QString> fingerprint = jsonText(hash);
+        if (!fingerprint || fingerprint->size() != 64 || !isFingerprint(*fingerprint))
+            throw FormatError("Не удалось прочитать настройки на устройстве");
+        state.hashes.insert(QString::fromStdString(key), *fingerprint);
+    }
+    state.revision = revision.get<qint64>();
+    state.time = at->toLocal();
+    co_return state;
+}
+
+Task<> SyncLedger::commit(qint64 revision, SyncRecordMap records) const {
+    Json hashes = Json::object();
+    for (const auto& [key, fingerprint] : syncFingerprints(records))
+        hashes[key.toStdString()] = fingerprint;
+    Json value = Json::object();
+    value["revision"] = revision;
+    value["time"] = platform::now().toIso8601();
+    value["hashes"] = std::move(hashes);
+    const QString text = encodeJson(value);
+    co_await storage().write(key(), text);
+}
+
+Task<bool> SyncLedger::enabled() const {
+    return readSwitch(key() + ".on");
+}
+
+Task<> SyncLedger::setEnabled(bool on) const {
+    return storage().write(key() + ".on", on ? "1" : "0");
+}
+
+Task<bool> SyncLedger::athleteEnabled() const {
+    return readSwitch(key() + ".athlete");
+}
+
+Task<> SyncLedger::setAthleteEnabled(bool on) const {
+    return storage().write(key() + ".athlete", on ? "1" : "0");
+}
+
+SyncExchange::SyncExchange(AppBackend& backend, QString accountId, ProfileRecords records,
+                           SyncLedger ledger, std::function<bool()> valid,
+                           std::function<bool()> canApply, bool athleteView)
+    : m_backend(&backend), m_accountId(std::move(accountId)), m_records(std::move(records)),
+      m_ledger(std::move(ledger)), m_valid(std::move(valid)), m_canApply(std::move(canApply)),
+      m_athleteView(athleteView) {}
+
+void SyncExchange::guard() const {
+    if (!m_valid() || m_backend->accountId() != m_accountId)
+        throw SyncAccountChanged();
+}
+
+Json SyncExchange::body(const QString& accountId, const QString& action, bool athleteView,
+                        std::optional<qint64> revision, const SyncRecordMap* records) {
+    Json body = Json::object();
+    body["accountId"] = accountId;
+    body["action"] = action;
+    if (action != u"head")
+        body["view"] = athleteView ? "athlete-v1" : "video-v2";
+    if (revision)
+        body["revision"] = *revision;
+    if (records) {
+        // The keys are unique already: appended without the object's search for each one, which
+        // would make a large map quadratic.
+        Json map = Json::object();
+        auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+            map.get_ref<Json::object_t&>());
+        members.reserve(records->size());
+        for (const auto& [key, text] : *records)
+            members.emplace_back(key.toStdString(), text);
+        body["records"] = std::move(map);
+    }
+    return body;
+}
+
+void SyncExchange::checkSize(const Json& body, qsizetype records) {
+    if (records > maxRecords || encodeJsonUtf8(body).size() > maxBodyBytes)
+        throw SyncTooLarge();
+}
+
+QList<SyncBackup> SyncExchange::backups(const Json& reply) {
+    const Json& list = jsonMember(reply, "backups");
+    if (!list.is_array())
+        throw FormatError("Некорректный ответ синхронизации");
+    QList<SyncBackup> backups;
+    for (const Json& item : list) {
+        const qint64 revision = integerOf(jsonMember(item, "revision"));
+        const qint64 updated = integerOf(jsonMember(item, "updated"));
+        // QDateTime's own range, in seconds, with room to spare for the zone.
+        constexpr qint64 limit = 8640000000000LL;
+        if (updated < -limit || updated > limit)
+            throw FormatError("Некорректный ответ синхронизации");
+        backups.append({revision, QDateTime::fromSecsSinceEpoch(updated).toLocalTime()});
+    }
+    return backups;
+}
+
+Task<Json> SyncExchange::call(QString action, std::optional<qint64> revision,
+                              const SyncRecordMap* records) const {
+    guard();
+    Json request = body(m_accountId, action, m_athleteView, revision, records);
+    if (records)
+        checkSize(request, records->size());
+    const Json reply = co_await m_backend->request(HttpMethod::post, path, std::move(request));
+    guard();
+    if (!reply.is_object())
+        throw FormatError("Некорректный ответ синхронизации");
+    co_return reply;
+}
+
+Task<SyncRecordMap> SyncExchange::download(qint64 revision) const {
+    SyncRecordMap records;
+    if (revision == 0)
+        co_return records;
+    const Json reply = co_await call("read", revision, nullptr);
+    const Json& read = jsonMember(reply, "revision");
+    const Json& map = jsonMember(reply, "records");
+    if (!read.is_number_integer() || read.get<qint64>() != revision || !map.is_object())
+        throw FormatError("Некорректный ответ синхронизации");
+    for (const auto& [key, text] : map.items()) {
+        const std::optional<QString> value = jsonText(text);
+        if (!value)
+            throw FormatError("Некорректный ответ синхронизации");
+        records.insert(QString::fromStdString(key), *value);
+    }
+    m_records.validate(records);
+    co_return records;
+}
+
+Task<SyncResult> SyncExchange::run(bool quick, std::optional<SyncResult> previous,
+                                   std::optional<SyncBackup> restore,
+                                   std::optional<SyncChoices> choices) const {
+    if (quick && previous && previous->conflicts.isEmpty() && !restore && !choices) {
+        const Json head = co_await call("head", std::nullopt, nullptr);
+        const qint64 revision = integerOf(jsonMember(head, "revision"));
+        if (revision == previous->revision) {
+            SyncResult result;
+            result.revision = revision;
+            result.backups = backups(head);
+            co_return result;
+        }
+    }
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Task<SyncResult> attempt = exchange(restore, previous, choices);
+            co_return co_await attempt;
+        } catch (const ApiException& failure) {
+            if (failure.statusCode() != 409 || restore || attempt >= attempts)
+                throw;
+        }
+    }
+}
+
+Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
+                                        std::optional<SyncResult> previous,
+                                        std::optional<SyncChoices> choices) const {
+    guard();
+    const SyncLedger::State ledger = co_await m_ledger.load();
+    const Json head = co_await call("head", std::nullopt, nullptr);
+    const qint64 revision = integerOf(jsonMember(head, "revision"));
+    QList<SyncBackup> list = backups(head);
+    if (revision < ledger.revision)
+        throw StaleBackup();
+    const int writes = personalWrites().value();
+    const SyncRecordMap local = co_await m_records.read();
+    guard();
+    m_records.validate(local);
+
+    const bool athleteSwitched =
+        local.contains(AthleteRecords::marker) != ledger.hashes.contains(AthleteRecords::marker);
+    const bool unchanged = sameKeys(ledger.hashes, local);
+
+    if (!restore && revision == ledger.revision && unchanged) {
+        if (personalWrites().value() != writes)
+            throw SyncBusy();
+        Task<> committing = m_ledger.commit(revision, local);
+        co_await committing;
+        SyncResult result;
+        result.revision = revision;
+        result.backups = list;
+        co_return result;
+    }
+
+    SyncRecordMap next;
+    bool write = false;
+    if (restore) {
+        const bool listed = std::any_of(list.begin(), list.end(), [&](const SyncBackup& backup) {
+            return backup.revision == restore->revision && backup.updated == restore->updated;
+        });
+        if (!unchanged || revision != ledger.revision || !listed)
+            throw StaleBackup();
+        next = co_await download(restore->revision);
+        if (local.contains(AthleteRecords::marker) && !next.contains(AthleteRecords::marker)) {
+            for (const auto& [key, text] : AthleteRecords::subset(local))
+                next.insert(key, text);
+        }
+        write = !(next == local);
+    } else if (revision != ledger.revision || athleteSwitched) {
+        const SyncRecordMap cloud = co_await download(revision);
+        SyncBase base = ledger.hashes;
+        if (athleteSwitched) {
+            for (auto entry = base.begin(); entry != base.end();) {
+                if (AthleteRecords::accepts(entry.key()))
+                    entry = base.erase(entry);
+                else
+                    ++entry;
+            }
+        }
+        std::optional<SyncConflictIds> ids;
+        if (previous)
+            ids = previous->ids;
+        const SyncMerge merge(base, local, cloud, ids, choices);
+        if (!merge.conflicts().isEmpty()) {
+            SyncResult result;
+            result.revision = revision;
+            result.backups = list;
+            result.conflicts = merge.conflicts();
+            result.ids = merge.ids();
+            co_return result;
+        }
+        next = merge.next();
+        write = !(next == cloud);
+    } else {
+        next = local;
+        write = true;
+    }
+    m_records.validate(next);
+    const bool imported = !(next == local);
+
+    const auto unchangedSinceRead = [&] {
+        guard();
+        if (personalWrites().value() != writes || (imported && m_canApply && !m_canApply()))
+            throw SyncBusy();
+    };
+    unchangedSinceRead();
+    Json reply = head;
+    if (write)
+        reply = co_await call("write", revision, &next);
+    const Json& written = jsonMember(reply, "revision");
+    if (!written.is_number_integer() || written.get<qint64>() != (write ? revision + 1 : revision))
+        throw FormatError("Некорректный ответ синхронизации");
+    list = backups(reply);
+    unchangedSinceRead();
+
+    if (imported) {
+        const SyncRecordMap again = co_await m_records.read();
+        if (!(again == local))
+            throw SyncBusy();
+        unchangedSinceRead();
+        const ProfileRecords records = m_records;
+        const auto applying = [&records, &local, &next]() -> Task<> {
+            co_await records.apply(local, next);
+        };
+        co_await importingRecords(applying);
+        guard();
+        importedRecords().setValue(importedRecords().value() + 1);
+        const SyncRecordMap applied = co_await m_records.read();
+        if (!(applied == next))
+            throw SyncBusy();
+    }
+    guard();
+    const qint64 agreed = integerOf(written);
+    Task<> committing = m_ledger.commit(agreed, next);
+    co_await committing;
+    SyncResult result;
+    result.revision = agreed;
+    result.backups = list;
+    result.imported = imported;
+    co_return result;
+}
+
+} // namespace veltram

@@ -1,0 +1,281 @@
+#include "engine/ui/accessibility.h"
+
+#include "engine/ui/alert_dialog.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/chip.h"
+#include "engine/ui/dialog_route.h"
+#include "engine/ui/flex.h"
+#include "engine/ui/navigator.h"
+#include "engine/ui/page_route.h"
+#include "engine/ui/text.h"
+#include "tests/support/themed.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <functional>
+#include <vector>
+
+namespace veltram::engine {
+namespace {
+
+using test::TestWindow;
+
+/// Records the notifications that appear: each is one announcement to assistive technology.
+class Announcements : public QObject {
+public:
+    Announcements() { qApp->installEventFilter(this); }
+    ~Announcements() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(Announcements)
+
+    QStringList heard;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget->objectName() == "veltramLiveStatus")
+            heard << QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        return false;
+    }
+};
+
+class AccessibilityTest : public testing::Test {
+protected:
+    QStringList announced() const { return m_announcements.heard; }
+
+    /// Every interface a screen reader reaches from `root` by walking the tree.
+    static std::vector<QAccessibleInterface*> tree(QAccessibleInterface* root) {
+        std::vector<QAccessibleInterface*> found{root};
+        for (int index = 0; index < root->childCount(); ++index) {
+            if (QAccessibleInterface* child = root->child(index)) {
+                const auto below = tree(child);
+                found.insert(found.end(), below.begin(), below.end());
+            }
+        }
+        return found;
+    }
+    static bool reaches(QWidget* root, const QWidget* widget) {
+        const auto all = tree(QAccessible::queryAccessibleInterface(root));
+        return std::ranges::any_of(all, [widget](QAccessibleInterface* interface) {
+            auto* object = qobject_cast<QWidget*>(interface->object());
+            return object && (object == widget || widget->isAncestorOf(object));
+        });
+    }
+
+private:
+    Announcements m_announcements;
+    test::ScopedReducedAnimations m_noAnimations;
+};
+
+/// A widget that paints a document, as the library's article does.
+class PaintedDocument : public QWidget {
+public:
+    PaintedDocument() {
+        QTextCursor cursor(&m_document);
+        QTextBlockFormat heading;
+        heading.setHeadingLevel(2);
+        cursor.setBlockFormat(heading);
+        cursor.insertText("Ферритин");
+        cursor.insertBlock(QTextBlockFormat());
+        cursor.insertText("Запасы железа в организме.");
+        cursor.insertBlock();
+        cursor.insertText("Сдавайте анализ утром.");
+        exposeTextDocument(this, {.document = [this] { return &m_document; },
+                                  .blockRect =
+                                      [](const QTextBlock& block) {
+                                          return QRectF(0, block.blockNumber() * 20, 200, 20);
+                                      }});
+        setMinimumSize(200, 60);
+    }
+    QTextDocument m_document;
+};
+
+TEST_F(AccessibilityTest, APaintedDocumentIsReadAsItsHeadingsAndParagraphs) {
+    auto* article = new PaintedDocument;
+    const TestWindow window(article);
+    QAccessibleInterface* document = QAccessible::queryAccessibleInterface(article);
+    ASSERT_EQ(document->role(), QAccessible::Document);
+    ASSERT_EQ(document->childCount(), 3);
+
+    QAccessibleInterface* heading = document->child(0);
+    EXPECT_EQ(heading->role(), QAccessible::Heading);
+    EXPECT_EQ(heading->text(QAccessible::Name), "Ферритин");
+    EXPECT_EQ(heading->parent(), document);
+    const struct {
+        int block;
+        QString text;
+    } paragraphs[] = {{1, "Запасы железа в организме."}, {2, "Сдавайте анализ утром."}};
+    for (const auto& [block, text] : paragraphs) {
+        QAccessibleInterface* paragraph = document->child(block);
+        EXPECT_EQ(paragraph->role(), QAccessible::Paragraph);
+        ASSERT_NE(paragraph->textInterface(), nullptr);
+        EXPECT_EQ(paragraph->textInterface()->text(0, 1000), text);
+        EXPECT_EQ(paragraph->textInterface()->characterCount(), text.size());
+        EXPECT_EQ(document->indexOfChild(paragraph), block);
+        EXPECT_EQ(paragraph->rect().topLeft(), article->mapToGlobal(QPoint(0, block * 20)));
+    }
+
+    // A search that finds "анализ" moves the reading point there, and only there.
+    const int found = article->m_document.findBlockByNumber(2).position() + 9;
+    moveReadingPoint(article, found);
+    EXPECT_EQ(document->child(2)->textInterface()->cursorPosition(), 9);
+    EXPECT_EQ(document->child(1)->textInterface()->cursorPosition(), 0);
+}
+
+TEST_F(AccessibilityTest, AnAnnouncementIsANotificationThatAppearsEachTime) {
+    auto* line = new Text("Готово");
+    const TestWindow window(line);
+    announce(line, "Пауза закончилась");
+    announce(line, "Пауза закончилась");
+    announce(line, "  ");
+    EXPECT_EQ(announced(), QStringList({"Пауза закончилась", "Пауза закончилась"}));
+    // It takes no room and nothing of the pointer or the keyboard.
+    auto* status = window.findChild<QWidget*>("veltramLiveStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(status)->role(), QAccessible::Notification);
+    EXPECT_EQ(status->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(status->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST_F(AccessibilityTest, ALiveTextIsReadOutWhenItAppearsAndWhenItChanges) {
+    auto* error = new Text("Неверный пароль");
+    error->markAsLive();
+    error->hide();
+    auto* quiet = new Text("Подсказка");
+    const TestWindow window(new Column({error, quiet}));
+    EXPECT_TRUE(announced().isEmpty());
+    error->show();
+    error->setText("Нет связи с сервером");
+    quiet->setText("Другая подсказка");
+    error->hide();
+    error->setText("Не прочитано, пока скрыто");
+    EXPECT_EQ(announced(), QStringList({"Неверный пароль", "Нет связи с сервером"}));
+}
+
+TEST_F(AccessibilityTest, NothingHiddenIsInTheTreeOrCanBePressed) {
+    int pressed = 0;
+    auto* covered = new FilledButton("Калькулятор", [&] { ++pressed; });
+    auto* under = new Column({covered});
+    auto* avatar = new Text("Велтрам");
+    auto* shown = new TextButton("Показать мои данные");
+    auto* root = new Column({under, new Row({avatar, shown})});
+    const TestWindow window(root);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(covered);
+
+    setAccessibilityHidden(avatar);
+    under->hide();
+    EXPECT_FALSE(reaches(root, under));
+    EXPECT_FALSE(reaches(root, avatar));
+    EXPECT_TRUE(reaches(root, shown));
+    EXPECT_TRUE(isAccessibilityHidden(avatar));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(avatar->parentWidget())->childCount(), 1);
+    EXPECT_FALSE(button->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed, 0);
+
+    // Inside a part hidden from assistive technology nothing can be pressed either.
+    under->show();
+    setAccessibilityHidden(under);
+    EXPECT_TRUE(isAccessibilityHidden(covered));
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed, 0);
+    setAccessibilityHidden(under, false);
+    EXPECT_TRUE(reaches(root, covered));
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(AccessibilityTest, ARebuiltPartGivesTheFocusToTheControlThatReplacedIt) {
+    auto* before = new TextButton("Дальше");
+    auto* outside = new TextButton("По теме");
+    auto* part = new Column({before});
+    const TestWindow window(new Column({part, outside}));
+    const auto rebuild = [part](std::vector<std::pair<QString, QString>> controls) {
+        part->clear();
+        for (const auto& [key, label] : controls) {
+            auto* button = new TextButton(label);
+            button->setObjectName(key);
+            part->add(button);
+        }
+        QApplication::processEvents();
+    };
+    const auto focusedName = [] {
+        QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName() + "/" + focused->accessibleName() : QString();
+    };
+    before->setObjectName("gym-rest");
+    before->setFocus();
+
+    // The same key with another label: the countdown that became "Отдых окончен".
+    rebuild({{"gym-mode", "В зале"}, {"gym-rest", "Отдых окончен"}});
+    EXPECT_EQ(focusedName(), "gym-rest/Отдых окончен");
+    // The same key and label among others that share the key: the option chosen.
+    rebuild({{"option", "Первый"}, {"option", "Второй"}});
+    QList<TextButton*> options = part->findChildren<TextButton*>();
+    options.removeIf([](const TextButton* button) { return !button->isVisible(); });
+    options.at(1)->setFocus();
+    rebuild({{"option", "Первый"}, {"option", "Второй"}, {"confirm", "Дальше"}});
+    EXPECT_EQ(focusedName(), "option/Второй");
+    // Nothing like it: the first control of what came, never the next one outside.
+    rebuild({{"result", "Пройти ещё раз"}});
+    EXPECT_EQ(focusedName(), "result/Пройти ещё раз");
+}
+
+TEST_F(AccessibilityTest, ADialogOpensOnItsFirstControlAndIsNamedByItsHeading) {
+    auto* navigator = new Navigator;
+    navigator->push(std::make_unique<PageRoute>(
+        [](QWidget*) { return new Column({new TextButton("Раз")}); }, "/"));
+    const TestWindow window(navigator, {800, 600});
+    QWidget* panel = nullptr;
+    showDialog(navigator, [&panel](QWidget*) {
+        auto* title = new Text("Записать подходы");
+        title->markAsHeading();
+        panel = new Column({title, new TextButton("В план"), new FilledButton("Выполнено")});
+        return panel;
+    });
+    QApplication::processEvents();
+    ASSERT_NE(panel, nullptr);
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(panel);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), "Записать подходы");
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), "В план");
+}
+
+TEST_F(AccessibilityTest, TogglesSayWhetherTheyAreOnAndIconButtonsSayTheirNameOnce) {
+    auto* chip = new Chip({.label = "Дневник", .selected = true});
+    auto* plain = new TextButton("Сохранить");
+    auto* icon = new IconButton(Icons::close, "Пропустить отдых");
+    auto* drawn = new QWidget;
+    setAccessibleRole(drawn, QAccessible::CheckBox);
+    setAccessibleChecked(drawn, false);
+    const TestWindow window(new Column({chip, plain, icon, drawn}));
+
+    QAccessibleInterface* chipInterface = QAccessible::queryAccessibleInterface(chip);
+    EXPECT_TRUE(chipInterface->state().checkable);
+    EXPECT_TRUE(chipInterface->state().checked);
+    chip->setSelected(false);
+    EXPECT_TRUE(chipInterface->state().checkable);
+    EXPECT_FALSE(chipInterface->state().checked);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(plain)->state().checkable);
+
+    QAccessibleInterface* drawnInterface = QAccessible::queryAccessibleInterface(drawn);
+    EXPECT_TRUE(drawnInterface->state().checkable);
+    EXPECT_FALSE(drawnInterface->state().checked);
+    setAccessibleChecked(drawn, true);
+    EXPECT_TRUE(drawnInterface->state().checked);
+
+    QAccessibleInterface* iconInterface = QAccessible::queryAccessibleInterface(icon);
+    EXPECT_EQ(iconInterface->text(QAccessible::Name), "Пропустить отдых");
+    EXPECT_EQ(iconInterface->text(QAccessible::Description), "");
+    icon->setAccessibleDescription("Таймер остановится");
+    EXPECT_EQ(iconInterface->text(QAccessible::Description), "Таймер остановится");
+}
+
+} // namespace
+} // namespace veltram::engine

@@ -1,0 +1,537 @@
+#include "sync/personal_sync.h"
+
+#include "body/measurement_journal.h"
+#include "data/browser_records.h"
+#include "energy/daily_energy_journal.h"
+#include "medications/peptide_journal.h"
+#include "recovery/recovery_journal.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_timers.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/sync_service.h"
+#include "tests/support/temporary_app_paths.h"
+#include "tests/support/test_service.h"
+#include "tests/support/testing.h"
+#include "workouts/workout_journal.h"
+
+#include <QTemporaryDir>
+
+namespace veltram::test {
+namespace {
+
+using namespace std::chrono_literals;
+using engine::LifecycleState;
+
+WorkoutSession workout(const QString& id, QDate day) {
+    const Instant started = Instant::fromLocal(day, QTime(18, 30));
+    QList<WorkoutSet> sets = {WorkoutSet({.kg = 60, .reps = 8, .done = true})};
+    return WorkoutSession({.id = id,
+                           .title = "Ноги",
+                           .startedAt = started,
+                           .finishedAt = started + std::chrono::minutes(50),
+                           .exercises = {WorkoutExercise({.name = "Присед", .sets = sets})}});
+}
+
+/// One installation: its own encrypted store, folders and journals.
+struct Device {
+    Device() {
+        paths->applicationSupport = root.filePath("support");
+        paths->cache = root.filePath("cache");
+    }
+
+    QTemporaryDir root;
+    std::shared_ptr<FakeSecureStore> store = std::make_shared<FakeSecureStore>();
+    std::shared_ptr<platform::AppPaths> paths = std::make_shared<platform::AppPaths>();
+    std::shared_ptr<WorkoutJournal> workouts = std::make_shared<WorkoutJournal>();
+    std::shared_ptr<MeasurementJournal> measurements = std::make_shared<MeasurementJournal>();
+    std::shared_ptr<PeptideJournal> plans = std::make_shared<PeptideJournal>();
+    std::shared_ptr<DailyEnergyJournal> energy = std::make_shared<DailyEnergyJournal>();
+    std::shared_ptr<RecoveryJournal> recovery = std::make_shared<RecoveryJournal>();
+};
+
+class PersonalSyncTest : public testing::Test {
+protected:
+    PersonalSyncTest() {
+        service.handle("/v1/personal/sync", [this](const ServiceCall& call) { serve(call); });
+        const Json account = {{"login", "r"}, {"id", "i"}};
+        service.answer("/v1/auth/login", {{"token", "t"}, {"account", account}});
+        service.answer("/v1/me", {{"account", account}});
+        use(a);
+        await(backend.authenticate(AuthAction::login, "r", "password", {}, {}));
+    }
+
+    void TearDown() override {
+        drainEvents();
+        service.dropConnections();
+    }
+
+    void serve(const ServiceCall& call) {
+        if (call.header("Authorization") != "Bearer t") {
+            call.respond(401, "application/json", R"({"error":"Войдите"})");
+            return;
+        }
+        const Json body = decodeJson(call.body);
+        const bool write = jsonText(jsonMember(body, "action")) == u"write";
+        writes += write ? 1 : 0;
+        if (write && refusedWrites > 0) {
+            --refusedWrites;
+            call.respond(409, "application/json", R"({"error":"Записи уже изменились"})");
+            return;
+        }
+        if (failing) {
+            call.respond(failing, "application/json", R"({"error":"Сбой"})");
+            return;
+        }
+        const auto [status, answer] = cloud.reply("i", body);
+        if (write && dropWriteAnswer) {
+            dropWriteAnswer = false;
+            call.close();
+            return;
+        }
+        call.respond(status, "application/json", encodeJsonUtf8(answer));
+    }
+
+    void use(Device& device) {
+        platform::installService<platform::SecureStore>(device.store);
+        platform::installService<platform::AppPaths>(device.paths);
+        platform::installService<WorkoutJournal>(device.workouts);
+        platform::installService<MeasurementJournal>(device.measurements);
+        platform::installService<PeptideJournal>(device.plans);
+        platform::installService<DailyEnergyJournal>(device.energy);
+        platform::installService<RecoveryJournal>(device.recovery);
+    }
+
+    QString hash() const { return readerHash(backend.origin(), "i"); }
+
+    /// A workout, a measurement and a reading place on the device.
+    void record(Device& device) {
+        use(device);
+        await(device.workouts->restoreEntry(workout("w1", QDate(2026, 3, 10))));
+        MeasurementInput input{.values = {{BodyMetric::weight, 72.0}, {BodyMetric::height, 180}},
+                               .date = QDate(2026, 3, 11)};
+        await(device.measurements->add(input));
+        device.store->records["veltram.reading.v1." + hash()] =
+            R"({"last":"a1","history":["a1"],"marks":[],"bookmarks":[],"positions":{"a1":0.25}})";
+    }
+
+    SyncRecordMap read(Device& device) {
+        use(device);
+        const ProfileRecords records(backend.origin(), "i");
+        return await(records.read());
+    }
+
+    Task<SyncResult> exchangeOf(Device& device, std::optional<SyncResult> previous,
+                                std::optional<SyncBackup> restore, std::function<bool()> canApply) {
+        use(device);
+        const SyncExchange exchange(
+            backend, "i", ProfileRecords(backend.origin(), "i"), SyncLedger(hash()),
+            [] { return true; }, std::move(canApply));
+        co_return co_await exchange.run(false, std::move(previous), std::move(restore),
+                                        std::nullopt);
+    }
+
+    SyncResult exchange(Device& device, std::optional<SyncResult> previous = {},
+                        std::optional<SyncBackup> restore = {},
+                        std::function<bool()> canApply = {}) {
+        return await(
+            exchangeOf(device, std::move(previous), std::move(restore), std::move(canApply)));
+    }
+
+    SyncLedger::State ledger(Device& device) {
+        use(device);
+        return await(SyncLedger(hash()).load());
+    }
+
+    ScopedRecordScope scope{""};
+    ScopedFakeSecureStore secure;
+    TemporaryAppPaths paths;
+    platform::ScopedService<WorkoutJournal> workouts;
+    platform::ScopedService<MeasurementJournal> measurements;
+    platform::ScopedService<PeptideJournal> plans;
+    platform::ScopedService<DailyEnergyJournal> energy;
+    platform::ScopedService<RecoveryJournal> recovery;
+    Device a;
+    Device b;
+    PersonalSyncService cloud;
+    TestService service;
+    AppBackend backend{service.endpoint()};
+    int writes = 0;
+    int refusedWrites = 0;
+    int failing = 0;
+    bool dropWriteAnswer = false;
+};
+
+TEST_F(PersonalSyncTest, ARecordMadeOnOneDeviceAppearsOnTheOther) {
+    record(a);
+    const SyncRecordMap sent = read(a);
+    ASSERT_TRUE(sent.value("place:a1"));
+    const SyncResult first = exchange(a);
+    EXPECT_EQ(first.revision, 1);
+    EXPECT_FALSE(first.imported);
+    EXPECT_EQ(ledger(a).revision, 1);
+    EXPECT_EQ(cloud.revision("i"), 1);
+
+    const int before = personalWrites().value();
+    const SyncResult second = exchange(b);
+    EXPECT_TRUE(second.imported);
+    EXPECT_EQ(second.revision, 1) << "only the device had to change";
+    EXPECT_EQ(personalWrites().value(), before) << "an import is no personal write";
+    EXPECT_EQ(read(b), sent);
+    const WorkoutHistory history = await(b.workouts->readHistory());
+    ASSERT_EQ(history.sessions.size(), 1);
+    EXPECT_EQ(history.sessions.first().id(), "w1");
+    EXPECT_EQ(await(b.measurements->load()).size(), 1);
+    EXPECT_EQ(ledger(b).revision, 1);
+
+    // Nothing moved since: the next exchange writes nothing.
+    const int written = writes;
+    EXPECT_EQ(exchange(a).revision, 1);
+    EXPECT_EQ(writes, written);
+}
+
+TEST_F(PersonalSyncTest, AnEmptyDeviceMeetingAnEmptyCloudOnlyRecordsTheAgreement) {
+    const SyncResult result = exchange(a);
+    EXPECT_EQ(result.revision, 0);
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(ledger(a).time);
+}
+
+TEST_F(PersonalSyncTest, AStaleBaseIsTriedThreeTimesButNeverForARestore) {
+    record(a);
+    refusedWrites = 2;
+    EXPECT_EQ(exchange(a).revision, 1) << "the third attempt goes through";
+    EXPECT_EQ(writes, 3);
+
+    await(a.workouts->restoreEntry(workout("w2", QDate(2026, 3, 12))));
+    refusedWrites = 3;
+    writes = 0;
+    try {
+        exchange(a);
+        ADD_FAILURE() << "a storm of refusals reaches the caller";
+    } catch (const ApiException& failure) {
+        EXPECT_EQ(failure.statusCode(), 409);
+    }
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(ledger(a).revision, 1);
+    EXPECT_EQ(PersonalSync::failureMessage(std::make_exception_ptr(ApiException("x", 409))),
+              "Версия изменилась. Сначала обновите записи и снова выберите копию");
+}
+
+TEST_F(PersonalSyncTest, ARestoreBringsBackAnEarlierRevisionOnBothSides) {
+    record(a);
+    exchange(a);
+    const SyncRecordMap original = read(a);
+    await(a.workouts->restoreEntry(workout("w2", QDate(2026, 3, 12))));
+    const SyncResult second = exchange(a);
+    ASSERT_EQ(second.revision, 2);
+    ASSERT_EQ(second.backups.size(), 1);
+    EXPECT_EQ(second.backups.first().revision, 1);
+
+    refusedWrites = 1;
+    EXPECT_EQ(failureOf<ApiException>([&] { exchange(a, second, second.backups.first()); }),
+              "Записи уже изменились")
+        << "a restore is not tried again";
+    const SyncResult restored = exchange(a, second, second.backups.first());
+    EXPECT_EQ(restored.revision, 3);
+    EXPECT_TRUE(restored.imported);
+    EXPECT_EQ(read(a), original);
+    EXPECT_EQ(cloud.revision("i"), 3);
+
+    // A backup no longer listed, or a device changed since, refuses the restore.
+    await(a.workouts->restoreEntry(workout("w3", QDate(2026, 3, 13))));
+    EXPECT_THROW(exchange(a, restored, restored.backups.first()), StaleBackup);
+}
+
+TEST_F(PersonalSyncTest, ADroppedAnswerLeavesTheLedgerAndTheNextExchangeAgrees) {
+    record(a);
+    dropWriteAnswer = true;
+    try {
+        exchange(a);
+        ADD_FAILURE() << "the write's answer was lost";
+    } catch (const ApiException& failure) {
+        EXPECT_EQ(failure.statusCode(), 0);
+    }
+    EXPECT_EQ(cloud.revision("i"), 1) << "the service stored it all the same";
+    EXPECT_EQ(ledger(a).revision, 0);
+    writes = 0;
+    const SyncResult next = exchange(a);
+    EXPECT_EQ(next.revision, 1);
+    EXPECT_EQ(writes, 0) << "the cloud already holds the device's records";
+    EXPECT_FALSE(next.imported);
+}
+
+TEST_F(PersonalSyncTest, AnAutomaticExchangeThatWouldImportAsksFirst) {
+    record(a);
+    exchange(a);
+    EXPECT_THROW(exchange(b, {}, {}, [] { return false; }), SyncBusy);
+    EXPECT_FALSE(read(b).value("place:a1")) << "nothing was applied";
+    EXPECT_EQ(ledger(b).revision, 0);
+    // Only writing to the cloud needs no permission.
+    use(a);
+    await(a.workouts->restoreEntry(workout("w2", QDate(2026, 3, 12))));
+    EXPECT_EQ(exchange(a, {}, {}, [] { return false; }).revision, 2);
+}
+
+TEST_F(PersonalSyncTest, TheCloudBehindTheLedgerIsAStaleBackup) {
+    record(a);
+    exchange(a);
+    cloud.restore(Json{{"version", 1}, {"accounts", Json::object()}});
+    EXPECT_THROW(exchange(a), StaleBackup);
+}
+
+TEST(SyncExchangeLimitsTest, RefusesMoreThanFiftyThousandRecordsOrEightMebibytes) {
+    SyncRecordMap many;
+    for (int index = 0; index < SyncExchange::maxRecords; ++index)
+        many.insert(QString::number(index), "1");
+    Json body = SyncExchange::body("i", "write", false, 3, &many);
+    EXPECT_NO_THROW(SyncExchange::checkSize(body, many.size()));
+    many.insert("one-more", "1");
+    body = SyncExchange::body("i", "write", false, 3, &many);
+    EXPECT_THROW(SyncExchange::checkSize(body, many.size()), SyncTooLarge);
+
+    SyncRecordMap big{{"note:1", ""}};
+    const qsizetype frame = encodeJsonUtf8(SyncExchange::body("i", "write", false, 3, &big)).size();
+    big.insert("note:1", QString(SyncExchange::maxBodyBytes - frame, u'x'));
+    body = SyncExchange::body("i", "write", false, 3, &big);
+    ASSERT_EQ(encodeJsonUtf8(body).size(), SyncExchange::maxBodyBytes);
+    EXPECT_NO_THROW(SyncExchange::checkSize(body, 1));
+    big.insert("note:1", QString(SyncExchange::maxBodyBytes - frame + 1, u'x'));
+    body = SyncExchange::body("i", "write", false, 3, &big);
+    EXPECT_THROW(SyncExchange::checkSize(body, 1), SyncTooLarge);
+}
+
+TEST(SyncExchangeBodyTest, NamesTheViewOnlyForReadsAndWrites) {
+    EXPECT_EQ(encodeJson(SyncExchange::body("i", "head", true, std::nullopt, nullptr)),
+              R"({"accountId":"i","action":"head"})");
+    const SyncRecordMap records{{"b", "2"}, {"a", "1"}};
+    EXPECT_EQ(
+        encodeJson(SyncExchange::body("i", "write", true, 4, &records)),
+        R"({"accountId":"i","action":"write","view":"athlete-v1","revision":4,"records":{"b":"2","a":"1"}})");
+    EXPECT_EQ(encodeJson(SyncExchange::body("i", "read", false, 4, nullptr)),
+              R"({"accountId":"i","action":"read","view":"video-v2","revision":4})");
+}
+
+TEST(SyncServiceTest, HidesTheAthleteSectionsFromAViewWithoutThemAndKeepsThemOnItsWrites) {
+    PersonalSyncService cloud([] { return instant("2026-03-01T10:00:00Z"); });
+    const auto write = [&](const char* view, qint64 base, Json records) {
+        return cloud.reply("i", Json{{"accountId", "i"},
+                                     {"action", "write"},
+                                     {"view", view},
+                                     {"revision", base},
+                                     {"records", std::move(records)}});
+    };
+    EXPECT_EQ(write("athlete-v1", 0, {{"athlete:v1", "1"}, {"task:t", "x"}, {"note:1", "a"}}).first,
+              200);
+    const auto read = cloud.reply(
+        "i", Json{{"accountId", "i"}, {"action", "read"}, {"view", "video-v2"}, {"revision", 1}});
+    EXPECT_EQ(read.second["records"], Json({{"note:1", "a"}}));
+    EXPECT_EQ(write("video-v2", 1, {{"note:1", "b"}}).first, 200);
+    EXPECT_EQ(cloud.records("i"), Json({{"note:1", "b"}, {"athlete:v1", "1"}, {"task:t", "x"}}));
+    EXPECT_EQ(write("video-v2", 1, {{"note:1", "c"}}).first, 409) << "a stale base";
+    EXPECT_EQ(cloud.reply("other", Json{{"accountId", "i"}, {"action", "head"}}).first, 403);
+    const auto head = cloud.reply("i", Json{{"accountId", "i"}, {"action", "head"}});
+    EXPECT_EQ(encodeJson(head.second),
+              R"({"revision":2,"backups":[{"revision":1,"updated":1772359200}]})");
+}
+
+/// The controller over the device's own workspace.
+struct Controller {
+    explicit Controller(AppBackend& backend) {
+        await(workspace.prepare());
+        sync = std::make_unique<PersonalSync>(backend, workspace, [this] { return allowed; });
+    }
+    ~Controller() {
+        sync->dispose();
+        drainEvents();
+    }
+
+    void settle() const {
+        EXPECT_TRUE(waitUntil([&] { return !sync->running(); }));
+    }
+
+    PersonalWorkspace workspace;
+    bool allowed = true;
+    std::unique_ptr<PersonalSync> sync;
+};
+
+TEST_F(PersonalSyncTest, SwitchingOnSyncsAndEditsFollowAfterFiveSeconds) {
+    ScopedFakeTimers timers;
+    record(a);
+    Controller device(backend);
+    PersonalSync& sync = *device.sync;
+    EXPECT_EQ(sync.phase(), SyncPhase::off);
+    EXPECT_TRUE(sync.available());
+    EXPECT_EQ(writes, 0);
+    std::vector<SyncPhase> seen;
+    sync.addListener(&sync, [&] { seen.push_back(sync.phase()); });
+
+    await(sync.enable());
+    EXPECT_EQ(seen.front(), SyncPhase::checking);
+    EXPECT_EQ(sync.phase(), SyncPhase::current);
+    EXPECT_TRUE(sync.enabled());
+    EXPECT_TRUE(sync.syncedAt());
+    EXPECT_EQ(cloud.revision("i"), 1);
+    EXPECT_TRUE(device.workspace.owner()) << "the device's journals became the account's";
+    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({120s}));
+
+    recordChanged();
+    recordChanged();
+    EXPECT_EQ(sync.phase(), SyncPhase::pending);
+    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({5s}));
+    await(a.workouts->restoreEntry(workout("w2", QDate(2026, 3, 12))));
+    timers->advance(5s);
+    device.settle();
+    EXPECT_EQ(sync.phase(), SyncPhase::current);
+    EXPECT_EQ(cloud.revision("i"), 2);
+
+    // Another sign-in starts the state afresh.
+    await(sync.disable());
+    EXPECT_EQ(sync.phase(), SyncPhase::off);
+    EXPECT_FALSE(sync.enabled());
+    EXPECT_TRUE(timers->pending().empty());
+    EXPECT_TRUE(sync.sync().isDone()) << "refused while off";
+}
+
+TEST_F(PersonalSyncTest, AnImportNeverStartsASyncOfItsOwn) {
+    ScopedFakeTimers timers;
+    record(a);
+    {
+        Controller first(backend);
+        await(first.sync->enable());
+        ASSERT_EQ(first.sync->phase(), SyncPhase::current);
+    }
+    use(b);
+    Controller second(backend);
+    const int before = personalWrites().value();
+    const int imports = importedRecords().value();
+    await(second.sync->enable());
+    EXPECT_EQ(second.sync->phase(), SyncPhase::current);
+    EXPECT_TRUE(second.sync->result()->imported);
+    EXPECT_EQ(importedRecords().value(), imports + 1);
+    EXPECT_EQ(personalWrites().value(), before);
+    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({120s}));
+    EXPECT_EQ(read(b), read(a));
+
+    // The periodic check that finds nothing new costs one head request.
+    use(b);
+    const std::size_t calls = service.calls.size();
+    timers->advance(120s);
+    second.settle();
+    EXPECT_EQ(service.calls.size(), calls + 1);
+    EXPECT_EQ(second.sync->phase(), SyncPhase::current);
+}
+
+TEST_F(PersonalSyncTest, FailuresSayWhyAndChooseTheNextAttempt) {
+    struct Case {
+        int status;
+        bool drop;
+        const char* message;
+        std::vector<std::chrono::milliseconds> next;
+    };
+    const std::vector<Case> cases = {
+        {500,
+         false,
+         "Сервер временно недоступен. Записи на устройстве сохранены, повторим автоматически",
+         {120s}},
+        {0,
+         true,
+         "Нет связи с сервером. Записи на устройстве сохранены, повторим автоматически",
+         {45s}},
+        {429, false, "Много запросов. Повторим синхронизацию через пару минут", {120s}},
+        {404, false, "На сервере пока нет синхронизации. Записи остались на устройстве", {120s}},
+        {401, false, "Войдите в свой аккаунт ещё раз", {120s}},
+        {413, false, "Объём записей больше 8 МБ. Автоматический перенос остановлен", {}},
+    };
+    ScopedFakeTimers timers;
+    record(a);
+    Controller device(backend);
+    PersonalSync& sync = *device.sync;
+    await(sync.enable());
+    int day = 1;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.message);
+        failing = test.status == 401 ? 0 : test.status;
+        dropWriteAnswer = test.drop;
+        await(a.workouts->restoreEntry(workout("x" + QString::number(day), QDate(2026, 4, day))));
+        ++day;
+        if (test.status == 401) {
+            // The client's own 401 would end the session; a refused write alone is enough here.
+            failing = 403;
+        }
+        await(sync.sync());
+        EXPECT_EQ(sync.phase(), SyncPhase::failed);
+        EXPECT_EQ(sync.message(), test.message);
+        EXPECT_EQ(timers->pending(), test.next);
+        failing = 0;
+    }
+    // Too large stops the automatic runs: a write waits for the user.
+    recordChanged();
+    EXPECT_EQ(sync.phase(), SyncPhase::failed);
+    EXPECT_TRUE(timers->pending().empty());
+    await(sync.sync());
+    EXPECT_EQ(sync.phase(), SyncPhase::current);
+}
+
+TEST_F(PersonalSyncTest, AnUnreadableLedgerFailsAtStartAndSendsNothing) {
+    a.store->records["veltram.sync.v1." + hash() + ".on"] = "1";
+    a.store->records["veltram.sync.v1." + hash()] = "{";
+    a.store->records["veltram.sync.native.owner.v1"] = hash();
+    Controller device(backend);
+    EXPECT_TRUE(waitUntil([&] { return device.sync->phase() == SyncPhase::failed; }));
+    EXPECT_EQ(device.sync->message(), "Не удалось прочитать настройки на устройстве");
+    EXPECT_EQ(writes, 0);
+}
+
+TEST_F(PersonalSyncTest, StartingWithSyncOnRunsWithoutTheUser) {
+    record(a);
+    {
+        Controller first(backend);
+        await(first.sync->enable());
+    }
+    use(a);
+    Controller again(backend);
+    EXPECT_TRUE(waitUntil([&] { return again.sync->phase() == SyncPhase::current; }));
+    EXPECT_TRUE(again.sync->enabled());
+}
+
+TEST_F(PersonalSyncTest, AConflictWaitsForTheUserWithoutTimersAndTheChoiceSettlesIt) {
+    ScopedFakeTimers timers;
+    record(a);
+    {
+        Controller first(backend);
+        await(first.sync->enable());
+    }
+    use(b);
+    Controller second(backend);
+    await(second.sync->enable());
+    const QString diary = "veltram.nutrition.useDiary.v1";
+    a.store->records[diary] = "1";
+    b.store->records[diary] = "0";
+    use(a);
+    {
+        Controller first(backend);
+        EXPECT_TRUE(waitUntil([&] { return first.sync->phase() == SyncPhase::current; }));
+        EXPECT_EQ(cloud.revision("i"), 2);
+    }
+    use(b);
+    await(second.sync->sync());
+    ASSERT_EQ(second.sync->phase(), SyncPhase::conflict);
+    ASSERT_EQ(second.sync->result()->conflicts.size(), 1);
+    const SyncConflict conflict = second.sync->result()->conflicts.first();
+    EXPECT_EQ(conflict.key, diary);
+    EXPECT_TRUE(timers->pending().empty()) << "no timer while a conflict waits";
+    recordChanged();
+    EXPECT_EQ(second.sync->phase(), SyncPhase::conflict);
+    EXPECT_TRUE(timers->pending().empty());
+    second.sync->didChangeAppLifecycleState(LifecycleState::resumed);
+    EXPECT_TRUE(timers->pending().empty());
+
+    await(second.sync->resolve({{conflict.key, false}}));
+    EXPECT_EQ(second.sync->phase(), SyncPhase::current);
+    EXPECT_EQ(read(b).value(diary), "1") << "the cloud's version was chosen";
+    EXPECT_EQ(cloud.revision("i"), 2) << "the cloud already held the choice";
+}
+
+} // namespace
+} // namespace veltram::test

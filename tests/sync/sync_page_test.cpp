@@ -1,0 +1,134 @@
+#include "sync/sync_page.h"
+
+#include "engine/ui/snack_bar.h"
+#include "engine/ui/text.h"
+#include "scopes/personal_sync_scope.h"
+#include "sync/personal_sync.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_timers.h"
+#include "tests/support/fake_transport.h"
+#include "tests/support/scoped_record_scope.h"
+#include "tests/support/temporary_app_paths.h"
+#include "tests/support/window_fixture.h"
+
+namespace veltram::test {
+namespace {
+
+using namespace engine;
+
+class SyncPageTest : public WindowFixture {
+protected:
+    void start() {
+        backend.transport.answer("logout", Json::object());
+        backend.transport.answer("personal/sync",
+                                 Json{{"revision", 0}, {"backups", Json::array()}});
+        await(workspace.prepare());
+        await(backend.initialize());
+        backend.signIn("anna");
+        sync.emplace(backend, workspace, [] { return true; });
+        auto* scope = new PersonalSyncScope(*sync, nullptr);
+        auto* messenger = new SnackBarMessenger;
+        auto* root = new Navigator(messenger);
+        messenger->setChild(root);
+        scope->setChild(messenger);
+        root->push(std::make_unique<PageRoute>(keyed("home"), "/"));
+        open(scope, {800, 720});
+        root->push(
+            std::make_unique<PageRoute>([](QWidget*) { return buildSyncPage(); }, "personal-sync"));
+        settle();
+    }
+
+    void TearDown() override {
+        WindowFixture::TearDown();
+        if (sync)
+            sync->dispose();
+    }
+
+    ScopedRecordScope scope;
+    ScopedFakeSecureStore store;
+    TemporaryAppPaths paths;
+    ScopedFakeTimers timers;
+    FakeBackend backend;
+    PersonalWorkspace workspace;
+    std::optional<PersonalSync> sync;
+};
+
+TEST_F(SyncPageTest, SwitchesSyncOnAfterTheConfirmationAndShowsTheAgreement) {
+    start();
+    EXPECT_TRUE(findText(*window, "Записи на всех устройствах"));
+    EXPECT_TRUE(findText(*window, "Что переносится"));
+    EXPECT_TRUE(findText(*window, "Замеры, питание и расход энергии"));
+    EXPECT_FALSE(visible("syncOff"));
+    saveScreenshot("sync_page_off", *window);
+
+    click(visible("syncNow"));
+    settle();
+    ASSERT_TRUE(visible("confirmSync"));
+    EXPECT_TRUE(findText(*window, "Включить обмен?"));
+    click(visible("confirmSync"));
+    EXPECT_TRUE(waitUntil([&] { return sync->phase() == SyncPhase::current; }));
+    settle();
+    EXPECT_TRUE(sync->enabled());
+    EXPECT_TRUE(findText(*window, "Данные обновлены"));
+    EXPECT_TRUE(findText(*window, "Без интернета можно продолжать вести дневники. Когда связь "
+                                  "вернётся, приложение сверит записи."));
+    ASSERT_TRUE(visible("syncOff"));
+    ASSERT_TRUE(visible("athleteSync"));
+    saveScreenshot("sync_page_current", *window);
+
+    // Cancelling the athlete dialog leaves the switch as it was.
+    click(visible("athleteSync"));
+    settle();
+    ASSERT_TRUE(visible("confirmAthleteSync"));
+    click(visible("dialogCancel"));
+    settle();
+    EXPECT_FALSE(sync->athleteEnabled());
+
+    click(visible("syncOff"));
+    settle();
+    click(visible("confirmSync"));
+    EXPECT_TRUE(waitUntil([&] { return sync->phase() == SyncPhase::off; }));
+    settle();
+    EXPECT_FALSE(visible("syncOff"));
+}
+
+TEST_F(SyncPageTest, ASignOutTurnsThePageIntoANotice) {
+    start();
+    await(backend.logout());
+    settle();
+    EXPECT_TRUE(findText(*window, "Аккаунт изменился. Вернитесь в профиль."));
+    EXPECT_FALSE(visible("syncNow"));
+}
+
+TEST_F(SyncPageTest, TheStepperTakesTheChoiceAndSettlesTheConflict) {
+    start();
+    const QString diary = "veltram.nutrition.useDiary.v1";
+    store->records[diary] = "0";
+    // One answer serves the head and the read: revision 1 holds the other version.
+    backend.transport.answer("personal/sync", Json{{"revision", 1},
+                                                   {"backups", Json::array()},
+                                                   {"records", Json{{diary.toStdString(), "1"}}}});
+    click(visible("syncNow"));
+    settle();
+    click(visible("confirmSync"));
+    EXPECT_TRUE(waitUntil([&] { return sync->phase() == SyncPhase::conflict; }));
+    settle();
+    EXPECT_TRUE(findText(*window, "Выберите версию записи"));
+    EXPECT_TRUE(findText(*window, "Одну запись изменили на разных устройствах. Выберите, что "
+                                  "сохранить для всех устройств."));
+    EXPECT_FALSE(findText(*window, "Запись 1 из 1")) << "no counter for one conflict";
+    EXPECT_FALSE(visible("syncNow"));
+    ASSERT_TRUE(visible("applySyncChoice"));
+    EXPECT_FALSE(visible("applySyncChoice")->isEnabled());
+    saveScreenshot("sync_page_conflict", *window);
+
+    click(visible("syncCloud"));
+    settle();
+    EXPECT_TRUE(visible("applySyncChoice")->isEnabled());
+    click(visible("applySyncChoice"));
+    EXPECT_TRUE(waitUntil([&] { return sync->phase() == SyncPhase::current; }));
+    EXPECT_EQ(store->records[diary], "1");
+}
+
+} // namespace
+} // namespace veltram::test
