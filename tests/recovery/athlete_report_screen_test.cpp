@@ -249,6 +249,7 @@ public:
         : m_backend(backend), m_workspace(workspace) {}
     SyncPhase phase() const override { return SyncPhase::off; }
     std::optional<QString> message() const override { return std::nullopt; }
+    std::optional<QDateTime> syncedAt() const override { return std::nullopt; }
     bool enabled() const override { return false; }
     bool athleteEnabled() const override { return false; }
     std::optional<QString> accountId() const override { return std::nullopt; }
