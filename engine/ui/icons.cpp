@@ -85,6 +85,18 @@ Strokes strokesOf(Icons icon) {
         return Strokes()
             .line({{5, 16}, {15, 6}, {18, 9}, {8, 19}, {5, 19}, {5, 16}})
             .line({{4, 21.5}, {20, 21.5}});
+    case Icons::cloudDone:
+        return Strokes()
+            .arc({7.5, 14.5}, 3.5, 90, 180)
+            .arc({12.5, 10.5}, 5, 165, -150)
+            .arc({16.5, 14.5}, 3.5, 60, -150)
+            .line({{7.5, 18}, {16.5, 18}});
+    case Icons::cloudOff:
+        return strokesOf(Icons::cloudDone).line({{3, 3}, {21, 21}});
+    case Icons::cloudUpload:
+        return strokesOf(Icons::cloudDone)
+            .line({{12, 16}, {12, 11}})
+            .line({{9.8, 13.2}, {12, 11}, {14.2, 13.2}});
     case Icons::copy:
         return Strokes()
             .line({{9, 8}, {19, 8}, {19, 21}, {9, 21}, {9, 8}})
@@ -96,6 +108,10 @@ Strokes strokesOf(Icons icon) {
             .line({{9.5, 6}, {9.5, 4}, {14.5, 4}, {14.5, 6}})
             .line({{10, 10.5}, {10, 17}})
             .line({{14, 10.5}, {14, 17}});
+    case Icons::difference:
+        return Strokes()
+            .line({{4, 4}, {14, 4}, {14, 14}, {4, 14}, {4, 4}})
+            .line({{10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}});
     case Icons::download:
         return Strokes()
             .line({{12, 4}, {12, 15}})
@@ -186,6 +202,12 @@ Strokes strokesOf(Icons icon) {
         return Strokes().arc({12, 12}, 9).line({{7.5, 12}, {16.5, 12}});
     case Icons::restore:
         return Strokes().arc({12, 12}, 7, 155, -310).line({{5, 4.5}, {5, 9.5}, {10, 9.5}});
+    case Icons::sync:
+        return Strokes()
+            .arc({12, 12}, 7, 20, 160)
+            .line({{2.8, 9.6}, {5, 12}, {7.4, 9.8}})
+            .arc({12, 12}, 7, 200, 160)
+            .line({{21.2, 14.4}, {19, 12}, {16.6, 14.2}});
     case Icons::search:
         return Strokes().arc({10, 10}, 6).line({{14.5, 14.5}, {20, 20}});
     case Icons::notifications:

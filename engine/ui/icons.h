@@ -24,9 +24,17 @@ enum class Icons {
     chevronRight,
     chevronUp,
     close,
+    /// A cloud: kept in the account.
+    cloudDone,
+    /// A cloud struck through: the account could not be reached.
+    cloudOff,
+    /// A cloud with an arrow up: waiting to be sent.
+    cloudUpload,
     copy,
     /// A bin with a lid: takes something away.
     deleteOutline,
+    /// Two overlapping squares: two versions that differ.
+    difference,
     /// An arrow down onto a line: a file to fetch.
     download,
     /// A pencil over a line: writing.
@@ -75,6 +83,8 @@ enum class Icons {
     stop,
     /// A device with an arrow down: a new version to install.
     systemUpdate,
+    /// Two arrows chasing round a circle: being brought up to date.
+    sync,
     /// Sliders: settings to adjust.
     tune,
     visibility,

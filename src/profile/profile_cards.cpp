@@ -32,7 +32,8 @@ PersonalSyncPanel::PersonalSyncPanel()
     : SectionCard({.title = "Синхронизация",
                    .subtitle = "Подключить другие устройства",
                    .glyph = Glyph::cloud,
-                   .onTap = [this] { open(); }}) {
+                   .onTap = [this] { open(); },
+                   .subtitleInAccent = true}) {
     setObjectName("personalSync");
 }
 

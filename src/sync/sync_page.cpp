@@ -1,6 +1,7 @@
 #include "sync/sync_page.h"
 
 #include "engine/runtime/task.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
@@ -10,7 +11,9 @@
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/single_child.h"
 #include "engine/ui/snack_bar.h"
+#include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_scaler.h"
 #include "scopes/personal_sync_scope.h"
 #include "scopes/privacy.h"
 #include "sync/personal_sync.h"
@@ -20,7 +23,11 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+
 #include <QShowEvent>
+#include <array>
 
 namespace veltram {
 namespace {
@@ -32,10 +39,10 @@ enum class SyncAction { enable, disable, restore };
 /// The phase's symbol on a rounded box of its accent.
 class Emblem : public QWidget {
 public:
-    Emblem(Glyph glyph, QColor accent) : m_accent(accent) {
-        auto* icon = new IllustratedIcon(glyph, 25, accent);
-        icon->setParent(this);
-        icon->move(10, 10);
+    Emblem(QWidget* symbol, QColor accent) : m_accent(accent) {
+        symbol->setParent(this);
+        symbol->setGeometry(10, 10, 25, 25);
+        setAccessibilityHidden(symbol);
         setFixedSize(45, 45);
     }
 
@@ -50,6 +57,84 @@ protected:
 
 private:
     QColor m_accent;
+};
+
+QWidget* phaseSymbol(SyncPhase phase, QColor accent) {
+    switch (phase) {
+    case SyncPhase::off:
+        return new IllustratedIcon(Glyph::devices, 25, accent);
+    case SyncPhase::current:
+        return new IllustratedIcon(Glyph::cloud, 25, accent);
+    case SyncPhase::checking:
+        return new Icon(Icons::sync, 25, accent);
+    case SyncPhase::pending:
+        return new Icon(Icons::cloudUpload, 25, accent);
+    case SyncPhase::conflict:
+        return new Icon(Icons::difference, 25, accent);
+    case SyncPhase::failed:
+        return new Icon(Icons::cloudOff, 25, accent);
+    }
+    Q_UNREACHABLE();
+}
+
+/// The round mark of a choice: a ring, with a dot while chosen.
+class RadioMark : public QWidget {
+public:
+    RadioMark() { setFixedSize(20, 20); }
+
+    void setChosen(bool chosen) {
+        if (std::exchange(m_chosen, chosen) != chosen)
+            update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const ColorScheme& scheme = colorScheme();
+        const QColor color = m_chosen ? scheme.primary : scheme.onSurfaceVariant;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(color, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+        if (m_chosen) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(color);
+            painter.drawEllipse(QRectF(rect()).adjusted(6, 6, -6, -6));
+        }
+    }
+
+private:
+    bool m_chosen = false;
+};
+
+/// One version of a record to keep: its source beside a radio mark and what it holds.
+class ChoiceCard : public Tappable {
+public:
+    ChoiceCard(const QString& title, const QString& description, Action onTap)
+        : Tappable(std::move(onTap)), m_mark(new RadioMark) {
+        setAccessibilityHidden(m_mark);
+        setContent(new Column(
+            {new Row({m_mark, gap(10), expanded(new Text(title, textTheme().titleSmall))}),
+             new Text(description, textTheme().bodyMedium)},
+            {.spacing = 8, .padding = insets(14)}));
+        setAccessibleName(title);
+        setAccessibleDescription(description);
+        setAccessibleRole(this, QAccessible::RadioButton);
+        setChosen(false);
+        setSurfaceFade(std::chrono::milliseconds(200));
+    }
+
+    void setChosen(bool chosen) {
+        const ColorScheme& scheme = colorScheme();
+        setSurface({.color = chosen ? scheme.primaryContainer : scheme.surfaceContainerLow,
+                    .radius = 12,
+                    .border = {chosen ? scheme.primary : scheme.outline}});
+        setSelected(chosen);
+        m_mark->setChosen(chosen);
+    }
+
+private:
+    RadioMark* m_mark;
 };
 
 QColor accentOf(SyncPhase phase) {
@@ -173,14 +258,15 @@ private:
         const SyncPhase phase = sync.phase();
         const QColor accent = accentOf(phase);
         auto* column = new Column({}, {.spacing = 0});
-        Glyph glyph = phase == SyncPhase::current ? Glyph::cloud : Glyph::devices;
-        column->add(
-            new Row({new Emblem(glyph, accent), gap(12), expanded(muted("Аккаунт · " + m_login))}));
+        column->add(new Row({new Emblem(phaseSymbol(phase, accent), accent), gap(12),
+                             expanded(muted("Аккаунт · " + m_login))}));
         column->add(gap(12));
-        const bool tiny = phase == SyncPhase::off && width() > 0 && width() < 200;
-        auto* heading = new Text(tiny ? "Все записи вместе" : syncPhaseTitle(phase),
-                                 textTheme().titleLarge.withColor(colorScheme().onSurface));
+        const bool tiny = phase == SyncPhase::off && isVisible()
+                          && window()->width() < 200 * textScaler().factor();
+        const QString title = tiny ? "Все записи вместе" : syncPhaseTitle(phase);
+        auto* heading = new Text(title, textTheme().titleLarge.withColor(colorScheme().onSurface));
         heading->setObjectName("syncHeading");
+        liveHeader(m_heading, title);
         column->add(heading);
         if (sync.syncedAt() && sync.enabled()) {
             column->add(gap(4));
@@ -230,27 +316,28 @@ private:
             column->add(new Text("Запись " + QString::number(m_index + 1) + " из "
                                      + QString::number(list.size()),
                                  textTheme().labelLarge.withColor(colorScheme().primary)));
-        column->add(new Text(conflict.label, textTheme().titleMedium));
+        auto* label = new Text(conflict.label, textTheme().titleMedium);
+        label->setObjectName("syncConflictLabel");
+        liveHeader(m_conflictLabel, conflict.label);
+        column->add(label);
         const auto chosen = m_choices.find(conflict.key);
+        auto* options = new Column({}, {.spacing = 10});
+        setAccessibleRole(options, QAccessible::Grouping);
+        options->setAccessibleName("Какую версию сохранить");
+        std::array<ChoiceCard*, 2> cards{};
         for (const bool local : {true, false}) {
-            const bool selected = chosen != m_choices.end() && *chosen == local;
-            auto* option = new OutlinedButton(QString(selected ? "● " : "○ ")
-                                                  + (local ? "С устройства" : "Из облака") + "\n"
-                                                  + (local ? conflict.local : conflict.cloud),
-                                              [this, key = conflict.key, local] {
-                                                  m_choices.insert(key, local);
-                                                  rebuild();
-                                              });
-            option->setObjectName(local ? "syncLocal" : "syncCloud");
-            option->setCheckable(true);
-            option->setChecked(selected);
-            column->add(option);
+            auto* card = new ChoiceCard(local ? "С устройства" : "Из облака",
+                                        local ? conflict.local : conflict.cloud, {});
+            card->setObjectName(local ? "syncLocal" : "syncCloud");
+            card->setChosen(chosen != m_choices.end() && *chosen == local);
+            cards[local ? 0 : 1] = card;
+            options->add(card);
         }
+        column->add(options);
         const bool last = m_index == list.size() - 1;
         auto* apply = new FilledButton(last ? "Применить выбор" : "Дальше", [this, last] {
             if (!last) {
-                ++m_index;
-                rebuild();
+                move(m_index + 1);
                 return;
             }
             if (!valid() || m_sync->phase() != SyncPhase::conflict)
@@ -259,16 +346,25 @@ private:
         });
         apply->setObjectName("applySyncChoice");
         apply->setEnabled(chosen != m_choices.end());
+        // A choice changes the two cards in place, so their colours ease from one to the other.
+        for (const bool local : {true, false}) {
+            QObject::connect(cards[local ? 0 : 1], &QAbstractButton::clicked, apply,
+                             [this, cards, apply, key = conflict.key, local] {
+                                 m_choices.insert(key, local);
+                                 cards[0]->setChosen(local);
+                                 cards[1]->setChosen(!local);
+                                 apply->setEnabled(true);
+                             });
+        }
         column->add(new Row({apply}));
         if (m_index > 0) {
-            auto* previous = new TextButton("К предыдущей записи", [this] {
-                --m_index;
-                rebuild();
-            });
+            auto* previous = new TextButton("К предыдущей записи", [this] { move(m_index - 1); });
             previous->setObjectName("previousSyncChoice");
             column->add(new Row({previous}));
         }
-        return new Card(column, insets(18));
+        auto* stepper = new Card(column, insets(18));
+        m_stepper = stepper;
+        return stepper;
     }
 
     QWidget* backups() {
@@ -298,7 +394,7 @@ private:
             on, [this](bool wanted) { spawn(toggleAthlete(wanted)); });
         tile->setObjectName("athleteSync");
         tile->setEnabled(m_sync->phase() != SyncPhase::checking);
-        return new Card(tile);
+        return new Card(tile, insets(18));
     }
 
     QWidget* contents(bool open) {
@@ -306,13 +402,22 @@ private:
         if (open) {
             column->add(new Text("Что переносится", textTheme().titleMedium));
         } else {
-            auto* heading = new TextButton(
-                QString("Что переносится") + (m_contentsOpen ? "  ▴" : "  ▾"), [this] {
+            // A collapsible card: its title row opens and closes the list.
+            auto* heading = new Tappable(
+                [this] {
                     m_contentsOpen = !m_contentsOpen;
                     rebuild();
-                });
+                },
+                new Row({expanded(new Text("Что переносится", textTheme().titleMedium)),
+                         new Icon(m_contentsOpen ? Icons::chevronUp : Icons::chevronDown, 22,
+                                  colorScheme().onSurfaceVariant)},
+                        {.padding = insets(4)}));
+            heading->setSurface({.radius = 8});
             heading->setObjectName("syncContents");
-            column->add(new Row({heading}));
+            heading->setAccessibleName("Что переносится");
+            heading->setAccessibleDescription(m_contentsOpen ? "Развёрнуто" : "Свёрнуто");
+            setAccessibleRole(heading, QAccessible::Button);
+            column->add(heading);
         }
         if (open || m_contentsOpen) {
             const std::vector<std::pair<Glyph, QString>> rows = {
@@ -422,8 +527,34 @@ private:
         co_await m_sync->setAthleteEnabled(wanted);
     }
 
+    /// Shows another conflict and, once it is laid out, scrolls the stepper into view.
+    void move(qsizetype index) {
+        m_index = index;
+        rebuild();
+        QTimer::singleShot(0, this, [this] {
+            if (!m_stepper)
+                return;
+            for (QWidget* up = m_stepper->parentWidget(); up; up = up->parentWidget()) {
+                if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                    scroll->ensureWidgetVisible(m_stepper, 0, 0);
+                    return;
+                }
+            }
+        });
+    }
+
+    /// A heading that assistive technology reads out when it changes, as a live header.
+    void liveHeader(QString& shown, const QString& text) {
+        if (!shown.isEmpty() && shown != text)
+            announce(this, text);
+        shown = text;
+    }
+
     bool m_bound = false;
     QPointer<PersonalSync> m_sync;
+    QPointer<QWidget> m_stepper;
+    QString m_heading;
+    QString m_conflictLabel;
     QString m_login;
     QList<SyncConflict> m_shownConflicts;
     SyncChoices m_choices;

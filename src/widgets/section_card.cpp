@@ -106,8 +106,8 @@ QWidget* SectionCard::buildTextBlock(const TextStyle& titleStyle) const {
     auto* block = new Column({new Text(m_options.title, titleStyle)},
                              {.spacing = m_options.illustration ? 6 : 3});
     if (!m_options.subtitle.isEmpty()) {
-        const TextStyle style =
-            textTheme().bodyMedium.withHeight(1.35).withColor(colorScheme().onSurfaceVariant);
+        const TextStyle style = textTheme().bodyMedium.withHeight(1.35).withColor(
+            m_options.subtitleInAccent ? m_options.accent : colorScheme().onSurfaceVariant);
         block->add(new Text(m_options.subtitle, style));
     }
     return block;

@@ -22,6 +22,8 @@ struct SectionCardOptions {
     IllustrationPainter illustration;
     /// The picture takes the height that the text leaves, so the card must be given a height.
     bool illustrationOnTop = false;
+    /// The subtitle is a status and takes the accent colour rather than the muted one.
+    bool subtitleInAccent = false;
 };
 
 /// An emblem or an illustration, a title, a subtitle and an arrow as one tap target. Its variant

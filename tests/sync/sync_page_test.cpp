@@ -1,5 +1,6 @@
 #include "sync/sync_page.h"
 
+#include "engine/ui/accessibility.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "scopes/personal_sync_scope.h"
@@ -10,6 +11,8 @@
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/window_fixture.h"
+
+#include <QAbstractButton>
 
 namespace veltram::test {
 namespace {
@@ -84,6 +87,15 @@ TEST_F(SyncPageTest, SwitchesSyncOnAfterTheConfirmationAndShowsTheAgreement) {
     settle();
     EXPECT_FALSE(sync->athleteEnabled());
 
+    // While sync is on, what it carries is a collapsed card.
+    EXPECT_FALSE(findText(*window, "Замеры, питание и расход энергии"));
+    click(visible("syncContents"));
+    settle();
+    EXPECT_TRUE(findText(*window, "Замеры, питание и расход энергии"));
+    click(visible("syncContents"));
+    settle();
+    EXPECT_FALSE(findText(*window, "Замеры, питание и расход энергии"));
+
     click(visible("syncOff"));
     settle();
     click(visible("confirmSync"));
@@ -128,6 +140,69 @@ TEST_F(SyncPageTest, TheStepperTakesTheChoiceAndSettlesTheConflict) {
     click(visible("applySyncChoice"));
     EXPECT_TRUE(waitUntil([&] { return sync->phase() == SyncPhase::current; }));
     EXPECT_EQ(store->records[diary], "1");
+}
+
+TEST_F(SyncPageTest, TwoConflictsAreSettledOneAfterTheOtherAndKeepTheirChoices) {
+    start();
+    const QString diary = "veltram.nutrition.useDiary.v1";
+    const QString goal = "veltram.athlete.goal.v1";
+    store->records[diary] = "0";
+    store->records[goal] = "strength";
+    backend.transport.answer(
+        "personal/sync",
+        Json{{"revision", 1},
+             {"backups", Json::array()},
+             {"records", Json{{diary.toStdString(), "1"}, {goal.toStdString(), "weightLoss"}}}});
+    click(visible("syncNow"));
+    settle();
+    click(visible("confirmSync"));
+    EXPECT_TRUE(waitUntil([&] { return sync->phase() == SyncPhase::conflict; }));
+    settle();
+    EXPECT_TRUE(findText(*window, "Запись 1 из 2"));
+    EXPECT_TRUE(findText(*window, "У нескольких записей есть разные версии. Сравните их по очереди "
+                                  "и выберите, что сохранить на всех устройствах."));
+    auto* apply = qobject_cast<QAbstractButton*>(visible("applySyncChoice"));
+    ASSERT_TRUE(apply);
+    EXPECT_TRUE(findText(*window, "Дальше"));
+    EXPECT_FALSE(apply->isEnabled());
+
+    // The chosen card is the checked one of the two, as assistive technology is told.
+    auto* local = qobject_cast<QAbstractButton*>(visible("syncLocal"));
+    auto* cloud = qobject_cast<QAbstractButton*>(visible("syncCloud"));
+    ASSERT_TRUE(local && cloud);
+    EXPECT_EQ(accessibleRoleOf(local), QAccessible::RadioButton);
+    click(local);
+    settle();
+    EXPECT_TRUE(local->isChecked());
+    EXPECT_FALSE(cloud->isChecked());
+    EXPECT_TRUE(apply->isEnabled());
+    saveScreenshot("sync_page_two_conflicts", *window);
+    const QString first = qobject_cast<Text*>(visible("syncConflictLabel"))->text();
+
+    click(apply);
+    settle();
+    EXPECT_TRUE(findText(*window, "Запись 2 из 2"));
+    EXPECT_TRUE(findText(*window, "Применить выбор"));
+    EXPECT_FALSE(visible("applySyncChoice")->isEnabled());
+    click(visible("syncCloud"));
+    settle();
+
+    // Going back shows the first record with the choice already made.
+    click(visible("previousSyncChoice"));
+    settle();
+    EXPECT_EQ(qobject_cast<Text*>(visible("syncConflictLabel"))->text(), first);
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(visible("syncLocal"))->isChecked());
+    // A change of mind there is kept as well.
+    click(visible("syncCloud"));
+    settle();
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(visible("syncLocal"))->isChecked());
+    click(visible("applySyncChoice"));
+    settle();
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(visible("syncCloud"))->isChecked());
+    click(visible("applySyncChoice"));
+    EXPECT_TRUE(waitUntil([&] { return sync->phase() == SyncPhase::current; }));
+    EXPECT_EQ(store->records[diary], "1");
+    EXPECT_EQ(store->records[goal], "weightLoss");
 }
 
 } // namespace
