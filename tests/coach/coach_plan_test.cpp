@@ -18,8 +18,9 @@
 #include "tests/support/window_fixture.h"
 #include "workouts/workout_views.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 
 namespace veltram::test {
 namespace {
@@ -78,7 +79,7 @@ protected:
     }
 
     void openPlan(const CoachApi& api, CoachRole role) {
-        openPage(keyed("home"));
+        openPage(keyed("home"), {1280, 1600});
         const CoachRoom room = await(api.open(roomId, role));
         closed = showCoachRoom(visible("home"), api, room);
         settle();
@@ -99,7 +100,9 @@ protected:
         auto* field = qobject_cast<TextField*>(visible("coachTitle"));
         ASSERT_TRUE(field);
         field->editor()->clear();
-        QTest::keyClicks(field->editor(), text);
+        // Typed as the keyboard gives it, so the field hears an edit of the user.
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(field->editor(), &key);
         settle();
     }
 
@@ -200,22 +203,26 @@ TEST_F(CoachPlanTest, ATaskChangedWhileTheEditorIsOpenIsNotOverwritten) {
     ASSERT_TRUE(visible("coachPlanEditor"));
     typeTitle("Ноги и спина");
 
-    // Another device of the coach changes the task meanwhile; the page reads the new room.
+    // Another device of the coach changes the task meanwhile.
     CoachTask other = task;
     other.title = "Спина";
     await(coach->update(await(coach->open(roomId, CoachRole::coach)), "task",
                         {{"task", other.toJson()}}));
-    await(page->refresh());
-    settle();
-    const int sent = demo.coachService().requests("task");
 
+    // The save names the revision seen: refused, the room is read again, the form stays.
     tap("coachAssign");
+    ASSERT_TRUE(waitUntil([this] { return visible("coachPlanSaveFailed") != nullptr; }));
     ASSERT_TRUE(visible("coachPlanEditor"));
-    EXPECT_TRUE(waitUntil([this] { return visible("coachPlanSaveFailed") != nullptr; }));
-    EXPECT_EQ(snackBar(), "Задание изменилось. Откройте его заново");
-    EXPECT_EQ(demo.coachService().requests("task"), sent);
     EXPECT_EQ(qobject_cast<TextField*>(visible("coachTitle"))->text(), "Ноги и спина");
     EXPECT_TRUE(visible("coachAssign")->isEnabled());
+    ASSERT_TRUE(waitUntil([this] { return page->room().tasks[0].title == "Спина"; }));
+
+    // The task the editor was opened with is gone now: nothing more is sent.
+    const int sent = demo.coachService().requests("task");
+    tap("coachAssign");
+    EXPECT_EQ(snackBar(), "Задание изменилось. Откройте его заново");
+    EXPECT_TRUE(visible("coachPlanSaveFailed"));
+    EXPECT_EQ(demo.coachService().requests("task"), sent);
     EXPECT_EQ(tasksOnTheService()[0].title, "Спина");
 }
 
