@@ -126,8 +126,7 @@ bool CoachPlan::current(const std::optional<CoachTask>& task) {
     if (!task)
         return true;
     const auto now = std::ranges::find(m_room.tasks, task->id, &CoachTask::id);
-    if (now != m_room.tasks.end() && now->done == task->done
-        && contentOf(*now) == contentOf(*task))
+    if (now != m_room.tasks.end() && now->done == task->done && contentOf(*now) == contentOf(*task))
         return true;
     coachNotice(this, changedNotice);
     return false;
@@ -140,9 +139,8 @@ void CoachPlan::rebuild() {
     QList<CoachTask> done;
     for (const CoachTask& task : m_room.tasks)
         (task.done ? done : open).append(task);
-    const auto late = std::ranges::count_if(open, [&](const CoachTask& task) {
-        return task.date < now;
-    });
+    const auto late =
+        std::ranges::count_if(open, [&](const CoachTask& task) { return task.date < now; });
     const QPointer self(this);
 
     if (!m_room.tasks.isEmpty()) {
@@ -240,11 +238,11 @@ QWidget* CoachPlan::taskCard(const CoachTask& task) {
     auto* head = new Row({badge}, {.spacing = 8});
     if (coach()) {
         const auto anchor = std::make_shared<QPointer<QWidget>>();
-        auto* menu = new IconButton(Icons::moreHorizontal, "Действия с заданием",
-                                    [self, task, anchor] {
-                                        if (self && *anchor)
-                                            self->openMenu(task, *anchor);
-                                    });
+        auto* menu =
+            new IconButton(Icons::moreHorizontal, "Действия с заданием", [self, task, anchor] {
+                if (self && *anchor)
+                    self->openMenu(task, *anchor);
+            });
         *anchor = menu;
         menu->setObjectName("coachTaskMenu");
         menu->setEnabled(!blocked());
@@ -263,8 +261,8 @@ QWidget* CoachPlan::taskCard(const CoachTask& task) {
             [self, id = task.id] {
                 if (!self)
                     return;
-                self->m_unfolded = self->m_unfolded == id ? std::nullopt
-                                                          : std::optional<QString>(id);
+                self->m_unfolded =
+                    self->m_unfolded == id ? std::nullopt : std::optional<QString>(id);
                 self->rebuild();
             },
             new Row({expanded(new Text("Упражнений · " + QString::number(task.exercises.size())
@@ -277,9 +275,9 @@ QWidget* CoachPlan::taskCard(const CoachTask& task) {
         card->add(fold);
         if (unfolded) {
             for (const WorkoutExercise& exercise : task.exercises) {
-                auto* lines = new Column({new Text(workoutExerciseTitle(exercise),
-                                                   textTheme().titleSmall)},
-                                         {.spacing = 2});
+                auto* lines =
+                    new Column({new Text(workoutExerciseTitle(exercise), textTheme().titleSmall)},
+                               {.spacing = 2});
                 for (const QString& line : setLines(exercise))
                     lines->add(new Text(line, textTheme().bodyMedium));
                 if (exercise.restSeconds())

@@ -139,11 +139,11 @@ PlanEditor::PlanEditor(CoachTask task, QString athlete, PlanSave save,
     });
     m_submit->setObjectName("coachAssign");
 
-    auto* form = new Column({new Text("Спортсмен · " + athlete, textTheme().titleMedium), m_title,
-                             m_dateButton, m_text,
-                             new Text("Программа занятия", textTheme().titleMedium), m_hint,
-                             m_exercises, m_addExercise, m_failure, m_submit},
-                            {.spacing = 16});
+    auto* form =
+        new Column({new Text("Спортсмен · " + athlete, textTheme().titleMedium), m_title,
+                    m_dateButton, m_text, new Text("Программа занятия", textTheme().titleMedium),
+                    m_hint, m_exercises, m_addExercise, m_failure, m_submit},
+                   {.spacing = 16});
     m_form = form;
     add(bar);
     add(expanded(new PageLayout(form, maxContentWidth, Qt::AlignTop | Qt::AlignHCenter)));
@@ -160,8 +160,7 @@ void PlanEditor::showState() {
                         : "Нажмите на подходы, чтобы изменить их по одному или настроить паузу.");
     m_addExercise->setVisible(m_items.size() < PlanLimits::exercises);
     m_failure->setVisible(m_failed);
-    m_submit->setLabel(m_saving ? "Сохранение…"
-                                : (existing ? "Сохранить изменения" : "Назначить"));
+    m_submit->setLabel(m_saving ? "Сохранение…" : (existing ? "Сохранить изменения" : "Назначить"));
     m_form->setEnabled(!m_saving);
     m_back->setEnabled(!m_saving);
 }
@@ -177,10 +176,11 @@ QWidget* PlanEditor::exerciseCard(qsizetype index) {
     const WorkoutExercise& exercise = m_items[index];
     const QPointer self(this);
     const auto anchor = std::make_shared<QPointer<QWidget>>();
-    auto* menu = new IconButton(Icons::moreHorizontal, "Действия с упражнением", [self, index, anchor] {
-        if (self && *anchor)
-            self->openMenu(index, *anchor);
-    });
+    auto* menu =
+        new IconButton(Icons::moreHorizontal, "Действия с упражнением", [self, index, anchor] {
+            if (self && *anchor)
+                self->openMenu(index, *anchor);
+        });
     *anchor = menu;
     menu->setObjectName("coachExerciseMenu-" + QString::number(index));
     const bool open = m_expanded == index;
@@ -198,14 +198,13 @@ QWidget* PlanEditor::exerciseCard(qsizetype index) {
                 {.spacing = 8, .padding = insets(0, 12)}));
     summary->setObjectName("coachExerciseSummary-" + QString::number(index));
     summary->setMinimumHeight(48);
-    auto* card = new Column(
-        {new Row({expanded(new Text(QString::number(index + 1) + ". "
-                                        + workoutExerciseTitle(exercise),
-                                    textTheme().titleMedium)),
-                  menu},
-                 {.spacing = 8}),
-         summary},
-        {.spacing = 4});
+    auto* card = new Column({new Row({expanded(new Text(QString::number(index + 1) + ". "
+                                                            + workoutExerciseTitle(exercise),
+                                                        textTheme().titleMedium)),
+                                      menu},
+                                     {.spacing = 8}),
+                             summary},
+                            {.spacing = 4});
     if (open) {
         auto* same = new TextButton("Задать одинаковые подходы", [self, index] {
             if (self)
@@ -216,19 +215,17 @@ QWidget* PlanEditor::exerciseCard(qsizetype index) {
         const QList<WorkoutSet>& sets = exercise.sets();
         for (qsizetype row = 0; row < sets.size(); ++row) {
             const QString number = QString::number(row + 1);
-            auto* remove = new IconButton(Icons::removeCircle, "Убрать подход " + number,
-                                          [self, index, row] {
-                                              if (!self || self->m_saving)
-                                                  return;
-                                              QList<WorkoutSet> kept =
-                                                  self->m_items[index].sets();
-                                              if (kept.size() <= 1)
-                                                  return;
-                                              kept.removeAt(row);
-                                              self->m_items[index] =
-                                                  self->m_items[index].copyWith({.sets = kept});
-                                              self->rebuild();
-                                          });
+            auto* remove =
+                new IconButton(Icons::removeCircle, "Убрать подход " + number, [self, index, row] {
+                    if (!self || self->m_saving)
+                        return;
+                    QList<WorkoutSet> kept = self->m_items[index].sets();
+                    if (kept.size() <= 1)
+                        return;
+                    kept.removeAt(row);
+                    self->m_items[index] = self->m_items[index].copyWith({.sets = kept});
+                    self->rebuild();
+                });
             remove->setObjectName("coachRemoveSet-" + number);
             remove->setEnabled(sets.size() > 1);
             auto* line = new Tappable(
@@ -355,8 +352,9 @@ Task<> PlanEditor::editSets(qsizetype index, bool add, std::optional<qsizetype> 
     const QList<WorkoutSet>& sets = exercise.sets();
     // An exercise the service sent without sets starts from the usual ten repetitions.
     const WorkoutSet fallback = plannedSet(10, false);
-    WorkoutSetDialogParams params{
-        .exercise = exercise, .initial = sets.isEmpty() ? fallback : sets.first(), .askBodyWeight = false};
+    WorkoutSetDialogParams params{.exercise = exercise,
+                                  .initial = sets.isEmpty() ? fallback : sets.first(),
+                                  .askBodyWeight = false};
     if (row) {
         if (*row >= sets.size())
             co_return;
@@ -417,7 +415,8 @@ Task<> PlanEditor::submit() {
         m_title->editor()->setFocus();
         co_return;
     }
-    if (codePoints(title) > PlanLimits::title || codePoints(description) > PlanLimits::description) {
+    if (codePoints(title) > PlanLimits::title
+        || codePoints(description) > PlanLimits::description) {
         coachNotice(this, planTextRefusal);
         co_return;
     }

@@ -142,7 +142,8 @@ TEST_F(CoachServiceTest, APlanTaskBeyondItsLimitsIsRefusedAndTheRoomStaysAsItWas
     EXPECT_THAT(after.tasks, IsEmpty());
     const CoachRoom planned = await(coach.update(
         room, "task",
-        {{"task", withSets(QList<WorkoutSet>(20, WorkoutSet({.kg = 3000, .reps = 1000}))).toJson()}}));
+        {{"task",
+          withSets(QList<WorkoutSet>(20, WorkoutSet({.kg = 3000, .reps = 1000}))).toJson()}}));
     EXPECT_THAT(planned.tasks, SizeIs(1));
 }
 

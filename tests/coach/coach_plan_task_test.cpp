@@ -39,8 +39,7 @@ TEST(PlanSetLabel, NamesTheWeightOrLeavesItToTheAthlete) {
         {LoadKind::external, set(std::numeric_limits<double>::quiet_NaN(), 5), {}},
     };
     for (const LabelCase& c : cases) {
-        const QString expected =
-            c.expected.isEmpty() ? workoutSetLabel(c.set, c.kind) : c.expected;
+        const QString expected = c.expected.isEmpty() ? workoutSetLabel(c.set, c.kind) : c.expected;
         EXPECT_EQ(planSetLabel(exercise(c.kind), c.set), expected) << expected.toStdString();
     }
     EXPECT_EQ(planSetLabel(exercise(LoadKind::external), set(40, 5, true)),
