@@ -390,7 +390,12 @@ Task<> CoachPlan::edit(std::optional<CoachTask> task, bool copy) {
         payload["task"] = built.toJson();
         co_return co_await self->m_send("task", payload);
     };
-    co_await openPlanEditor(this, edited, m_room.name, save);
+    const std::optional<bool> saved = co_await openPlanEditor(this, edited, m_room.name, save);
+    if (saved.value_or(false) && self) {
+        self->m_doneChosen = false;
+        self->m_shown = pageSize;
+        self->rebuild();
+    }
 }
 
 } // namespace veltram

@@ -245,6 +245,32 @@ TEST_F(CoachPlanTest, TheAthleteChecksATaskOffAndBack) {
     EXPECT_EQ(tasksOnTheService()[0].id, task.id);
 }
 
+TEST_F(CoachPlanTest, ADoneTaskIsRepeatedAWeekLaterAndTheOpenTasksShowAgain) {
+    planOnTheService("Растяжка");
+    const CoachTask done = planOnTheService("Ноги");
+    const CoachRoom seen = await(athlete->open(roomId, CoachRole::athlete));
+    await(athlete->update(seen, "check", {{"taskId", done.id}, {"done", true}}));
+    openPlan(*coach, CoachRole::coach);
+    EXPECT_TRUE(findText(*window, "В плане · 1"));
+    tap("coachPlanDone");
+    ASSERT_TRUE(visible("coachTask-" + done.id));
+    tap("coachTaskMenu");
+    EXPECT_FALSE(visible("coachTask-edit")) << "a done task is not changed";
+    tap("coachTask-repeat");
+    ASSERT_TRUE(visible("coachPlanEditor"));
+    EXPECT_TRUE(findText(*window, "Новое задание"));
+    EXPECT_EQ(qobject_cast<TextField*>(visible("coachTitle"))->text(), "Ноги");
+    tap("coachAssign");
+    ASSERT_TRUE(waitUntil([this] { return visible("coachPlanEditor") == nullptr; }));
+    const QList<CoachTask> tasks = tasksOnTheService();
+    ASSERT_EQ(tasks.size(), 3);
+    EXPECT_EQ(tasks[2].title, "Ноги");
+    EXPECT_EQ(tasks[2].date, QDate::currentDate().addDays(7));
+    EXPECT_FALSE(tasks[2].done);
+    ASSERT_TRUE(waitUntil([&] { return visible("coachTask-" + tasks[2].id) != nullptr; }));
+    EXPECT_FALSE(visible("coachTask-" + done.id)) << "the open tasks are listed again";
+}
+
 TEST_F(CoachPlanTest, TheCoachDeletesATaskAfterTheQuestion) {
     planOnTheService("Растяжка");
     openPlan(*coach, CoachRole::coach);
