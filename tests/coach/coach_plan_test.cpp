@@ -174,6 +174,7 @@ TEST_F(CoachPlanTest, TheEditorPlansSetsWithinTheLimitsAndSavesAChange) {
     tap("coachExerciseSummary-0");
     EXPECT_TRUE(findText(*window, "1. 10 повт · вес на выбор"));
     EXPECT_TRUE(visible("coachRemoveSet-1")->isEnabled());
+    saveScreenshot("coach_plan_editor", *window);
 
     workouts->sets = planned(21, 60, 5); // beyond twenty sets
     tap("coachSameSets");
@@ -269,6 +270,7 @@ TEST_F(CoachPlanTest, ADoneTaskIsRepeatedAWeekLaterAndTheOpenTasksShowAgain) {
     EXPECT_FALSE(tasks[2].done);
     ASSERT_TRUE(waitUntil([&] { return visible("coachTask-" + tasks[2].id) != nullptr; }));
     EXPECT_FALSE(visible("coachTask-" + done.id)) << "the open tasks are listed again";
+    saveScreenshot("coach_plan", *window);
 }
 
 TEST_F(CoachPlanTest, TheCoachDeletesATaskAfterTheQuestion) {
