@@ -2,6 +2,7 @@
 
 #include "coach/coach_components.h"
 #include "coach/coach_discussion.h"
+#include "coach/coach_plan.h"
 #include "coach/coach_reports.h"
 #include "coach/coach_room_tabs.h"
 #include "data/text.h"

@@ -31,21 +31,4 @@ public:
     virtual void setBusy(bool busy) = 0;
 };
 
-/// The room's plan of dated tasks. Until the plan's own screens arrive it tells what the room
-/// holds and what is to come here.
-class CoachPlan : public CoachRoomTab {
-    Q_OBJECT
-
-public:
-    CoachPlan(const CoachRoom& room, CoachApi api, CoachSend send, bool busy);
-
-    void setRoom(const CoachRoom& room) override;
-    void setBusy(bool busy) override;
-
-private:
-    CoachApi m_api;
-    CoachSend m_send;
-    engine::Text* m_summary;
-};
-
 } // namespace veltram

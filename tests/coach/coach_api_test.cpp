@@ -14,6 +14,7 @@
 namespace veltram::test {
 namespace {
 
+using testing::IsEmpty;
 using testing::SizeIs;
 
 template <typename T>
@@ -114,6 +115,36 @@ TEST_F(CoachServiceTest, ChangesNeedTheCurrentRevisionAndTheRightRole) {
     const CoachRoom checked = await(athlete.update(seen, "check", check));
     EXPECT_TRUE(checked.tasks[0].done);
     EXPECT_EQ(await(coach.list()).links[0].done, 1);
+}
+
+TEST_F(CoachServiceTest, APlanTaskBeyondItsLimitsIsRefusedAndTheRoomStaysAsItWas) {
+    const CoachApi coach(coachClient);
+    const CoachApi athlete(athleteClient);
+    const CoachRoom joined = await(athlete.join(await(coach.invite()).code));
+    const CoachRoom room = await(coach.open(joined.id, CoachRole::coach));
+    const auto withSets = [](QList<WorkoutSet> sets) {
+        return CoachTask{.title = "Ноги",
+                         .date = QDate(2026, 12, 30),
+                         .exercises = {WorkoutExercise({.name = "Присед", .sets = sets})}};
+    };
+    const QList<CoachTask> refused = {
+        withSets(QList<WorkoutSet>(21, WorkoutSet({.kg = 50, .reps = 5}))),
+        withSets({WorkoutSet({.kg = 3001, .reps = 5})}),
+        withSets({WorkoutSet({.kg = 50, .reps = 1001})}),
+    };
+    for (const CoachTask& task : refused) {
+        const auto failure = apiFailure(coach.update(room, "task", {{"task", task.toJson()}}));
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->statusCode(), 400);
+    }
+    const CoachRoom after = await(coach.open(joined.id, CoachRole::coach));
+    EXPECT_EQ(after.revision, room.revision);
+    EXPECT_THAT(after.tasks, IsEmpty());
+    const CoachRoom planned = await(coach.update(
+        room, "task",
+        {{"task",
+          withSets(QList<WorkoutSet>(20, WorkoutSet({.kg = 3000, .reps = 1000}))).toJson()}}));
+    EXPECT_THAT(planned.tasks, SizeIs(1));
 }
 
 TEST_F(CoachServiceTest, AnObjectMadeBeforeASignOutStaysInvalid) {

@@ -1,6 +1,6 @@
 #include "tests/support/coach_service.h"
 
-#include "coach/coach_records.h"
+#include "coach/coach_plan_task.h"
 #include "data/identifiers.h"
 #include "data/json_members.h"
 #include "data/text.h"
@@ -221,7 +221,9 @@ CoachService::Answer CoachService::change(const Member& member, const QString& a
                 stored[key] = value;
         }
         stored["done"] = existing != room.tasks.end() && flagMember(*existing, "done");
-        CoachTask::fromJson(stored); // refuses a task the application could not read
+        // refuses a task the application could not read, or one beyond the plan's limits
+        if (planTaskWorkoutProblem(CoachTask::fromJson(stored)))
+            return {400, refusal("Задание выходит за допустимые пределы")};
         if (existing != room.tasks.end())
             *existing = std::move(stored);
         else

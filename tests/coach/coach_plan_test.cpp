@@ -1,0 +1,287 @@
+// The plan tab of a room against the demonstration service: the coach writes tasks in the task
+// editor, the athlete checks them off, and a task changed meanwhile is not overwritten.
+
+#include "coach/coach_plan.h"
+#include "coach/coach_plan_editor.h"
+#include "coach/coach_room_page.h"
+#include "engine/ui/lifecycle.h"
+#include "engine/ui/plain_text_field.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
+#include "platform/service.h"
+#include "tests/support/demo/demo_service.h"
+#include "tests/support/fake_secure_store.h"
+#include "tests/support/fake_timers.h"
+#include "tests/support/temporary_app_paths.h"
+#include "tests/support/themed.h"
+#include "tests/support/widgets.h"
+#include "tests/support/window_fixture.h"
+#include "workouts/workout_views.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace veltram::test {
+namespace {
+
+using namespace engine;
+
+/// The workouts' picker and set dialog, answering what the test lines up.
+class FakeWorkoutViews : public WorkoutViews {
+public:
+    std::optional<WorkoutExercise> picked;
+    std::optional<WorkoutSetResult> sets;
+    std::vector<WorkoutSetDialogParams> dialogs;
+
+    Task<> record(QWidget*, WorkoutSession, WorkoutLaunch) override { co_return; }
+    Task<> showDetail(const QWidget*, WorkoutSession, QList<WorkoutSession>, bool) override {
+        co_return;
+    }
+    Task<std::optional<WorkoutExercise>> pickExercise(const QWidget*, QList<WorkoutSession>,
+                                                      QSet<QString>) override {
+        co_return picked;
+    }
+    Task<std::optional<WorkoutSetResult>> editSets(QWidget*,
+                                                   WorkoutSetDialogParams params) override {
+        dialogs.push_back(params);
+        co_return sets;
+    }
+    QWidget* guideButton(const WorkoutExercise&, GuideButtonOptions) override { return nullptr; }
+    QWidget* pauseEditor(WorkoutExercise, std::function<void(std::optional<int>)>) override {
+        return new QWidget;
+    }
+    Task<> exerciseCharts(QWidget*, QList<WorkoutSession>, std::optional<QString>) override {
+        co_return;
+    }
+};
+
+WorkoutSetResult planned(int count, double kg, qint64 reps) {
+    return {.sets = QList<WorkoutSet>(count, WorkoutSet({.kg = kg, .reps = reps}))};
+}
+
+class CoachPlanTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        await(coachClient.authenticate(AuthAction::login, DemoService::coachLogin,
+                                       DemoService::coachPassword, {}, {}));
+        await(athleteClient.authenticate(AuthAction::login, DemoService::login,
+                                         DemoService::password, {}, {}));
+        coach.emplace(coachClient);
+        athlete.emplace(athleteClient);
+        roomId = await(athlete->join(await(coach->invite()).code)).id;
+        Lifecycle::instance().report(LifecycleState::resumed);
+    }
+
+    void TearDown() override {
+        WindowFixture::TearDown();
+        demo.service().dropConnections();
+    }
+
+    void openPlan(const CoachApi& api, CoachRole role) {
+        openPage(keyed("home"), {1280, 1600});
+        const CoachRoom room = await(api.open(roomId, role));
+        closed = showCoachRoom(visible("home"), api, room);
+        settle();
+        page = qobject_cast<CoachRoomPage*>(visible("coachRoom"));
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(visible("coachPlan"));
+    }
+
+    void tap(const QString& key) {
+        settle();
+        QWidget* target = visible(key);
+        ASSERT_TRUE(target) << key.toStdString();
+        click(target);
+        settle();
+    }
+
+    void typeTitle(const QString& text) {
+        auto* field = qobject_cast<TextField*>(visible("coachTitle"));
+        ASSERT_TRUE(field);
+        field->editor()->clear();
+        // Typed as the keyboard gives it, so the field hears an edit of the user.
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(field->editor(), &key);
+        settle();
+    }
+
+    CoachTask planOnTheService(const QString& title, QList<WorkoutExercise> exercises = {}) {
+        const CoachRoom room = await(coach->open(roomId, CoachRole::coach));
+        const CoachTask task{.title = title, .date = QDate::currentDate(), .exercises = exercises};
+        return await(coach->update(room, "task", {{"task", task.toJson()}})).tasks.last();
+    }
+
+    QList<CoachTask> tasksOnTheService() const {
+        return await(coach->open(roomId, CoachRole::coach)).tasks;
+    }
+
+    TemporaryAppPaths paths;
+    ScopedFakeSecureStore store;
+    ScopedFakeTimers timers;
+    platform::ScopedService<WorkoutViews, FakeWorkoutViews> workouts;
+    DemoService demo{{}};
+    AppBackend coachClient{demo.service().endpoint()};
+    AppBackend athleteClient{demo.service().endpoint()};
+    std::optional<CoachApi> coach;
+    std::optional<CoachApi> athlete;
+    QString roomId;
+    QPointer<CoachRoomPage> page;
+    std::optional<Task<std::optional<QString>>> closed;
+};
+
+TEST_F(CoachPlanTest, TheCoachAssignsATaskAfterTheTitleCheck) {
+    openPlan(*coach, CoachRole::coach);
+    EXPECT_TRUE(findText(*window, "Добавьте тренировку с упражнениями или дайте спортсмену "
+                                  "задание на выбранную дату."));
+    tap("coachNewTask");
+    ASSERT_TRUE(visible("coachPlanEditor"));
+    EXPECT_TRUE(findText(*window, "Новое задание"));
+    EXPECT_TRUE(findText(*window, "Назначить"));
+    typeTitle("   ");
+    tap("coachAssign");
+    EXPECT_TRUE(findText(*window, "Введите название"));
+    EXPECT_THAT(tasksOnTheService(), testing::IsEmpty());
+    typeTitle("Растяжка");
+    EXPECT_FALSE(findText(*window, "Введите название"));
+    qobject_cast<PlainTextField*>(visible("coachDetails"))->setText("  20 минут  ");
+    tap("coachAssign");
+    ASSERT_TRUE(waitUntil([this] { return visible("coachPlanEditor") == nullptr; }));
+    const QList<CoachTask> tasks = tasksOnTheService();
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_EQ(tasks[0].title, "Растяжка");
+    EXPECT_EQ(tasks[0].description, "20 минут");
+    EXPECT_EQ(tasks[0].date, QDate::currentDate());
+    ASSERT_TRUE(waitUntil([&] { return visible("coachTask-" + tasks[0].id) != nullptr; }));
+    EXPECT_TRUE(findText(*window, "Выполнено 0 из 1"));
+}
+
+TEST_F(CoachPlanTest, TheEditorPlansSetsWithinTheLimitsAndSavesAChange) {
+    const CoachTask task = planOnTheService("Ноги");
+    openPlan(*coach, CoachRole::coach);
+    tap("coachTaskMenu");
+    tap("coachTask-edit");
+    ASSERT_TRUE(visible("coachPlanEditor"));
+    EXPECT_TRUE(findText(*window, "Изменить задание"));
+    EXPECT_TRUE(findText(*window, "Сохранить изменения"));
+
+    workouts->picked = WorkoutExercise({.name = "Присед со штангой"});
+    workouts->sets = planned(3, 0, 10);
+    tap("coachAddExercise");
+    ASSERT_EQ(workouts->dialogs.size(), 1u);
+    EXPECT_EQ(workouts->dialogs[0].planCount, 3);
+    EXPECT_EQ(workouts->dialogs[0].initial.reps(), 10);
+    tap("coachExerciseSummary-0");
+    EXPECT_TRUE(findText(*window, "1. 10 повт · вес на выбор"));
+    EXPECT_TRUE(visible("coachRemoveSet-1")->isEnabled());
+    saveScreenshot("coach_plan_editor", *window);
+
+    workouts->sets = planned(21, 60, 5); // beyond twenty sets
+    tap("coachSameSets");
+    EXPECT_EQ(snackBar(), planSetsRefusal);
+    workouts->sets = planned(2, 60, 1001); // beyond a thousand repetitions
+    tap("coachAddSets");
+    EXPECT_EQ(snackBar(), planSetsRefusal);
+    ASSERT_EQ(qobject_cast<PlanEditor*>(visible("coachPlanEditor"))->items()[0].sets().size(), 3);
+
+    workouts->sets = planned(4, 60, 5);
+    tap("coachSameSets");
+    tap("coachAssign");
+    ASSERT_TRUE(waitUntil([this] { return visible("coachPlanEditor") == nullptr; }));
+    const QList<CoachTask> tasks = tasksOnTheService();
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_EQ(tasks[0].id, task.id);
+    ASSERT_EQ(tasks[0].exercises.size(), 1);
+    EXPECT_EQ(tasks[0].exercises[0].sets().size(), 4);
+    EXPECT_EQ(tasks[0].exercises[0].sets()[0].kg(), 60);
+}
+
+TEST_F(CoachPlanTest, ATaskChangedWhileTheEditorIsOpenIsNotOverwritten) {
+    const CoachTask task = planOnTheService("Ноги");
+    openPlan(*coach, CoachRole::coach);
+    tap("coachTaskMenu");
+    tap("coachTask-edit");
+    ASSERT_TRUE(visible("coachPlanEditor"));
+    typeTitle("Ноги и спина");
+
+    // Another device of the coach changes the task meanwhile.
+    CoachTask other = task;
+    other.title = "Спина";
+    await(coach->update(await(coach->open(roomId, CoachRole::coach)), "task",
+                        {{"task", other.toJson()}}));
+
+    // The save names the revision seen: refused, the room is read again, the form stays.
+    tap("coachAssign");
+    ASSERT_TRUE(waitUntil([this] { return visible("coachPlanSaveFailed") != nullptr; }));
+    ASSERT_TRUE(visible("coachPlanEditor"));
+    EXPECT_EQ(qobject_cast<TextField*>(visible("coachTitle"))->text(), "Ноги и спина");
+    EXPECT_TRUE(visible("coachAssign")->isEnabled());
+    ASSERT_TRUE(waitUntil([this] { return page->room().tasks[0].title == "Спина"; }));
+
+    // The task the editor was opened with is gone now: nothing more is sent.
+    const int sent = demo.coachService().requests("task");
+    tap("coachAssign");
+    EXPECT_EQ(snackBar(), "Задание изменилось. Откройте его заново");
+    EXPECT_TRUE(visible("coachPlanSaveFailed"));
+    EXPECT_EQ(demo.coachService().requests("task"), sent);
+    EXPECT_EQ(tasksOnTheService()[0].title, "Спина");
+}
+
+TEST_F(CoachPlanTest, TheAthleteChecksATaskOffAndBack) {
+    const CoachTask task = planOnTheService("Растяжка");
+    openPlan(*athlete, CoachRole::athlete);
+    EXPECT_FALSE(visible("coachNewTask"));
+    EXPECT_FALSE(visible("coachTaskMenu"));
+    tap("coachCheckTask");
+    EXPECT_TRUE(findText(*window, "Отметить выполнение?"));
+    tap("coachConfirmTask");
+    ASSERT_TRUE(waitUntil([this] { return tasksOnTheService()[0].done; }));
+    ASSERT_TRUE(waitUntil([this] { return visible("coachUncheckTask") != nullptr; }));
+    EXPECT_TRUE(findText(*window, "Выполнено 1 из 1"));
+
+    tap("coachUncheckTask");
+    EXPECT_TRUE(findText(*window, "Снять отметку?"));
+    tap("coachConfirmTask");
+    ASSERT_TRUE(waitUntil([this] { return !tasksOnTheService()[0].done; }));
+    EXPECT_EQ(tasksOnTheService()[0].id, task.id);
+}
+
+TEST_F(CoachPlanTest, ADoneTaskIsRepeatedAWeekLaterAndTheOpenTasksShowAgain) {
+    planOnTheService("Растяжка");
+    const CoachTask done = planOnTheService("Ноги");
+    const CoachRoom seen = await(athlete->open(roomId, CoachRole::athlete));
+    await(athlete->update(seen, "check", {{"taskId", done.id}, {"done", true}}));
+    openPlan(*coach, CoachRole::coach);
+    EXPECT_TRUE(findText(*window, "В плане · 1"));
+    tap("coachPlanDone");
+    ASSERT_TRUE(visible("coachTask-" + done.id));
+    tap("coachTaskMenu");
+    EXPECT_FALSE(visible("coachTask-edit")) << "a done task is not changed";
+    tap("coachTask-repeat");
+    ASSERT_TRUE(visible("coachPlanEditor"));
+    EXPECT_TRUE(findText(*window, "Новое задание"));
+    EXPECT_EQ(qobject_cast<TextField*>(visible("coachTitle"))->text(), "Ноги");
+    tap("coachAssign");
+    ASSERT_TRUE(waitUntil([this] { return visible("coachPlanEditor") == nullptr; }));
+    const QList<CoachTask> tasks = tasksOnTheService();
+    ASSERT_EQ(tasks.size(), 3);
+    EXPECT_EQ(tasks[2].title, "Ноги");
+    EXPECT_EQ(tasks[2].date, QDate::currentDate().addDays(7));
+    EXPECT_FALSE(tasks[2].done);
+    ASSERT_TRUE(waitUntil([&] { return visible("coachTask-" + tasks[2].id) != nullptr; }));
+    EXPECT_FALSE(visible("coachTask-" + done.id)) << "the open tasks are listed again";
+    saveScreenshot("coach_plan", *window);
+}
+
+TEST_F(CoachPlanTest, TheCoachDeletesATaskAfterTheQuestion) {
+    planOnTheService("Растяжка");
+    openPlan(*coach, CoachRole::coach);
+    tap("coachTaskMenu");
+    tap("coachTask-remove");
+    EXPECT_TRUE(findText(*window, "Удалить задание?"));
+    tap("coachConfirmTask");
+    ASSERT_TRUE(waitUntil([this] { return tasksOnTheService().isEmpty(); }));
+}
+
+} // namespace
+} // namespace veltram::test
