@@ -254,7 +254,6 @@ public:
     bool athleteEnabled() const override { return false; }
     std::optional<QString> accountId() const override { return std::nullopt; }
     bool available() const override { return false; }
-    std::optional<QDateTime> syncedAt() const override { return std::nullopt; }
     AppBackend& backend() const override { return m_backend; }
     PersonalWorkspace& workspace() const override { return m_workspace; }
 
