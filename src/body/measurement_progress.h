@@ -27,7 +27,7 @@ public:
     void setMeasurements(QList<BodyMeasurement> measurements);
 
     /// None for the body fat.
-    std::optional<BodyMetric> metric() const { return m_metric; }
+    std::optional<BodyMetric> chosenMetric() const { return m_metric; }
     void selectMetric(std::optional<BodyMetric> metric);
     const std::optional<MeasurementRange>& range() const { return m_range; }
     void changeRange(std::optional<MeasurementRange> range);

@@ -175,7 +175,6 @@ Task<> MeasurementsScreen::load() {
 QWidget* MeasurementsScreen::buildHistory() {
     auto* title = new Text("История замеров", textTheme().titleMedium);
     title->markAsHeading();
-    m_progressHolder = new Column;
     m_historyBody = new Column({}, {.spacing = 12});
     auto* column = new Column(
         {new Row({new IllustratedIcon(Glyph::clock, 22, colorScheme().primary), expanded(title)},

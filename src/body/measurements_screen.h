@@ -152,7 +152,6 @@ private:
     engine::Column* m_figure;
     engine::Column* m_historyBody;
     engine::Button* m_analytics = nullptr;
-    engine::Column* m_progressHolder;
     MeasurementProgress* m_progress = nullptr;
     QWidget* m_history;
 };

@@ -340,8 +340,9 @@ SyncRecordMap ProfileRecords::pack(const SyncRecordMap& records) const {
         if (parts.size() != expected)
             failFormat();
         const QString& id = parts.last();
+        const QString& text = value;
         const auto requireOne = [&] {
-            if (value != u"1")
+            if (text != u"1")
                 failFormat();
         };
         if (family == u"spot") {

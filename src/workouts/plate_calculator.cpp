@@ -207,8 +207,9 @@ QWidget* PlateCalculatorScreen::resultContent(int target) const {
         column->add(line);
         auto* chips = new Wrap({}, {.spacing = 8});
         const QPointer self(const_cast<PlateCalculatorScreen*>(this));
-        for (const auto& [key, load] : {std::pair{"plateBelow", *m_result->below},
+        for (const auto& [key, each] : {std::pair{"plateBelow", *m_result->below},
                                         std::pair{"plateAbove", *m_result->above}}) {
+            const auto load = each;
             auto* chip = new Chip({.label = plateLabel(load.grams),
                                    .onTap =
                                        [self, load] {

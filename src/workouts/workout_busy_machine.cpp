@@ -126,8 +126,9 @@ QWidget* WorkoutBusyMachine::buildHeader(const std::optional<WorkoutAdaptation>&
     card->add(muscles);
     if (!m_muscles.isEmpty()) {
         auto* chips = new Wrap({}, {.spacing = 8, .runSpacing = 8});
-        for (const auto& [all, title, key] : {std::tuple{false, "Похожие", "busySimilar"},
-                                              std::tuple{true, "Весь каталог", "busyAll"}}) {
+        for (const auto& [whole, title, key] : {std::tuple{false, "Похожие", "busySimilar"},
+                                                std::tuple{true, "Весь каталог", "busyAll"}}) {
+            const bool all = whole;
             auto* chip = new Chip({.label = title, .selected = m_all == all});
             chip->setObjectName(key);
             chips->add(chip);

@@ -379,8 +379,9 @@ QWidget* WorkoutStatsScreen::settings() {
 
     auto* periods = new Wrap({}, {.spacing = 8});
     periods->setObjectName("statsPeriods");
-    for (const auto& [days, text] :
+    for (const auto& [span, text] :
          {std::pair{0, "Всё время"}, std::pair{30, "30 дней"}, std::pair{90, "90 дней"}}) {
+        const int days = span;
         auto* chip = new Chip({.label = QString::fromUtf8(text),
                                .onTap =
                                    [this, days] {

@@ -146,9 +146,10 @@ void WorkoutTimeBudget::build() {
 
     card->add(new Text("Как распределить время", textTheme().titleSmall));
     auto* priorities = new Wrap({}, {.spacing = 8, .runSpacing = 8});
-    for (const auto& [priority, title, key] :
+    for (const auto& [choice, title, key] :
          {std::tuple{TimePriority::variety, "Больше упражнений", "timeVariety"},
           std::tuple{TimePriority::order, "По порядку", "timeOrder"}}) {
+        const TimePriority priority = choice;
         auto* chip = new Chip({.label = title, .onTap = [this, priority] {
                                    m_priority = priority;
                                    refresh();

@@ -205,7 +205,7 @@ TEST(BodyFigureTest, SofteningLeavesWhatIsNoSkinAndTheTopRows) {
         }
     const QByteArray soft = softenMeasurementPixels(pixels, width, height);
     ASSERT_EQ(soft.size(), pixels.size());
-    const auto at = [width](const QByteArray& bytes, int x, int y, int channel) {
+    const auto at = [](const QByteArray& bytes, int x, int y, int channel) {
         return int(uchar(bytes[(y * width + x) * 4 + channel]));
     };
     // The ground is untouched, opaque pixels come out as they went in.
@@ -297,6 +297,13 @@ TEST(BodyFigureTest, AFigureRendersItsSoftenedPictureForAHighBodyFat) {
     saveScreenshot("body-figures-lean-and-soft", window);
 }
 
+#ifdef __SANITIZE_ADDRESS__
+// Instrumented code runs several times slower; the limit is for the program users run.
+constexpr int renderLimitMs = 800;
+#else
+constexpr int renderLimitMs = 200;
+#endif
+
 TEST(BodyFigureTest, RendersFastAtTheWorkingSize) {
     const QImage picture(measurementFigureAsset(RfmSex::female));
     ASSERT_FALSE(picture.isNull());
@@ -308,7 +315,7 @@ TEST(BodyFigureTest, RendersFastAtTheWorkingSize) {
     timer.start();
     const QImage render = renderFigure(FigureMesh::build(RfmSex::female, values), picture, &picture,
                                        0.5, QSize(414, 621));
-    EXPECT_LT(timer.elapsed(), 200);
+    EXPECT_LT(timer.elapsed(), renderLimitMs);
     EXPECT_FALSE(render.isNull());
 }
 

@@ -206,7 +206,7 @@ TEST_F(MeasurementProgressTest, BodyFatShowsEachMethodInPercentagePoints) {
     EXPECT_TRUE(texts().contains("Изменение -1 кг"));
     click(findVisible(*window, "measurement-progress-fat"));
     settle();
-    EXPECT_FALSE(panel->metric());
+    EXPECT_FALSE(panel->chosenMetric());
     const QStringList shown = texts();
     const qsizetype entered = shown.indexOf("Жир вручную");
     const qsizetype rfm = shown.indexOf("Жир по RFM");

@@ -215,6 +215,9 @@ TEST(NutritionObservationsRead, EachSourceFailsOnItsOwn) {
     EXPECT_TRUE(observations.workoutsUnavailable);     // one record was unreadable
     ASSERT_EQ(observations.sessions.size(), 1);
     EXPECT_EQ(observations.sessions[0].id(), across.id());
+    // The late read still waits; its answer is dropped and nothing stays behind.
+    never.complete({});
+    drainEvents();
 }
 
 } // namespace

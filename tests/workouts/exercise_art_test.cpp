@@ -307,13 +307,15 @@ TEST(ExerciseArt, OnlyBarsDumbbellsPlatesAndRollersCarryALoad) {
     for (const GuideGear gear : {cable, machine, rope, landmine, tBar, parallelBars, pullupBar,
                                  sliders, GuideGear::none}) {
         RecordingCanvas canvas;
-        art::Art kit(canvas, guide(GuidePose::curl, gear), noMuscles);
+        const ExerciseGuide shown = guide(GuidePose::curl, gear);
+        art::Art kit(canvas, shown, noMuscles);
         kit.load(gear, {50, 50}, 0, true);
         EXPECT_TRUE(canvas.ops().isEmpty()) << enumName(gear).toStdString();
     }
     const auto firstShape = [&](GuidePose pose, GuideGear gear, bool edgeOn) {
         RecordingCanvas canvas;
-        art::Art kit(canvas, guide(pose, gear), noMuscles);
+        const ExerciseGuide shown = guide(pose, gear);
+        art::Art kit(canvas, shown, noMuscles);
         kit.load(gear, {50, 50}, 0, edgeOn);
         return canvas.ops().at(1);
     };

@@ -232,8 +232,11 @@ TEST(PlateKitTest, KitsOutOfLimitsAreRefusedWithOneSentence) {
         {20'000, {{5'000, -1}}},
         {20'000, {{0, 1}}},
     };
-    for (const auto& [bar, pairs] : bad)
+    for (const auto& [grams, kit] : bad) {
+        const auto& bar = grams;
+        const auto& pairs = kit;
         EXPECT_EQ(kitFailure([&] { PlateKit(bar, pairs); }), refused) << bar;
+    }
     seventeen.erase(seventeen.begin());
     EXPECT_EQ(kitFailure([&] { PlateKit(100'000, seventeen); }), "(accepted)");
     EXPECT_EQ(kitFailure([] { PlateKit(1, {{25, 0}, {100'000, 20}}); }), "(accepted)");

@@ -204,7 +204,9 @@ TEST(TimePlan, NoAdaptationForAFinishedWorkout) {
 
 TEST(TimePlan, RefusesMinutesOutOfRangeAndANegativeRest) {
     const std::pair<int, int> cases[] = {{0, 90}, {1000, 90}, {-5, 90}, {30, -1}};
-    for (const auto& [minutes, rest] : cases) {
+    for (const auto& [total, pause] : cases) {
+        const int minutes = total;
+        const int rest = pause;
         EXPECT_EQ(failureOf<ArgumentError>(
                       [&] { planMinutes(workout(), minutes, {}, TimePriority::order, rest); }),
                   "Некорректное время");
