@@ -297,14 +297,10 @@ TEST(BodyFigureTest, AFigureRendersItsSoftenedPictureForAHighBodyFat) {
     saveScreenshot("body-figures-lean-and-soft", window);
 }
 
-#ifdef __SANITIZE_ADDRESS__
-// Instrumented code runs several times slower; the limit is for the program users run.
-constexpr int renderLimitMs = 800;
-#else
-constexpr int renderLimitMs = 200;
-#endif
-
 TEST(BodyFigureTest, RendersFastAtTheWorkingSize) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the time limit is for the program users run, not an instrumented build";
+#endif
     const QImage picture(measurementFigureAsset(RfmSex::female));
     ASSERT_FALSE(picture.isNull());
     const BodyValues values = {{BodyMetric::height, 168},
@@ -315,7 +311,7 @@ TEST(BodyFigureTest, RendersFastAtTheWorkingSize) {
     timer.start();
     const QImage render = renderFigure(FigureMesh::build(RfmSex::female, values), picture, &picture,
                                        0.5, QSize(414, 621));
-    EXPECT_LT(timer.elapsed(), renderLimitMs);
+    EXPECT_LT(timer.elapsed(), 200);
     EXPECT_FALSE(render.isNull());
 }
 

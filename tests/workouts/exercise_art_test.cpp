@@ -330,7 +330,8 @@ TEST(ExerciseArt, OnlyBarsDumbbellsPlatesAndRollersCarryALoad) {
     EXPECT_EQ(barEnd.kind, ArtOp::Kind::stroke);
     expectSegment(barEnd.path, {54, 52}, {36, 42});
     RecordingCanvas bench;
-    art::Art kit(bench, guide(GuidePose::benchPress, barbell), noMuscles);
+    const ExerciseGuide pressed = guide(GuidePose::benchPress, barbell);
+    art::Art kit(bench, pressed, noMuscles);
     kit.load(barbell, {50, 50}, 0, true);
     const QRectF narrowed = bench.ops().at(2).path.boundingRect();
     EXPECT_NEAR(narrowed.width(), 18 * 0.78, 1e-6);
