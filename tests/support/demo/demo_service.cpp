@@ -172,58 +172,56 @@ void DemoService::saveState() const {
     Json sessions = Json::array();
     for (const auto& [digest, owner] : m_sessions)
         sessions.push_back({{"tokenDigest", digest}, {"login", owner}});
-    QDir().mkpath(m_options.stateFolder);
-    QSaveFile file(QDir(m_options.stateFolder).filePath(stateFile));
-    if (!file.open(QFile::WriteOnly)) {
-        std::fprintf(stderr, "Не удалось сохранить аккаунты демонстрации: %s\n",
-                     qPrintable(file.errorString()));
-        return;
-    }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(encodeJsonUtf8({{"accounts", accounts}, {"sessions", sessions}}));
-    if (!file.commit())
-        std::fprintf(stderr, "Не удалось сохранить аккаунты демонстрации: %s\n",
-                     qPrintable(file.errorString()));
+    writeDemoState(m_options.stateFolder, stateFile, "аккаунты",
+                   {{"accounts", accounts}, {"sessions", sessions}});
 }
 
-/// Rooms that cannot be read are set aside like the accounts, and the service starts without any.
 void DemoService::loadCoachState() {
-    if (m_options.stateFolder.isEmpty())
+    readDemoState(m_options.stateFolder, coachStateFile, "кабинеты тренеров",
+                  [this](const Json& state) { m_coach.restore(state); });
+}
+
+void DemoService::saveCoachState() const {
+    writeDemoState(m_options.stateFolder, coachStateFile, "кабинеты тренеров", m_coach.state());
+}
+
+void readDemoState(const QString& folder, const QString& fileName, const char* what,
+                   const std::function<void(const Json&)>& restore) {
+    if (folder.isEmpty())
         return;
-    const QString name = QDir(m_options.stateFolder).filePath(coachStateFile);
+    const QString name = QDir(folder).filePath(fileName);
     QFile file(name);
     if (!file.exists())
         return;
     try {
         if (!file.open(QFile::ReadOnly))
             throw engine::FormatError("Файл не открывается");
-        m_coach.restore(decodeJson(file.readAll()));
+        restore(decodeJson(file.readAll()));
     } catch (const engine::Error& failure) {
         file.close();
         const QString aside = name + ".damaged";
         QFile::remove(aside);
         QFile::rename(name, aside);
-        std::fprintf(stderr,
-                     "Не удалось прочитать кабинеты тренеров демонстрации (%s): файл отложен как "
-                     "%s.\n",
-                     qPrintable(failure.message()), qPrintable(aside));
+        std::fprintf(stderr, "Не удалось прочитать %s демонстрации (%s): файл отложен как %s.\n",
+                     what, qPrintable(failure.message()), qPrintable(aside));
     }
 }
 
-void DemoService::saveCoachState() const {
-    if (m_options.stateFolder.isEmpty())
+void writeDemoState(const QString& folder, const QString& fileName, const char* what,
+                    const Json& state) {
+    if (folder.isEmpty())
         return;
-    QDir().mkpath(m_options.stateFolder);
-    QSaveFile file(QDir(m_options.stateFolder).filePath(coachStateFile));
+    QDir().mkpath(folder);
+    QSaveFile file(QDir(folder).filePath(fileName));
     if (!file.open(QFile::WriteOnly)) {
-        std::fprintf(stderr, "Не удалось сохранить кабинеты тренеров демонстрации: %s\n",
+        std::fprintf(stderr, "Не удалось сохранить %s демонстрации: %s\n", what,
                      qPrintable(file.errorString()));
         return;
     }
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(encodeJsonUtf8(m_coach.state()));
+    file.write(encodeJsonUtf8(state));
     if (!file.commit())
-        std::fprintf(stderr, "Не удалось сохранить кабинеты тренеров демонстрации: %s\n",
+        std::fprintf(stderr, "Не удалось сохранить %s демонстрации: %s\n", what,
                      qPrintable(file.errorString()));
 }
 

@@ -6,9 +6,18 @@
 
 #include <QDir>
 
+#include <functional>
 #include <map>
 
 namespace veltram::test {
+
+/// Reads one file of the state folder into `restore`. A file that cannot be read is set aside as
+/// ".damaged", and the service starts without what it held; `what` names it in the message.
+void readDemoState(const QString& folder, const QString& fileName, const char* what,
+                   const std::function<void(const Json&)>& restore);
+/// Writes one file of the state folder, readable by its owner only; a failure is reported.
+void writeDemoState(const QString& folder, const QString& fileName, const char* what,
+                    const Json& state);
 
 /// The test service filled with the sample content of a folder (see scripts/make_demo_content.py):
 /// public and reader answers from files, the accounts and sessions in memory or in a state folder,
