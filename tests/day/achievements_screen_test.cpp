@@ -107,6 +107,9 @@ TEST_F(AchievementsScreenTest, ARecordBecomesAGoalThatIsEditedDeletedAndBroughtB
     ASSERT_THAT(stored, SizeIs(1));
     EXPECT_EQ(stored[0].target(), 90);
     EXPECT_EQ(stored[0].due(), QDate(2025, 4, 6));
+    // The goals are read again after the save: wait for the new card, not the old book.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("goal-progress") != nullptr; }, 20000));
+    settle();
     // Only workouts from the goal's start on count.
     EXPECT_EQ(textOf("goal-progress"), "0 из 90 кг");
     EXPECT_EQ(textOf("goal-state"), "До 6 апр 2025");
