@@ -2,6 +2,7 @@
 
 #include "data/calendar_dates.h"
 #include "day/achievements_screen.h"
+#include "day/goal_sync_journal.h"
 #include "day/plan_day.h"
 #include "day/today_screen.h"
 #include "platform/clock.h"
@@ -45,6 +46,7 @@ void registerDay(ToolRegistry& tools) {
                          .position = 10},
     });
     platform::installService<DayViews>(std::make_shared<DayWidgets>());
+    addSyncJournal(std::make_shared<GoalSyncJournal>());
 }
 
 Task<bool> DayWidgets::planDay(const QWidget* context, std::optional<QDate> day,

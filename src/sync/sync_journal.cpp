@@ -13,7 +13,16 @@ QList<std::shared_ptr<SyncJournal>>& registered() {
 } // namespace
 
 void addSyncJournal(std::shared_ptr<SyncJournal> journal) {
-    registered().append(std::move(journal));
+    // Registering the features again (as tests do) must not carry a family twice.
+    auto& journals = registered();
+    const QString family = journal->family();
+    for (auto& known : journals) {
+        if (known->family() == family) {
+            known = std::move(journal);
+            return;
+        }
+    }
+    journals.append(std::move(journal));
 }
 
 QList<std::shared_ptr<SyncJournal>> syncJournals() {

@@ -33,7 +33,8 @@ public:
     virtual Task<> apply(SyncRecordMap before, SyncRecordMap after) = 0;
 };
 
-/// Adds the journal to every record map made from now on.
+/// Adds the journal to every record map made from now on; one added before with the same family
+/// gives way to it, in its place.
 void addSyncJournal(std::shared_ptr<SyncJournal> journal);
 /// The journals added, in the order they were.
 QList<std::shared_ptr<SyncJournal>> syncJournals();

@@ -1,6 +1,7 @@
 #include "sync/sync_preview.h"
 
 #include "day/day_task.h"
+#include "day/sport_goal.h"
 #include "energy/energy_activity_catalog.h"
 #include "engine/runtime/errors.h"
 #include "medications/peptide_plan.h"
@@ -440,6 +441,25 @@ SyncPreview taskPreview(Json record) {
     return preview;
 }
 
+SyncPreview goalPreview(const Json& record) {
+    const SportGoal goal = SportGoal::fromJson(record);
+    const auto day = [](QDate date) { return date.toString(u"dd.MM.yyyy"); };
+    SyncPreview preview;
+    preview.fields = {{QStringLiteral("Цель"), number(Json(goal.target())) + u' ' + unit(goal.metric())},
+                      {QStringLiteral("Условие"), number(Json(goal.minimum()))},
+                      {QStringLiteral("Начало"), day(goal.start())},
+                      {QStringLiteral("Срок"), day(goal.due())}};
+    std::optional<QString> exercise;
+    std::optional<QString> machine;
+    if (const auto& chosen = goal.exercise()) {
+        exercise = chosen->name();
+        if (const auto& stamp = chosen->machine())
+            machine = stamp->label();
+    }
+    preview.title = join({label(goal.metric()), exercise, machine});
+    return preview;
+}
+
 QString labLabel(const QString& key) {
     const QStringList parts = key.mid(21).split(u'.');
     const LabScenario* scenario = labScenario(parts.first());
@@ -541,7 +561,9 @@ SyncPreview syncPreview(const QString& key, const std::optional<QString>& text) 
         record = wrapped;
     }
 
-    if (key.startsWith(u"recovery:")) {
+    if (key.startsWith(u"sport:")) {
+        return goalPreview(record);
+    } else if (key.startsWith(u"recovery:")) {
         preview.fields.append({QStringLiteral("Самочувствие"),
                                asText(jsonMember(record, "wellbeing")) + QStringLiteral(" из 5")});
         if (const Json& sleep = jsonMember(record, "sleepMinutes"); !sleep.is_null())
@@ -571,7 +593,7 @@ SyncPreview syncPreview(const QString& key, const std::optional<QString>& text) 
         planFields(record, preview.fields);
         preview.title = textOf(record, "name").value_or(QString());
     } else {
-        // Workouts, program days, and sport goals until their journal names its own fields.
+        // Workouts, program days and any further family.
         exerciseFields(record, preview.fields);
         preview.title = join(
             {optionalText(jsonMember(record, "title")), date(jsonMember(record, "startedAt"))});

@@ -2,6 +2,7 @@
 
 #include "body/measurement_journal.h"
 #include "data/browser_records.h"
+#include "day/goal_sync_journal.h"
 #include "energy/daily_energy_journal.h"
 #include "medications/peptide_journal.h"
 #include "recovery/recovery_journal.h"
@@ -15,6 +16,7 @@
 #include "tests/support/testing.h"
 #include "workouts/workout_journal.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace veltram::test {
@@ -420,6 +422,43 @@ TEST_F(PersonalSyncTest, AnImportNeverStartsASyncOfItsOwn) {
     second.settle();
     EXPECT_EQ(service.calls.size(), calls + 1);
     EXPECT_EQ(second.sync->phase(), SyncPhase::current);
+}
+
+TEST_F(PersonalSyncTest, AGoalReachesTheOtherDeviceOnceBothCarryTheAthleteSections) {
+    ScopedFakeTimers timers;
+    // As the day feature registers it.
+    addSyncJournal(std::make_shared<GoalSyncJournal>());
+    const auto registered = qScopeGuard([] { clearSyncJournals(); });
+    const SportGoal goal({.id = "0123456789abcdef0123456789abcdef",
+                          .metric = SportMetric::attendance,
+                          .target = 12,
+                          .start = QDate(2026, 3, 1),
+                          .due = QDate(2026, 3, 28)});
+    const QString key = GoalSyncJournal::key(goal);
+    use(a);
+    await(GoalJournal().save(goal));
+    {
+        Controller first(backend);
+        await(first.sync->enable());
+        EXPECT_FALSE(cloud.records("i").contains(key.toStdString()))
+            << "the athlete sections stay home until the user adds them";
+        await(first.sync->setAthleteEnabled(true));
+        ASSERT_EQ(first.sync->phase(), SyncPhase::current);
+    }
+    EXPECT_EQ(cloud.records("i").value(key.toStdString(), ""),
+              GoalSyncJournal::text(goal).toStdString());
+
+    use(b);
+    Controller second(backend);
+    await(second.sync->enable());
+    use(b);
+    EXPECT_TRUE(await(GoalJournal().load()).isEmpty());
+    await(second.sync->setAthleteEnabled(true));
+    EXPECT_EQ(second.sync->phase(), SyncPhase::current);
+    use(b);
+    const QList<SportGoal> arrived = await(GoalJournal().load());
+    ASSERT_EQ(arrived.size(), 1);
+    EXPECT_EQ(encodeJson(arrived.first().toJson()), encodeJson(goal.toJson()));
 }
 
 TEST_F(PersonalSyncTest, FailuresSayWhyAndChooseTheNextAttempt) {

@@ -1,6 +1,7 @@
 #include "sync/profile_records.h"
 
 #include "data/browser_records.h"
+#include "day/goal_sync_journal.h"
 #include "engine/runtime/errors.h"
 #include "sync/sync_merge.h"
 #include "tests/support/fake_clock.h"
@@ -45,6 +46,16 @@ PeptidePlan plan(qint64 id) {
                         .reminderDays = 2});
 }
 
+SportGoal goal(const QString& id, double target = 12) {
+    return SportGoal({.id = id,
+                      .metric = SportMetric::weight,
+                      .target = target,
+                      .minimum = 5,
+                      .start = QDate(2026, 3, 1),
+                      .due = QDate(2026, 5, 31),
+                      .exercise = WorkoutExercise({.name = "Жим лёжа"})});
+}
+
 DayTask task(const QString& id, const QString& title, bool notify = false) {
     return DayTask({.id = id,
                     .day = QDate(2026, 3, 14),
@@ -63,11 +74,13 @@ struct Device {
 
 class ProfileRecordsTest : public testing::Test {
 protected:
-    ProfileRecords records(const Device& device) {
-        return ProfileRecords(origin, device.account,
-                              std::make_shared<JournalRecords>(workouts, measurements, plans),
-                              AthleteRecords(DayTaskStore(alarms), recovery, nullptr),
-                              QList<std::shared_ptr<SyncJournal>>{}, &energy);
+    /// Without `goals` the sport goals are a family this version does not handle.
+    ProfileRecords records(const Device& device, bool goals = true) {
+        return ProfileRecords(
+            origin, device.account, std::make_shared<JournalRecords>(workouts, measurements, plans),
+            AthleteRecords(DayTaskStore(alarms), recovery,
+                           goals ? std::make_shared<GoalSyncJournal>() : nullptr),
+            QList<std::shared_ptr<SyncJournal>>{}, &energy);
     }
 
     SyncRecordMap read(const Device& device) {
@@ -102,6 +115,7 @@ protected:
         await(recovery.replace(std::nullopt, RecoveryEntry(QDate(2026, 3, 12), 4, 420)));
         const DayTaskStore tasks(alarms);
         await(tasks.update(task(sha256(device.scope).left(32), "Растяжка")));
+        await(GoalJournal().save(goal(sha256("goal-" + device.scope).left(32))));
         await(energy.saveProfile(
             EnergyProfile({.sex = NutritionSex::female, .ageYears = 40, .heightCm = 165.5})));
         const QString prefix = "veltram.profile." + device.scope + '.';
@@ -189,7 +203,7 @@ TEST_F(ProfileRecordsTest, EveryFamilyTravelsToAnotherDeviceUnchanged) {
                                  "video",
                                  "cue"};
     const QStringList journals = {"veltram.energy.v1", "workout", "measure", "plan",
-                                  "athlete",           "task",    "recovery"};
+                                  "athlete",           "sport",   "task",    "recovery"};
     EXPECT_THAT(families.first(storage.size()), testing::UnorderedElementsAreArray(storage));
     EXPECT_EQ(families.sliced(storage.size()), journals);
     EXPECT_EQ(sent.value("place:a1"), "0.25");
@@ -205,11 +219,21 @@ TEST_F(ProfileRecordsTest, EveryFamilyTravelsToAnotherDeviceUnchanged) {
         if (key.startsWith("task:")) {
             EXPECT_FALSE(text.contains("notify")) << text;
         }
+        if (key.startsWith("sport:")) {
+            EXPECT_TRUE(text.contains(R"("target":12,"minimum":5,)")) << text;
+        }
     }
 
     sync(a);
     sync(b);
     EXPECT_EQ(read(b), sent);
+    {
+        const ScopedRecordScope scope(b.scope);
+        const QList<SportGoal> goals = await(GoalJournal().load());
+        ASSERT_EQ(goals.size(), 1);
+        EXPECT_EQ(encodeJson(goals.first().toJson()),
+                  encodeJson(goal(sha256("goal-device-a").left(32)).toJson()));
+    }
     // A second exchange has nothing left to do.
     sync(a);
     EXPECT_EQ(read(a), sent);
@@ -230,6 +254,8 @@ TEST_F(ProfileRecordsTest, TwoDevicesThatEditedApartComeOutEqual) {
     EXPECT_TRUE(merged.contains("plan:2"));
     EXPECT_TRUE(merged.contains("task:" + sha256("device-a").left(32)));
     EXPECT_TRUE(merged.contains("task:" + sha256("device-b").left(32)));
+    EXPECT_TRUE(merged.contains("sport:" + sha256("goal-device-a").left(32)));
+    EXPECT_TRUE(merged.contains("sport:" + sha256("goal-device-b").left(32)));
 
     // A deletion on one device reaches the other.
     {
@@ -266,8 +292,12 @@ TEST_F(ProfileRecordsTest, ABadRemoteRecordIsRefusedInRussianAndNothingStoredCha
          "Не удалось проверить записи журналов"},
         {"a goal id that is a path", "sport:../x", "{}",
          "Проверьте данные календаря, целей и самочувствия"},
-        {"a goal without its journal", "sport:0123456789abcdef0123456789abcdef", "{}",
-         "Обновите приложение для чтения этих записей"},
+        {"a goal under another goal's key", "sport:0123456789abcdef0123456789abcdef",
+         stored.value("sport:" + sha256("goal-device-a").left(32)).value(),
+         "Проверьте данные календаря, целей и самочувствия"},
+        {"a goal that is not canonical", "sport:" + sha256("goal-device-a").left(32),
+         encodeJson(goal(sha256("goal-device-a").left(32), 20).toJson()),
+         "Проверьте данные календаря, целей и самочувствия"},
         {"a task that carries notify", "task:" + sha256("device-a").left(32), encodeJson([&] {
              Json json = task(sha256("device-a").left(32), "Растяжка").toJson();
              return json;
@@ -297,6 +327,51 @@ TEST_F(ProfileRecordsTest, ABadRemoteRecordIsRefusedInRussianAndNothingStoredCha
                   c.failure);
         EXPECT_EQ(await(profile.read()), stored);
     }
+    // Without the goal journal a goal is a family this version does not handle.
+    SyncRecordMap remote = stored;
+    remote.insert("sport:0123456789abcdef0123456789abcdef", "{}");
+    EXPECT_EQ(failureOf<FormatError>([&] { records(a, false).validate(remote); }),
+              "Обновите приложение для чтения этих записей");
+}
+
+TEST_F(ProfileRecordsTest, AGoalEditedAfterTheReadStaysAndTheUserChoosesLater) {
+    const QString id = sha256("goal").left(32);
+    const QString key = "sport:" + id;
+    {
+        const ScopedRecordScope scope(a.scope);
+        await(GoalJournal().save(goal(id)));
+    }
+    sync(a);
+    sync(b);
+    {
+        const ScopedRecordScope scope(a.scope);
+        await(GoalJournal().save(goal(id, 20), goal(id)));
+    }
+    sync(a);
+
+    const ScopedRecordScope scope(b.scope);
+    const ProfileRecords profile = records(b);
+    const SyncRecordMap local = await(profile.read());
+    const SyncMerge merge(b.base, local, cloud);
+    ASSERT_TRUE(merge.conflicts().isEmpty());
+    ASSERT_NE(merge.next().value(key), local.value(key));
+    // The user raises the target here after the sync read.
+    await(GoalJournal().save(goal(id, 15), goal(id)));
+    EXPECT_EQ(failureOf<StateError>(importingRecords(
+                  [&]() -> Task<> { co_await profile.apply(local, merge.next()); })),
+              "Записи уже изменились");
+    EXPECT_EQ(await(GoalJournal().load()).first().target(), 15);
+
+    // The next exchange shows both versions by what differs, and takes the one chosen.
+    const SyncRecordMap now = await(profile.read());
+    const SyncMerge asked(b.base, now, cloud);
+    ASSERT_EQ(asked.conflicts().size(), 1);
+    EXPECT_EQ(asked.conflicts().first(),
+              (SyncConflict{key, "Спортивная цель", "Рабочий вес · Жим лёжа\nЦель · 15 кг",
+                            "Рабочий вес · Жим лёжа\nЦель · 20 кг"}));
+    const SyncMerge settled(b.base, now, cloud, asked.ids(), SyncChoices{{key, false}});
+    await(importingRecords([&]() -> Task<> { co_await profile.apply(now, settled.next()); }));
+    EXPECT_EQ(await(GoalJournal().load()).first().target(), 20);
 }
 
 TEST_F(ProfileRecordsTest, ChecksTheValuesOfTheReadingAndVideoFamilies) {

@@ -349,6 +349,22 @@ TEST(SyncPreviewTest, PreviewsEachFamily) {
     EXPECT_EQ(energy.fields.first(), (std::pair<QString, QString>{"Питание", "2500 ккал"}));
     EXPECT_EQ(energy.fields.last().first, "Занятие 1");
 
+    const QString goalKey = "sport:0123456789abcdef0123456789abcdef";
+    const SyncPreview reps = syncPreview(
+        goalKey,
+        R"({"version":1,"id":"0123456789abcdef0123456789abcdef","metric":"reps","target":15,"minimum":12.5,"start":"2026-03-01","due":"2026-05-31","name":"Тяга","kind":"external","machine":{"id":"m1","gym":"Север","name":"Блок"}})");
+    EXPECT_EQ(reps.title, "Повторы · Тяга · Север · Блок");
+    EXPECT_EQ(reps.fields, (QList<std::pair<QString, QString>>{{"Цель", "15 повт"},
+                                                              {"Условие", "12,5"},
+                                                              {"Начало", "01.03.2026"},
+                                                              {"Срок", "31.05.2026"}}));
+    const SyncPreview volume = syncPreview(
+        goalKey,
+        R"({"version":1,"id":"0123456789abcdef0123456789abcdef","metric":"volume","target":2500.5,"minimum":0,"start":"2026-03-01","due":"2026-03-01"})");
+    EXPECT_EQ(volume.title, "Тоннаж");
+    EXPECT_EQ(volume.fields.first(), (std::pair<QString, QString>{"Цель", "2500,5 кг"}));
+    EXPECT_EQ(volume.fields.at(1), (std::pair<QString, QString>{"Условие", "0"}));
+
     EXPECT_EQ(syncPreview("place:a", "0.25").title, "25%");
     EXPECT_EQ(syncPreview("video:a", "90").title, "90 с");
     EXPECT_EQ(syncPreview("veltram.nutrition.useDiary.v1", "1").title, "С учётом дневника");
@@ -373,6 +389,8 @@ TEST(SyncPreviewTest, ARecordNoPreviewCanReadFailsTheMerge) {
     }
     EXPECT_THROW(syncPreview("veltram.lab_check.v1.a.b", "maybe"), FormatError);
     EXPECT_THROW(syncPreview("place:a", "half"), FormatError);
+    EXPECT_THROW(syncPreview("sport:0123456789abcdef0123456789abcdef", R"({"version":1,"id":"x"})"),
+                 FormatError);
     EXPECT_THROW(syncPreview("plan:1", R"({"unit":"litre","dose":1})"), FormatError);
 }
 
