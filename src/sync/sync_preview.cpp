@@ -445,10 +445,11 @@ SyncPreview goalPreview(const Json& record) {
     const SportGoal goal = SportGoal::fromJson(record);
     const auto day = [](QDate date) { return date.toString(u"dd.MM.yyyy"); };
     SyncPreview preview;
-    preview.fields = {{QStringLiteral("Цель"), number(Json(goal.target())) + u' ' + unit(goal.metric())},
-                      {QStringLiteral("Условие"), number(Json(goal.minimum()))},
-                      {QStringLiteral("Начало"), day(goal.start())},
-                      {QStringLiteral("Срок"), day(goal.due())}};
+    preview.fields = {
+        {QStringLiteral("Цель"), number(Json(goal.target())) + u' ' + unit(goal.metric())},
+        {QStringLiteral("Условие"), number(Json(goal.minimum()))},
+        {QStringLiteral("Начало"), day(goal.start())},
+        {QStringLiteral("Срок"), day(goal.due())}};
     std::optional<QString> exercise;
     std::optional<QString> machine;
     if (const auto& chosen = goal.exercise()) {

@@ -1,8 +1,8 @@
 #include "day/day_feature.h"
 
 #include "day/goal_sync_journal.h"
-#include "sync/athlete_records.h"
 #include "platform/service.h"
+#include "sync/athlete_records.h"
 #include "tests/support/testing.h"
 
 namespace veltram::test {

@@ -20,15 +20,15 @@ const QString tonnageId = "00000000000000000000000000000001";
 
 SportGoal bench(double target = 100) {
     const MachineStamp rack({.id = "m1", .gym = "Зал «Север»", .name = "Рама", .seat = "3"});
-    return SportGoal({.id = benchId,
-                      .metric = SportMetric::weight,
-                      .target = target,
-                      .minimum = 5,
-                      .start = QDate(2026, 3, 1),
-                      .due = QDate(2026, 5, 31),
-                      .exercise = WorkoutExercise({.name = "Жим \"лёжа\"\n",
-                                                   .kind = LoadKind::external,
-                                                   .machine = rack})});
+    return SportGoal(
+        {.id = benchId,
+         .metric = SportMetric::weight,
+         .target = target,
+         .minimum = 5,
+         .start = QDate(2026, 3, 1),
+         .due = QDate(2026, 5, 31),
+         .exercise = WorkoutExercise(
+             {.name = "Жим \"лёжа\"\n", .kind = LoadKind::external, .machine = rack})});
 }
 
 SportGoal count(double target = 12) {
@@ -99,8 +99,9 @@ TEST_F(GoalSyncJournalTest, AGoalTravelsToAnotherDeviceAndBackExactly) {
     // One record per goal by due date, whole values written as integers.
     ASSERT_EQ(sent.size(), 3);
     EXPECT_EQ(sent.entries().at(0).first, "sport:" + countId);
-    EXPECT_EQ(sent.value("sport:" + countId),
-              R"({"version":1,"id":"fedcba9876543210fedcba9876543210","metric":"attendance","target":12,"minimum":0,"start":"2026-03-01","due":"2026-03-28"})");
+    EXPECT_EQ(
+        sent.value("sport:" + countId),
+        R"({"version":1,"id":"fedcba9876543210fedcba9876543210","metric":"attendance","target":12,"minimum":0,"start":"2026-03-01","due":"2026-03-28"})");
     EXPECT_EQ(
         sent.value("sport:" + benchId),
         R"({"version":1,"id":"0123456789abcdef0123456789abcdef","metric":"weight","target":100,"minimum":5,"start":"2026-03-01","due":"2026-05-31","name":"Жим \"лёжа\"\n","kind":"external","machine":)"
@@ -155,8 +156,7 @@ TEST_F(GoalSyncJournalTest, AGoalChangedHereAfterTheReadIsNeverOverwritten) {
     added.insert(GoalSyncJournal::key(theirs), GoalSyncJournal::text(theirs));
     await(goals.save(tonnage()));
     EXPECT_EQ(failureOf<StateError>(sync.apply(current, added)), GoalJournal::changed);
-    EXPECT_EQ(goalTexts(loadOn("device-a")),
-              goalTexts({count(15), tonnage(), bench(110)}));
+    EXPECT_EQ(goalTexts(loadOn("device-a")), goalTexts({count(15), tonnage(), bench(110)}));
 }
 
 TEST_F(GoalSyncJournalTest, ARecordThatIsNotAGoalInItsOwnTextIsRefusedAndWritesNothing) {
@@ -181,7 +181,8 @@ TEST_F(GoalSyncJournalTest, ARecordThatIsNotAGoalInItsOwnTextIsRefusedAndWritesN
         {"the key of another goal", "sport:" + countId, text},
         {"a whole value with its fraction", key, replaced(R"("target":100)", R"("target":100.0)")},
         {"another member order", key,
-         replaced(R"("version":1,"id":")" + benchId + '"', R"("id":")" + benchId + R"(","version":1)")},
+         replaced(R"("version":1,"id":")" + benchId + '"',
+                  R"("id":")" + benchId + R"(","version":1)")},
         {"white space", key, replaced(",", ", ")},
         {"an escaped slash", key, replaced("Рама", "Ра\\/ма")},
         {"an unknown version", key, replaced(R"("version":1)", R"("version":2)")},
@@ -196,8 +197,7 @@ TEST_F(GoalSyncJournalTest, ARecordThatIsNotAGoalInItsOwnTextIsRefusedAndWritesN
         const QStringList files = filesUnder(root());
         SyncRecordMap remote = stored;
         remote.insert(c.key, c.text);
-        EXPECT_EQ(failureOf<FormatError>([&] { sync.validate(remote); }),
-                  GoalSyncJournal::refused);
+        EXPECT_EQ(failureOf<FormatError>([&] { sync.validate(remote); }), GoalSyncJournal::refused);
         EXPECT_EQ(failureOf<FormatError>(sync.apply(stored, remote)), GoalSyncJournal::refused);
         // A bad before map is refused as well, before anything is written.
         EXPECT_EQ(failureOf<FormatError>(sync.apply(remote, stored)), GoalSyncJournal::refused);

@@ -76,11 +76,11 @@ class ProfileRecordsTest : public testing::Test {
 protected:
     /// Without `goals` the sport goals are a family this version does not handle.
     ProfileRecords records(const Device& device, bool goals = true) {
-        return ProfileRecords(
-            origin, device.account, std::make_shared<JournalRecords>(workouts, measurements, plans),
-            AthleteRecords(DayTaskStore(alarms), recovery,
-                           goals ? std::make_shared<GoalSyncJournal>() : nullptr),
-            QList<std::shared_ptr<SyncJournal>>{}, &energy);
+        return ProfileRecords(origin, device.account,
+                              std::make_shared<JournalRecords>(workouts, measurements, plans),
+                              AthleteRecords(DayTaskStore(alarms), recovery,
+                                             goals ? std::make_shared<GoalSyncJournal>() : nullptr),
+                              QList<std::shared_ptr<SyncJournal>>{}, &energy);
     }
 
     SyncRecordMap read(const Device& device) {

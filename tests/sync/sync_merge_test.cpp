@@ -355,9 +355,9 @@ TEST(SyncPreviewTest, PreviewsEachFamily) {
         R"({"version":1,"id":"0123456789abcdef0123456789abcdef","metric":"reps","target":15,"minimum":12.5,"start":"2026-03-01","due":"2026-05-31","name":"Тяга","kind":"external","machine":{"id":"m1","gym":"Север","name":"Блок"}})");
     EXPECT_EQ(reps.title, "Повторы · Тяга · Север · Блок");
     EXPECT_EQ(reps.fields, (QList<std::pair<QString, QString>>{{"Цель", "15 повт"},
-                                                              {"Условие", "12,5"},
-                                                              {"Начало", "01.03.2026"},
-                                                              {"Срок", "31.05.2026"}}));
+                                                               {"Условие", "12,5"},
+                                                               {"Начало", "01.03.2026"},
+                                                               {"Срок", "31.05.2026"}}));
     const SyncPreview volume = syncPreview(
         goalKey,
         R"({"version":1,"id":"0123456789abcdef0123456789abcdef","metric":"volume","target":2500.5,"minimum":0,"start":"2026-03-01","due":"2026-03-01"})");
