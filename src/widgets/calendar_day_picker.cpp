@@ -1,5 +1,6 @@
 #include "widgets/calendar_day_picker.h"
 
+#include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/dialog_route.h"
@@ -30,6 +31,13 @@ QWidget* dayDialog(const TypedRoute<QDate>& route, const CalendarDayOptions& opt
     auto* choose =
         new FilledButton("Выбрать", [route, calendar] { route.close(calendar->selectedDate()); });
     choose->setObjectName(options.chooseKey);
+    auto* cancel = new TextButton("Отмена", [route] { route->close(); });
+    cancel->setObjectName(options.cancelKey);
+    if (options.look == CalendarDayLook::alert) {
+        calendar->setMinimumSize(300, 220);
+        return new AlertDialog(
+            {.title = options.title, .content = calendar, .actions = {cancel, choose}});
+    }
     auto* column = new Column({}, {.spacing = 12});
     if (!options.title.isEmpty()) {
         auto* title = new Text(options.title, textTheme().titleMedium);
@@ -37,8 +45,7 @@ QWidget* dayDialog(const TypedRoute<QDate>& route, const CalendarDayOptions& opt
         column->add(title);
     }
     column->add(calendar);
-    column->add(new Row({new TextButton("Отмена", [route] { route->close(); }), choose},
-                        {.spacing = 8, .justify = Align::end}));
+    column->add(new Row({cancel, choose}, {.spacing = 8, .justify = Align::end}));
     return new Card(column, insets(16));
 }
 

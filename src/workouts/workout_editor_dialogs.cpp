@@ -82,10 +82,12 @@ Task<std::optional<QString>> askWorkoutTitle(const QWidget* context, QString tit
 Task<std::optional<QDate>> askWorkoutDate(const QWidget* context, QDate initial) {
     const QDate today = platform::now().localDate();
     return pickCalendarDay(context, {.title = "Дата тренировки",
+                                     .look = CalendarDayLook::alert,
                                      .initial = std::min(initial, today),
                                      .last = today,
                                      .calendarKey = "workoutDatePicker",
-                                     .chooseKey = "dateChoose"});
+                                     .chooseKey = "dateChoose",
+                                     .cancelKey = "dialogCancel"});
 }
 
 Task<std::optional<int>> pickFromSheet(const QWidget* context, MarkSheet sheet) {

@@ -24,14 +24,17 @@ protected:
 
     /// Opens the picker over the page, the calendar keyed "picker" and its choice "pickerChoose".
     Task<std::optional<QDate>> open(QDate initial, QString title = {},
-                                    std::optional<QDate> emphasized = {}) {
+                                    std::optional<QDate> emphasized = {},
+                                    CalendarDayLook look = CalendarDayLook::card) {
         auto picking = pickCalendarDay(&navigator(), {.title = std::move(title),
+                                                      .look = look,
                                                       .initial = initial,
                                                       .first = first,
                                                       .last = last,
                                                       .emphasized = emphasized,
                                                       .calendarKey = "picker",
-                                                      .chooseKey = "pickerChoose"});
+                                                      .chooseKey = "pickerChoose",
+                                                      .cancelKey = "pickerCancel"});
         settle();
         return picking;
     }
@@ -65,30 +68,34 @@ TEST_F(CalendarDayPickerTest, TheFirstDayShownStaysInTheAllowedDays) {
 }
 
 TEST_F(CalendarDayPickerTest, TheKeysMoveOnlyWithinTheAllowedDaysAndChooseTheSelectedOne) {
-    const auto picking = open(last, "Последний день периода");
-    ASSERT_TRUE(calendar());
-    EXPECT_EQ(textsUnder(navigator().topRoute()),
-              QStringList({"Последний день периода", "Отмена", "Выбрать"}));
-    EXPECT_EQ(engine::accessibleRoleOf(findText(*window, "Последний день периода")),
-              QAccessible::Heading);
-    // The dialog hands the keyboard to the calendar.
-    ASSERT_TRUE(QApplication::focusWidget());
-    EXPECT_TRUE(calendar()->isAncestorOf(QApplication::focusWidget()));
-    press(Qt::Key_Right);
-    press(Qt::Key_Down);
-    press(Qt::Key_PageDown);
-    EXPECT_EQ(calendar()->selectedDate(), last);
-    press(Qt::Key_Left);
-    EXPECT_EQ(calendar()->selectedDate(), last.addDays(-1));
-    for (int week = 0; week < 5; ++week)
-        press(Qt::Key_Up);
-    press(Qt::Key_PageUp);
-    EXPECT_EQ(calendar()->selectedDate(), first);
-    press(Qt::Key_Right);
-    EXPECT_FALSE(picking.isDone());
-    press(Qt::Key_Return);
-    ASSERT_TRUE(picking.isDone());
-    EXPECT_EQ(picking.result(), first.addDays(1));
+    for (const CalendarDayLook look : {CalendarDayLook::card, CalendarDayLook::alert}) {
+        SCOPED_TRACE(look == CalendarDayLook::card ? "card" : "alert");
+        const auto picking = open(last, "Последний день периода", {}, look);
+        ASSERT_TRUE(calendar());
+        EXPECT_EQ(textsUnder(navigator().topRoute()),
+                  QStringList({"Последний день периода", "Отмена", "Выбрать"}));
+        EXPECT_EQ(engine::accessibleRoleOf(findText(*window, "Последний день периода")),
+                  QAccessible::Heading);
+        // The dialog hands the keyboard to the calendar.
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_TRUE(calendar()->isAncestorOf(QApplication::focusWidget()));
+        press(Qt::Key_Right);
+        press(Qt::Key_Down);
+        press(Qt::Key_PageDown);
+        EXPECT_EQ(calendar()->selectedDate(), last);
+        press(Qt::Key_Left);
+        EXPECT_EQ(calendar()->selectedDate(), last.addDays(-1));
+        for (int week = 0; week < 5; ++week)
+            press(Qt::Key_Up);
+        press(Qt::Key_PageUp);
+        EXPECT_EQ(calendar()->selectedDate(), first);
+        press(Qt::Key_Right);
+        EXPECT_FALSE(picking.isDone());
+        press(Qt::Key_Return);
+        ASSERT_TRUE(picking.isDone());
+        EXPECT_EQ(picking.result(), first.addDays(1));
+        EXPECT_FALSE(visible("picker"));
+    }
 }
 
 TEST_F(CalendarDayPickerTest, ChoosingTakesTheDayTappedLast) {
@@ -117,7 +124,7 @@ TEST_F(CalendarDayPickerTest, CancelAndEscapeGiveNoDay) {
         if (escape)
             press(Qt::Key_Escape);
         else
-            click(findText(*window, "Отмена"));
+            tap("pickerCancel");
         settle();
         ASSERT_TRUE(picking.isDone());
         EXPECT_EQ(picking.result(), std::nullopt);
