@@ -12,7 +12,6 @@
 #include "widgets/option_field.h"
 #include "widgets/personal_data_share.h"
 
-#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
