@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/service.h"
 #include "scopes/privacy.h"
+#include "widgets/calendar_day_picker.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/personal_data_share.h"
 #include "widgets/tool_opening.h"
@@ -466,19 +467,8 @@ Task<> BodyAnalyticsScreen::select() {
     const QDate to = m_window.end();
     const TypedRoute<std::pair<QDate, QDate>> picker = showDialog<std::pair<QDate, QDate>>(
         this, [today, from, to](const TypedRoute<std::pair<QDate, QDate>>& route) -> QWidget* {
-            const auto calendar = [today](QDate selected, const QString& key) {
-                auto* widget = new QCalendarWidget;
-                widget->setObjectName(key);
-                widget->setMinimumDate(QDate(2000, 1, 1));
-                widget->setMaximumDate(today);
-                widget->setSelectedDate(selected);
-                widget->setFirstDayOfWeek(Qt::Monday);
-                widget->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-                widget->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-                return widget;
-            };
-            auto* first = calendar(from, "bodyRangeFirst");
-            auto* last = calendar(to, "bodyRangeLast");
+            auto* first = monthCalendar(QDate(2000, 1, 1), today, from, "bodyRangeFirst");
+            auto* last = monthCalendar(QDate(2000, 1, 1), today, to, "bodyRangeLast");
             auto* choose = new FilledButton("Выбрать", [route, first, last] {
                 const QDate a = first->selectedDate();
                 const QDate b = last->selectedDate();

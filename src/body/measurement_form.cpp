@@ -14,6 +14,7 @@
 #include "engine/ui/text_field.h"
 #include "engine/ui/text_scaler.h"
 #include "platform/clock.h"
+#include "widgets/calendar_day_picker.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/open_external.h"
 #include "widgets/option_field.h"
@@ -22,7 +23,6 @@
 #include "widgets/scrolling_form.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -523,31 +523,12 @@ Task<> MeasurementsScreen::chooseDate() {
     const QPointer<MeasurementsScreen> self(this);
     const QDate selected = m_date;
     const QDate last = civil(platform::now());
-    const TypedRoute<QDate> picker =
-        showDialog<QDate>(this, [selected, last](const TypedRoute<QDate>& route) {
-            auto* calendar = new QCalendarWidget;
-            calendar->setObjectName("measurement-date-picker");
-            calendar->setMinimumDate(QDate(1900, 1, 1));
-            calendar->setMaximumDate(last);
-            calendar->setSelectedDate(selected);
-            calendar->setFirstDayOfWeek(Qt::Monday);
-            calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-            calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-            QObject::connect(calendar, &QCalendarWidget::activated, calendar,
-                             [route](QDate date) { route.close(date); });
-            auto* choose = new FilledButton(
-                "Выбрать", [route, calendar] { route.close(calendar->selectedDate()); });
-            choose->setObjectName("measurement-date-choose");
-            auto* cancel = new TextButton("Отмена", [route] { route->close(); });
-            auto* help = new Text("Дата замера", textTheme().titleMedium);
-            help->markAsHeading();
-            return new Card(
-                new Column({help, calendar,
-                            new Row({cancel, choose}, {.spacing = 8, .justify = Align::end})},
-                           {.spacing = 12}),
-                insets(16));
-        });
-    const std::optional<QDate> chosen = co_await picker.result();
+    CalendarDayOptions options{.title = "Дата замера",
+                               .initial = selected,
+                               .last = last,
+                               .calendarKey = "measurement-date-picker",
+                               .chooseKey = "measurement-date-choose"};
+    const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
     if (self && chosen) {
         self->m_date = *chosen;
         self->refreshForm();

@@ -6,6 +6,7 @@
 #include "engine/ui/chip.h"
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/text.h"
+#include "widgets/calendar_day_picker.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 
 #include <QCalendarWidget>
@@ -39,14 +40,7 @@ public:
         help->markAsHeading();
         m_label = new Text({}, textTheme().bodyMedium);
         m_label->setObjectName("measurement-range-label");
-        m_calendar = new QCalendarWidget;
-        m_calendar->setObjectName("measurement-range-calendar");
-        m_calendar->setMinimumDate(first);
-        m_calendar->setMaximumDate(last);
-        m_calendar->setSelectedDate(initial.second);
-        m_calendar->setFirstDayOfWeek(Qt::Monday);
-        m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        m_calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+        m_calendar = monthCalendar(first, last, initial.second, "measurement-range-calendar");
         QObject::connect(m_calendar, &QCalendarWidget::clicked, m_calendar,
                          [this](QDate day) { tap(day); });
         auto* choose = new FilledButton("Выбрать", [this, route] { route.close(m_range); });

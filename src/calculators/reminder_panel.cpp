@@ -7,12 +7,11 @@
 #include "engine/ui/flex.h"
 #include "engine/ui/text.h"
 #include "platform/clock.h"
+#include "widgets/calendar_day_picker.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/option_field.h"
 #include "widgets/personal_data_share.h"
 
-#include <QCalendarWidget>
-#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -135,29 +134,12 @@ Task<> ReminderPanel::pickDate() {
     const int year = platform::now().localDate().year();
     const QDate first(year - 1, 1, 1);
     const QDate last(year + 5, 1, 1);
-    const TypedRoute<QDate> picker =
-        showDialog<QDate>(this, [=](const TypedRoute<QDate>& route) -> QWidget* {
-            auto* calendar = new QCalendarWidget;
-            calendar->setObjectName("reminderDatePicker");
-            calendar->setMinimumDate(first);
-            calendar->setMaximumDate(last);
-            calendar->setSelectedDate(std::clamp(initial, first, last));
-            calendar->setFirstDayOfWeek(Qt::Monday);
-            calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-            calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-            QObject::connect(calendar, &QCalendarWidget::activated, calendar,
-                             [route](QDate date) { route.close(date); });
-            auto* choose = new FilledButton(
-                "Выбрать", [route, calendar] { route.close(calendar->selectedDate()); });
-            choose->setObjectName("reminderDateChoose");
-            return new Card(
-                new Column({calendar,
-                            new Row({new TextButton("Отмена", [route] { route->close(); }), choose},
-                                    {.spacing = 8, .justify = Align::end})},
-                           {.spacing = 12}),
-                insets(16));
-        });
-    const std::optional<QDate> picked = co_await picker.result();
+    CalendarDayOptions options{.initial = initial,
+                               .first = first,
+                               .last = last,
+                               .calendarKey = "reminderDatePicker",
+                               .chooseKey = "reminderDateChoose"};
+    const std::optional<QDate> picked = co_await pickCalendarDay(this, std::move(options));
     if (!self || !picked)
         co_return;
     self->changeStart(QDateTime(*picked, self->m_options.start.time()));

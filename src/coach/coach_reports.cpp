@@ -14,13 +14,13 @@
 #include "engine/ui/text_scaler.h"
 #include "platform/clock.h"
 #include "platform/service.h"
+#include "widgets/calendar_day_picker.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/scrolling_form.h"
 #include "widgets/switch_tile.h"
 #include "workouts/workout_format.h"
 
-#include <QCalendarWidget>
 #include <QPainter>
 
 #include <algorithm>
@@ -308,29 +308,13 @@ private:
 
     Task<> pickDate() {
         const QPointer<CoachReportComposer> self(this);
-        const QDate initial = m_end;
-        const QDate last = m_today;
-        const TypedRoute<QDate> picker =
-            showDialog<QDate>(this, [initial, last](const TypedRoute<QDate>& route) -> QWidget* {
-                auto* calendar = new QCalendarWidget;
-                calendar->setObjectName("coachReportCalendar");
-                calendar->setMinimumDate(QDate(1900, 1, 1));
-                calendar->setMaximumDate(last);
-                calendar->setSelectedDate(initial);
-                calendar->setFirstDayOfWeek(Qt::Monday);
-                calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-                auto* pick = new FilledButton(
-                    "Выбрать", [route, calendar] { route.close(calendar->selectedDate()); });
-                pick->setObjectName("coachReportCalendarChoose");
-                return new Card(
-                    new Column({new Text("Последний день отчёта", textTheme().titleSmall), calendar,
-                                new Row({new TextButton("Отмена", route.closing(QDate())), pick},
-                                        {.spacing = 8, .justify = Align::end})},
-                               {.spacing = 12}),
-                    insets(16));
-            });
-        const std::optional<QDate> chosen = co_await picker.result();
-        if (!self || !chosen || !chosen->isValid() || busy())
+        CalendarDayOptions options{.title = "Последний день отчёта",
+                                   .initial = m_end,
+                                   .last = m_today,
+                                   .calendarKey = "coachReportCalendar",
+                                   .chooseKey = "coachReportCalendarChoose"};
+        const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
+        if (!self || !chosen || busy())
             co_return;
         m_end = *chosen;
         m_message.reset();

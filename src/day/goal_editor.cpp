@@ -15,13 +15,13 @@
 #include "engine/ui/text_field.h"
 #include "platform/service.h"
 #include "scopes/privacy.h"
+#include "widgets/calendar_day_picker.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/tool_page.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_views.h"
 
-#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -78,29 +78,6 @@ QString refusal(SportMetric metric) {
     }
     return "Введите вес в кг и целое число повторов больше нуля. Нулевой вес допустим для повторов "
            "со своим весом.";
-}
-
-/// A day of a month calendar from `first` to `last`.
-QWidget* datePicker(const TypedRoute<QDate>& route, const QString& help, QDate selected,
-                    QDate first, QDate last) {
-    auto* calendar = new QCalendarWidget;
-    calendar->setObjectName("goal-date-picker");
-    calendar->setMinimumDate(first);
-    calendar->setMaximumDate(last);
-    calendar->setSelectedDate(selected);
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-    QObject::connect(calendar, &QCalendarWidget::activated, calendar,
-                     [route](QDate date) { route.close(date); });
-    auto* choose =
-        new FilledButton("Выбрать", [route, calendar] { route.close(calendar->selectedDate()); });
-    choose->setObjectName("goal-date-choose");
-    auto* cancel = new TextButton("Отмена", [route] { route->close(); });
-    return new Card(new Column({new Text(help, textTheme().titleMedium), calendar,
-                                new Row({cancel, choose}, {.spacing = 8, .justify = Align::end})},
-                               {.spacing = 12}),
-                    insets(16));
 }
 
 class GoalEditor : public Column {
@@ -321,11 +298,13 @@ private:
         const QDate first = start ? std::min(QDate(1900, 1, 1), m_start) : m_start;
         const QDate last = start ? day : std::max(QDate(2100, 12, 31), m_due);
         const QString help = start ? "Когда начать отсчёт" : "Последний день цели";
-        const TypedRoute<QDate> picker =
-            showDialog<QDate>(this, [help, selected, first, last](const TypedRoute<QDate>& route) {
-                return datePicker(route, help, selected, first, last);
-            });
-        const std::optional<QDate> chosen = co_await picker.result();
+        CalendarDayOptions options{.title = help,
+                                   .initial = selected,
+                                   .first = first,
+                                   .last = last,
+                                   .calendarKey = "goal-date-picker",
+                                   .chooseKey = "goal-date-choose"};
+        const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
         if (!self || !chosen)
             co_return;
         if (start) {

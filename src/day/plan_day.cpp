@@ -17,13 +17,13 @@
 #include "platform/clock.h"
 #include "platform/service.h"
 #include "scopes/privacy.h"
+#include "widgets/calendar_day_picker.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/journal_undo.h"
 #include "widgets/page_layout.h"
 #include "widgets/reminder_settings_offer.h"
 #include "widgets/time_picker.h"
 
-#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -33,36 +33,11 @@ namespace {
 
 using namespace engine;
 
-const QLocale russian(QLocale::Russian, QLocale::Russia);
-
 /// What the form ends with: the message to show, and whether the task was removed.
 struct TaskOutcome {
     QString message;
     bool removed = false;
 };
-
-/// A date from a month calendar, between 2000 and 2100, weeks from Monday.
-QWidget* datePicker(const TypedRoute<QDate>& route, QDate selected) {
-    auto* calendar = new QCalendarWidget;
-    calendar->setObjectName("taskDatePicker");
-    calendar->setMinimumDate(QDate(2000, 1, 1));
-    calendar->setMaximumDate(QDate(2100, 12, 31));
-    calendar->setSelectedDate(selected);
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setLocale(russian);
-    QObject::connect(calendar, &QCalendarWidget::activated, calendar,
-                     [route](QDate date) { route.close(date); });
-    auto* choose =
-        new FilledButton("Выбрать", [route, calendar] { route.close(calendar->selectedDate()); });
-    choose->setObjectName("taskDateChoose");
-    return new Card(
-        new Column(
-            {calendar, new Row({new TextButton("Отмена", [route] { route->close(); }), choose},
-                               {.spacing = 8, .justify = Align::end})},
-            {.spacing = 12}),
-        insets(16));
-}
 
 class TaskForm : public Column {
 public:
@@ -180,12 +155,12 @@ private:
 
     Task<> pickDate() {
         const QPointer<TaskForm> self(this);
-        const QDate selected = m_date;
-        const TypedRoute<QDate> picker =
-            showDialog<QDate>(this, [selected](const TypedRoute<QDate>& route) {
-                return datePicker(route, selected);
-            });
-        const std::optional<QDate> chosen = co_await picker.result();
+        CalendarDayOptions options{.initial = m_date,
+                                   .first = QDate(2000, 1, 1),
+                                   .last = QDate(2100, 12, 31),
+                                   .calendarKey = "taskDatePicker",
+                                   .chooseKey = "taskDateChoose"};
+        const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
         if (!self || !chosen)
             co_return;
         m_date = *chosen;

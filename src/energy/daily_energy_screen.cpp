@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "platform/clock.h"
 #include "scopes/privacy.h"
+#include "widgets/calendar_day_picker.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/open_external.h"
 #include "widgets/option_field.h"
@@ -24,7 +25,6 @@
 #include "widgets/switch_tile.h"
 #include "widgets/tool_page.h"
 
-#include <QCalendarWidget>
 #include <QPointer>
 
 namespace veltram {
@@ -70,31 +70,6 @@ Task<std::pair<bool, std::optional<EnergyProfile>>> readProfile(DailyEnergyJourn
     } catch (const Error&) {
         co_return std::pair(true, std::optional<EnergyProfile>());
     }
-}
-
-/// A calendar from the first day of the diary to today, starting on the shown day.
-QWidget* datePicker(const TypedRoute<QDate>& route, QDate selected, QDate last) {
-    auto* calendar = new QCalendarWidget;
-    calendar->setObjectName("energy-date-picker");
-    calendar->setMinimumDate(firstEnergyDay);
-    calendar->setMaximumDate(last);
-    calendar->setSelectedDate(selected);
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-    QTextCharFormat todayFormat;
-    todayFormat.setFontWeight(QFont::Bold);
-    calendar->setDateTextFormat(last, todayFormat);
-    QObject::connect(calendar, &QCalendarWidget::activated, calendar,
-                     [route](QDate date) { route.close(date); });
-    auto* choose =
-        new FilledButton("Выбрать", [route, calendar] { route.close(calendar->selectedDate()); });
-    choose->setObjectName("energy-date-choose");
-    auto* cancel = new TextButton("Отмена", [route] { route->close(); });
-    return new Card(new Column({new Text("Выберите день", textTheme().titleMedium), calendar,
-                                new Row({cancel, choose}, {.spacing = 8, .justify = Align::end})},
-                               {.spacing = 12}),
-                    insets(16));
 }
 
 QString weightSource(EnergyWeightSource source) {
@@ -396,11 +371,15 @@ Task<> DailyEnergyScreen::pickDate() {
     const QPointer<DailyEnergyScreen> self(this);
     const QDate selected = m_date;
     const QDate last = std::max(firstEnergyDay, today());
-    const TypedRoute<QDate> picker =
-        showDialog<QDate>(this, [selected, last](const TypedRoute<QDate>& route) {
-            return datePicker(route, selected, last);
-        });
-    const std::optional<QDate> chosen = co_await picker.result();
+    // From the first day of the diary to today, today in bold.
+    CalendarDayOptions options{.title = "Выберите день",
+                               .initial = selected,
+                               .first = firstEnergyDay,
+                               .last = last,
+                               .emphasized = last,
+                               .calendarKey = "energy-date-picker",
+                               .chooseKey = "energy-date-choose"};
+    const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
     if (self && chosen && *chosen != self->m_date)
         self->go(*chosen);
 }

@@ -21,6 +21,7 @@
 #include "platform/service.h"
 #include "scopes/personal_sync_scope.h"
 #include "scopes/privacy.h"
+#include "widgets/calendar_day_picker.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/tick_box.h"
@@ -39,8 +40,6 @@ namespace {
 
 using namespace engine;
 
-const QLocale russian(QLocale::Russian, QLocale::Russia);
-
 QDate today() {
     return civil(platform::now());
 }
@@ -55,14 +54,7 @@ public:
         auto* help = new Text("Период отчёта", textTheme().titleMedium);
         m_shown = new Text({}, textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant));
         m_shown->setObjectName("report-range-text");
-        m_calendar = new QCalendarWidget;
-        m_calendar->setObjectName("report-range-calendar");
-        m_calendar->setMinimumDate(first);
-        m_calendar->setMaximumDate(last);
-        m_calendar->setSelectedDate(end);
-        m_calendar->setFirstDayOfWeek(Qt::Monday);
-        m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        m_calendar->setLocale(russian);
+        m_calendar = monthCalendar(first, last, end, "report-range-calendar");
         QObject::connect(m_calendar, &QCalendarWidget::clicked, m_calendar,
                          [this](QDate date) { tap(date); });
         auto* choose =

@@ -19,13 +19,13 @@
 #include "recovery/recovery_texts.h"
 #include "scopes/privacy.h"
 #include "widgets/breaking_row.h"
+#include "widgets/calendar_day_picker.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/journal_undo.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
 #include "widgets/tool_page.h"
 
-#include <QCalendarWidget>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -35,29 +35,6 @@ namespace {
 using namespace engine;
 
 constexpr int periods[] = {7, 28, 90};
-
-/// A day of a month calendar from `first` to `last`.
-QWidget* datePicker(const TypedRoute<QDate>& route, QDate selected, QDate first, QDate last) {
-    auto* calendar = new QCalendarWidget;
-    calendar->setObjectName("recovery-date-picker");
-    calendar->setMinimumDate(first);
-    calendar->setMaximumDate(last);
-    calendar->setSelectedDate(selected);
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-    QObject::connect(calendar, &QCalendarWidget::activated, calendar,
-                     [route](QDate date) { route.close(date); });
-    auto* choose =
-        new FilledButton("Выбрать", [route, calendar] { route.close(calendar->selectedDate()); });
-    choose->setObjectName("recovery-date-choose");
-    auto* cancel = new TextButton("Отмена", [route] { route->close(); });
-    return new Card(
-        new Column({new Text("Последний день периода", textTheme().titleMedium), calendar,
-                    new Row({cancel, choose}, {.spacing = 8, .justify = Align::end})},
-                   {.spacing = 12}),
-        insets(16));
-}
 
 } // namespace
 
@@ -239,11 +216,13 @@ Task<> RecoveryScreen::chooseDate() {
     const QDate last = today();
     const QDate first = std::min(QDate(1900, 1, 1), QDate(m_date.year(), 1, 1));
     const QDate selected = m_date;
-    const TypedRoute<QDate> picker =
-        showDialog<QDate>(this, [selected, first, last](const TypedRoute<QDate>& route) {
-            return datePicker(route, selected, first, last);
-        });
-    const std::optional<QDate> chosen = co_await picker.result();
+    CalendarDayOptions options{.title = "Последний день периода",
+                               .initial = selected,
+                               .first = first,
+                               .last = last,
+                               .calendarKey = "recovery-date-picker",
+                               .chooseKey = "recovery-date-choose"};
+    const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
     if (self && chosen)
         self->go(*chosen);
 }

@@ -8,9 +8,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "platform/clock.h"
+#include "widgets/calendar_day_picker.h"
 #include "workouts/workout_catalog.h"
 
-#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -81,27 +81,13 @@ Task<std::optional<QString>> askWorkoutTitle(const QWidget* context, QString tit
 
 Task<std::optional<QDate>> askWorkoutDate(const QWidget* context, QDate initial) {
     const QDate today = platform::now().localDate();
-    const auto dialog = showDialog<QDate>(context, [=](const TypedRoute<QDate>& route) {
-        auto* calendar = new QCalendarWidget;
-        calendar->setObjectName("workoutDatePicker");
-        calendar->setLocale(QLocale(QLocale::Russian));
-        calendar->setFirstDayOfWeek(Qt::Monday);
-        calendar->setDateRange(QDate(1900, 1, 1), today);
-        calendar->setSelectedDate(std::min(initial, today));
-        calendar->setMinimumSize(300, 220);
-        const QPointer<QCalendarWidget> picker(calendar);
-        const auto choose = [route, picker] {
-            if (picker)
-                route.close(picker->selectedDate());
-        };
-        QObject::connect(calendar, &QCalendarWidget::activated, calendar, choose);
-        focusLater(calendar);
-        return new AlertDialog(
-            {.title = "Дата тренировки",
-             .content = calendar,
-             .actions = {cancelButton(closing(route)), filled("dateChoose", "Выбрать", choose)}});
-    });
-    co_return co_await dialog.result();
+    return pickCalendarDay(context, {.title = "Дата тренировки",
+                                     .look = CalendarDayLook::alert,
+                                     .initial = std::min(initial, today),
+                                     .last = today,
+                                     .calendarKey = "workoutDatePicker",
+                                     .chooseKey = "dateChoose",
+                                     .cancelKey = "dialogCancel"});
 }
 
 Task<std::optional<int>> pickFromSheet(const QWidget* context, MarkSheet sheet) {

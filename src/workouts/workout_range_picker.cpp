@@ -6,6 +6,7 @@
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/text.h"
+#include "widgets/calendar_day_picker.h"
 #include "workouts/workout_format.h"
 
 #include <QCalendarWidget>
@@ -73,13 +74,9 @@ Task<std::optional<WorkoutDayRange>> askWorkoutDayRange(const QWidget* context,
             state->first = initial->first;
             state->last = initial->last;
         }
-        auto* calendar = new QCalendarWidget;
-        calendar->setObjectName("rangeCalendar");
-        calendar->setLocale(QLocale(QLocale::Russian));
-        calendar->setFirstDayOfWeek(Qt::Monday);
-        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        calendar->setDateRange(request.bounds.first, request.bounds.last);
-        calendar->setSelectedDate(state->last.value_or(request.bounds.last));
+        QCalendarWidget* calendar =
+            monthCalendar(request.bounds.first, request.bounds.last,
+                          state->last.value_or(request.bounds.last), "rangeCalendar");
         calendar->setMinimumSize(300, 230);
         auto* label = new Text(choiceText(*state));
         label->setObjectName("rangeChoice");

@@ -1,0 +1,73 @@
+#include "widgets/calendar_day_picker.h"
+
+#include "engine/ui/alert_dialog.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/card.h"
+#include "engine/ui/dialog_route.h"
+#include "engine/ui/flex.h"
+#include "engine/ui/text.h"
+
+#include <QCalendarWidget>
+#include <QLocale>
+#include <QTextCharFormat>
+
+#include <algorithm>
+
+namespace veltram {
+namespace {
+
+using namespace engine;
+
+QWidget* dayDialog(const TypedRoute<QDate>& route, const CalendarDayOptions& options) {
+    QCalendarWidget* calendar =
+        monthCalendar(options.first, options.last, options.initial, options.calendarKey);
+    if (options.emphasized) {
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        calendar->setDateTextFormat(*options.emphasized, bold);
+    }
+    QObject::connect(calendar, &QCalendarWidget::activated, calendar,
+                     [route](QDate date) { route.close(date); });
+    auto* choose =
+        new FilledButton("Выбрать", [route, calendar] { route.close(calendar->selectedDate()); });
+    choose->setObjectName(options.chooseKey);
+    auto* cancel = new TextButton("Отмена", [route] { route->close(); });
+    cancel->setObjectName(options.cancelKey);
+    if (options.look == CalendarDayLook::alert) {
+        calendar->setMinimumSize(300, 220);
+        return new AlertDialog(
+            {.title = options.title, .content = calendar, .actions = {cancel, choose}});
+    }
+    auto* column = new Column({}, {.spacing = 12});
+    if (!options.title.isEmpty()) {
+        auto* title = new Text(options.title, textTheme().titleMedium);
+        title->markAsHeading();
+        column->add(title);
+    }
+    column->add(calendar);
+    column->add(new Row({cancel, choose}, {.spacing = 8, .justify = Align::end}));
+    return new Card(column, insets(16));
+}
+
+} // namespace
+
+QCalendarWidget* monthCalendar(QDate first, QDate last, QDate selected, const QString& key) {
+    auto* calendar = new QCalendarWidget;
+    calendar->setObjectName(key);
+    calendar->setDateRange(first, last);
+    if (selected.isValid())
+        calendar->setSelectedDate(
+            std::clamp(selected, calendar->minimumDate(), calendar->maximumDate()));
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    return calendar;
+}
+
+Task<std::optional<QDate>> pickCalendarDay(const QWidget* context, CalendarDayOptions options) {
+    const TypedRoute<QDate> picker = showDialog<QDate>(
+        context, [options](const TypedRoute<QDate>& route) { return dayDialog(route, options); });
+    co_return co_await picker.result();
+}
+
+} // namespace veltram

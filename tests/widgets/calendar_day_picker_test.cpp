@@ -1,0 +1,136 @@
+#include "widgets/calendar_day_picker.h"
+
+#include "engine/ui/accessibility.h"
+#include "engine/ui/text.h"
+#include "tests/support/await.h"
+#include "tests/support/screens_test.h"
+#include "tests/support/widgets.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QTextCharFormat>
+
+#include <algorithm>
+
+namespace veltram::test {
+namespace {
+
+const QDate first(2026, 3, 2);
+const QDate last(2026, 3, 20);
+
+class CalendarDayPickerTest : public FormFixture {
+protected:
+    void SetUp() override { openPage(keyed("home")); }
+
+    /// Opens the picker over the page, the calendar keyed "picker" and its choice "pickerChoose".
+    Task<std::optional<QDate>> open(QDate initial, QString title = {},
+                                    std::optional<QDate> emphasized = {},
+                                    CalendarDayLook look = CalendarDayLook::card) {
+        auto picking = pickCalendarDay(&navigator(), {.title = std::move(title),
+                                                      .look = look,
+                                                      .initial = initial,
+                                                      .first = first,
+                                                      .last = last,
+                                                      .emphasized = emphasized,
+                                                      .calendarKey = "picker",
+                                                      .chooseKey = "pickerChoose",
+                                                      .cancelKey = "pickerCancel"});
+        settle();
+        return picking;
+    }
+
+    QCalendarWidget* calendar() const { return qobject_cast<QCalendarWidget*>(visible("picker")); }
+};
+
+TEST_F(CalendarDayPickerTest, TheFirstDayShownStaysInTheAllowedDays) {
+    struct Case {
+        const char* name;
+        QDate initial;
+        QDate shown;
+    } const cases[] = {
+        {"inside", QDate(2026, 3, 11), QDate(2026, 3, 11)},
+        {"the first day", first, first},
+        {"before the first day", first.addDays(-1), first},
+        {"after the last day", last.addYears(1), last},
+        // No day given: the calendar's own today, or the allowed day nearest to it.
+        {"no day", QDate(), std::clamp(QDate::currentDate(), first, last)},
+    };
+    for (const auto& [name, initial, shown] : cases) {
+        SCOPED_TRACE(name);
+        const auto picking = open(initial);
+        ASSERT_TRUE(calendar());
+        EXPECT_EQ(calendar()->selectedDate(), shown);
+        tap("pickerChoose");
+        ASSERT_TRUE(picking.isDone());
+        EXPECT_EQ(picking.result(), shown);
+        EXPECT_FALSE(visible("picker"));
+    }
+}
+
+TEST_F(CalendarDayPickerTest, TheKeysMoveOnlyWithinTheAllowedDaysAndChooseTheSelectedOne) {
+    for (const CalendarDayLook look : {CalendarDayLook::card, CalendarDayLook::alert}) {
+        SCOPED_TRACE(look == CalendarDayLook::card ? "card" : "alert");
+        const auto picking = open(last, "Последний день периода", {}, look);
+        ASSERT_TRUE(calendar());
+        EXPECT_EQ(textsUnder(navigator().topRoute()),
+                  QStringList({"Последний день периода", "Отмена", "Выбрать"}));
+        EXPECT_EQ(engine::accessibleRoleOf(findText(*window, "Последний день периода")),
+                  QAccessible::Heading);
+        // The dialog hands the keyboard to the calendar.
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_TRUE(calendar()->isAncestorOf(QApplication::focusWidget()));
+        press(Qt::Key_Right);
+        press(Qt::Key_Down);
+        press(Qt::Key_PageDown);
+        EXPECT_EQ(calendar()->selectedDate(), last);
+        press(Qt::Key_Left);
+        EXPECT_EQ(calendar()->selectedDate(), last.addDays(-1));
+        for (int week = 0; week < 5; ++week)
+            press(Qt::Key_Up);
+        press(Qt::Key_PageUp);
+        EXPECT_EQ(calendar()->selectedDate(), first);
+        press(Qt::Key_Right);
+        EXPECT_FALSE(picking.isDone());
+        press(Qt::Key_Return);
+        ASSERT_TRUE(picking.isDone());
+        EXPECT_EQ(picking.result(), first.addDays(1));
+        EXPECT_FALSE(visible("picker"));
+    }
+}
+
+TEST_F(CalendarDayPickerTest, ChoosingTakesTheDayTappedLast) {
+    const auto picking = open(QDate(2026, 3, 11), {}, last);
+    ASSERT_TRUE(calendar());
+    EXPECT_EQ(calendar()->minimumDate(), first);
+    EXPECT_EQ(calendar()->maximumDate(), last);
+    EXPECT_EQ(calendar()->firstDayOfWeek(), Qt::Monday);
+    EXPECT_EQ(calendar()->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    EXPECT_EQ(calendar()->dateTextFormat(last).fontWeight(), QFont::Bold);
+    EXPECT_NE(calendar()->dateTextFormat(last.addDays(-1)).fontWeight(), QFont::Bold);
+    // No title: the calendar stands alone over the buttons.
+    EXPECT_EQ(textsUnder(navigator().topRoute()), QStringList({"Отмена", "Выбрать"}));
+    calendar()->setSelectedDate(QDate(2026, 3, 5));
+    tap("pickerChoose");
+    ASSERT_TRUE(picking.isDone());
+    EXPECT_EQ(picking.result(), QDate(2026, 3, 5));
+}
+
+TEST_F(CalendarDayPickerTest, CancelAndEscapeGiveNoDay) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "Отмена");
+        const auto picking = open(QDate(2026, 3, 11));
+        ASSERT_TRUE(calendar());
+        calendar()->setSelectedDate(QDate(2026, 3, 12));
+        if (escape)
+            press(Qt::Key_Escape);
+        else
+            tap("pickerCancel");
+        settle();
+        ASSERT_TRUE(picking.isDone());
+        EXPECT_EQ(picking.result(), std::nullopt);
+        EXPECT_FALSE(visible("picker"));
+    }
+}
+
+} // namespace
+} // namespace veltram::test
