@@ -90,8 +90,7 @@ Task<> storeDraft(Journal journal, WorkoutFiles files, WorkoutSession session) {
     }
     // The follow-up belongs to this workout, so it stays while the draft is this workout.
     std::optional<Json> followUp = stored ? stored->followUp : std::nullopt;
-    co_await writeDraft(journal, files, session, isBackdated(session, stored),
-                        std::move(followUp));
+    co_await writeDraft(journal, files, session, isBackdated(session, stored), std::move(followUp));
 }
 
 Task<std::optional<Json>> readFollowUp(Journal journal, WorkoutFiles files, QString sessionId) {

@@ -283,8 +283,9 @@ TEST_F(CoachPlanTest, ADoneTaskIsRepeatedAWeekLaterAndTheOpenTasksShowAgain) {
 }
 
 QList<WorkoutExercise> squats(int sets, qint64 reps = 10) {
-    return {WorkoutExercise({.name = "Присед со штангой",
-                             .sets = QList<WorkoutSet>(sets, WorkoutSet({.kg = 80, .reps = reps}))})};
+    return {
+        WorkoutExercise({.name = "Присед со штангой",
+                         .sets = QList<WorkoutSet>(sets, WorkoutSet({.kg = 80, .reps = reps}))})};
 }
 
 TEST_F(CoachPlanTest, TheAthleteRunsATaskAsAWorkoutAndMarksItAfterTheFinish) {
@@ -354,12 +355,13 @@ TEST_F(CoachPlanTest, ATaskBeyondTheLimitsNeverBecomesAWorkout) {
     // ...and a room that holds one anyway is checked again on the athlete's.
     for (const QList<WorkoutExercise>& exercises : {squats(21), squats(3, 1001)}) {
         CoachRoom shown = await(athlete->open(roomId, CoachRole::athlete));
-        shown.tasks = {{.id = "t1", .title = "Ноги", .date = QDate::currentDate(),
-                        .exercises = exercises}};
+        shown.tasks = {
+            {.id = "t1", .title = "Ноги", .date = QDate::currentDate(), .exercises = exercises}};
         const CoachSend send = [](QString, Json) -> Task<bool> { co_return false; };
         openPage([&](QWidget*) { return new CoachPlan(shown, *athlete, send, false); });
         tap("coachLaunchTask");
-        EXPECT_THAT(snackBar().toStdString(), testing::StartsWith("Задание не подходит для тренировки"));
+        EXPECT_THAT(snackBar().toStdString(),
+                    testing::StartsWith("Задание не подходит для тренировки"));
         EXPECT_TRUE(workouts->recorded.empty());
     }
 }

@@ -20,7 +20,6 @@
 #include "workouts/workout_launch.h"
 #include "workouts/workouts_feature.h"
 
-
 namespace veltram::test {
 namespace {
 
