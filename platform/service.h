@@ -36,6 +36,13 @@ Interface& service() {
     return *implementation;
 }
 
+/// The implementation installed now, or null; it never makes one. For an interface of another
+/// feature that a program may be built without.
+template <typename Interface>
+Interface* installedService() {
+    return detail::installed<Interface>.get();
+}
+
 /// Installs an implementation for as long as it lives; the way tests put a fake in.
 template <typename Interface, typename Implementation = Interface>
 class ScopedService {

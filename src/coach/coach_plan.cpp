@@ -1,7 +1,9 @@
 #include "coach/coach_plan.h"
 
 #include "coach/coach_components.h"
+#include "coach/coach_journal_binding.h"
 #include "coach/coach_plan_editor.h"
+#include "data/browser_records.h"
 #include "data/json.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
@@ -11,12 +13,16 @@
 #include "engine/ui/list_tile.h"
 #include "engine/ui/menu_route.h"
 #include "engine/ui/progress_indicator.h"
+#include "engine/ui/route.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
+#include "platform/service.h"
+#include "programs/training_progress.h"
 #include "widgets/page_layout.h"
 #include "workouts/workout_exercise_guide.h"
 #include "workouts/workout_format.h"
+#include "workouts/workout_views.h"
 
 #include <QPointer>
 
@@ -27,6 +33,10 @@ using namespace engine;
 namespace {
 
 constexpr auto changedNotice = "Задание изменилось. Откройте его заново";
+constexpr auto launchFailedNotice =
+    "Не удалось открыть тренировку. Проверьте дневник и повторите попытку";
+constexpr auto planChangedNotice = "План изменился. Проверьте задание в кабинете тренера";
+constexpr auto checkUnknownNotice = "Тренировка сохранена. Проверьте отметку в кабинете тренера";
 
 QDate today() {
     return QDate::currentDate();
@@ -96,7 +106,74 @@ Task<bool> confirmTask(QWidget* context, CoachTask task, bool afterSession, bool
     co_return (co_await dialog.result()).value_or(false);
 }
 
+bool onCurrentRoute(const QWidget* context) {
+    const Route* route = context ? Route::of(context) : nullptr;
+    return route && route->isCurrent();
+}
+
+/// The progress store that a launch hands the workout editor: the task's own workout sets
+/// `marked` and stores nothing; any other program day is marked as the program progress does.
+Task<> markCompletion(WorkoutSource own, std::shared_ptr<bool> marked, QString programId,
+                      QString dayId) {
+    if (programId == own.programId && dayId == own.dayId) {
+        *marked = true;
+        co_return;
+    }
+    const TrainingProgressStore progress;
+    co_await progress.mark(programId, dayId, true);
+}
+
 } // namespace
+
+bool CoachAssignment::valid() const {
+    return api.valid() && activeRecordScope() == followUp.scope;
+}
+
+Task<> finishCoachAssignment(CoachAssignment assignment, QWidget* context, WorkoutSession saved) {
+    const QPointer<QWidget> screen(context);
+    const PlanFollowUp what = assignment.followUp;
+    const std::optional<WorkoutSource>& source = saved.source();
+    const auto usable = [&] { return screen && assignment.valid() && onCurrentRoute(screen); };
+    if (!usable() || !source || source->programId != planProgramId(what.roomId)
+        || source->dayId != what.fingerprint || !saved.finishedAt())
+        co_return;
+
+    std::optional<CoachRoom> room;
+    try {
+        room = co_await assignment.api.open(what.roomId, CoachRole::athlete);
+    } catch (const Error&) {
+    }
+    if (!usable())
+        co_return;
+    if (!room) {
+        coachNotice(screen, checkUnknownNotice);
+        co_return;
+    }
+    const auto same = [&](const CoachTask& task) { return task.id == what.taskId; };
+    const auto found = std::ranges::find_if(room->tasks, same);
+    const bool single = std::ranges::count_if(room->tasks, same) == 1;
+    if (room->revision != what.revision || !single || found->done
+        || planTaskFingerprint(*found) != what.fingerprint) {
+        coachNotice(screen, planChangedNotice);
+        co_return;
+    }
+    const CoachTask task = *found;
+    const bool confirmed = co_await confirmTask(screen, task, true, false);
+    if (!confirmed || !usable())
+        co_return;
+    Json payload = Json::object();
+    payload["taskId"] = task.id;
+    payload["done"] = true;
+    bool sent = false;
+    try {
+        const Task<CoachRoom> sending = assignment.api.update(*room, "check", payload);
+        co_await sending;
+        sent = true;
+    } catch (const Error&) {
+    }
+    if (!sent && usable())
+        coachNotice(screen, checkUnknownNotice);
+}
 
 QString planDateLabel(QDate date, QDate today) {
     return workoutDate(Instant::fromLocal(date, QTime(0, 0)), date.year() != today.year());
@@ -303,8 +380,15 @@ QWidget* CoachPlan::taskCard(const CoachTask& task) {
             button(new OutlinedButton("Снять отметку", check), "coachUncheckTask");
         else if (task.exercises.isEmpty())
             button(new FilledButton("Выполнено", check), "coachCheckTask");
-        else
+        else {
+            button(new FilledButton("Открыть в дневнике",
+                                    [self, task] {
+                                        if (self)
+                                            spawn(self->launch(task));
+                                    }),
+                   "coachLaunchTask");
             button(new OutlinedButton("Отметить вручную", check), "coachCheckTask");
+        }
         card->add(actions);
     }
     auto* surface = new SurfaceCard(card);
@@ -396,6 +480,64 @@ Task<> CoachPlan::edit(std::optional<CoachTask> task, bool copy) {
         self->m_shown = pageSize;
         self->rebuild();
     }
+}
+
+Task<> CoachPlan::launch(CoachTask task) {
+    if (blocked() || coach() || task.done || !current(task))
+        co_return;
+    // The task comes from another user's device: it must fit a workout before it becomes a draft.
+    if (const std::optional<QString> problem = planTaskWorkoutProblem(task)) {
+        coachNotice(this, *problem);
+        co_return;
+    }
+    const QPointer self(this);
+    const WorkoutSession workout = planTaskWorkout(task, m_id);
+    const WorkoutSource source = *workout.source();
+    const auto marked = std::make_shared<bool>(false);
+    const qint64 revision = m_room.revision;
+    const CoachApi api = m_api;
+    const QString roomId = m_id;
+    m_launching = true;
+    rebuild();
+
+    const auto still = [&] {
+        return self && !self->coach() && self->m_room.revision == revision && api.valid();
+    };
+    bool failed = false;
+    try {
+        const Task<bool> preparing = prepareCoachJournals(this);
+        const bool prepared = co_await preparing;
+        if (prepared && self && self->current(task) && still()) {
+            const PlanFollowUp followUp{.roomId = roomId,
+                                        .taskId = task.id,
+                                        .fingerprint = source.dayId,
+                                        .revision = revision,
+                                        .scope = activeRecordScope(),
+                                        .accountId = api.backend().accountId().value_or(QString())};
+            const CoachAssignment assignment{api, followUp};
+            WorkoutLaunch launch;
+            launch.markDay = [source, marked](QString programId, QString dayId) {
+                return markCompletion(source, marked, std::move(programId), std::move(dayId));
+            };
+            launch.onResumeFinish = [assignment](QWidget* context, WorkoutSession saved) {
+                return finishCoachAssignment(assignment, context, std::move(saved));
+            };
+            launch.followUp = followUp.toJson();
+            const Task<> recording =
+                platform::service<WorkoutViews>().record(self, workout, std::move(launch));
+            co_await recording;
+        }
+    } catch (const Error&) {
+        failed = true;
+    }
+    if (!self)
+        co_return;
+    if (failed)
+        coachNotice(self, launchFailedNotice);
+    self->m_launching = false;
+    self->rebuild();
+    if (*marked && still() && onCurrentRoute(self))
+        co_await self->act(task, true);
 }
 
 } // namespace veltram

@@ -1,6 +1,9 @@
 #include "coach/coach_plan_task.h"
 
+#include "data/json_members.h"
 #include "workouts/workout_format.h"
+
+#include <QCryptographicHash>
 
 #include <cmath>
 
@@ -43,6 +46,71 @@ std::optional<QString> planTaskWorkoutProblem(const CoachTask& task) {
 
 QDate repeatedPlanDate(QDate date) {
     return date.addDays(7);
+}
+
+QString planTaskFingerprint(const CoachTask& task) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(encodeJsonUtf8(task.toJson()), QCryptographicHash::Sha256)
+            .toHex());
+}
+
+QString planProgramId(const QString& roomId) {
+    return "coach-" + roomId;
+}
+
+WorkoutSession planTaskWorkout(const CoachTask& task, const QString& roomId) {
+    QList<WorkoutExercise> exercises;
+    for (const WorkoutExercise& exercise : task.exercises) {
+        QList<WorkoutSet> sets;
+        for (const WorkoutSet& set : exercise.sets())
+            sets.append(WorkoutSet({.kg = set.kg(), .reps = set.reps(), .warmup = set.warmup()}));
+        exercises.append(WorkoutExercise({.name = exercise.name(),
+                                          .kind = exercise.kind(),
+                                          .sets = sets,
+                                          .primaryMuscle = exercise.primaryMuscle(),
+                                          .restSeconds = exercise.restSeconds()}));
+    }
+    QString text = workoutDate(Instant::fromLocal(task.date, QTime(0, 0)), true);
+    if (!task.description.isEmpty())
+        text += '\n' + task.description;
+    WorkoutSource source{.programId = planProgramId(roomId),
+                         .dayId = planTaskFingerprint(task),
+                         .programTitle = "План тренера",
+                         .dayTitle = task.title,
+                         .text = text};
+    return WorkoutSession::start(
+        {.title = task.title, .source = std::move(source), .exercises = exercises});
+}
+
+Json PlanFollowUp::toJson() const {
+    Json json = Json::object();
+    json["version"] = version;
+    json["roomId"] = roomId;
+    json["taskId"] = taskId;
+    json["fingerprint"] = fingerprint;
+    json["revision"] = revision;
+    json["scope"] = scope;
+    json["accountId"] = accountId;
+    return json;
+}
+
+std::optional<PlanFollowUp> PlanFollowUp::fromJson(const Json& json) {
+    if (!json.is_object() || lenientMember<qint64>(json, "version") != version)
+        return std::nullopt;
+    const auto text = [&](std::string_view name) { return lenientMember<QString>(json, name); };
+    const auto revision = lenientMember<qint64>(json, "revision");
+    PlanFollowUp read{.roomId = text("roomId").value_or(QString()),
+                      .taskId = text("taskId").value_or(QString()),
+                      .fingerprint = text("fingerprint").value_or(QString()),
+                      .revision = revision.value_or(-1),
+                      .scope = text("scope").value_or(QString()),
+                      .accountId = text("accountId").value_or(QString())};
+    const bool complete = text("scope") && !read.roomId.isEmpty() && !read.taskId.isEmpty()
+                          && read.fingerprint.size() == 64 && revision && *revision >= 0
+                          && !read.accountId.isEmpty();
+    if (!complete)
+        return std::nullopt;
+    return read;
 }
 
 } // namespace veltram

@@ -5,6 +5,8 @@
 // task received from the room becomes a workout.
 
 #include "coach/coach_records.h"
+#include "data/json.h"
+#include "workouts/workout_models.h"
 
 #include <optional>
 
@@ -46,5 +48,37 @@ std::optional<QString> planTaskWorkoutProblem(const CoachTask& task);
 
 /// The date of a repeated task: the same calendar day one week later.
 QDate repeatedPlanDate(QDate date);
+
+/// The lowercase hexadecimal SHA-256 of the task's `CoachTask::toJson` text: what identifies its
+/// content, and the day id of its workout.
+QString planTaskFingerprint(const CoachTask& task);
+
+/// The program id of the workouts of a room's tasks: "coach-" and the room id.
+QString planProgramId(const QString& roomId);
+
+/// A new open workout of the task: its title, its exercises with their planned sets (none done),
+/// and the source of the room's plan, whose day is the task's fingerprint.
+WorkoutSession planTaskWorkout(const CoachTask& task, const QString& roomId);
+
+/// What the plan keeps beside the draft of a task's workout, so that a finish after the program
+/// restarted can still mark the task: the room and the task, the content and revision seen at the
+/// start, and the account and record scope it started under. No token: the mark is sent only
+/// when that account is signed in again under that scope.
+struct PlanFollowUp {
+    static constexpr int version = 1;
+
+    QString roomId;
+    QString taskId;
+    QString fingerprint;
+    qint64 revision = 0;
+    QString scope;
+    QString accountId;
+
+    Json toJson() const;
+    /// None for anything that is not a follow-up of this version with every member in place.
+    static std::optional<PlanFollowUp> fromJson(const Json& json);
+
+    bool operator==(const PlanFollowUp&) const = default;
+};
 
 } // namespace veltram

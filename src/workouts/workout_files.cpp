@@ -167,7 +167,11 @@ QString WorkoutFiles::recordName(const QString& id) {
 
 Task<std::optional<StoredDraft>> WorkoutFiles::readDraft() const {
     return m_documents.readJson(draftName, [](const Json& json) {
-        return StoredDraft{WorkoutSession::fromJson(json), flagMember(json, "backdated")};
+        StoredDraft draft{WorkoutSession::fromJson(json), flagMember(json, "backdated")};
+        // Only an object counts: a follow-up of another shape is dropped, never the workout.
+        if (const auto found = json.find("followUp"); found != json.end() && found->is_object())
+            draft.followUp = *found;
+        return draft;
     });
 }
 
@@ -175,6 +179,8 @@ Task<> WorkoutFiles::writeDraft(const StoredDraft& draft) const {
     Json json = draft.session.toJson();
     if (draft.backdated)
         json["backdated"] = true;
+    if (draft.followUp)
+        json["followUp"] = *draft.followUp;
     return m_documents.write(draftName, encodeJson(json));
 }
 

@@ -11,6 +11,9 @@ struct StoredDraft {
     WorkoutSession session;
     /// It records a workout of an earlier day rather than one in progress.
     bool backdated = false;
+    /// What the feature that started the workout keeps beside it, to complete its finish after a
+    /// restart; none in drafts written before it existed. Never a secret.
+    std::optional<Json> followUp;
 };
 
 /// The outcome of reading a finished workout's file. With neither a session nor a failure, there

@@ -51,8 +51,9 @@ bool isBackdated(const WorkoutSession& session, const std::optional<StoredDraft>
     return startsBeforeToday(session);
 }
 
-Task<> writeDraft(Journal journal, WorkoutFiles files, WorkoutSession session, bool backdated) {
-    const StoredDraft draft{session, backdated};
+Task<> writeDraft(Journal journal, WorkoutFiles files, WorkoutSession session, bool backdated,
+                  std::optional<Json> followUp = std::nullopt) {
+    const StoredDraft draft{session, backdated, std::move(followUp)};
     co_await files.writeDraft(draft);
     journal->raiseDraftChanged();
 }
@@ -87,7 +88,28 @@ Task<> storeDraft(Journal journal, WorkoutFiles files, WorkoutSession session) {
         if (co_await hasRecord(files, session))
             throw StateError("Тренировка уже сохранена в истории");
     }
-    co_await writeDraft(journal, files, session, isBackdated(session, stored));
+    // The follow-up belongs to this workout, so it stays while the draft is this workout.
+    std::optional<Json> followUp = stored ? stored->followUp : std::nullopt;
+    co_await writeDraft(journal, files, session, isBackdated(session, stored), std::move(followUp));
+}
+
+Task<std::optional<Json>> readFollowUp(Journal journal, WorkoutFiles files, QString sessionId) {
+    const auto stored = co_await current(journal, files);
+    if (!stored || stored->session.id() != sessionId)
+        co_return std::nullopt;
+    co_return stored->followUp;
+}
+
+Task<> storeFollowUp(Journal journal, WorkoutFiles files, QString sessionId,
+                     std::optional<Json> followUp) {
+    const auto stored = co_await current(journal, files);
+    if (!stored)
+        throw StateError("Черновик этой тренировки уже удалён");
+    if (stored->session.id() != sessionId)
+        throw StateError(anotherDraftIsOpen);
+    if (stored->followUp == followUp)
+        co_return;
+    co_await writeDraft(journal, files, stored->session, stored->backdated, std::move(followUp));
 }
 
 Task<WorkoutSession> finishDraft(Journal journal, WorkoutFiles files, WorkoutSession draft) {
@@ -322,6 +344,14 @@ Task<> WorkoutJournal::saveDraft(WorkoutSession session) {
         throw StateError("Тренировка уже завершена");
     workout_rules::validate(session);
     co_await chained(m_state, storeDraft, session);
+}
+
+Task<std::optional<Json>> WorkoutJournal::followUp(QString sessionId) {
+    return chained(m_state, readFollowUp, sessionId);
+}
+
+Task<> WorkoutJournal::keepFollowUp(QString sessionId, std::optional<Json> followUp) {
+    return chained(m_state, storeFollowUp, sessionId, followUp);
 }
 
 Task<WorkoutSession> WorkoutJournal::finish(WorkoutSession draft) {

@@ -58,7 +58,15 @@ public:
     /// Raised whenever the stored draft is written or removed.
     engine::ValueNotifier<int>& draftChanged();
 
+    /// Stores the open workout; what is kept beside the draft stays while it is this workout.
     Task<> saveDraft(WorkoutSession session);
+
+    /// What `keepFollowUp` put beside the draft, when the draft is the workout `sessionId`.
+    Task<std::optional<Json>> followUp(QString sessionId);
+    /// Keeps `followUp` (none removes it) beside the stored draft, which must be the workout
+    /// `sessionId`: a StateError otherwise. It goes with the draft when the workout is finished,
+    /// deleted or replaced, and is not synced.
+    Task<> keepFollowUp(QString sessionId, std::optional<Json> followUp);
 
     /// Moves the stored draft, in the given state, into the history: what was not done is dropped
     /// and noted as the unfinished plan. Finishing again gives the same record.

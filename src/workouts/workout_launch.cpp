@@ -1,5 +1,6 @@
 #include "workouts/workout_launch.h"
 
+#include "coach/coach_views.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
+#include "platform/service.h"
 #include "programs/training_progress.h"
 #include "workouts/workout_detail_screen.h"
 #include "workouts/workout_editor_dialogs.h"
@@ -40,6 +42,11 @@ Task<bool> askToContinue(QWidget* context, QString title) {
     });
     const auto answer = co_await dialog.result();
     co_return answer == true;
+}
+
+/// A day of a coach's plan: only the plan can mark it, never the program progress.
+bool isCoachDay(const std::optional<WorkoutSource>& source) {
+    return source && source->programId.startsWith("coach-");
 }
 
 Task<> markInProgressStore(QString programId, QString dayId) {
@@ -171,15 +178,33 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
         co_return;
 
     ResumeFinish callback;
+    std::optional<Json> followUp;
     if (launch.resumeOnly) {
         if (live && live->resumeFinish() && live->resumeFinish()->sessionId == opened->id())
             callback = live->resumeFinish()->callback;
     } else if (live) {
-        if (launch.onResumeFinish && sameDay(session.source(), opened->source()))
+        if (launch.onResumeFinish && sameDay(session.source(), opened->source())) {
             live->resumeFinish() = ResumeFinishPair{launch.onResumeFinish, opened->id()};
-        else
+            followUp = launch.followUp;
+        } else {
             live->resumeFinish().reset();
+        }
     }
+    const bool coachDay = isCoachDay(opened->source());
+    if (coachDay && !callback) {
+        // What lets the workout be completed after a restart: kept beside the draft with the pair,
+        // and read from there when this run has no pair of its own. The pair in memory still
+        // works without it.
+        try {
+            if (followUp)
+                co_await journal.keepFollowUp(opened->id(), followUp);
+            else
+                followUp = co_await journal.followUp(opened->id());
+        } catch (const Error&) {
+        }
+    }
+    if (!screen)
+        co_return;
 
     Navigator* navigator = Navigator::of(screen);
     if (!navigator)
@@ -191,11 +216,13 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
     if (!saved)
         co_return;
 
+    // A coach's task is marked by the caller only when it started that very task (the plan's own
+    // completion); any other finish of one goes to the coach's cabinet after the summary.
+    bool completeForCoach = false;
     if (const auto& source = saved->source(); source && !callback) {
-        if (source->programId.startsWith("coach-")) {
-            // Only the coach's plan can mark its task; a plain mark would be lost on it.
-            if (screen)
-                snack(screen, "Тренировка сохранена. Проверьте отметку в кабинете тренера");
+        const bool callersDay = launch.markDay && sameDay(session.source(), source);
+        if (isCoachDay(source) && !callersDay) {
+            completeForCoach = saved->id() == opened->id();
         } else {
             const MarkProgramDay mark = launch.markDay ? launch.markDay : markInProgressStore;
             try {
@@ -212,8 +239,16 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
             .workout = *saved, .history = history, .journal = &journal, .partialHistory = partial};
         co_await showWorkoutDetail(screen, std::move(summary));
     }
-    if (screen && saved->id() == opened->id() && callback)
+    if (!screen || saved->id() != opened->id())
+        co_return;
+    if (callback) {
         co_await callback(screen, *saved);
+    } else if (completeForCoach) {
+        if (CoachViews* coach = platform::installedService<CoachViews>())
+            co_await coach->completeWorkout(screen, *saved, followUp);
+        else
+            snack(screen, "Тренировка сохранена. Проверьте отметку в кабинете тренера");
+    }
 }
 
 } // namespace veltram

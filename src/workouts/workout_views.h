@@ -31,6 +31,10 @@ struct WorkoutLaunch {
     bool knownPartialHistory = false;
     /// Runs when this workout is finished later through an editor reopened from the dock.
     ResumeFinish onResumeFinish;
+    /// Kept beside the draft together with `onResumeFinish`, so that a finish after a restart of
+    /// the program can still be completed by whoever owns the workout's source (the coach's plan
+    /// for "coach-" programs). Never a secret: it is stored as the draft is.
+    std::optional<Json> followUp;
     /// Told that the program day is done; a plain progress store when none.
     MarkProgramDay markDay;
     /// A draft of another workout is never continued without asking, even of the same day.

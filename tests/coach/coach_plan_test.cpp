@@ -3,6 +3,7 @@
 
 #include "coach/coach_plan.h"
 #include "coach/coach_plan_editor.h"
+#include "coach/coach_plan_task.h"
 #include "coach/coach_room_page.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/plain_text_field.h"
@@ -33,8 +34,16 @@ public:
     std::optional<WorkoutExercise> picked;
     std::optional<WorkoutSetResult> sets;
     std::vector<WorkoutSetDialogParams> dialogs;
+    /// What `record` was asked to open, and how.
+    std::vector<std::pair<WorkoutSession, WorkoutLaunch>> recorded;
+    /// Plays the workout editor: runs while it "is open".
+    std::function<Task<>(const WorkoutSession&, const WorkoutLaunch&)> whileOpen;
 
-    Task<> record(QWidget*, WorkoutSession, WorkoutLaunch) override { co_return; }
+    Task<> record(QWidget*, WorkoutSession session, WorkoutLaunch launch) override {
+        recorded.emplace_back(session, launch);
+        if (whileOpen)
+            co_await whileOpen(session, launch);
+    }
     Task<> showDetail(const QWidget*, WorkoutSession, QList<WorkoutSession>, bool) override {
         co_return;
     }
@@ -271,6 +280,90 @@ TEST_F(CoachPlanTest, ADoneTaskIsRepeatedAWeekLaterAndTheOpenTasksShowAgain) {
     ASSERT_TRUE(waitUntil([&] { return visible("coachTask-" + tasks[2].id) != nullptr; }));
     EXPECT_FALSE(visible("coachTask-" + done.id)) << "the open tasks are listed again";
     saveScreenshot("coach_plan", *window);
+}
+
+QList<WorkoutExercise> squats(int sets, qint64 reps = 10) {
+    return {
+        WorkoutExercise({.name = "Присед со штангой",
+                         .sets = QList<WorkoutSet>(sets, WorkoutSet({.kg = 80, .reps = reps}))})};
+}
+
+TEST_F(CoachPlanTest, TheAthleteRunsATaskAsAWorkoutAndMarksItAfterTheFinish) {
+    const CoachTask task = planOnTheService("Ноги", squats(3));
+    openPlan(*athlete, CoachRole::athlete);
+    workouts->whileOpen = [](const WorkoutSession& session, const WorkoutLaunch& launch) {
+        // The editor finishes the task's workout and tells its progress store.
+        return launch.markDay(session.source()->programId, session.source()->dayId);
+    };
+    tap("coachLaunchTask");
+    ASSERT_EQ(workouts->recorded.size(), 1u);
+    const auto& [session, launch] = workouts->recorded[0];
+    ASSERT_TRUE(session.source());
+    EXPECT_EQ(session.source()->programId, "coach-" + roomId);
+    EXPECT_EQ(session.source()->dayId, planTaskFingerprint(task));
+    EXPECT_EQ(session.source()->programTitle, "План тренера");
+    EXPECT_EQ(session.source()->dayTitle, "Ноги");
+    EXPECT_EQ(session.title(), "Ноги");
+    ASSERT_EQ(session.exercises().size(), 1);
+    ASSERT_EQ(session.exercises()[0].sets().size(), 3);
+    EXPECT_FALSE(session.exercises()[0].sets()[0].done());
+    EXPECT_TRUE(launch.onResumeFinish);
+    // What stays beside the draft names the room, the task and the account, never a token.
+    ASSERT_TRUE(launch.followUp);
+    const std::optional<PlanFollowUp> kept = PlanFollowUp::fromJson(*launch.followUp);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->taskId, task.id);
+    EXPECT_EQ(kept->accountId, athleteClient.accountId().value_or(""));
+    ASSERT_TRUE(athleteClient.token());
+    EXPECT_EQ(launch.followUp->dump().find(athleteClient.token()->toStdString()),
+              std::string::npos);
+
+    ASSERT_TRUE(waitUntil([this] { return findText(*window, "Отметить выполнение?") != nullptr; }));
+    const QList<Text*> texts = window->findChildren<Text*>();
+    EXPECT_TRUE(std::ranges::any_of(texts, [](const Text* text) {
+        return text->isVisible() && text->text().contains("\n\nТренировка сохранена в дневнике. ");
+    }));
+    tap("coachConfirmTask");
+    ASSERT_TRUE(waitUntil([this] { return tasksOnTheService()[0].done; }));
+    EXPECT_EQ(demo.coachService().requests("check"), 1);
+}
+
+TEST_F(CoachPlanTest, ARevisionChangeWhileTheWorkoutIsOpenSendsNothing) {
+    planOnTheService("Ноги", squats(3));
+    openPlan(*athlete, CoachRole::athlete);
+    workouts->whileOpen = [this](const WorkoutSession& session,
+                                 const WorkoutLaunch& launch) -> Task<> {
+        // The coach adds a task meanwhile, and the page learns of it.
+        planOnTheService("Спина");
+        co_await page->refresh();
+        co_await launch.markDay(session.source()->programId, session.source()->dayId);
+    };
+    tap("coachLaunchTask");
+    ASSERT_EQ(workouts->recorded.size(), 1u);
+    ASSERT_TRUE(waitUntil([this] { return page->room().tasks.size() == 2; }));
+    settle();
+    EXPECT_FALSE(findText(*window, "Отметить выполнение?"));
+    EXPECT_TRUE(visible("coachLaunchTask")->isEnabled()) << "the launch is over";
+    EXPECT_EQ(demo.coachService().requests("check"), 0);
+}
+
+TEST_F(CoachPlanTest, ATaskBeyondTheLimitsNeverBecomesAWorkout) {
+    // The service refuses such a task from the coach's device...
+    const CoachRoom room = await(coach->open(roomId, CoachRole::coach));
+    const CoachTask over{.title = "Ноги", .date = QDate::currentDate(), .exercises = squats(21)};
+    EXPECT_THROW(await(coach->update(room, "task", {{"task", over.toJson()}})), ApiException);
+    // ...and a room that holds one anyway is checked again on the athlete's.
+    for (const QList<WorkoutExercise>& exercises : {squats(21), squats(3, 1001)}) {
+        CoachRoom shown = await(athlete->open(roomId, CoachRole::athlete));
+        shown.tasks = {
+            {.id = "t1", .title = "Ноги", .date = QDate::currentDate(), .exercises = exercises}};
+        const CoachSend send = [](QString, Json) -> Task<bool> { co_return false; };
+        openPage([&](QWidget*) { return new CoachPlan(shown, *athlete, send, false); });
+        tap("coachLaunchTask");
+        EXPECT_THAT(snackBar().toStdString(),
+                    testing::StartsWith("Задание не подходит для тренировки"));
+        EXPECT_TRUE(workouts->recorded.empty());
+    }
 }
 
 TEST_F(CoachPlanTest, TheCoachDeletesATaskAfterTheQuestion) {

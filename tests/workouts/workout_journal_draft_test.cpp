@@ -25,6 +25,37 @@ TEST_F(WorkoutJournalTest, DraftLivesInItsFileAndIsNoPersonalWrite) {
     EXPECT_EQ(personalChanges(), 0);
 }
 
+TEST_F(WorkoutJournalTest, AFollowUpStaysBesideItsDraftAndGoesWithIt) {
+    const WorkoutSession draft = workout();
+    const Json kept = {{"roomId", "r1"}};
+    EXPECT_EQ(failureOf<StateError>(journal->keepFollowUp(draft.id(), kept)),
+              "Черновик этой тренировки уже удалён");
+    await(journal->saveDraft(draft));
+    await(journal->keepFollowUp(draft.id(), kept));
+    // The editor writes the draft again and again: the follow-up stays while it is this workout.
+    await(journal->saveDraft(draft.copyWith({.title = "Грудь"})));
+    EXPECT_EQ(await(journal->followUp(draft.id())), kept);
+    EXPECT_EQ(await(journal->followUp(workout().id())), std::nullopt);
+    EXPECT_EQ(await(journal->draft())->title(), "Грудь");
+
+    // A draft of before, without one, or with one of another shape, still opens.
+    for (const QString& extra : {QString(), QString(R"(,"followUp":"r1")")}) {
+        QString text = textOf(draft);
+        text.insert(text.size() - 1, extra);
+        putFile("draft.json", text.toUtf8());
+        EXPECT_EQ(await(journal->draft())->id(), draft.id());
+        EXPECT_EQ(await(journal->followUp(draft.id())), std::nullopt);
+    }
+
+    await(journal->keepFollowUp(draft.id(), kept));
+    await(journal->finish(draft));
+    const WorkoutSession next = workout();
+    await(journal->saveDraft(next));
+    EXPECT_EQ(await(journal->followUp(draft.id())), std::nullopt);
+    EXPECT_EQ(await(journal->followUp(next.id())), std::nullopt);
+    EXPECT_EQ(failureOf<StateError>(journal->keepFollowUp(draft.id(), kept)), anotherDraft);
+}
+
 TEST_F(WorkoutJournalTest, RefusesAnInvalidDraftWithoutWaitingForItsTurn) {
     const QString badSet = "Проверьте вес и число повторений";
     const auto with = [](const WorkoutSet::Fields& set) {
