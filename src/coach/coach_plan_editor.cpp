@@ -17,13 +17,13 @@
 #include "engine/ui/text_field.h"
 #include "platform/service.h"
 #include "scopes/privacy.h"
+#include "widgets/calendar_day_picker.h"
 #include "widgets/page_layout.h"
 #include "widgets/tool_page.h"
 #include "workouts/workout_exercise_guide.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_views.h"
 
-#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -63,27 +63,6 @@ QList<WorkoutSet> asPlanned(const QList<WorkoutSet>& sets) {
     for (const WorkoutSet& set : sets)
         planned.append(asPlanned(set));
     return planned;
-}
-
-QWidget* datePicker(const TypedRoute<QDate>& route, QDate selected) {
-    auto* calendar = new QCalendarWidget;
-    calendar->setObjectName("coachDatePicker");
-    calendar->setMinimumDate(std::min(firstDate, selected));
-    calendar->setMaximumDate(std::max(lastDate, selected));
-    calendar->setSelectedDate(selected);
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-    QObject::connect(calendar, &QCalendarWidget::activated, calendar,
-                     [route](QDate date) { route.close(date); });
-    auto* choose =
-        new FilledButton("Выбрать", [route, calendar] { route.close(calendar->selectedDate()); });
-    choose->setObjectName("coachDateChoose");
-    auto* cancel = new TextButton("Отмена", [route] { route->close(); });
-    return new Card(new Column({new Text("Дата задания", textTheme().titleMedium), calendar,
-                                new Row({cancel, choose}, {.spacing = 8, .justify = Align::end})},
-                               {.spacing = 12}),
-                    insets(16));
 }
 
 } // namespace
@@ -395,9 +374,13 @@ Task<> PlanEditor::pickDate() {
         focused->clearFocus();
     const QPointer self(this);
     const QDate selected = m_date;
-    const TypedRoute<QDate> picker = showDialog<QDate>(
-        this, [selected](const TypedRoute<QDate>& route) { return datePicker(route, selected); });
-    const std::optional<QDate> chosen = co_await picker.result();
+    CalendarDayOptions options{.title = "Дата задания",
+                               .initial = selected,
+                               .first = std::min(firstDate, selected),
+                               .last = std::max(lastDate, selected),
+                               .calendarKey = "coachDatePicker",
+                               .chooseKey = "coachDateChoose"};
+    const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
     if (self && chosen && chosen->isValid()) {
         self->m_date = *chosen;
         self->showState();
