@@ -5,8 +5,8 @@
 
 #include <QFile>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 namespace veltram::platform {
 namespace {
