@@ -134,7 +134,8 @@ TEST(WorkoutTotals, HaveWorkingSetsExactlyWhenTheyCountOne) {
         {workout({exercise("Жим", {doneSet(60, 0)})}), false},
         {pairedWorkout({exercise("Тяга", {plannedSet()}, {doneSet()})}), false},
         {pairedWorkout({exercise("Тяга", {plannedSet()}, {doneSet()})}, true), false},
-        {workout({exercise("Жим", {plannedSet()}), exercise("Тяга", {warmup(doneSet()), doneSet()})}),
+        {workout(
+             {exercise("Жим", {plannedSet()}), exercise("Тяга", {warmup(doneSet()), doneSet()})}),
          true},
     };
     for (const auto& [session, worked] : cases) {
