@@ -1,13 +1,10 @@
 #include "platform/http/http_client.h"
 
 #include "engine/runtime/at_finish.h"
-#include "platform/http/environment_proxy.h"
-#include "platform/http/one_shot_body.h"
+#include "platform/http/network_access.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
+#include <QLibrary>
 #include <QThread>
 #include <QTimer>
 
@@ -49,83 +46,66 @@ std::set<Exchange*>& openOnUiThread() {
     return exchanges;
 }
 
-/// Qt stops reading from the socket while this much is waiting to be taken.
-constexpr qint64 readBufferSize = 256 * 1024;
+/// Where `data/network.so` lies; the build's own until the application says otherwise.
+struct NetworkModule {
+    std::mutex mutex;
+    QString path = QStringLiteral(VELTRAM_NETWORK_MODULE);
+};
 
-QNetworkRequest toNetworkRequest(const HttpRequest& request) {
+NetworkModule& networkModule() {
+    static NetworkModule module;
+    return module;
+}
+
+/// Loaded with the first request; null when the module cannot be loaded.
+NetworkAccess* networkAccess() {
+    static NetworkAccess* const access = [] {
+        NetworkModule& module = networkModule();
+        const std::lock_guard lock(module.mutex);
+        QLibrary library(module.path);
+        // Its managers, replies and queued calls outlive any one request.
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        auto* entry =
+            reinterpret_cast<NetworkAccessEntry*>(library.resolve(networkAccessEntryName));
+        if (!entry) {
+            qCritical("Не удалось загрузить сетевой модуль: %s",
+                      qUtf8Printable(library.errorString()));
+            return static_cast<NetworkAccess*>(nullptr);
+        }
+        return entry();
+    }();
+    return access;
+}
+
+NetworkAccess& loadedNetworkAccess() {
+    NetworkAccess* access = networkAccess();
+    if (!access)
+        throw HttpError(Kind::other);
+    return *access;
+}
+
+void checkRequest(const HttpRequest& request) {
     // The manager would also open files and resources.
     if (request.url.scheme() != "https" && request.url.scheme() != "http")
         throw HttpError(Kind::other);
     if (!request.url.isValid() || request.url.host().isEmpty())
         throw HttpError(Kind::other);
-
-    QNetworkRequest result(request.url);
-    result.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                        QNetworkRequest::ManualRedirectPolicy);
-    // Otherwise a challenge could be answered with the credentials of the user's system account.
-    result.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    // HTTP/2 ignores the size of the read buffer and gains nothing on a single request.
-    result.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    for (const auto& [name, value] : request.headers) {
-        if (!isValidHeaderValue(value))
+    for (const HttpHeader& header : request.headers) {
+        if (!isValidHeaderValue(header.value))
             throw HttpError(Kind::other);
-        result.setRawHeader(name, value.toLatin1());
-    }
-    // Qt fills in these two when they are missing. The neutral values keep it from inflating
-    // bodies and from telling the user's locale.
-    result.setRawHeader("Accept-Encoding", "identity");
-    result.setRawHeader("Accept-Language", "*");
-    return result;
-}
-
-/// Why a finished reply broke down. Qt also reports a complete response with an error status as an
-/// error, which is none here.
-std::optional<Kind> failureKind(QNetworkReply::NetworkError error, int status) {
-    switch (error) {
-    case QNetworkReply::SslHandshakeFailedError:
-        return Kind::tls;
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::ProxyTimeoutError:
-        return Kind::timeout;
-    case QNetworkReply::ContentReSendError:
-        // Qt rewinds the body after a dropped connection, and after a redirect it will not follow.
-        return status != 0 ? std::nullopt : std::optional(Kind::socket);
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::UnknownNetworkError:
-        return Kind::socket;
-    case QNetworkReply::ProtocolFailure:
-        return Kind::other;
-    case QNetworkReply::NoError:
-        return status != 0 ? std::nullopt : std::optional(Kind::other);
-    default:
-        return status >= 400 ? std::nullopt : std::optional(Kind::other);
     }
 }
 
-/// One request and its response, on a manager of their own.
+/// One request and its response, on a connection of their own.
 class Exchange final : public QObject, public HttpResponse {
 public:
     explicit Exchange(const HttpRequest& request) : m_timeouts(request.timeouts) {
         m_reply = send(request);
-        m_reply->setReadBufferSize(readBufferSize);
         for (QTimer* timer : {&m_connectTimer, &m_openTimer, &m_responseTimer}) {
             timer->setSingleShot(true);
             timer->setTimerType(Qt::PreciseTimer);
             connect(timer, &QTimer::timeout, this, [this] { fail(Kind::timeout); });
         }
-        connect(m_reply, &QNetworkReply::socketStartedConnecting, this, &Exchange::onConnecting);
-        connect(m_reply, &QNetworkReply::encrypted, this, &Exchange::onOpened);
-        connect(m_reply, &QNetworkReply::requestSent, this, &Exchange::onOpened);
-        connect(m_reply, &QNetworkReply::metaDataChanged, this, &Exchange::wake);
-        connect(m_reply, &QNetworkReply::readyRead, this, &Exchange::wake);
-        connect(m_reply, &QNetworkReply::finished, this, &Exchange::onFinished);
         m_openTimer.start(m_timeouts.open);
         ++underway;
         if (QCoreApplication* application = QCoreApplication::instance();
@@ -136,14 +116,7 @@ public:
         }
     }
 
-    ~Exchange() override {
-        ended();
-        if (!m_reply)
-            return; // went with the application
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->manager()->deleteLater();
-    }
+    ~Exchange() override { ended(); }
 
     Task<> head() {
         while (status() == 0)
@@ -151,40 +124,36 @@ public:
         stopTimers();
     }
 
-    int status() const override {
-        return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    }
+    int status() const override { return m_reply->status(); }
 
     QString mediaType() const override {
-        const QString contentType = QString::fromLatin1(m_reply->rawHeader("Content-Type"));
+        const QString contentType = QString::fromLatin1(m_reply->header("Content-Type"));
         return contentType.section(';', 0, 0).trimmed().toLower();
     }
 
-    QByteArray header(const QByteArray& name) const override { return m_reply->rawHeader(name); }
+    QByteArray header(const QByteArray& name) const override { return m_reply->header(name); }
 
     Task<QByteArray> nextChunk(std::chrono::milliseconds timeout) override {
         m_responseTimer.start(timeout);
         while (m_reply->bytesAvailable() == 0 && !m_complete)
             co_await progress();
         m_responseTimer.stop();
-        co_return m_reply->read(std::min(m_reply->bytesAvailable(), readBufferSize));
+        co_return m_reply->read(m_reply->bytesAvailable());
     }
 
 private:
-    static QNetworkReply* send(const HttpRequest& request) {
+    std::unique_ptr<NetworkReply> send(const HttpRequest& request) {
         runConnectionSetup();
-        const QNetworkRequest networkRequest = toNetworkRequest(request);
-        const QNetworkProxy proxy =
-            environmentProxy(request.url, QProcessEnvironment::systemEnvironment());
-        // Under the application, so that a manager whose exchange was never finished goes with
-        // the application, its thread stopped, instead of running on into the process's exit.
-        QCoreApplication* application = QCoreApplication::instance();
-        const bool onItsThread = application && application->thread() == QThread::currentThread();
-        auto* manager = new QNetworkAccessManager(onItsThread ? application : nullptr);
-        manager->setProxy(proxy);
-        if (request.method == HttpMethod::get)
-            return manager->get(networkRequest);
-        return manager->post(networkRequest, new OneShotBody(request.body, manager));
+        checkRequest(request);
+        // The events come through the event loop, while the exchange owns the reply.
+        std::unique_ptr<NetworkReply> reply =
+            loadedNetworkAccess().send(request, {.connecting = [this] { onConnecting(); },
+                                                 .opened = [this] { onOpened(); },
+                                                 .changed = [this] { wake(); },
+                                                 .finished = [this] { onFinished(); }});
+        if (!reply)
+            throw HttpError(Kind::other); // a proxy that cannot be used
+        return reply;
     }
 
     /// Waits for the reply to do something; fails once the exchange has broken down.
@@ -213,7 +182,7 @@ private:
 
     void onFinished() {
         ended();
-        if (const auto kind = failureKind(m_reply->error(), status()))
+        if (const auto kind = m_reply->failure())
             return fail(*kind);
         m_complete = true;
         wake();
@@ -237,10 +206,7 @@ private:
             exchange->ended();
             exchange->m_cancelled = true;
             exchange->stopTimers();
-            if (exchange->m_reply) {
-                exchange->m_reply->disconnect(exchange);
-                exchange->m_reply->abort();
-            }
+            exchange->m_reply->stop();
             exchange->m_progress.fail(engine::CancelledError());
         }
     }
@@ -252,7 +218,7 @@ private:
     }
 
     HttpTimeouts m_timeouts;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<NetworkReply> m_reply;
     QTimer m_connectTimer;
     QTimer m_openTimer;
     /// Limits the wait for the head, and after it the wait for each chunk.
@@ -265,6 +231,17 @@ private:
 };
 
 } // namespace
+
+void useNetworkModule(const QString& path) {
+    NetworkModule& module = networkModule();
+    const std::lock_guard lock(module.mutex);
+    module.path = path;
+}
+
+bool trustCertificates(const QString& path) {
+    NetworkAccess* access = networkAccess();
+    return access && access->trustCertificates(path);
+}
 
 void prepareConnections(std::function<void()> setup) {
     ConnectionSetup& pending = connectionSetup();

@@ -38,6 +38,14 @@ Task<std::unique_ptr<HttpResponse>> sendHttpRequest(HttpRequest request);
 /// program's first frame does not: reading a certificate loads the TLS library and its own.
 void prepareConnections(std::function<void()> setup);
 
+/// Where `data/network.so` lies, which the first request loads; the build's own until this is
+/// called. Call it before the first request.
+void useNetworkModule(const QString& path);
+
+/// Adds the certificates of a PEM file to those every connection trusts; false when the file holds
+/// none or the network module cannot be loaded. It loads the module and the TLS library.
+bool trustCertificates(const QString& path);
+
 /// How many requests sent here wait for the end of their response, on every thread. What serves
 /// them in a test waits for none to be left before it goes.
 int httpExchangesUnderway();

@@ -9,11 +9,17 @@
 #include "widgets/save_file_dialog.h"
 #include "widgets/system_alert_sound.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace veltram;
 
 extern "C" Q_DECL_EXPORT engine::AppEntry veltramAppEntry;
 
 engine::EmbeddedApp* veltramAppEntry(const engine::AppLaunch& launch) noexcept {
+    // Qt's network library lies beside the application; the first request loads it.
+    platform::useNetworkModule(
+        QFileInfo(launch.project.libraryPath).absoluteDir().filePath("network.so"));
     // Reading the certificate loads the TLS library, which the first frame does not need.
     platform::prepareConnections([] {
         if (!trustBuildCertificate())

@@ -1,7 +1,6 @@
 #include "backend/service_origin.h"
 
-#include <QSslCertificate>
-#include <QSslConfiguration>
+#include "platform/http/http_client.h"
 
 namespace veltram {
 
@@ -13,13 +12,7 @@ bool trustBuildCertificate() {
     const QString path = QStringLiteral(VELTRAM_EXTRA_CA_CERTIFICATE);
     if (path.isEmpty())
         return true;
-    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(path);
-    if (certificates.isEmpty())
-        return false;
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificates(certificates);
-    QSslConfiguration::setDefaultConfiguration(configuration);
-    return true;
+    return platform::trustCertificates(path);
 }
 
 QString newsChannel() {

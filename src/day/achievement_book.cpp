@@ -194,7 +194,7 @@ AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bo
     // The last copy of a workout wins.
     std::map<QString, qsizetype> byId;
     for (const WorkoutSession& workout : workouts) {
-        if (!workout.finishedAt() || workout.startedAt() >= next || workout.totals().sets == 0)
+        if (!workout.finishedAt() || workout.startedAt() >= next || !workout.hasWorkingSets())
             continue;
         if (const auto found = byId.find(workout.id()); found != byId.end()) {
             m_sessions[found->second] = workout;

@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace veltram {
 namespace {
 
@@ -142,6 +144,12 @@ WorkoutSession WorkoutSession::copyWith(const Changes& changes) const {
 
 WorkoutTotals WorkoutSession::totals() const {
     return totalsOf(exercises(), false);
+}
+
+bool WorkoutSession::hasWorkingSets() const {
+    return std::ranges::any_of(exercises(), [](const WorkoutExercise& exercise) {
+        return !exercise.workingSets().isEmpty();
+    });
 }
 
 WorkoutTotals WorkoutSession::partnerTotals() const {

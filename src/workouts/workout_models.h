@@ -123,6 +123,8 @@ public:
     /// Of the athlete's own sets.
     WorkoutTotals totals() const;
     WorkoutTotals partnerTotals() const;
+    /// Whether `totals()` counts a set. Cheaper than the totals, which also key every exercise.
+    bool hasWorkingSets() const;
 
     /// Tells this value and its plain copies from every other one, however equal.
     std::weak_ptr<const void> identity() const { return m_fields.identity(); }

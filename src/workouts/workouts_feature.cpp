@@ -3,7 +3,6 @@
 #include "engine/ui/painting.h"
 #include "platform/service.h"
 #include "widgets/tool_opening.h"
-#include "workouts/illustrations/muscle_anatomy.h"
 #include "workouts/workout_detail_screen.h"
 #include "workouts/workout_exercise_picker.h"
 #include "workouts/workout_guide_button.h"
@@ -16,8 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
-
-#include <cstdio>
 
 namespace veltram {
 namespace {
@@ -39,14 +36,6 @@ void cylinder(QPainter& painter, qreal x, qreal width, qreal height,
 } // namespace
 
 void registerWorkouts(ToolRegistry& tools) {
-    // The muscle figures' body images are WebP, which Qt reads through its image-format plugin.
-    static const bool readsWebP = [] {
-        const bool supported = art::anatomyImagesSupported();
-        if (!supported)
-            std::fprintf(stderr, "Qt не читает WebP: фигуры мышц будут без изображений тела\n");
-        return supported;
-    }();
-    Q_UNUSED(readsWebP);
     tools.add({
         .route = "/workout",
         .link = NewsDestination::workout,

@@ -124,6 +124,26 @@ TEST(WorkoutTotals, CountEachExerciseOncePerMachine) {
     EXPECT_EQ(workout().partnerTotals(), WorkoutTotals());
 }
 
+TEST(WorkoutTotals, HaveWorkingSetsExactlyWhenTheyCountOne) {
+    const struct {
+        WorkoutSession session;
+        bool worked;
+    } cases[] = {
+        {workout({}), false},
+        {workout({exercise("Жим", {plannedSet(), warmup(doneSet())})}), false},
+        {workout({exercise("Жим", {doneSet(60, 0)})}), false},
+        {pairedWorkout({exercise("Тяга", {plannedSet()}, {doneSet()})}), false},
+        {pairedWorkout({exercise("Тяга", {plannedSet()}, {doneSet()})}, true), false},
+        {workout(
+             {exercise("Жим", {plannedSet()}), exercise("Тяга", {warmup(doneSet()), doneSet()})}),
+         true},
+    };
+    for (const auto& [session, worked] : cases) {
+        EXPECT_EQ(session.hasWorkingSets(), worked) << textOf(session).toStdString();
+        EXPECT_EQ(session.totals().sets > 0, worked);
+    }
+}
+
 TEST(WorkoutSession, StartsNowWithAFreshId) {
     const ScopedFakeClock clock;
     const ScopedFakeRandomSource random;

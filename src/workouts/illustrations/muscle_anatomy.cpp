@@ -128,6 +128,15 @@ QImage anatomyImage(const QString& key) {
     static QMap<QString, QImage> images;
     if (const auto found = images.constFind(key); found != images.cend())
         return *found;
+    // The body images are WebP, which Qt reads through its image-format plugin. Asking which
+    // formats Qt reads loads every such plugin, so it waits for the first figure.
+    static const bool readsWebP = [] {
+        const bool supported = anatomyImagesSupported();
+        if (!supported)
+            std::fprintf(stderr, "Qt не читает WebP: фигуры мышц будут без изображений тела\n");
+        return supported;
+    }();
+    Q_UNUSED(readsWebP);
     QImageReader reader(":/" + anatomyImagePath(key), "webp");
     const QImage image = reader.read();
     if (image.isNull())

@@ -3,8 +3,10 @@
 #include "tests/support/test_service.h"
 #include "tests/support/testing.h"
 
+#include <QFile>
 #include <QScopeGuard>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 namespace veltram::platform {
 namespace {
@@ -192,6 +194,24 @@ TEST_F(HttpClient, RefusesWhatCannotBeSentSafely) {
         EXPECT_EQ(failureKindOf(fetch(request)), Kind::other) << url;
     }
     EXPECT_TRUE(service.calls.empty());
+}
+
+TEST_F(HttpClient, WithoutItsNetworkModuleNothingIsSentOrTrusted) {
+    const QTemporaryDir folder;
+    useNetworkModule(folder.filePath("network.so"));
+    EXPECT_EQ(failureKindOf(fetch(request)), Kind::other);
+    EXPECT_EQ(failureKindOf(fetch(request)), Kind::other);
+    EXPECT_FALSE(trustCertificates(QStringLiteral(TEST_CERTIFICATE)));
+    EXPECT_TRUE(service.calls.empty());
+}
+
+TEST_F(HttpClient, TrustsTheCertificatesOfAFileThatHoldsSome) {
+    const QTemporaryDir folder;
+    QFile empty(folder.filePath("empty.pem"));
+    ASSERT_TRUE(empty.open(QFile::WriteOnly));
+    empty.close();
+    EXPECT_FALSE(trustCertificates(empty.fileName()));
+    EXPECT_TRUE(trustCertificates(QStringLiteral(TEST_CERTIFICATE)));
 }
 
 TEST_F(HttpClient, ConnectingAndOpeningEachHaveATimeout) {
