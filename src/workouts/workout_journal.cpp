@@ -13,8 +13,13 @@ struct WorkoutJournal::State {
     /// The chain of pending operations.
     engine::SerialQueue tail;
     engine::ValueNotifier<int> draftChanged;
-    /// The flags of deleted drafts, by the identity of the value that was deleted.
-    std::map<std::weak_ptr<const void>, bool, std::owner_less<>> undoBackdated;
+    /// What a deleted draft kept beside its workout, for its undo.
+    struct Deleted {
+        bool backdated = false;
+        std::optional<Json> followUp;
+    };
+    /// The deleted drafts, by the identity of the value that was deleted.
+    std::map<std::weak_ptr<const void>, Deleted, std::owner_less<>> undoDeleted;
 
     void raiseDraftChanged() { draftChanged.setValue(draftChanged.value() + 1); }
 };
@@ -166,8 +171,8 @@ Task<> deleteDraft(Journal journal, WorkoutFiles files, WorkoutSession session) 
     if (!stored || !isSameRecord(stored->session, session))
         throw StateError(entryChanged);
     co_await removeDraft(journal, files);
-    std::erase_if(journal->undoBackdated, [](const auto& entry) { return entry.first.expired(); });
-    journal->undoBackdated[session.identity()] = stored->backdated;
+    std::erase_if(journal->undoDeleted, [](const auto& entry) { return entry.first.expired(); });
+    journal->undoDeleted[session.identity()] = {stored->backdated, stored->followUp};
 }
 
 Task<> deleteRecord(Journal /*journal*/, WorkoutFiles files, WorkoutSession session) {
@@ -184,11 +189,12 @@ Task<> restoreDraft(Journal journal, WorkoutFiles files, WorkoutSession session)
     const bool recordExists = co_await hasRecord(files, session);
     if (draftExists || recordExists)
         throw StateError(anotherVersionExists);
-    const auto remembered = journal->undoBackdated.find(session.identity());
-    const bool backdated = remembered != journal->undoBackdated.end() ? remembered->second
-                                                                      : startsBeforeToday(session);
-    co_await writeDraft(journal, files, session, backdated);
-    journal->undoBackdated.erase(session.identity());
+    const auto remembered = journal->undoDeleted.find(session.identity());
+    const bool known = remembered != journal->undoDeleted.end();
+    const bool backdated = known ? remembered->second.backdated : startsBeforeToday(session);
+    std::optional<Json> followUp = known ? remembered->second.followUp : std::nullopt;
+    co_await writeDraft(journal, files, session, backdated, std::move(followUp));
+    journal->undoDeleted.erase(session.identity());
 }
 
 Task<> restoreRecord(Journal /*journal*/, WorkoutFiles files, WorkoutSession session) {

@@ -56,6 +56,25 @@ TEST_F(WorkoutJournalTest, AFollowUpStaysBesideItsDraftAndGoesWithIt) {
     EXPECT_EQ(failureOf<StateError>(journal->keepFollowUp(draft.id(), kept)), anotherDraft);
 }
 
+TEST_F(WorkoutJournalTest, UndoingADeletedDraftBringsBackItsFollowUp) {
+    const WorkoutSession draft = workout();
+    const Json kept = {{"roomId", "r1"}};
+    await(journal->saveDraft(draft));
+    await(journal->keepFollowUp(draft.id(), kept));
+
+    await(journal->deleteEntry(draft));
+    EXPECT_EQ(await(journal->followUp(draft.id())), std::nullopt);
+    await(journal->restoreEntry(draft));
+    EXPECT_EQ(await(journal->followUp(draft.id())), kept);
+
+    // A draft that comes back some other way has none.
+    await(journal->deleteEntry(draft));
+    await(journal->restoreEntry(draft));
+    await(journal->deleteEntry(draft));
+    putFile("draft.json", textOf(draft).toUtf8());
+    EXPECT_EQ(await(journal->followUp(draft.id())), std::nullopt);
+}
+
 TEST_F(WorkoutJournalTest, RefusesAnInvalidDraftWithoutWaitingForItsTurn) {
     const QString badSet = "Проверьте вес и число повторений";
     const auto with = [](const WorkoutSet::Fields& set) {
