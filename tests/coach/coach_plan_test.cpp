@@ -20,6 +20,7 @@
 #include "workouts/workout_views.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -163,6 +164,32 @@ TEST_F(CoachPlanTest, TheCoachAssignsATaskAfterTheTitleCheck) {
     EXPECT_EQ(tasks[0].date, QDate::currentDate());
     ASSERT_TRUE(waitUntil([&] { return visible("coachTask-" + tasks[0].id) != nullptr; }));
     EXPECT_TRUE(findText(*window, "Выполнено 0 из 1"));
+}
+
+TEST_F(CoachPlanTest, TheTaskTakesTheDayPickedOnTheCalendar) {
+    openPlan(*coach, CoachRole::coach);
+    tap("coachNewTask");
+    typeTitle("Растяжка");
+    const QDate day = QDate::currentDate().addDays(3);
+    // Cancelling keeps the day the editor had.
+    tap("coachDate");
+    ASSERT_TRUE(visible("coachDatePicker"));
+    press(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(visible("coachDatePicker"));
+    tap("coachDate");
+    auto* calendar = qobject_cast<QCalendarWidget*>(visible("coachDatePicker"));
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate(), QDate::currentDate());
+    calendar->setSelectedDate(day);
+    saveScreenshot("coach_task_day", *window);
+    tap("coachDateChoose");
+    EXPECT_FALSE(visible("coachDatePicker"));
+    tap("coachAssign");
+    ASSERT_TRUE(waitUntil([this] { return visible("coachPlanEditor") == nullptr; }));
+    const QList<CoachTask> tasks = tasksOnTheService();
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_EQ(tasks[0].date, day);
 }
 
 TEST_F(CoachPlanTest, TheEditorPlansSetsWithinTheLimitsAndSavesAChange) {
