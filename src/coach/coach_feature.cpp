@@ -30,15 +30,15 @@ public:
                            std::optional<Json> followUp) override {
         const std::optional<PlanFollowUp> kept =
             followUp ? PlanFollowUp::fromJson(*followUp) : std::nullopt;
-        const CoachApi api(m_backend);
         // Only the account and the record scope of the start may mark the task.
-        if (!kept || !api.valid() || m_backend.accountId() != kept->accountId
-            || activeRecordScope() != kept->scope) {
-            coachNotice(context, "Тренировка сохранена. Проверьте отметку в кабинете тренера");
-            co_return;
+        if (kept && m_backend.accountId() == kept->accountId) {
+            const CoachAssignment assignment{CoachApi(m_backend), *kept};
+            if (assignment.valid()) {
+                co_await finishCoachAssignment(assignment, context, std::move(saved));
+                co_return;
+            }
         }
-        const CoachAssignment assignment{api, *kept};
-        co_await finishCoachAssignment(assignment, context, std::move(saved));
+        coachNotice(context, "Тренировка сохранена. Проверьте отметку в кабинете тренера");
     }
 
 private:

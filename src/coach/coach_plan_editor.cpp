@@ -53,18 +53,6 @@ WorkoutSet plannedSet(qint64 reps, bool warmup) {
     return WorkoutSet({.kg = 0, .reps = reps, .warmup = warmup});
 }
 
-/// The set as a plan holds it: weight, repetitions and the warm-up mark, never done.
-WorkoutSet asPlanned(const WorkoutSet& set) {
-    return WorkoutSet({.kg = set.kg(), .reps = set.reps(), .warmup = set.warmup()});
-}
-
-QList<WorkoutSet> asPlanned(const QList<WorkoutSet>& sets) {
-    QList<WorkoutSet> planned;
-    for (const WorkoutSet& set : sets)
-        planned.append(asPlanned(set));
-    return planned;
-}
-
 } // namespace
 
 PlanEditor::PlanEditor(CoachTask task, QString athlete, PlanSave save,

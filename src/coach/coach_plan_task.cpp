@@ -48,25 +48,37 @@ QDate repeatedPlanDate(QDate date) {
     return date.addDays(7);
 }
 
+QList<WorkoutSet> asPlanned(const QList<WorkoutSet>& sets) {
+    QList<WorkoutSet> planned;
+    for (const WorkoutSet& set : sets)
+        planned.append(WorkoutSet({.kg = set.kg(), .reps = set.reps(), .warmup = set.warmup()}));
+    return planned;
+}
+
 QString planTaskFingerprint(const CoachTask& task) {
     return QString::fromLatin1(
         QCryptographicHash::hash(encodeJsonUtf8(task.toJson()), QCryptographicHash::Sha256)
             .toHex());
 }
 
+namespace {
+constexpr auto planProgramPrefix = "coach-";
+}
+
 QString planProgramId(const QString& roomId) {
-    return "coach-" + roomId;
+    return planProgramPrefix + roomId;
+}
+
+bool isPlanProgram(const QString& programId) {
+    return programId.startsWith(QLatin1StringView(planProgramPrefix));
 }
 
 WorkoutSession planTaskWorkout(const CoachTask& task, const QString& roomId) {
     QList<WorkoutExercise> exercises;
     for (const WorkoutExercise& exercise : task.exercises) {
-        QList<WorkoutSet> sets;
-        for (const WorkoutSet& set : exercise.sets())
-            sets.append(WorkoutSet({.kg = set.kg(), .reps = set.reps(), .warmup = set.warmup()}));
         exercises.append(WorkoutExercise({.name = exercise.name(),
                                           .kind = exercise.kind(),
-                                          .sets = sets,
+                                          .sets = asPlanned(exercise.sets()),
                                           .primaryMuscle = exercise.primaryMuscle(),
                                           .restSeconds = exercise.restSeconds()}));
     }

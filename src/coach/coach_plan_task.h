@@ -49,12 +49,17 @@ std::optional<QString> planTaskWorkoutProblem(const CoachTask& task);
 /// The date of a repeated task: the same calendar day one week later.
 QDate repeatedPlanDate(QDate date);
 
+/// The sets as a plan holds them: weight, repetitions and the warm-up mark, never done.
+QList<WorkoutSet> asPlanned(const QList<WorkoutSet>& sets);
+
 /// The lowercase hexadecimal SHA-256 of the task's `CoachTask::toJson` text: what identifies its
 /// content, and the day id of its workout.
 QString planTaskFingerprint(const CoachTask& task);
 
 /// The program id of the workouts of a room's tasks: "coach-" and the room id.
 QString planProgramId(const QString& roomId);
+/// Whether a workout's program is a room's plan, whose days only the plan may mark.
+bool isPlanProgram(const QString& programId);
 
 /// A new open workout of the task: its title, its exercises with their planned sets (none done),
 /// and the source of the room's plan, whose day is the task's fingerprint.

@@ -73,15 +73,7 @@ Task<> GoalSyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {
     const std::map<QString, SportGoal> was = decodeAll(before);
     const std::map<QString, SportGoal> will = decodeAll(after);
 
-    QStringList changed;
-    for (const auto& [key, text] : before) {
-        if (after.value(key) != text)
-            changed.append(key);
-    }
-    for (const auto& [key, text] : after) {
-        if (!before.contains(key))
-            changed.append(key);
-    }
+    const QStringList changed = before.changedIn(after);
     for (const QString& key : changed) {
         const std::optional<SportGoal> previous = goalOf(was, key);
         if (const std::optional<SportGoal> next = goalOf(will, key))

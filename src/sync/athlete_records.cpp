@@ -127,15 +127,7 @@ Task<> AthleteRecords::apply(SyncRecordMap before, SyncRecordMap after) const {
     if (!(current == before))
         throw StateError(QStringLiteral("Записи уже изменились"));
 
-    QStringList changed;
-    for (const auto& [key, text] : before) {
-        if (after.value(key) != text)
-            changed.append(key);
-    }
-    for (const auto& [key, text] : after) {
-        if (!before.contains(key))
-            changed.append(key);
-    }
+    const QStringList changed = before.changedIn(after);
 
     if (std::ranges::any_of(changed,
                             [](const QString& key) { return key.startsWith(taskPrefix); })) {

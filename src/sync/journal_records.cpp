@@ -167,14 +167,8 @@ Task<> JournalRecords::apply(SyncRecordMap before, SyncRecordMap after) const {
         throw StateError(QStringLiteral("Записи на этом устройстве изменились"));
 
     QSet<QString> changed;
-    for (const auto& [key, text] : before) {
-        if (after.value(key) != text)
-            changed.insert(familyOf(key));
-    }
-    for (const auto& [key, text] : after) {
-        if (before.value(key) != text)
-            changed.insert(familyOf(key));
-    }
+    for (const QString& key : before.changedIn(after))
+        changed.insert(familyOf(key));
     if (changed.contains(QStringLiteral("workout")))
         co_await m_workouts->applySynced(previous.workouts, next.workouts);
     if (changed.contains(QStringLiteral("measure")))

@@ -45,6 +45,20 @@ bool SyncRecordMap::operator==(const SyncRecordMap& other) const {
     return true;
 }
 
+QStringList SyncRecordMap::changedIn(const SyncRecordMap& after) const {
+    QStringList changed;
+    for (const Entry& entry : m_entries) {
+        const QString* theirs = after.find(entry.first);
+        if (!theirs || *theirs != entry.second)
+            changed.append(entry.first);
+    }
+    for (const Entry& entry : after.m_entries) {
+        if (!contains(entry.first))
+            changed.append(entry.first);
+    }
+    return changed;
+}
+
 QString syncFingerprint(const QString& text) {
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());

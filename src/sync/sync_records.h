@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -48,6 +49,10 @@ public:
 
     /// The same keys with the same texts, whatever their order.
     bool operator==(const SyncRecordMap& other) const;
+
+    /// The keys whose text differs in `after`: those of this map that it changes or lacks, in
+    /// this map's order, then those it adds, in its own.
+    QStringList changedIn(const SyncRecordMap& after) const;
 
 private:
     QList<Entry> m_entries;

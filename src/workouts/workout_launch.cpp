@@ -1,5 +1,6 @@
 #include "workouts/workout_launch.h"
 
+#include "coach/coach_plan_task.h"
 #include "coach/coach_views.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/alert_dialog.h"
@@ -46,7 +47,7 @@ Task<bool> askToContinue(QWidget* context, QString title) {
 
 /// A day of a coach's plan: only the plan can mark it, never the program progress.
 bool isCoachDay(const std::optional<WorkoutSource>& source) {
-    return source && source->programId.startsWith("coach-");
+    return source && isPlanProgram(source->programId);
 }
 
 Task<> markInProgressStore(QString programId, QString dayId) {
@@ -222,7 +223,7 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
     if (const auto& source = saved->source(); source && !callback) {
         const bool callersDay = launch.markDay && sameDay(session.source(), source);
         if (isCoachDay(source) && !callersDay) {
-            completeForCoach = saved->id() == opened->id();
+            completeForCoach = true;
         } else {
             const MarkProgramDay mark = launch.markDay ? launch.markDay : markInProgressStore;
             try {
