@@ -313,12 +313,13 @@ void CombinedJournalChart::build() {
                 spawn(self->openChooser());
         });
     choose->setObjectName("combined-choose");
-    auto* date = new TextButton(
-        new IllustratedIcon(Glyph::calendar, 17),
-        m_forecast ? "С " + chartCompactDay(m_period.start) : "По " + chartCompactDay(m_period.end), [self] {
-            if (self)
-                spawn(self->openDatePicker());
-        });
+    auto* date = new TextButton(new IllustratedIcon(Glyph::calendar, 17),
+                                m_forecast ? "С " + chartCompactDay(m_period.start)
+                                           : "По " + chartCompactDay(m_period.end),
+                                [self] {
+                                    if (self)
+                                        spawn(self->openDatePicker());
+                                });
     date->setObjectName("combined-date");
     m_body->add(new Wrap({choose, date}, {.spacing = 12, .runSpacing = 4}));
 
