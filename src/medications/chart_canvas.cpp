@@ -1,12 +1,29 @@
 #include "medications/chart_canvas.h"
 
+#include "engine/ui/theme.h"
+
 #include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
 namespace veltram {
+
+QColor chartGridColor() {
+    const QColor variant = engine::colorScheme().outlineVariant;
+    return variant.isValid() ? variant : engine::colorScheme().onSurface;
+}
+
+QString chartShortDay(ClockTime at) {
+    return QLocale(QLocale::Russian).toString(at.toDateTime().date(), QStringLiteral("d MMM"));
+}
+
+QString chartCompactDay(ClockTime at) {
+    return at.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
 namespace {
 
 /// Past this the pointer drags instead of tapping.

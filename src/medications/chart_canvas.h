@@ -3,8 +3,11 @@
 // The drawing area that the journal's charts share: it paints a layer of curves kept until what
 // it shows changes and the selection over it, reports taps and horizontal drags, and tells
 // assistive technology what it shows, with increase and decrease actions for the selection
-// (also on the arrow keys).
+// (also on the arrow keys). Beside it, what the charts label and colour alike.
 
+#include "calculators/journal_calendar.h"
+
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -12,6 +15,16 @@
 #include <optional>
 
 namespace veltram {
+
+/// The periods, in days, that the charts offer.
+inline constexpr int chartWindowLengths[] = {3, 10, 30, 90};
+
+/// The grid's colour: the theme's outline variant, or its text colour where it has none.
+QColor chartGridColor();
+/// A day as the charts' edges name it: "5 мар".
+QString chartShortDay(ClockTime at);
+/// A day as the period button names it: "05.03.2026".
+QString chartCompactDay(ClockTime at);
 
 /// What assistive technology reads and does on a chart.
 struct ChartAccess {

@@ -29,20 +29,6 @@ using namespace engine;
 namespace {
 
 constexpr int chartHeight = 126;
-constexpr int windowLengths[] = {3, 10, 30, 90};
-
-QColor gridColor() {
-    const QColor variant = colorScheme().outlineVariant;
-    return variant.isValid() ? variant : colorScheme().onSurface;
-}
-
-QString shortDay(ClockTime at) {
-    return QLocale(QLocale::Russian).toString(at.toDateTime().date(), QStringLiteral("d MMM"));
-}
-
-QString compactDay(ClockTime at) {
-    return at.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 bool samePlans(const QList<PeptidePlan>& first, const QList<PeptidePlan>& second) {
     return std::ranges::equal(first, second, [](const PeptidePlan& a, const PeptidePlan& b) {
@@ -308,7 +294,7 @@ void CombinedJournalChart::build() {
     }
     m_body->add(modes);
     auto* lengths = new Wrap({}, {.spacing = 8, .runSpacing = 8});
-    for (const int days : windowLengths) {
+    for (const int days : chartWindowLengths) {
         auto* chip = new Chip({.label = QString::number(days) + " дн.",
                                .onTap =
                                    [self, days] {
@@ -327,12 +313,13 @@ void CombinedJournalChart::build() {
                 spawn(self->openChooser());
         });
     choose->setObjectName("combined-choose");
-    auto* date = new TextButton(
-        new IllustratedIcon(Glyph::calendar, 17),
-        m_forecast ? "С " + compactDay(m_period.start) : "По " + compactDay(m_period.end), [self] {
-            if (self)
-                spawn(self->openDatePicker());
-        });
+    auto* date = new TextButton(new IllustratedIcon(Glyph::calendar, 17),
+                                m_forecast ? "С " + chartCompactDay(m_period.start)
+                                           : "По " + chartCompactDay(m_period.end),
+                                [self] {
+                                    if (self)
+                                        spawn(self->openDatePicker());
+                                });
     date->setObjectName("combined-date");
     m_body->add(new Wrap({choose, date}, {.spacing = 12, .runSpacing = 4}));
 
@@ -386,7 +373,7 @@ void CombinedJournalChart::buildPlots() {
     m_paging = paging;
     plots->add(paging);
 
-    const QColor grid = gridColor();
+    const QColor grid = chartGridColor();
     for (size_t g = 0; g < m_groups.size(); ++g) {
         const ComparisonGroup& group = m_groups[g];
         const ComparisonTrace& firstTrace = m_lines.traces[group.traces.front()];
@@ -476,12 +463,12 @@ void CombinedJournalChart::updatePlots() {
         m_paging->setVisible(window.pages());
         m_back->setEnabled(m_scroll != 0);
         m_forward->setEnabled(m_scroll != 1);
-        m_pageLabel->setText(shortDay(start) + " – " + shortDay(end));
+        m_pageLabel->setText(chartShortDay(start) + " – " + chartShortDay(end));
     }
     const QPointer<CombinedJournalChart> self(this);
     for (GroupView& view : m_groupViews) {
-        view.from->setText(shortDay(start));
-        view.to->setText(shortDay(end));
+        view.from->setText(chartShortDay(start));
+        view.to->setText(chartShortDay(end));
         ChartAccess access{.name = view.title,
                            .value = comparisonCursorLabel({window.cursor, utc})};
         if (window.cursor != window.end)

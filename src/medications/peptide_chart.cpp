@@ -22,20 +22,6 @@ using namespace engine;
 namespace {
 
 constexpr int drawingHeight = 128;
-constexpr int windowLengths[] = {3, 10, 30, 90};
-
-QColor gridColor() {
-    const QColor variant = colorScheme().outlineVariant;
-    return variant.isValid() ? variant : colorScheme().onSurface;
-}
-
-QString shortDay(ClockTime at) {
-    return QLocale(QLocale::Russian).toString(at.toDateTime().date(), QStringLiteral("d MMM"));
-}
-
-QString compactDay(ClockTime at) {
-    return at.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 } // namespace
 
@@ -164,7 +150,7 @@ void PeptideChart::build() {
     };
     modeChip("Прогноз", true, "peptideChartForecast");
     modeChip("По журналу", false, "peptideChartJournal");
-    for (const int days : windowLengths) {
+    for (const int days : chartWindowLengths) {
         auto* chip = new Chip({.label = QString::number(days) + " дн.",
                                .onTap =
                                    [self, days] {
@@ -179,7 +165,7 @@ void PeptideChart::build() {
 
     if (!m_forecast) {
         auto* end = new TextButton(new IllustratedIcon(Glyph::calendar, 17),
-                                   "По " + compactDay(m_chart.end), [self] {
+                                   "По " + chartCompactDay(m_chart.end), [self] {
                                        if (self)
                                            spawn(self->chooseEndDay());
                                    });
@@ -201,7 +187,7 @@ void PeptideChart::build() {
         add(top);
 
         const QColor curve = colorScheme().primary;
-        const QColor grid = gridColor();
+        const QColor grid = chartGridColor();
         auto* canvas = new ChartCanvas(
             drawingHeight,
             [self, curve, grid](QPainter& painter, QSizeF size) {
@@ -248,9 +234,9 @@ void PeptideChart::build() {
         m_canvas = canvas;
         add(canvas);
 
-        auto* from = new Text(shortDay(m_chart.start), textTheme().labelSmall);
+        auto* from = new Text(chartShortDay(m_chart.start), textTheme().labelSmall);
         from->setObjectName("peptideChartFrom");
-        auto* to = new Text(shortDay(m_chart.end), textTheme().labelSmall);
+        auto* to = new Text(chartShortDay(m_chart.end), textTheme().labelSmall);
         to->setObjectName("peptideChartTo");
         add(new Row({from, spacer(), to}));
 

@@ -30,6 +30,18 @@ Json listAnswer(Json links, Json invite = nullptr) {
     return {{"links", std::move(links)}, {"invite", std::move(invite)}};
 }
 
+/// A room just joined, with nothing in it yet.
+Json emptyRoom(const QString& role) {
+    return {{"id", "r1"},
+            {"role", role},
+            {"name", "Борис"},
+            {"revision", 1},
+            {"updated", 1767000000},
+            {"tasks", Json::array()},
+            {"comments", Json::array()},
+            {"reports", Json::array()}};
+}
+
 QString textOf(QWidget* widget) {
     auto* text = qobject_cast<Text*>(widget);
     return text ? text->text() : QString("(no text)");
@@ -47,6 +59,22 @@ protected:
         openPage(keyed("home"));
         pushPage([this](QWidget*) { return cabinet = new CoachCabinet(CoachApi(backend)); },
                  "coach");
+        settle();
+    }
+
+    /// Opens a cabinet with no links on the tab where a code is entered.
+    void openJoinTab() {
+        service.answer("coach", listAnswer(Json::array()));
+        openCabinet();
+        click(visible("coachTab-1"));
+        settle();
+    }
+
+    /// Enters the code and checks it; the service names the coach "Борис".
+    void checkCode(const QString& code) {
+        qobject_cast<QLineEdit*>(visible("joinCodeEditor"))->setText(code);
+        service.answer("coach", {{"name", "Борис"}});
+        click(visible("checkCoach"));
         settle();
     }
 
@@ -133,10 +161,7 @@ TEST_F(CoachCabinetTest, ACoachWithAnInvitationSeesOnlyItsCard) {
 }
 
 TEST_F(CoachCabinetTest, AMalformedCodeIsRefusedWithoutARequest) {
-    service.answer("coach", listAnswer(Json::array()));
-    openCabinet();
-    click(visible("coachTab-1"));
-    settle();
+    openJoinTab();
     const std::size_t before = service.requests.size();
     auto* editor = qobject_cast<QLineEdit*>(visible("joinCodeEditor"));
     ASSERT_TRUE(editor);
@@ -152,27 +177,13 @@ TEST_F(CoachCabinetTest, AMalformedCodeIsRefusedWithoutARequest) {
 }
 
 TEST_F(CoachCabinetTest, AnAthleteJoinsAfterConfirmingTheCoachsName) {
-    service.answer("coach", listAnswer(Json::array()));
-    openCabinet();
-    click(visible("coachTab-1"));
-    settle();
-    qobject_cast<QLineEdit*>(visible("joinCodeEditor"))->setText("ab12-cd34 ef");
-
-    service.answer("coach", {{"name", "Борис"}});
-    click(visible("checkCoach"));
-    settle();
+    openJoinTab();
+    checkCode("ab12-cd34 ef");
     ASSERT_TRUE(visible("coachConfirm"));
     EXPECT_EQ(jsonText(jsonMember(service.requests.back().body, "code")), "AB12CD34EF");
     EXPECT_EQ(jsonText(jsonMember(service.requests.back().body, "action")), "preview");
 
-    service.answer("coach", {{"id", "r1"},
-                             {"role", "athlete"},
-                             {"name", "Борис"},
-                             {"revision", 1},
-                             {"updated", 1767000000},
-                             {"tasks", Json::array()},
-                             {"comments", Json::array()},
-                             {"reports", Json::array()}});
+    service.answer("coach", emptyRoom("athlete"));
     click(visible("coachConfirm"));
     settle();
     EXPECT_EQ(jsonText(jsonMember(service.requests.back().body, "action")), "join");
@@ -188,14 +199,8 @@ TEST_F(CoachCabinetTest, AnAthleteJoinsAfterConfirmingTheCoachsName) {
 }
 
 TEST_F(CoachCabinetTest, DecliningTheCoachSendsNoJoin) {
-    service.answer("coach", listAnswer(Json::array()));
-    openCabinet();
-    click(visible("coachTab-1"));
-    settle();
-    qobject_cast<QLineEdit*>(visible("joinCodeEditor"))->setText("AB12CD34EF");
-    service.answer("coach", {{"name", "Борис"}});
-    click(visible("checkCoach"));
-    settle();
+    openJoinTab();
+    checkCode("AB12CD34EF");
     const std::size_t before = service.requests.size();
     press(Qt::Key_Escape);
     settle();
@@ -205,22 +210,9 @@ TEST_F(CoachCabinetTest, DecliningTheCoachSendsNoJoin) {
 }
 
 TEST_F(CoachCabinetTest, AJoinAnsweredAsTheCoachIsRefused) {
-    service.answer("coach", listAnswer(Json::array()));
-    openCabinet();
-    click(visible("coachTab-1"));
-    settle();
-    qobject_cast<QLineEdit*>(visible("joinCodeEditor"))->setText("AB12CD34EF");
-    service.answer("coach", {{"name", "Борис"}});
-    click(visible("checkCoach"));
-    settle();
-    service.answer("coach", {{"id", "r1"},
-                             {"role", "coach"},
-                             {"name", "Борис"},
-                             {"revision", 1},
-                             {"updated", 1767000000},
-                             {"tasks", Json::array()},
-                             {"comments", Json::array()},
-                             {"reports", Json::array()}});
+    openJoinTab();
+    checkCode("AB12CD34EF");
+    service.answer("coach", emptyRoom("coach"));
     click(visible("coachConfirm"));
     settle();
     EXPECT_EQ(textOf(visible("joinError")),

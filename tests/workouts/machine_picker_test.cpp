@@ -11,6 +11,7 @@
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/workout_samples.h"
+#include "tests/workouts/workout_window_fixture.h"
 #include "workouts/workout_editor_screen.h"
 #include "workouts/workout_launch.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 using namespace engine;
 
-class MachinePickerTest : public WindowFixture {
+class MachinePickerTest : public WorkoutWindowFixture {
 protected:
     void SetUp() override {
         live = std::make_unique<LiveWorkout>(*journal);
@@ -46,33 +47,9 @@ protected:
         settle();
     }
 
-    WorkoutEditorScreen* editor() const {
-        auto* found = window->findChild<WorkoutEditorScreen*>();
-        return found && found->isVisible() ? found : nullptr;
-    }
-
     MachinePicker* picker() const {
         auto* found = window->findChild<MachinePicker*>();
         return found && found->isVisible() ? found : nullptr;
-    }
-
-    void tap(const QString& key) {
-        QWidget* widget = visible(key);
-        ASSERT_TRUE(widget) << key.toStdString();
-        click(widget);
-        settle();
-    }
-
-    void type(const QString& key, const QString& text) {
-        auto* field = window->findChild<TextField*>(key);
-        ASSERT_TRUE(field && field->isVisible()) << key.toStdString();
-        field->editor()->selectAll();
-        QTest::keyClick(field->editor(), Qt::Key_Backspace);
-        for (const QChar character : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
-            QApplication::sendEvent(field->editor(), &press);
-        }
-        settle();
     }
 
     QString fieldText(const QString& key) const {

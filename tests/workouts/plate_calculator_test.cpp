@@ -16,6 +16,7 @@
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/workout_samples.h"
+#include "tests/workouts/workout_window_fixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -31,7 +32,7 @@ namespace {
 using namespace engine;
 
 /// The calculator and its settings driven through their widgets, over a store in memory.
-class PlateCalculatorTest : public WindowFixture {
+class PlateCalculatorTest : public WorkoutWindowFixture {
 protected:
     void SetUp() override { openPage(keyed("home"), {900, 1000}); }
 
@@ -42,13 +43,7 @@ protected:
         settle();
     }
 
-    void tap(const QString& key) {
-        QWidget* widget = visible(key);
-        ASSERT_TRUE(widget) << key.toStdString();
-        click(widget);
-        settle();
-    }
-
+    /// As the fixture's, with the keyboard given to the field first.
     void type(const QString& key, const QString& text) {
         auto* field = window->findChild<TextField*>(key);
         ASSERT_TRUE(field && field->isVisible()) << key.toStdString();

@@ -9,6 +9,7 @@
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/workout_samples.h"
+#include "tests/workouts/workout_window_fixture.h"
 #include "workouts/workout_busy_machine.h"
 #include "workouts/workout_editor_screen.h"
 #include "workouts/workout_group_editor.h"
@@ -33,7 +34,7 @@ WorkoutExercise planned(const QString& name, int sets) {
     return exercise(name, list);
 }
 
-class GymAdaptTest : public WindowFixture {
+class GymAdaptTest : public WorkoutWindowFixture {
 protected:
     void SetUp() override {
         openPage(keyed("home"), {1280, 2200});
@@ -46,25 +47,6 @@ protected:
     void TearDown() override {
         WindowFixture::TearDown();
         live.reset();
-    }
-
-    void tap(const QString& key) {
-        QWidget* widget = visible(key);
-        ASSERT_TRUE(widget) << key.toStdString();
-        click(widget);
-        settle();
-    }
-
-    void type(const QString& key, const QString& text) {
-        auto* field = window->findChild<TextField*>(key);
-        ASSERT_TRUE(field && field->isVisible()) << key.toStdString();
-        field->editor()->selectAll();
-        QTest::keyClick(field->editor(), Qt::Key_Backspace);
-        for (const QChar character : text) {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
-            QApplication::sendEvent(field->editor(), &key);
-        }
-        settle();
     }
 
     QString textOfKey(const QString& key) const {
@@ -84,11 +66,6 @@ protected:
         launched = openWorkoutEditor(visible("home"), session, {}, *journal);
         ASSERT_TRUE(waitUntil([this] { return editor() != nullptr; }));
         settle();
-    }
-
-    WorkoutEditorScreen* editor() const {
-        auto* found = window->findChild<WorkoutEditorScreen*>();
-        return found && found->isVisible() ? found : nullptr;
     }
 
     /// Two taps at once, as a hurried finger gives them: the second lands before anything else.

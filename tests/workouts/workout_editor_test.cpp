@@ -14,6 +14,7 @@
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/workout_samples.h"
+#include "tests/workouts/workout_window_fixture.h"
 #include "workouts/hold_to_finish.h"
 #include "workouts/workout_editor_screen.h"
 #include "workouts/workout_exercise_picker.h"
@@ -41,7 +42,7 @@ public:
 };
 
 /// The recording flow driven through the widgets, against a journal in a temporary folder.
-class WorkoutEditorTest : public WindowFixture {
+class WorkoutEditorTest : public WorkoutWindowFixture {
 protected:
     void SetUp() override { openHome(); }
 
@@ -74,31 +75,6 @@ protected:
         launched = openWorkoutEditor(visible("home"), session, std::move(with), *journal);
         ASSERT_TRUE(
             waitUntil([this] { return editor() || launched->isDone() || visible("resumeBack"); }));
-        settle();
-    }
-
-    WorkoutEditorScreen* editor() const {
-        auto* found = window->findChild<WorkoutEditorScreen*>();
-        return found && found->isVisible() ? found : nullptr;
-    }
-
-    void tap(const QString& key) {
-        QWidget* widget = visible(key);
-        ASSERT_TRUE(widget) << key.toStdString();
-        click(widget);
-        settle();
-    }
-
-    void type(const QString& key, const QString& text) {
-        auto* field = window->findChild<TextField*>(key);
-        ASSERT_TRUE(field && field->isVisible()) << key.toStdString();
-        field->editor()->selectAll();
-        QTest::keyClick(field->editor(), Qt::Key_Backspace);
-        // Typed as the keyboard gives characters; Cyrillic has no key codes of its own.
-        for (const QChar character : text) {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
-            QApplication::sendEvent(field->editor(), &key);
-        }
         settle();
     }
 
