@@ -52,13 +52,18 @@ LinearProgressIndicator::LinearProgressIndicator(std::optional<qreal> value, int
     setFixedHeight(height);
 }
 
+void LinearProgressIndicator::setColor(const QColor& color) {
+    m_color = color;
+    update();
+}
+
 void LinearProgressIndicator::paintEvent(QPaintEvent*) {
     const ProgressIndicatorTheme& theme = Theme::current().progressIndicator;
     const auto [from, to] = span();
     QPainter painter(this);
     paintSurface(painter, rect(), {.color = theme.linearTrack, .radius = theme.radius});
     paintSurface(painter, QRectF(from * width(), 0, (to - from) * width(), height()),
-                 {.color = theme.color, .radius = theme.radius});
+                 {.color = m_color.value_or(theme.color), .radius = theme.radius});
 }
 
 CircularProgressIndicator::CircularProgressIndicator(std::optional<qreal> value, int diameter)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -38,8 +39,14 @@ class LinearProgressIndicator : public ProgressIndicator {
 public:
     explicit LinearProgressIndicator(std::optional<qreal> value = {}, int height = 4);
 
+    /// Fills the done share in `color` in place of the theme's.
+    void setColor(const QColor& color);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<QColor> m_color;
 };
 
 class CircularProgressIndicator : public ProgressIndicator {

@@ -227,6 +227,7 @@ void CoachPlan::rebuild() {
         summary->setObjectName("coachPlanSummary");
         auto* bar = new LinearProgressIndicator(qreal(done.size()) / m_room.tasks.size(), 7);
         bar->setAccessibleName("Выполнение плана");
+        bar->setColor(doneColour());
         add(summary);
         add(bar);
         if (late > 0) {
@@ -361,7 +362,10 @@ QWidget* CoachPlan::taskCard(const CoachTask& task) {
                     lines->add(new Text("Пауза между повторами · "
                                             + QString::number(*exercise.restSeconds()) + " с",
                                         textTheme().bodySmall));
-                card->add(lines);
+                QWidget* guide = platform::service<WorkoutViews>().guideButton(
+                    exercise, {.thumbnailOnly = true});
+                card->add(guide ? new Row({guide, expanded(lines)}, {.spacing = 12})
+                                : static_cast<QWidget*>(lines));
             }
         }
     }

@@ -18,6 +18,7 @@
 #include "platform/service.h"
 #include "scopes/privacy.h"
 #include "widgets/calendar_day_picker.h"
+#include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/tool_page.h"
 #include "workouts/workout_exercise_guide.h"
@@ -77,7 +78,7 @@ PlanEditor::PlanEditor(CoachTask task, QString athlete, PlanSave save,
                              }});
     m_title->setObjectName("coachTitle");
     limitCharacters(m_title->editor(), int(PlanLimits::title));
-    m_dateButton = new OutlinedButton("", [self] {
+    m_dateButton = new OutlinedButton(new IllustratedIcon(Glyph::calendar, 18), "", [self] {
         if (self)
             spawn(self->pickDate());
     });
