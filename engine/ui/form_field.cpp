@@ -1,5 +1,6 @@
 #include "engine/ui/form_field.h"
 
+#include "engine/runtime/text_checks.h"
 #include "engine/ui/animated_value.h"
 #include "engine/ui/painting.h"
 #include "engine/ui/text.h"
@@ -206,6 +207,22 @@ void FormField::setLabel(const QString& label) {
 
 void FormField::setFilled(bool filled) {
     m_frame->setFilled(filled);
+}
+
+void FormField::showCounter(int limit) {
+    if (m_counter)
+        return;
+    m_limit = limit;
+    m_counter = new Text({}, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant));
+    m_counter->setObjectName("fieldCounter");
+    add(padded(m_counter, {0, 4, 12, 0}));
+    countCharacters({});
+}
+
+void FormField::countCharacters(const QString& text) {
+    if (m_counter)
+        m_counter->setText(QString::number(characterCount(text)) + " / "
+                           + QString::number(m_limit));
 }
 
 void FormField::showNote() {

@@ -5,6 +5,8 @@
 
 namespace veltram::engine {
 
+class Text;
+
 /// What stands around the input of a field.
 struct FieldDecoration {
     QString label;
@@ -44,6 +46,11 @@ protected:
     QWidget* frame() const;
     void setFilled(bool filled);
 
+    /// From now on a counter under the field shows how many of `limit` characters are used.
+    void showCounter(int limit);
+    /// Tells the counter, if there is one, the field's present text.
+    void countCharacters(const QString& text);
+
 private:
     class Frame;
 
@@ -55,6 +62,8 @@ private:
     QWidget* m_input;
     Frame* m_frame;
     Column* m_notes;
+    Text* m_counter = nullptr;
+    int m_limit = 0;
 };
 
 } // namespace veltram::engine

@@ -67,6 +67,15 @@ Strokes strokesOf(Icons icon) {
             .line({{14, 13}, {14, 20}})
             .line({{18, 3}, {18, 11}})
             .line({{14, 7}, {22, 7}});
+    case Icons::calendar:
+        return Strokes()
+            .line({{4, 6}, {20, 6}, {20, 20}, {4, 20}, {4, 6}})
+            .line({{4, 10.5}, {20, 10.5}})
+            .line({{8, 3.5}, {8, 7.5}})
+            .line({{16, 3.5}, {16, 7.5}})
+            .dot({8.5, 15})
+            .dot({12, 15})
+            .dot({15.5, 15});
     case Icons::check:
         return Strokes().line({{4.8, 12.6}, {9.4, 17.2}, {19.2, 7.2}});
     case Icons::checkCircle:
@@ -79,6 +88,8 @@ Strokes strokesOf(Icons icon) {
         return Strokes().line({{9.5, 6.5}, {15, 12}, {9.5, 17.5}});
     case Icons::chevronUp:
         return strokesOf(Icons::chevronRight).turned(-90);
+    case Icons::clock:
+        return Strokes().arc({12, 12}, 9).line({{12, 7}, {12, 12}, {15.5, 14}});
     case Icons::close:
         return Strokes().line({{6, 6}, {18, 18}}).line({{18, 6}, {6, 18}});
     case Icons::edit:

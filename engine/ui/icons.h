@@ -16,6 +16,8 @@ enum class Icons {
     /// A bookmark ribbon, and one with a plus beside it: to mark a place.
     bookmark,
     bookmarkAdd,
+    /// A calendar page with its rings: a day.
+    calendar,
     check,
     /// A tick in a ring: something done.
     checkCircle,
@@ -23,6 +25,8 @@ enum class Icons {
     chevronLeft,
     chevronRight,
     chevronUp,
+    /// A clock face: a time, or time that has run out.
+    clock,
     close,
     /// A cloud: kept in the account.
     cloudDone,

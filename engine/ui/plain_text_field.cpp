@@ -15,9 +15,7 @@ PlainTextField::PlainTextField(const PlainTextFieldOptions& options)
 
 PlainTextField::PlainTextField(const PlainTextFieldOptions& options, QPlainTextEdit* editor)
     : FormField({.label = options.label, .errorMaxLines = options.errorMaxLines}, editor),
-      m_options(options), m_editor(editor),
-      m_counter(new Text(counterText(0),
-                         textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))) {
+      m_options(options), m_editor(editor) {
     editor->setFrameShape(QFrame::NoFrame);
     editor->setFont(fontOf(textTheme().bodyLarge));
     editor->setTabChangesFocus(true);
@@ -27,10 +25,7 @@ PlainTextField::PlainTextField(const PlainTextFieldOptions& options, QPlainTextE
     editor->viewport()->setAutoFillBackground(false);
     connect(editor, &QPlainTextEdit::textChanged, this, [this] { edited(); });
     if (options.counter)
-        add(padded(m_counter, {0, 4, 12, 0}));
-    else
-        m_counter->setParent(this);
-    m_counter->setVisible(options.counter);
+        showCounter(options.limit);
     if (!options.placeholder.isEmpty())
         editor->installEventFilter(this);
     fitLines();
@@ -56,13 +51,9 @@ void PlainTextField::frameTapped() {
     m_editor->setFocus();
 }
 
-QString PlainTextField::counterText(qsizetype count) const {
-    return QString::number(count) + " / " + QString::number(m_options.limit);
-}
-
 void PlainTextField::edited() {
     const QString text = m_editor->toPlainText();
-    m_counter->setText(counterText(characterCount(text)));
+    countCharacters(text);
     setFilled(!text.isEmpty());
     fitLines();
 }

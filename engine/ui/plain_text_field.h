@@ -6,8 +6,6 @@
 
 namespace veltram::engine {
 
-class Text;
-
 struct PlainTextFieldOptions {
     QString label;
     /// At most this many characters, as `characterCount` counts them; a counter below the field
@@ -41,13 +39,11 @@ protected:
 
 private:
     PlainTextField(const PlainTextFieldOptions& options, QPlainTextEdit* editor);
-    QString counterText(qsizetype count) const;
     void edited();
     void fitLines();
 
     PlainTextFieldOptions m_options;
     QPlainTextEdit* m_editor;
-    Text* m_counter;
 };
 
 /// Text of several lines of at most `limit` characters, counted as `characterCount` counts them:

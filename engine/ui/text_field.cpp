@@ -113,6 +113,15 @@ TextField::TextField(const TextFieldOptions& options, QLineEdit* editor)
     setFilled(labelAbove || !options.text.isEmpty());
     connect(editor, &QLineEdit::textChanged, this,
             [this, labelAbove](const QString& text) { setFilled(labelAbove || !text.isEmpty()); });
+    if (options.limit) {
+        limitCharacters(editor, *options.limit);
+        if (options.counter) {
+            showCounter(*options.limit);
+            countCharacters(editor->text());
+            connect(editor, &QLineEdit::textChanged, this,
+                    [this](const QString& text) { countCharacters(text); });
+        }
+    }
     if (options.onChanged)
         connect(editor, &QLineEdit::textEdited, this, options.onChanged);
     if (options.onSubmitted)

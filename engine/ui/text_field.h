@@ -18,6 +18,10 @@ struct TextFieldOptions {
     bool labelAbove = false;
     AnyIcon prefixIcon;
     AnyIcon suffix;
+    /// At most this many characters, kept as `limitCharacters` keeps them.
+    std::optional<int> limit;
+    /// With a limit, a counter under the field shows how many characters are used.
+    bool counter = true;
     /// Gives the error text for a value, or an empty one. Run by `validate`.
     std::function<QString(const QString& text)> validator;
     /// Told of the user's edits, not of `setText`.

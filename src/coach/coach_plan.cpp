@@ -308,11 +308,11 @@ QWidget* CoachPlan::taskCard(const CoachTask& task) {
     if (task.done)
         badge = new StatusBadge("Выполнено · " + date, Icons::checkCircle, doneColour());
     else if (task.date < now)
-        badge = new StatusBadge("Просрочено · " + date, Icons::restore, colors.error);
+        badge = new StatusBadge("Просрочено · " + date, Icons::clock, colors.error);
     else if (task.date == now)
-        badge = new StatusBadge("Сегодня · " + date, Icons::list, colors.primary);
+        badge = new StatusBadge("Сегодня · " + date, Icons::calendar, colors.primary);
     else
-        badge = new StatusBadge(date, Icons::list, colors.secondary);
+        badge = new StatusBadge(date, Icons::calendar, colors.secondary);
     auto* head = new Row({badge}, {.spacing = 8});
     if (coach()) {
         const auto anchor = std::make_shared<QPointer<QWidget>>();

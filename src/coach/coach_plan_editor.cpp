@@ -70,6 +70,7 @@ PlanEditor::PlanEditor(CoachTask task, QString athlete, PlanSave save,
     m_title = new TextField({.label = "Название",
                              .text = m_task.title,
                              .placeholder = "Например, день ног",
+                             .limit = int(PlanLimits::title),
                              .onChanged = [self](const QString&) {
                                  if (self && self->m_titleMissing) {
                                      self->m_titleMissing = false;
@@ -77,7 +78,6 @@ PlanEditor::PlanEditor(CoachTask task, QString athlete, PlanSave save,
                                  }
                              }});
     m_title->setObjectName("coachTitle");
-    limitCharacters(m_title->editor(), int(PlanLimits::title));
     m_dateButton = new OutlinedButton(new IllustratedIcon(Glyph::calendar, 18), "", [self] {
         if (self)
             spawn(self->pickDate());

@@ -5,6 +5,7 @@
 #include "coach/coach_plan_editor.h"
 #include "coach/coach_plan_task.h"
 #include "coach/coach_room_page.h"
+#include "engine/ui/icons.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/plain_text_field.h"
 #include "engine/ui/text.h"
@@ -17,6 +18,7 @@
 #include "tests/support/themed.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
+#include "widgets/page_layout.h"
 #include "workouts/workout_views.h"
 
 #include <QApplication>
@@ -154,6 +156,7 @@ TEST_F(CoachPlanTest, TheCoachAssignsATaskAfterTheTitleCheck) {
     EXPECT_THAT(tasksOnTheService(), testing::IsEmpty());
     typeTitle("Растяжка");
     EXPECT_FALSE(findText(*window, "Введите название"));
+    EXPECT_TRUE(findText(*window, "8 / 80")) << "the title counts its characters";
     qobject_cast<PlainTextField*>(visible("coachDetails"))->setText("  20 минут  ");
     tap("coachAssign");
     ASSERT_TRUE(waitUntil([this] { return visible("coachPlanEditor") == nullptr; }));
@@ -390,6 +393,42 @@ TEST_F(CoachPlanTest, ATaskBeyondTheLimitsNeverBecomesAWorkout) {
         EXPECT_THAT(snackBar().toStdString(),
                     testing::StartsWith("Задание не подходит для тренировки"));
         EXPECT_TRUE(workouts->recorded.empty());
+    }
+}
+
+TEST_F(CoachPlanTest, EachTaskWearsTheBadgeOfItsDay) {
+    const QDate today = QDate::currentDate();
+    const ColorScheme& colors = colorScheme();
+    const QColor done = colors.tertiary.isValid() ? colors.tertiary : colors.secondary;
+    struct Case {
+        const char* name;
+        QDate date;
+        bool done;
+        QString label;
+        Icons icon;
+        QColor color;
+    } const cases[] = {
+        {"late", today.addDays(-1), false, "Просрочено · ", Icons::clock, colors.error},
+        {"today", today, false, "Сегодня · ", Icons::calendar, colors.primary},
+        {"coming", today.addDays(1), false, "", Icons::calendar, colors.secondary},
+        {"done", today.addDays(-1), true, "Выполнено · ", Icons::checkCircle, done},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CoachRoom shown = await(coach->open(roomId, CoachRole::coach));
+        shown.tasks = {{.id = "t1", .title = "Ноги", .date = test.date, .done = test.done}};
+        const CoachSend send = [](QString, Json) -> Task<bool> { co_return false; };
+        openPage([&](QWidget*) { return new CoachPlan(shown, *coach, send, false); });
+        QWidget* card = visible("coachTask-t1");
+        ASSERT_TRUE(card);
+        const auto* badge = card->findChild<StatusBadge*>();
+        ASSERT_TRUE(badge);
+        const auto* icon = badge->findChild<Icon*>();
+        const auto* label = badge->findChild<Text*>();
+        ASSERT_TRUE(icon && label);
+        EXPECT_EQ(icon->icon(), test.icon);
+        EXPECT_EQ(label->text(), test.label + planDateLabel(test.date, today));
+        EXPECT_EQ(label->textStyle().color, test.color);
     }
 }
 

@@ -84,6 +84,34 @@ TEST(TextFieldTest, ALimitCountsAnEmojiAsOneCharacter) {
     EXPECT_EQ(field->text(), emoji.repeated(4)) << "a full field takes nothing more";
 }
 
+TEST(TextFieldTest, ALimitedFieldCountsItsCharactersUnderItUnlessToldNot) {
+    const QString emoji = QString::fromUtf8("🔥");
+    auto* counted = new TextField({.label = "Название", .text = "ab", .limit = 4});
+    auto* quiet = new TextField({.label = "Ник", .limit = 4, .counter = false});
+    TestWindow window(new Column({counted, quiet}));
+    const auto counters = [&] {
+        QStringList found;
+        for (const Text* text : window.findChildren<Text*>()) {
+            if (text->isVisible() && text->text().endsWith(" / 4"))
+                found.push_back(text->text());
+        }
+        return found;
+    };
+    EXPECT_EQ(counters(), QStringList{"2 / 4"});
+
+    counted->setText("a" + emoji.repeated(9));
+    EXPECT_EQ(counted->text(), "a" + emoji.repeated(3));
+    EXPECT_EQ(counters(), QStringList{"4 / 4"}) << "an emoji counts as one character";
+    counted->setText({});
+    counted->editor()->setFocus();
+    window.press(Qt::Key_Z);
+    EXPECT_EQ(counters(), QStringList{"1 / 4"});
+
+    quiet->setText(emoji.repeated(9));
+    EXPECT_EQ(quiet->text(), emoji.repeated(4)) << "the limit holds without the counter";
+    EXPECT_EQ(counters(), QStringList{"1 / 4"});
+}
+
 TEST(PlainTextFieldTest, ALimitCountsAnEmojiAsOneCharacterAndOneUndoTakesAPasteBack) {
     const QString emoji = QString::fromUtf8("🔥");
     auto* field = new PlainTextField({.label = "Тема", .limit = 180});
