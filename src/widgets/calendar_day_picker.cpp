@@ -18,9 +18,20 @@ namespace {
 
 using namespace engine;
 
+class MonthCalendar : public QCalendarWidget {
+public:
+    explicit MonthCalendar(QSize roomy) : m_roomy(roomy) {}
+
+    QSize sizeHint() const override { return QCalendarWidget::sizeHint().expandedTo(m_roomy); }
+
+private:
+    QSize m_roomy;
+};
+
 QWidget* dayDialog(const TypedRoute<QDate>& route, const CalendarDayOptions& options) {
-    QCalendarWidget* calendar =
-        monthCalendar(options.first, options.last, options.initial, options.calendarKey);
+    const bool alert = options.look == CalendarDayLook::alert;
+    QCalendarWidget* calendar = monthCalendar(options.first, options.last, options.initial,
+                                              options.calendarKey, alert ? roomyCalendar : QSize());
     if (options.emphasized) {
         QTextCharFormat bold;
         bold.setFontWeight(QFont::Bold);
@@ -33,8 +44,7 @@ QWidget* dayDialog(const TypedRoute<QDate>& route, const CalendarDayOptions& opt
     choose->setObjectName(options.chooseKey);
     auto* cancel = new TextButton("Отмена", [route] { route->close(); });
     cancel->setObjectName(options.cancelKey);
-    if (options.look == CalendarDayLook::alert) {
-        calendar->setMinimumSize(300, 220);
+    if (alert) {
         return new AlertDialog(
             {.title = options.title, .content = calendar, .actions = {cancel, choose}});
     }
@@ -51,8 +61,9 @@ QWidget* dayDialog(const TypedRoute<QDate>& route, const CalendarDayOptions& opt
 
 } // namespace
 
-QCalendarWidget* monthCalendar(QDate first, QDate last, QDate selected, const QString& key) {
-    auto* calendar = new QCalendarWidget;
+QCalendarWidget* monthCalendar(QDate first, QDate last, QDate selected, const QString& key,
+                               QSize roomy) {
+    auto* calendar = new MonthCalendar(roomy);
     calendar->setObjectName(key);
     calendar->setDateRange(first, last);
     if (selected.isValid())
@@ -66,7 +77,8 @@ QCalendarWidget* monthCalendar(QDate first, QDate last, QDate selected, const QS
 
 Task<std::optional<QDate>> pickCalendarDay(const QWidget* context, CalendarDayOptions options) {
     const TypedRoute<QDate> picker = showDialog<QDate>(
-        context, [options](const TypedRoute<QDate>& route) { return dayDialog(route, options); });
+        context, [options](const TypedRoute<QDate>& route) { return dayDialog(route, options); },
+        {.insets = calendarDialogInsets});
     co_return co_await picker.result();
 }
 

@@ -3,6 +3,8 @@
 #include "engine/runtime/task.h"
 
 #include <QDate>
+#include <QMargins>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -14,12 +16,21 @@ namespace veltram {
 
 /// A month calendar as the application's day pickers show it: Russian names, weeks from Monday, no
 /// week numbers, days from `first` to `last` with `selected` chosen (moved into that range; an
-/// invalid day leaves today's, or the nearest allowed). `key` is its object name.
-QCalendarWidget* monthCalendar(QDate first, QDate last, QDate selected, const QString& key);
+/// invalid day leaves today's, or the nearest allowed). `key` is its object name. It asks for at
+/// least `roomy` where its dialog has the room and shrinks to its own least size where it has not.
+QCalendarWidget* monthCalendar(QDate first, QDate last, QDate selected, const QString& key,
+                               QSize roomy = {});
+
+/// The calendar of a dialog that has the room for it.
+inline constexpr QSize roomyCalendar{300, 220};
+
+/// How near a calendar's dialog comes to the window's sides: nearer than other dialogs, so that an
+/// alert still holds all seven columns in a window 360 pixels wide.
+inline constexpr QMargins calendarDialogInsets{16, 24, 16, 24};
 
 /// How the dialog stands: a card with the title over the calendar, or an `AlertDialog` (large
-/// title, calendar at least 300 × 220) where the dialogs around it are alerts, as in the workout
-/// editor.
+/// title, a `roomyCalendar` where the window allows) where the dialogs around it are alerts, as in
+/// the workout editor.
 enum class CalendarDayLook { card, alert };
 
 struct CalendarDayOptions {

@@ -74,10 +74,9 @@ Task<std::optional<WorkoutDayRange>> askWorkoutDayRange(const QWidget* context,
             state->first = initial->first;
             state->last = initial->last;
         }
-        QCalendarWidget* calendar =
-            monthCalendar(request.bounds.first, request.bounds.last,
-                          state->last.value_or(request.bounds.last), "rangeCalendar");
-        calendar->setMinimumSize(300, 230);
+        QCalendarWidget* calendar = monthCalendar(
+            request.bounds.first, request.bounds.last, state->last.value_or(request.bounds.last),
+            "rangeCalendar", QSize(300, 230));
         auto* label = new Text(choiceText(*state));
         label->setObjectName("rangeChoice");
         auto* confirm = new FilledButton(request.confirmLabel);
@@ -107,7 +106,7 @@ Task<std::optional<WorkoutDayRange>> askWorkoutDayRange(const QWidget* context,
         return new AlertDialog({.title = request.helpText,
                                 .content = new Column({label, calendar}, {.spacing = 12}),
                                 .actions = {cancel, confirm}});
-    });
+    }, {.insets = calendarDialogInsets});
     co_return co_await dialog.result();
 }
 

@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -129,6 +132,33 @@ TEST_F(CalendarDayPickerTest, CancelAndEscapeGiveNoDay) {
         ASSERT_TRUE(picking.isDone());
         EXPECT_EQ(picking.result(), std::nullopt);
         EXPECT_FALSE(visible("picker"));
+    }
+}
+
+TEST_F(CalendarDayPickerTest, EveryColumnFitsTheDialogFromWideWindowsToNarrowOnes) {
+    for (const int width : {1280, 700, 360}) {
+        for (const CalendarDayLook look : {CalendarDayLook::card, CalendarDayLook::alert}) {
+            SCOPED_TRACE(QString("%1 px, %2").arg(width).arg(look == CalendarDayLook::card ? "card" : "alert").toStdString());
+            resize(width, 720);
+            settle();
+            const auto picking = open(QDate(2026, 3, 11), "Дата тренировки", {}, look);
+            ASSERT_TRUE(calendar());
+            // The dialog's panel is the calendar's ancestor that stands on the route.
+            const QWidget* panel = calendar();
+            while (panel->parentWidget() != navigator().topRoute())
+                panel = panel->parentWidget();
+            EXPECT_TRUE(rectIn(*window, panel).contains(rectIn(*window, calendar())));
+            const auto* days = calendar()->findChild<QTableView*>();
+            ASSERT_TRUE(days);
+            EXPECT_LE(days->horizontalHeader()->length(), days->viewport()->width());
+            EXPECT_EQ(days->horizontalScrollBar()->value(), 0) << "the first column stays in view";
+            if (look == CalendarDayLook::alert && width > 360) {
+                EXPECT_EQ(calendar()->size(), roomyCalendar);
+            }
+            press(Qt::Key_Escape);
+            settle();
+            ASSERT_TRUE(picking.isDone());
+        }
     }
 }
 
