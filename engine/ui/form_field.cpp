@@ -213,9 +213,12 @@ void FormField::showCounter(int limit) {
     if (m_counter)
         return;
     m_limit = limit;
-    m_counter = new Text({}, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant));
+    m_counter = new Text({}, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant),
+                         {.alignment = Qt::AlignRight});
     m_counter->setObjectName("fieldCounter");
-    add(padded(m_counter, {0, 4, 12, 0}));
+    // At the end of the line, under the end of the input.
+    const QMargins& inside = fieldTheme().contentPadding;
+    add(padded(m_counter, {inside.left(), 4, inside.right(), 0}));
     countCharacters({});
 }
 

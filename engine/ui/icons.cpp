@@ -73,9 +73,7 @@ Strokes strokesOf(Icons icon) {
             .line({{4, 10.5}, {20, 10.5}})
             .line({{8, 3.5}, {8, 7.5}})
             .line({{16, 3.5}, {16, 7.5}})
-            .dot({8.5, 15})
-            .dot({12, 15})
-            .dot({15.5, 15});
+            .dot({12, 15});
     case Icons::check:
         return Strokes().line({{4.8, 12.6}, {9.4, 17.2}, {19.2, 7.2}});
     case Icons::checkCircle:
