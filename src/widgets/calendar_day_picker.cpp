@@ -18,6 +18,7 @@ namespace {
 
 using namespace engine;
 
+/// Asks for a roomier size than Qt's calendar needs, and takes less where its dialog has no more.
 class MonthCalendar : public QCalendarWidget {
 public:
     explicit MonthCalendar(QSize roomy) : m_roomy(roomy) {}
