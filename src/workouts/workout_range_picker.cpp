@@ -66,47 +66,49 @@ std::optional<WorkoutDayRange> clampedRange(const std::optional<WorkoutDayRange>
 
 Task<std::optional<WorkoutDayRange>> askWorkoutDayRange(const QWidget* context,
                                                         WorkoutRangeRequest request) {
-    const auto dialog = showDialog<WorkoutDayRange>(context, [request](
-                                                                 const TypedRoute<WorkoutDayRange>&
-                                                                     route) {
-        auto state = std::make_shared<Choice>();
-        if (const auto initial = clampedRange(request.initial, request.bounds)) {
-            state->first = initial->first;
-            state->last = initial->last;
-        }
-        QCalendarWidget* calendar = monthCalendar(
-            request.bounds.first, request.bounds.last, state->last.value_or(request.bounds.last),
-            "rangeCalendar", QSize(300, 230));
-        auto* label = new Text(choiceText(*state));
-        label->setObjectName("rangeChoice");
-        auto* confirm = new FilledButton(request.confirmLabel);
-        confirm->setObjectName("rangeConfirm");
-        const QPointer<QCalendarWidget> picker(calendar);
-        const QPointer<Text> shown(label);
-        const WorkoutDayRange bounds = request.bounds;
-        paintChoice(calendar, *state, bounds);
-        QObject::connect(calendar, &QCalendarWidget::clicked, calendar,
-                         [state, picker, shown, bounds](QDate day) {
-                             if (!state->first || state->last || day < *state->first) {
-                                 state->first = day;
-                                 state->last.reset();
-                             } else
-                                 state->last = day;
-                             if (picker)
-                                 paintChoice(picker, *state, bounds);
-                             if (shown)
-                                 shown->setText(choiceText(*state));
-                         });
-        QObject::connect(confirm, &QAbstractButton::clicked, confirm, [route, state] {
-            if (state->first)
-                route.close(WorkoutDayRange{*state->first, state->last.value_or(*state->first)});
-        });
-        auto* cancel = new TextButton("Отмена", closing(route));
-        cancel->setObjectName("rangeCancel");
-        return new AlertDialog({.title = request.helpText,
-                                .content = new Column({label, calendar}, {.spacing = 12}),
-                                .actions = {cancel, confirm}});
-    }, {.insets = calendarDialogInsets});
+    const auto dialog = showDialog<WorkoutDayRange>(
+        context,
+        [request](const TypedRoute<WorkoutDayRange>& route) {
+            auto state = std::make_shared<Choice>();
+            if (const auto initial = clampedRange(request.initial, request.bounds)) {
+                state->first = initial->first;
+                state->last = initial->last;
+            }
+            QCalendarWidget* calendar = monthCalendar(request.bounds.first, request.bounds.last,
+                                                      state->last.value_or(request.bounds.last),
+                                                      "rangeCalendar", QSize(300, 230));
+            auto* label = new Text(choiceText(*state));
+            label->setObjectName("rangeChoice");
+            auto* confirm = new FilledButton(request.confirmLabel);
+            confirm->setObjectName("rangeConfirm");
+            const QPointer<QCalendarWidget> picker(calendar);
+            const QPointer<Text> shown(label);
+            const WorkoutDayRange bounds = request.bounds;
+            paintChoice(calendar, *state, bounds);
+            QObject::connect(calendar, &QCalendarWidget::clicked, calendar,
+                             [state, picker, shown, bounds](QDate day) {
+                                 if (!state->first || state->last || day < *state->first) {
+                                     state->first = day;
+                                     state->last.reset();
+                                 } else
+                                     state->last = day;
+                                 if (picker)
+                                     paintChoice(picker, *state, bounds);
+                                 if (shown)
+                                     shown->setText(choiceText(*state));
+                             });
+            QObject::connect(confirm, &QAbstractButton::clicked, confirm, [route, state] {
+                if (state->first)
+                    route.close(
+                        WorkoutDayRange{*state->first, state->last.value_or(*state->first)});
+            });
+            auto* cancel = new TextButton("Отмена", closing(route));
+            cancel->setObjectName("rangeCancel");
+            return new AlertDialog({.title = request.helpText,
+                                    .content = new Column({label, calendar}, {.spacing = 12}),
+                                    .actions = {cancel, confirm}});
+        },
+        {.insets = calendarDialogInsets});
     co_return co_await dialog.result();
 }
 

@@ -138,7 +138,10 @@ TEST_F(CalendarDayPickerTest, CancelAndEscapeGiveNoDay) {
 TEST_F(CalendarDayPickerTest, EveryColumnFitsTheDialogFromWideWindowsToNarrowOnes) {
     for (const int width : {1280, 700, 360}) {
         for (const CalendarDayLook look : {CalendarDayLook::card, CalendarDayLook::alert}) {
-            SCOPED_TRACE(QString("%1 px, %2").arg(width).arg(look == CalendarDayLook::card ? "card" : "alert").toStdString());
+            SCOPED_TRACE(QString("%1 px, %2")
+                             .arg(width)
+                             .arg(look == CalendarDayLook::card ? "card" : "alert")
+                             .toStdString());
             resize(width, 720);
             settle();
             const auto picking = open(QDate(2026, 3, 11), "Дата тренировки", {}, look);
