@@ -54,10 +54,10 @@ public:
             hash = hash * 33 + quint32(static_cast<signed char>(c));
         const quint32 bucket = hash % m_bucketCount;
         quint64 item = word(m_file, m_buckets + 4 * bucket);
-        const quint64 last = bucket + 1 == m_bucketCount
-                                 ? m_itemCount
-                                 : std::min<quint64>(word(m_file, m_buckets + 4 * (bucket + 1)),
-                                                     m_itemCount);
+        const quint64 last =
+            bucket + 1 == m_bucketCount
+                ? m_itemCount
+                : std::min<quint64>(word(m_file, m_buckets + 4 * (bucket + 1)), m_itemCount);
         for (; item < last; ++item) {
             const size_t at = m_items + item * itemSize;
             if (word(m_file, at) == hash && m_file[at + 14] == type && isNamed(item, name))
@@ -85,8 +85,7 @@ public:
     }
 
 private:
-    Table(QByteArrayView file, size_t buckets, quint64 bucketCount, size_t items,
-          quint64 itemCount)
+    Table(QByteArrayView file, size_t buckets, quint64 bucketCount, size_t items, quint64 itemCount)
         : m_file(file), m_buckets(buckets), m_bucketCount(bucketCount), m_items(items),
           m_itemCount(itemCount) {}
 

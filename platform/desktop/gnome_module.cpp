@@ -126,7 +126,8 @@ constexpr GnomeModule module{openTextSettings, manualProxy};
 } // namespace
 } // namespace veltram::platform
 
-extern "C" __attribute__((visibility("default"))) veltram::platform::GnomeModuleEntry veltramGnomeModule;
+extern "C" __attribute__((visibility("default")))
+veltram::platform::GnomeModuleEntry veltramGnomeModule;
 
 const veltram::platform::GnomeModule* veltramGnomeModule() {
     return &veltram::platform::module;
