@@ -1,14 +1,16 @@
-// GLib names a member "signals", which Qt's headers would turn into a keyword: it comes first.
-#include <QtGlobal>
-#if defined(Q_OS_LINUX)
-#include <gio/gio.h>
-#endif
-
 #include "platform/desktop/system_text_scale.h"
 
 #include "engine/channels/method_channel.h"
 #include "engine/runtime/async.h"
 
+#if defined(Q_OS_LINUX)
+#include "platform/desktop/gnome_files.h"
+#include "platform/desktop/gnome_module.h"
+
+#include <QTimer>
+#endif
+
+#include <chrono>
 #include <cmath>
 
 namespace veltram::platform {
@@ -71,53 +73,69 @@ private:
 
 #if defined(Q_OS_LINUX)
 
-constexpr auto schemaId = "org.gnome.desktop.interface";
-constexpr auto keyName = "text-scaling-factor";
-
-/// Reads the key through a settings object, which also tells of its changes while the event loop
-/// runs GLib's main context, as Qt's does on Linux.
+/// GNOME's text size. GIO, which follows it, takes some 2 ms to load: where dconf's files tell the
+/// size, the first frame is drawn with theirs and GIO loads a moment after it.
 class GnomeTextScale final : public SystemTextScale {
 public:
-    explicit GnomeTextScale(GSettings* settings) : m_settings(settings) {}
-
-    ~GnomeTextScale() override {
-        if (m_handler)
-            g_signal_handler_disconnect(m_settings, m_handler);
-        g_object_unref(m_settings);
-    }
+    /// `settings` null: it opens them a moment after `follow`.
+    GnomeTextScale(qreal factor, std::unique_ptr<GnomeTextSettings> settings)
+        : m_factor(factor), m_settings(std::move(settings)) {}
 
     qreal factor() const override {
-        return usableTextFactor(g_settings_get_double(m_settings, keyName));
+        return m_settings ? usableTextFactor(m_settings->value()) : m_factor;
     }
 
     void follow(std::function<void(qreal)> changed) override {
         m_changed = std::move(changed);
-        if (!m_handler) {
-            m_handler = g_signal_connect(m_settings, "changed::text-scaling-factor",
-                                         G_CALLBACK(&GnomeTextScale::keyChanged), this);
+        if (m_settings) {
+            listen();
+            return;
         }
+        const std::weak_ptr<bool> alive = m_alive;
+        QTimer::singleShot(openingDelay, [this, alive] {
+            if (alive.expired() || m_settings)
+                return;
+            const GnomeModule* module = gnomeModule();
+            m_settings = module ? module->openTextSettings() : nullptr;
+            if (!m_settings)
+                return;
+            listen();
+            // A change made before the settings were open is told now.
+            if (const qreal now = factor(); now != m_factor)
+                tell(now);
+        });
     }
 
 private:
-    static void keyChanged(GSettings*, const char*, gpointer self) {
-        auto* scale = static_cast<GnomeTextScale*>(self);
-        if (scale->m_changed)
-            scale->m_changed(scale->factor());
+    /// Long enough for the window to be up.
+    static constexpr std::chrono::milliseconds openingDelay{250};
+
+    void listen() {
+        m_settings->follow([this] { tell(factor()); });
     }
 
-    GSettings* m_settings;
-    gulong m_handler = 0;
+    void tell(qreal factor) {
+        m_factor = factor;
+        if (m_changed)
+            m_changed(factor);
+    }
+
+    qreal m_factor;
+    std::unique_ptr<GnomeTextSettings> m_settings;
     std::function<void(qreal)> m_changed;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>();
 };
 
-/// Null where the desktop has no such key: creating settings of a missing schema would abort.
+/// Null where the desktop has no such key.
 std::shared_ptr<SystemTextScale> gnomeTextScale() {
-    GSettingsSchemaSource* schemas = g_settings_schema_source_get_default();
-    g_autoptr(GSettingsSchema) schema =
-        schemas ? g_settings_schema_source_lookup(schemas, schemaId, TRUE) : nullptr;
-    if (!schema || !g_settings_schema_has_key(schema, keyName))
+    if (const std::optional<double> value = gnomeTextScalingFactorFromFiles())
+        return std::make_shared<GnomeTextScale>(usableTextFactor(*value), nullptr);
+    const GnomeModule* module = gnomeModule();
+    auto settings = module ? module->openTextSettings() : nullptr;
+    if (!settings)
         return nullptr;
-    return std::make_shared<GnomeTextScale>(g_settings_new(schemaId));
+    const qreal factor = usableTextFactor(settings->value());
+    return std::make_shared<GnomeTextScale>(factor, std::move(settings));
 }
 
 #endif

@@ -1,54 +1,50 @@
 #include "platform/encrypted_store/key_store.h"
 
 #include "engine/runtime/async.h"
+#include "platform/encrypted_store/keychain.h"
 #include "platform/encrypted_store/store_error.h"
 #include "platform/files.h"
-
-#include <qt6keychain/keychain.h>
 
 namespace veltram::platform {
 namespace {
 
-constexpr auto serviceName = "Veltram";
-
-/// A job deletes itself when it has finished. It has no owner, because deleting one that is
-/// still running crashes in the callback of the system's library.
-template <typename Job>
-Job* createJob(QUuid id) {
-    auto* job = new Job(serviceName);
-    job->setKey("secure-store-" + id.toString(QUuid::Id128));
-    return job;
-}
-
-/// Starts the job; `succeeded` runs before it is deleted and completes `outcome`.
-template <typename T, typename F>
-Task<T> runJob(QKeychain::Job* job, Completer<T> outcome, F succeeded) {
-    QObject::connect(job, &QKeychain::Job::finished, job, [job, outcome, succeeded] {
-        // "Not found" is also how a keyring answers that the user has left locked.
-        if (job->error() == QKeychain::NoError)
-            succeeded();
-        else
-            outcome.fail(storeError(StoreFault::keyUnavailable));
-    });
-    job->start();
-    return outcome.task();
+QString keyName(QUuid id) {
+    return "secure-store-" + id.toString(QUuid::Id128);
 }
 
 } // namespace
 
 Task<QByteArray> SystemKeyStore::read(QUuid id) {
-    auto* job = createJob<QKeychain::ReadPasswordJob>(id);
     const Completer<QByteArray> key;
-    return runJob(job, key,
-                  [job, key] { key.complete(QByteArray::fromHex(job->textData().toLatin1())); });
+    const Keychain* keychain = systemKeychain();
+    if (!keychain) {
+        key.fail(storeError(StoreFault::keyUnavailable));
+        return key.task();
+    }
+    keychain->read(keyName(id), [key](std::optional<QString> text) {
+        if (text)
+            key.complete(QByteArray::fromHex(text->toLatin1()));
+        else
+            key.fail(storeError(StoreFault::keyUnavailable));
+    });
+    return key.task();
 }
 
 Task<> SystemKeyStore::write(QUuid id, QByteArray key) {
-    auto* job = createJob<QKeychain::WritePasswordJob>(id);
-    // As text, which is found with one request; binary entries are only looked for after it.
-    job->setTextData(QString::fromLatin1(key.toHex()));
     const Completer<> written;
-    return runJob(job, written, [written] { written.complete(); });
+    const Keychain* keychain = systemKeychain();
+    if (!keychain) {
+        written.fail(storeError(StoreFault::keyUnavailable));
+        return written.task();
+    }
+    // As text, which is found with one request; binary entries are only looked for after it.
+    keychain->write(keyName(id), QString::fromLatin1(key.toHex()), [written](bool done) {
+        if (done)
+            written.complete();
+        else
+            written.fail(storeError(StoreFault::keyUnavailable));
+    });
+    return written.task();
 }
 
 Task<QByteArray> FileKeyStore::read(QUuid id) {

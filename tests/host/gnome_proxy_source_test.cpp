@@ -1,5 +1,6 @@
 #include "host/system.h"
 
+#include "tests/platform/desktop/dconf_database.h"
 #include "tests/support/testing.h"
 
 #include <QDir>
@@ -51,6 +52,49 @@ TEST(GnomeProxySource, ReadsTheManualProxyOnly) {
     };
     for (const auto& [text, expected, withSchemas] : cases) {
         EXPECT_EXIT(printConfiguration(text, withSchemas), testing::ExitedWithCode(0),
+                    testing::HasSubstr(expected));
+    }
+}
+
+/// As on a desktop, where dconf's own database holds the settings.
+[[noreturn]] void printDconfConfiguration(const QByteArray& database) {
+    {
+        const QTemporaryDir home;
+        QDir(home.path()).mkpath("dconf");
+        QFile file(home.filePath("dconf/user"));
+        file.open(QFile::WriteOnly);
+        file.write(database);
+        file.close();
+        qunsetenv("GSETTINGS_BACKEND");
+        qunsetenv("XDG_DATA_DIRS");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+        const auto found = MakeSystemProxySource()->configuration();
+        std::cerr << '<' << (found ? found->proxyList + ' ' + found->bypassList : "none") << '>';
+    }
+    std::_Exit(0);
+}
+
+TEST(GnomeProxySource, ReadsTheManualProxyOfDconf) {
+    using namespace test::dconf;
+    if (!installed())
+        GTEST_SKIP() << "dconf's settings backend is not installed";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto port = [](qint32 value) {
+        return variant(QByteArray(reinterpret_cast<const char*>(&value), sizeof value), "i");
+    };
+    const auto proxy = [&](const char* mode) {
+        return database({{"/system/proxy/mode", text(mode)},
+                         {"/system/proxy/http/host", text("a")},
+                         {"/system/proxy/http/port", port(80)}});
+    };
+    const std::pair<QByteArray, std::string> cases[] = {
+        {proxy("manual"), "<http=a:80;https=a:80 localhost;127.0.0.0/8;::1>"},
+        {proxy("auto"), "<none>"},
+        {proxy("none"), "<none>"},
+        {database({}), "<none>"},
+    };
+    for (const auto& [settings, expected] : cases) {
+        EXPECT_EXIT(printDconfConfiguration(settings), testing::ExitedWithCode(0),
                     testing::HasSubstr(expected));
     }
 }

@@ -2,10 +2,14 @@
 #include <gio/gio.h>
 
 #include "platform/desktop/system_text_scale.h"
+#include "tests/platform/desktop/dconf_database.h"
 #include "tests/support/testing.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace veltram::platform {
 namespace {
@@ -37,6 +41,35 @@ TEST(SystemTextScaleTest, TheGnomeSettingIsReadAndFollowed) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(seen, std::vector<qreal>{2});
     EXPECT_EQ(scale->factor(), 2);
+}
+
+TEST(SystemTextScaleTest, TheFirstSizeComesFromDconfsFileAndGioFollowsAMomentLater) {
+    if (!test::dconf::installed())
+        GTEST_SKIP() << "dconf's settings backend is not installed";
+    const QTemporaryDir home;
+    QDir(home.path()).mkpath("dconf");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    qunsetenv("GSETTINGS_BACKEND");
+    const auto write = [&home](double factor) {
+        QFile file(home.filePath("dconf/user"));
+        ASSERT_TRUE(file.open(QFile::WriteOnly | QFile::Truncate));
+        file.write(test::dconf::database(
+            {{"/org/gnome/desktop/interface/text-scaling-factor", test::dconf::number(factor)}}));
+    };
+    write(1.25);
+    const auto scale = SystemTextScale::createDefault();
+    EXPECT_EQ(scale->factor(), 1.25);
+
+    // Changed before GIO was loaded, which reads the file afresh and tells the change.
+    write(1.5);
+    std::vector<qreal> seen;
+    scale->follow([&seen](qreal factor) { seen.push_back(factor); });
+    QElapsedTimer waited;
+    waited.start();
+    while (seen.empty() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(seen, std::vector<qreal>{1.5});
+    EXPECT_EQ(scale->factor(), 1.5);
 }
 
 } // namespace
