@@ -2,9 +2,14 @@
 
 #include "engine/ui/theme.h"
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace veltram::engine {
 namespace {
@@ -288,6 +293,38 @@ Strokes strokesOf(Icons icon) {
 
 } // namespace
 
+void paintIcon(QPainter& painter, const QRectF& box, Icons icon, const QColor& color) {
+    const qreal scale = std::min(box.width(), box.height()) / gridSide;
+    const Strokes strokes = strokesOf(icon);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(box.center());
+    painter.scale(scale, scale);
+    painter.translate(-gridSide / 2, -gridSide / 2);
+    if (strokes.filled)
+        painter.fillPath(strokes.path, color);
+    painter.strokePath(strokes.path,
+                       QPen(color, strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.restore();
+}
+
+QIcon iconImage(Icons icon, int size, const QColor& color) {
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
+    QIcon image;
+    const auto add = [&](QIcon::Mode mode, const QColor& ink) {
+        QPixmap pixmap(QSize(size, size) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintIcon(painter, QRectF(0, 0, size, size), icon, ink);
+        painter.end();
+        image.addPixmap(pixmap, mode);
+    };
+    add(QIcon::Normal, color);
+    add(QIcon::Disabled, colorScheme().disabledContent());
+    return image;
+}
+
 Icon::Icon(Icons icon, std::optional<qreal> size, std::optional<QColor> color)
     : m_icon(icon), m_size(size), m_color(color) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -305,19 +342,10 @@ QSize Icon::sizeHint() const {
 
 void Icon::paintEvent(QPaintEvent*) {
     const IconTheme ambient = IconTheme::of(this);
-    const QColor color = m_color.value_or(ambient.color.value_or(colorScheme().onSurface));
-    const qreal scale = side() / gridSide;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(ambient.opacity.value_or(1));
-    painter.translate(QRectF(rect()).center());
-    painter.scale(scale, scale);
-    painter.translate(-gridSide / 2, -gridSide / 2);
-    const Strokes strokes = strokesOf(m_icon);
-    if (strokes.filled)
-        painter.fillPath(strokes.path, color);
-    painter.strokePath(strokes.path,
-                       QPen(color, strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    paintIcon(painter, rect(), m_icon,
+              m_color.value_or(ambient.color.value_or(colorScheme().onSurface)));
 }
 
 qreal Icon::side() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 
 #include <optional>
@@ -123,6 +124,12 @@ private:
     std::optional<qreal> m_size;
     std::optional<QColor> m_color;
 };
+
+/// Draws `icon` in the middle of `box`, as large as the box allows.
+void paintIcon(QPainter& painter, const QRectF& box, Icons icon, const QColor& color);
+
+/// `icon` as an image for Qt's own controls: `color` when enabled, the disabled colour otherwise.
+QIcon iconImage(Icons icon, int size, const QColor& color);
 
 /// A parameter that takes a standard icon, any widget, or nothing. The receiver owns the widget.
 struct AnyIcon {

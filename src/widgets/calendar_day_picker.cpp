@@ -5,13 +5,16 @@
 #include "engine/ui/card.h"
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/flex.h"
+#include "engine/ui/icons.h"
 #include "engine/ui/text.h"
 
 #include <QCalendarWidget>
 #include <QLocale>
 #include <QTextCharFormat>
+#include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace veltram {
 namespace {
@@ -28,6 +31,31 @@ public:
 private:
     QSize m_roomy;
 };
+
+/// Qt's calendar in the application's colours: weekends like other days, the chosen day filled with
+/// the primary colour, and the month's bar with the kit's own arrows.
+void followTheme(QCalendarWidget* calendar) {
+    const ColorScheme& colors = colorScheme();
+    QPalette palette = calendar->palette();
+    palette.setColor(QPalette::Highlight, colors.primary);
+    palette.setColor(QPalette::HighlightedText, colors.onPrimary);
+    calendar->setPalette(palette);
+    QTextCharFormat day;
+    day.setForeground(colors.onSurface);
+    for (const Qt::DayOfWeek weekend : {Qt::Saturday, Qt::Sunday})
+        calendar->setWeekdayTextFormat(weekend, day);
+    if (auto* bar = calendar->findChild<QWidget*>("qt_calendar_navigationbar")) {
+        QPalette barColors = bar->palette();
+        barColors.setColor(QPalette::Highlight, colors.surfaceContainerHighest);
+        barColors.setColor(QPalette::HighlightedText, colors.onSurface);
+        bar->setPalette(barColors);
+    }
+    for (const auto& [name, icon] : {std::pair{"qt_calendar_prevmonth", Icons::chevronLeft},
+                                     std::pair{"qt_calendar_nextmonth", Icons::chevronRight}}) {
+        if (auto* arrow = calendar->findChild<QToolButton*>(name))
+            arrow->setIcon(iconImage(icon, 24, colors.onSurfaceVariant));
+    }
+}
 
 QWidget* dayDialog(const TypedRoute<QDate>& route, const CalendarDayOptions& options) {
     const bool alert = options.look == CalendarDayLook::alert;
@@ -73,6 +101,7 @@ QCalendarWidget* monthCalendar(QDate first, QDate last, QDate selected, const QS
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    followTheme(calendar);
     return calendar;
 }
 
