@@ -44,6 +44,27 @@ function(veltram_app_library name)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/app_module.map")
 endfunction()
 
+# veltram_data_module(<name> FILE <stem> ENTRY <symbol> SOURCES ... LIBRARIES ...)
+# A library that the program loads on request, data/<stem>.so beside it. It exports its entry
+# alone, so the loader binds nothing else of it, and a missing symbol fails the build.
+function(veltram_data_module name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILE;ENTRY" "SOURCES;LIBRARIES")
+    add_library(${name} MODULE ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE veltram_options ${arg_LIBRARIES})
+    set(map "${CMAKE_CURRENT_BINARY_DIR}/${name}.map")
+    file(CONFIGURE OUTPUT "${map}"
+        CONTENT "{\n    global:\n        ${arg_ENTRY};\n    local:\n        *;\n};\n")
+    target_link_options(${name} PRIVATE $<$<PLATFORM_ID:Linux>:LINKER:--no-undefined
+        LINKER:--version-script=${map}>)
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${map}")
+    set_target_properties(${name} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY "${VELTRAM_PROGRAM_DIR}/data"
+        OUTPUT_NAME ${arg_FILE}
+        PREFIX ""
+        SUFFIX .so)
+    install(TARGETS ${name} LIBRARY DESTINATION ${VELTRAM_INSTALL_DIR}/data)
+endfunction()
+
 # veltram_test(<name> [GUI | XVFB] SOURCES ... LIBRARIES ...)
 # The test program of one folder; CTest runs each of its tests in a process of its own.
 # GUI tests get a QApplication on the offscreen platform, the others a QCoreApplication.

@@ -1,6 +1,7 @@
 #include "platform/program_module.h"
 
 #include <QFileInfo>
+#include <QLibrary>
 
 namespace veltram::platform {
 
@@ -12,6 +13,15 @@ QString programModule(const QString& name, const QString& buildPath) {
         return path;
 #endif
     return buildPath;
+}
+
+QFunctionPointer moduleEntry(const QString& path, const char* entry, QString& error) {
+    QLibrary library(path);
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    const QFunctionPointer function = library.resolve(entry);
+    if (!function)
+        error = library.errorString();
+    return function;
 }
 
 } // namespace veltram::platform

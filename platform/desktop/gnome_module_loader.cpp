@@ -2,21 +2,18 @@
 
 #include "platform/program_module.h"
 
-#include <QLibrary>
-
 namespace veltram::platform {
 
 const GnomeModule* gnomeModule() {
+    // GLib's types and the settings' signal handlers stay for the rest of the process.
     static const GnomeModule* const module = [] {
-        QLibrary library(programModule("gnome.so", QStringLiteral(VELTRAM_GNOME_MODULE)));
-        // GLib's types and the settings' signal handlers stay for the rest of the process.
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        auto* entry = reinterpret_cast<GnomeModuleEntry*>(library.resolve(gnomeModuleEntryName));
-        if (!entry) {
-            qWarning("GNOME's settings cannot be read: %s", qUtf8Printable(library.errorString()));
-            return static_cast<const GnomeModule*>(nullptr);
-        }
-        return entry();
+        QString error;
+        auto* entry = reinterpret_cast<GnomeModuleEntry*>(
+            moduleEntry(programModule("gnome.so", QStringLiteral(VELTRAM_GNOME_MODULE)),
+                        gnomeModuleEntryName, error));
+        if (!entry)
+            qWarning("GNOME's settings cannot be read: %s", qUtf8Printable(error));
+        return entry ? entry() : nullptr;
     }();
     return module;
 }

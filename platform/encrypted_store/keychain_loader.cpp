@@ -2,24 +2,21 @@
 
 #if defined(Q_OS_LINUX)
 #include "platform/program_module.h"
-
-#include <QLibrary>
 #endif
 
 namespace veltram::platform {
 
 const Keychain* systemKeychain() {
 #if defined(Q_OS_LINUX)
+    // Its jobs and the system's libraries outlive any one call.
     static const Keychain* const keychain = [] {
-        QLibrary library(programModule("keychain.so", QStringLiteral(VELTRAM_KEYCHAIN_FILE)));
-        // Its jobs and the system's libraries outlive any one call.
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        auto* entry = reinterpret_cast<KeychainEntry*>(library.resolve(keychainEntryName));
-        if (!entry) {
-            qWarning("The key chain cannot be reached: %s", qUtf8Printable(library.errorString()));
-            return static_cast<const Keychain*>(nullptr);
-        }
-        return entry();
+        QString error;
+        auto* entry = reinterpret_cast<KeychainEntry*>(
+            moduleEntry(programModule("keychain.so", QStringLiteral(VELTRAM_KEYCHAIN_FILE)),
+                        keychainEntryName, error));
+        if (!entry)
+            qWarning("The key chain cannot be reached: %s", qUtf8Printable(error));
+        return entry ? entry() : nullptr;
     }();
     return keychain;
 #else

@@ -2,9 +2,9 @@
 
 #include "engine/runtime/at_finish.h"
 #include "platform/http/network_access.h"
+#include "platform/program_module.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
 #include <QThread>
 #include <QTimer>
 
@@ -62,14 +62,12 @@ NetworkAccess* networkAccess() {
     static NetworkAccess* const access = [] {
         NetworkModule& module = networkModule();
         const std::lock_guard lock(module.mutex);
-        QLibrary library(module.path);
         // Its managers, replies and queued calls outlive any one request.
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        auto* entry =
-            reinterpret_cast<NetworkAccessEntry*>(library.resolve(networkAccessEntryName));
+        QString error;
+        auto* entry = reinterpret_cast<NetworkAccessEntry*>(
+            moduleEntry(module.path, networkAccessEntryName, error));
         if (!entry) {
-            qCritical("Не удалось загрузить сетевой модуль: %s",
-                      qUtf8Printable(library.errorString()));
+            qCritical("Не удалось загрузить сетевой модуль: %s", qUtf8Printable(error));
             return static_cast<NetworkAccess*>(nullptr);
         }
         return entry();

@@ -4,6 +4,7 @@
 #include "coach/coach_api.h"
 #include "coach/coach_rules.h"
 #include "platform/clock.h"
+#include "tests/coach/demo_sign_in.h"
 #include "tests/support/demo/demo_service.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
@@ -30,10 +31,8 @@ std::optional<ApiException> apiFailure(const Task<T>& task) {
 class CoachServiceTest : public testing::Test {
 protected:
     void SetUp() override {
-        await(coachClient.authenticate(AuthAction::login, DemoService::coachLogin,
-                                       DemoService::coachPassword, {}, {}));
-        await(athleteClient.authenticate(AuthAction::login, DemoService::login,
-                                         DemoService::password, {}, {}));
+        signInAsCoach(coachClient);
+        signInAsAthlete(athleteClient);
         ASSERT_TRUE(coachClient.accountConfirmed());
         ASSERT_TRUE(athleteClient.accountConfirmed());
     }
@@ -171,12 +170,10 @@ TEST(CoachDemonstrationTest, RoomsAndInvitationsOutliveARestart) {
         DemoService demo{{.stateFolder = folder.path()}};
         AppBackend coachClient{demo.service().endpoint()};
         AppBackend athleteClient{demo.service().endpoint()};
-        await(coachClient.authenticate(AuthAction::login, DemoService::coachLogin,
-                                       DemoService::coachPassword, {}, {}));
+        signInAsCoach(coachClient);
         const CoachApi coach(coachClient);
         if (run == 0) {
-            await(athleteClient.authenticate(AuthAction::login, DemoService::login,
-                                             DemoService::password, {}, {}));
+            signInAsAthlete(athleteClient);
             room = await(CoachApi(athleteClient).join(await(coach.invite()).code)).id;
             code = await(coach.invite()).code;
         } else {

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "platform/service.h"
+#include "tests/coach/demo_sign_in.h"
 #include "tests/support/demo/demo_service.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_timers.h"
@@ -75,10 +76,8 @@ WorkoutSetResult planned(int count, double kg, qint64 reps) {
 class CoachPlanTest : public WindowFixture {
 protected:
     void SetUp() override {
-        await(coachClient.authenticate(AuthAction::login, DemoService::coachLogin,
-                                       DemoService::coachPassword, {}, {}));
-        await(athleteClient.authenticate(AuthAction::login, DemoService::login,
-                                         DemoService::password, {}, {}));
+        signInAsCoach(coachClient);
+        signInAsAthlete(athleteClient);
         coach.emplace(coachClient);
         athlete.emplace(athleteClient);
         roomId = await(athlete->join(await(coach->invite()).code)).id;

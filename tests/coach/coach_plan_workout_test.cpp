@@ -8,6 +8,7 @@
 #include "engine/runtime/async.h"
 #include "engine/ui/lifecycle.h"
 #include "platform/service.h"
+#include "tests/coach/demo_sign_in.h"
 #include "tests/support/demo/demo_service.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
@@ -28,10 +29,8 @@ using namespace engine;
 class CoachPlanWorkoutTest : public WindowFixture {
 protected:
     void SetUp() override {
-        await(coachClient.authenticate(AuthAction::login, DemoService::coachLogin,
-                                       DemoService::coachPassword, {}, {}));
-        await(athleteClient.authenticate(AuthAction::login, DemoService::login,
-                                         DemoService::password, {}, {}));
+        signInAsCoach(coachClient);
+        signInAsAthlete(athleteClient);
         coach.emplace(coachClient);
         const CoachApi athlete(athleteClient);
         roomId = await(athlete.join(await(coach->invite()).code)).id;
@@ -156,7 +155,7 @@ TEST_F(CoachPlanWorkoutTest, AWorkoutFinishedAfterARestartMarksTheTaskOnce) {
 
     // The program starts again; the athlete signs in anew on a client of its own.
     AppBackend again{demo.service().endpoint()};
-    await(again.authenticate(AuthAction::login, DemoService::login, DemoService::password, {}, {}));
+    signInAsAthlete(again);
     start(again);
     resumeAndFinish();
     ASSERT_TRUE(waitUntil([this] { return findText(*window, "Отметить выполнение?") != nullptr; }));

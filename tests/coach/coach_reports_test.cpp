@@ -6,6 +6,7 @@
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/text.h"
 #include "platform/service.h"
+#include "tests/coach/demo_sign_in.h"
 #include "tests/support/demo/demo_service.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_timers.h"
@@ -24,10 +25,8 @@ using namespace std::chrono_literals;
 class CoachReportsTest : public WindowFixture {
 protected:
     void SetUp() override {
-        await(coachClient.authenticate(AuthAction::login, DemoService::coachLogin,
-                                       DemoService::coachPassword, {}, {}));
-        await(athleteClient.authenticate(AuthAction::login, DemoService::login,
-                                         DemoService::password, {}, {}));
+        signInAsCoach(coachClient);
+        signInAsAthlete(athleteClient);
         coach.emplace(coachClient);
         athlete.emplace(athleteClient);
         const CoachRoom joined = await(athlete->join(await(coach->invite()).code));

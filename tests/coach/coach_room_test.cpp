@@ -6,6 +6,7 @@
 #include "coach/coach_room_page.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/plain_text_field.h"
+#include "tests/coach/demo_sign_in.h"
 #include "tests/support/demo/demo_service.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_timers.h"
@@ -26,10 +27,8 @@ using LostAnswer = CoachService::LostAnswer;
 class CoachRoomTest : public WindowFixture {
 protected:
     void SetUp() override {
-        await(coachClient.authenticate(AuthAction::login, DemoService::coachLogin,
-                                       DemoService::coachPassword, {}, {}));
-        await(athleteClient.authenticate(AuthAction::login, DemoService::login,
-                                         DemoService::password, {}, {}));
+        signInAsCoach(coachClient);
+        signInAsAthlete(athleteClient);
         coach.emplace(coachClient);
         athlete.emplace(athleteClient);
         ASSERT_TRUE(coach->valid() && athlete->valid());
