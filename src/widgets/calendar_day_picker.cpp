@@ -52,8 +52,10 @@ void followTheme(QCalendarWidget* calendar) {
     }
     for (const auto& [name, icon] : {std::pair{"qt_calendar_prevmonth", Icons::chevronLeft},
                                      std::pair{"qt_calendar_nextmonth", Icons::chevronRight}}) {
-        if (auto* arrow = calendar->findChild<QToolButton*>(name))
-            arrow->setIcon(iconImage(icon, 24, colors.onSurfaceVariant));
+        if (auto* arrow = calendar->findChild<QToolButton*>(name)) {
+            arrow->setIcon(iconImage(icon, 24, colors.onSurface));
+            arrow->setIconSize({20, 20});
+        }
     }
 }
 
