@@ -2,6 +2,7 @@
 
 #include "body/measurement_journal.h"
 #include "data/numbers.h"
+#include "energy/energy_views.h"
 #include "energy/nutrition_calibration_card.h"
 #include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
@@ -276,7 +277,7 @@ NutritionScreen::NutritionScreen(Options options) : m_state(std::make_unique<Sta
     setObjectName("nutritionScreen");
     add(new SensitiveAppBar({.leading = backButton(), .title = "КБЖУ"}));
     auto* energy = new OutlinedButton(new IllustratedIcon(Glyph::fire, 18), "Энергия за день",
-                                      [this] { spawn(openTool("/energy")); });
+                                      [this] { spawn(openEnergyDiary()); });
     energy->setObjectName("openDailyEnergy");
     m_state->progress = new Column;
     m_state->resultBlock = new Column({}, {.spacing = 16});
@@ -474,7 +475,20 @@ void NutritionScreen::selectGoal(NutritionGoal goal) {
     m_state->goal = goal;
     m_state->goalChosen = true;
     clearResult();
-    spawn(ignoringFailure(m_state->goalPreference.write(trainingGoalOf(goal))));
+    spawn(storeGoal(goal));
+}
+
+Task<> NutritionScreen::storeGoal(NutritionGoal goal) {
+    const QPointer<NutritionScreen> self(this);
+    try {
+        const Task<> writing = m_state->goalPreference.write(trainingGoalOf(goal));
+        co_await writing;
+        co_return;
+    } catch (...) {
+    }
+    // The choice still counts on this screen; only the next visit does not find it.
+    if (self)
+        showSnackBar(this, "Цель выбрана для текущего расчёта");
 }
 
 Task<bool> NutritionScreen::readMode() {
@@ -558,13 +572,39 @@ Task<> NutritionScreen::toggle(bool useDiary) {
     showResult();
 }
 
-Task<> NutritionScreen::openTool(QString route) {
+std::optional<EnergyProfile> NutritionScreen::diaryProfile() const {
+    const State& s = *m_state;
+    const std::optional<qint64> age = parsePositiveInteger(s.age->text().trimmed());
+    const std::optional<double> height = parsePositiveDecimal(s.height->text().trimmed());
+    if (!age || !height || !s.sex)
+        return std::nullopt;
+    return EnergyProfile({.sex = *s.sex,
+                          .ageYears = *age,
+                          .heightCm = *height,
+                          .weightKg = parsePositiveDecimal(s.weight->text().trimmed())});
+}
+
+Task<> NutritionScreen::openEnergyDiary() {
     const QPointer<NutritionScreen> self(this);
-    // The journals open on today: the measurements page then has no way on to the analytics.
-    const QDate today = platform::service<platform::Clock>().now().localDate();
-    const Task<bool> page = veltram::openTool(this, route, today);
+    // The form's data fill the diary's own form while it has no profile stored.
+    const Task<> page =
+        platform::service<EnergyViews>().openDay(this, std::nullopt, diaryProfile());
+    co_await page;
     // What was recorded there counts from now on.
-    if (co_await page && self && (m_state->result || m_state->error))
+    if (self && (m_state->result || m_state->error || m_state->busy))
+        spawn(calculate());
+}
+
+Task<> NutritionScreen::openMeasurements() {
+    const QPointer<NutritionScreen> self(this);
+    // The journal opens on today: the measurements page then has no way on to the analytics.
+    const QDate today = platform::service<platform::Clock>().now().localDate();
+    const Task<bool> page = veltram::openTool(this, "/measurements", today);
+    if (!co_await page || !self)
+        co_return;
+    // A measurement recorded there is the one to take over.
+    spawn(loadLatest());
+    if (m_state->result || m_state->error || m_state->busy)
         spawn(calculate());
 }
 
@@ -702,8 +742,8 @@ void NutritionScreen::showResult() {
         .saveFailed = s.modeSaveFailed,
         .onToggle = [this](bool wanted) { spawn(toggle(wanted)); },
         .onRetry = [this] { spawn(calculate()); },
-        .onRecordFood = [this] { spawn(openTool("/energy")); },
-        .onRecordWeight = [this] { spawn(openTool("/measurements")); },
+        .onRecordFood = [this] { spawn(openEnergyDiary()); },
+        .onRecordWeight = [this] { spawn(openMeasurements()); },
     }));
     const bool diary = enabled && calibration.proposed;
     s.resultBlock->add(summary(diary ? *calibration.proposed : calibration.base, input,

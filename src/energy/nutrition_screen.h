@@ -1,5 +1,6 @@
 #pragma once
 
+#include "energy/daily_energy.h"
 #include "energy/nutrition_calibration.h"
 #include "energy/nutrition_preference.h"
 #include "engine/ui/flex.h"
@@ -46,9 +47,13 @@ private:
     Task<bool> readMode();
     Task<> toggle(bool useDiary);
     Task<> copy();
-    Task<> openTool(QString route);
+    /// The diary's profile made of the form: none without a sex, an age and a height.
+    std::optional<EnergyProfile> diaryProfile() const;
+    Task<> openEnergyDiary();
+    Task<> openMeasurements();
     void clearResult();
     void selectGoal(NutritionGoal goal);
+    Task<> storeGoal(NutritionGoal goal);
     void prefill();
     void showResult();
     QWidget* form();

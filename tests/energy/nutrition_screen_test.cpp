@@ -1,5 +1,7 @@
 #include "energy/nutrition_screen.h"
 
+#include "body/measurement_journal.h"
+#include "energy/energy_views.h"
 #include "energy/nutrition_calibration_card.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/text.h"
@@ -12,6 +14,8 @@
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/themed.h"
 #include "tests/support/widgets.h"
+
+#include "routes/tool_registry.h"
 
 namespace veltram::test {
 namespace {
@@ -99,6 +103,7 @@ protected:
     ScopedFakeClipboard clipboard;
     ScopedRecordScope scope;
     platform::ScopedService<platform::Clock, FakeClock> clock;
+    platform::ScopedService<MeasurementJournal> measurements;
     QList<EnergyDay> days;
     int reads = 0;
 };
@@ -171,6 +176,88 @@ TEST_F(NutritionScreenTest, AFewDaysAskForMore) {
     tap("nutritionAdaptiveClose");
     settle();
     EXPECT_FALSE(visible("nutritionEvidence"));
+}
+
+/// Remembers what the screen hands to the energy diary.
+class RecordingEnergyViews : public EnergyViews {
+public:
+    Task<> openDay(const QWidget* /*context*/, std::optional<QDate> day,
+                   std::optional<EnergyProfile> profile) override {
+        days.append(day);
+        profiles.append(profile);
+        co_return;
+    }
+
+    QList<std::optional<QDate>> days;
+    QList<std::optional<EnergyProfile>> profiles;
+};
+
+TEST_F(NutritionScreenTest, TheEnergyDiaryGetsTheFormsDataOnceSexAgeAndHeightRead) {
+    const platform::ScopedService<EnergyViews, RecordingEnergyViews> diary;
+    const auto male = [](qint64 age, double height, std::optional<double> weight) {
+        return EnergyProfile(
+            {.sex = NutritionSex::male, .ageYears = age, .heightCm = height, .weightKg = weight});
+    };
+    type("nutritionAge", "40");
+    type("nutritionHeight", "180");
+    tap("openDailyEnergy");
+    ASSERT_EQ(diary->profiles.size(), 1);
+    EXPECT_EQ(diary->profiles.last(), std::nullopt) << "no sex chosen";
+    EXPECT_EQ(diary->days.last(), std::nullopt) << "the diary's own day";
+
+    choose("nutritionSex", "Мужской");
+    const struct {
+        const char* age;
+        const char* height;
+        const char* weight;
+        std::optional<EnergyProfile> passed;
+    } cases[] = {
+        {"40", "180", "80,5", male(40, 180, 80.5)},
+        // Read, not checked: the diary's form says what is out of bounds.
+        {"17", "180.5", "", male(17, 180.5, std::nullopt)},
+        {"", "180", "80", std::nullopt},
+        {"40", "рост", "80", std::nullopt},
+        {"40,5", "180", "80", std::nullopt},
+    };
+    for (const auto& [age, height, weight, passed] : cases) {
+        type("nutritionAge", age);
+        type("nutritionHeight", height);
+        type("nutritionWeight", weight);
+        const qsizetype before = diary->profiles.size();
+        tap("openDailyEnergy");
+        ASSERT_EQ(diary->profiles.size(), before + 1);
+        EXPECT_EQ(diary->profiles.last(), passed) << age << " " << height << " " << weight;
+    }
+}
+
+TEST_F(NutritionScreenTest, AMeasurementRecordedInTheJournalCanBeTakenOverOnReturn) {
+    platform::ScopedService<ToolRegistry> tools;
+    tools->add({.route = "/measurements", .build = [] { return keyed("journalPage")(nullptr); }});
+    days.erase(days.begin() + 3, days.end());
+    fill();
+    calculate();
+    EXPECT_FALSE(visible("nutritionPrefill"));
+    tap("nutritionRecordWeight");
+    ASSERT_TRUE(visible("journalPage"));
+    await(measurements->add(
+        {.values = {{BodyMetric::weight, 79.4}, {BodyMetric::height, 181}}, .date = today}));
+    navigator().pop();
+    ASSERT_TRUE(waitUntil([this] { return visible("nutritionPrefill") && reads == 2; }));
+    settle();
+    EXPECT_EQ(qobject_cast<engine::Button*>(visible("nutritionPrefill"))->label(),
+              "Взять данные замера за 31.05.2025");
+    tap("nutritionPrefill");
+    EXPECT_EQ(qobject_cast<engine::TextField*>(visible("nutritionWeight"))->text(), "79,4");
+    EXPECT_EQ(qobject_cast<engine::TextField*>(visible("nutritionHeight"))->text(), "181");
+}
+
+TEST_F(NutritionScreenTest, AGoalThatCannotBeStoredStillCountsAndSaysSo) {
+    store->failWrites = true;
+    fill();
+    ASSERT_TRUE(waitUntil([this] { return snackBar() == "Цель выбрана для текущего расчёта"; }));
+    calculate();
+    EXPECT_TRUE(findText(*window, label(NutritionGoal::maintain)));
+    EXPECT_TRUE(visible("nutritionSummary"));
 }
 
 } // namespace
