@@ -592,10 +592,13 @@ void BodyAnalyticsScreen::rebuild() {
     auto* measurements = new Column({}, {.spacing = 14});
     const bool hasMeasurements = report.changes().has_value();
     const bool hasOther = report.training() || report.energy();
-    if (report.changes())
+    if (report.changes()) {
         // The journal opened from here has no way back to the analytics of its own.
-        measurements->add(new BodyMetricsCard(
-            *report.changes(), [this] { spawn(open("/measurements", now().localDate())); }));
+        std::function<void()> record;
+        if (m_options.measurementsPage)
+            record = [this] { spawn(open("/measurements", now().localDate())); };
+        measurements->add(new BodyMetricsCard(*report.changes(), std::move(record)));
+    }
     if (report.changes())
         if (const std::optional<BodyComparison> pair = report.changes()->comparison();
             pair && canCompareBody(pair->earlier, pair->later))

@@ -40,6 +40,9 @@ class BodyAnalyticsScreen : public engine::Column {
 public:
     struct Options {
         BodyReportSources sources = BodyReportSources::application();
+        /// Whether the metrics card offers "Записать замер": not where the measurement journal
+        /// opened this page and lies beneath it.
+        bool measurementsPage = true;
     };
 
     BodyAnalyticsScreen();

@@ -4,7 +4,6 @@
 
 #include "body/measurements_screen.h"
 #include "platform/service.h"
-#include "widgets/tool_opening.h"
 #include "widgets/tool_page.h"
 
 namespace veltram {
@@ -19,12 +18,9 @@ QWidget* measurementsPage(MeasurementsScreen::Options options) {
                                                     MeasurementBackupFiles{}, std::move(options)));
 }
 
-/// The body analytics page of the registered tool.
+/// The body analytics page that the measurement journal opens over itself.
 std::function<QWidget*()> analyticsPage() {
-    return [] {
-        const Tool* tool = applicationTools().route(analyticsRoute);
-        return tool ? tool->build() : nullptr;
-    };
+    return [] { return new BodyAnalyticsScreen({.measurementsPage = false}); };
 }
 
 } // namespace

@@ -359,6 +359,13 @@ TEST_F(MeasurementsScreenTest, TheToolOpensOnTheCalendarsDayOrWithTheAnalytics) 
     tap("measurement-analytics");
     EXPECT_TRUE(findText(*window, "Аналитика тела"));
     EXPECT_FALSE(visible("measurementsScreen"));
+    // The journal lies beneath: the analytics offers no second one.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("bodyMetricsCard") != nullptr; }));
+    EXPECT_FALSE(visible("body-open-measurements"));
+
+    // Opened as a tool of its own, it leads to the journal.
+    ASSERT_TRUE(pushTool(visible("bodyMetricsCard"), "/analytics"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("body-open-measurements") != nullptr; }));
 }
 
 } // namespace
