@@ -13,6 +13,7 @@
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/theme.h"
@@ -108,7 +109,8 @@ public:
         : m_page(std::move(page)) {
         setObjectName("report-page");
         setAccessibleName(description);
-        setMinimumSize(200, 260);
+        // In a low window the page gives way to the panel below it.
+        setMinimumWidth(200);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setCursor(Qt::OpenHandCursor);
     }
@@ -483,7 +485,22 @@ void ReportPreview::rebuild() {
     save->setObjectName("save-report");
     save->setEnabled(!m_saving);
     panel->add(new Row({save}, {.justify = Align::center}));
-    m_body->add(panel);
+    auto* scrolling = new ScrollView(panel);
+    scrolling->setObjectName("report-panel");
+    m_panel = scrolling;
+    capPanel();
+    m_body->add(scrolling);
+}
+
+void ReportPreview::resizeEvent(QResizeEvent* event) {
+    Column::resizeEvent(event);
+    capPanel();
+}
+
+void ReportPreview::capPanel() {
+    constexpr double panelShare = 0.42;
+    if (m_panel)
+        m_panel->setMaximumHeight(int(window()->height() * panelShare));
 }
 
 Task<> ReportPreview::store() {

@@ -77,9 +77,14 @@ public:
 
     Task<> store();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
     void show(int page);
+    /// The panel under the page takes at most its share of the window's height, and scrolls.
+    void capPanel();
 
     ReportDocument m_document;
     QString m_scope;
@@ -88,6 +93,7 @@ private:
     bool m_saving = false;
     QString m_message;
     engine::Column* m_body;
+    QPointer<QWidget> m_panel;
 };
 
 } // namespace veltram

@@ -15,6 +15,8 @@
 #include "workspace/personal_workspace.h"
 
 #include <QCalendarWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace veltram::test {
@@ -183,6 +185,32 @@ TEST_F(AthleteReportScreenTest, PreviewsThePagesAndSavesTheFile) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->busy(); }));
     settle();
     EXPECT_TRUE(enabled("preview-report"));
+}
+
+TEST_F(AthleteReportScreenTest, ALowWindowKeepsThePanelUnderThePage) {
+    checkins.append(RecoveryEntry(march10, 4, 420));
+    openScreen();
+    previewAndWait();
+    ASSERT_TRUE(visible("reportPreview"));
+    for (const int height : {380, 200}) {
+        resize(1000, height);
+        settle();
+        const auto placed = [this](const QString& key) {
+            QWidget* widget = visible(key);
+            return widget ? QRect(widget->mapTo(window.get(), QPoint()), widget->size()) : QRect();
+        };
+        const QRect page = placed("report-page");
+        const QRect panel = placed("report-panel");
+        ASSERT_TRUE(page.isValid() && panel.isValid()) << height;
+        EXPECT_LE(page.bottom(), panel.top()) << height;
+        EXPECT_LE(panel.height(), int(height * 0.42)) << height;
+        EXPECT_LE(panel.bottom(), height) << height;
+        saveScreenshot(QString("report_preview_1000_%1").arg(height), *window);
+    }
+    // Too low for all of it: the panel scrolls to its button.
+    auto* panel = qobject_cast<QScrollArea*>(visible("report-panel"));
+    ASSERT_TRUE(panel);
+    EXPECT_GT(panel->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(AthleteReportScreenTest, SaysWhyThereIsNoPreview) {
