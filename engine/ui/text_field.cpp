@@ -53,6 +53,11 @@ public:
         refresh();
     }
 
+    void setPlaceholder(const QString& text) {
+        m_placeholder = text;
+        refresh();
+    }
+
 protected:
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
@@ -134,6 +139,10 @@ QString TextField::text() const {
 
 void TextField::setText(const QString& text) {
     m_editor->setText(text);
+}
+
+void TextField::setPlaceholder(const QString& text) {
+    static_cast<Editor*>(m_editor)->setPlaceholder(text);
 }
 
 QString TextField::check() const {

@@ -38,6 +38,9 @@ public:
 
     QString text() const;
     void setText(const QString& text);
+    /// The hint of `TextFieldOptions::placeholder`, which shows only once the label is out of
+    /// the way; the editor's own placeholder text is the field's to set.
+    void setPlaceholder(const QString& text);
 
     /// For the rest: echo mode, read-only, maximum length, input hints.
     QLineEdit* editor() const { return m_editor; }

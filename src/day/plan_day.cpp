@@ -140,7 +140,7 @@ private:
         m_kind = kind;
         for (const auto& [each, chip] : m_kinds)
             chip->setSelected(each == kind);
-        m_title->editor()->setPlaceholderText(labelOf(kind));
+        m_title->setPlaceholder(labelOf(kind));
     }
 
     void showTime() {

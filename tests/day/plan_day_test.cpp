@@ -14,6 +14,7 @@
 #include "tests/support/themed.h"
 
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QTimeEdit>
 
 namespace veltram::test {
@@ -75,6 +76,25 @@ protected:
         phone{std::make_shared<platform::ChannelPhoneNotifications>(*ends.app)};
     std::optional<Task<bool>> outcome;
 };
+
+TEST_F(PlanDayTest, TheKindsLabelIsTheTitlesHintOnceTheLabelMovesUp) {
+    plan();
+    auto* title = qobject_cast<engine::TextField*>(visible("taskTitle"));
+    ASSERT_TRUE(title);
+    QLineEdit* editor = title->editor();
+    // At rest the label "Название" stands in the line: no hint over it.
+    EXPECT_EQ(editor->placeholderText(), "");
+    editor->setFocus();
+    settle();
+    EXPECT_EQ(editor->placeholderText(), "Напоминание");
+    tap("taskKind:food");
+    editor->setFocus();
+    settle();
+    EXPECT_EQ(editor->placeholderText(), "Питание");
+    editor->clearFocus();
+    settle();
+    EXPECT_EQ(editor->placeholderText(), "");
+}
 
 TEST_F(PlanDayTest, ABlankTitleIsStoredAsTheKindsLabel) {
     plan();
