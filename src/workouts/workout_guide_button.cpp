@@ -46,15 +46,17 @@ struct StageRow {
     const char* assisting;
 };
 
+/// Each title says what its picture shows: the presses are drawn from the bar at the chest to the
+/// arms straight up.
 constexpr StageRow stageRows[] = {
-    {"bench-press", "Гриф вверху", "Гриф у груди", "передние дельты и трицепсы"},
+    {"bench-press", "Гриф у груди", "Гриф вверху", "передние дельты и трицепсы"},
     {"back-squat", "Стойка", "Нижняя точка", "приводящие мышцы бедра и разгибатели спины"},
     {"cable-hip-abduction", "Ноги рядом", "Нога отведена", nullptr},
     {"overhead-cable-extension", "Локти согнуты", "Руки выпрямлены", nullptr},
     {"barbell-curl", "Гриф у бёдер", "Гриф у груди", "мышцы предплечий"},
     {"barbell-overhead-press", "Гриф у плеч", "Гриф над головой", "трицепсы"},
     {"straight-bar-pushdown", "Локти согнуты", "Рукоять у бёдер", nullptr},
-    {"barbell-incline-press", "Гриф вверху", "Гриф у верхней части груди",
+    {"barbell-incline-press", "Гриф у верхней части груди", "Гриф вверху",
      "передние дельты и трицепсы"},
     {"romanian-deadlift", "Гриф у бёдер", "Таз отведён назад", "разгибатели спины"},
     {"lat-pulldown", "Руки вверху", "Рукоять у груди", "сгибатели рук"},

@@ -71,11 +71,37 @@ TEST_F(ExerciseIllustrationsTest, TheGuideShowsTheDrawnStartAndEndOfItsOwnExerci
     }
     EXPECT_FALSE(dynamic_cast<ExerciseGuideDiagram*>(start)->atEnd());
     EXPECT_NE(start->grab().toImage(), end->grab().toImage());
+    // The drawing lowers the bar to the chest at the start and presses it up at the end: each
+    // stage's title stands over the picture it names.
+    QStringList titles;
+    for (Text* title : visible("guideDialog")->findChildren<Text*>("guideStageTitle")) {
+        auto* picture = title->parentWidget()->findChild<ExerciseGuideDiagram*>();
+        ASSERT_TRUE(picture);
+        titles.append(title->text() + (picture->atEnd() ? " · end" : " · start"));
+    }
+    EXPECT_EQ(titles, QStringList({"Гриф у груди · start", "Гриф вверху · end"}));
     auto* muscles = qobject_cast<Text*>(visible("guideMuscles"));
     ASSERT_TRUE(muscles);
     EXPECT_EQ(muscles->text(), "Основная нагрузка · Грудь\nАкцент · Середина груди\n"
                                "По 0,5 подхода · Трицепсы, Передняя дельта");
     saveScreenshot("exercise_guide_drawn", *window);
+}
+
+TEST(GuideStageTexts, ThePressesGoFromTheBarAtTheChestToTheArmsStraightUp) {
+    const struct {
+        const char* imageId;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"bench-press", "Гриф у груди", "Гриф вверху"},
+        {"barbell-incline-press", "Гриф у верхней части груди", "Гриф вверху"},
+        {"barbell-overhead-press", "Гриф у плеч", "Гриф над головой"},
+    };
+    for (const auto& [imageId, first, second] : cases) {
+        const GuideStageTexts texts = guideStageTexts(imageId, true);
+        EXPECT_EQ(texts.first, first) << imageId;
+        EXPECT_EQ(texts.second, second) << imageId;
+    }
 }
 
 TEST(WorkoutExerciseMusclesText, ListsPrimariesTheirAccentAndWhatCountsHalf) {
