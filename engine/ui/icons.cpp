@@ -146,6 +146,17 @@ Strokes strokesOf(Icons icon) {
             .line({{15, 4}, {15, 9}, {20, 9}})
             .line({{20, 15}, {15, 15}, {15, 20}})
             .line({{9, 20}, {9, 15}, {4, 15}});
+    case Icons::handshake:
+        return Strokes()
+            .line({{1.5, 7}, {4.5, 7}, {4.5, 15}, {1.5, 15}})
+            .line({{22.5, 7}, {19.5, 7}, {19.5, 15}, {22.5, 15}})
+            // The right hand lies over the left, its thumb reaching across it.
+            .line({{19.5, 8.5}, {15.5, 6.5}, {12, 8}, {9, 11}, {10.5, 12.5}, {13.5, 10}})
+            .line({{4.5, 8.5}, {7.5, 7.5}})
+            // The left hand's fingers wrap round the right hand's edge.
+            .line({{4.5, 13.5}, {8.5, 17.5}, {10.5, 18.5}, {12, 17.5}, {19.5, 13.5}})
+            .line({{11.5, 14.5}, {13.5, 16.5}})
+            .line({{14.5, 12.5}, {16.5, 14.5}});
     case Icons::info:
         return Strokes().arc({12, 12}, 9).line({{12, 11.5}, {12, 16.2}}).dot({12, 8});
     case Icons::logIn:

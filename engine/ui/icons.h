@@ -48,6 +48,8 @@ enum class Icons {
     /// Four corners pointing out, and pointing in: to fill the screen and to leave it.
     fullscreen,
     fullscreenExit,
+    /// Two hands clasped between their cuffs: joining someone.
+    handshake,
     /// A framed picture of hills under the sun: a picture that has not arrived.
     image,
     info,

@@ -3,11 +3,11 @@
 #include "coach/coach_components.h"
 #include "coach/coach_rules.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/icons.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "platform/clipboard.h"
 #include "platform/service.h"
-#include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/selectable_text.h"
 
 #include <QLineEdit>
@@ -99,9 +99,10 @@ CoachJoin::CoachJoin(CoachApi api, std::function<void(CoachRoom)> onJoined)
     m_errorText->setObjectName("joinError");
     m_check = new FilledButton(Icons::search, "Проверить код", run);
     m_check->setObjectName("checkCoach");
+    auto* handshake = new Icon(Icons::handshake, 32, colorScheme().tertiary);
+    handshake->setObjectName("joinIcon");
     add(new Column(
-        {new IllustratedIcon(Glyph::people, 32, colorScheme().tertiary),
-         new Text("Подключиться к тренеру", textTheme().titleLarge),
+        {handshake, new Text("Подключиться к тренеру", textTheme().titleLarge),
          new Text("Попросите у тренера код приглашения. Прежде чем подключиться, проверьте его "
                   "имя."),
          m_code, m_errorText, new Row({m_check}),

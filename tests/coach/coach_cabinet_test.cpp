@@ -1,6 +1,7 @@
 #include "coach/coach_cabinet.h"
 #include "coach/coach_components.h"
 #include "coach/coach_invitations.h"
+#include "engine/ui/icons.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/text.h"
 #include "tests/support/fake_clipboard.h"
@@ -158,6 +159,15 @@ TEST_F(CoachCabinetTest, ACoachWithAnInvitationSeesOnlyItsCard) {
     settle();
     EXPECT_EQ(clipboard->text, "AB12CD34EF");
     EXPECT_EQ(snackBar(), "Код скопирован");
+}
+
+TEST_F(CoachCabinetTest, TheJoiningFormShowsAHandshake) {
+    openJoinTab();
+    auto* icon = qobject_cast<engine::Icon*>(visible("joinIcon"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->icon(), engine::Icons::handshake);
+    EXPECT_EQ(icon->sizeHint(), QSize(32, 32));
+    saveScreenshot("coach_join", *window);
 }
 
 TEST_F(CoachCabinetTest, AMalformedCodeIsRefusedWithoutARequest) {
