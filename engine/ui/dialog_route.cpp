@@ -25,9 +25,14 @@ DialogRoute::DialogRoute(WidgetBuilder builder, const DialogOptions& options)
     : PopupRoute(asDialog(std::move(builder)), modalBarrier(), options.dismissible),
       m_insets(options.insets) {}
 
+QMargins dialogInsets(int windowWidth) {
+    const int side = windowWidth < 600 ? 12 : 40;
+    return {side, 24, side, 24};
+}
+
 QRect DialogRoute::placePanel() const {
     constexpr int usualMinimumWidth = 280;
-    const QRect room = rect() - m_insets;
+    const QRect room = rect() - (m_insets == usualDialogInsets ? dialogInsets(width()) : m_insets);
     const int dialogWidth = std::min({std::max(panel().sizeHint().width(), usualMinimumWidth),
                                       panel().maximumWidth(), room.width()});
     const QSize size(dialogWidth, std::min(panelHeight(dialogWidth), room.height()));

@@ -383,15 +383,14 @@ QWidget* TodayScreen::summary(const DayLog& day) {
         summaryTile("tileWeight", Glyph::scale, "Вес", weight, "Замерить", opener("/measurements")),
     };
     auto* column = new Column({}, {.spacing = 10});
-    const int available =
-        twoColumns() ? (std::min(width(), 1120) - 32 - 24) * 5 / 11 : std::min(width(), 1120) - 32;
-    const int perRow = available >= 245 * textScaler().factor() ? 2 : 1;
-    for (std::size_t i = 0; i < tiles.size(); i += perRow) {
-        auto* row = new Row({}, {.spacing = 10, .align = Align::stretch});
-        for (std::size_t j = i; j < i + perRow && j < tiles.size(); ++j)
-            row->add(expanded(tiles[j]));
-        column->add(row);
-    }
+    // Two tiles a row where the column they stand in gives them room, at every width it gets.
+    auto* grid =
+        new ValueGrid([](int width) { return width >= 245 * textScaler().factor() ? 2 : 1; }, 10,
+                      10, {.evenRows = true});
+    grid->setObjectName("todayTiles");
+    for (QWidget* tile : tiles)
+        grid->add(tile);
+    column->add(grid);
     if (day.energy && !day.energy->isComplete()) {
         auto* open = new Text("Дневник энергии ещё не закрыт",
                               textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant));

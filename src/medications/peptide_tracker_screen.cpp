@@ -17,6 +17,7 @@
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
+#include "engine/ui/window_width.h"
 #include "medications/combined_journal_chart.h"
 #include "medications/peptide_catalog.h"
 #include "medications/peptide_chart.h"
@@ -449,15 +450,32 @@ QWidget* PeptideTrackerScreen::planCard(const PeptidePlan& plan) {
         new FilledButton(Icons::addCircle, medication() ? "Записать приём" : "Записать введение",
                          [this, copy] { spawn(doseEditor(copy, std::nullopt, false)); });
     record->setObjectName("peptideRecordDose");
-    auto* actions = new Wrap({record}, {.spacing = 8, .runSpacing = 8});
+    std::vector<QPointer<QWidget>> buttons = {record};
     if (!plan.records().isEmpty()) {
         auto* toHistory = new TextButton(Icons::list, "К записям журнала", [this] {
             if (m_historyHeading)
                 scrollIntoView(m_historyHeading, 0.02, 250);
         });
         toHistory->setObjectName("peptideToHistory");
-        actions->add(toHistory);
+        buttons.push_back(toHistory);
     }
+    // On a narrow screen the buttons stand one below the other across the card's width.
+    auto* row = new Wrap({}, {.spacing = 8, .runSpacing = 8});
+    for (QWidget* button : buttons)
+        row->add(button);
+    auto* actions = new Column({row}, {.spacing = 8});
+    watchWindowWidth(actions, [actions, row, buttons](int width) {
+        const bool narrow = width < 600;
+        actions->release();
+        row->release();
+        row->setVisible(!narrow);
+        Flex* holder = narrow ? static_cast<Flex*>(actions) : row;
+        for (QWidget* button : buttons)
+            if (button)
+                holder->add(button);
+        if (!narrow)
+            actions->add(row);
+    });
     body->add(actions);
     auto* card = new SurfaceCard(body);
     card->setObjectName("peptidePlanCard");

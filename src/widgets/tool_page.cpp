@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace veltram {
 
 using namespace engine;
@@ -66,24 +68,37 @@ QWidget* verticalGap(int height) {
     return gap;
 }
 
-ValueGrid::ValueGrid(std::function<int(int width)> columnsFor, int columnGap, int rowGap)
-    : m_columnsFor(std::move(columnsFor)), m_columnGap(columnGap), m_rowGap(rowGap) {}
+ValueGrid::ValueGrid(std::function<int(int width)> columnsFor, int columnGap, int rowGap,
+                     ValueGridOptions options)
+    : m_columnsFor(std::move(columnsFor)), m_columnGap(columnGap), m_rowGap(rowGap),
+      m_options(options) {}
 
 int ValueGrid::arrange(const LayoutPass& pass) const {
     const int columns = std::max(1, m_columnsFor(pass.width()));
     const int width = (pass.width() - m_columnGap * (columns - 1)) / columns;
+    const std::vector<FlexChild> cells = entries();
+    std::vector<int> heights;
+    for (const FlexChild& cell : cells)
+        heights.push_back(heightOf(cell.widget, width));
+    if (m_options.evenRows) {
+        for (std::size_t first = 0; first < cells.size(); first += std::size_t(columns)) {
+            const auto begin = heights.begin() + std::ptrdiff_t(first);
+            const auto end = heights.begin()
+                             + std::ptrdiff_t(std::min(cells.size(), first + std::size_t(columns)));
+            std::fill(begin, end, *std::max_element(begin, end));
+        }
+    }
     int column = 0;
     int top = 0;
     int bottom = 0;
-    for (const FlexChild& cell : entries()) {
+    for (std::size_t index = 0; index < cells.size(); ++index) {
         if (column == columns) {
             column = 0;
             top = bottom + m_rowGap;
         }
         const int left = column++ * (width + m_columnGap);
-        const int height = heightOf(cell.widget, width);
-        pass.place(cell.widget, {left, top, width, height});
-        bottom = std::max(bottom, top + height);
+        pass.place(cells[index].widget, {left, top, width, heights[index]});
+        bottom = std::max(bottom, top + heights[index]);
     }
     return bottom;
 }

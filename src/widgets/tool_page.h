@@ -54,10 +54,16 @@ private:
 /// Empty room of a height that can change.
 QWidget* verticalGap(int height);
 
+struct ValueGridOptions {
+    /// Every cell of a row as tall as the row's tallest.
+    bool evenRows = false;
+};
+
 /// Lays out a value grid: as many equal columns as `columnsFor` gives for its width.
 class ValueGrid : public engine::Flex {
 public:
-    ValueGrid(std::function<int(int width)> columnsFor, int columnGap, int rowGap);
+    ValueGrid(std::function<int(int width)> columnsFor, int columnGap, int rowGap,
+              ValueGridOptions options = {});
 
 protected:
     int naturalWidth() const override { return lineWidth(); }
@@ -67,6 +73,7 @@ private:
     std::function<int(int)> m_columnsFor;
     int m_columnGap;
     int m_rowGap;
+    ValueGridOptions m_options;
 };
 
 } // namespace veltram

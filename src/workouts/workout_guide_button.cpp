@@ -7,7 +7,7 @@
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
-#include "engine/ui/text_scaler.h"
+#include "widgets/breaking_row.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "workouts/exercise_guide_diagram.h"
@@ -90,54 +90,56 @@ QWidget* stageCard(const ExerciseGuide& guide, const MuscleProfile& muscles, con
     return new SurfaceCard(column);
 }
 
-/// The widest the guide's two stages may stand side by side.
-bool sideBySide(int contentWidth) {
-    return contentWidth >= 2 * int(220 * textScaler().factor()) + 12;
-}
+/// The dialog keeps 12 from the window's sides; its content is at most 640 wide.
+constexpr QMargins guideInsets{12, 24, 12, 24};
+constexpr int guideContentWidth = 640;
+/// Side by side from two stages of 220 each, 12 apart.
+constexpr int stagesSideBySide = 2 * 220 + 12;
 
 void openGuide(const QWidget* context, const WorkoutExercise& exercise, const ExerciseGuide& guide,
                const WorkoutPreset& preset) {
     const QString title = workoutExerciseTitle(exercise);
-    const int available = context && context->window() ? context->window()->width() : 800;
-    const int width = std::clamp(available - 24 - 32, 0, 640);
-    showDialog<bool>(context, [=](const TypedRoute<bool>& route) {
-        auto* content = new Column({}, {.spacing = 12});
-        content->add(new Text(title, textTheme().titleLarge));
-        QStringList gear;
-        if (!label(guide.gear).isEmpty())
-            gear.append(label(guide.gear));
-        if (!label(guide.grip).isEmpty())
-            gear.append(label(guide.grip));
-        if (!gear.isEmpty())
-            content->add(new Text(gear.join(" · ")));
-        if (const auto example = workoutLoadExample(exercise))
-            content->add(new Text(*example));
-        content->add(legendLine(primaryMuscle, "Красно-оранжевый цвет", "Основные мышцы"));
-        const GuideStageTexts texts =
-            guideStageTexts(guide.imageId, !preset.muscles().assisting.isEmpty());
-        if (texts.assisting)
-            content->add(legendLine(assistingMuscle, "Синий цвет", *texts.assisting));
-        Flex* stages = sideBySide(width)
-                           ? static_cast<Flex*>(new Row({}, {.spacing = 12, .align = Align::start}))
-                           : new Column({}, {.spacing = 12});
-        stages->setObjectName(sideBySide(width) ? "guideStagesRow" : "guideStagesColumn");
-        stages->add(expanded(stageCard(guide, preset.muscles(), texts.first, false, guide.start)));
-        stages->add(
-            expanded(stageCard(guide, preset.muscles(), texts.second, true, guide.movement)));
-        content->add(stages);
-        if (const QString muscles = workoutExerciseMusclesText(exerciseMuscles(exercise));
-            !muscles.isEmpty()) {
-            auto* list = new Text(muscles);
-            list->setObjectName("guideMuscles");
-            content->add(list);
-        }
-        auto* close = new TextButton("Закрыть", route.closing(true));
-        close->setObjectName("guideClose");
-        auto* dialog = new AlertDialog(
-            {.content = new ScrollView(content), .actions = {close}, .maxWidth = 640 + 48});
-        dialog->setObjectName("guideDialog");
-        return dialog;
-    });
+    showDialog<bool>(
+        context,
+        [=](const TypedRoute<bool>& route) {
+            auto* content = new Column({}, {.spacing = 12});
+            content->add(new Text(title, textTheme().titleLarge));
+            QStringList gear;
+            if (!label(guide.gear).isEmpty())
+                gear.append(label(guide.gear));
+            if (!label(guide.grip).isEmpty())
+                gear.append(label(guide.grip));
+            if (!gear.isEmpty())
+                content->add(new Text(gear.join(" · ")));
+            if (const auto example = workoutLoadExample(exercise))
+                content->add(new Text(*example));
+            content->add(legendLine(primaryMuscle, "Красно-оранжевый цвет", "Основные мышцы"));
+            const GuideStageTexts texts =
+                guideStageTexts(guide.imageId, !preset.muscles().assisting.isEmpty());
+            if (texts.assisting)
+                content->add(legendLine(assistingMuscle, "Синий цвет", *texts.assisting));
+            // The content's width decides at every size of the window, not only at the first.
+            auto* stages = new BreakingRow(
+                {{stageCard(guide, preset.muscles(), texts.first, false, guide.start)},
+                 {stageCard(guide, preset.muscles(), texts.second, true, guide.movement)}},
+                {.breakAt = stagesSideBySide, .spacing = 12, .stackedSpacing = 12});
+            stages->setObjectName("guideStages");
+            content->add(stages);
+            if (const QString muscles = workoutExerciseMusclesText(exerciseMuscles(exercise));
+                !muscles.isEmpty()) {
+                auto* list = new Text(muscles);
+                list->setObjectName("guideMuscles");
+                content->add(list);
+            }
+            auto* close = new TextButton("Закрыть", route.closing(true));
+            close->setObjectName("guideClose");
+            auto* dialog = new AlertDialog({.content = new ScrollView(content),
+                                            .actions = {close},
+                                            .maxWidth = guideContentWidth + 48});
+            dialog->setObjectName("guideDialog");
+            return dialog;
+        },
+        {.insets = guideInsets});
 }
 
 } // namespace

@@ -184,6 +184,22 @@ TEST_F(TodayScreenTest, StandsInTwoColumnsOnlyWhenThereIsRoom) {
     }
 }
 
+TEST_F(TodayScreenTest, TheTilesFollowTheWidthWithoutAnotherView) {
+    const ScopedTextScale text(1.3);
+    openToday(false, {300, 900});
+    const auto top = [this](const QString& key) {
+        return visible(key)->mapTo(window.get(), QPoint()).y();
+    };
+    EXPECT_GT(top("tileFood"), top("tileWorkouts")) << "one tile a row";
+    resize(700, 900);
+    settle();
+    EXPECT_EQ(top("tileFood"), top("tileWorkouts")) << "two tiles a row";
+    EXPECT_GT(top("tileSleep"), top("tileFood"));
+    resize(300, 900);
+    settle();
+    EXPECT_GT(top("tileFood"), top("tileWorkouts"));
+}
+
 TEST_F(TodayScreenTest, ATickSurvivesARestart) {
     const DayTask task({.day = today, .kind = TaskKind::lab, .title = "Анализы крови"});
     await(DayTaskStore().update(task));

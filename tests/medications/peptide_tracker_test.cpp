@@ -109,6 +109,31 @@ TEST_F(PeptideTrackerTest, AddsAPlanRecordsADoseAndKeepsThem) {
     EXPECT_EQ(plans[0].records().at(0).amount(), 0.5);
 }
 
+TEST_F(PeptideTrackerTest, ANarrowScreenGivesThePlansButtonsTheCardsWidth) {
+    openTracker();
+    addPlan();
+    recordDose("0,5");
+    const auto placed = [this](const QString& key) {
+        QWidget* widget = visible(key);
+        return widget ? QRect(widget->mapTo(window.get(), QPoint()), widget->size()) : QRect();
+    };
+    const struct {
+        int width;
+        bool full;
+    } cases[] = {{599, true}, {600, false}, {360, true}, {1100, false}};
+    for (const auto& [width, full] : cases) {
+        resize(width, 900);
+        settle();
+        const QRect card = placed("peptidePlanCard");
+        const QRect record = placed("peptideRecordDose");
+        const QRect history = placed("peptideToHistory");
+        ASSERT_TRUE(card.isValid() && record.isValid() && history.isValid()) << width;
+        EXPECT_EQ(record.width() == history.width() && record.width() > card.width() * 3 / 4, full)
+            << width;
+        EXPECT_EQ(history.top() > record.bottom(), full) << width;
+    }
+}
+
 TEST_F(PeptideTrackerTest, ADoseInTheFutureIsRefused) {
     openTracker();
     addPlan();

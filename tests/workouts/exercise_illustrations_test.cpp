@@ -87,6 +87,31 @@ TEST_F(ExerciseIllustrationsTest, TheGuideShowsTheDrawnStartAndEndOfItsOwnExerci
     saveScreenshot("exercise_guide_drawn", *window);
 }
 
+TEST_F(ExerciseIllustrationsTest, TheGuideDialogFollowsTheWindowsWidthWhileOpen) {
+    show(makeWorkoutExerciseGuideButton(WorkoutExercise({.name = "Жим лёжа"})), {1280, 800});
+    click(visible("guideButton"));
+    settle();
+    ASSERT_TRUE(visible("guideDialog"));
+    const auto at = [this](const QString& key) {
+        return visible(key)->mapTo(window.get(), QPoint());
+    };
+    const auto sideBySide = [&] {
+        return at("guideDiagramStart").y() == at("guideDiagramEnd").y()
+               && at("guideDiagramEnd").x() > at("guideDiagramStart").x();
+    };
+    EXPECT_TRUE(sideBySide());
+    resize(360, 800);
+    settle();
+    EXPECT_FALSE(sideBySide());
+    EXPECT_GT(at("guideDiagramEnd").y(), at("guideDiagramStart").y());
+    EXPECT_EQ(at("guideDialog").x(), 12);
+    EXPECT_EQ(visible("guideDialog")->width(), 360 - 24);
+    saveScreenshot("exercise_guide_360", *window);
+    resize(1280, 800);
+    settle();
+    EXPECT_TRUE(sideBySide());
+}
+
 TEST(GuideStageTexts, ThePressesGoFromTheBarAtTheChestToTheArmsStraightUp) {
     const struct {
         const char* imageId;

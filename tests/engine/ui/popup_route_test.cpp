@@ -71,9 +71,20 @@ TEST_F(PopupTest, TheKeyboardStaysInsideUntilThePopupCloses) {
 TEST_F(PopupTest, ADialogStaysCentredInsideItsInsets) {
     showDialog(&navigator(), box(200));
     EXPECT_EQ(visible("box")->geometry(), QRect(260, 200, 280, 200));
-    window->resize(300, 200);
-    drainEvents();
-    EXPECT_EQ(visible("box")->geometry(), QRect(40, 24, 220, 152));
+    // A narrow window leaves a dialog 12 at its sides, and a wide one 40 again.
+    const struct {
+        QSize window;
+        QRect placed;
+    } cases[] = {
+        {{300, 200}, {12, 24, 276, 152}},
+        {{600, 300}, {160, 50, 280, 200}},
+        {{340, 300}, {30, 50, 280, 200}},
+    };
+    for (const auto& [size, placed] : cases) {
+        window->resize(size);
+        drainEvents();
+        EXPECT_EQ(visible("box")->geometry(), placed) << size.width();
+    }
 }
 
 TEST_F(PopupTest, ASheetSlidesUpToItsHeightLimit) {
