@@ -7,9 +7,7 @@
 #include "data/calendar_dates.h"
 #include "data/numbers.h"
 #include "engine/runtime/errors.h"
-#include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
-#include "engine/ui/dialog_route.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
@@ -20,6 +18,7 @@
 #include "engine/ui/text_scaler.h"
 #include "engine/ui/window_width.h"
 #include "platform/clock.h"
+#include "widgets/confirm_action.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
@@ -81,21 +80,6 @@ std::optional<QString> ownMessage(const std::exception_ptr& failure) {
     } catch (const Error&) {
         return std::nullopt;
     }
-}
-
-Task<bool> confirm(const QWidget* context, QString title, QString text, QString action,
-                   QString key) {
-    const TypedRoute<bool> dialog =
-        showDialog<bool>(context, [title, text, action, key](const TypedRoute<bool>& route) {
-            auto* yes = new FilledButton(action, route.closing(true));
-            yes->setObjectName(key);
-            auto* no = new TextButton("Отмена", [route] { route->close(); });
-            no->setObjectName(key + "-cancel");
-            return new AlertDialog({.title = title,
-                                    .content = new Text(text, textTheme().bodyMedium),
-                                    .actions = {no, yes}});
-        });
-    co_return co_await dialog.result() == true;
 }
 
 } // namespace
@@ -396,8 +380,12 @@ Task<> MeasurementsScreen::remove(BodyMeasurement record) {
         co_return;
     const QPointer<MeasurementsScreen> self(this);
     Task<bool> asking =
-        confirm(this, "Удалить запись?", "Замер за " + record.dateLabel() + " будет удалён",
-                "Удалить", "measurement-delete-confirm");
+        confirmAction(this, {.title = "Удалить запись?",
+                             .text = "Замер за " + record.dateLabel() + " будет удалён",
+                             .action = "Удалить",
+                             .confirmKey = "measurement-delete-confirm",
+                             .cancelKey = "measurement-delete-confirm-cancel",
+                             .destructive = true});
     const bool chosen = co_await std::move(asking);
     if (!chosen || !self || m_saving || !m_undo.current())
         co_return;
@@ -462,12 +450,14 @@ Task<> MeasurementsScreen::importFile() {
         if (picked && picked->isEmpty()) {
             message = "В файле нет замеров";
         } else if (picked) {
-            Task<bool> asking =
-                confirm(this, "Добавить замеры из файла?",
-                        "Записей в файле — " + QString::number(picked->size())
-                            + ". Совпадающие замеры будут пропущены. Ваши текущие записи "
-                              "сохранятся.",
-                        "Добавить", "measurement-import-confirm");
+            Task<bool> asking = confirmAction(
+                this, {.title = "Добавить замеры из файла?",
+                       .text = "Записей в файле — " + QString::number(picked->size())
+                               + ". Совпадающие замеры будут пропущены. Ваши текущие записи "
+                                 "сохранятся.",
+                       .action = "Добавить",
+                       .confirmKey = "measurement-import-confirm",
+                       .cancelKey = "measurement-import-confirm-cancel"});
             const bool chosen = co_await std::move(asking);
             if (!self)
                 co_return;

@@ -1,9 +1,7 @@
 #include "coach/coach_components.h"
 
-#include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
-#include "engine/ui/dialog_route.h"
 #include "engine/ui/painting.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/snack_bar.h"
@@ -13,6 +11,7 @@
 #include "engine/ui/text_scaler.h"
 #include "engine/ui/window_width.h"
 #include "platform/clock.h"
+#include "widgets/confirm_action.h"
 #include "widgets/tool_page.h"
 
 #include <QLineEdit>
@@ -86,18 +85,11 @@ void coachNotice(const QWidget* context, const QString& text) {
 
 Task<bool> coachConfirm(QWidget* context, QString action, QString message, QString title,
                         bool destructive) {
-    const std::optional<bool> answer =
-        co_await showDialog<bool>(context, [&](const TypedRoute<bool>& route) -> QWidget* {
-            auto* confirm = new FilledButton(action, route.closing(true));
-            confirm->setObjectName("coachConfirm");
-            if (destructive)
-                confirm->setColors(colorScheme().onError, colorScheme().error);
-            auto* cancel = new TextButton("Отмена", route.closing(false));
-            return new AlertDialog({.title = title,
-                                    .content = new Text(message, textTheme().bodyMedium),
-                                    .actions = {cancel, confirm}});
-        }).result();
-    co_return answer == true;
+    return confirmAction(context, {.title = std::move(title),
+                                   .text = std::move(message),
+                                   .action = std::move(action),
+                                   .confirmKey = "coachConfirm",
+                                   .destructive = destructive});
 }
 
 QString shortCoachDate(QDate date) {

@@ -5,7 +5,6 @@
 #include "coach/coach_plan_editor.h"
 #include "data/browser_records.h"
 #include "data/json.h"
-#include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
 #include "engine/ui/dialog_route.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "platform/service.h"
 #include "programs/training_progress.h"
+#include "widgets/confirm_action.h"
 #include "widgets/page_layout.h"
 #include "workouts/workout_exercise_guide.h"
 #include "workouts/workout_format.h"
@@ -93,17 +93,12 @@ Task<bool> confirmTask(QWidget* context, CoachTask task, bool afterSession, bool
         action = "Снять";
         text << "Тренер увидит задание снова в плане. Изменения не затронут дневник.";
     }
-    const QString body = text.join("\n\n");
-    const TypedRoute<bool> dialog =
-        showDialog<bool>(context, [title, body, action](const TypedRoute<bool>& route) -> QWidget* {
-            auto* confirm = new FilledButton(action, route.closing(true));
-            confirm->setObjectName("coachConfirmTask");
-            return new AlertDialog(
-                {.title = title,
-                 .content = new ScrollView(new Text(body, textTheme().bodyMedium)),
-                 .actions = {new TextButton("Отмена", route.closing(false)), confirm}});
-        });
-    co_return (co_await dialog.result()).value_or(false);
+    const Task<bool> asking = confirmAction(context, {.title = title,
+                                                      .text = text.join("\n\n"),
+                                                      .action = action,
+                                                      .confirmKey = "coachConfirmTask",
+                                                      .destructive = coach});
+    co_return co_await asking;
 }
 
 bool onCurrentRoute(const QWidget* context) {

@@ -4,7 +4,6 @@
 #include "coach/coach_components.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/accessibility.h"
-#include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/dialog_route.h"
@@ -15,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/service.h"
 #include "widgets/calendar_day_picker.h"
+#include "widgets/confirm_action.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/scrolling_form.h"
@@ -50,20 +50,6 @@ QWidget* selectButton(Glyph glyph, const QString& label, std::function<void()> a
     button->setObjectName(key);
     button->setEnabled(bool(action));
     return button;
-}
-
-/// A modal question whose confirming button is "confirmCoachReport".
-Task<bool> confirmReport(QWidget* context, QString title, QString text, QString action) {
-    const TypedRoute<bool> dialog =
-        showDialog<bool>(context, [title, text, action](const TypedRoute<bool>& route) -> QWidget* {
-            auto* confirm = new FilledButton(action, route.closing(true));
-            confirm->setObjectName("confirmCoachReport");
-            return new AlertDialog(
-                {.title = title,
-                 .content = new ScrollView(new Text(text, textTheme().bodyMedium)),
-                 .actions = {new TextButton("Отмена", route.closing(false)), confirm}});
-        });
-    co_return (co_await dialog.result()).value_or(false);
 }
 
 /// A list to choose one option of, the current one ticked.
@@ -372,11 +358,13 @@ private:
         const QPointer<CoachReportComposer> self(this);
         const CoachReport preview = *m_preview;
         if (exists()) {
-            const Task<bool> asking = confirmReport(
-                this, "Заменить отчёт?",
-                "У тренера уже есть отчёт за " + period(preview)
-                    + ". После замены в нём останутся только выбранные сейчас показатели.",
-                "Заменить");
+            const Task<bool> asking = confirmAction(
+                this, {.title = "Заменить отчёт?",
+                       .text = "У тренера уже есть отчёт за " + period(preview)
+                               + ". После замены в нём останутся только выбранные сейчас "
+                                 "показатели.",
+                       .action = "Заменить",
+                       .confirmKey = "confirmCoachReport"});
             const bool confirmed = co_await asking;
             if (!confirmed || !self || busy() || !m_preview
                 || m_preview->toJson() != preview.toJson()
@@ -631,11 +619,13 @@ Task<> CoachReports::remove(CoachReport report) {
     const QPointer<CoachReports> self(this);
     const QString room = m_room.id;
     const qint64 revision = m_room.revision;
-    const Task<bool> asking = confirmReport(this, "Удалить отчёт?",
-                                            "Итоги за " + period(report)
-                                                + " исчезнут у вас и у тренера. Записи в дневниках "
-                                                  "сохранятся.",
-                                            "Удалить");
+    const Task<bool> asking = confirmAction(
+        this, {.title = "Удалить отчёт?",
+               .text = "Итоги за " + period(report)
+                       + " исчезнут у вас и у тренера. Записи в дневниках сохранятся.",
+               .action = "Удалить",
+               .confirmKey = "confirmCoachReport",
+               .destructive = true});
     const bool confirmed = co_await asking;
     if (!confirmed || !self || m_busy || m_room.id != room || m_room.revision != revision
         || m_room.role == CoachRole::coach)

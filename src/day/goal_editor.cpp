@@ -4,7 +4,6 @@
 #include "data/calendar_dates.h"
 #include "data/identifiers.h"
 #include "engine/runtime/errors.h"
-#include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/chip.h"
@@ -16,6 +15,7 @@
 #include "platform/service.h"
 #include "scopes/privacy.h"
 #include "widgets/calendar_day_picker.h"
+#include "widgets/confirm_action.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/tool_page.h"
@@ -336,18 +336,12 @@ private:
     }
 
     Task<bool> confirmDeletion() {
-        const TypedRoute<bool> dialog = showDialog<bool>(this, [](const TypedRoute<bool>& route) {
-            auto* remove = new FilledButton("Удалить", route.closing(true));
-            remove->setObjectName("goal-delete-confirm");
-            return new AlertDialog(
-                {.title = "Удалить цель?",
-                 .content = new Text("Занятия и личные рекорды останутся в дневнике.",
-                                     textTheme().bodyMedium),
-                 .actions = {
-                     named(new TextButton("Отмена", route.closing(false)), "goal-delete-cancel"),
-                     remove}});
-        });
-        co_return co_await dialog.result() == true;
+        return confirmAction(this, {.title = "Удалить цель?",
+                                    .text = "Занятия и личные рекорды останутся в дневнике.",
+                                    .action = "Удалить",
+                                    .confirmKey = "goal-delete-confirm",
+                                    .cancelKey = "goal-delete-cancel",
+                                    .destructive = true});
     }
 
     void fail(const QString& message) {

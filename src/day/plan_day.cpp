@@ -4,7 +4,6 @@
 #include "data/calendar_dates.h"
 #include "data/text.h"
 #include "engine/runtime/errors.h"
-#include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/chip.h"
@@ -18,6 +17,7 @@
 #include "platform/service.h"
 #include "scopes/privacy.h"
 #include "widgets/calendar_day_picker.h"
+#include "widgets/confirm_action.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/journal_undo.h"
 #include "widgets/page_layout.h"
@@ -187,15 +187,11 @@ private:
     }
 
     Task<bool> confirmRemoval() {
-        const TypedRoute<bool> dialog = showDialog<bool>(this, [](const TypedRoute<bool>& route) {
-            auto* remove = new FilledButton("Удалить", route.closing(true));
-            remove->setObjectName("confirmTaskRemove");
-            return new AlertDialog(
-                {.title = "Удалить из календаря?",
-                 .content = new Text("Записи в дневниках сохранятся.", textTheme().bodyMedium),
-                 .actions = {new TextButton("Отмена", [route] { route->close(); }), remove}});
-        });
-        co_return co_await dialog.result() == true;
+        return confirmAction(this, {.title = "Удалить из календаря?",
+                                    .text = "Записи в дневниках сохранятся.",
+                                    .action = "Удалить",
+                                    .confirmKey = "confirmTaskRemove",
+                                    .destructive = true});
     }
 
     /// The task as the form now describes it; the constructor refuses an invalid one.

@@ -2,7 +2,6 @@
 
 #include "data/browser_records.h"
 #include "engine/runtime/errors.h"
-#include "engine/ui/alert_dialog.h"
 #include "engine/ui/bottom_sheet.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
@@ -15,6 +14,7 @@
 #include "recovery/recovery_journal.h"
 #include "recovery/recovery_texts.h"
 #include "widgets/breaking_row.h"
+#include "widgets/confirm_action.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/switch_tile.h"
 
@@ -102,18 +102,12 @@ TextField* sleepField(const QString& label) {
 }
 
 Task<bool> confirmDelete(const QWidget* context) {
-    const auto dialog = showDialog<bool>(context, [](const TypedRoute<bool>& route) {
-        auto* cancel = new TextButton("Отмена", route.closing(false));
-        cancel->setObjectName("dialogCancel");
-        auto* remove = new FilledButton("Удалить", route.closing(true));
-        remove->setColors(colorScheme().onError, colorScheme().error);
-        remove->setObjectName("dialogConfirm");
-        return new AlertDialog(
-            {.title = "Удалить отметку?",
-             .content = new Text("Записи в дневниках энергии и тренировок сохранятся."),
-             .actions = {cancel, remove}});
-    });
-    co_return co_await dialog.result() == true;
+    return confirmAction(context, {.title = "Удалить отметку?",
+                                   .text = "Записи в дневниках энергии и тренировок сохранятся.",
+                                   .action = "Удалить",
+                                   .confirmKey = "dialogConfirm",
+                                   .cancelKey = "dialogCancel",
+                                   .destructive = true});
 }
 
 class RecoveryCheckin : public Column {

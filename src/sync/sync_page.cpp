@@ -2,10 +2,8 @@
 
 #include "engine/runtime/task.h"
 #include "engine/ui/accessibility.h"
-#include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
-#include "engine/ui/dialog_route.h"
 #include "engine/ui/icons.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/progress_indicator.h"
@@ -17,6 +15,7 @@
 #include "scopes/personal_sync_scope.h"
 #include "scopes/privacy.h"
 #include "sync/personal_sync.h"
+#include "widgets/confirm_action.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/switch_tile.h"
@@ -438,16 +437,11 @@ private:
     }
 
     Task<bool> ask(QString title, QString text, QString action, QString key) {
-        const auto dialog = showDialog<bool>(this, [=](const TypedRoute<bool>& route) {
-            auto* cancel = new TextButton("Отмена", route.closing(false));
-            cancel->setObjectName("dialogCancel");
-            auto* confirm = new FilledButton(action, route.closing(true));
-            confirm->setObjectName(key);
-            return new AlertDialog(
-                {.title = title, .content = new Text(text), .actions = {cancel, confirm}});
-        });
-        const auto answer = co_await dialog.result();
-        co_return answer == true;
+        return confirmAction(this, {.title = std::move(title),
+                                    .text = std::move(text),
+                                    .action = std::move(action),
+                                    .confirmKey = std::move(key),
+                                    .cancelKey = "dialogCancel"});
     }
 
     Task<> confirm(SyncAction action, std::optional<SyncBackup> backup) {
