@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace veltram::platform {
@@ -25,12 +26,39 @@ constexpr auto cannotLock = "Не удалось заблокировать фа
 constexpr auto notAFile = "на месте файла папка или другой объект";
 
 [[noreturn]] void fail(const QString& sentence, const QString& reason = {}) {
-    throw PlatformError("file_system", reason.isEmpty() ? sentence : sentence + ": " + reason);
+    throw PlatformError(fileSystemErrorCode,
+                        reason.isEmpty() ? sentence : sentence + ": " + reason);
 }
 
 void check(std::error_code error, const char* sentence) {
     if (error)
-        fail(sentence, QString::fromLocal8Bit(error.message().c_str()));
+        fail(sentence, fileSystemReason(error));
+}
+
+/// The reason of a failed call of `file`, told by the system's error number when the call left
+/// one and by Qt's kind of failure otherwise. `systemError` is errno as the call left it.
+QString reasonOf(const QFile& file, int systemError) {
+    if (systemError != 0)
+        return fileSystemReason({systemError, std::generic_category()});
+    switch (file.error()) {
+    case QFileDevice::ReadError:
+        return "ошибка чтения с диска";
+    case QFileDevice::WriteError:
+    case QFileDevice::ResizeError:
+        return "ошибка записи на диск";
+    case QFileDevice::PermissionsError:
+        return "нет доступа к файлу";
+    case QFileDevice::OpenError:
+        return "файл не открывается";
+    default:
+        return "ошибка файловой системы";
+    }
+}
+
+/// Fails with the reason of the call of `file` that has just failed.
+[[noreturn]] void failAt(const char* sentence, const QFile& file) {
+    const int systemError = errno;
+    fail(sentence, reasonOf(file, systemError));
 }
 
 fs::path nativePath(const QString& path) {
@@ -61,13 +89,57 @@ void flushFolderOf(const QString& path) {
 
 void writeToDisk(const QString& path, const QByteArray& content) {
     QFile file(path);
+    errno = 0;
     if (!file.open(QFile::WriteOnly | QFile::Truncate, privateFile)
         || file.write(content) != content.size() || !file.flush())
-        fail(cannotWrite, file.errorString());
+        failAt(cannotWrite, file);
     check(native::flushFile(file.handle()), cannotWrite);
 }
 
 } // namespace
+
+QString fileSystemReason(std::error_code error) {
+    if (error.category() != std::generic_category() && error.category() != std::system_category())
+        return "ошибка файловой системы";
+    // On Windows the system category holds its own codes; default_error_condition maps the
+    // known ones onto the portable conditions.
+    const std::error_condition condition = error.default_error_condition();
+    using enum std::errc;
+    if (condition == no_such_file_or_directory)
+        return "файл или папка не найдены";
+    if (condition == permission_denied || condition == operation_not_permitted)
+        return "нет доступа к файлу";
+    if (condition == too_many_symbolic_link_levels)
+        return "ссылка ведёт по кругу";
+    if (condition == is_a_directory)
+        return "на месте файла папка";
+    if (condition == not_a_directory)
+        return "на месте папки файл";
+    if (condition == no_space_on_device)
+        return "на диске нет места";
+    if (condition == read_only_file_system)
+        return "диск доступен только для чтения";
+    if (condition == io_error)
+        return "ошибка чтения или записи диска";
+    if (condition == filename_too_long)
+        return "слишком длинный путь к файлу";
+    if (condition == file_too_large || condition == value_too_large)
+        return "файл слишком большой";
+    if (condition == device_or_resource_busy || condition == resource_unavailable_try_again
+        || condition == text_file_busy)
+        return "файл занят другой программой";
+    if (condition == too_many_files_open || condition == too_many_files_open_in_system)
+        return "открыто слишком много файлов";
+    if (condition == file_exists || condition == directory_not_empty)
+        return "на этом месте уже что-то есть";
+    if (condition == cross_device_link)
+        return "файлы лежат на разных дисках";
+#ifdef EDQUOT
+    if (condition == std::error_condition(EDQUOT, std::generic_category()))
+        return "исчерпана квота на диске";
+#endif
+    return "ошибка файловой системы";
+}
 
 void createPrivateFolder(const QString& path) {
     const QFileInfo folder(path);
@@ -124,29 +196,41 @@ std::optional<QByteArray> readFile(const QString& path) {
     if (type != fs::file_type::regular)
         fail(cannotRead, notAFile);
     QFile file(path);
+    errno = 0;
     if (!file.open(QFile::ReadOnly | QFile::Unbuffered)) {
+        const int systemError = errno;
         // Readers take no lock, so the file may have been removed this very moment.
         if (!fileExists(path))
             return std::nullopt;
-        fail(cannotRead, file.errorString());
+        fail(cannotRead, reasonOf(file, systemError));
     }
+    errno = 0;
     QByteArray content = file.readAll();
     if (file.error() != QFile::NoError)
-        fail(cannotRead, file.errorString());
+        failAt(cannotRead, file);
     return content;
 }
 
 std::optional<QByteArray> readFileUpTo(const QString& path, qint64 limit) {
     constexpr qint64 chunk = 64 * 1024;
+    // Opening a pipe would wait for a writer, and a folder holds no content.
+    const fs::file_type type = typeAt(path, cannotRead);
+    if (type == fs::file_type::not_found)
+        fail(cannotRead,
+             fileSystemReason(std::make_error_code(std::errc::no_such_file_or_directory)));
+    if (type != fs::file_type::regular)
+        fail(cannotRead, notAFile);
     QFile file(path);
+    errno = 0;
     if (!file.open(QFile::ReadOnly | QFile::Unbuffered))
-        fail(cannotRead, file.errorString());
+        failAt(cannotRead, file);
     QByteArray content;
     // A file can grow while it is read, so its size is no promise: the bytes read count.
     while (true) {
+        errno = 0;
         const QByteArray part = file.read(chunk);
         if (file.error() != QFile::NoError)
-            fail(cannotRead, file.errorString());
+            failAt(cannotRead, file);
         if (part.isEmpty())
             return content;
         if (content.size() + part.size() > limit)
@@ -177,14 +261,16 @@ void renameFile(const QString& source, const QString& target) {
 
 void removeFile(const QString& path) {
     QFile file(path);
+    errno = 0;
     if (!file.remove())
-        fail(cannotRemove, file.errorString());
+        failAt(cannotRemove, file);
     flushFolderOf(path);
 }
 
 FileLock::FileLock(const QString& path) : m_file(path) {
+    errno = 0;
     if (!m_file.open(QFile::Append, privateFile))
-        fail(cannotLock, m_file.errorString());
+        failAt(cannotLock, m_file);
     check(native::lockFile(m_file.handle()), cannotLock);
 }
 

@@ -8,8 +8,16 @@
 #include <QStringList>
 
 #include <optional>
+#include <system_error>
 
 namespace veltram::platform {
+
+/// The code of every PlatformError of these functions.
+inline constexpr auto fileSystemErrorCode = "file_system";
+
+/// Why a call of the file system failed, as the end of a Russian sentence: the system's own text
+/// is in the language of the system and says nothing to the user. Every failure here ends so.
+QString fileSystemReason(std::error_code error);
 
 /// Creates the folder and its missing parents; one that exists is left as it is.
 void createPrivateFolder(const QString& path);
@@ -29,7 +37,8 @@ std::optional<QByteArray> readFile(const QString& path);
 
 /// The content of any readable file, the user's own too, when it holds at most `limit` bytes;
 /// none when it holds more, which the reading finds out at the first chunk that passes the limit
-/// without reading on.
+/// without reading on. Anything but a regular file fails before it is opened, so a pipe never
+/// holds the reading up.
 std::optional<QByteArray> readFileUpTo(const QString& path, qint64 limit);
 
 /// Replaces the file by way of `path`.tmp, so that a failure or a crash leaves the old content or

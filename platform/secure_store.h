@@ -12,6 +12,10 @@
 
 namespace veltram::platform {
 
+/// The code of the PlatformError of a record that is there but cannot be opened: its bytes were
+/// changed, or sealed with another key.
+inline constexpr auto damagedRecordCode = "record_damaged";
+
 /// The user's encrypted key-value store. Every operation fails with a PlatformError when the
 /// store cannot be opened or a record cannot be read or written; a failed change changes nothing.
 class SecureStore {
@@ -33,6 +37,9 @@ public:
     virtual Task<> write(QString key, QString value) = 0;
     /// Removing a record that does not exist succeeds.
     virtual Task<> remove(QString key) = 0;
+    /// Moves the record under `target`, which must be free, as it is stored: one that cannot be
+    /// read moves too, unopened. Moving a record that does not exist succeeds.
+    virtual Task<> rename(QString key, QString target) = 0;
     /// Every record whose key begins with `prefix`, under its whole key.
     virtual Task<Listing> list(QString prefix) = 0;
     /// The same listing, in key order, packed by a PackedListingWriter for whoever sends it on.

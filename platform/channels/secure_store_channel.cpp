@@ -73,6 +73,10 @@ Task<Value> answer(SecureStore* store, MethodCall call) {
         co_await store->remove(arguments.as<QString>());
         co_return Value();
     }
+    if (call.method == "rename") {
+        co_await store->rename(arguments["key"].as<QString>(), arguments["target"].as<QString>());
+        co_return Value();
+    }
     if (call.method == "list") {
         co_return co_await store->listPacked(arguments.as<QString>());
     }
@@ -98,6 +102,11 @@ Task<> ChannelSecureStore::write(QString key, QString value) {
 
 Task<> ChannelSecureStore::remove(QString key) {
     co_await m_channel.invokeMethod("remove", key);
+}
+
+Task<> ChannelSecureStore::rename(QString key, QString target) {
+    const Value names = Value::Map{{"key", key}, {"target", target}};
+    co_await m_channel.invokeMethod("rename", names);
 }
 
 Task<SecureStore::Listing> ChannelSecureStore::list(QString prefix) {

@@ -154,6 +154,10 @@ Task<> EncryptedStore::remove(QString key) {
     return run([key](RecordDatabase& records) { records.remove(key); });
 }
 
+Task<> EncryptedStore::rename(QString key, QString target) {
+    return run([key, target](RecordDatabase& records) { records.rename(key, target); });
+}
+
 Task<SecureStore::Listing> EncryptedStore::list(QString prefix) {
     return run([prefix](RecordDatabase& records) { return records.list(prefix); });
 }

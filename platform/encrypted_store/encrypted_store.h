@@ -27,6 +27,7 @@ public:
     Task<std::optional<QString>> read(QString key) override;
     Task<> write(QString key, QString value) override;
     Task<> remove(QString key) override;
+    Task<> rename(QString key, QString target) override;
     Task<Listing> list(QString prefix) override;
     Task<QByteArray> listPacked(QString prefix) override;
 

@@ -176,6 +176,11 @@ void RecordDatabase::remove(const QString& name) {
                         [](const Sqlite::Cursor&) {});
 }
 
+void RecordDatabase::rename(const QString& name, const QString& target) {
+    m_sqlite.forEachRow("UPDATE records SET name = ?2 WHERE name = ?1",
+                        {name.toUtf8(), target.toUtf8()}, [](const Sqlite::Cursor&) {});
+}
+
 SecureStore::Listing RecordDatabase::list(const QString& prefix) {
     const RecordCipher& cipher = m_cipher.value();
     SecureStore::Listing listing;

@@ -32,6 +32,8 @@ public:
     std::optional<QString> read(const QString& name);
     void write(const QString& name, const QString& value);
     void remove(const QString& name);
+    /// Keeps the sealed value as it is; a record already at `target` is a failure.
+    void rename(const QString& name, const QString& target);
     /// A record that cannot be unsealed is named apart.
     SecureStore::Listing list(const QString& prefix);
     /// The same, packed as the names and values are kept.

@@ -1,5 +1,7 @@
 #include "platform/encrypted_store/store_error.h"
 
+#include "platform/secure_store.h"
+
 namespace veltram::platform {
 
 PlatformError storeError(StoreFault fault) {
@@ -7,7 +9,7 @@ PlatformError storeError(StoreFault fault) {
     case StoreFault::damaged:
         return {"store_damaged", "Файл защищённого хранилища повреждён"};
     case StoreFault::damagedRecord:
-        return {"record_damaged", "Запись в защищённом хранилище повреждена"};
+        return {damagedRecordCode, "Запись в защищённом хранилище повреждена"};
     case StoreFault::damagedKeyRecord:
         return {"key_record_damaged", "Сведения о ключе защищённого хранилища повреждены"};
     case StoreFault::newerFormat:

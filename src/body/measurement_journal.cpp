@@ -129,8 +129,23 @@ engine::TaskOf<F> queued(const Journal& journal, F body) {
     }));
 }
 
+bool isSealedDamage(const PlatformError& failure) {
+    return failure.code() == QLatin1StringView(platform::damagedRecordCode);
+}
+
+/// The stored text; a record the store cannot open is a damaged document like any other.
+Task<std::optional<QString>> readText(const Journal& journal) {
+    try {
+        co_return co_await journal->storage->read();
+    } catch (const PlatformError& failure) {
+        if (!isSealedDamage(failure))
+            throw;
+    }
+    throw FormatError(damaged);
+}
+
 Task<Document> readDocument(Journal journal) {
-    const std::optional<QString> text = co_await journal->storage->read();
+    const std::optional<QString> text = co_await readText(journal);
     if (!text)
         co_return Document{};
     if (journal->cached && journal->cached->first == *text)
@@ -262,19 +277,34 @@ Task<Records> importBackup(Journal journal, Records incoming) {
     co_return co_await writeDocument(journal, document.records, document.nextId);
 }
 
-Task<bool> setAsideText(Journal journal) {
-    const std::optional<QString> text = co_await journal->storage->read();
-    if (!text)
-        co_return false;
+Task<std::optional<QString>> setAsideText(Journal journal) {
+    std::optional<QString> text;
+    bool sealed = false;
     try {
-        co_await readDocument(journal);
-        co_return false;
-    } catch (const FormatError&) {
+        text = co_await journal->storage->read();
+    } catch (const PlatformError& failure) {
+        if (!isSealedDamage(failure))
+            throw;
+        sealed = true;
     }
-    co_await journal->storage->setAside(*text);
+    if (!sealed) {
+        if (!text)
+            co_return std::nullopt;
+        try {
+            co_await readDocument(journal);
+            co_return std::nullopt;
+        } catch (const FormatError&) {
+        }
+    }
+    // A record nobody can open any more moves unopened: its bytes stay as they were.
+    QString key;
+    if (sealed)
+        key = co_await journal->storage->setAsideSealed();
+    else
+        key = co_await journal->storage->setAside(*text);
     journal->cached.reset();
     journal->changed.setValue(journal->changed.value() + 1);
-    co_return true;
+    co_return key;
 }
 
 MeasurementsByIdentity indexed(const Records& newestFirst) {
@@ -333,10 +363,20 @@ Task<> SecureMeasurementStorage::write(QString text) {
     return ProfileSecureStorage::scoped().write(MeasurementJournal::recordKey, std::move(text));
 }
 
-Task<> SecureMeasurementStorage::setAside(QString text) {
+Task<QString> SecureMeasurementStorage::setAside(QString text) {
     constexpr auto storage = ProfileSecureStorage::scoped();
-    co_await storage.write(asideKey(text), text);
+    const QString key = asideKey(text);
+    co_await storage.write(key, text);
     co_await storage.remove(MeasurementJournal::recordKey);
+    co_return key;
+}
+
+Task<QString> SecureMeasurementStorage::setAsideSealed() {
+    constexpr auto storage = ProfileSecureStorage::scoped();
+    const QString key =
+        QString(MeasurementJournal::recordKey) + ".aside." + newRecordId().first(16);
+    co_await storage.rename(MeasurementJournal::recordKey, key);
+    co_return key;
 }
 
 QString SecureMeasurementStorage::asideKey(const QString& text) {
@@ -399,7 +439,7 @@ Task<> MeasurementJournal::applySynced(MeasurementsByIdentity previous,
     });
 }
 
-Task<bool> MeasurementJournal::setAsideDamaged() {
+Task<std::optional<QString>> MeasurementJournal::setAsideDamaged() {
     return queued(m_state, [journal = m_state] { return setAsideText(journal); });
 }
 

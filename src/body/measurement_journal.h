@@ -24,8 +24,12 @@ public:
 
     virtual Task<std::optional<QString>> read() = 0;
     virtual Task<> write(QString text) = 0;
-    /// Keeps the text apart and leaves no document behind; the text is kept before it goes.
-    virtual Task<> setAside(QString text) = 0;
+    /// Keeps the text apart and leaves no document behind; the text is kept before it goes. The
+    /// key it stays under.
+    virtual Task<QString> setAside(QString text) = 0;
+    /// Moves a document that cannot be opened any more, as it is stored, under a key of its own,
+    /// which it gives.
+    virtual Task<QString> setAsideSealed() = 0;
 };
 
 /// The document under "veltram.body_measurements.v1" of the record scope of the call; every
@@ -35,7 +39,9 @@ public:
     Task<std::optional<QString>> read() override;
     Task<> write(QString text) override;
     /// Under "veltram.body_measurements.v1.aside." and the first 16 digits of the text's digest.
-    Task<> setAside(QString text) override;
+    Task<QString> setAside(QString text) override;
+    /// Under "veltram.body_measurements.v1.aside." and 16 random digits.
+    Task<QString> setAsideSealed() override;
 
     static QString asideKey(const QString& text);
 };
@@ -59,8 +65,9 @@ using MeasurementsByIdentity = QList<std::pair<QString, BodyMeasurement>>;
 /// which every instance takes, so changes never interleave. Lists are newest first, and every
 /// record carries its sync identity.
 ///
-/// A document that cannot be read fails every operation with the FormatError "Не удалось
-/// прочитать журнал замеров" and is never overwritten; a failure of the store passes through.
+/// A document that cannot be read, its text or its sealed record, fails every operation with the
+/// FormatError "Не удалось прочитать журнал замеров" and is never overwritten; any other failure
+/// of the store passes through.
 class MeasurementJournal {
 public:
     static constexpr auto recordKey = "veltram.body_measurements.v1";
@@ -105,8 +112,9 @@ public:
     Task<> applySynced(MeasurementsByIdentity previous, MeasurementsByIdentity next);
 
     /// At the user's wish, keeps a document that cannot be read apart, so that the journal starts
-    /// again; false, and nothing done, when there is none or it reads well.
-    Task<bool> setAsideDamaged();
+    /// again: the key, without the scope, that it stays under in the store; none, and nothing
+    /// done, when there is none or it reads well.
+    Task<std::optional<QString>> setAsideDamaged();
 
     /// The weight of the newest record with a weight dated on or before the local day of `at`.
     Task<std::optional<double>> weightOn(Instant at);

@@ -127,6 +127,13 @@ MeasurementsScreen::MeasurementsScreen(MeasurementJournal& journal, MeasurementB
 
 MeasurementsScreen::~MeasurementsScreen() = default;
 
+Task<> MeasurementsScreen::setDamagedAside() {
+    const QPointer<MeasurementsScreen> self(this);
+    co_await setAsideAndTell(this, m_journal.setAsideDamaged(), AsidePlace::secureStore);
+    if (self)
+        co_await self->load();
+}
+
 Task<> MeasurementsScreen::load() {
     const int generation = ++m_loadGeneration;
     m_loading = true;
@@ -134,11 +141,13 @@ Task<> MeasurementsScreen::load() {
     rebuildHistory();
     const QPointer<MeasurementsScreen> self(this);
     std::optional<QList<BodyMeasurement>> loaded;
+    JournalFailure failure;
     try {
         QList<BodyMeasurement> records = co_await m_journal.load();
         loaded = std::move(records);
     } catch (const Error&) {
         loaded.reset();
+        failure = journalFailure(std::current_exception());
     }
     if (!self || generation != m_loadGeneration)
         co_return;
@@ -150,6 +159,7 @@ Task<> MeasurementsScreen::load() {
         rebuildFatMode();
     } else {
         m_loadFailed = true;
+        m_failure = failure;
     }
     m_loading = false;
     formChanged();
@@ -223,7 +233,16 @@ void MeasurementsScreen::rebuildHistory() {
         failed->setObjectName("measurement-load-failed");
         auto* retry = new TextButton(Icons::refresh, "Повторить", [this] { spawn(load()); });
         retry->setObjectName("measurement-retry");
-        m_historyBody->add(new Column({failed, new Row({retry})}, {.spacing = 6}));
+        auto* reason = new Text(m_failure.message);
+        reason->setObjectName("measurement-load-reason");
+        auto* column = new Column({failed, reason, new Row({retry})}, {.spacing = 6});
+        if (m_failure.damaged)
+            column->add(damagedAsideOffer(
+                "Отложить повреждённый журнал",
+                "Копия журнала останется в защищённом хранилище под другим именем, а журнал "
+                "замеров начнётся заново",
+                [this] { spawn(setDamagedAside()); }));
+        m_historyBody->add(column);
         return;
     }
     if (m_records.isEmpty()) {

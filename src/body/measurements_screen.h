@@ -7,6 +7,7 @@
 #include "body/measurement_journal.h"
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
+#include "widgets/damaged_journal.h"
 #include "widgets/journal_undo.h"
 
 #include <QDate>
@@ -70,6 +71,8 @@ public:
 
     /// Loads the journal again; finishes when it has been shown.
     Task<> load();
+    /// Sets a journal that cannot be read aside at the user's wish, and loads again.
+    Task<> setDamagedAside();
 
 private:
     // The form (measurement_form.cpp).
@@ -122,6 +125,8 @@ private:
     bool m_loading = true;
     bool m_saving = false;
     bool m_loadFailed = false;
+    /// Why the last load failed.
+    JournalFailure m_failure;
     int m_loadGeneration = 0;
     /// The history entries opened, by sync identity.
     QSet<QString> m_expanded;

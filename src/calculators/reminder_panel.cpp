@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "platform/clock.h"
 #include "widgets/calendar_day_picker.h"
+#include "widgets/damaged_journal.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/option_field.h"
 #include "widgets/personal_data_share.h"
@@ -93,9 +94,24 @@ Task<> ReminderPanel::load() {
         if (!self)
             co_return;
         m_failed = true;
+        m_damaged = true;
         m_status = "Не удалось прочитать сохранённые напоминания";
         build();
     }
+}
+
+Task<> ReminderPanel::setDamagedAside() {
+    const std::shared_ptr<ReminderService> service = m_options.service;
+    const QPointer<ReminderPanel> self(this);
+    const bool moved =
+        co_await setAsideAndTell(this, service->setAsideDamaged(), AsidePlace::applicationFolder);
+    if (!self || !moved)
+        co_return;
+    m_damaged = false;
+    m_failed = false;
+    m_status.clear();
+    build();
+    co_await load();
 }
 
 Task<> ReminderPanel::save(bool cancel) {
@@ -118,6 +134,8 @@ Task<> ReminderPanel::save(bool cancel) {
     } catch (const FormatError&) {
         // The saved file could not be read: it stays as it is.
         status = "Не удалось прочитать сохранённые напоминания";
+        if (self)
+            m_damaged = true;
     } catch (const Error&) {
         status = "Не удалось сохранить напоминания — повторите попытку";
     }
@@ -244,6 +262,12 @@ void ReminderPanel::build() {
         status->setObjectName("reminderStatus");
         m_content->add(status);
     }
+    if (m_damaged)
+        m_content->add(damagedAsideOffer(
+            "Отложить повреждённый файл",
+            "Файл напоминаний останется в папке приложения под другим именем, а расписание "
+            "начнётся заново",
+            [this] { spawn(setDamagedAside()); }));
     m_content->add(
         small("На Windows доступно сохранение и просмотр расписания — доставка уведомлений "
               "работает на Android"));

@@ -48,6 +48,7 @@ private:
     void build();
     Task<> load();
     Task<> save(bool cancel);
+    Task<> setDamagedAside();
     Task<> pickDate();
     void shareSaved();
     void changeStart(QDateTime start);
@@ -56,6 +57,8 @@ private:
     engine::Column* m_content;
     QString m_status;
     bool m_failed = false;
+    /// The saved file cannot be read: it can be set aside.
+    bool m_damaged = false;
 };
 
 } // namespace veltram

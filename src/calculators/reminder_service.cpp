@@ -1,6 +1,7 @@
 #include "calculators/reminder_service.h"
 
 #include "data/browser_records.h"
+#include "data/identifiers.h"
 #include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "platform/app_paths.h"
@@ -10,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -72,6 +74,22 @@ Task<> DeviceReminderStore::write(QByteArray utf8) {
     co_await writing;
 }
 
+Task<std::optional<QString>> DeviceReminderStore::setAside() {
+    requireActive();
+    const QString path = m_path;
+    const Task<std::optional<QString>> moving =
+        engine::runInBackground([path]() -> std::optional<QString> {
+            // The entry itself: a link that leads nowhere counts.
+            if (const QFileInfo entry(path); !entry.exists() && !entry.isSymLink())
+                return std::nullopt;
+            const QString name = QFileInfo(path).fileName() + '.' + newRecordId() + ".damaged";
+            // A rename moves whatever stands there, a folder or a pipe too, as it is.
+            platform::renameFile(path, QFileInfo(path).dir().filePath(name));
+            return name;
+        });
+    co_return co_await moving;
+}
+
 Task<> DeviceReminderStore::openSettings() {
     co_return;
 }
@@ -109,10 +127,10 @@ Task<> ReminderService::load() {
     }
 }
 
-Task<> ReminderService::readPlans() {
-    // The store stays while it reads, whatever becomes of the service.
-    const std::shared_ptr<ReminderStore> store = m_store;
-    const QPointer<ReminderService> self(this);
+namespace {
+
+/// The plans of the stored file; anything it cannot be is the FormatError of an unreadable one.
+Task<QList<ReminderPlan>> storedPlans(std::shared_ptr<ReminderStore> store) {
     try {
         const Task<std::optional<QByteArray>> reading = store->read();
         const std::optional<QByteArray> text = co_await reading;
@@ -128,17 +146,40 @@ Task<> ReminderService::readPlans() {
                 plans.push_back(ReminderPlan::fromJson(item));
             }
         }
-        if (!self)
-            co_return;
-        m_plans = std::move(plans);
-        m_loaded = true;
+        co_return plans;
     } catch (const FormatError&) {
         throw FormatError(QStringLiteral("Не удалось прочитать сохранённые напоминания"));
     } catch (const PlatformError&) {
         // A file that cannot be opened is no schedule either, and is left as it is.
         throw FormatError(QStringLiteral("Не удалось прочитать сохранённые напоминания"));
     }
+}
+
+} // namespace
+
+Task<> ReminderService::readPlans() {
+    // The store stays while it reads, whatever becomes of the service.
+    const std::shared_ptr<ReminderStore> store = m_store;
+    const QPointer<ReminderService> self(this);
+    QList<ReminderPlan> plans = co_await storedPlans(store);
+    if (!self)
+        co_return;
+    m_plans = std::move(plans);
+    m_loaded = true;
     notifyListeners();
+}
+
+Task<std::optional<QString>> ReminderService::setAsideDamaged() {
+    const std::shared_ptr<ReminderStore> store = m_store;
+    bool damaged = false;
+    try {
+        co_await storedPlans(store);
+    } catch (const FormatError&) {
+        damaged = true;
+    }
+    if (!damaged)
+        co_return std::nullopt;
+    co_return co_await store->setAside();
 }
 
 Task<> ReminderService::save(QList<ReminderPlan> plans) {

@@ -28,6 +28,9 @@ public:
     /// The file's bytes, or none when there is no file.
     virtual Task<std::optional<QByteArray>> read() = 0;
     virtual Task<> write(QByteArray utf8) = 0;
+    /// Moves the file, or whatever stands in its place, aside beside it as
+    /// "<name>.<random id>.damaged", and gives that name; none when nothing is there.
+    virtual Task<std::optional<QString>> setAside() = 0;
     /// Would open the system's notification settings; the desktop has none to open.
     virtual Task<> openSettings() = 0;
 };
@@ -43,6 +46,7 @@ public:
 
     Task<std::optional<QByteArray>> read() override;
     Task<> write(QByteArray utf8) override;
+    Task<std::optional<QString>> setAside() override;
     Task<> openSettings() override;
 
 private:
@@ -77,6 +81,10 @@ public:
     /// расписании нет будущих введений — измените дату начала"). A failed write keeps the old
     /// file and plans.
     Task<> save(QList<ReminderPlan> plans);
+    /// At the user's wish, sets a file that cannot be read aside (`ReminderStore::setAside`), so
+    /// that the schedule starts empty at the next load. The name it stays under; none, and
+    /// nothing done, when the file reads or is absent.
+    Task<std::optional<QString>> setAsideDamaged();
 
     const QList<ReminderPlan>& plans() const { return m_plans; }
     bool loaded() const { return m_loaded; }

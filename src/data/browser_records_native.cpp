@@ -45,6 +45,14 @@ Task<> ProfileSecureStorage::remove(const QString& key) const {
     return change(key, std::nullopt);
 }
 
+Task<> ProfileSecureStorage::rename(const QString& key, const QString& target) const {
+    const QString stored = storedKey(key);
+    const QString moved = storedKey(target);
+    co_await withRecordLock(storageLock, [&] { return store().rename(stored, moved); });
+    if (m_scoped || isReadingState(key))
+        recordChanged();
+}
+
 QString ProfileSecureStorage::storedKey(const QString& key) const {
     return m_scoped ? browserRecordKey(key) : key;
 }

@@ -21,6 +21,9 @@ public:
     Task<std::optional<QString>> read(const QString& key) const;
     Task<> write(const QString& key, QString text) const;
     Task<> remove(const QString& key) const;
+    /// Moves the record, even one that cannot be read, as it is stored under `target`, which
+    /// must be free.
+    Task<> rename(const QString& key, const QString& target) const;
 
 private:
     friend class SyncStorage;

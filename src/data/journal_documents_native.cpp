@@ -70,6 +70,21 @@ Task<QString> JournalDocuments::setAside(QString name) const {
     co_return asideName;
 }
 
+Task<std::optional<QString>>
+JournalDocuments::setAsideUnreadable(QString name, std::function<Task<>()> check) const {
+    bool damaged = false;
+    try {
+        co_await check();
+    } catch (const FormatError&) {
+        damaged = true;
+    } catch (const PlatformError&) {
+        damaged = true;
+    }
+    if (!damaged)
+        co_return std::nullopt;
+    co_return co_await setAside(std::move(name));
+}
+
 Task<bool> JournalDocuments::exists(QString name) const {
     const QString path = pathOf(name);
     co_return co_await engine::runInBackground([&] { return platform::fileExists(path); });

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,13 @@ public:
     /// stays in the folder as "<name>.<random id>.damaged", the name given back. A folder or
     /// anything else where the file should be moves the same way.
     Task<QString> setAside(QString name) const;
+    /// Sets the document aside when `check`, which reads it, fails as reading fails on damage:
+    /// with a FormatError for its content, or with a PlatformError for what stands in its place (a
+    /// folder, a pipe, a link that leads nowhere readable). The name it stays under; none, and
+    /// nothing done, when it reads or is absent. Belongs inside `exclusive`, so that a document
+    /// mended meanwhile by another copy of the application stays.
+    Task<std::optional<QString>> setAsideUnreadable(QString name,
+                                                    std::function<Task<>()> check) const;
     Task<bool> exists(QString name) const;
 
     /// The regular files of the folder, which is created when missing. The lock file and the

@@ -17,6 +17,7 @@
 #include "engine/ui/text_scaler.h"
 #include "engine/ui/window_width.h"
 #include "scopes/privacy.h"
+#include "widgets/damaged_journal.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/journal_undo.h"
 #include "widgets/page_layout.h"
@@ -165,13 +166,33 @@ Task<> AchievementsScreen::refresh() {
     } catch (const Error&) {
         failed = true;
     }
+    QStringList damaged;
+    if (failed) {
+        // Only goals that are themselves damaged can be set aside; other failures are retried.
+        try {
+            const auto finding = bindBrowserRecordScope([goals] { return goals.damagedFiles(); });
+            damaged = co_await finding();
+        } catch (const Error&) {
+            damaged.clear();
+        }
+    }
     // Only the newest load of a page still open is shown.
     if (!self || generation != self->m_generation)
         co_return;
     self->m_failed = failed || activeRecordScope() != self->m_scope;
+    self->m_damaged = damaged;
     if (!self->m_failed)
         self->m_book = std::move(book);
     self->rebuild();
+}
+
+Task<> AchievementsScreen::setDamagedAside() {
+    if (activeRecordScope() != m_scope || m_damaged.isEmpty())
+        co_return;
+    const QPointer<AchievementsScreen> self(this);
+    co_await setAsideAndTell(this, m_goals.setDamagedAside(m_damaged), AsidePlace::journalFolder);
+    if (self)
+        co_await self->refresh();
 }
 
 bool AchievementsScreen::available() const {
@@ -196,10 +217,17 @@ void AchievementsScreen::rebuild() {
     if (m_failed) {
         auto* retry = new TextButton("Повторить", [this] { spawn(refresh()); });
         retry->setObjectName("achievements-retry");
-        auto* card = new SurfaceCard(
+        auto* column =
             new Column({new Text("Не удалось прочитать цели и тренировки. Данные не изменены."),
                         new Row({retry})},
-                       {.spacing = 8}));
+                       {.spacing = 8});
+        if (!m_damaged.isEmpty())
+            column->add(
+                damagedAsideOffer("Отложить повреждённые цели",
+                                  "Повреждённые файлы целей: " + m_damaged.join(", ")
+                                      + ". Они останутся в папке дневника под другими именами",
+                                  [this] { spawn(setDamagedAside()); }));
+        auto* card = new SurfaceCard(column);
         card->setObjectName("achievements-failed");
         m_body->add(card);
         return;

@@ -39,6 +39,7 @@ public:
 
     /// Starts a new load and finishes when it has been shown, or dropped for a newer one.
     Task<> refresh();
+    Task<> setDamagedAside();
 
     /// The state line of a goal card: "Выполнено …", "Срок истёк", "Последний день" or "До …".
     static QString stateOf(const GoalProgress& progress, Instant day);
@@ -66,6 +67,8 @@ private:
     QString m_scope;
     int m_generation = 0;
     bool m_failed = false;
+    /// The goals' files that could not be read at the last failure.
+    QStringList m_damaged;
     std::shared_ptr<const AchievementBook> m_book;
     std::shared_ptr<const JournalUndo> m_undo;
 

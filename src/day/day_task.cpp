@@ -323,6 +323,15 @@ Task<> DayTaskStore::refreshAlarms() const {
     co_await documents.exclusive(refresh);
 }
 
+Task<std::optional<QString>> DayTaskStore::setAsideDamaged() const {
+    const JournalDocuments documents = journal();
+    const auto moving = [documents]() -> Task<std::optional<QString>> {
+        return documents.setAsideUnreadable(
+            fileName, [documents]() -> Task<> { co_await readTasks(documents); });
+    };
+    co_return co_await documents.exclusive(moving);
+}
+
 Task<std::optional<QString>> DayTaskStore::readFile() {
     const JournalDocuments documents = journal();
     co_return co_await documents.read(fileName);

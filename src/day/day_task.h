@@ -150,6 +150,11 @@ public:
     /// Hands the stored list to the alarms.
     Task<> refreshAlarms() const;
 
+    /// At the user's wish, moves a list that cannot be read, or whatever stands in its place, aside
+    /// as "tasks.json.<random id>.damaged", so that the calendar starts empty. The name it stays
+    /// under; none, and nothing done, when the list reads or is absent.
+    Task<std::optional<QString>> setAsideDamaged() const;
+
     /// The stored file's text; none before the first task.
     static Task<std::optional<QString>> readFile();
 

@@ -402,6 +402,8 @@ private:
                 co_await m_journal.save(*goal, m_goal);
         } catch (const StateError&) {
             failure = "Запись изменилась. Вернитесь в список и обновите данные";
+        } catch (const FormatError&) {
+            failure = "Сохранённая запись цели повреждена. Вернитесь в список, чтобы отложить её";
         } catch (const Error&) {
             failure = "Не удалось сохранить изменения. Попробуйте ещё раз";
         }

@@ -18,6 +18,7 @@
 #include "scopes/privacy.h"
 #include "widgets/calendar_day_picker.h"
 #include "widgets/confirm_action.h"
+#include "widgets/damaged_journal.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/journal_undo.h"
 #include "widgets/page_layout.h"
@@ -102,6 +103,12 @@ public:
         m_message = new Text({}, textTheme().bodyMedium.withColor(colorScheme().error));
         m_message->setObjectName("taskMessage");
         m_message->hide();
+        m_aside = damagedAsideOffer(
+            "Отложить повреждённый календарь",
+            "Файл календаря останется в папке дневника под другим именем, а календарь начнётся "
+            "заново",
+            [this] { spawn(setDamagedAside()); });
+        m_aside->hide();
         m_save = new FilledButton(Icons::check, "Сохранить", [this] { spawn(save(false)); });
         m_save->setObjectName("taskSave");
         auto* actions = new Row({m_save}, {.spacing = 8});
@@ -124,7 +131,7 @@ public:
                            textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)),
                   new Card(m_note, insets(4), {.radius = 8, .border = {colorScheme().outline}})},
                  {.spacing = 6}),
-             m_message, actions,
+             m_message, m_aside, actions,
              new Text("Планы хранятся на этом устройстве. Отметка в календаре не создаёт запись в "
                       "дневнике.",
                       textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))},
@@ -179,6 +186,19 @@ private:
             co_return;
         m_minute = chosen->hour() * 60 + chosen->minute();
         showTime();
+    }
+
+    /// Takes a list that cannot be read out of the way; the form's task is saved at the next try.
+    Task<> setDamagedAside() {
+        const QPointer<TaskForm> self(this);
+        if (activeRecordScope() != m_scope)
+            co_return;
+        if (co_await setAsideAndTell(this, DayTaskStore().setAsideDamaged(),
+                                     AsidePlace::journalFolder)
+            && self) {
+            m_aside->hide();
+            showMessage({});
+        }
     }
 
     void showMessage(const QString& message) {
@@ -236,8 +256,10 @@ private:
             if (self)
                 showMessage("Запись уже изменилась. Откройте её заново");
         } catch (const UnreadableTasks& refused) {
-            if (self)
+            if (self) {
                 showMessage(refused.refusal());
+                m_aside->show();
+            }
         } catch (const Error&) {
             if (self)
                 showMessage("Не удалось сохранить. Проверьте записи и свободное место на "
@@ -298,6 +320,7 @@ private:
     Text* m_moved;
     QPlainTextEdit* m_note;
     Text* m_message;
+    QWidget* m_aside;
     FilledButton* m_save;
     bool m_saving = false;
 };

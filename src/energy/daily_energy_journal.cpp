@@ -2,6 +2,7 @@
 
 #include "data/browser_records_native.h"
 #include "data/calendar_dates.h"
+#include "data/identifiers.h"
 #include "engine/runtime/serial_queue.h"
 
 #include <QRegularExpression>
@@ -38,6 +39,7 @@ public:
     Task<std::optional<QString>> read(QString key) override { return storage.read(key); }
     Task<> write(QString key, QString text) override { return storage.write(key, text); }
     Task<> remove(QString key) override { return storage.remove(key); }
+    Task<> rename(QString key, QString target) override { return storage.rename(key, target); }
     Task<Listing> list() override { return SyncStorage::matching(storage, isJournalKey); }
 
 private:
@@ -64,6 +66,12 @@ engine::TaskOf<F> queued(F operation) {
                 throw;
             } catch (const CancelledError&) {
                 throw;
+            } catch (const PlatformError& failure) {
+                // A record the store cannot open is no failure of the store: trying again never
+                // opens it.
+                if (failure.code() == QLatin1StringView(platform::damagedRecordCode))
+                    throw EnergyJournalException::unreadable();
+                throw EnergyJournalException::unavailable();
             } catch (...) {
                 throw EnergyJournalException::unavailable();
             }
@@ -158,8 +166,10 @@ EnergyJournalException EnergyJournalException::unavailable() {
 }
 
 EnergyJournalException EnergyJournalException::unreadable() {
-    return EnergyJournalException(
+    EnergyJournalException failure(
         "Не удалось прочитать сохранённые данные дневника. Запись оставлена без изменений");
+    failure.m_damaged = true;
+    return failure;
 }
 
 EnergyDayChanged::EnergyDayChanged() : EnergyJournalException("Запись за день уже изменилась") {}
@@ -284,6 +294,37 @@ Task<> DailyEnergyJournal::applySynced(EnergyRecords before, EnergyRecords after
     };
     const Task<> done = queued(std::move(operation));
     co_await done;
+}
+
+Task<QStringList> DailyEnergyJournal::setAsideDamaged() {
+    auto operation = [journal = m_state]() -> Task<QStringList> {
+        const EnergyJournalStorage::Listing listing = co_await journal->storage->list();
+        QStringList moved;
+        const auto asideKey = [](const QString& key) {
+            const QLatin1StringView journalPrefix("veltram.energy.v1.");
+            return "veltram.energy.v1.aside." + key.sliced(journalPrefix.size()) + '.'
+                   + newRecordId().first(16);
+        };
+        for (const QString& key : listing.damaged) {
+            const QString target = asideKey(key);
+            co_await journal->storage->rename(key, target);
+            moved.append(target);
+        }
+        for (const auto& [key, text] : listing.records) {
+            try {
+                canonicalRecord(key, text);
+                continue;
+            } catch (const std::exception&) {
+            }
+            const QString target = asideKey(key);
+            co_await journal->storage->write(target, text);
+            co_await journal->storage->remove(key);
+            moved.append(target);
+        }
+        co_return moved;
+    };
+    const auto done = queued(std::move(operation));
+    co_return co_await done;
 }
 
 QString DailyEnergyJournal::dayKey(QDate date) {

@@ -23,6 +23,12 @@ public:
     static EnergyJournalException unavailable();
     /// A stored value cannot be read; it stays as it is.
     static EnergyJournalException unreadable();
+
+    /// Whether a stored value cannot be read, so that setting it aside lets the journal go on.
+    bool damaged() const { return m_damaged; }
+
+private:
+    bool m_damaged = false;
 };
 
 /// The stored day is no longer the one the caller started from; nothing was written.
@@ -41,6 +47,8 @@ public:
     virtual Task<std::optional<QString>> read(QString key) = 0;
     virtual Task<> write(QString key, QString text) = 0;
     virtual Task<> remove(QString key) = 0;
+    /// Moves the record as it is stored, one that cannot be opened too, under `target`.
+    virtual Task<> rename(QString key, QString target) = 0;
     /// The journal's own records (its days and its profile), by key.
     virtual Task<Listing> list() = 0;
 };
@@ -56,8 +64,9 @@ using EnergyRecords = std::map<QString, QString>;
 /// operations of every instance run one after another on one chain of the process, each under
 /// the record scope of its call and the record lock "daily-energy-journal" of that scope, which
 /// personal sync takes as well. A failure of the storage is "Не удалось открыть защищённое
-/// хранилище дневника. Попробуйте ещё раз", a stored value that cannot be read blocks whatever
-/// needs it and is never written over. The operations take the lock themselves: one called while
+/// хранилище дневника. Попробуйте ещё раз", a stored value that cannot be read (its text, or its
+/// sealed record) blocks whatever needs it and is never written over, until the user sets it
+/// aside. The operations take the lock themselves: one called while
 /// the lock is held by its caller fails.
 class DailyEnergyJournal {
 public:
@@ -95,6 +104,12 @@ public:
     /// record under its key, else a FormatError before anything runs; it is stored in its
     /// canonical text, and a day without entries as no record.
     Task<> applySynced(EnergyRecords before, EnergyRecords after);
+
+    /// At the user's wish, moves every record of the journal that cannot be read out of its way:
+    /// under "veltram.energy.v1.aside.", the rest of its key, a dot and 16 random digits, a text
+    /// as it was and a sealed record that cannot be opened unopened. The keys they stay under,
+    /// without the scope; none when everything reads.
+    Task<QStringList> setAsideDamaged();
 
     /// "veltram.energy.v1.day." and the ISO date.
     static QString dayKey(QDate date);

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "scopes/privacy.h"
 #include "widgets/calendar_day_picker.h"
+#include "widgets/damaged_journal.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/open_external.h"
 #include "widgets/option_field.h"
@@ -142,6 +143,13 @@ void DailyEnergyScreen::message(const QString& text) {
     showSnackBar(this, text);
 }
 
+Task<> DailyEnergyScreen::setDamagedAside() {
+    const QPointer<DailyEnergyScreen> self(this);
+    co_await setAsideAndTell(this, m_journal.setAsideDamaged(), AsidePlace::secureStore);
+    if (self)
+        co_await self->load(self->m_date, true);
+}
+
 Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     m_date = date;
     m_loading = true;
@@ -172,11 +180,18 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     }
 
     bool failed = false;
+    QString failure;
+    bool damaged = false;
     std::optional<EnergyDay> stored;
     try {
         stored = co_await std::move(dayRead);
-    } catch (const Error&) {
+    } catch (const EnergyJournalException& error) {
         failed = true;
+        failure = error.message();
+        damaged = error.damaged();
+    } catch (const Error& error) {
+        failed = true;
+        failure = error.message();
     }
     const std::optional<QList<EnergyDay>> week = co_await std::move(weekRead);
     if (refreshSources) {
@@ -189,6 +204,8 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     if (failed) {
         m_loading = false;
         m_loadFailed = true;
+        m_failure = failure;
+        m_damaged = damaged;
         rebuild();
         co_return;
     }
@@ -324,8 +341,17 @@ void DailyEnergyScreen::rebuild() {
     if (m_loadFailed) {
         auto* retry = new TextButton("Повторить", [this] { spawn(load(m_date, true)); });
         retry->setObjectName("energyRetry");
-        auto* card = new SurfaceCard(new Column(
-            {new Text("Не удалось загрузить журнал энергии."), new Row({retry})}, {.spacing = 8}));
+        auto* reason = new Text(m_failure);
+        reason->setObjectName("energyFailure");
+        auto* column =
+            new Column({new Text("Не удалось загрузить журнал энергии."), reason, new Row({retry})},
+                       {.spacing = 8});
+        if (m_damaged)
+            column->add(damagedAsideOffer("Отложить повреждённые записи",
+                                          "Записи останутся в защищённом хранилище под другими "
+                                          "именами, а эти дни начнутся заново",
+                                          [this] { spawn(setDamagedAside()); }));
+        auto* card = new SurfaceCard(column);
         card->setObjectName("energyLoadFailed");
         m_body->add(card);
         return;

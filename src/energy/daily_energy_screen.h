@@ -40,6 +40,7 @@ private:
     static QDate today();
 
     Task<> load(QDate date, bool refreshSources);
+    Task<> setDamagedAside();
     Task<> save(EnergyDay next, std::optional<QString> success = {});
     Task<> undo(EnergyDay saved, EnergyDay previous);
     void message(const QString& text);
@@ -86,6 +87,9 @@ private:
     bool m_loading = true;
     bool m_saving = false;
     bool m_loadFailed = false;
+    /// Why the day could not be read, and whether setting the damaged records aside may help.
+    QString m_failure;
+    bool m_damaged = false;
     bool m_weekUnavailable = false;
     bool m_profileFailed = false;
     bool m_measurementsUnavailable = false;

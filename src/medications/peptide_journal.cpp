@@ -248,18 +248,11 @@ Plans replaceBySynced(const Plans& stored, const PeptidePlansById& base,
     return next;
 }
 
-Task<bool> setAside(Journal journal) {
+Task<std::optional<QString>> setAside(Journal journal) {
     const JournalDocuments folder = documents();
-    const auto operation = [folder]() -> Task<bool> {
-        bool damaged = false;
-        try {
-            co_await readPlans(folder);
-        } catch (const FormatError&) {
-            damaged = true;
-        }
-        if (damaged)
-            co_await folder.setAside(documentName);
-        co_return damaged;
+    const auto operation = [folder]() -> Task<std::optional<QString>> {
+        return folder.setAsideUnreadable(documentName,
+                                         [folder]() -> Task<> { co_await readPlans(folder); });
     };
     co_return co_await journal->tail.run([&] { return folder.exclusive(operation); });
 }
@@ -318,7 +311,7 @@ Task<QList<PeptidePlan>> PeptideJournal::applySynced(PeptidePlansById base,
     });
 }
 
-Task<bool> PeptideJournal::setAsideDamaged() {
+Task<std::optional<QString>> PeptideJournal::setAsideDamaged() {
     return setAside(m_state);
 }
 

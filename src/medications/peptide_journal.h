@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace veltram {
@@ -61,9 +62,10 @@ public:
     Task<QList<PeptidePlan>> applySynced(PeptidePlansById base, PeptidePlansById synced);
 
     /// Moves a document that cannot be read aside, as "journal.json.<random id>.damaged" in the
-    /// same folder, so that the journal starts empty. False, and nothing done, when the document
-    /// is readable or absent.
-    Task<bool> setAsideDamaged();
+    /// same folder, so that the journal starts empty: bad text, or a folder, a pipe or a link
+    /// that leads nowhere readable in its place. The name it stays under; none, and nothing done,
+    /// when the document is readable or absent.
+    Task<std::optional<QString>> setAsideDamaged();
 
     /// What an instance's operations share; they hold it until they end.
     struct State;

@@ -98,9 +98,19 @@ Task<> PeptideTrackerScreen::load() {
     } catch (const Error&) {
         if (self) {
             m_failed = true;
+            m_failure = journalFailure(std::current_exception());
             rebuild();
         }
     }
+}
+
+Task<> PeptideTrackerScreen::setDamagedAside() {
+    if (activeRecordScope() != m_scope)
+        co_return;
+    const QPointer<PeptideTrackerScreen> self(this);
+    co_await setAsideAndTell(this, m_journal.setAsideDamaged(), AsidePlace::journalFolder);
+    if (self)
+        co_await self->load();
 }
 
 void PeptideTrackerScreen::apply(QList<PeptidePlan> plans, std::optional<qint64> id) {
@@ -270,7 +280,16 @@ void PeptideTrackerScreen::rebuild() {
         m_body->add(new Text(medication() ? "Не удалось загрузить журнал препаратов"
                                           : "Не удалось загрузить журнал пептидов",
                              textTheme().bodyLarge));
+        auto* reason = new Text(m_failure.message);
+        reason->setObjectName("peptideFailure");
+        m_body->add(reason);
         m_body->add(new Row({retry}));
+        if (m_failure.damaged)
+            m_body->add(damagedAsideOffer(
+                "Отложить повреждённый журнал",
+                "Файл журнала останется в папке дневника под другим именем, а журнал начнётся "
+                "заново",
+                [this] { spawn(setDamagedAside()); }));
         return;
     }
     if (!m_plans) {

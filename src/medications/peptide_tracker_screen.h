@@ -2,6 +2,7 @@
 
 #include "engine/ui/flex.h"
 #include "medications/peptide_journal.h"
+#include "widgets/damaged_journal.h"
 #include "widgets/journal_undo.h"
 
 #include <QPointer>
@@ -22,6 +23,7 @@ public:
 
 private:
     Task<> load();
+    Task<> setDamagedAside();
     void apply(QList<PeptidePlan> plans, std::optional<qint64> id = std::nullopt);
     Task<> sync();
     Task<> planEditor(std::optional<PeptidePlan> plan);
@@ -47,6 +49,8 @@ private:
     std::optional<QList<PeptidePlan>> m_plans;
     std::optional<qint64> m_planId;
     bool m_failed = false;
+    /// Why the journal could not be read, and whether its document can be set aside.
+    JournalFailure m_failure;
     bool m_remindersFailed = false;
     Instant m_now;
     engine::Column* m_body;

@@ -105,6 +105,24 @@ Task<> putLocked(JournalDocuments folder, QString baseKey, MachineStamp stamp) {
 
 } // namespace
 
+Task<std::optional<QString>> MachineBook::setAsideDamaged() const {
+    const JournalDocuments folder = m_folder;
+    const auto check = [folder]() -> Task<> {
+        try {
+            co_await MachineBook(folder).read();
+        } catch (const CancelledError&) {
+            throw;
+        } catch (const PlatformError&) {
+            throw;
+        } catch (const std::exception&) {
+            // Whatever its content breaks, the book cannot be read.
+            throw FormatError(unreadable);
+        }
+    };
+    const auto locked = [&] { return folder.setAsideUnreadable(fileName, check); };
+    co_return co_await folder.exclusive(locked);
+}
+
 Task<> MachineBook::put(QString baseKey, MachineStamp stamp) const {
     const JournalDocuments folder = m_folder;
     const auto locked = [&] { return putLocked(folder, baseKey, stamp); };

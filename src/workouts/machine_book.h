@@ -53,6 +53,11 @@ public:
     /// What the file holds now; empty without one.
     Task<MachineLists> read() const;
 
+    /// At the user's wish, moves a file that cannot be read, or whatever stands in its place,
+    /// aside as "machines.json.<random id>.damaged", so that the book starts empty. The name it
+    /// stays under; none, and nothing done, when the file reads or is absent.
+    Task<std::optional<QString>> setAsideDamaged() const;
+
 private:
     JournalDocuments m_folder;
 };

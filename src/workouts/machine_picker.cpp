@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "scopes/privacy.h"
+#include "widgets/damaged_journal.h"
 #include "widgets/page_layout.h"
 #include "widgets/tool_page.h"
 
@@ -228,8 +229,20 @@ Task<std::optional<MachineChoice>> chooseMachine(const QWidget* context, Machine
     try {
         loaded = co_await book.load(std::move(history));
     } catch (const Error&) {
-        if (caller)
-            showSnackBar(caller, "Не удалось открыть список тренажёров");
+        // A damaged book can be set aside from the message; nothing else of it can be shown.
+        const bool damaged = journalFailure(std::current_exception()).damaged;
+        if (auto* messenger = caller ? SnackBarMessenger::of(caller) : nullptr) {
+            SnackBar bar{.message = "Не удалось открыть список тренажёров"};
+            if (damaged) {
+                bar.actionLabel = "Отложить файл";
+                bar.onAction = [caller, book] {
+                    if (caller)
+                        spawn(setAsideAndTell(caller, book.setAsideDamaged(),
+                                              AsidePlace::journalFolder));
+                };
+            }
+            spawn(messenger->showSnackBar(std::move(bar)));
+        }
         co_return std::nullopt;
     }
     Navigator* navigator = caller ? Navigator::of(caller) : nullptr;

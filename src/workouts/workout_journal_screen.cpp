@@ -516,14 +516,8 @@ QWidget* WorkoutJournalScreen::historyHeader() {
 }
 
 QWidget* WorkoutJournalScreen::damagedAside(const QString& label, const QString& note) {
-    auto* column = new Column({}, {.spacing = 8});
-    auto* aside =
-        new TextButton(label, [this] { spawn(action([this] { return setDamagedAside(); })); });
-    aside->setObjectName("setDamagedAside");
-    aside->setEnabled(idle());
-    column->add(new Text(note, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
-    column->add(aside);
-    return column;
+    return damagedAsideOffer(
+        label, note, [this] { spawn(action([this] { return setDamagedAside(); })); }, idle());
 }
 
 QWidget* WorkoutJournalScreen::entry(const WorkoutSession& workout) {

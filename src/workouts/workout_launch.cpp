@@ -79,15 +79,6 @@ Task<bool> askToSetDraftAside(QWidget* context) {
 
 } // namespace
 
-QString setAsideMessage(const QStringList& names) {
-    if (names.isEmpty())
-        return "Файлы уже читаются, откладывать нечего";
-    if (names.size() == 1)
-        return "Файл отложен в папке дневника: " + names.first();
-    return "Отложено файлов: " + QString::number(names.size())
-           + ". Они остались в папке дневника под другими именами";
-}
-
 Task<DamagedDraft> offerDamagedDraftAside(QWidget* context, WorkoutJournal& journal) {
     const QPointer<QWidget> screen(context);
     const QStringList damaged = co_await journal.damagedFiles();

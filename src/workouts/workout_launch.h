@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/damaged_journal.h"
 #include "workouts/live_workout.h"
 #include "workouts/workout_editor_screen.h"
 
@@ -22,9 +23,6 @@ inline constexpr auto damagedDraftSentence =
 /// Offers to set the stored draft aside when it cannot be read, and does so on a yes; the snack
 /// bar then names the file it stays in.
 Task<DamagedDraft> offerDamagedDraftAside(QWidget* context, WorkoutJournal& journal);
-
-/// The snack bar's sentence for the files set aside under `names`.
-QString setAsideMessage(const QStringList& names);
 
 /// The editor as a page of its own over `navigator`; it closes with the saved workout.
 engine::TypedRoute<WorkoutSession> pushWorkoutEditor(engine::Navigator& navigator,

@@ -186,6 +186,31 @@ TEST_F(MeasurementJournalTest, SetsADamagedDocumentAsideOnlyAtTheUsersWish) {
     EXPECT_EQ(secure->records[aside], broken);
 }
 
+TEST_F(MeasurementJournalTest, ARecordTheStoreCannotOpenIsDamagedAndMovesAsideUnopened) {
+    const QString sealed = "sealed bytes that no key opens";
+    put(sealed);
+    secure->damaged.append(key("scope-a"));
+
+    EXPECT_EQ(failureOf<FormatError>(journal.load()), damaged);
+    EXPECT_EQ(failureOf<FormatError>(journal.add(given({2024, 3, 6}, 80))), damaged);
+    EXPECT_EQ(text(), sealed);
+
+    const std::optional<QString> aside = await(journal.setAsideDamaged());
+    ASSERT_TRUE(aside);
+    EXPECT_TRUE(aside->startsWith("veltram.body_measurements.v1.aside.")) << *aside;
+    EXPECT_EQ(secure->records["veltram.profile.scope-a." + *aside], sealed);
+    EXPECT_TRUE(secure->damaged.contains("veltram.profile.scope-a." + *aside));
+    EXPECT_EQ(text(), std::nullopt);
+    EXPECT_TRUE(await(journal.load()).isEmpty());
+    EXPECT_EQ(ids(await(journal.add(given({2024, 3, 6}, 80)))), QList<qint64>{1});
+
+    // A store that cannot be reached at all is no damage: nothing is moved.
+    secure->failReads = true;
+    EXPECT_THROW(await(journal.setAsideDamaged()), PlatformError);
+    secure->failReads = false;
+    EXPECT_EQ(secure->records.size(), 2u);
+}
+
 TEST_F(MeasurementJournalTest, AnEditKeepsTheIdentityAndCreationTime) {
     put(document(2, {stored(1, 5, "80.0")}));
     const BodyMeasurement old = await(journal.load())[0];

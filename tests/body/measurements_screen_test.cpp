@@ -98,6 +98,32 @@ protected:
         return path;
     }
 
+    /// Opens the screen on a damaged journal, sets it aside there and checks what became of it.
+    void setAsideFromTheScreen(bool sealed) {
+        const QString key = browserRecordKey(MeasurementJournal::recordKey);
+        secure->records = {{key, sealed ? "sealed" : "не JSON {"}};
+        secure->damaged = sealed ? QStringList{key} : QStringList();
+        openScreen();
+        ASSERT_TRUE(screen()->loadFailed());
+        auto* reason = qobject_cast<engine::Text*>(visible("measurement-load-reason"));
+        ASSERT_TRUE(reason);
+        EXPECT_EQ(reason->text(), "Не удалось прочитать журнал замеров");
+        const QString kept = secure->records.at(key);
+
+        tap("setDamagedAside");
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->loadFailed(); })) << sealed;
+        settle();
+        EXPECT_TRUE(snackBar().startsWith("Копия отложена в защищённом хранилище под именем "
+                                          "veltram.body_measurements.v1.aside."))
+            << snackBar().toStdString();
+        ASSERT_EQ(secure->records.size(), 1u);
+        EXPECT_EQ(secure->records.begin()->second, kept);
+        EXPECT_EQ(secure->damaged.size(), sealed ? 1 : 0);
+        EXPECT_TRUE(screen()->records().isEmpty());
+        window.reset();
+        settle();
+    }
+
     ScopedRecordScope scope;
     ScopedFakeSecureStore secure;
     ScopedFakeClock clock;
@@ -243,6 +269,12 @@ TEST_F(MeasurementsScreenTest, DeletesWithAnUndo) {
     ASSERT_EQ(back.size(), 2);
     EXPECT_EQ(back[1].date(), QDate(2024, 3, 20));
     EXPECT_EQ(back[1].syncId(), identity);
+}
+
+TEST_F(MeasurementsScreenTest, ADamagedJournalIsSetAsideFromTheScreenAndStartsAfresh) {
+    // A text that is no journal, and a record the store can no longer open.
+    setAsideFromTheScreen(false);
+    setAsideFromTheScreen(true);
 }
 
 TEST_F(MeasurementsScreenTest, ImportsAndExportsBackups) {

@@ -21,6 +21,10 @@ public:
         pending = done;
         return done.task();
     }
+    Task<std::optional<QString>> setAside() override {
+        co_return std::exchange(text, std::nullopt) ? std::optional<QString>("aside")
+                                                    : std::nullopt;
+    }
     Task<> openSettings() override { co_return; }
 
     std::optional<QByteArray> text;
@@ -139,6 +143,14 @@ TEST_F(ReminderPanelTest, SaysSoWhenTheSavedScheduleCannotBeRead) {
     settle();
     EXPECT_EQ(status(), "Не удалось прочитать сохранённые напоминания");
     EXPECT_TRUE(store->written.isEmpty());
+
+    // The way on: the file is set aside, its name said, and the schedule starts empty.
+    tap("setDamagedAside");
+    ASSERT_TRUE(waitUntil([&] { return status().isEmpty(); }));
+    settle();
+    EXPECT_EQ(snackBar(), "Файл отложен в папке приложения: aside");
+    EXPECT_FALSE(visible("setDamagedAside"));
+    EXPECT_TRUE(service->loaded());
 }
 
 } // namespace

@@ -142,6 +142,14 @@ TEST_F(ReminderServiceTest, KeepsADamagedFileAndReadsItAgainNextTime) {
         EXPECT_EQ(standing(file), before);
         EXPECT_THAT(temporaryFiles(paths->localData), testing::IsEmpty());
 
+        // Set aside at the user's wish, it stays beside as it was.
+        const std::optional<QString> aside = await(reminders->setAsideDamaged());
+        ASSERT_TRUE(aside);
+        EXPECT_TRUE(aside->startsWith(QFileInfo(file).fileName() + '.'));
+        EXPECT_EQ(standing(paths->localData + '/' + *aside), before);
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_EQ(await(reminders->setAsideDamaged()), std::nullopt);
+
         // Mended by hand, it is read at the next load.
         QFile::remove(file);
         if (QFileInfo(file).isDir())

@@ -1,9 +1,11 @@
 #include "day/achievements_screen.h"
 
 #include "data/browser_records.h"
+#include "data/journal_documents_native.h"
 #include "day/goal_editor.h"
 #include "engine/ui/text.h"
 #include "tests/recovery/recovery_samples.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scoped_record_scope.h"
@@ -80,6 +82,33 @@ TEST_F(AchievementsScreenTest, StartsEmptyWithTheGoalsView) {
     EXPECT_TRUE(findText(*window, "К чему стремитесь?"));
     EXPECT_TRUE(visible("achievements-add-goal"));
     EXPECT_FALSE(visible("achievements-share"));
+}
+
+TEST_F(AchievementsScreenTest, ADamagedGoalIsNamedAndSetAsideFromTheScreen) {
+    const QString name = GoalJournal::fileName(QString(32, 'a'));
+    const QString path =
+        JournalDocuments(browserRecordKey(GoalJournal::folderName), true).pathOf(name);
+    platform::createPrivateFolder(QFileInfo(path).path());
+    putDamage(path, Damage::folder, "{}", "[]");
+    const QString before = standing(path);
+    openPage(keyed("home"), {1200, 900});
+    pushPage(
+        [this](QWidget*) { return new AchievementsScreen(clock->now(), GoalJournal(), *workouts); },
+        "/achievements");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("setDamagedAside") != nullptr; }));
+    settle();
+    EXPECT_TRUE(visible("achievements-failed"));
+    EXPECT_TRUE(findText(*window, "Повреждённые файлы целей: " + name
+                                      + ". Они останутся в папке дневника под другими именами"));
+
+    tap("setDamagedAside");
+    waitLoaded();
+    const QString message = snackBar();
+    ASSERT_TRUE(message.startsWith("Файл отложен в папке дневника: " + name + '.'))
+        << message.toStdString();
+    EXPECT_EQ(standing(QFileInfo(path).path() + '/' + message.sliced(message.indexOf(name))),
+              before);
+    EXPECT_TRUE(findText(*window, "К чему стремитесь?"));
 }
 
 TEST_F(AchievementsScreenTest, ARecordBecomesAGoalThatIsEditedDeletedAndBroughtBack) {

@@ -97,7 +97,7 @@ TEST_F(DayTaskStoreTest, EveryKindOfDamageIsRefusedWithItsSentenceAndKept) {
         platform::createPrivateFolder(folder);
         putDamage(file, damage, good, R"({"version":1,"tasks":{}})");
         const QString before = standing(file);
-        const bool unreadable = damage == Damage::unreadable || damage == Damage::folder;
+        const bool unreadable = leavesNoText(damage);
 
         const Task<bool> adding = DayTaskStore().update(labTask("Дело"));
         try {
@@ -115,6 +115,12 @@ TEST_F(DayTaskStoreTest, EveryKindOfDamageIsRefusedWithItsSentenceAndKept) {
         }
         EXPECT_EQ(standing(file), before);
         EXPECT_THAT(temporaryFiles(folder), testing::IsEmpty());
+
+        const std::optional<QString> aside = await(DayTaskStore().setAsideDamaged());
+        ASSERT_TRUE(aside);
+        EXPECT_EQ(standing(folder + '/' + *aside), before);
+        EXPECT_TRUE(await(DayTaskStore().read()).isEmpty());
+        EXPECT_EQ(await(DayTaskStore().setAsideDamaged()), std::nullopt);
     }
 }
 

@@ -1,11 +1,13 @@
 #include "day/plan_day.h"
 
+#include "data/browser_records.h"
 #include "engine/channels/messenger_pair.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "platform/channels/phone_notifications_channel.h"
 #include "tests/support/await.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
@@ -229,6 +231,31 @@ TEST_F(PlanDayTest, AChangedTaskIsNotOverwritten) {
     save();
     EXPECT_EQ(message(), "Запись уже изменилась. Откройте её заново");
     EXPECT_TRUE(stored().at(0).done());
+}
+
+TEST_F(PlanDayTest, ADamagedCalendarIsSetAsideFromTheFormAndTheTaskSavedAfter) {
+    const QString folder =
+        paths->applicationSupport + '/' + browserRecordKey("athlete-calendar-v1");
+    platform::createPrivateFolder(folder);
+    putDamage(folder + "/tasks.json", Damage::folder, "{}", "[]");
+    const QString before = standing(folder + "/tasks.json");
+    plan();
+    type("taskTitle", "Дело");
+    save();
+    EXPECT_EQ(message(), "Не удалось сохранить: запись календаря не читается. Она оставлена без "
+                         "изменений");
+
+    tap("setDamagedAside");
+    ASSERT_TRUE(waitUntil([this] { return message().isEmpty(); }));
+    settle();
+    const QString told = snackBar();
+    ASSERT_TRUE(told.startsWith("Файл отложен в папке дневника: tasks.json."))
+        << told.toStdString();
+    EXPECT_EQ(standing(folder + '/' + told.sliced(told.indexOf("tasks.json."))), before);
+    EXPECT_FALSE(visible("setDamagedAside"));
+    save();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(stored().at(0).title(), "Дело");
 }
 
 TEST_F(PlanDayTest, AnotherProfileIsNeverWrittenTo) {

@@ -1,11 +1,15 @@
 #include "day/goal_journal.h"
 
 #include "data/browser_records.h"
+#include "data/journal_documents_native.h"
 #include "tests/support/await.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/testing.h"
 #include "tests/support/time_zone.h"
+
+#include <QRegularExpression>
 
 namespace veltram::test {
 namespace {
@@ -226,6 +230,46 @@ TEST_F(GoalJournalTest, NeverBuildsAPathFromAnId) {
 TEST_F(GoalJournalTest, FailsWholeOnAFileNamedForAnotherGoal) {
     await(writeRaw("goal-" + otherId + ".json", encodeJson(SportGoal(attendance()).toJson())));
     EXPECT_EQ(failureOf<FormatError>(journal.load()), GoalJournal::damaged);
+}
+
+TEST_F(GoalJournalTest, EveryKindOfDamageFailsTheListIsNamedAndSetsAsideAsItStands) {
+    const SportGoal goal(attendance());
+    const SportGoal other(with(attendance(), [](auto& f) { f.id = otherId; }));
+    const QString name = GoalJournal::fileName(goalId);
+    const QString path =
+        JournalDocuments(browserRecordKey(GoalJournal::folderName), true).pathOf(name);
+    const QRegularExpression latin("[A-Za-z]");
+    for (const auto& [damage, label] : damageCases) {
+        QDir(QFileInfo(path).path()).removeRecursively();
+        await(journal.save(other));
+        putDamage(path, damage, encodeJson(goal.toJson()).toUtf8(), "[]");
+        const QString before = standing(path);
+
+        const QString failure = [&] {
+            try {
+                await(journal.load());
+            } catch (const Error& error) {
+                return error.message();
+            }
+            return QString();
+        }();
+        EXPECT_FALSE(failure.isEmpty()) << label;
+        EXPECT_FALSE(failure.contains(latin)) << label << ": " << failure;
+        EXPECT_EQ(await(journal.damagedFiles()), QStringList{name}) << label;
+        // Saving over it is refused as damage, never as another's change.
+        EXPECT_EQ(failureOf<FormatError>(journal.save(goal, goal)), GoalJournal::damaged) << label;
+        EXPECT_EQ(standing(path), before) << label;
+
+        const QStringList aside = await(journal.setDamagedAside({name, other.id()}));
+        ASSERT_EQ(aside.size(), 1) << label;
+        EXPECT_TRUE(aside.first().startsWith(name + '.') && aside.first().endsWith(".damaged"));
+        EXPECT_EQ(standing(QFileInfo(path).path() + '/' + aside.first()), before) << label;
+        const QList<SportGoal> left = await(journal.load());
+        ASSERT_EQ(left.size(), 1) << label;
+        EXPECT_EQ(left.first().id(), otherId) << label;
+        EXPECT_THAT(await(journal.damagedFiles()), IsEmpty()) << label;
+        await(journal.save(goal));
+    }
 }
 
 TEST_F(GoalJournalTest, KeepsEachRecordScopeApart) {

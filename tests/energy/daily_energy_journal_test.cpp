@@ -282,6 +282,58 @@ TEST_F(DailyEnergyJournalTest, TheProfileIsSavedUnlessTheStoredOneIsDamaged) {
     }
 }
 
+TEST_F(DailyEnergyJournalTest, EveryDamagedRecordIsSaidKeptAndSetAsideAtTheUsersWish) {
+    const struct {
+        const char* name;
+        QString text;
+        bool sealed;
+    } cases[] = {
+        {"truncated", dayText(may1, 900).chopped(5), false},
+        {"not JSON", "не JSON {", false},
+        {"wrong shape", R"({"version":1,"data":[]})", false},
+        {"another day", dayText(may2, 900), false},
+        {"sealed", "bytes no key opens", true},
+    };
+    for (const auto& [name, text, sealed] : cases) {
+        store->records.clear();
+        store->damaged.clear();
+        put(key(may2), dayText(may2, 500));
+        put(key(may1), text);
+        if (sealed)
+            store->damaged.append(scoped + key(may1));
+
+        try {
+            await(journal.readDay(may1));
+            ADD_FAILURE() << name;
+        } catch (const EnergyJournalException& failure) {
+            EXPECT_EQ(failure.message(), unreadable) << name;
+            EXPECT_TRUE(failure.damaged()) << name;
+        }
+        EXPECT_EQ(stored(key(may1)), text) << name;
+
+        const QStringList aside = await(journal.setAsideDamaged());
+        ASSERT_EQ(aside.size(), 1) << name;
+        EXPECT_TRUE(aside.first().startsWith("veltram.energy.v1.aside.day.2024-05-01.")) << name;
+        EXPECT_EQ(stored(aside.first()), text) << name;
+        EXPECT_EQ(store->damaged.contains(scoped + aside.first()), sealed) << name;
+        EXPECT_EQ(await(journal.readDay(may1)), std::nullopt) << name;
+        EXPECT_EQ(await(journal.readDay(may2)), withIntake(may2, 500)) << name;
+        EXPECT_THAT(await(journal.setAsideDamaged()), IsEmpty()) << name;
+        // What was set aside stays out of the journal and of sync.
+        EXPECT_EQ(await(journal.syncRecords()).size(), 1u) << name;
+    }
+
+    // A store that cannot be reached is no damage: trying again may help.
+    store->failReads = true;
+    try {
+        await(journal.readDay(may1));
+        ADD_FAILURE();
+    } catch (const EnergyJournalException& failure) {
+        EXPECT_EQ(failure.message(), unavailable);
+        EXPECT_FALSE(failure.damaged());
+    }
+}
+
 TEST_F(DailyEnergyJournalTest, SyncRecordsAreTheCanonicalTextsOfTheScope) {
     EXPECT_THAT(await(journal.syncRecords()), IsEmpty());
     put(DailyEnergyJournal::profileKey, profileText);

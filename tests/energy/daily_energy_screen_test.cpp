@@ -131,6 +131,39 @@ TEST_F(DailyEnergyScreenTest, AUserFillsInADayFinishesItAndSharesIt) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(DailyEnergyScreenTest, ADayThatCannotBeOpenedIsSaidAndSetAsideFromTheScreen) {
+    const QString key = browserRecordKey(DailyEnergyJournal::dayKey(march10));
+    store->records[key] = "sealed";
+    store->damaged = {key};
+    openScreen();
+    ASSERT_TRUE(visible("energyLoadFailed"));
+    EXPECT_EQ(textOf("energyFailure"),
+              "Не удалось прочитать сохранённые данные дневника. Запись оставлена без изменений");
+
+    tap("setDamagedAside");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("energyLoadFailed") == nullptr; }));
+    waitIdle();
+    EXPECT_TRUE(snackBar().startsWith("Копия отложена в защищённом хранилище под именем "
+                                      "veltram.energy.v1.aside.day.2025-03-10."))
+        << snackBar().toStdString();
+    ASSERT_EQ(store->records.size(), 1u);
+    EXPECT_EQ(store->records.begin()->second, "sealed");
+    EXPECT_EQ(stored(), std::nullopt);
+}
+
+TEST_F(DailyEnergyScreenTest, AStoreThatCannotBeReachedOffersOnlyToTryAgain) {
+    store->failReads = true;
+    openScreen();
+    ASSERT_TRUE(visible("energyLoadFailed"));
+    EXPECT_EQ(textOf("energyFailure"),
+              "Не удалось открыть защищённое хранилище дневника. Попробуйте ещё раз");
+    EXPECT_FALSE(visible("setDamagedAside"));
+    store->failReads = false;
+    tap("energyRetry");
+    waitIdle();
+    EXPECT_FALSE(visible("energyLoadFailed"));
+}
+
 TEST_F(DailyEnergyScreenTest, AClearedValueComesBackAfterTheScreenHasClosed) {
     put(EnergyDay(EnergyDay::Fields{.date = march10, .intakeKcal = 1800, .weightKg = 82}));
     openScreen();

@@ -1,5 +1,7 @@
 #include "tests/medications/peptide_journal_fixture.h"
 
+#include "tests/support/damaged_files.h"
+
 #include <functional>
 
 namespace veltram::test {
@@ -93,6 +95,43 @@ TEST_F(PeptideJournalTest, SetsADamagedDocumentAsideOnlyWhenAskedAndOnlyWhileItI
     await(journal->savePlan(plan(2)));
     EXPECT_EQ(stored(), '[' + textOf(plan(2)) + ']');
     EXPECT_EQ(files().size(), 2u);
+}
+
+TEST_F(PeptideJournalTest, EveryKindOfDamageIsSaidKeptAndSetAsideAsItStands) {
+    await(journal->savePlan(plan(1)));
+    const QByteArray good = file().value();
+    const QString path = folder() + "/journal.json";
+    for (const auto& [damage, name] : damageCases) {
+        QDir(folder()).removeRecursively();
+        platform::createPrivateFolder(folder());
+        putDamage(path, damage, good, R"({"version":1,"plans":{}})");
+        const QString before = standing(path);
+
+        const QString failure = [&] {
+            try {
+                await(journal->load());
+            } catch (const Error& error) {
+                return error.message();
+            }
+            return QString("(read)");
+        }();
+        const std::map<Damage, QString> sentences{
+            {Damage::unreadable, "Не удалось прочитать файл: ссылка ведёт по кругу"},
+            {Damage::folder, "Не удалось прочитать файл: на месте файла папка или другой объект"},
+            {Damage::fifo, "Не удалось прочитать файл: на месте файла папка или другой объект"},
+        };
+        EXPECT_EQ(failure, sentences.contains(damage) ? sentences.at(damage) : unreadable) << name;
+        EXPECT_EQ(standing(path), before) << name;
+
+        const std::optional<QString> aside = await(journal->setAsideDamaged());
+        ASSERT_TRUE(aside) << name;
+        EXPECT_TRUE(aside->startsWith("journal.json.") && aside->endsWith(".damaged")) << name;
+        EXPECT_EQ(standing(folder() + '/' + *aside), before) << name;
+        EXPECT_EQ(standing(path), "(nothing)") << name;
+        EXPECT_TRUE(await(journal->load()).isEmpty()) << name;
+        await(journal->savePlan(plan(2)));
+        EXPECT_EQ(stored(), '[' + textOf(plan(2)) + ']') << name;
+    }
 }
 
 TEST_F(PeptideJournalTest, AddsADoseTakenUpToNow) {

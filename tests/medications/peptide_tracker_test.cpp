@@ -1,11 +1,13 @@
 #include "medications/peptide_tracker_screen.h"
 
+#include "data/journal_documents_native.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/text.h"
 #include "medications/peptide_texts.h"
 #include "platform/service.h"
 #include "tests/support/await.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
@@ -86,6 +88,34 @@ TEST_F(PeptideTrackerTest, StartsWithTheCatalogOnly) {
     EXPECT_TRUE(findText(*window, "Мои пептиды"));
     EXPECT_TRUE(qobject_cast<engine::FilledButton*>(visible("peptideAddPlan")));
     EXPECT_FALSE(visible("peptideShareAll"));
+}
+
+TEST_F(PeptideTrackerTest, ADamagedJournalIsSetAsideFromTheScreenAndStartsAfresh) {
+    const JournalDocuments documents(browserRecordKey("peptides-v1"), true);
+    const QString path = documents.pathOf("journal.json");
+    platform::createPrivateFolder(QFileInfo(path).path());
+    // A pipe in the document's place: reading it must neither wait nor be taken for no journal.
+    putDamage(path, Damage::fifo, "{}", "[]");
+    const QString before = standing(path);
+    openPage([this](QWidget*) { return new PeptideTrackerScreen(*journal, TrackerKind::peptide); },
+             {1100, 900});
+    ASSERT_TRUE(waitUntil([this] { return visible("setDamagedAside") != nullptr; }));
+    settle();
+    EXPECT_TRUE(findText(*window, "Не удалось загрузить журнал пептидов"));
+    auto* reason = qobject_cast<engine::Text*>(visible("peptideFailure"));
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->text(), "Не удалось прочитать файл: на месте файла папка или другой объект");
+
+    tap("setDamagedAside");
+    ASSERT_TRUE(waitUntil([this] { return visible("peptideAddPlan") != nullptr; }));
+    settle();
+    const QString message = snackBar();
+    ASSERT_TRUE(message.startsWith("Файл отложен в папке дневника: journal.json."))
+        << message.toStdString();
+    const QString aside = message.sliced(message.indexOf("journal.json."));
+    EXPECT_EQ(standing(QFileInfo(path).path() + '/' + aside), before);
+    addPlan();
+    EXPECT_EQ(await(journal->load()).size(), 1);
 }
 
 TEST_F(PeptideTrackerTest, AddsAPlanRecordsADoseAndKeepsThem) {

@@ -194,7 +194,7 @@ TEST_F(PublicNewsCacheTest, EveryKindOfDamageIsKeptAndNoTemporaryFileStays) {
         await(cache.saveFeed({item("a")}, received));
 
         // What cannot be read at all stays where it is, and the cache does without it.
-        const bool setAside = damage != Damage::unreadable && damage != Damage::folder;
+        const bool setAside = !leavesNoText(damage);
         EXPECT_EQ(standing(setAside ? path + ".damaged" : path), before);
         EXPECT_EQ(await(cache.feed()).has_value(), setAside);
         EXPECT_THAT(temporaryFiles(paths->cache), testing::IsEmpty());

@@ -3,14 +3,18 @@
 #include "tests/support/testing.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +105,55 @@ TEST_F(FilesTest, WhatCannotBeReachedIsAFailureRatherThanMissingOrEmpty) {
     EXPECT_THROW(listFiles(loop), PlatformError);
     EXPECT_THROW(createPrivateFolder(loop), PlatformError);
     EXPECT_THROW(FileLock(loop + "/lock"), PlatformError);
+}
+
+TEST_F(FilesTest, FailuresEndInRussianWhateverTheSystemSays) {
+    const QString loop = root.filePath("loop");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    // Opening a pipe nobody writes to would wait for ever.
+    const QString pipe = root.filePath("pipe.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    const struct {
+        std::function<void()> call;
+        const char* sentence;
+    } cases[] = {
+        {[&] { readFile(loop); }, "Не удалось прочитать файл: ссылка ведёт по кругу"},
+        {[&] { readFileUpTo(loop, 10); }, "Не удалось прочитать файл: ссылка ведёт по кругу"},
+        {[&] { writeFileAtomically(loop, "{}"); },
+         "Не удалось записать файл: ссылка ведёт по кругу"},
+        {[&] { readFile(pipe); },
+         "Не удалось прочитать файл: на месте файла папка или другой объект"},
+        {[&] { readFileUpTo(pipe, 10); },
+         "Не удалось прочитать файл: на месте файла папка или другой объект"},
+        {[&] { readFileUpTo(root.filePath("missing.json"), 10); },
+         "Не удалось прочитать файл: файл или папка не найдены"},
+        {[&] { removeFile(root.filePath("missing.json")); },
+         "Не удалось удалить файл: файл или папка не найдены"},
+    };
+    for (const auto& [call, sentence] : cases)
+        EXPECT_EQ(failureOf<PlatformError>(call), sentence);
+}
+
+TEST_F(FilesTest, EveryKnownSystemFailureHasItsOwnRussianReason) {
+    const QRegularExpression latin("[A-Za-z]");
+    QSet<QString> reasons;
+    for (const std::errc error :
+         {std::errc::no_such_file_or_directory, std::errc::permission_denied,
+          std::errc::too_many_symbolic_link_levels, std::errc::is_a_directory,
+          std::errc::not_a_directory, std::errc::no_space_on_device,
+          std::errc::read_only_file_system, std::errc::io_error, std::errc::filename_too_long,
+          std::errc::file_too_large, std::errc::device_or_resource_busy,
+          std::errc::too_many_files_open}) {
+        const QString reason = fileSystemReason(std::make_error_code(error));
+        EXPECT_FALSE(reason.contains(latin)) << reason;
+        EXPECT_NE(reason, "ошибка файловой системы") << int(error);
+        reasons.insert(reason);
+    }
+    EXPECT_EQ(reasons.size(), 12);
+    // What the table does not know still reads as Russian.
+    EXPECT_EQ(fileSystemReason(std::make_error_code(std::errc::protocol_error)),
+              "ошибка файловой системы");
 }
 
 TEST_F(FilesTest, AFullDiskFailsTheWriteAndKeepsTheOldContent) {

@@ -98,7 +98,7 @@ TEST_F(OfflineScreenTest, ADamagedCopyIsNamedAndKeptUntilARefreshReplacesIt) {
         platform::createPrivateFolder(folder);
         putDamage(file, damage, good, R"({"version":1,"items":{}})");
         const QString before = standing(file);
-        const bool damaged = damage != Damage::unreadable && damage != Damage::folder;
+        const bool damaged = !leavesNoText(damage);
         const QString shown = damaged ? "Сохранённая копия планов повреждена. Следующее обновление "
                                         "заменит её"
                                       : "Не удалось прочитать сохранённую копию планов";

@@ -24,6 +24,20 @@ Task<> FakeSecureStore::remove(QString key) {
     records.erase(key);
 }
 
+Task<> FakeSecureStore::rename(QString key, QString target) {
+    const auto alive = co_await begin(failWrites);
+    const auto record = records.find(key);
+    if (record == records.end())
+        co_return;
+    if (records.contains(target))
+        throw PlatformError("fake", "Запись уже есть");
+    records[target] = record->second;
+    records.erase(key);
+    // The sealed bytes go as they are: what could not be opened still cannot.
+    if (damaged.removeAll(key) > 0)
+        damaged.append(target);
+}
+
 Task<FakeSecureStore::Listing> FakeSecureStore::list(QString prefix) {
     const auto alive = co_await begin(failReads);
     Listing found;

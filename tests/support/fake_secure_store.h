@@ -16,6 +16,7 @@ public:
     Task<std::optional<QString>> read(QString key) override;
     Task<> write(QString key, QString value) override;
     Task<> remove(QString key) override;
+    Task<> rename(QString key, QString target) override;
     Task<Listing> list(QString prefix) override;
 
     /// Operations started from now on wait until the returned completer is completed.

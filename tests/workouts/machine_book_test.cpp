@@ -172,6 +172,20 @@ TEST_F(MachineBookTest, ADamagedFileFailsEveryOperationAndStaysAsItIs) {
         EXPECT_THROW(await(book.load({})), Error);
         EXPECT_THROW(await(book.put("k", stamp("b", "Дом", "Блок"))), Error);
         EXPECT_EQ(standing(filePath()), before);
+
+        const std::optional<QString> aside = await(book.setAsideDamaged());
+        ASSERT_TRUE(aside);
+        EXPECT_TRUE(aside->startsWith("machines.json.") && aside->endsWith(".damaged"));
+        EXPECT_EQ(standing(QFileInfo(filePath()).path() + '/' + *aside), before);
+        EXPECT_TRUE(await(book.load({})).isEmpty());
+        EXPECT_EQ(await(book.setAsideDamaged()), std::nullopt);
+    }
+    // Every damage of its content is set aside too.
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        store(test.text);
+        EXPECT_TRUE(await(book.setAsideDamaged()));
+        EXPECT_TRUE(await(book.load({})).isEmpty());
     }
 }
 

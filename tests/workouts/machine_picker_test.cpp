@@ -3,6 +3,7 @@
 #include "workouts/machine_picker.h"
 
 #include "data/browser_records.h"
+#include "engine/ui/buttons.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "tests/support/await.h"
@@ -198,6 +199,20 @@ TEST_F(MachinePickerTest, AnUnreadableBookOpensNothingAndIsLeftAsItIs) {
     EXPECT_FALSE(picker());
     EXPECT_EQ(snackBar(), "Не удалось открыть список тренажёров");
     EXPECT_EQ(bookText(), R"({"external:жим":[{"id":"a","gym":" "}]})");
+
+    // The message's action sets the file aside, and the next opening starts an empty book.
+    auto* aside = qobject_cast<engine::Button*>(visible("snackBarAction"));
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(aside->label(), "Отложить файл");
+    click(aside);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return snackBar().startsWith("Файл отложен"); }));
+    const QString told = snackBar();
+    EXPECT_TRUE(told.startsWith("Файл отложен в папке дневника: machines.json."))
+        << told.toStdString();
+    QFile kept(QFileInfo(bookPath()).path() + '/' + told.sliced(told.indexOf("machines.json.")));
+    ASSERT_TRUE(kept.open(QFile::ReadOnly));
+    EXPECT_EQ(kept.readAll(), R"({"external:жим":[{"id":"a","gym":" "}]})");
+    EXPECT_FALSE(QFileInfo::exists(bookPath()));
 }
 
 TEST_F(MachinePickerTest, AFailedSaveKeepsTheFormAndTheFile) {

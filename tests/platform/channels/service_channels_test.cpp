@@ -30,6 +30,9 @@ TEST(SecureStoreChannel, CarriesRecordsAndFailures) {
     const SecureStore::Listing listing = await(store.list("a."));
     EXPECT_THAT(listing.records, ElementsAre(Pair("a.empty", ""), Pair("a.вес", "80,5")));
     EXPECT_THAT(listing.damaged, ElementsAre("a.рост"));
+    await(store.rename("a.рост", "c.рост"));
+    EXPECT_EQ(served.records.at("c.рост"), "?");
+    EXPECT_THAT(served.damaged, ElementsAre("c.рост"));
 
     served.failWrites = true;
     EXPECT_EQ(failureOf<PlatformError>(store.write("b", "3")), "Хранилище недоступно");

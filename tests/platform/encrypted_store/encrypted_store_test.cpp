@@ -329,6 +329,29 @@ TEST_F(EncryptedStoreTest, TamperedRecordsFailAloneAndCanBeRewritten) {
     EXPECT_THAT(await(store->list("day.")).damaged, ElementsAre("day.2"));
 }
 
+TEST_F(EncryptedStoreTest, ARenameMovesTheSealedBytesAsTheyAre) {
+    for (const char* key : {"day.1", "day.2"})
+        await(store->write(key, key));
+    Sqlite raw(path);
+    raw.run("UPDATE records SET sealed = x'0102' WHERE name = ?", {"day.2"});
+    const auto sealedOf = [&](const char* key) {
+        return raw.run("SELECT sealed FROM records WHERE name = ?", {key}).value(0).value(0);
+    };
+
+    await(store->rename("day.2", "aside.2"));
+    EXPECT_EQ(sealedOf("aside.2"), QByteArray("\x01\x02"));
+    EXPECT_EQ(await(store->read("day.2")), std::nullopt);
+    EXPECT_EQ(errorCodeOf(store->read("aside.2")), "record_damaged");
+    // A readable record moves too, and a missing one is no failure.
+    await(store->rename("day.1", "aside.1"));
+    await(store->rename("day.9", "aside.9"));
+    EXPECT_EQ(await(store->list("day.")), SecureStore::Listing{});
+    // A taken name is refused and nothing moves.
+    await(store->write("day.3", "3"));
+    EXPECT_THROW(await(store->rename("day.3", "aside.1")), PlatformError);
+    EXPECT_EQ(await(store->read("day.3")), "3");
+}
+
 TEST_F(EncryptedStoreTest, ListingThroughTheChannelNamesTamperedRecordsAtAnyLength) {
     // A long listing is opened in shares on several threads, a short one on the store's alone.
     for (const int count : {5, 300}) {
