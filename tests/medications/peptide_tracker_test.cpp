@@ -1,6 +1,7 @@
 #include "medications/peptide_tracker_screen.h"
 
 #include "engine/ui/buttons.h"
+#include "engine/ui/lazy_list.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/text.h"
 #include "medications/peptide_texts.h"
@@ -107,6 +108,31 @@ TEST_F(PeptideTrackerTest, AddsAPlanRecordsADoseAndKeepsThem) {
     EXPECT_EQ(plans[0].name(), "Мой пептид");
     EXPECT_FALSE(plans[0].scheduleEnabled());
     EXPECT_EQ(plans[0].records().at(0).amount(), 0.5);
+}
+
+TEST_F(PeptideTrackerTest, ALongHistoryMakesOnlyTheRowsNearTheViewAndReachesEveryDose) {
+    openTracker();
+    addPlan();
+    const qint64 id = await(journal->load()).at(0).id();
+    constexpr int count = 150;
+    for (int hour = 1; hour <= count; ++hour)
+        await(journal->addDose(id, PeptideDose({.at = morning - hour * 1h, .amount = 0.5})));
+    openTracker();
+    auto* list = window->findChild<engine::LazyList*>("peptideDoses");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([list] { return list->count() == count; }));
+    settle();
+    EXPECT_GT(doses(), 0);
+    EXPECT_LT(doses(), count / 2);
+
+    const QList<PeptideDose> records = await(journal->load()).at(0).records();
+    QWidget* oldest = list->reveal(count - 1);
+    settle();
+    ASSERT_TRUE(oldest);
+    EXPECT_TRUE(oldest->isVisible());
+    EXPECT_EQ(oldest->objectName(),
+              "peptideDose:" + QString::number(records.last().at().sinceEpoch().count()));
+    EXPECT_LT(doses(), count / 2);
 }
 
 TEST_F(PeptideTrackerTest, ADoseInTheFutureIsRefused) {
