@@ -474,9 +474,7 @@ void LazyList::build(int index) {
         row->raise();
     m_rows.emplace(index, row);
     keyOf(index);
-    if (m_model.name)
-        row->setAccessibleName(m_model.name(index));
-    row->setAccessibleDescription(QString("%1 из %2").arg(index + 1).arg(count()));
+    describe(row, index);
     // Measured and placed before it shows, so that it is laid out once, at its own width.
     if (m_width > 0) {
         const int height = heightOf(row, m_width);
@@ -495,12 +493,15 @@ void LazyList::drop(std::map<int, LazyListRow*>::iterator row) {
     m_rows.erase(row);
 }
 
+void LazyList::describe(LazyListRow* row, int index) const {
+    if (m_model.name)
+        row->setAccessibleName(m_model.name(index));
+    row->setAccessibleDescription(QString("%1 из %2").arg(index + 1).arg(count()));
+}
+
 void LazyList::describeRows() {
-    for (const auto& [index, row] : m_rows) {
-        if (m_model.name)
-            row->setAccessibleName(m_model.name(index));
-        row->setAccessibleDescription(QString("%1 из %2").arg(index + 1).arg(count()));
-    }
+    for (const auto& [index, row] : m_rows)
+        describe(row, index);
 }
 
 void LazyList::scrollBy(int delta) {

@@ -105,6 +105,8 @@ private:
     bool measureRows();
     void build(int index);
     void drop(std::map<int, LazyListRow*>::iterator row);
+    /// The row's name and its place, "3 из 120".
+    void describe(LazyListRow* row, int index) const;
     void describeRows();
     /// Moves the view by `delta`, now or once the scroll area can.
     void scrollBy(int delta);
