@@ -6,6 +6,7 @@
 // and how many cores the process kept busy.
 
 #include "bench/screen_benchmarks.h"
+#include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
 #include "tests/support/await.h"
 #include "tests/support/fake_secure_store.h"
@@ -15,17 +16,10 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QThreadPool>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <ctime>
-#include <malloc.h>
-#include <map>
-#include <unistd.h>
 
 namespace veltram {
 namespace {
@@ -35,68 +29,6 @@ const int sizes[] = {100, 1000, 2000, 5000};
 QString journalFolder() {
     return platform::service<platform::AppPaths>().applicationSupport + "/workouts-v1";
 }
-
-std::chrono::duration<double> processTime() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
-/// Lets whatever the last page left running end before the next is timed.
-void settle() {
-    QApplication::processEvents();
-    QThreadPool::globalInstance()->waitForDone();
-    QApplication::processEvents();
-}
-
-/// The resident memory of the process, after freed memory has gone back to the system.
-double residentMegabytes() {
-    malloc_trim(0);
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-/// The longest gap between the turns of a 16 ms timer: how long the main thread kept the next
-/// frame waiting. 16 ms means it never did.
-class StallProbe {
-public:
-    StallProbe() {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(16);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-    }
-
-    void start() {
-        m_last = Clock::now();
-        m_longest = {};
-        m_timer.start();
-    }
-
-    std::chrono::duration<double, std::milli> stop() {
-        tick();
-        m_timer.stop();
-        return m_longest;
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-
-    void tick() {
-        const auto now = Clock::now();
-        m_longest = std::max<std::chrono::duration<double, std::milli>>(m_longest, now - m_last);
-        m_last = now;
-    }
-
-    QTimer m_timer;
-    Clock::time_point m_last;
-    std::chrono::duration<double, std::milli> m_longest{};
-};
 
 /// Whether the oldest entry shows once the page is scrolled to its end.
 bool oldestReached(const WorkoutJournalScreen& screen, const QString& oldest) {
@@ -196,51 +128,6 @@ BENCHMARK(firstRows)->Apply(sized);
 BENCHMARK(everyEntry)->Apply(sized);
 BENCHMARK(comingBack)->Apply(sized);
 
-/// Prints the usual lines and, at the end, the sizes side by side.
-class GrowthReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const std::string name = run.benchmark_name();
-            const auto slash = name.find('/');
-            const int size = std::stoi(name.substr(slash + 1));
-            m_rows[name.substr(0, slash)][size] = {
-                run.GetAdjustedRealTime(), run.counters.at("cores"), run.counters.at("stall"),
-                run.counters.at("rss")};
-        }
-    }
-
-    void printTable() const {
-        for (const auto& [name, sizes] : m_rows) {
-            std::printf("\n%-11s %9s %9s %9s %9s\n", name.c_str(), "ms", "cores", "stall ms",
-                        "rss MB");
-            for (const auto& [size, row] : sizes)
-                std::printf("%11d %9.1f %9.2f %9.1f %9.1f\n", size, row.time, row.cores, row.stall,
-                            row.rss);
-            if (sizes.contains(100) && sizes.contains(5000)) {
-                const Row& small = sizes.at(100);
-                const Row& large = sizes.at(5000);
-                std::printf("growth from 100 to 5,000: %.1f us and %.1f KB per workout\n",
-                            (large.time - small.time) * 1000 / 4900,
-                            (large.rss - small.rss) * 1024 / 4900);
-            }
-        }
-    }
-
-private:
-    struct Row {
-        double time;
-        double cores;
-        double stall;
-        double rss;
-    };
-
-    std::map<std::string, std::map<int, Row>> m_rows;
-};
-
 } // namespace
 } // namespace veltram
 
@@ -248,7 +135,7 @@ int main(int argc, char** argv) {
     veltram::ScreenBenchmarks benchmarks(argc, argv);
     const veltram::test::TemporaryAppPaths paths;
     const veltram::test::ScopedFakeSecureStore store;
-    veltram::GrowthReporter reporter;
+    veltram::GrowthReporter reporter("workout");
     benchmarks.run(reporter);
     reporter.printTable();
 }

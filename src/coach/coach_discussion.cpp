@@ -168,7 +168,6 @@ void CoachDiscussion::rebuild() {
                                   return author(m_room, comment(index)) + ", "
                                          + timeLine(comment(index).created);
                               }});
-    m_comments->setVisible(count > 0);
     m_more->setVisible(count > m_shown);
     follow();
 }

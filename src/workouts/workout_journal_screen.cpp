@@ -577,6 +577,8 @@ Task<> WorkoutJournalScreen::action(Operation operation) {
     // The reload's build of the page is the one that ends the action.
     self->m_reloadEndsAction = true;
     co_await self->refresh();
+    if (self)
+        self->m_reloadEndsAction = false;
     if (self && self->m_busy) {
         self->m_busy = false;
         self->rebuild();
