@@ -5,12 +5,14 @@
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
+#include "data/browser_records.h"
 #include "medications/peptide_journal.h"
 #include "medications/peptide_tracker_screen.h"
 #include "tests/support/await.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/temporary_app_paths.h"
 
+#include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -47,9 +49,14 @@ bool shows(const QWidget& screen, const QString& key) {
 template <typename Done>
 void openTracker(benchmark::State& state, Done done) {
     const int count = int(state.range(0));
+    // A plan saved again keeps the doses it had: each size starts from an empty journal.
+    QDir(platform::service<platform::AppPaths>().applicationSupport + '/'
+         + browserRecordKey("peptides-v1"))
+        .removeRecursively();
     const platform::ScopedService<PeptideJournal> journal;
     const PeptidePlan plan = planWith(count);
-    test::await(journal->savePlan(plan));
+    if (test::await(journal->savePlan(plan)).at(0).records().size() != count)
+        state.SkipWithError("The journal holds other doses");
     const QString newest = doseKey(plan.records().first());
     const QString oldest = doseKey(plan.records().last());
     settle();
