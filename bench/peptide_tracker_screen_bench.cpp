@@ -60,38 +60,22 @@ void openTracker(benchmark::State& state, Done done) {
     const QString newest = doseKey(plan.records().first());
     const QString oldest = doseKey(plan.records().last());
     settle();
-    using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double> busy{};
-    std::chrono::duration<double> waited{};
-    std::chrono::duration<double, std::milli> stall{};
-    double added = 0;
-    StallProbe probe;
-    for ([[maybe_unused]] auto iteration : state) {
-        const double residentBefore = residentMegabytes();
-        const auto cpu = processTime();
-        const auto start = Clock::now();
-        probe.start();
-        auto screen =
-            std::make_unique<PeptideTrackerScreen>(*journal, TrackerKind::medication, plan.id());
-        screen->resize(1280, 900);
-        screen->show();
-        while (!done(*screen, newest, oldest))
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        screen->repaint();
-        const std::chrono::duration<double> elapsed = Clock::now() - start;
-        stall = std::max(stall, probe.stop());
-        busy += processTime() - cpu;
-        waited += elapsed;
-        state.SetIterationTime(elapsed.count());
-        state.PauseTiming();
-        added = std::max(added, residentMegabytes() - residentBefore);
-        screen.reset();
-        settle();
-        state.ResumeTiming();
-    }
-    state.counters["cores"] = busy / waited;
-    state.counters["stall"] = stall.count();
-    state.counters["rss"] = added;
+    std::unique_ptr<PeptideTrackerScreen> screen;
+    timeScreen(
+        state, [] {},
+        [&] {
+            screen = std::make_unique<PeptideTrackerScreen>(*journal, TrackerKind::medication,
+                                                            plan.id());
+            screen->resize(1280, 900);
+            screen->show();
+        },
+        [&] {
+            if (!done(*screen, newest, oldest))
+                return false;
+            screen->repaint();
+            return true;
+        },
+        [&] { screen.reset(); });
 }
 
 void firstRows(benchmark::State& state) {

@@ -80,6 +80,46 @@ private:
     std::chrono::duration<double, std::milli> m_longest{};
 };
 
+/// Runs the benchmark's iterations of a screen: `prepare` (untimed), then `start` and the turns
+/// of the event loop until `done` holds (timed), then `finish` (untimed), which lets go of the
+/// screen. "Time" is what the user waits; the counters are the cores the process kept busy over
+/// it ("cores"), the longest stall of the main thread ("stall") and the resident memory that
+/// was added meanwhile ("rss", in MB).
+template <typename Prepare, typename Start, typename Done, typename Finish>
+void timeScreen(benchmark::State& state, Prepare prepare, Start start, Done done, Finish finish) {
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> busy{};
+    std::chrono::duration<double> waited{};
+    std::chrono::duration<double, std::milli> stall{};
+    double added = 0;
+    StallProbe probe;
+    for ([[maybe_unused]] auto iteration : state) {
+        const double residentBefore = residentMegabytes();
+        state.PauseTiming();
+        prepare();
+        state.ResumeTiming();
+        const auto cpu = processTime();
+        const auto began = Clock::now();
+        probe.start();
+        start();
+        while (!done())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const std::chrono::duration<double> elapsed = Clock::now() - began;
+        stall = std::max(stall, probe.stop());
+        busy += processTime() - cpu;
+        waited += elapsed;
+        state.SetIterationTime(elapsed.count());
+        state.PauseTiming();
+        added = std::max(added, residentMegabytes() - residentBefore);
+        finish();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["cores"] = busy / waited;
+    state.counters["stall"] = stall.count();
+    state.counters["rss"] = added;
+}
+
 /// Prints the usual lines and, at the end, the sizes side by side with the growth per entry of
 /// what was timed and of the memory. Each run needs the counters "cores", "stall" and "rss".
 class GrowthReporter final : public benchmark::ConsoleReporter {

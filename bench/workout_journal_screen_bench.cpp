@@ -45,7 +45,6 @@ bool oldestReached(const WorkoutJournalScreen& screen, const QString& oldest) {
 /// What is timed once the screen is open: its opening itself, or something done to it after.
 enum class Phase { opening, comingBack };
 
-/// "Time" is what the user waits; the counter "cores" is the process's CPU time over it.
 template <typename Done>
 void openJournal(benchmark::State& state, Phase phase, Done done) {
     const int count = int(state.range(0));
@@ -53,54 +52,39 @@ void openJournal(benchmark::State& state, Phase phase, Done done) {
     const platform::ScopedService<WorkoutJournal> journal;
     const QString oldest = test::await(journal->readHistory()).sessions.last().id();
     settle();
-    using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double> busy{};
-    std::chrono::duration<double> waited{};
-    std::chrono::duration<double, std::milli> stall{};
-    double added = 0;
-    StallProbe probe;
-    for ([[maybe_unused]] auto iteration : state) {
-        const double residentBefore = residentMegabytes();
-        std::unique_ptr<WorkoutJournalScreen> screen;
-        std::optional<Task<>> reload;
-        const auto open = [&] {
-            screen = std::make_unique<WorkoutJournalScreen>(*journal);
-            screen->resize(1280, 900);
-            screen->show();
-        };
-        if (phase == Phase::comingBack) {
-            state.PauseTiming();
+    std::unique_ptr<WorkoutJournalScreen> screen;
+    std::optional<Task<>> reload;
+    const auto open = [&] {
+        screen = std::make_unique<WorkoutJournalScreen>(*journal);
+        screen->resize(1280, 900);
+        screen->show();
+    };
+    timeScreen(
+        state,
+        [&] {
+            if (phase != Phase::comingBack)
+                return;
             open();
             while (!oldestReached(*screen, oldest))
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             settle();
-            state.ResumeTiming();
-        }
-        const auto cpu = processTime();
-        const auto start = Clock::now();
-        probe.start();
-        if (phase == Phase::opening)
-            open();
-        else
-            reload = screen->refresh();
-        while (!(reload ? reload->isDone() : true) || !done(*screen, oldest))
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        screen->repaint();
-        const std::chrono::duration<double> elapsed = Clock::now() - start;
-        stall = std::max(stall, probe.stop());
-        busy += processTime() - cpu;
-        waited += elapsed;
-        state.SetIterationTime(elapsed.count());
-        state.PauseTiming();
-        added = std::max(added, residentMegabytes() - residentBefore);
-        reload.reset();
-        screen.reset();
-        settle();
-        state.ResumeTiming();
-    }
-    state.counters["cores"] = busy / waited;
-    state.counters["stall"] = stall.count();
-    state.counters["rss"] = added;
+        },
+        [&] {
+            if (phase == Phase::opening)
+                open();
+            else
+                reload = screen->refresh();
+        },
+        [&] {
+            if ((reload && !reload->isDone()) || !done(*screen, oldest))
+                return false;
+            screen->repaint();
+            return true;
+        },
+        [&] {
+            reload.reset();
+            screen.reset();
+        });
 }
 
 void firstRows(benchmark::State& state) {
