@@ -4,6 +4,7 @@
 #include "data/text.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/icons.h"
+#include "engine/ui/lazy_list.h"
 #include "engine/ui/plain_text_field.h"
 #include "engine/ui/text.h"
 #include "widgets/page_layout.h"
@@ -82,10 +83,15 @@ CoachDiscussion::CoachDiscussion(const CoachRoom& room, CoachComposer* composer,
     m_order->setObjectName("coachCommentsOrder");
     m_empty = new Text("Сообщений пока нет", text.bodyMedium, {.alignment = Qt::AlignHCenter});
     m_empty->setObjectName("coachNoComments");
-    m_comments = new Column({}, {.spacing = 10});
+    m_comments = new LazyList({}, {.spacing = 10});
+    m_comments->setObjectName("coachComments");
+    m_comments->setAccessibleName("Комментарии");
     auto* more = new TextButton("Показать предыдущие", [this] {
+        // The earlier comments follow those shown, which stay as they are.
+        const int before = int(std::min<qsizetype>(m_room.comments.size(), m_shown));
         m_shown += pageSize;
-        rebuild();
+        m_comments->append(int(std::min<qsizetype>(m_room.comments.size(), m_shown)) - before);
+        m_more->setVisible(m_room.comments.size() > m_shown);
     });
     more->setObjectName("coachEarlierComments");
     m_more = more;
@@ -150,10 +156,18 @@ void CoachDiscussion::rebuild() {
     const qsizetype count = m_room.comments.size();
     m_order->setVisible(count > 0);
     m_empty->setVisible(count == 0);
-    m_comments->clear();
-    const qsizetype shown = std::min<qsizetype>(count, m_shown);
-    for (qsizetype i = 0; i < shown; ++i)
-        m_comments->add(bubble(m_room.comments[count - 1 - i]));
+    // Newest first: the list's first entry is the room's last comment.
+    const auto comment = [this](int index) -> const CoachComment& {
+        return m_room.comments[m_room.comments.size() - 1 - index];
+    };
+    m_comments->setModel({.count = int(std::min<qsizetype>(count, m_shown)),
+                          .row = [this, comment](int index) { return bubble(comment(index)); },
+                          .key = [comment](int index) { return comment(index).id; },
+                          .name =
+                              [this, comment](int index) {
+                                  return author(m_room, comment(index)) + ", "
+                                         + timeLine(comment(index).created);
+                              }});
     m_more->setVisible(count > m_shown);
     follow();
 }

@@ -4,6 +4,7 @@
 
 namespace veltram::engine {
 class Button;
+class LazyList;
 class PlainTextField;
 } // namespace veltram::engine
 
@@ -26,7 +27,7 @@ private:
 };
 
 /// The room's discussion: the message field with "Отправить", and the comments newest first, 15
-/// more at a time.
+/// more at a time, each press adding only those.
 class CoachDiscussion : public CoachRoomTab {
     Q_OBJECT
 
@@ -63,7 +64,8 @@ private:
     engine::Text* m_intro;
     engine::Text* m_order;
     engine::Text* m_empty;
-    engine::Column* m_comments;
+    /// The comments shown, of which only those near the view are made.
+    engine::LazyList* m_comments;
     QWidget* m_more;
 };
 

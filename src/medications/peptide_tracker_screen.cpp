@@ -55,8 +55,11 @@ PeptideTrackerScreen::PeptideTrackerScreen(PeptideJournal& journal, TrackerKind 
     add(new SensitiveAppBar(
         {.leading = backButton(),
          .title = medication() ? "Дневник препаратов" : "Калькулятор пептидов"}));
-    m_body = new Column({}, {.spacing = 16, .padding = insets(16, 12)});
-    add(expanded(new PageLayout(m_body, 880, Qt::AlignHCenter)));
+    m_body = new Column({}, {.spacing = 16});
+    m_doses = new LazyList({}, {.spacing = 16});
+    m_doses->setObjectName("peptideDoses");
+    auto* page = new Column({m_body, m_doses}, {.spacing = 16, .padding = insets(16, 12)});
+    add(expanded(new PageLayout(page, 880, Qt::AlignHCenter)));
     connect(&Lifecycle::instance(), &Lifecycle::stateChanged, this, [this](LifecycleState state) {
         if (state == LifecycleState::resumed) {
             m_now = currentTime();
@@ -290,16 +293,19 @@ void PeptideTrackerScreen::rebuild() {
                 "Файл журнала останется в папке дневника под другим именем, а журнал начнётся "
                 "заново",
                 [this] { spawn(setDamagedAside()); }));
+        showDoses(nullptr);
         return;
     }
     if (!m_plans) {
         auto* progress = new CircularProgressIndicator;
         progress->setAccessibleName("Загружается дневник");
         m_body->add(centered(progress));
+        showDoses(nullptr);
         return;
     }
     m_body->add(header());
     const PeptidePlan* plan = selected();
+    showDoses(plan);
     if (!plan)
         return;
     auto* history =
@@ -327,8 +333,32 @@ void PeptideTrackerScreen::rebuild() {
                                  ? "Пока нет записей. Отмечайте здесь фактические приёмы"
                                  : "Пока нет записей. Отмечайте здесь фактические введения",
                              textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant)));
-    for (const PeptideDose& dose : plan->records())
-        m_body->add(doseRow(*plan, dose));
+}
+
+void PeptideTrackerScreen::showDoses(const PeptidePlan* plan) {
+    m_dosesOf = plan ? std::optional(*plan) : std::nullopt;
+    if (!plan) {
+        m_doses->setModel({});
+        m_doses->hide();
+        return;
+    }
+    // Only the rows near the view are made, however long the history.
+    const auto dose = [this](int index) -> const PeptideDose& {
+        return m_dosesOf->records()[index];
+    };
+    m_doses->setAccessibleName(medication() ? "История приёмов" : "История введений");
+    m_doses->setModel(
+        {.count = int(plan->records().size()),
+         .row = [this, dose](int index) { return doseRow(*m_dosesOf, dose(index)); },
+         .key =
+             [dose](int index) { return QString::number(dose(index).at().sinceEpoch().count()); },
+         .name =
+             [dose](int index) {
+                 const PeptideDose& each = dose(index);
+                 return peptideAmount(each.unit(), each.penUnits(), each.amount()) + ", "
+                        + peptideDate(each.at());
+             }});
+    m_doses->setVisible(!plan->records().isEmpty());
 }
 
 QWidget* PeptideTrackerScreen::header() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/flex.h"
+#include "engine/ui/lazy_list.h"
 #include "medications/peptide_journal.h"
 #include "widgets/damaged_journal.h"
 #include "widgets/journal_undo.h"
@@ -37,6 +38,8 @@ private:
     QWidget* header();
     QWidget* planCard(const PeptidePlan& plan);
     QWidget* doseRow(const PeptidePlan& plan, const PeptideDose& dose);
+    /// The doses of the plan in the list under the page, or none.
+    void showDoses(const PeptidePlan* plan);
     QList<PeptidePlan> plansOfKind() const;
     const PeptidePlan* selected() const;
     bool medication() const { return m_kind == TrackerKind::medication; }
@@ -54,6 +57,9 @@ private:
     bool m_remindersFailed = false;
     Instant m_now;
     engine::Column* m_body;
+    /// The doses of the selected plan, which stay across builds with their view and focus.
+    engine::LazyList* m_doses;
+    std::optional<PeptidePlan> m_dosesOf;
     QWidget* m_historyHeading = nullptr;
 };
 

@@ -315,9 +315,8 @@ void PublicationFeedView::showCards(const FeedSelection& selection) {
     const bool consent = NewsConsent::instance().enabled();
     const QPointer<PublicationFeedView> self(this);
 
-    QHash<QString, std::vector<BuiltCard>> built = std::exchange(m_built, {});
-    m_cards->release();
-    QWidget* previous = nullptr;
+    std::vector<CardKey> keys;
+    keys.reserve(static_cast<std::size_t>(shown));
     for (int n = 0; n < shown; ++n) {
         const NewsItem& item = m_content.items()[selection.filtered[static_cast<std::size_t>(n)]];
         const QString id = item.id();
@@ -333,6 +332,26 @@ void PublicationFeedView::showCards(const FeedSelection& selection) {
             key.read = reader->isRead(id);
             key.favorite = reader->favorite(id);
         }
+        keys.push_back(std::move(key));
+    }
+
+    // More of the same list ("Показать ещё"): the cards shown stay, and only the new ones come.
+    bool more = !m_shown.empty() && selection.readable == m_shownReadable
+                && selection.order == m_shownOrder && m_shown.size() <= keys.size();
+    for (std::size_t n = 0; more && n < m_shown.size(); ++n)
+        more = m_shown[n].widget && m_shown[n].key == keys[n];
+    const int from = more ? static_cast<int>(m_shown.size()) : 0;
+    QHash<QString, std::vector<BuiltCard>> built;
+    if (!more) {
+        built = std::exchange(m_built, {});
+        m_cards->release();
+        m_shown.clear();
+    }
+    QWidget* previous = more ? m_shown.back().widget.data() : nullptr;
+    for (int n = from; n < shown; ++n) {
+        CardKey& key = keys[static_cast<std::size_t>(n)];
+        const NewsItem& item = key.item;
+        const QString id = item.id();
 
         std::optional<BuiltCard> card;
         auto& candidates = built[id];
@@ -373,8 +392,11 @@ void PublicationFeedView::showCards(const FeedSelection& selection) {
         if (previous)
             QWidget::setTabOrder(previous, card->widget);
         previous = card->widget;
+        m_shown.push_back({.key = card->key, .widget = card->widget});
         m_built[id].push_back(std::move(*card));
     }
+    m_shownReadable = selection.readable;
+    m_shownOrder = selection.order;
 
     // Cards left over wait hidden for the next keystroke, a few windows of them at most.
     int kept = 0;

@@ -120,6 +120,14 @@ private:
     /// The cards of the last lists shown, by publication id, so that typing in the search shows
     /// the cards it already has instead of building them again.
     QHash<QString, std::vector<BuiltCard>> m_built;
+    /// The cards in the list now, in order, and the list they were shown for.
+    struct ShownCard {
+        CardKey key;
+        QPointer<QWidget> widget;
+    };
+    std::vector<ShownCard> m_shown;
+    std::shared_ptr<std::vector<NewsItem>> m_shownReadable;
+    QStringList m_shownOrder;
 };
 
 } // namespace veltram

@@ -36,7 +36,6 @@
 
 #include <QLocale>
 #include <QPointer>
-#include <QTimer>
 
 namespace veltram {
 
@@ -44,9 +43,8 @@ using namespace engine;
 
 namespace {
 
-/// Entries built at once; the rest follow in batches so the first rows show at once.
+/// Entries decoded before the first rows show; the rest follow while they do.
 constexpr int firstEntries = 40;
-constexpr int entryBatch = 200;
 
 QString mediumDate(Instant at) {
     return QLocale(QLocale::Russian).toString(at.localDate(), "d MMM yyyy");
@@ -182,8 +180,12 @@ WorkoutJournalScreen::WorkoutJournalScreen(WorkoutJournal& journal,
         bar->setTitle(width >= 230 * textScaler().factor() ? "Дневник тренировок" : "Дневник");
     });
     add(bar);
-    m_body = new Column({}, {.spacing = 8, .padding = insets(16, 12)});
-    add(expanded(new PageLayout(m_body, 840, Qt::AlignHCenter)));
+    m_top = new Column({}, {.spacing = 8});
+    m_entries = new LazyList({}, {.spacing = 8});
+    m_entries->setObjectName("journalEntries");
+    m_entries->setAccessibleName("История тренировок");
+    auto* body = new Column({m_top, m_entries}, {.spacing = 8, .padding = insets(16, 12)});
+    add(expanded(new PageLayout(body, 840, Qt::AlignHCenter)));
     rebuild();
     spawn(refresh());
     // The start buttons take the card's width below 610 px.
@@ -225,6 +227,7 @@ Task<> WorkoutJournalScreen::refresh() {
             self->m_damaged = damaged.contains(WorkoutJournal::draftFileName)
                                   ? QStringList{WorkoutJournal::draftFileName}
                                   : QStringList();
+            self->endReload();
             self->rebuild();
         }
         co_return;
@@ -273,7 +276,13 @@ Task<> WorkoutJournalScreen::refresh() {
     self->m_whole = true;
     self->m_loading = false;
     self->m_failed = false;
+    self->endReload();
     self->rebuild();
+}
+
+void WorkoutJournalScreen::endReload() {
+    if (std::exchange(m_reloadEndsAction, false))
+        m_busy = false;
 }
 
 Instant WorkoutJournalScreen::referenceTime() const {
@@ -281,11 +290,14 @@ Instant WorkoutJournalScreen::referenceTime() const {
 }
 
 void WorkoutJournalScreen::rebuild() {
-    ++m_builds;
-    m_body->clear();
+    m_top->clear();
     m_header = nullptr;
+    if (m_loading || m_failed) {
+        m_entries->setModel({});
+        m_entries->hide();
+    }
     if (m_loading) {
-        m_body->add(new CircularProgressIndicator);
+        m_top->add(new CircularProgressIndicator);
         return;
     }
     if (m_failed) {
@@ -294,30 +306,25 @@ void WorkoutJournalScreen::rebuild() {
                                                          : "Не удалось открыть дневник",
                                             [this] { spawn(refresh()); });
         error->setObjectName("journalFailed");
-        m_body->add(error);
+        m_top->add(error);
         if (damagedDraft)
-            m_body->add(damagedAside("Отложить повреждённый черновик",
-                                     "Файл останется в папке дневника под другим именем"));
+            m_top->add(damagedAside("Отложить повреждённый черновик",
+                                    "Файл останется в папке дневника под другим именем"));
         return;
     }
     m_header = new Column({header()});
-    m_body->add(m_header);
-    addEntries(0);
-}
-
-void WorkoutJournalScreen::addEntries(int from) {
-    const int until =
-        std::min<int>(from + (from == 0 ? firstEntries : entryBatch), int(m_history.size()));
-    for (int i = from; i < until; ++i)
-        m_body->add(entry(m_history[i]));
-    if (until == m_history.size())
-        return;
-    // The rest of a long history follows on later turns of the event loop, unless the page is
-    // built anew meanwhile.
-    QTimer::singleShot(0, this, [this, until, builds = m_builds] {
-        if (m_builds == builds)
-            addEntries(until);
-    });
+    m_top->add(m_header);
+    // Only the rows near the view are made; the list keeps the view and the focus on their
+    // entries.
+    m_entries->setModel({.count = int(m_history.size()),
+                         .row = [this](int index) { return entry(m_history[index]); },
+                         .key = [this](int index) { return m_history[index].id(); },
+                         .name =
+                             [this](int index) {
+                                 const WorkoutSession& workout = m_history[index];
+                                 return workout.title() + ", " + mediumDate(workout.startedAt());
+                             }});
+    m_entries->setVisible(!m_history.isEmpty());
 }
 
 QWidget* WorkoutJournalScreen::header() {
@@ -561,8 +568,12 @@ Task<> WorkoutJournalScreen::action(Operation operation) {
         co_return;
     if (failed)
         showSnackBar(self, "Не удалось открыть или сохранить запись на устройстве");
+    // The reload's build of the page is the one that ends the action.
+    self->m_reloadEndsAction = true;
     co_await self->refresh();
-    if (self) {
+    if (self)
+        self->m_reloadEndsAction = false;
+    if (self && self->m_busy) {
         self->m_busy = false;
         self->rebuild();
     }

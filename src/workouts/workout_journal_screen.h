@@ -2,6 +2,7 @@
 
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
+#include "engine/ui/lazy_list.h"
 #include "programs/training_program.h"
 #include "widgets/journal_undo.h"
 #include "workouts/workout_journal.h"
@@ -15,7 +16,8 @@ namespace veltram {
 
 /// The home of the workout journal: the open workout or the way to start one, the progress tools
 /// and the finished workouts with delete and undo. It keeps nothing of its own and reads the
-/// journal again after every action.
+/// journal again after every action; the finished workouts are a lazy list, so a build of the
+/// page makes only the rows near the view.
 class WorkoutJournalScreen : public engine::Column {
     Q_OBJECT
 
@@ -35,8 +37,8 @@ private:
     using Operation = std::function<Task<>()>;
 
     void rebuild();
-    /// The entries from `from` on, the first screenful at once and the rest in later turns.
-    void addEntries(int from);
+    /// Ends the action that waits for this reload, so that its build is the action's last.
+    void endReload();
     /// Actions wait for the whole history, and for one another.
     bool idle() const { return !m_busy && m_whole; }
     QWidget* header();
@@ -79,10 +81,12 @@ private:
     /// False while only the first rows of the history are read.
     bool m_whole = true;
     int m_loads = 0;
-    /// Counts the builds of the page, so that a batch of entries goes only into its own.
-    int m_builds = 0;
+    bool m_reloadEndsAction = false;
 
-    engine::Column* m_body;
+    /// What stands above the history, made anew by every build.
+    engine::Column* m_top;
+    /// The finished workouts, which stay across builds with their view and focus.
+    engine::LazyList* m_entries;
     /// The block above the history, made again when the width changes what it shows.
     engine::Column* m_header = nullptr;
 };

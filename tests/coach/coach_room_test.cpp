@@ -4,6 +4,7 @@
 #include "coach/coach_components.h"
 #include "coach/coach_discussion.h"
 #include "coach/coach_room_page.h"
+#include "engine/ui/lazy_list.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/plain_text_field.h"
 #include "tests/coach/demo_sign_in.h"
@@ -326,19 +327,30 @@ TEST_F(CoachRoomTest, TheDiscussionShowsFifteenAtATimeNewestFirst) {
     }
     openRoom(*athlete);
     discussion();
-    const auto shown = [this] {
-        return visible("coachDiscussion")->findChildren<SelectableText*>("coachCommentText");
+    auto* list = visible("coachDiscussion")->findChild<LazyList*>("coachComments");
+    ASSERT_TRUE(list);
+    // Only the comments near the view are made: each is brought into it in turn.
+    const auto reached = [list] {
+        QStringList texts;
+        for (int index = 0; index < list->count(); ++index) {
+            QWidget* row = list->reveal(index);
+            texts.append(row ? row->findChild<SelectableText*>("coachCommentText")->text()
+                             : QString());
+        }
+        return texts;
     };
-    auto texts = shown();
-    texts.removeIf([](QWidget* text) { return !text->isVisible(); });
+    QStringList texts = reached();
     ASSERT_THAT(texts, testing::SizeIs(15));
-    EXPECT_EQ(texts.front()->text(), "Сообщение 16");
+    EXPECT_EQ(texts.front(), "Сообщение 16");
+    EXPECT_EQ(texts.back(), "Сообщение 2");
+    const QPointer<QWidget> last = list->row(14);
     ASSERT_TRUE(visible("coachEarlierComments"));
     click(reveal(visible("coachEarlierComments")));
     settle();
-    texts = shown();
-    texts.removeIf([](QWidget* text) { return !text->isVisible(); });
+    EXPECT_TRUE(last) << "the comments shown stay as they were";
+    texts = reached();
     EXPECT_THAT(texts, testing::SizeIs(16));
+    EXPECT_EQ(texts.back(), "Сообщение 1");
     EXPECT_FALSE(visible("coachEarlierComments"));
 }
 

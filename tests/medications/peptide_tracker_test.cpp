@@ -2,6 +2,7 @@
 
 #include "data/journal_documents_native.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/lazy_list.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/text.h"
 #include "medications/peptide_texts.h"
@@ -162,6 +163,31 @@ TEST_F(PeptideTrackerTest, ANarrowScreenGivesThePlansButtonsTheCardsWidth) {
             << width;
         EXPECT_EQ(history.top() > record.bottom(), full) << width;
     }
+}
+
+TEST_F(PeptideTrackerTest, ALongHistoryMakesOnlyTheRowsNearTheViewAndReachesEveryDose) {
+    openTracker();
+    addPlan();
+    const qint64 id = await(journal->load()).at(0).id();
+    constexpr int count = 150;
+    for (int hour = 1; hour <= count; ++hour)
+        await(journal->addDose(id, PeptideDose({.at = morning - hour * 1h, .amount = 0.5})));
+    openTracker();
+    auto* list = window->findChild<engine::LazyList*>("peptideDoses");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([list] { return list->count() == count; }));
+    settle();
+    EXPECT_GT(doses(), 0);
+    EXPECT_LT(doses(), count / 2);
+
+    const QList<PeptideDose> records = await(journal->load()).at(0).records();
+    QWidget* oldest = list->reveal(count - 1);
+    settle();
+    ASSERT_TRUE(oldest);
+    EXPECT_TRUE(oldest->isVisible());
+    EXPECT_EQ(oldest->objectName(),
+              "peptideDose:" + QString::number(records.last().at().sinceEpoch().count()));
+    EXPECT_LT(doses(), count / 2);
 }
 
 TEST_F(PeptideTrackerTest, ADoseInTheFutureIsRefused) {

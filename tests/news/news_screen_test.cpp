@@ -120,7 +120,24 @@ TEST_F(NewsScreenTest, ShowsAWindowOfThirtyCardsThatGrows) {
     EXPECT_EQ(cards().front()->id(), publicationId(0));
     saveScreenshot("news_screen", *window);
 
+    // The thirty cards shown stay where they are: none of them is put into the list again.
+    class Moves : public QObject {
+    public:
+        int count = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::ZOrderChange || event->type() == QEvent::ParentChange;
+            return false;
+        }
+    } moves;
+    for (PublicationCard* card : cards()) {
+        // The card, or the wrapper that reports its impression.
+        card->installEventFilter(&moves);
+        card->parentWidget()->installEventFilter(&moves);
+    }
     tap("newsShowMore");
+    EXPECT_EQ(moves.count, 0);
     EXPECT_EQ(cards().size(), 57U);
     EXPECT_FALSE(visible("newsShowMore"));
     EXPECT_FALSE(visible("newsLoadEarlier")) << "the whole feed is loaded";

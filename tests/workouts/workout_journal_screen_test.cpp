@@ -5,6 +5,7 @@
 #include "data/identifiers.h"
 #include "energy/daily_energy_journal.h"
 #include "energy/energy_views.h"
+#include "engine/ui/lazy_list.h"
 #include "engine/ui/text.h"
 #include "platform/files.h"
 #include "tests/support/await.h"
@@ -18,6 +19,7 @@
 #include "workouts/workout_launch.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace veltram::test {
@@ -66,6 +68,32 @@ protected:
         settle();
     }
 
+    /// The entries that scrolling through the page shows, in order; none may show twice at once.
+    QStringList reachedEntries() const {
+        auto* page = screen()->findChild<QScrollArea*>();
+        QScrollBar* bar = page->verticalScrollBar();
+        QStringList reached;
+        for (int value = 0;; value += page->viewport()->height()) {
+            bar->setValue(value);
+            settle();
+            QStringList shown;
+            for (const QWidget* row : screen()->findChildren<QWidget*>()) {
+                if (row->objectName().startsWith("entry_") && row->isVisible())
+                    shown.append(row->objectName().mid(6));
+            }
+            EXPECT_EQ(shown.removeDuplicates(), 0) << "at " << value;
+            for (const QString& id : shown) {
+                if (!reached.contains(id))
+                    reached.append(id);
+            }
+            if (bar->value() >= bar->maximum())
+                break;
+        }
+        bar->setValue(0);
+        settle();
+        return reached;
+    }
+
     int entries() const {
         int count = 0;
         for (QWidget* tile : window->findChildren<QWidget*>("entryTile"))
@@ -80,6 +108,27 @@ protected:
 
     GymServices services;
     platform::ScopedService<WorkoutJournal>& journal = services.journal;
+};
+
+/// Notes every history entry as it is made, and whether it could be opened then.
+class EntryLog : public QObject {
+public:
+    EntryLog() { QCoreApplication::instance()->installEventFilter(this); }
+
+    QStringList ids;
+    QList<bool> enabled;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ChildAdded)
+            return false;
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->objectName().startsWith("entry_")) {
+            ids.append(child->objectName().mid(6));
+            enabled.append(child->findChild<QWidget*>("entryTile")->isEnabled());
+        }
+        return false;
+    }
 };
 
 TEST_F(WorkoutJournalScreenTest, AnEmptyJournalOffersTheStartAndTheWayToBegin) {
@@ -166,17 +215,50 @@ TEST_F(WorkoutJournalScreenTest, ALongHistoryShowsEveryEntryOnceAfterEachRebuild
         finished("День " + QString::number(day), now - day * 24h,
                  {exercise("Присед", {doneSet(90, 5)})});
     openJournal();
-    // The first 40 at once, the rest on a later turn.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return entries() == 45; }));
+    // Only the rows near the view are made; the rest come as the page scrolls to them.
+    EXPECT_LT(entries(), 45);
+    EXPECT_EQ(reachedEntries().size(), 45);
 
-    // Deleting rebuilds the page while busy, after the load and once idle again.
+    // Deleting rebuilds the page while busy and once with what the journal holds after it.
     click(visible("deleteEntry"));
     settle();
     click(visible("dialogConfirm"));
     waitIdle();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return entries() >= 44; }));
+    EXPECT_EQ(reachedEntries().size(), 44);
+}
+
+TEST_F(WorkoutJournalScreenTest, AnActionBuildsTheRowsOnceEachWayAndKeepsTheView) {
+    const Instant now = platform::now();
+    for (int day = 1; day <= 60; ++day)
+        finished("День " + QString::number(day), now - day * 24h,
+                 {exercise("Присед", {doneSet(90, 5)})});
+    const QString id = await(journal->readHistory()).sessions.at(30).id();
+    openJournal();
+    auto* list = screen()->findChild<engine::LazyList*>("journalEntries");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->reveal(30));
     settle();
-    EXPECT_EQ(entries(), 44);
+    const QString key = "entry_" + id;
+    const QRect before = rectIn(*window, visible(key));
+
+    const EntryLog log;
+    click(visible(key)->findChild<QWidget*>("deleteEntry"));
+    settle();
+    click(visible("dialogCancel"));
+    waitIdle();
+
+    // Disabled while the dialog was open, enabled once after it: no row was made twice either way.
+    QStringList disabled;
+    QStringList enabled;
+    for (qsizetype each = 0; each < log.ids.size(); ++each)
+        (log.enabled[each] ? enabled : disabled).append(log.ids[each]);
+    EXPECT_FALSE(disabled.isEmpty());
+    EXPECT_FALSE(enabled.isEmpty());
+    EXPECT_EQ(disabled.removeDuplicates(), 0);
+    EXPECT_EQ(enabled.removeDuplicates(), 0);
+    EXPECT_LT(enabled.size(), 60);
+    ASSERT_TRUE(visible(key));
+    EXPECT_EQ(rectIn(*window, visible(key)), before) << "the view stays on the entry";
 }
 
 TEST_F(WorkoutJournalScreenTest, TheRestoredEntryIsNotHiddenByItsMessage) {
@@ -243,27 +325,6 @@ TEST_F(WorkoutJournalScreenTest, TheDetailShowsTotalsRecordsAndComparison) {
     ASSERT_TRUE(opened);
 }
 
-/// Notes every history entry as it is made, and whether it could be opened then.
-class EntryLog : public QObject {
-public:
-    EntryLog() { QCoreApplication::instance()->installEventFilter(this); }
-
-    QStringList ids;
-    QList<bool> enabled;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::ChildAdded)
-            return false;
-        QObject* child = static_cast<QChildEvent*>(event)->child();
-        if (child->objectName().startsWith("entry_")) {
-            ids.append(child->objectName().mid(6));
-            enabled.append(child->findChild<QWidget*>("entryTile")->isEnabled());
-        }
-        return false;
-    }
-};
-
 TEST_F(WorkoutJournalScreenTest, TheFirstRowsAreTheBeginningOfTheHistoryThatFollows) {
     const Instant now = platform::now();
     for (int day = 1; day <= 60; ++day)
@@ -275,14 +336,17 @@ TEST_F(WorkoutJournalScreenTest, TheFirstRowsAreTheBeginningOfTheHistoryThatFoll
 
     const EntryLog log;
     openJournal();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return entries() == 60; }));
 
-    // Forty rows while the rest is read, which cannot be opened yet; then the whole history.
-    ASSERT_EQ(log.ids.size(), 100);
-    EXPECT_EQ(log.ids.first(40), history.first(40));
-    EXPECT_EQ(log.ids.mid(40), history);
-    EXPECT_EQ(log.enabled.first(40), QList<bool>(40, false));
-    EXPECT_EQ(log.enabled.mid(40), QList<bool>(60, true));
+    // The rows of the first forty near the view while the rest is read, which cannot be opened
+    // yet; then those of the whole history, from its beginning.
+    const qsizetype early = log.enabled.indexOf(true);
+    ASSERT_GT(early, 0);
+    EXPECT_LE(early, 40);
+    EXPECT_EQ(log.ids.first(early), history.first(early));
+    EXPECT_FALSE(log.enabled.mid(early).contains(false));
+    const QStringList later = log.ids.mid(early);
+    EXPECT_EQ(later, history.first(later.size()));
+    EXPECT_EQ(reachedEntries(), history);
 }
 
 TEST_F(WorkoutJournalScreenTest, ADamagedFileIsCountedAndCanBeSetAside) {

@@ -1,0 +1,172 @@
+#pragma once
+
+// What the benchmarks of long lists note besides the time: the process's CPU time, the longest
+// stall of the main thread, the resident memory, and a table of the sizes side by side.
+
+#include <QApplication>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <malloc.h>
+#include <map>
+#include <unistd.h>
+
+namespace veltram {
+
+inline std::chrono::duration<double> processTime() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+/// Lets whatever the last page left running end before the next is timed.
+inline void settle() {
+    QApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+}
+
+/// The resident memory of the process, after freed memory has gone back to the system.
+inline double residentMegabytes() {
+    malloc_trim(0);
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+/// The longest gap between the turns of a 16 ms timer: how long the main thread kept the next
+/// frame waiting. 16 ms means it never did.
+class StallProbe {
+public:
+    StallProbe() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(16);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+
+    void start() {
+        m_last = Clock::now();
+        m_longest = {};
+        m_timer.start();
+    }
+
+    std::chrono::duration<double, std::milli> stop() {
+        tick();
+        m_timer.stop();
+        return m_longest;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void tick() {
+        const auto now = Clock::now();
+        m_longest = std::max<std::chrono::duration<double, std::milli>>(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    Clock::time_point m_last;
+    std::chrono::duration<double, std::milli> m_longest{};
+};
+
+/// Runs the benchmark's iterations of a screen: `prepare` (untimed), then `start` and the turns
+/// of the event loop until `done` holds (timed), then `finish` (untimed), which lets go of the
+/// screen. "Time" is what the user waits; the counters are the cores the process kept busy over
+/// it ("cores"), the longest stall of the main thread ("stall") and the resident memory that
+/// was added meanwhile ("rss", in MB).
+template <typename Prepare, typename Start, typename Done, typename Finish>
+void timeScreen(benchmark::State& state, Prepare prepare, Start start, Done done, Finish finish) {
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> busy{};
+    std::chrono::duration<double> waited{};
+    std::chrono::duration<double, std::milli> stall{};
+    double added = 0;
+    StallProbe probe;
+    for ([[maybe_unused]] auto iteration : state) {
+        const double residentBefore = residentMegabytes();
+        state.PauseTiming();
+        prepare();
+        state.ResumeTiming();
+        const auto cpu = processTime();
+        const auto began = Clock::now();
+        probe.start();
+        start();
+        while (!done())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const std::chrono::duration<double> elapsed = Clock::now() - began;
+        stall = std::max(stall, probe.stop());
+        busy += processTime() - cpu;
+        waited += elapsed;
+        state.SetIterationTime(elapsed.count());
+        state.PauseTiming();
+        added = std::max(added, residentMegabytes() - residentBefore);
+        finish();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["cores"] = busy / waited;
+    state.counters["stall"] = stall.count();
+    state.counters["rss"] = added;
+}
+
+/// Prints the usual lines and, at the end, the sizes side by side with the growth per entry of
+/// what was timed and of the memory. Each run needs the counters "cores", "stall" and "rss".
+class GrowthReporter final : public benchmark::ConsoleReporter {
+public:
+    explicit GrowthReporter(const char* entry) : m_entry(entry) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.benchmark_name();
+            const auto slash = name.find('/');
+            const int size = std::stoi(name.substr(slash + 1));
+            m_rows[name.substr(0, slash)][size] = {
+                run.GetAdjustedRealTime(), run.counters.at("cores"), run.counters.at("stall"),
+                run.counters.at("rss")};
+        }
+    }
+
+    void printTable() const {
+        for (const auto& [name, sizes] : m_rows) {
+            std::printf("\n%-11s %9s %9s %9s %9s\n", name.c_str(), "ms", "cores", "stall ms",
+                        "rss MB");
+            for (const auto& [size, row] : sizes)
+                std::printf("%11d %9.1f %9.2f %9.1f %9.1f\n", size, row.time, row.cores, row.stall,
+                            row.rss);
+            if (sizes.contains(100) && sizes.contains(5000)) {
+                const Row& small = sizes.at(100);
+                const Row& large = sizes.at(5000);
+                std::printf("growth from 100 to 5,000: %.1f us and %.1f KB per %s\n",
+                            (large.time - small.time) * 1000 / 4900,
+                            (large.rss - small.rss) * 1024 / 4900, m_entry);
+            }
+        }
+    }
+
+private:
+    struct Row {
+        double time;
+        double cores;
+        double stall;
+        double rss;
+    };
+
+    const char* m_entry;
+    std::map<std::string, std::map<int, Row>> m_rows;
+};
+
+} // namespace veltram

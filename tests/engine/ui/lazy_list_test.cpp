@@ -1,0 +1,280 @@
+#include "engine/ui/lazy_list.h"
+
+#include "engine/ui/flex.h"
+#include "engine/ui/scroll_view.h"
+#include "tests/support/themed.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <numeric>
+#include <set>
+
+namespace veltram::engine {
+namespace {
+
+using test::block;
+using test::drainEvents;
+using test::rectIn;
+using test::TestWindow;
+
+constexpr int spacing = 4;
+
+/// Entries named "e<number>", each row a button whose height follows from the number.
+class Entries {
+public:
+    explicit Entries(int count) {
+        for (int number = 0; number < count; ++number)
+            ids.append("e" + QString::number(number));
+    }
+
+    static int heightOf(const QString& id) { return 30 + id.mid(1).toInt() % 4 * 15; }
+
+    LazyListModel model() {
+        return {.count = int(ids.size()),
+                .row =
+                    [this](int index) {
+                        auto* button = new QPushButton(ids[index]);
+                        button->setObjectName("entryButton");
+                        button->setAccessibleName(ids[index]);
+                        button->setFixedHeight(heightOf(ids[index]));
+                        return button;
+                    },
+                .key = [this](int index) { return ids[index]; },
+                .name = [this](int index) { return "Запись " + ids[index]; }};
+    }
+
+    QStringList ids;
+};
+
+/// A list under a heading in a scroll area of a window 400 × 300.
+class LazyListTest : public testing::Test {
+protected:
+    void open(int count, LazyListOptions options = {.spacing = spacing}) {
+        entries = std::make_unique<Entries>(count);
+        list = new LazyList(entries->model(), options);
+        area = new ScrollView(new Column({block(100, 120), list}, {.spacing = 8}));
+        window = std::make_unique<TestWindow>(area, QSize(400, 300));
+        // The window gives the first row the focus, which would keep it.
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        drainEvents();
+    }
+
+    QScrollBar* bar() const { return area->verticalScrollBar(); }
+
+    void scrollTo(int value) const {
+        bar()->setValue(value);
+        drainEvents();
+    }
+
+    /// Where the row of the entry stands in the window.
+    QRect placeOf(int index) const { return rectIn(*window, list->row(index)); }
+
+    bool inView(const QWidget* widget) const {
+        const QRect shown = rectIn(*area->viewport(), widget);
+        return shown.top() >= 0 && shown.bottom() < area->viewport()->height();
+    }
+
+    /// The first entry whose row shows whole in the view.
+    int firstInView() const {
+        for (const int index : list->builtEntries()) {
+            if (inView(list->row(index)))
+                return index;
+        }
+        return -1;
+    }
+
+    int visibleButtons() const {
+        int visible = 0;
+        for (const QPushButton* button : window->findChildren<QPushButton*>())
+            visible += button->isVisible();
+        return visible;
+    }
+
+    std::unique_ptr<Entries> entries;
+    LazyList* list = nullptr;
+    ScrollView* area = nullptr;
+    std::unique_ptr<TestWindow> window;
+};
+
+TEST_F(LazyListTest, OnlyTheRowsNearTheViewExistEachAsTallAsItsOwnContent) {
+    open(1000);
+    std::vector<int> built = list->builtEntries();
+    ASSERT_FALSE(built.empty());
+    EXPECT_EQ(built.front(), 0);
+    // 300 px of view and 600 px beyond it, of rows 30 to 75 px tall.
+    EXPECT_GT(built.size(), 8u);
+    EXPECT_LT(built.size(), 60u);
+    EXPECT_EQ(visibleButtons(), int(built.size()));
+    for (size_t each = 0; each + 1 < built.size(); ++each) {
+        const QRect row = placeOf(built[each]);
+        EXPECT_EQ(row.height(), Entries::heightOf(entries->ids[built[each]]));
+        EXPECT_EQ(placeOf(built[each + 1]).top(), row.bottom() + 1 + spacing) << built[each];
+    }
+
+    scrollTo(bar()->maximum() / 2);
+    built = list->builtEntries();
+    EXPECT_GT(built.front(), 100);
+    EXPECT_LT(built.size(), 60u);
+    EXPECT_FALSE(list->row(0));
+    EXPECT_EQ(visibleButtons(), int(built.size()));
+    EXPECT_GE(firstInView(), 0);
+}
+
+TEST_F(LazyListTest, EveryEntryIsReachedOnceTheViewHasPassedIt) {
+    open(300);
+    std::set<int> seen;
+    for (int value = 0;; value += area->viewport()->height()) {
+        scrollTo(value);
+        for (const int index : list->builtEntries())
+            seen.insert(index);
+        if (bar()->value() == bar()->maximum())
+            break;
+    }
+    EXPECT_EQ(seen.size(), 300u);
+    // Every row has been measured: the list is exactly as tall as they are.
+    int sum = spacing * 299;
+    for (const QString& id : entries->ids)
+        sum += Entries::heightOf(id);
+    EXPECT_EQ(list->height(), sum);
+    EXPECT_EQ(rectIn(*list, list->row(299)).bottom(), list->height() - 1);
+    EXPECT_TRUE(inView(list->row(299)));
+}
+
+TEST_F(LazyListTest, RowsMeasuredAboveTheViewDoNotMoveIt) {
+    // Counted far taller than they are, the rows above shrink as the view reaches them.
+    open(1000, {.spacing = spacing, .estimatedHeight = 200});
+    scrollTo(bar()->maximum() / 2);
+    const int index = firstInView();
+    ASSERT_GE(index, 0);
+    for (const int step : {100, 250, 400}) {
+        const int top = placeOf(index).top();
+        scrollTo(bar()->value() - step);
+        ASSERT_TRUE(list->row(index)) << step;
+        EXPECT_EQ(placeOf(index).top(), top + step) << step;
+    }
+}
+
+TEST_F(LazyListTest, ANewModelKeepsTheViewAndTheFocusWithTheirEntry) {
+    open(500);
+    scrollTo(5000);
+    const int index = firstInView() + 2;
+    const QString id = entries->ids[index];
+    QPointer<QWidget> before = list->row(index);
+    before->setFocus(Qt::OtherFocusReason);
+    const int top = placeOf(index).top();
+
+    // Three entries come first and one above the view goes: the entry moves by two places.
+    entries->ids.removeAt(2);
+    entries->ids.prepend("n3");
+    entries->ids.prepend("n2");
+    entries->ids.prepend("n1");
+    list->setModel(entries->model());
+    drainEvents();
+
+    const int now = int(entries->ids.indexOf(id));
+    ASSERT_EQ(now, index + 2);
+    QWidget* after = list->row(now);
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(before) << "the row is made anew";
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(placeOf(now).top(), top);
+}
+
+TEST_F(LazyListTest, WhenItsEntryGoesTheFocusStaysInTheListOnTheNext) {
+    open(50);
+    const QString next = entries->ids[4];
+    list->row(3)->setFocus(Qt::OtherFocusReason);
+    entries->ids.removeAt(3);
+    list->setModel(entries->model());
+    drainEvents();
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), next);
+}
+
+TEST_F(LazyListTest, TabAndTheArrowsGoFromRowToRowAndScrollEachIntoView) {
+    open(200);
+    list->row(0)->setFocus(Qt::TabFocusReason);
+    for (int step = 1; step <= 30; ++step) {
+        window->press(Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused) << step;
+        ASSERT_EQ(focused, list->row(step)) << step;
+        EXPECT_TRUE(inView(focused)) << step;
+    }
+    EXPECT_FALSE(list->row(0)) << "far above the view";
+    for (const int step : {29, 28, 27}) {
+        window->press(Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), list->row(step));
+    }
+    window->press(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), list->row(28));
+    EXPECT_TRUE(inView(list->row(28)));
+}
+
+TEST_F(LazyListTest, TheRowWithTheFocusStaysAsItScrollsAwayWithItsNeighbours) {
+    open(400);
+    list->row(5)->setFocus(Qt::OtherFocusReason);
+    scrollTo(bar()->maximum());
+    const std::vector<int> built = list->builtEntries();
+    for (const int kept : {4, 5, 6})
+        EXPECT_TRUE(std::ranges::count(built, kept)) << kept;
+    EXPECT_FALSE(std::ranges::count(built, 7));
+    EXPECT_FALSE(std::ranges::count(built, 200));
+    EXPECT_TRUE(list->row(399));
+    EXPECT_TRUE(list->row(5)->hasFocus());
+}
+
+TEST_F(LazyListTest, ARowIsAListItemNamedWithItsPlaceInTheList) {
+    open(120);
+    QAccessibleInterface* item =
+        QAccessible::queryAccessibleInterface(list->row(2)->parentWidget());
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->role(), QAccessible::ListItem);
+    EXPECT_EQ(item->text(QAccessible::Name), "Запись e2");
+    EXPECT_EQ(item->text(QAccessible::Description), "3 из 120");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->role(), QAccessible::List);
+
+    for (int more = 120; more < 125; ++more)
+        entries->ids.append("e" + QString::number(more));
+    list->append(5);
+    drainEvents();
+    EXPECT_EQ(item->text(QAccessible::Description), "3 из 125");
+}
+
+TEST_F(LazyListTest, EntriesAddedAtEitherEndLeaveTheViewWhereItIs) {
+    open(300);
+    scrollTo(4000);
+    const int index = firstInView();
+    const int top = placeOf(index).top();
+    QStringList older;
+    for (int number = 300; number < 320; ++number)
+        older.append("e" + QString::number(number));
+    entries->ids = older + entries->ids;
+    list->prepend(20);
+    drainEvents();
+    ASSERT_TRUE(list->row(index + 20));
+    EXPECT_EQ(list->row(index + 20)->accessibleName(), entries->ids[index + 20]);
+    EXPECT_EQ(placeOf(index + 20).top(), top);
+    EXPECT_EQ(list->count(), 320);
+
+    entries->ids.append("last");
+    list->append(1);
+    EXPECT_EQ(list->reveal(320)->accessibleName(), "last");
+    drainEvents();
+    EXPECT_TRUE(inView(list->row(320)));
+}
+
+TEST_F(LazyListTest, ARowFollowsItsContentAsItGrows) {
+    open(40);
+    const int below = placeOf(3).top();
+    list->row(2)->setFixedHeight(Entries::heightOf(entries->ids[2]) + 60);
+    drainEvents();
+    EXPECT_EQ(placeOf(3).top(), below + 60);
+}
+
+} // namespace
+} // namespace veltram::engine
