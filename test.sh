@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks and builds everything and runs every test.
-# Arguments go to CTest, as in: ./test.sh -R Navigator
+# Installs what is missing, checks and builds everything and runs every test, under the C locale
+# and again under the users' own, ru_RU.UTF-8. Arguments go to CTest, as in: ./test.sh -R Navigator
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 
 install_missing_packages
 "$root/scripts/lint.sh"
 build
+locales=$(make_russian_locale)
 cd "$root"
-ctest --preset "$preset" --parallel "$(nproc)" "$@"
+# LC_ALL stands above every other locale variable of the caller's. The Russian run names its
+# locale to the tests, which check that they really run under it.
+failed=0
+echo "Tests under the C locale"
+LC_ALL=C.UTF-8 LANG=C.UTF-8 ctest --preset "$preset" --parallel "$(nproc)" "$@" || failed=1
+echo "Tests under $russian_locale"
+LOCPATH=$locales LC_ALL=$russian_locale LANG=$russian_locale VELTRAM_TEST_LOCALE=$russian_locale \
+    ctest --preset "$preset" --parallel "$(nproc)" "$@" || failed=1
+exit $failed

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fails on unformatted sources, on awaits that g++ 12 miscompiles and on patterns that let a final
-# line break through. With --fix, formats first.
+# Fails on unformatted sources, on awaits that g++ 12 miscompiles, on patterns that let a final
+# line break through and on number conversions that follow the locale. With --fix, formats first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +16,5 @@ elif ! sources | xargs -0 -n 16 -P "$(nproc)" clang-format --dry-run --Werror; t
 fi
 sources | xargs -0 perl scripts/check_awaits.pl
 sources | xargs -0 perl scripts/check_patterns.pl
+# The benchmarks' tables are for people, beside Google Benchmark's own, which follows the locale.
+sources | grep -zv '^\./bench/' | xargs -0 perl scripts/check_locale.pl

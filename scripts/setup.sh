@@ -27,3 +27,27 @@ build() {
     [ -f "$build_dir/build.ninja" ] || cmake -S "$root" --preset "$preset"
     cmake --build "$build_dir" --target "${1:-all}"
 }
+
+# The locale of the program's users, made from the "locales" package into a folder of the build
+# and used through LOCPATH, so that the machine's own configuration stays as it is. Prints the
+# folder; fails when the C library cannot load the locale from it, even when made anew (as after
+# an upgrade of the C library, whose format it follows).
+russian_locale=ru_RU.UTF-8
+make_russian_locale() {
+    local folder=$root/build/locales attempt
+    for attempt in kept new; do
+        if [ "$attempt" = new ] || [ ! -f "$folder/$russian_locale/LC_NUMERIC" ]; then
+            rm -rf "${folder:?}/$russian_locale"
+            mkdir -p "$folder"
+            # It warns, and may exit non-zero, on definitions it still compiles.
+            localedef --inputfile=ru_RU --charmap=UTF-8 "$folder/$russian_locale" >&2 || true
+        fi
+        # The locale command falls back to C with a warning when the locale does not load.
+        if [ "$(LOCPATH=$folder LC_ALL=$russian_locale locale decimal_point 2>&1)" = "," ]; then
+            echo "$folder"
+            return
+        fi
+    done
+    echo "The locale $russian_locale could not be made in $folder." >&2
+    return 1
+}

@@ -6,6 +6,8 @@
 #include <gio/gio.h>
 #include <gio/gsettingsbackend.h>
 
+#include <charconv>
+
 namespace veltram::platform {
 namespace {
 
@@ -96,7 +98,9 @@ std::string readAddress(const char* schemaId) {
         return {};
     if (g_hostname_is_ip_address(host.c_str()) && host.find(':') != std::string::npos)
         host = '[' + host + ']';
-    return host + ':' + std::to_string(g_variant_get_int32(port));
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, g_variant_get_int32(port));
+    return host + ':' + std::string(digits, written.ptr);
 }
 
 std::string readBypassList() {

@@ -67,7 +67,8 @@ mpz_class ceilingOf(const mpz_class& numerator, const mpz_class& denominator) {
 }
 
 std::optional<qint64> toInt64(const mpz_class& value) {
-    static const mpz_class largest(std::to_string(std::numeric_limits<qint64>::max()), 10);
+    static const mpz_class largest =
+        integerOf(QByteArray::number(std::numeric_limits<qint64>::max()));
     if (value > largest)
         return std::nullopt;
     return qint64(std::stoll(value.get_str()));
@@ -85,7 +86,7 @@ qint64 countVials(const ConsumptionInput& input, qint64 administrations) {
     const auto dose = detail::decimalPartsOf(input.singleDoseMg);
     const auto concentration = detail::decimalPartsOf(input.concentrationMgPerMl);
     const auto volume = detail::decimalPartsOf(input.vialVolumeMl);
-    mpz_class numerator = integerOf(dose.digits) * mpz_class(std::to_string(administrations), 10);
+    mpz_class numerator = integerOf(dose.digits) * integerOf(QByteArray::number(administrations));
     mpz_class denominator = integerOf(concentration.digits) * integerOf(volume.digits);
     shift(numerator, denominator, dose.exponent - concentration.exponent - volume.exponent);
     const auto vials = toInt64(ceilingOf(numerator, denominator));
@@ -122,7 +123,7 @@ void requirePositiveFinite(const QString& name, double value) {
 
 std::optional<qint64> stepsWithin(qint64 span, double interval) {
     const auto parts = detail::decimalPartsOf(interval);
-    mpz_class total(std::to_string(span), 10);
+    mpz_class total = integerOf(QByteArray::number(span));
     mpz_class step = integerOf(parts.digits);
     shift(total, step, -parts.exponent);
     return toInt64(ceilingOf(total, step));

@@ -1,9 +1,10 @@
 #include "calculators/residue_comparison.h"
 
+#include "data/numbers.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace veltram {
 namespace {
@@ -20,9 +21,7 @@ qint64 micros(Instant at) {
 
 /// "1.23e+7": two decimals, the exponent without padding.
 QString exponential(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2e", value);
-    QString text = QString::fromLatin1(buffer);
+    QString text = pointNotation(value, std::chars_format::scientific, 2);
     const qsizetype sign = text.indexOf(u'e') + 2;
     while (sign > 1 && text.size() > sign + 1 && text[sign] == u'0')
         text.remove(sign, 1);
@@ -143,8 +142,10 @@ QString comparisonNumberText(double value) {
         text = exponential(value);
     } else {
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.3e", value);
-        const double rounded = std::strtod(buffer, nullptr);
+        const auto printed =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 3);
+        double rounded = 0;
+        std::from_chars(buffer, printed.ptr, rounded);
         const auto written =
             std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
         text = QString::fromLatin1(buffer, written.ptr - buffer);

@@ -6,8 +6,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 namespace veltram {
 namespace {
@@ -20,8 +18,9 @@ std::pair<QByteArray, int> roundedDigits(double magnitude) {
     // A double's decimal expansion is exact within 767 significant digits, so the digit after the
     // tenth decides the rounding on the value itself rather than on an already rounded text.
     std::array<char, 1024> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.770e", magnitude);
-    const QByteArray text(buffer.data());
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                       std::chars_format::scientific, 770);
+    const QByteArray text(buffer.data(), written.ptr - buffer.data());
     const qsizetype exponentAt = text.indexOf('e');
     QByteArray digits = text.left(exponentAt);
     digits.remove(1, 1); // the point
@@ -137,16 +136,24 @@ QString positiveDecimalError(QStringView text) {
     return parsePositiveDecimal(text) ? QString() : QStringLiteral("Введите число больше нуля");
 }
 
+QString pointNotation(double value, std::chars_format format, int precision) {
+    std::array<char, 1024> buffer{};
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
+    return error == std::errc() ? QString::fromLatin1(buffer.data(), end - buffer.data())
+                                : QString();
+}
+
 QString formatFixed(double value, int decimals) {
     if (!std::isfinite(value))
         return formatDecimal(value);
     const double scale = std::pow(10.0, decimals);
     // Rounds the scaled value's own decimal expansion, so that 4.25 gives 4,3 and not 4,2.
-    std::array<char, 512> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals + 12, std::abs(value) * scale);
+    const QString digits =
+        pointNotation(std::abs(value) * scale, std::chars_format::fixed, decimals + 12);
     double whole = std::floor(std::abs(value) * scale);
-    const char* point = std::strchr(buffer.data(), '.');
-    if (point && point[1] >= '5')
+    const qsizetype point = digits.indexOf(u'.');
+    if (point >= 0 && point + 1 < digits.size() && digits[point + 1] >= u'5')
         whole += 1;
     QString text =
         QString::number(whole / scale * (value < 0 && whole > 0 ? -1 : 1), 'f', decimals);

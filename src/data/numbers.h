@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <charconv>
 #include <concepts>
 #include <optional>
 
@@ -26,6 +27,11 @@ QString formatGroupedDecimal(double value);
 
 /// Exactly `decimals` digits after a comma, rounded half away from zero: 4,2, 3,0, 0,1. Never "-0".
 QString formatFixed(double value, int decimals);
+
+/// What printf's "%.*e" (`scientific`) or "%.*f" (`fixed`) writes in the C locale, whatever the
+/// process's own: `precision` digits after a point, rounded on the value's exact expansion, as in
+/// "1.23e+07" and "0.125". For texts that a caller reshapes; never shown as it stands.
+QString pointNotation(double value, std::chars_format format, int precision);
 
 /// Digits with at most one comma or point among or before them ("1,5", ".5", "00,5"), white space
 /// around them allowed; the nearest double when it is finite and above zero.

@@ -2,13 +2,13 @@
 
 #include "calculators/residue_comparison.h"
 #include "data/calendar_dates.h"
+#include "data/numbers.h"
 #include "engine/runtime/errors.h"
 #include "medications/peptide_curve.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace veltram {
 namespace {
@@ -79,17 +79,18 @@ QString peptideChartValue(double amount, const PeptidePlan& plan, bool rate) {
         return QStringLiteral("вне диапазона");
     if (value == 0 || std::abs(value) < 0.001)
         return QStringLiteral("< 0,001");
-    char buffer[64];
     QString text;
     if (std::abs(value) >= 10'000'000) {
-        std::snprintf(buffer, sizeof buffer, "%.2e", value);
-        text = QString::fromLatin1(buffer);
+        text = pointNotation(value, std::chars_format::scientific, 2);
         const qsizetype sign = text.indexOf(u'e') + 2;
         while (text.size() > sign + 1 && text[sign] == u'0')
             text.remove(sign, 1);
     } else {
-        std::snprintf(buffer, sizeof buffer, "%.3f", value);
-        const double rounded = std::strtod(buffer, nullptr);
+        char buffer[64];
+        const auto printed =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+        double rounded = 0;
+        std::from_chars(buffer, printed.ptr, rounded);
         const auto written =
             std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
         text = QString::fromLatin1(buffer, written.ptr - buffer);

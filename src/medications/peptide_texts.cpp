@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace veltram {
 
@@ -34,10 +33,12 @@ std::optional<double> positivePeptideNumber(const QString& raw) {
     text.replace(',', '.');
     if (text.isEmpty() || text.contains('x', Qt::CaseInsensitive))
         return std::nullopt;
+    // A sign may lead, as people write it; from_chars takes none of its own.
     const QByteArray latin = text.toLatin1();
-    char* end = nullptr;
-    const double value = std::strtod(latin.constData(), &end);
-    if (end != latin.constData() + latin.size() || !std::isfinite(value) || value <= 0)
+    const char* start = latin.cbegin() + (latin.startsWith('+') ? 1 : 0);
+    double value = 0;
+    const auto [end, error] = std::from_chars(start, latin.cend(), value);
+    if (error != std::errc() || end != latin.cend() || !std::isfinite(value) || value <= 0)
         return std::nullopt;
     return value;
 }

@@ -1,11 +1,11 @@
 #include "recovery/report_options.h"
 
 #include "body/body_measurement.h"
+#include "data/numbers.h"
 #include "engine/runtime/errors.h"
 #include "engine/runtime/text_checks.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace veltram {
 
@@ -99,14 +99,12 @@ QString pdfNumber(double value) {
     if (!std::isfinite(value))
         throw FormatError("Недопустимое значение в дневнике");
     double magnitude = std::abs(value);
-    // The only exact halves of a tenth that a double holds end in .25 or .75; printf takes them
-    // to the even digit, the report away from zero.
+    // The only exact halves of a tenth that a double holds end in .25 or .75; the exact writer
+    // takes them to the even digit, the report away from zero.
     const double quarters = magnitude * 4;
     if (quarters < 0x1p52 && std::fmod(quarters, 2) == 1)
         magnitude = std::nextafter(magnitude, INFINITY);
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.1f", magnitude);
-    QString digits = QString::fromLatin1(buffer);
+    QString digits = pointNotation(magnitude, std::chars_format::fixed, 1);
     if (digits.endsWith(".0"))
         digits.chop(2);
     const bool zero = digits == "0";

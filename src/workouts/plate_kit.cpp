@@ -69,7 +69,7 @@ PlateKit PlateKit::standard() {
 QString PlateKit::encode() const {
     Json pairs = Json::object();
     for (const auto& [size, count] : m_pairs)
-        pairs[std::to_string(size)] = count;
+        pairs[QByteArray::number(size).toStdString()] = count;
     Json kit = Json::object();
     kit["bar"] = m_bar;
     kit["pairs"] = pairs;

@@ -2,6 +2,7 @@
 
 #include "tests/support/testing.h"
 
+#include <langinfo.h>
 #include <limits>
 
 namespace veltram::test {
@@ -62,6 +63,34 @@ TEST(Numbers, FormatsAFixedNumberOfDecimals) {
         {1e-9, 1, "0,0"}, {4.999999, 1, "5,0"}};
     for (const auto& [value, decimals, text] : cases)
         EXPECT_EQ(formatFixed(value, decimals), QString(text)) << value;
+}
+
+TEST(Numbers, WritePointNotationAsTheCLocaleDoes) {
+    const std::tuple<double, std::chars_format, int, const char*> cases[] = {
+        {12345678, std::chars_format::scientific, 2, "1.23e+07"},
+        {-0.000123456, std::chars_format::scientific, 3, "-1.235e-04"},
+        {1.5, std::chars_format::scientific, 0, "2e+00"},
+        {1234.5, std::chars_format::fixed, 1, "1234.5"},
+        // Exact halves go to the even digit, on the value the double really holds.
+        {0.125, std::chars_format::fixed, 2, "0.12"},
+        {0.375, std::chars_format::fixed, 2, "0.38"},
+        {2.675, std::chars_format::fixed, 2, "2.67"},
+        {-0.04, std::chars_format::fixed, 1, "-0.0"},
+        {1e22, std::chars_format::fixed, 0, "10000000000000000000000"},
+    };
+    for (const auto& [value, format, precision, text] : cases)
+        EXPECT_EQ(pointNotation(value, format, precision), QString(text)) << value;
+}
+
+/// The suite also runs under the users' locale, whose decimal point is a comma, and names it in
+/// VELTRAM_TEST_LOCALE: the programs must really run under it, as Qt sets it from the
+/// environment, or the numbers' tests there would prove nothing.
+TEST(TestLocale, IsTheOneTheRunNames) {
+    const QByteArray named = qgetenv("VELTRAM_TEST_LOCALE");
+    if (named.isEmpty())
+        GTEST_SKIP() << "This run names no locale";
+    EXPECT_EQ(QByteArray(nl_langinfo(_NL_LOCALE_NAME(LC_NUMERIC))), named);
+    EXPECT_EQ(QByteArray(nl_langinfo(RADIXCHAR)), ",");
 }
 
 TEST(Numbers, GroupsTheIntegerPartByThousands) {

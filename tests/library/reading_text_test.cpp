@@ -29,7 +29,7 @@ std::string longDocument() {
         R"([[{"runs":[{"text":"C1"}]}],[{"runs":[{"text":"C2"}]}]]]},)";
     for (int number = 0; number < 30; ++number)
         blocks +=
-            R"({"after":6,"runs":[{"text":"Абзац )" + std::to_string(number)
+            R"({"after":6,"runs":[{"text":"Абзац )" + QByteArray::number(number).toStdString()
             + R"( с достаточно длинным текстом, чтобы он переносился на несколько строк в узком окне чтения."}]},)";
     blocks += R"({"runs":[{"text":"Последний абзац с ферритином."}]})";
     return R"({"version":1,"blocks":[)" + blocks + "]}";

@@ -235,7 +235,7 @@ TEST_F(MaterialScreenTest, ALocalRefusalNeverRemovesTheSavedText) {
                                                      {"", false, std::nullopt, false},
                                                      {"legacy-7", true, 503, true},
                                                      {"legacy-7", true, 200, false}}) {
-        SCOPED_TRACE(c.id.toStdString() + " " + std::to_string(c.status.value_or(0)));
+        SCOPED_TRACE(testing::Message() << c.id.toStdString() << " " << c.status.value_or(0));
         await(cache.clear());
         service.calls.clear();
         if (c.saved)

@@ -337,7 +337,7 @@ TEST_F(NewsScreenTest, TheGalleryOfTheSearchRowOpensAHumourPublicationAmongTheOt
         page["items"][std::size_t(n)]["summary"] = "Юмор из зала · мем недели";
         page["items"][std::size_t(n)]["image"] = "/v1/media/meme.jpg";
         page["items"][std::size_t(n)]["publishedAt"] =
-            "2025-02-0" + std::to_string(n) + "T10:00:00Z";
+            "2025-02-0" + QByteArray::number(n).toStdString() + "T10:00:00Z";
     }
     service.answer("/v1/news", page);
     service.answer(("/v1/material/" + publicationId(1)).toUtf8(), publication(1));

@@ -52,10 +52,11 @@ protected:
         for (int i = 0; i < count; ++i) {
             const QString id = i == 0 ? QString(programId)
                                       : QString("0b6f3c2e-5d1a-4f7b-9e8c-1a2b3c4d5e7%1").arg(i);
-            const Json summary = {{"id", id.toStdString()},
-                                  {"title", "Сила за 8 недель " + std::to_string(i + 1)},
-                                  {"summary", "Тяжёлые базовые"},
-                                  {"goal", "strength"}};
+            const Json summary = {
+                {"id", id.toStdString()},
+                {"title", QString("Сила за 8 недель %1").arg(i + 1).toStdString()},
+                {"summary", "Тяжёлые базовые"},
+                {"goal", "strength"}};
             Json details = summary;
             details["days"] = {{{"title", "День 1"}, {"text", "Присед 3x5 100 кг"}}};
             service.answer("/v1/training/" + id.toUtf8(), details);

@@ -109,7 +109,7 @@ TEST(StandardMethodCodec, WritesNoDeeperNestingThanItReads) {
     };
     for (const auto& [name, wrap] : wrappers) {
         for (const int depth : {Codec::maxDepth, Codec::maxDepth + 1}) {
-            SCOPED_TRACE(std::string(name) + " " + std::to_string(depth));
+            SCOPED_TRACE(testing::Message() << name << " " << depth);
             Value value = true;
             QByteArray bytes = hex("01");
             for (int level = 0; level < depth; ++level)

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <charconv>
 #include <iostream>
 
 namespace veltram::platform {
@@ -74,6 +75,14 @@ bool hasKey(const char* schemaId, const char* key) {
     return schema && g_settings_schema_has_key(schema, key);
 }
 
+/// Six decimals after a point, as "%f" writes them in the C locale.
+std::string sixDecimals(double value) {
+    char digits[64];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+    return std::string(digits, written.ptr);
+}
+
 /// "<files gio>": what the files tell, and where they do, what GSettings reads. GLib reads its
 /// environment once, so every case runs in a process of its own.
 [[noreturn]] void printTextFactor(const Desktop& desktop) {
@@ -81,14 +90,14 @@ bool hasKey(const char* schemaId, const char* key) {
         const QTemporaryDir home;
         prepare(home, desktop);
         const std::optional<double> files = gnomeTextScalingFactorFromFiles();
-        std::cerr << '<' << (files ? std::to_string(*files) : "none");
+        std::cerr << '<' << (files ? sixDecimals(*files) : "none");
         if (files) {
             double read = 1;
             if (hasKey("org.gnome.desktop.interface", "text-scaling-factor")) {
                 g_autoptr(GSettings) settings = g_settings_new("org.gnome.desktop.interface");
                 read = g_settings_get_double(settings, "text-scaling-factor");
             }
-            std::cerr << ' ' << std::to_string(read);
+            std::cerr << ' ' << sixDecimals(read);
         }
         std::cerr << '>';
     }
