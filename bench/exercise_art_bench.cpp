@@ -1,10 +1,10 @@
+#include "bench/screen_benchmarks.h"
 #include "workouts/illustrations/art_cache.h"
 #include "workouts/illustrations/art_canvas.h"
 #include "workouts/illustrations/exercise_art.h"
 #include "workouts/workout_catalog.h"
 #include "workouts/workout_exercise_guide.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -57,16 +57,12 @@ void takeKeptTechniquePicture(benchmark::State& state) {
     }
 }
 
-BENCHMARK(paintTechniquePicture);
-BENCHMARK(takeKeptTechniquePicture);
+BENCHMARK(paintTechniquePicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(takeKeptTechniquePicture)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace veltram
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QGuiApplication application(argc, argv);
-    benchmark::SetDefaultTimeUnit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    return veltram::ScreenBenchmarks(argc, argv).run();
 }
