@@ -7,11 +7,92 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// A surrogate without its partner is held in a string as the three bytes of its code point,
+// 0xED 0xA0..0xBF 0x80..0xBF; in UTF-8 0xED is followed by 0x80..0x9F only.
+
+bool isSurrogateAt(const char* at, const char* end) {
+    return end - at >= 3 && static_cast<unsigned char>(at[0]) == 0xED
+           && static_cast<unsigned char>(at[1]) >= 0xA0;
+}
+
+char16_t surrogateAt(const char* at) {
+    return char16_t(0xD000 | (static_cast<unsigned char>(at[1]) & 0x3F) << 6
+                    | (static_cast<unsigned char>(at[2]) & 0x3F));
+}
+
+void appendSurrogate(std::string& out, char16_t unit) {
+    out += char(0xED);
+    out += char(0x80 | ((unit >> 6) & 0x3F));
+    out += char(0x80 | (unit & 0x3F));
+}
+
+/// The index of the first surrogate without its partner from `from` on; the size when none.
+qsizetype loneSurrogate(QStringView text, qsizetype from) {
+    for (qsizetype at = from; at < text.size(); ++at) {
+        const QChar unit = text[at];
+        if (unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            ++at;
+        else if (unit.isSurrogate())
+            return at;
+    }
+    return text.size();
+}
+
+} // namespace
+
+void nlohmann::adl_serializer<QString>::to_json(ordered_json& json, const QString& text) {
+    qsizetype lone = loneSurrogate(text, 0);
+    if (lone == text.size()) {
+        json = text.toStdString();
+        return;
+    }
+    std::string bytes;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const QByteArray run = QStringView(text).sliced(from, lone - from).toUtf8();
+        bytes.append(run.constData(), std::size_t(run.size()));
+        if (lone == text.size())
+            break;
+        appendSurrogate(bytes, text[lone].unicode());
+        from = lone + 1;
+        lone = loneSurrogate(text, from);
+    }
+    json = std::move(bytes);
+}
 
 void nlohmann::adl_serializer<QString>::from_json(const ordered_json& json, QString& text) {
     // QString::fromUtf8 would drop a leading byte order mark, and the text would not round-trip.
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    text = decode(json.get_ref<const std::string&>());
+    const std::string& bytes = json.get_ref<const std::string&>();
+    const char* const end = bytes.data() + bytes.size();
+    const auto next = [&](const char* from) {
+        for (const char* at = std::find(from, end, char(0xED)); at != end;
+             at = std::find(at + 1, end, char(0xED))) {
+            if (isSurrogateAt(at, end))
+                return at;
+        }
+        return end;
+    };
+    const char* lone = next(bytes.data());
+    if (lone == end) {
+        text = decode(bytes);
+        return;
+    }
+    text.clear();
+    const char* from = bytes.data();
+    while (true) {
+        text += decode(QByteArrayView(from, lone - from));
+        if (lone == end)
+            break;
+        text += QChar(surrogateAt(lone));
+        from = lone + 3;
+        lone = next(from);
+    }
 }
 
 namespace veltram {
@@ -24,17 +105,27 @@ constexpr int maxDepth = 256;
     throw FormatError(QStringLiteral("Данные повреждены или имеют неизвестный формат"));
 }
 
+bool isSurrogateDigit(char c) {
+    return c == '8' || c == '9' || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 /// What the parser would let through: nesting without a limit, and a NUL taken for the end.
-bool isSafeToParse(const QByteArray& utf8) {
+/// `surrogates` tells whether a string holds an escaped surrogate, with its partner or without.
+bool isSafeToParse(const QByteArray& utf8, bool& surrogates) {
     int depth = 0;
     bool inString = false;
     bool escaped = false;
-    for (const char c : utf8) {
+    surrogates = false;
+    for (qsizetype at = 0; at < utf8.size(); ++at) {
+        const char c = utf8[at];
         if (c == '\0')
             return false;
-        if (escaped)
+        if (escaped) {
             escaped = false;
-        else if (c == '"')
+            if (c == 'u' && at + 2 < utf8.size() && (utf8[at + 1] == 'd' || utf8[at + 1] == 'D')
+                && isSurrogateDigit(utf8[at + 2]))
+                surrogates = true;
+        } else if (c == '"')
             inString = !inString;
         else if (inString)
             escaped = c == '\\';
@@ -46,6 +137,139 @@ bool isSafeToParse(const QByteArray& utf8) {
             return false;
     }
     return true;
+}
+
+// The parser refuses an escaped surrogate without its partner. Such an escape is handed to it as
+// a marker, the noncharacter U+FDD0, followed by a private-use character that stands for the
+// surrogate (U+E000 for U+D800, and so on); a marker that the text itself holds is doubled. Once
+// parsed, every string is turned back.
+
+constexpr char32_t marker = 0xFDD0;
+constexpr std::string_view markerBytes = "\xEF\xB7\x90";
+constexpr char32_t standIns = 0xE000;
+
+/// The code unit of the escape "\\uXXXX" at `at`; none for anything else.
+std::optional<char32_t> escapedUnit(const QByteArray& utf8, qsizetype at) {
+    if (at + 6 > utf8.size() || utf8[at] != '\\' || utf8[at + 1] != 'u')
+        return std::nullopt;
+    char32_t unit = 0;
+    for (qsizetype digit = at + 2; digit < at + 6; ++digit) {
+        const char c = utf8[digit];
+        const int value = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (value < 0)
+            return std::nullopt;
+        unit = unit * 16 + char32_t(value);
+    }
+    return unit;
+}
+
+void appendEscape(QByteArray& out, char32_t unit) {
+    constexpr std::string_view digits = "0123456789abcdef";
+    out += "\\u";
+    for (const int shift : {12, 8, 4, 0})
+        out += digits[(unit >> shift) & 0xF];
+}
+
+/// The text with its unpaired surrogate escapes marked; none when it has none.
+std::optional<QByteArray> markLoneSurrogates(const QByteArray& utf8) {
+    QByteArray out;
+    out.reserve(utf8.size() + 64);
+    bool inString = false;
+    bool marked = false;
+    for (qsizetype at = 0; at < utf8.size();) {
+        const char c = utf8[at];
+        if (!inString) {
+            inString = c == '"';
+            out += c;
+            ++at;
+        } else if (c == '"') {
+            inString = false;
+            out += c;
+            ++at;
+        } else if (QByteArrayView(utf8).sliced(at).startsWith(QByteArrayView(markerBytes))) {
+            appendEscape(out, marker);
+            appendEscape(out, marker);
+            at += qsizetype(markerBytes.size());
+        } else if (c != '\\') {
+            out += c;
+            ++at;
+        } else if (const std::optional<char32_t> unit = escapedUnit(utf8, at)) {
+            const std::optional<char32_t> following = escapedUnit(utf8, at + 6);
+            if (*unit >= 0xD800 && *unit <= 0xDBFF && following && *following >= 0xDC00
+                && *following <= 0xDFFF) {
+                out.append(utf8.constData() + at, 12);
+                at += 12;
+                continue;
+            }
+            if (*unit >= 0xD800 && *unit <= 0xDFFF) {
+                appendEscape(out, marker);
+                appendEscape(out, standIns + (*unit - 0xD800));
+                marked = true;
+            } else if (*unit == marker) {
+                appendEscape(out, marker);
+                appendEscape(out, marker);
+            } else {
+                out.append(utf8.constData() + at, 6);
+            }
+            at += 6;
+        } else {
+            // Another escape, or a broken one that the parser refuses.
+            out.append(utf8.constData() + at, std::min<qsizetype>(2, utf8.size() - at));
+            at += 2;
+        }
+    }
+    if (!marked)
+        return std::nullopt;
+    return out;
+}
+
+/// One string with its marks turned back into surrogates; false when it had none.
+bool unmark(std::string& text) {
+    std::size_t at = text.find(markerBytes);
+    if (at == std::string::npos)
+        return false;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    while (at != std::string::npos && at + 6 <= text.size()) {
+        out.append(text, from, at - from);
+        const std::string_view next = std::string_view(text).substr(at + 3, 3);
+        if (next == markerBytes) {
+            out.append(markerBytes);
+        } else {
+            // A private-use character of three bytes: 0xEE 0x80..0x9F 0x80..0xBF.
+            const char32_t standIn = char32_t(static_cast<unsigned char>(next[0]) & 0x0F) << 12
+                                     | char32_t(static_cast<unsigned char>(next[1]) & 0x3F) << 6
+                                     | char32_t(static_cast<unsigned char>(next[2]) & 0x3F);
+            appendSurrogate(out, char16_t(0xD800 + (standIn - standIns)));
+        }
+        from = at + 6;
+        at = text.find(markerBytes, from);
+    }
+    out.append(text, from);
+    text = std::move(out);
+    return true;
+}
+
+void unmarkAll(Json& value) {
+    if (value.is_string()) {
+        unmark(value.get_ref<std::string&>());
+    } else if (value.is_array()) {
+        for (Json& item : value)
+            unmarkAll(item);
+    } else if (value.is_object()) {
+        Json rebuilt = Json::object();
+        for (auto item = value.begin(); item != value.end(); ++item) {
+            std::string key = item.key();
+            unmark(key);
+            unmarkAll(item.value());
+            rebuilt[key] = std::move(item.value());
+        }
+        value = std::move(rebuilt);
+    }
 }
 
 /// Plain digits from 1e-6 up to 1e21 and an exponent outside, as JavaScript writes numbers.
@@ -113,10 +337,14 @@ void writeString(QByteArray& out, const std::string& text) {
     const char* run = text.data();
     const char* const end = run + text.size();
     for (const char* c = run; c < end; ++c) {
-        if (static_cast<unsigned char>(*c) >= 0x20 && *c != '"' && *c != '\\')
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte >= 0x20 && *c != '"' && *c != '\\' && (byte != 0xED || !isSurrogateAt(c, end)))
             continue;
         out.append(run, c - run);
-        if (const auto index = named.find(*c); index != named.npos)
+        if (byte == 0xED) {
+            appendEscape(out, surrogateAt(c));
+            c += 2;
+        } else if (const auto index = named.find(*c); index != named.npos)
             out.append('\\').append(names[index]);
         else
             out += "\\u00" + QByteArray(1, *c).toHex();
@@ -157,11 +385,17 @@ void writeValue(QByteArray& out, const Json& value) {
 } // namespace
 
 Json decodeJson(const QByteArray& utf8) {
-    if (!isSafeToParse(utf8))
+    bool surrogates = false;
+    if (!isSafeToParse(utf8, surrogates))
         failMalformed();
-    Json value = Json::parse(utf8.constData(), utf8.constData() + utf8.size(), nullptr, false);
+    const std::optional<QByteArray> marked =
+        surrogates ? markLoneSurrogates(utf8) : std::optional<QByteArray>();
+    const QByteArray& text = marked ? *marked : utf8;
+    Json value = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
     if (value.is_discarded())
         failMalformed();
+    if (marked)
+        unmarkAll(value);
     return value;
 }
 

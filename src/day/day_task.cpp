@@ -6,6 +6,7 @@
 #include "data/text.h"
 #include "engine/runtime/errors.h"
 #include "engine/runtime/text_checks.h"
+#include "platform/instant.h"
 #include "platform/phone_notifications.h"
 #include "platform/service.h"
 
@@ -137,7 +138,10 @@ DayTask DayTask::toggle() const {
 }
 
 QDateTime DayTask::localTime() const {
-    return QDateTime(m_day, QTime(0, 0)).addSecs(qint64(m_minute.value_or(0)) * 60);
+    // What the clock on the wall shows: on the night the clock changes the day has 23 or 25
+    // hours, and the minutes since midnight would be an hour off.
+    const int minute = m_minute.value_or(0);
+    return Instant::fromLocal(m_day, QTime(minute / 60, minute % 60)).toLocal();
 }
 
 Json DayTask::toJson() const {
@@ -174,15 +178,16 @@ Task<> DayAlarms::settings() {
 
 namespace {
 
-/// The tasks of the file's JSON; anything else is a damaged list.
+/// The tasks of the file's JSON: an object of the first version with a task list, whatever else
+/// it holds; anything else is a damaged list.
 QList<DayTask> parseTasks(const Json& file) {
-    if (!file.is_object() || file.size() != 2 || !file.contains("version") || file["version"] != 1
-        || !file.contains("tasks") || !file["tasks"].is_array())
+    if (!file.is_object() || jsonMember(file, "version") != 1
+        || !jsonMember(file, "tasks").is_array())
         throw UnreadableTasks(true);
     QList<DayTask> tasks;
     QSet<QString> ids;
     try {
-        for (const Json& item : file["tasks"]) {
+        for (const Json& item : jsonMember(file, "tasks")) {
             DayTask task = DayTask::fromJson(item);
             if (ids.contains(task.id()))
                 throw UnreadableTasks(true);

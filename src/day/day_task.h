@@ -73,7 +73,8 @@ public:
 
     /// The same task, ticked off or back.
     [[nodiscard]] DayTask toggle() const;
-    /// The local date-time of the day at the task's minute (midnight without one).
+    /// The local date-time at which the clock shows the task's minute of its day (midnight without
+    /// one); a time that the change to summer time skips moves forward by the gap.
     QDateTime localTime() const;
 
     /// All nine keys in their order; "minute" and "workout" are null when absent.

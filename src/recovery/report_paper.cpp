@@ -164,6 +164,24 @@ void ReportPage::paint(QPainter& painter, QSizeF size) const {
     painter.restore();
 }
 
+namespace {
+
+/// The writer keeps a page's size in whole points, so A4 comes out as 595 by 842. Its media box is
+/// written over with the exact size in text of the same length, which keeps every offset of the
+/// file's cross-reference table.
+void exactPageSize(QByteArray& pdf, QSize written) {
+    const auto box = [](double width, double height) {
+        return "/MediaBox [0 0 " + QByteArray::number(width, 'f', 6) + ' '
+               + QByteArray::number(height, 'f', 6) + ']';
+    };
+    const QByteArray rounded = box(written.width(), written.height());
+    const QByteArray exact = box(ReportPage::width, ReportPage::height);
+    if (rounded.size() == exact.size())
+        pdf.replace(rounded, exact);
+}
+
+} // namespace
+
 ReportPaper::ReportPaper(std::shared_ptr<const ReportFonts> fonts) : m_fonts(std::move(fonts)) {}
 
 void ReportPaper::setFontSource(ReportFontSource source) {
@@ -182,6 +200,7 @@ ReportPage& ReportPaper::add() {
 
 Task<QByteArray> ReportPaper::save() const {
     QByteArray bytes;
+    QSize written;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -194,7 +213,11 @@ Task<QByteArray> ReportPaper::save() const {
         QPainter painter;
         if (!painter.begin(&writer))
             throw StateError("Не удалось записать PDF");
+        written = writer.pageLayout().fullRectPoints().size();
         painter.setRenderHint(QPainter::Antialiasing);
+        // The writer turns y over at its own page height: moved by the difference, a position y
+        // lands at `ReportPage::height` − y of the exact page.
+        painter.translate(0, written.height() - ReportPage::height);
         for (std::size_t index = 0; index < m_pages.size(); ++index) {
             if (index > 0 && !writer.newPage())
                 throw StateError("Не удалось записать PDF");
@@ -203,6 +226,7 @@ Task<QByteArray> ReportPaper::save() const {
         if (!painter.end())
             throw StateError("Не удалось записать PDF");
     }
+    exactPageSize(bytes, written);
     co_return bytes;
 }
 

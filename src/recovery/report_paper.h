@@ -85,8 +85,8 @@ public:
     const std::vector<std::shared_ptr<ReportPage>>& pages() const { return m_pages; }
     const ReportFonts& fonts() const { return *m_fonts; }
 
-    /// The whole PDF: A4 pages at 72 dots per inch without margins, the information entries
-    /// title and creator, the fonts embedded.
+    /// The whole PDF: A4 pages of exactly `ReportPage::width` by `ReportPage::height` points
+    /// without margins, the information entries title and creator, the fonts embedded.
     Task<QByteArray> save() const;
 
     explicit ReportPaper(std::shared_ptr<const ReportFonts> fonts);

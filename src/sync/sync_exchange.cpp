@@ -26,10 +26,13 @@ bool isFingerprint(const QString& text) {
     return true;
 }
 
-/// A whole number of the answer; anything else is a FormatError.
+constexpr auto malformedAnswer = "Некорректный ответ синхронизации";
+constexpr auto unreadableLedger = "Не удалось прочитать настройки на устройстве";
+
+/// A whole number of the answer; anything else is a SyncTypeError.
 qint64 integerOf(const Json& value) {
     if (!value.is_number_integer())
-        throw FormatError("Некорректный ответ синхронизации");
+        throw SyncTypeError(malformedAnswer);
     return value.get<qint64>();
 }
 
@@ -58,19 +61,23 @@ Task<SyncLedger::State> SyncLedger::load() const {
         co_return state;
     const Json value = decodeJson(*text);
     if (!value.is_object())
-        throw FormatError("Не удалось прочитать настройки на устройстве");
+        throw FormatError(unreadableLedger);
     const Json& revision = jsonMember(value, "revision");
     const Json& hashes = jsonMember(value, "hashes");
     const std::optional<QString> time = jsonText(jsonMember(value, "time"));
-    if (!revision.is_number_integer() || revision.get<qint64>() < 0 || !hashes.is_object() || !time)
-        throw FormatError("Не удалось прочитать настройки на устройстве");
+    if (!revision.is_number_integer())
+        throw SyncTypeError(unreadableLedger);
+    if (revision.get<qint64>() < 0 || !hashes.is_object() || !time)
+        throw FormatError(unreadableLedger);
     const std::optional<Instant> at = Instant::fromIso8601(*time);
     if (!at)
-        throw FormatError("Не удалось прочитать настройки на устройстве");
+        throw FormatError(unreadableLedger);
     for (const auto& [key, hash] : hashes.items()) {
         const std::optional<QString> fingerprint = jsonText(hash);
-        if (!fingerprint || fingerprint->size() != 64 || !isFingerprint(*fingerprint))
-            throw FormatError("Не удалось прочитать настройки на устройстве");
+        if (!fingerprint)
+            throw SyncTypeError(unreadableLedger);
+        if (!isFingerprint(*fingerprint))
+            throw FormatError(unreadableLedger);
         state.hashes.insert(QString::fromStdString(key), *fingerprint);
     }
     state.revision = revision.get<qint64>();
@@ -149,7 +156,7 @@ void SyncExchange::checkSize(const Json& body, qsizetype records) {
 QList<SyncBackup> SyncExchange::backups(const Json& reply) {
     const Json& list = jsonMember(reply, "backups");
     if (!list.is_array())
-        throw FormatError("Некорректный ответ синхронизации");
+        throw SyncTypeError(malformedAnswer);
     QList<SyncBackup> backups;
     for (const Json& item : list) {
         const qint64 revision = integerOf(jsonMember(item, "revision"));
@@ -157,7 +164,7 @@ QList<SyncBackup> SyncExchange::backups(const Json& reply) {
         // QDateTime's own range, in seconds, with room to spare for the zone.
         constexpr qint64 limit = 8640000000000LL;
         if (updated < -limit || updated > limit)
-            throw FormatError("Некорректный ответ синхронизации");
+            throw SyncTypeError(malformedAnswer);
         backups.append({revision, QDateTime::fromSecsSinceEpoch(updated).toLocalTime()});
     }
     return backups;
@@ -172,7 +179,7 @@ Task<Json> SyncExchange::call(QString action, std::optional<qint64> revision,
     const Json reply = co_await m_backend->request(HttpMethod::post, path, std::move(request));
     guard();
     if (!reply.is_object())
-        throw FormatError("Некорректный ответ синхронизации");
+        throw FormatError(malformedAnswer);
     co_return reply;
 }
 
@@ -184,11 +191,11 @@ Task<SyncRecordMap> SyncExchange::download(qint64 revision) const {
     const Json& read = jsonMember(reply, "revision");
     const Json& map = jsonMember(reply, "records");
     if (!read.is_number_integer() || read.get<qint64>() != revision || !map.is_object())
-        throw FormatError("Некорректный ответ синхронизации");
+        throw FormatError(malformedAnswer);
     for (const auto& [key, text] : map.items()) {
         const std::optional<QString> value = jsonText(text);
         if (!value)
-            throw FormatError("Некорректный ответ синхронизации");
+            throw SyncTypeError(malformedAnswer);
         records.insert(QString::fromStdString(key), *value);
     }
     m_records.validate(records);
@@ -304,9 +311,9 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     Json reply = head;
     if (write)
         reply = co_await call("write", revision, &next);
-    const Json& written = jsonMember(reply, "revision");
-    if (!written.is_number_integer() || written.get<qint64>() != (write ? revision + 1 : revision))
-        throw FormatError("Некорректный ответ синхронизации");
+    const qint64 agreed = integerOf(jsonMember(reply, "revision"));
+    if (agreed != (write ? revision + 1 : revision))
+        throw FormatError(malformedAnswer);
     list = backups(reply);
     unchangedSinceRead();
 
@@ -327,7 +334,6 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
             throw SyncBusy();
     }
     guard();
-    const qint64 agreed = integerOf(written);
     Task<> committing = m_ledger.commit(agreed, next);
     co_await committing;
     SyncResult result;

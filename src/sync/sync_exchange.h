@@ -38,6 +38,15 @@ public:
     SyncTooLarge() : StateError("Объём записей слишком большой") {}
 };
 
+/// A value of the service's answer or of the ledger has the wrong type: a revision that is no
+/// whole number, a backups list that is missing or malformed, a record or fingerprint that is no
+/// text. Unlike a FormatError it tells of an exchange that could not finish, not of records this
+/// version cannot read.
+class SyncTypeError : public Error {
+public:
+    using Error::Error;
+};
+
 /// An earlier revision the service keeps.
 struct SyncBackup {
     qint64 revision = 0;
@@ -71,7 +80,8 @@ public:
     const QString& profileHash() const { return m_hash; }
     QString key() const { return "veltram.sync.v1." + m_hash; }
 
-    /// Nothing stored reads as no hashes at revision 0; a record of another form is a FormatError.
+    /// Nothing stored reads as no hashes at revision 0; a record of another form is a FormatError,
+    /// a revision that is no whole number or a fingerprint that is no text a SyncTypeError.
     Task<State> load() const;
     /// Writes the revision, the time now and the fingerprints of `records`.
     Task<> commit(qint64 revision, SyncRecordMap records) const;
@@ -86,8 +96,8 @@ private:
 };
 
 /// One run of personal sync, fixed at construction. Every failure goes to the caller: the
-/// exchange's own kinds above, FormatErrors of the ledger and of answers, the client's
-/// ApiException and what the record set raises.
+/// exchange's own kinds above, FormatErrors and SyncTypeErrors of the ledger and of answers, the
+/// client's ApiException and what the record set raises.
 class SyncExchange {
 public:
     static constexpr qsizetype maxRecords = 50000;
@@ -108,7 +118,7 @@ public:
                      std::optional<qint64> revision, const SyncRecordMap* records);
     /// SyncTooLarge when a body with records exceeds the limits.
     static void checkSize(const Json& body, qsizetype records);
-    /// The backups of an answer; a missing or malformed list is a FormatError.
+    /// The backups of an answer; a missing or malformed list is a SyncTypeError.
     static QList<SyncBackup> backups(const Json& reply);
 
 private:

@@ -7,7 +7,6 @@
 #include "tests/support/themed.h"
 #include "tests/support/widgets.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QTest>
 
@@ -297,22 +296,35 @@ TEST(BodyFigureTest, AFigureRendersItsSoftenedPictureForAHighBodyFat) {
     saveScreenshot("body-figures-lean-and-soft", window);
 }
 
-TEST(BodyFigureTest, RendersFastAtTheWorkingSize) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the time limit is for the program users run, not an instrumented build";
-#endif
+TEST(BodyFigureTest, DrawsTheWholeFigureAtTheWorkingSize) {
+    // The card's 207 × 310.5 logical pixels at a pixel ratio of 2; its time is measured by
+    // bench/measurement_figure_bench.
     const QImage picture(measurementFigureAsset(RfmSex::female));
     ASSERT_FALSE(picture.isNull());
     const BodyValues values = {{BodyMetric::height, 168},
                                {BodyMetric::waist, 80},
                                {BodyMetric::hips, 104},
                                {BodyMetric::thigh, 60}};
-    QElapsedTimer timer;
-    timer.start();
     const QImage render = renderFigure(FigureMesh::build(RfmSex::female, values), picture, &picture,
                                        0.5, QSize(414, 621));
-    EXPECT_LT(timer.elapsed(), 200);
-    EXPECT_FALSE(render.isNull());
+    ASSERT_EQ(render.size(), QSize(414, 621));
+    for (const QPoint corner : {QPoint(1, 1), QPoint(412, 1), QPoint(1, 619), QPoint(412, 619)})
+        EXPECT_EQ(qAlpha(render.pixel(corner)), 0) << corner.x() << "," << corner.y();
+    // Skin on the chest on the centre line, and a figure that stands from head to feet.
+    const int centre = int(figureCentreLine(RfmSex::female) * render.width());
+    const QColor chest = render.pixelColor(centre, int(0.38 * render.height()));
+    EXPECT_GT(chest.alpha(), 200);
+    EXPECT_GE(chest.red() - chest.blue(), 26);
+    int top = render.height();
+    int bottom = -1;
+    for (int y = 0; y < render.height(); ++y)
+        for (int x = 0; x < render.width(); ++x)
+            if (qAlpha(render.pixel(x, y)) > 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_LT(top, render.height() / 10);
+    EXPECT_GT(bottom, render.height() * 9 / 10);
 }
 
 TEST(BodyFigureTest, TagsNameEveryValueAndTheBodyFat) {

@@ -1,6 +1,8 @@
 // The plan tab of a room against the demonstration service: the coach writes tasks in the task
-// editor, the athlete checks them off, and a task changed meanwhile is not overwritten.
+// editor, the athlete checks them off, and a task changed meanwhile is not overwritten. Before a
+// task becomes a workout the athlete claims the device's shared journals.
 
+#include "backend/service_origin.h"
 #include "coach/coach_plan.h"
 #include "coach/coach_plan_editor.h"
 #include "coach/coach_plan_task.h"
@@ -8,19 +10,24 @@
 #include "engine/ui/icons.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/plain_text_field.h"
+#include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "platform/service.h"
+#include "scopes/personal_sync_scope.h"
+#include "sync/personal_sync.h"
 #include "tests/coach/demo_sign_in.h"
 #include "tests/support/demo/demo_service.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_timers.h"
+#include "tests/support/scoped_record_scope.h"
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/themed.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 #include "widgets/page_layout.h"
 #include "workouts/workout_views.h"
+#include "workspace/personal_workspace.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -439,6 +446,143 @@ TEST_F(CoachPlanTest, TheCoachDeletesATaskAfterTheQuestion) {
     EXPECT_TRUE(findText(*window, "Удалить задание?"));
     tap("coachConfirmTask");
     ASSERT_TRUE(waitUntil([this] { return tasksOnTheService().isEmpty(); }));
+}
+
+/// A workspace that reads as locked when the test says so, at once or once the journals are
+/// claimed.
+class TestWorkspace : public PersonalWorkspace {
+public:
+    bool locked() const override { return lockedNow || (lockedAfterClaim && owner()); }
+
+    bool lockedNow = false;
+    bool lockedAfterClaim = false;
+};
+
+/// The athlete's plan under the application's sync controller, on a device whose journals nobody
+/// has claimed yet.
+class CoachJournalBindingTest : public CoachPlanTest {
+protected:
+    void SetUp() override {
+        CoachPlanTest::SetUp();
+        await(workspace.prepare());
+        sync = std::make_unique<PersonalSync>(athleteClient, workspace, [] { return true; });
+        ASSERT_EQ(workspace.pending(), profile());
+        ASSERT_FALSE(workspace.isolated());
+        planOnTheService("Ноги", squats(3));
+    }
+
+    void TearDown() override {
+        CoachPlanTest::TearDown();
+        sync->dispose();
+    }
+
+    QString profile() const {
+        return readerHash(serviceOrigin(), athleteClient.accountId().value_or(""));
+    }
+
+    void openAthletePlan() {
+        window.reset();
+        auto* scope = new PersonalSyncScope(*sync, nullptr);
+        auto* messenger = new SnackBarMessenger(scope);
+        scope->setChild(messenger);
+        auto* root = new Navigator(messenger);
+        messenger->setChild(root);
+        root->push(std::make_unique<PageRoute>(keyed("home"), "/"));
+        open(scope, {1280, 1600});
+        const CoachRoom room = await(athlete->open(roomId, CoachRole::athlete));
+        closed = showCoachRoom(visible("home"), *athlete, room);
+        settle();
+        ASSERT_TRUE(visible("coachPlan"));
+    }
+
+    const QString blocked =
+        "Не удалось открыть личные записи. Проверьте вход в профиль и повторите попытку.";
+    ScopedRecordScope recordScope;
+    TestWorkspace workspace;
+    std::unique_ptr<PersonalSync> sync;
+};
+
+TEST_F(CoachJournalBindingTest, TheSharedJournalsAreClaimedOnceBeforeATaskBecomesAWorkout) {
+    openAthletePlan();
+    tap("coachLaunchTask");
+    ASSERT_TRUE(visible("bindCoachJournals"));
+    EXPECT_TRUE(findText(*window, "Это ваши записи?"));
+    EXPECT_TRUE(findText(
+        *window, "Личные записи на этом устройстве пока общие. Если они ваши, закрепите их за "
+                 "аккаунтом «"
+                     + QString(DemoService::login)
+                     + "». Другие аккаунты на этом устройстве получат отдельные дневники.\n\nЭто "
+                       "разовое действие. Синхронизация не включится, записи не отправятся тренеру "
+                       "или на сервер."));
+    saveScreenshot("coach_claim_journals", *window);
+
+    // "Отмена" changes nothing.
+    click(findText(*window, "Отмена"));
+    settle();
+    EXPECT_FALSE(visible("bindCoachJournals"));
+    EXPECT_TRUE(workouts->recorded.empty());
+    EXPECT_FALSE(workspace.owner());
+    EXPECT_EQ(workspace.pending(), profile());
+    EXPECT_EQ(snackBar(), "");
+    EXPECT_TRUE(visible("coachLaunchTask")->isEnabled());
+
+    // "Закрепить записи" claims them, switches no sync on and starts the workout.
+    tap("coachLaunchTask");
+    tap("bindCoachJournals");
+    ASSERT_EQ(workouts->recorded.size(), 1u);
+    EXPECT_EQ(workspace.owner(), profile());
+    EXPECT_TRUE(workspace.isolated());
+    EXPECT_FALSE(sync->enabled());
+    EXPECT_EQ(snackBar(), "");
+
+    // Claimed once, they are not asked for again.
+    tap("coachLaunchTask");
+    EXPECT_FALSE(visible("bindCoachJournals"));
+    EXPECT_EQ(workouts->recorded.size(), 2u);
+}
+
+TEST_F(CoachJournalBindingTest, JournalsThatCannotBeClaimedStopTheLaunchWithAMessage) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"a workspace that cannot be read", [this] { workspace.lockedNow = true; }, false},
+        {"a claim the store refuses", [this] { store->failWrites = true; }, true},
+        {"a claim that leaves the journals unreadable",
+         [this] { workspace.lockedAfterClaim = true; }, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        workspace.lockedNow = false;
+        store->failWrites = false;
+        test.arrange();
+        openAthletePlan();
+        tap("coachLaunchTask");
+        EXPECT_EQ(visible("bindCoachJournals") != nullptr, test.asked);
+        if (test.asked)
+            tap("bindCoachJournals");
+        ASSERT_TRUE(waitUntil([this] { return !snackBar().isEmpty(); }));
+        EXPECT_EQ(snackBar(), blocked);
+        EXPECT_TRUE(workouts->recorded.empty());
+        EXPECT_TRUE(visible("coachLaunchTask")->isEnabled());
+    }
+}
+
+TEST_F(CoachJournalBindingTest, ASignOutWhileTheDialogIsOpenClaimsNothing) {
+    openAthletePlan();
+    tap("coachLaunchTask");
+    ASSERT_TRUE(visible("bindCoachJournals"));
+    await(athleteClient.logout());
+    settle();
+    if (QWidget* bind = visible("bindCoachJournals")) {
+        click(bind);
+        settle();
+    }
+    EXPECT_FALSE(workspace.owner());
+    EXPECT_TRUE(workouts->recorded.empty());
+    EXPECT_NE(snackBar(), blocked);
 }
 
 } // namespace

@@ -15,11 +15,56 @@ TEST(Json, CanonicalTextReadsBackAndIsWrittenTheSame) {
         EXPECT_EQ(encodeJsonUtf8(decodeJson(text)), text);
 }
 
+TEST(Json, KeepsASurrogateWithoutItsPartnerAsALowercaseEscape) {
+    // Canonical texts: they read back and are written the same.
+    for (const QByteArray text : {
+             R"("\ud800")",
+             R"("a\udfffb")",
+             R"("\udbff\udbff")",
+             R"("\udc00\ud800")",
+             R"(["💪\ud83d","\ude00💪"])",
+             R"({"\ud800":"\udc00x","k":"\udbff"})",
+             "\"\xEF\xB7\x90\\ud800\xEE\x80\x80\xEF\xB7\x90\"",
+         })
+        EXPECT_EQ(encodeJsonUtf8(decodeJson(text)), text) << text.toStdString();
+    // Other spellings of the same text.
+    const std::pair<QByteArray, QByteArray> spelled[] = {
+        {R"("\uD83D\uDCAA")", R"("💪")"}, // a pair is one character
+        {R"("\uDBFF")", R"("\udbff")"},
+        {R"("\ufdd0\udc00")", "\"\xEF\xB7\x90\\udc00\""},
+        {R"("\ue000\ud800")", "\"\xEE\x80\x80\\ud800\""},
+    };
+    for (const auto& [text, canonical] : spelled)
+        EXPECT_EQ(encodeJsonUtf8(decodeJson(text)), canonical) << text.toStdString();
+
+    // A QString keeps its units through a value and its text.
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    const std::pair<QString, QByteArray> texts[] = {
+        {QString(high), R"("\ud83d")"},
+        {QString(low) + "a", R"("\ude00a")"},
+        {QString("Жим ") + low + high, R"("Жим \ude00\ud83d")"},
+        {QString(high) + low, R"("😀")"},
+        {QString(QChar(0xFDD0)) + high, "\"\xEF\xB7\x90\\ud83d\""},
+    };
+    for (const auto& [text, written] : texts) {
+        const Json value = text;
+        EXPECT_EQ(encodeJsonUtf8(value), written) << written.toStdString();
+        EXPECT_EQ(jsonText(value), text) << written.toStdString();
+        EXPECT_EQ(jsonText(decodeJson(written)), text) << written.toStdString();
+        const Json keyed = {{value.get_ref<const std::string&>(), value}};
+        EXPECT_EQ(encodeJsonUtf8(keyed), "{" + written + ":" + written + "}");
+        const Json read = decodeJson(encodeJsonUtf8(keyed));
+        EXPECT_EQ(Json(read.begin().key()).get<QString>(), text) << written.toStdString();
+        EXPECT_EQ(jsonText(read.front()), text) << written.toStdString();
+    }
+}
+
 TEST(Json, RefusesMalformedInput) {
     for (const QByteArray& text :
          {QByteArray(), QByteArray("{"), QByteArray("{} x"), QByteArray("\"\xff\""),
-          QByteArray("1e999"), QByteArray("{}\0x", 4),
-          QByteArray(100000, '[') + QByteArray(100000, ']')})
+          QByteArray("\"\xed\xa0\x80\""), QByteArray(R"("\ud800\u12")"), QByteArray("1e999"),
+          QByteArray("{}\0x", 4), QByteArray(100000, '[') + QByteArray(100000, ']')})
         EXPECT_THROW(decodeJson(text), FormatError) << text.left(20).toStdString();
 }
 

@@ -86,6 +86,25 @@ TEST_F(DayTaskStoreTest, NeverOverwritesAFileThatIsNoTaskList) {
     }
 }
 
+TEST_F(DayTaskStoreTest, ReadsAnyObjectOfTheFirstVersionWithATaskList) {
+    const DayTask kept = labTask("Ферритин");
+    const QString task = encodeJson(kept.toJson());
+    for (const QString& text : {R"({"version":1,"tasks":[)" + task + R"(],"saved":"2026-12-30"})",
+                                R"({"tasks":[)" + task + R"(],"version":1})",
+                                R"({"note":null,"version":1,"tasks":[)" + task + "]}"}) {
+        SCOPED_TRACE(text.toStdString());
+        await(writeFile(text));
+        const QList<DayTask> read = await(DayTaskStore().read());
+        ASSERT_EQ(read.size(), 1);
+        EXPECT_EQ(read.first().toJson(), kept.toJson());
+        // A change writes the list in the journal's own form.
+        const DayTask added = labTask("СРБ");
+        EXPECT_TRUE(await(DayTaskStore().update(added)));
+        EXPECT_EQ(await(DayTaskStore::readFile()),
+                  R"({"version":1,"tasks":[)" + task + "," + encodeJson(added.toJson()) + "]}");
+    }
+}
+
 TEST_F(DayTaskStoreTest, EveryKindOfDamageIsRefusedWithItsSentenceAndKept) {
     const QString folder =
         paths->applicationSupport + '/' + browserRecordKey("athlete-calendar-v1");
@@ -398,6 +417,30 @@ TEST_F(LinkedWorkoutsTest, PairsByTheProgramDayOnlyOpenTasksNotPairedById) {
     ASSERT_EQ(links.size(), 1);
     ASSERT_TRUE(links.contains(open.id()));
     EXPECT_EQ(links.constFind(open.id())->id(), didA.id());
+}
+
+TEST(DayTaskTimeTest, FollowsTheWallClockOnTheNightsTheClockChanges) {
+    const ScopedTimeZone berlin("Europe/Berlin");
+    const QDate spring(2026, 3, 29);  // 02:00 becomes 03:00
+    const QDate autumn(2026, 10, 25); // 03:00 becomes 02:00
+    const std::tuple<QDate, std::optional<int>, QString> cases[] = {
+        {spring, 600, "2026-03-29T10:00:00+02:00"},
+        {spring, 1439, "2026-03-29T23:59:00+02:00"},
+        {spring, 90, "2026-03-29T01:30:00+01:00"},
+        {spring, 150, "2026-03-29T03:30:00+02:00"}, // skipped: forward by the gap
+        {spring, std::nullopt, "2026-03-29T00:00:00+01:00"},
+        {autumn, 600, "2026-10-25T10:00:00+01:00"},
+        {autumn, 1439, "2026-10-25T23:59:00+01:00"},
+        {autumn, 60, "2026-10-25T01:00:00+02:00"},
+        {QDate(2026, 7, 1), 600, "2026-07-01T10:00:00+02:00"},
+    };
+    for (const auto& [day, minute, shown] : cases) {
+        const DayTask task({.day = day, .title = "Дело", .minute = minute});
+        EXPECT_EQ(task.localTime()
+                      .toOffsetFromUtc(task.localTime().offsetFromUtc())
+                      .toString(Qt::ISODate),
+                  shown);
+    }
 }
 
 TEST_F(LinkedWorkoutsTest, AWorkoutCountsOnItsLocalDay) {

@@ -43,19 +43,26 @@ TEST(ArticlePlaybackAnswer, HostedStreamsTakeOnlyThePlayerPageWithAToken) {
     EXPECT_EQ(playback.sessionToken(), token);
     EXPECT_EQ(playback.mediaUrl(), QUrl(page + "/stream"));
 
-    const QString host = QUrl(serviceOrigin()).host();
+    // Whichever origin the build serves: the product's, or the demonstration's on a port.
+    const QUrl origin(serviceOrigin());
+    const QString host = origin.host();
+    const int port = origin.port(443);
+    const QString authority = port == 443 ? host : host + ':' + QString::number(port);
+    const QString otherPort = QString::number(port == 8443 ? 9443 : 8443);
     for (const QString& refused :
          {page + "?a=1", page + "?", page + "#x", page + "/",
           service("/v1/player/video/" + uuid.toUpper()),
-          "https://" + host + ":8443/v1/player/video/" + uuid,
-          "http://" + host + "/v1/player/video/" + uuid,
-          "https://user@" + host + "/v1/player/video/" + uuid,
+          "https://" + host + ':' + otherPort + "/v1/player/video/" + uuid,
+          "http://" + authority + "/v1/player/video/" + uuid,
+          "https://user@" + authority + "/v1/player/video/" + uuid,
           "https://other.example/v1/player/video/" + uuid,
           service("/files/videos/" + uuid + ".mp4?exp=1&sig=" + sig),
           QString("/v1/player/video/" + uuid), QString("not a url at all :://")})
         EXPECT_FALSE(accepted(answer("protected-mp4", refused, token))) << refused;
-    EXPECT_TRUE(accepted(
-        answer("protected-mp4", "https://" + host + ":443/v1/player/video/" + uuid, token)));
+    EXPECT_TRUE(accepted(answer(
+        "protected-mp4",
+        "https://" + host + ':' + QString::number(port) + "/v1/player/video/" + uuid, token)))
+        << "the origin's port written out";
 
     for (const QString& bad :
          {QString(31, u'a'), QString(513, u'a'), token + "+", token + "/", QString()})

@@ -50,7 +50,7 @@ protected:
                         {"body", "Разбор анализа.\n0:01 Что такое ферритин\n0:02 Итоги"}});
         service.answer("/v1/material/m-video/playback",
                        {{"kind", "protected-mp4"},
-                        {"playerUrl", "https://api.veltram.app" + hostedPath.toStdString()},
+                        {"playerUrl", (serviceOrigin() + hostedPath).toStdString()},
                         {"sessionToken", token}});
         service.handle(hostedPath, servePlayerPage);
         service.handle(hostedPath + "/stream", serveTestVideo);

@@ -1,8 +1,10 @@
 #pragma once
 
 // The real embedded browser for tests: its module loaded as the program loads it, and one HTTPS
-// server that the browser reaches under the service's host and the outside player's.
+// server that the browser reaches under the service's host (the built-in origin's too) and the
+// outside player's.
 
+#include "backend/service_origin.h"
 #include "platform/channels/web_view_channel.h"
 #include "platform/web_page.h"
 #include "tests/support/test_service.h"
@@ -36,9 +38,14 @@ public:
             if (!m_checkCertificates) {
                 const QByteArray to =
                     "127.0.0.1:" + QByteArray::number(QUrl(mappedService().origin()).port());
+                QByteArray rules =
+                    "MAP api.veltram.app " + to + ",MAP runtime.video.cloud.yandex.net " + to;
+                // A build against the demonstration service names it by address and port.
+                const QString builtIn = QUrl(serviceOrigin()).authority();
+                if (builtIn != u"api.veltram.app")
+                    rules += ",MAP " + builtIn.toUtf8() + ' ' + to;
                 qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-                        "--ignore-certificate-errors \"--host-resolver-rules=MAP api.veltram.app "
-                            + to + ",MAP runtime.video.cloud.yandex.net " + to + "\"");
+                        "--ignore-certificate-errors \"--host-resolver-rules=" + rules + "\"");
             }
             QLibrary library(WEB_VIEW_MODULE);
             const auto initialise =

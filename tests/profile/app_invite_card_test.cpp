@@ -1,5 +1,6 @@
 #include "profile/app_invite_card.h"
 
+#include "backend/service_origin.h"
 #include "tests/support/fake_share.h"
 #include "tests/support/window_fixture.h"
 
@@ -38,7 +39,7 @@ TEST_F(AppInviteCardTest, SharesAnInvitationPointedAtTheButton) {
     click(button);
     ASSERT_TRUE(waitUntil([this] { return !share->requests.empty(); }));
     const platform::ShareRequest& request = share->requests[0];
-    EXPECT_EQ(request.text, "Скачать приложение «Велтрам»\nhttps://api.veltram.app/download");
+    EXPECT_EQ(request.text, "Скачать приложение «Велтрам»\n" + serviceOrigin() + "/download");
     EXPECT_EQ(request.title, "Скачать «Велтрам»");
     EXPECT_EQ(request.anchor, QRect(button->mapToGlobal(QPoint()), button->size()));
     settle();

@@ -1,5 +1,6 @@
 #include "profile/profile_screen.h"
 
+#include "backend/service_origin.h"
 #include "navigation/navigation_settings.h"
 #include "updates/update_card.h"
 
@@ -426,7 +427,7 @@ TEST_F(ProfileScreenTest, TheInvitationCopiesTheDownloadPage) {
     EXPECT_FALSE(visible("inviteShare")) << "no share sheet on this platform";
     click(visible("inviteCopy"));
     ASSERT_TRUE(waitUntil([this] { return !snackBar().isEmpty(); }));
-    EXPECT_EQ(clipboard->text, "https://api.veltram.app/download");
+    EXPECT_EQ(clipboard->text, serviceOrigin() + "/download");
     EXPECT_EQ(snackBar(), "Ссылка скопирована");
     clipboard->fails = true;
     click(visible("inviteCopy"));

@@ -309,6 +309,34 @@ TEST_F(ReportDocumentTest, ThePreviewDrawsWhatTheFileHolds) {
     }
 }
 
+TEST_F(ReportDocumentTest, PagesAreExactlyA4AndPlacedFromTheirTop) {
+    const std::shared_ptr<ReportPaper> paper = await(ReportPaper::create());
+    for (int index = 0; index < 2; ++index)
+        paper->add().box(0xFFFF0000, 0, 0, ReportPage::width, 100);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(await(paper->save()));
+    out.close();
+    const std::optional<QByteArray> info = poppler("pdfinfo", {"-box", "-f", "1", "-l", "2", file});
+    const QString prefix = folder.filePath("top");
+    // 720 dots per inch: ten pixels to a point, around the box's lower edge at 100 points.
+    const std::optional<QByteArray> drawn =
+        poppler("pdftoppm", {"-r", "720", "-f", "1", "-l", "1", "-x", "0", "-y", "990", "-W", "10",
+                             "-H", "20", "-singlefile", "-png", file, prefix});
+    if (!info || !drawn)
+        GTEST_SKIP() << "poppler-utils (pdfinfo, pdftoppm) is not installed";
+    const QString boxes = QString::fromUtf8(*info);
+    EXPECT_EQ(boxes.count(QRegularExpression(
+                  "Page +\\d+ +MediaBox: +0\\.00 +0\\.00 +595\\.28 +841\\.89\\n")),
+              2)
+        << info->constData();
+    const QImage edge = QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(edge.size(), QSize(10, 20));
+    // Rows 990 to 1009: the box ends exactly between rows 999 and 1000.
+    EXPECT_EQ(edge.pixelColor(5, 9), QColor(Qt::red));
+    EXPECT_EQ(edge.pixelColor(5, 10), QColor(Qt::white));
+}
+
 TEST_F(ReportDocumentTest, AGlyphTheFontsLackIsRefused) {
     for (const QString& name : {QString("Анна 😀"), QString("李雷")}) {
         try {

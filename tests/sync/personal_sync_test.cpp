@@ -85,7 +85,9 @@ protected:
             call.respond(failing, "application/json", R"({"error":"Сбой"})");
             return;
         }
-        const auto [status, answer] = cloud.reply("i", body);
+        auto [status, answer] = cloud.reply("i", body);
+        if (alter && status == 200)
+            alter(*jsonText(jsonMember(body, "action")), answer);
         if (write && dropWriteAnswer) {
             dropWriteAnswer = false;
             call.close();
@@ -162,6 +164,8 @@ protected:
     int refusedWrites = 0;
     int failing = 0;
     bool dropWriteAnswer = false;
+    /// Changes the service's answer to an action before it is sent.
+    std::function<void(const QString& action, Json& answer)> alter;
 };
 
 TEST_F(PersonalSyncTest, ARecordMadeOnOneDeviceAppearsOnTheOther) {
@@ -280,6 +284,115 @@ TEST_F(PersonalSyncTest, TheCloudBehindTheLedgerIsAStaleBackup) {
     exchange(a);
     cloud.restore(Json{{"version", 1}, {"accounts", Json::object()}});
     EXPECT_THROW(exchange(a), StaleBackup);
+}
+
+TEST_F(PersonalSyncTest, AnAnswerOfTheWrongTypeIsAnExchangeThatCouldNotFinish) {
+    const QString unfinished =
+        "Не удалось завершить обмен. Закройте открытые журналы и повторите попытку";
+    const QString unknown =
+        "Не удалось проверить записи. Убедитесь, что на всех устройствах последняя версия "
+        "приложения";
+    const QString ledgerKey = "veltram.sync.v1." + hash();
+    const auto ledgerWith = [](const QString& revision, const QString& hash) {
+        return QString(
+                   R"({"revision":%1,"time":"2026-03-01T10:00:00.000Z","hashes":{"note:1":%2}})")
+            .arg(revision, hash);
+    };
+    const QString fingerprint = '"' + QString(64, u'a') + '"';
+    struct Case {
+        const char* what;
+        std::function<void(const QString& action, Json& answer)> alter;
+        QString ledger;
+        QString message;
+    };
+    const auto on = [](const char* action, std::function<void(Json&)> change) {
+        return [action, change](const QString& asked, Json& answer) {
+            if (asked == QLatin1String(action))
+                change(answer);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a head whose revision is a text",
+         on("head", [](Json& a) { a["revision"] = "1"; }),
+         {},
+         unfinished},
+        {"a head whose revision is a fraction",
+         on("head", [](Json& a) { a["revision"] = 1.5; }),
+         {},
+         unfinished},
+        {"a head without backups", on("head", [](Json& a) { a.erase("backups"); }), {}, unfinished},
+        {"backups that are no list",
+         on("head", [](Json& a) { a["backups"] = "none"; }),
+         {},
+         unfinished},
+        {"a backup updated at a text",
+         on("head",
+            [](Json& a) {
+                a["backups"] = {{{"revision", 1}, {"updated", "2026"}}};
+            }),
+         {},
+         unfinished},
+        {"a backup beyond any date",
+         on("head",
+            [](Json& a) {
+                a["backups"] = {{{"revision", 1}, {"updated", 9000000000000LL}}};
+            }),
+         {},
+         unfinished},
+        {"a record that is no text",
+         on("read", [](Json& a) { a["records"]["note:1"] = 5; }),
+         {},
+         unfinished},
+        {"a ledger fingerprint that is no text", {}, ledgerWith("0", "5"), unfinished},
+        {"a ledger revision that is a text", {}, ledgerWith("\"0\"", fingerprint), unfinished},
+        // Records of another form stay what this version cannot read.
+        {"a read of another revision", on("read", [](Json& a) { a["revision"] = 7; }), {}, unknown},
+        {"records that are no object",
+         on("read", [](Json& a) { a["records"] = Json::array(); }),
+         {},
+         unknown},
+        {"a ledger fingerprint that is too short", {}, ledgerWith("0", "\"abc\""), unknown},
+        {"a ledger revision below zero", {}, ledgerWith("-1", fingerprint), unknown},
+    };
+    record(a);
+    exchange(a);
+    ASSERT_EQ(cloud.revision("i"), 1);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        alter = test.alter;
+        if (test.ledger.isEmpty())
+            b.store->records.erase(ledgerKey);
+        else
+            b.store->records[ledgerKey] = test.ledger;
+        try {
+            exchange(b);
+            ADD_FAILURE() << "the exchange went through";
+        } catch (const Error&) {
+            EXPECT_EQ(PersonalSync::failureMessage(std::current_exception()), test.message);
+        }
+        EXPECT_TRUE(read(b).isEmpty()) << "nothing was applied";
+    }
+
+    // A write answered with a revision that is no whole number, or another than the next.
+    b.store->records.erase(ledgerKey);
+    const std::pair<std::function<void(Json&)>, QString> written[] = {
+        {[](Json& a) { a["revision"] = std::to_string(a["revision"].get<qint64>()); }, unfinished},
+        {[](Json& a) { a["revision"] = a["revision"].get<qint64>() + 1; }, unknown},
+    };
+    int day = 12;
+    for (const auto& [change, message] : written) {
+        use(a);
+        await(a.workouts->restoreEntry(workout("w" + QString::number(day), QDate(2026, 3, day))));
+        ++day;
+        alter = on("write", change);
+        try {
+            exchange(a);
+            ADD_FAILURE() << "the exchange went through";
+        } catch (const Error&) {
+            EXPECT_EQ(PersonalSync::failureMessage(std::current_exception()), message);
+        }
+        EXPECT_EQ(ledger(a).revision, 1) << "the ledger is left as it was";
+    }
 }
 
 TEST(SyncExchangeLimitsTest, RefusesMoreThanFiftyThousandRecordsOrEightMebibytes) {

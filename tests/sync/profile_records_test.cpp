@@ -156,6 +156,12 @@ TEST(SyncCanonicalTest, WritesWholeNumbersAsIntegersAndRefusesWhatCannotTravel) 
     EXPECT_EQ(canonicalSyncJson(decodeJson(QString(R"({"b":72.0,"a":[72.5,-0.0,"\/é\u0001"]})"))),
               R"({"b":72,"a":[72.5,0,"/é\u0001"]})");
     EXPECT_EQ(canonicalSyncJson(Json(qint64(9007199254740991))), "9007199254740991");
+    // A note cut inside an emoji keeps its half, written as an escape.
+    const QString cut = QString("Жим ") + QChar(0xD83D);
+    const QString text = canonicalSyncJson(Json{{"note", cut}});
+    EXPECT_EQ(text, R"({"note":"Жим \ud83d"})");
+    EXPECT_EQ(jsonText(jsonMember(decodeJson(text), "note")), cut);
+    EXPECT_EQ(canonicalSyncJson(decodeJson(text)), text);
     for (const char* text : {"9007199254740992", "-9007199254740992", "1e300", "[1e16]"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(failureOf<FormatError>([&] { canonicalSyncJson(decodeJson(QString(text))); }),

@@ -7,8 +7,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <chrono>
-
 namespace veltram::test {
 namespace {
 
@@ -509,27 +507,32 @@ TEST(ExerciseArt, APaintedPictureShowsTheWorkedMusclesInTheirColour) {
     EXPECT_GT(warmPixels(loaded), 200);
 }
 
-TEST(ExerciseArt, AKeptPictureIsPaintedOnceAndCopiedInLessThanThreeMilliseconds) {
+TEST(ExerciseArt, APictureIsPaintedOnceAndThenTakenFromTheKeptOnes) {
+    // What the copies save is measured by bench/exercise_art_bench.
     const auto guides = catalogGuides().mid(0, 30);
-    using Clock = std::chrono::steady_clock;
     const int before = art::exerciseArtImagesKept();
-    const auto begun = Clock::now();
+    QList<QImage> painted;
     for (const auto& [found, preset] : guides)
         for (const bool atEnd : {false, true})
-            art::exerciseArtImage(*found, atEnd, preset->muscles(), {270, 240}, 1);
-    const auto painted = Clock::now() - begun;
+            painted.append(art::exerciseArtImage(*found, atEnd, preset->muscles(), {270, 240}, 1));
     const int kept = art::exerciseArtImagesKept();
     EXPECT_GT(kept, before + 30);
-    const auto again = Clock::now();
+    qsizetype index = 0;
     for (const auto& [found, preset] : guides)
-        for (const bool atEnd : {false, true})
-            art::exerciseArtImage(*found, atEnd, preset->muscles(), {270, 240}, 1);
-    const auto copied = Clock::now() - again;
+        for (const bool atEnd : {false, true}) {
+            const QImage again =
+                art::exerciseArtImage(*found, atEnd, preset->muscles(), {270, 240}, 1);
+            // The very pixels of the first time, not a picture painted again.
+            EXPECT_EQ(again.cacheKey(), painted[index].cacheKey()) << index;
+            EXPECT_EQ(again.constBits(), painted[index].constBits()) << index;
+            ++index;
+        }
     EXPECT_EQ(art::exerciseArtImagesKept(), kept);
-    const double perPicture =
-        std::chrono::duration<double, std::milli>(copied).count() / (2.0 * guides.size());
-    EXPECT_LT(perPicture, 3.0);
-    EXPECT_LT(copied * 5, painted);
+    // Another size is another picture.
+    const auto& [first, preset] = guides.first();
+    const QImage larger = art::exerciseArtImage(*first, false, preset->muscles(), {360, 320}, 1);
+    EXPECT_NE(larger.cacheKey(), painted.first().cacheKey());
+    EXPECT_EQ(larger.size(), QSize(360, 320));
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 namespace veltram::platform {
 namespace {
 
+/// How long a change may take to arrive on a loaded machine; it usually comes at once.
+constexpr qint64 waitLimit = 20000;
+
 TEST(SystemTextScaleTest, OnlyTheDesktopsOwnRangeIsTaken) {
     const struct {
         double value;
@@ -37,7 +40,7 @@ TEST(SystemTextScaleTest, TheGnomeSettingIsReadAndFollowed) {
     g_settings_set_double(settings, "text-scaling-factor", 2);
     QElapsedTimer waited;
     waited.start();
-    while (seen.empty() && waited.elapsed() < 2000)
+    while (seen.empty() && waited.elapsed() < waitLimit)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(seen, std::vector<qreal>{2});
     EXPECT_EQ(scale->factor(), 2);
@@ -66,7 +69,7 @@ TEST(SystemTextScaleTest, TheFirstSizeComesFromDconfsFileAndGioFollowsAMomentLat
     scale->follow([&seen](qreal factor) { seen.push_back(factor); });
     QElapsedTimer waited;
     waited.start();
-    while (seen.empty() && waited.elapsed() < 2000)
+    while (seen.empty() && waited.elapsed() < waitLimit)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(seen, std::vector<qreal>{1.5});
     EXPECT_EQ(scale->factor(), 1.5);
