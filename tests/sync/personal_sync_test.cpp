@@ -376,7 +376,10 @@ TEST_F(PersonalSyncTest, AnAnswerOfTheWrongTypeIsAnExchangeThatCouldNotFinish) {
     // A write answered with a revision that is no whole number, or another than the next.
     b.store->records.erase(ledgerKey);
     const std::pair<std::function<void(Json&)>, QString> written[] = {
-        {[](Json& a) { a["revision"] = std::to_string(a["revision"].get<qint64>()); }, unfinished},
+        {[](Json& a) {
+             a["revision"] = QString::number(a["revision"].get<qint64>()).toStdString();
+         },
+         unfinished},
         {[](Json& a) { a["revision"] = a["revision"].get<qint64>() + 1; }, unknown},
     };
     int day = 12;
