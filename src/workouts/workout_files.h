@@ -46,7 +46,7 @@ struct PendingWorkouts {
     QList<RecordText> texts;
     QList<ArchivedWorkout> decoded;
     /// Given what the second step decoded, so that the journal keeps it.
-    std::function<void(const QList<ArchivedWorkout>&)> keep;
+    std::function<Task<>(QList<ArchivedWorkout>)> keep;
 };
 
 /// The workout journal's folder under the record scope that was current when this was made: the

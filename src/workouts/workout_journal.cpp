@@ -30,7 +30,8 @@ struct WorkoutJournal::State {
         QString folder;
         std::map<QString, std::pair<platform::FileStamp, WorkoutSession>> files;
     };
-    Decoded decoded;
+    /// Replaced whole and never changed, so that workers read it while the UI thread goes on.
+    std::shared_ptr<const Decoded> decoded = std::make_shared<const Decoded>();
     /// Grows before and after every change this journal makes to a finished workout's file; a
     /// read that began before such a change keeps nothing of what it decoded.
     int recordChanges = 0;
@@ -39,7 +40,11 @@ struct WorkoutJournal::State {
 
     void changingRecord(const QString& name) {
         ++recordChanges;
-        decoded.files.erase(name);
+        if (decoded->files.contains(name)) {
+            auto rest = std::make_shared<Decoded>(*decoded);
+            rest->files.erase(name);
+            decoded = std::move(rest);
+        }
     }
 };
 
@@ -326,48 +331,79 @@ struct Listing {
     QList<std::optional<WorkoutSession>> known;
 };
 
+using Decoded = WorkoutJournal::State::Decoded;
+
 Task<Listing> listRecords(Journal journal, WorkoutFiles files) {
     Listing listing{.folder = files.folderKey(), .recordChanges = journal->recordChanges};
     listing.names = co_await files.recordNames();
     const QList<std::optional<platform::FileStamp>> stamps = co_await files.stamps(listing.names);
-    const WorkoutJournal::State::Decoded& decoded = journal->decoded;
-    const bool sameFolder = decoded.folder == listing.folder;
+    const std::shared_ptr<const Decoded> decoded = journal->decoded;
     // A change made meanwhile may have left its file's old stamp beside what was decoded before.
-    const bool unchanged = journal->recordChanges == listing.recordChanges;
-    for (qsizetype index = 0; index < listing.names.size(); ++index) {
-        const QString& name = listing.names.at(index);
-        std::optional<WorkoutSession> known;
-        if (const std::optional<platform::FileStamp>& stamp = stamps.at(index)) {
-            listing.stamps.emplace(name, *stamp);
-            const auto kept =
-                sameFolder && unchanged ? decoded.files.find(name) : decoded.files.end();
-            if (kept != decoded.files.end() && kept->second.first == *stamp)
-                known = kept->second.second;
+    const bool usable =
+        decoded->folder == listing.folder && journal->recordChanges == listing.recordChanges;
+    co_await engine::runInBackground([&] {
+        for (qsizetype index = 0; index < listing.names.size(); ++index) {
+            const QString& name = listing.names.at(index);
+            std::optional<WorkoutSession> known;
+            if (const std::optional<platform::FileStamp>& stamp = stamps.at(index)) {
+                listing.stamps.emplace(name, *stamp);
+                const auto kept = usable ? decoded->files.find(name) : decoded->files.end();
+                if (kept != decoded->files.end() && kept->second.first == *stamp)
+                    known = kept->second.second;
+            }
+            listing.known.append(std::move(known));
         }
-        listing.known.append(std::move(known));
-    }
+    });
     co_return listing;
 }
 
-/// Keeps what was decoded of the listed files, unless this journal changed one of them since
-/// the listing. `whole` says that `records` hold every listed file that is still known, so that
-/// nothing else of the folder is kept.
-void keepDecoded(const Journal& journal, const Listing& listing,
-                 const QList<ArchivedWorkout>& records, bool whole) {
-    if (journal->recordChanges != listing.recordChanges)
-        return;
-    WorkoutJournal::State::Decoded& decoded = journal->decoded;
-    if (whole || decoded.folder != listing.folder)
-        decoded = {.folder = listing.folder};
+/// What is kept once `records` of the listed files are decoded: those of `before` and them, or
+/// with `whole`, which says that `records` hold every listed file that is still known, only them.
+std::shared_ptr<const Decoded> withDecoded(const std::shared_ptr<const Decoded>& before,
+                                           const Listing& listing,
+                                           const QList<ArchivedWorkout>& records, bool whole) {
+    auto kept = std::make_shared<Decoded>(Decoded{.folder = listing.folder});
+    if (!whole && before->folder == listing.folder)
+        kept->files = before->files;
     for (const ArchivedWorkout& record : records) {
         const auto stamp = listing.stamps.find(record.fileName);
         if (record.session && stamp != listing.stamps.end())
-            decoded.files.insert_or_assign(record.fileName,
-                                           std::pair(stamp->second, *record.session));
+            kept->files.insert_or_assign(record.fileName,
+                                         std::pair(stamp->second, *record.session));
     }
+    return kept;
 }
 
-/// Every listed file, read and decoded unless what it decoded to is known.
+/// Keeps what `withDecoded` made, unless this journal changed one of the files since the listing.
+void keep(const Journal& journal, const Listing& listing, std::shared_ptr<const Decoded> kept) {
+    if (journal->recordChanges == listing.recordChanges)
+        journal->decoded = std::move(kept);
+}
+
+/// Keeps what the second step of a history read in two steps decoded.
+Task<> keepRest(std::weak_ptr<WorkoutJournal::State> owner, std::shared_ptr<const Listing> listing,
+                QList<ArchivedWorkout> records) {
+    const Journal journal = owner.lock();
+    if (!journal)
+        co_return;
+    const std::shared_ptr<const Decoded> before = journal->decoded;
+    std::shared_ptr<const Decoded> kept = co_await engine::runInBackground(
+        [&] { return withDecoded(before, *listing, records, false); });
+    keep(journal, *listing, std::move(kept));
+}
+
+/// The first rows of a history read in two steps, and what is kept of it.
+struct FirstRows {
+    QList<WorkoutSession> newest;
+    std::shared_ptr<const Decoded> kept;
+};
+
+/// Every listed file, read and decoded unless what it decoded to is known, and what is kept.
+struct AllRecords {
+    QList<ArchivedWorkout> records;
+    std::shared_ptr<const Decoded> kept;
+};
+
 Task<QList<ArchivedWorkout>> readAllRecords(Journal journal, WorkoutFiles files) {
     const Listing listing = co_await listRecords(journal, files);
     QStringList unknown;
@@ -376,17 +412,22 @@ Task<QList<ArchivedWorkout>> readAllRecords(Journal journal, WorkoutFiles files)
             unknown.append(listing.names.at(index));
     }
     const QList<ArchivedWorkout> read = co_await files.tryReadAll(unknown);
-    QList<ArchivedWorkout> records;
-    records.reserve(listing.names.size());
-    auto next = read.begin();
-    for (qsizetype index = 0; index < listing.names.size(); ++index) {
-        if (const std::optional<WorkoutSession>& known = listing.known.at(index))
-            records.append({.fileName = listing.names.at(index), .session = known});
-        else
-            records.append(*next++);
-    }
-    keepDecoded(journal, listing, records, true);
-    co_return records;
+    const std::shared_ptr<const Decoded> before = journal->decoded;
+    AllRecords all = co_await engine::runInBackground([&] {
+        AllRecords done;
+        done.records.reserve(listing.names.size());
+        auto next = read.begin();
+        for (qsizetype index = 0; index < listing.names.size(); ++index) {
+            if (const std::optional<WorkoutSession>& known = listing.known.at(index))
+                done.records.append({.fileName = listing.names.at(index), .session = known});
+            else
+                done.records.append(*next++);
+        }
+        done.kept = withDecoded(before, listing, done.records, true);
+        return done;
+    });
+    keep(journal, listing, std::move(all.kept));
+    co_return std::move(all.records);
 }
 
 Task<bool> draftIsDamaged(const WorkoutFiles& files) {
@@ -477,7 +518,8 @@ Task<WorkoutSession> WorkoutJournal::updateCompleted(WorkoutSession read, Workou
 
 Task<WorkoutHistory> WorkoutJournal::readHistory() {
     const WorkoutFiles files;
-    co_return historyOf(co_await readAllRecords(m_state, files));
+    const QList<ArchivedWorkout> records = co_await readAllRecords(m_state, files);
+    co_return co_await engine::runInBackground([&] { return historyOf(records); });
 }
 
 Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
@@ -520,31 +562,39 @@ Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
         taken += more;
     }
     pending->texts = placed.mid(taken);
-    keepDecoded(m_state, *listing, pending->decoded, true);
-    pending->keep = [journal = std::weak_ptr(m_state),
-                     listing](const QList<ArchivedWorkout>& records) {
-        if (const Journal kept = journal.lock())
-            keepDecoded(kept, *listing, records, false);
+    pending->keep = [journal = std::weak_ptr(m_state), listing](QList<ArchivedWorkout> records) {
+        return keepRest(journal, listing, std::move(records));
     };
 
-    HistoryStart start{.rest = pending};
-    for (const ArchivedWorkout& read : pending->decoded) {
-        if (read.session)
-            start.newest.append(*read.session);
-    }
-    sortNewestFirst(start.newest);
-    start.newest = start.newest.first(std::min<qsizetype>(count, start.newest.size()));
-    co_return start;
+    const std::shared_ptr<const Decoded> before = m_state->decoded;
+    FirstRows first = co_await engine::runInBackground([&] {
+        FirstRows rows{.kept = withDecoded(before, *listing, pending->decoded, true)};
+        for (const ArchivedWorkout& read : pending->decoded) {
+            if (read.session)
+                rows.newest.append(*read.session);
+        }
+        const qsizetype shown = std::min<qsizetype>(count, rows.newest.size());
+        std::ranges::partial_sort(rows.newest, rows.newest.begin() + shown, std::greater(),
+                                  orderOf);
+        rows.newest.erase(rows.newest.begin() + shown, rows.newest.end());
+        return rows;
+    });
+    keep(m_state, *listing, std::move(first.kept));
+    co_return HistoryStart{.newest = std::move(first.newest), .rest = pending};
 }
 
 Task<WorkoutHistory> WorkoutJournal::readHistoryRest(HistoryStart start) {
     const std::shared_ptr<const PendingWorkouts> pending = start.rest;
-    QList<ArchivedWorkout> records = pending->decoded;
     const QList<ArchivedWorkout> rest = co_await WorkoutFiles::decodeAll(pending->texts);
-    if (pending->keep)
-        pending->keep(rest);
-    records.append(rest);
-    co_return historyOf(records);
+    if (pending->keep) {
+        const Task<> keeping = pending->keep(rest);
+        co_await keeping;
+    }
+    co_return co_await engine::runInBackground([&] {
+        QList<ArchivedWorkout> records = pending->decoded;
+        records.append(rest);
+        return historyOf(records);
+    });
 }
 
 Task<> WorkoutJournal::deleteEntry(WorkoutSession session) {
