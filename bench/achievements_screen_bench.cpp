@@ -2,6 +2,7 @@
 // cards are drawn, and, separately, the achievement book alone, which the day page builds too.
 
 #include "bench/screen_benchmarks.h"
+#include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
 #include "day/achievements_screen.h"
 #include "platform/clock.h"
@@ -21,12 +22,6 @@ namespace {
 
 QString journalFolder() {
     return platform::service<platform::AppPaths>().applicationSupport + "/workouts-v1";
-}
-
-void settle() {
-    QApplication::processEvents();
-    QThreadPool::globalInstance()->waitForDone();
-    QApplication::processEvents();
 }
 
 void firstRows(benchmark::State& state) {

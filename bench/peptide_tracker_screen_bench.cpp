@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     veltram::ScreenBenchmarks benchmarks(argc, argv);
     const veltram::test::TemporaryAppPaths paths;
     const veltram::test::ScopedFakeSecureStore store;
-    veltram::GrowthReporter reporter("dose");
+    veltram::SideBySideReporter reporter;
     benchmarks.run(reporter);
     reporter.printTable();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the benchmarks of long lists note besides the time: the process's CPU time, the longest
-// stall of the main thread, the resident memory, and a table of the sizes side by side.
+// What the benchmarks of screens and histories note besides the time: the process's CPU time,
+// the longest stall of the main thread, the resident memory, and a table of the sizes side by side.
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -14,6 +14,7 @@
 #include <ctime>
 #include <malloc.h>
 #include <map>
+#include <string>
 #include <unistd.h>
 
 namespace veltram {
@@ -26,9 +27,9 @@ inline std::chrono::duration<double> processTime() {
 
 /// Lets whatever the last page left running end before the next is timed.
 inline void settle() {
-    QApplication::processEvents();
+    QCoreApplication::processEvents();
     QThreadPool::globalInstance()->waitForDone();
-    QApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 /// The resident memory of the process, after freed memory has gone back to the system.
@@ -103,7 +104,7 @@ void timeScreen(benchmark::State& state, Prepare prepare, Start start, Done done
         probe.start();
         start();
         while (!done())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const std::chrono::duration<double> elapsed = Clock::now() - began;
         stall = std::max(stall, probe.stop());
         busy += processTime() - cpu;
@@ -120,12 +121,11 @@ void timeScreen(benchmark::State& state, Prepare prepare, Start start, Done done
     state.counters["rss"] = added;
 }
 
-/// Prints the usual lines and, at the end, the sizes side by side with the growth per entry of
-/// what was timed and of the memory. Each run needs the counters "cores", "stall" and "rss".
-class GrowthReporter final : public benchmark::ConsoleReporter {
+/// Prints the usual lines and, at the end, each benchmark's sizes side by side: the time, every
+/// counter, and how much the time and each counter grew per entry from the smallest size to
+/// the largest.
+class SideBySideReporter final : public benchmark::ConsoleReporter {
 public:
-    explicit GrowthReporter(const char* entry) : m_entry(entry) {}
-
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -133,39 +133,42 @@ public:
                 continue;
             const std::string name = run.benchmark_name();
             const auto slash = name.find('/');
+            if (slash == std::string::npos)
+                continue;
             const int size = std::stoi(name.substr(slash + 1));
-            m_rows[name.substr(0, slash)][size] = {
-                run.GetAdjustedRealTime(), run.counters.at("cores"), run.counters.at("stall"),
-                run.counters.at("rss")};
+            Row& row = m_rows[name.substr(0, slash)][size];
+            row["ms"] = run.GetAdjustedRealTime();
+            for (const auto& [counter, value] : run.counters)
+                row[counter] = value;
         }
     }
 
     void printTable() const {
         for (const auto& [name, sizes] : m_rows) {
-            std::printf("\n%-11s %9s %9s %9s %9s\n", name.c_str(), "ms", "cores", "stall ms",
-                        "rss MB");
-            for (const auto& [size, row] : sizes)
-                std::printf("%11d %9.1f %9.2f %9.1f %9.1f\n", size, row.time, row.cores, row.stall,
-                            row.rss);
-            if (sizes.contains(100) && sizes.contains(5000)) {
-                const Row& small = sizes.at(100);
-                const Row& large = sizes.at(5000);
-                std::printf("growth from 100 to 5,000: %.1f us and %.1f KB per %s\n",
-                            (large.time - small.time) * 1000 / 4900,
-                            (large.rss - small.rss) * 1024 / 4900, m_entry);
+            std::printf("\n%-24s", name.c_str());
+            const Row& first = sizes.begin()->second;
+            for (const auto& [column, value] : first)
+                std::printf(" %12s", column.c_str());
+            std::printf("\n");
+            for (const auto& [size, row] : sizes) {
+                std::printf("%24d", size);
+                for (const auto& [column, value] : row)
+                    std::printf(" %12.2f", value);
+                std::printf("\n");
             }
+            if (sizes.size() < 2)
+                continue;
+            const auto& [smallest, low] = *sizes.begin();
+            const auto& [largest, high] = *sizes.rbegin();
+            std::printf("%24s", "growth per entry");
+            for (const auto& [column, value] : low)
+                std::printf(" %12.5f", (high.at(column) - value) / (largest - smallest));
+            std::printf("\n");
         }
     }
 
 private:
-    struct Row {
-        double time;
-        double cores;
-        double stall;
-        double rss;
-    };
-
-    const char* m_entry;
+    using Row = std::map<std::string, double>;
     std::map<std::string, std::map<int, Row>> m_rows;
 };
 

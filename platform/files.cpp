@@ -189,6 +189,10 @@ bool fileExists(const QString& path) {
     return typeAt(path, cannotRead) != fs::file_type::not_found;
 }
 
+std::optional<FileStamp> fileStamp(const QString& path) {
+    return native::stampOf(nativePath(path));
+}
+
 std::optional<QByteArray> readFile(const QString& path) {
     const fs::file_type type = typeAt(path, cannotRead);
     if (type == fs::file_type::not_found)

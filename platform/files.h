@@ -49,6 +49,23 @@ std::optional<QByteArray> readFileUpTo(const QString& path, qint64 limit);
 void writeFileAtomically(const QString& path, const QByteArray& content,
                          const QString& temporary = {});
 
+/// What tells one version of a file from another without reading it. A file replaced by way of
+/// a temporary one, as `writeFileAtomically` does, has another identity; one changed in place
+/// another time or size. Its identity on the volume, its size, and the times of its last change of
+/// content and of state, in nanoseconds.
+struct FileStamp {
+    quint64 identity = 0;
+    qint64 size = 0;
+    qint64 modified = 0;
+    qint64 changed = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+/// The stamp of the regular file at the path, links not followed; none when no regular file is
+/// there.
+std::optional<FileStamp> fileStamp(const QString& path);
+
 /// Within one folder; a file at `target` is replaced.
 void renameFile(const QString& source, const QString& target);
 

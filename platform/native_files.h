@@ -2,7 +2,10 @@
 
 // The calls behind platform/files.h that Qt does not offer; each system has its own source file.
 
+#include "platform/files.h"
+
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace veltram::platform::native {
@@ -19,5 +22,8 @@ std::error_code replaceFile(const std::filesystem::path& source,
 
 /// Waits for an exclusive lock on the open file; closing the file releases it.
 std::error_code lockFile(int descriptor);
+
+/// The stamp of a regular file, links not followed; none for anything else or nothing.
+std::optional<FileStamp> stampOf(const std::filesystem::path& path);
 
 } // namespace veltram::platform::native

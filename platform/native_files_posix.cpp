@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace veltram::platform::native {
@@ -44,6 +45,19 @@ std::error_code lockFile(int descriptor) {
     // Not fcntl: its locks belong to the process, which loses them on closing any descriptor of
     // the file.
     return uninterrupted([=] { return ::flock(descriptor, LOCK_EX); });
+}
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const auto nanoseconds = [](const timespec& time) {
+        return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    };
+    return FileStamp{.identity = quint64(status.st_ino),
+                     .size = qint64(status.st_size),
+                     .modified = nanoseconds(status.st_mtim),
+                     .changed = nanoseconds(status.st_ctim)};
 }
 
 } // namespace veltram::platform::native

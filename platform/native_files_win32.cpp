@@ -48,4 +48,28 @@ std::error_code lockFile(int descriptor) {
                               &fromStart));
 }
 
+std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
+    // Opened for its attributes only, so that writers and renames are not held up.
+    const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const BOOL read = GetFileInformationByHandle(file, &information);
+    CloseHandle(file);
+    constexpr DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if (!read || (information.dwFileAttributes & notPlain) != 0)
+        return std::nullopt;
+    const auto wide = [](DWORD high, DWORD low) { return (quint64(high) << 32) | low; };
+    // File times count 100 ns.
+    const auto time = [&](const FILETIME& at) {
+        return qint64(wide(at.dwHighDateTime, at.dwLowDateTime)) * 100;
+    };
+    return FileStamp{.identity = wide(information.nFileIndexHigh, information.nFileIndexLow),
+                     .size = qint64(wide(information.nFileSizeHigh, information.nFileSizeLow)),
+                     .modified = time(information.ftLastWriteTime),
+                     .changed = time(information.ftCreationTime)};
+}
+
 } // namespace veltram::platform::native

@@ -3,6 +3,7 @@
 #include "backend/media_loader.h"
 #include "engine/runtime/async.h"
 #include "engine/ui/card.h"
+#include "widgets/cover_images.h"
 
 #include <QPainter>
 
@@ -42,15 +43,9 @@ void ContentCover::follow() {
 }
 
 Task<> ContentCover::load(Source source) {
-    QByteArray bytes;
-    try {
-        Task<QByteArray> download = source.isPrivate ? m_backend.loadPrivateCover(source.url)
-                                                     : downloadPublicCover(source.url);
-        bytes = co_await guarded(this, download);
-    } catch (const Error&) {
-        // No message: a cover that cannot be had simply is not shown.
-    }
-    display(source, QImage::fromData(bytes));
+    // Every cover of one address shows the one picture that its client downloaded and decoded.
+    const Task<QImage> image = CoverImages::of(m_backend).image(source.url, source.isPrivate);
+    display(source, co_await guarded(this, image));
 }
 
 void ContentCover::display(const Source& source, const QImage& image) {

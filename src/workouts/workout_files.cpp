@@ -198,6 +198,14 @@ Task<QStringList> WorkoutFiles::recordNames() const {
     co_return names;
 }
 
+Task<QList<std::optional<platform::FileStamp>>> WorkoutFiles::stamps(QStringList names) const {
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(m_documents.pathOf(name));
+    co_return co_await onReaders<std::optional<platform::FileStamp>>(
+        names.size(), [&](qsizetype index) { return platform::fileStamp(paths.at(index)); });
+}
+
 Task<WorkoutSession> WorkoutFiles::readArchived(QString name) const {
     const ArchivedWorkout read = co_await tryReadArchived(name);
     if (read.failure)

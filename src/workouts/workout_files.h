@@ -4,6 +4,7 @@
 #include "workouts/workout_models.h"
 
 #include <exception>
+#include <functional>
 
 namespace veltram {
 
@@ -44,6 +45,8 @@ struct RecordText {
 struct PendingWorkouts {
     QList<RecordText> texts;
     QList<ArchivedWorkout> decoded;
+    /// Given what the second step decoded, so that the journal keeps it.
+    std::function<Task<>(QList<ArchivedWorkout>)> keep;
 };
 
 /// The workout journal's folder under the record scope that was current when this was made: the
@@ -63,6 +66,11 @@ public:
 
     /// The files of all finished workouts, and whatever else stands in the place of one.
     Task<QStringList> recordNames() const;
+    /// The stamp of each named file, in the order of the names: none for what is not a regular
+    /// file.
+    Task<QList<std::optional<platform::FileStamp>>> stamps(QStringList names) const;
+    /// Names the folder, and so the record scope, the files are in.
+    QString folderKey() const { return m_documents.pathOf(draftName); }
     /// Fails for a missing file as for a damaged one.
     Task<WorkoutSession> readArchived(QString name) const;
     Task<ArchivedWorkout> tryReadArchived(QString name) const;

@@ -4,6 +4,8 @@
 #include "workouts/workout_files.h"
 #include "workouts/workout_rules.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <string_view>
 
@@ -21,7 +23,29 @@ struct WorkoutJournal::State {
     /// The deleted drafts, by the identity of the value that was deleted.
     std::map<std::weak_ptr<const void>, Deleted, std::owner_less<>> undoDeleted;
 
+    /// What the finished workouts' files of one folder, the one read last, decoded to, each with
+    /// the stamp its file had before it was read. A file with the same stamp is not read again:
+    /// a write by another copy of the application gives its file another one.
+    struct Decoded {
+        QString folder;
+        std::map<QString, std::pair<platform::FileStamp, WorkoutSession>> files;
+    };
+    /// Replaced whole and never changed, so that workers read it while the UI thread goes on.
+    std::shared_ptr<const Decoded> decoded = std::make_shared<const Decoded>();
+    /// Grows before and after every change this journal makes to a finished workout's file; a
+    /// read that began before such a change keeps nothing of what it decoded.
+    int recordChanges = 0;
+
     void raiseDraftChanged() { draftChanged.setValue(draftChanged.value() + 1); }
+
+    void changingRecord(const QString& name) {
+        ++recordChanges;
+        if (decoded->files.contains(name)) {
+            auto rest = std::make_shared<Decoded>(*decoded);
+            rest->files.erase(name);
+            decoded = std::move(rest);
+        }
+    }
 };
 
 static_assert(std::string_view(WorkoutFiles::draftName) == WorkoutJournal::draftFileName);
@@ -70,6 +94,26 @@ Task<> removeDraft(Journal journal, WorkoutFiles files) {
 
 Task<bool> hasRecord(const WorkoutFiles& files, const WorkoutSession& session) {
     return files.documents().exists(WorkoutFiles::recordName(session.id()));
+}
+
+/// The changes of finished workouts' files, each dropping what was decoded of the file.
+Task<> writeRecordFile(Journal journal, WorkoutFiles files, WorkoutSession record) {
+    const QString name = WorkoutFiles::recordName(record.id());
+    journal->changingRecord(name);
+    const auto changed = qScopeGuard([&] { journal->changingRecord(name); });
+    co_await files.writeRecord(record);
+}
+
+Task<> removeRecordFile(Journal journal, WorkoutFiles files, QString name) {
+    journal->changingRecord(name);
+    const auto changed = qScopeGuard([&] { journal->changingRecord(name); });
+    co_await files.documents().remove(name);
+}
+
+Task<QString> setRecordFileAside(Journal journal, WorkoutFiles files, QString name) {
+    journal->changingRecord(name);
+    const auto changed = qScopeGuard([&] { journal->changingRecord(name); });
+    co_return co_await files.documents().setAside(name);
 }
 
 /// The stored draft. One that an interrupted finish left beside its record is removed.
@@ -138,13 +182,13 @@ Task<WorkoutSession> finishDraft(Journal journal, WorkoutFiles files, WorkoutSes
         done.copyWith({.unfinishedPlan = workout_rules::planGaps(draft.exercises())});
     // A readable record would have made the draft stale, so this file is a damaged one.
     if (fileExists)
-        co_await files.documents().setAside(name);
-    co_await files.writeRecord(record);
+        co_await setRecordFileAside(journal, files, name);
+    co_await writeRecordFile(journal, files, record);
     co_await removeDraft(journal, files);
     co_return record;
 }
 
-Task<WorkoutSession> rewriteRecord(Journal /*journal*/, WorkoutFiles files, WorkoutSession read,
+Task<WorkoutSession> rewriteRecord(Journal journal, WorkoutFiles files, WorkoutSession read,
                                    WorkoutSession edited) {
     if (read.id() != edited.id() || !read.finishedAt())
         throw StateError("Неизвестная завершённая тренировка");
@@ -162,7 +206,7 @@ Task<WorkoutSession> rewriteRecord(Journal /*journal*/, WorkoutFiles files, Work
     });
     const auto duration = *stored.finishedAt() - stored.startedAt();
     const WorkoutSession record = workout_rules::completed(merged, edited.startedAt() + duration);
-    co_await files.writeRecord(record);
+    co_await writeRecordFile(journal, files, record);
     co_return record;
 }
 
@@ -175,12 +219,12 @@ Task<> deleteDraft(Journal journal, WorkoutFiles files, WorkoutSession session) 
     journal->undoDeleted[session.identity()] = {stored->backdated, stored->followUp};
 }
 
-Task<> deleteRecord(Journal /*journal*/, WorkoutFiles files, WorkoutSession session) {
+Task<> deleteRecord(Journal journal, WorkoutFiles files, WorkoutSession session) {
     const QString name = WorkoutFiles::recordName(session.id());
     const WorkoutSession stored = co_await files.readArchived(name);
     if (!isSameRecord(stored, session))
         throw StateError(entryChanged);
-    co_await files.documents().remove(name);
+    co_await removeRecordFile(journal, files, name);
 }
 
 Task<> restoreDraft(Journal journal, WorkoutFiles files, WorkoutSession session) {
@@ -197,14 +241,14 @@ Task<> restoreDraft(Journal journal, WorkoutFiles files, WorkoutSession session)
     journal->undoDeleted.erase(session.identity());
 }
 
-Task<> restoreRecord(Journal /*journal*/, WorkoutFiles files, WorkoutSession session) {
+Task<> restoreRecord(Journal journal, WorkoutFiles files, WorkoutSession session) {
     workout_rules::validateArchive(session);
     if (co_await hasRecord(files, session))
         throw StateError(anotherVersionExists);
     const auto draft = co_await files.readDraft();
     if (draft && draft->session.id() == session.id())
         throw StateError(anotherVersionExists);
-    co_await files.writeRecord(session);
+    co_await writeRecordFile(journal, files, session);
 }
 
 /// `stored` holds what was read for each of `expected`, in the same order.
@@ -236,7 +280,7 @@ QList<WorkoutSession> recordsToWrite(const WorkoutsById& expected, const Workout
     return records;
 }
 
-Task<> replaceRecords(Journal /*journal*/, WorkoutFiles files, WorkoutsById expected,
+Task<> replaceRecords(Journal journal, WorkoutFiles files, WorkoutsById expected,
                       WorkoutsById next) {
     const QStringList listed = co_await files.recordNames();
     if (listed.size() != std::ssize(expected))
@@ -257,9 +301,9 @@ Task<> replaceRecords(Journal /*journal*/, WorkoutFiles files, WorkoutsById expe
         co_await engine::runInBackground([&] { return recordsToWrite(expected, next, draft); });
 
     for (const WorkoutSession& record : records)
-        co_await files.writeRecord(record);
+        co_await writeRecordFile(journal, files, record);
     for (const QString& name : removedNames)
-        co_await files.documents().remove(name);
+        co_await removeRecordFile(journal, files, name);
 }
 
 /// A file that is gone since the listing counts too: whoever relies on a complete history, as
@@ -277,9 +321,113 @@ WorkoutHistory historyOf(const QList<ArchivedWorkout>& records) {
     return history;
 }
 
-Task<QList<ArchivedWorkout>> readAllRecords(WorkoutFiles files) {
-    const QStringList names = co_await files.recordNames();
-    co_return co_await files.tryReadAll(names);
+/// The history's files, each with its stamp and what was kept of it when its stamp is the same.
+struct Listing {
+    QString folder;
+    int recordChanges = 0;
+    QStringList names;
+    std::map<QString, platform::FileStamp> stamps;
+    /// In the order of the names.
+    QList<std::optional<WorkoutSession>> known;
+};
+
+using Decoded = WorkoutJournal::State::Decoded;
+
+Task<Listing> listRecords(Journal journal, WorkoutFiles files) {
+    Listing listing{.folder = files.folderKey(), .recordChanges = journal->recordChanges};
+    listing.names = co_await files.recordNames();
+    const QList<std::optional<platform::FileStamp>> stamps = co_await files.stamps(listing.names);
+    const std::shared_ptr<const Decoded> decoded = journal->decoded;
+    // A change made meanwhile may have left its file's old stamp beside what was decoded before.
+    const bool usable =
+        decoded->folder == listing.folder && journal->recordChanges == listing.recordChanges;
+    co_await engine::runInBackground([&] {
+        for (qsizetype index = 0; index < listing.names.size(); ++index) {
+            const QString& name = listing.names.at(index);
+            std::optional<WorkoutSession> known;
+            if (const std::optional<platform::FileStamp>& stamp = stamps.at(index)) {
+                listing.stamps.emplace(name, *stamp);
+                const auto kept = usable ? decoded->files.find(name) : decoded->files.end();
+                if (kept != decoded->files.end() && kept->second.first == *stamp)
+                    known = kept->second.second;
+            }
+            listing.known.append(std::move(known));
+        }
+    });
+    co_return listing;
+}
+
+/// What is kept once `records` of the listed files are decoded: those of `before` and them, or
+/// with `whole`, which says that `records` hold every listed file that is still known, only them.
+std::shared_ptr<const Decoded> withDecoded(const std::shared_ptr<const Decoded>& before,
+                                           const Listing& listing,
+                                           const QList<ArchivedWorkout>& records, bool whole) {
+    auto kept = std::make_shared<Decoded>(Decoded{.folder = listing.folder});
+    if (!whole && before->folder == listing.folder)
+        kept->files = before->files;
+    for (const ArchivedWorkout& record : records) {
+        const auto stamp = listing.stamps.find(record.fileName);
+        if (record.session && stamp != listing.stamps.end())
+            kept->files.insert_or_assign(record.fileName,
+                                         std::pair(stamp->second, *record.session));
+    }
+    return kept;
+}
+
+/// Keeps what `withDecoded` made, unless this journal changed one of the files since the listing.
+void keep(const Journal& journal, const Listing& listing, std::shared_ptr<const Decoded> kept) {
+    if (journal->recordChanges == listing.recordChanges)
+        journal->decoded = std::move(kept);
+}
+
+/// Keeps what the second step of a history read in two steps decoded.
+Task<> keepRest(std::weak_ptr<WorkoutJournal::State> owner, std::shared_ptr<const Listing> listing,
+                QList<ArchivedWorkout> records) {
+    const Journal journal = owner.lock();
+    if (!journal)
+        co_return;
+    const std::shared_ptr<const Decoded> before = journal->decoded;
+    std::shared_ptr<const Decoded> kept = co_await engine::runInBackground(
+        [&] { return withDecoded(before, *listing, records, false); });
+    keep(journal, *listing, std::move(kept));
+}
+
+/// The first rows of a history read in two steps, and what is kept of it.
+struct FirstRows {
+    QList<WorkoutSession> newest;
+    std::shared_ptr<const Decoded> kept;
+};
+
+/// Every listed file, read and decoded unless what it decoded to is known, and what is kept.
+struct AllRecords {
+    QList<ArchivedWorkout> records;
+    std::shared_ptr<const Decoded> kept;
+};
+
+Task<QList<ArchivedWorkout>> readAllRecords(Journal journal, WorkoutFiles files) {
+    const Listing listing = co_await listRecords(journal, files);
+    QStringList unknown;
+    for (qsizetype index = 0; index < listing.names.size(); ++index) {
+        if (!listing.known.at(index))
+            unknown.append(listing.names.at(index));
+    }
+    const QList<ArchivedWorkout> read = co_await files.tryReadAll(unknown);
+    const std::shared_ptr<const Decoded> before = journal->decoded;
+    AllRecords all = co_await engine::runInBackground([&] {
+        AllRecords done;
+        done.records.reserve(listing.names.size());
+        auto next = read.begin();
+        for (qsizetype index = 0; index < listing.names.size(); ++index) {
+            if (const std::optional<WorkoutSession>& known = listing.known.at(index))
+                done.records.append({.fileName = listing.names.at(index), .session = known});
+            else
+                done.records.append(*next++);
+        }
+        done.kept = withDecoded(before, listing, done.records, true);
+        return done;
+    });
+    keep(journal, listing, std::move(all.kept));
+    co_return std::move(all.records);
 }
 
 Task<bool> draftIsDamaged(const WorkoutFiles& files) {
@@ -291,11 +439,11 @@ Task<bool> draftIsDamaged(const WorkoutFiles& files) {
     co_return false;
 }
 
-Task<QStringList> findDamaged(Journal /*journal*/, WorkoutFiles files) {
+Task<QStringList> findDamaged(Journal journal, WorkoutFiles files) {
     QStringList damaged;
     if (co_await draftIsDamaged(files))
         damaged.append(WorkoutFiles::draftName);
-    const QList<ArchivedWorkout> records = co_await readAllRecords(files);
+    const QList<ArchivedWorkout> records = co_await readAllRecords(journal, files);
     for (const ArchivedWorkout& record : records) {
         if (record.failure)
             damaged.append(record.fileName);
@@ -319,7 +467,7 @@ Task<QStringList> setAsideDamaged(Journal journal, WorkoutFiles files, QStringLi
     for (const QString& name : chosen) {
         if (!co_await stillDamaged(files, name))
             continue;
-        asideNames.append(co_await files.documents().setAside(name));
+        asideNames.append(co_await setRecordFileAside(journal, files, name));
         if (name == WorkoutFiles::draftName)
             journal->raiseDraftChanged();
     }
@@ -370,52 +518,83 @@ Task<WorkoutSession> WorkoutJournal::updateCompleted(WorkoutSession read, Workou
 
 Task<WorkoutHistory> WorkoutJournal::readHistory() {
     const WorkoutFiles files;
-    co_return historyOf(co_await readAllRecords(files));
+    const QList<ArchivedWorkout> records = co_await readAllRecords(m_state, files);
+    co_return co_await engine::runInBackground([&] { return historyOf(records); });
 }
 
 Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
     const WorkoutFiles files;
-    const QStringList names = co_await files.recordNames();
-    QList<RecordText> texts = co_await files.readTexts(names);
+    Listing listed = co_await listRecords(m_state, files);
+    const auto listing = std::make_shared<const Listing>(std::move(listed));
+    auto pending = std::make_shared<PendingWorkouts>();
+    QStringList unknown;
+    for (qsizetype index = 0; index < listing->names.size(); ++index) {
+        if (const std::optional<WorkoutSession>& known = listing->known.at(index))
+            pending->decoded.append({.fileName = listing->names.at(index), .session = known});
+        else
+            unknown.append(listing->names.at(index));
+    }
+    QList<RecordText> texts = co_await files.readTexts(unknown);
 
     // What names no start plainly is decoded now, so that it finds its place.
-    auto pending = std::make_shared<PendingWorkouts>();
     QList<RecordText> placed;
     QList<RecordText> unplaced;
     for (RecordText& text : texts)
         (text.order ? placed : unplaced).append(std::move(text));
     std::ranges::stable_sort(placed, std::greater(),
                              [](const RecordText& text) { return *text.order; });
-    pending->decoded = co_await WorkoutFiles::decodeAll(unplaced);
+    pending->decoded.append(co_await WorkoutFiles::decodeAll(unplaced));
 
-    // The newest are decoded until `count` of them read: a damaged one makes room for the next.
+    // The newest files are decoded until `count` workouts that are known come before the next of
+    // them: a damaged one makes room for the next.
+    const auto newerThan = [&pending](const WorkoutOrder& order) {
+        return std::ranges::count_if(pending->decoded, [&order](const ArchivedWorkout& read) {
+            return read.session && orderOf(*read.session) > order;
+        });
+    };
     qsizetype taken = 0;
-    for (int sound = 0; sound < count && taken < placed.size();) {
-        const qsizetype more = std::min<qsizetype>(count - sound, placed.size() - taken);
-        const QList<ArchivedWorkout> newest =
-            co_await WorkoutFiles::decodeAll(placed.mid(taken, more));
+    while (taken < placed.size()) {
+        const qsizetype newer = newerThan(*placed.at(taken).order);
+        if (newer >= count)
+            break;
+        const qsizetype more = std::min<qsizetype>(count - newer, placed.size() - taken);
+        pending->decoded.append(co_await WorkoutFiles::decodeAll(placed.mid(taken, more)));
         taken += more;
-        sound += int(std::ranges::count_if(
-            newest, [](const ArchivedWorkout& read) { return read.session.has_value(); }));
-        pending->decoded.append(newest);
     }
     pending->texts = placed.mid(taken);
+    pending->keep = [journal = std::weak_ptr(m_state), listing](QList<ArchivedWorkout> records) {
+        return keepRest(journal, listing, std::move(records));
+    };
 
-    HistoryStart start{.rest = pending};
-    for (const ArchivedWorkout& read : pending->decoded) {
-        if (read.session)
-            start.newest.append(*read.session);
-    }
-    sortNewestFirst(start.newest);
-    start.newest = start.newest.first(std::min<qsizetype>(count, start.newest.size()));
-    co_return start;
+    const std::shared_ptr<const Decoded> before = m_state->decoded;
+    FirstRows first = co_await engine::runInBackground([&] {
+        FirstRows rows{.kept = withDecoded(before, *listing, pending->decoded, true)};
+        for (const ArchivedWorkout& read : pending->decoded) {
+            if (read.session)
+                rows.newest.append(*read.session);
+        }
+        const qsizetype shown = std::min<qsizetype>(count, rows.newest.size());
+        std::ranges::partial_sort(rows.newest, rows.newest.begin() + shown, std::greater(),
+                                  orderOf);
+        rows.newest.erase(rows.newest.begin() + shown, rows.newest.end());
+        return rows;
+    });
+    keep(m_state, *listing, std::move(first.kept));
+    co_return HistoryStart{.newest = std::move(first.newest), .rest = pending};
 }
 
 Task<WorkoutHistory> WorkoutJournal::readHistoryRest(HistoryStart start) {
     const std::shared_ptr<const PendingWorkouts> pending = start.rest;
-    QList<ArchivedWorkout> records = pending->decoded;
-    records.append(co_await WorkoutFiles::decodeAll(pending->texts));
-    co_return historyOf(records);
+    const QList<ArchivedWorkout> rest = co_await WorkoutFiles::decodeAll(pending->texts);
+    if (pending->keep) {
+        const Task<> keeping = pending->keep(rest);
+        co_await keeping;
+    }
+    co_return co_await engine::runInBackground([&] {
+        QList<ArchivedWorkout> records = pending->decoded;
+        records.append(rest);
+        return historyOf(records);
+    });
 }
 
 Task<> WorkoutJournal::deleteEntry(WorkoutSession session) {

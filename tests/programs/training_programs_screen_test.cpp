@@ -559,7 +559,11 @@ TEST_F(TrainingProgramsTest, TheDiaryOpensTheProgramsWhereADayIsStarted) {
         {1280, 2000});
     LiveWorkout::bind(navigator(), live.get());
     live->start();
-    ASSERT_TRUE(waitUntil([this] { return visible("fromProgram") != nullptr; }));
+    // The button takes a click once the diary has read the whole history.
+    ASSERT_TRUE(waitUntil([this] {
+        const QWidget* button = visible("fromProgram");
+        return button && button->isEnabled();
+    }));
     tap("fromProgram");
     ASSERT_TRUE(waitUntil([this] { return visible("trainingPrograms") != nullptr; }));
     tap("goal-strength");

@@ -47,6 +47,8 @@ protected:
     /// Waits until the form has closed and the screen has loaded again.
     void waitClosed() {
         ASSERT_TRUE(QTest::qWaitFor([this] { return !visible("recoveryCheckin"); }));
+        // The screen starts its new load once the form's route has gone.
+        settle();
         waitLoaded();
     }
 

@@ -1,5 +1,8 @@
 #include "widgets/content_cover.h"
 
+#include "engine/ui/flex.h"
+#include "widgets/cover_images.h"
+
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/test_service.h"
 #include "tests/support/window_fixture.h"
@@ -55,10 +58,35 @@ protected:
 
     bool shows() const { return cover->isVisible() && !cover->image().isNull(); }
 
+    /// A page of covers of those addresses, all public; true once every one shows.
+    bool openCovers(const QStringList& addresses) {
+        covers.clear();
+        openPage([this, addresses](QWidget*) {
+            auto* column = new Column;
+            for (const QString& address : addresses) {
+                covers.append(new ContentCover(backend, service.origin() + address, false));
+                column->add(new ArticleCoverFrame(24, covers.last()));
+            }
+            return column;
+        });
+        return waitUntil([this] {
+            return std::ranges::all_of(covers, [](const QPointer<ContentCover>& each) {
+                return each && !each->image().isNull();
+            });
+        });
+    }
+
+    /// How many times the service was asked for `path`.
+    qsizetype downloadsOf(const QByteArray& path) const {
+        return std::ranges::count_if(
+            service.calls, [&path](const ServiceCall& call) { return call.path() == path; });
+    }
+
     ScopedFakeSecureStore store;
     TestService service;
     AppBackend backend{service.endpoint()};
     QPointer<ContentCover> cover;
+    QList<QPointer<ContentCover>> covers;
 };
 
 TEST_F(ContentCoverTest, APrivateCoverIsDownloadedWithTheSessionAndShownInItsFrame) {
@@ -114,6 +142,45 @@ TEST_F(ContentCoverTest, WhatCannotBeShownTakesNoRoom) {
         EXPECT_EQ(heightOf(cover->parentWidget(), 800), 0) << address;
     }
     EXPECT_EQ(service.calls.size(), 2U) << "a library cover waits for a confirmed account";
+}
+
+TEST_F(ContentCoverTest, CoversOfOneAddressShareOneDownloadAndOnePicture) {
+    const QByteArray paths[] = {"/pictures/1.png", "/pictures/2.jpg", "/pictures/3.webp"};
+    for (const QByteArray& path : paths) {
+        service.handle(path, [](const ServiceCall& call) {
+            call.respond(200, "image/x", picture("PNG", {40, 30}));
+        });
+    }
+    QStringList addresses;
+    for (int card = 0; card < 30; ++card)
+        addresses.append(QString::fromUtf8(paths[card % 3]));
+    ASSERT_TRUE(openCovers(addresses));
+    for (const QByteArray& path : paths)
+        EXPECT_EQ(downloadsOf(path), 1) << path.toStdString();
+    for (int card = 3; card < 30; ++card)
+        EXPECT_EQ(covers[card]->image().constBits(), covers[card % 3]->image().constBits())
+            << "card " << card << " shares the decoded picture";
+
+    ASSERT_TRUE(openCovers({QString::fromUtf8(paths[1])}));
+    EXPECT_EQ(downloadsOf(paths[1]), 1) << "a later page takes the kept picture";
+}
+
+TEST_F(ContentCoverTest, OnlyTheMostRecentPicturesWithinTheLimitAreKept) {
+    // Each decoded picture takes half of what is kept.
+    const int side = int(std::sqrt(double(CoverImages::byteLimit / 2 / 4)));
+    ASSERT_EQ(qint64(side) * side * 4, CoverImages::byteLimit / 2);
+    const QByteArray large = picture("PNG", {side, side});
+    const QStringList paths = {"/pictures/a.png", "/pictures/b.png", "/pictures/c.png"};
+    for (const QString& path : paths) {
+        service.handle(path.toUtf8(),
+                       [large](const ServiceCall& call) { call.respond(200, "image/png", large); });
+    }
+    for (const QString& path : paths)
+        ASSERT_TRUE(openCovers({path})) << path;
+    ASSERT_TRUE(openCovers({paths[2], paths[1], paths[0]}));
+    EXPECT_EQ(downloadsOf("/pictures/c.png"), 1);
+    EXPECT_EQ(downloadsOf("/pictures/b.png"), 1);
+    EXPECT_EQ(downloadsOf("/pictures/a.png"), 2) << "the oldest went when the third came";
 }
 
 TEST_F(ContentCoverTest, AnotherAccountGetsItsOwnDownload) {

@@ -67,6 +67,68 @@ TEST_F(WorkoutJournalTest, HistoryReadInTwoStepsBeginsWithTheNewestAndEndsTheSam
     }
 }
 
+/// Whether two reads gave the very same decoded values, not only equal ones.
+bool sameValues(const QList<WorkoutSession>& first, const QList<WorkoutSession>& second) {
+    return std::ranges::equal(first, second, [](const auto& one, const auto& other) {
+        return !one.identity().owner_before(other.identity())
+               && !other.identity().owner_before(one.identity());
+    });
+}
+
+TEST_F(WorkoutJournalTest, WhatWasDecodedIsKeptUntilItsFileChanges) {
+    QList<WorkoutSession> stored;
+    for (int day = 10; day < 20; ++day)
+        stored << put(finishedWorkout(QString("2025-02-%1T10:00Z").arg(day)));
+    const WorkoutHistory first = await(journal->readHistory());
+    ASSERT_EQ(first.sessions.size(), 10);
+    const WorkoutHistory again = await(journal->readHistory());
+    EXPECT_TRUE(sameValues(first.sessions, again.sessions)) << "nothing was decoded again";
+    const HistoryStart start = await(journal->readHistoryStart(3));
+    EXPECT_TRUE(sameValues(start.newest, first.sessions.first(3)));
+    EXPECT_TRUE(sameValues(await(WorkoutJournal::readHistoryRest(start)).sessions, first.sessions));
+
+    // Another copy of the application writes as this one does: each change is seen at once.
+    const WorkoutSession renamed = stored[4].copyWith({.title = "Утро"});
+    const WorkoutSession sameLength = stored[5].copyWith({.readiness = WorkoutReadiness::usual});
+    const WorkoutSession added = finishedWorkout("2025-02-25T10:00Z");
+    const std::function<void()> changes[] = {
+        [&] { put(renamed); },
+        [&] { put(sameLength.copyWith({.readiness = WorkoutReadiness::fresh})); },
+        [&] { platform::removeFile(folder() + '/' + fileNameOf(stored[6])); },
+        [&] { put(added); },
+        [&] { putFile(fileNameOf(stored[7]), "{"); },
+    };
+    put(sameLength);
+    await(journal->readHistory());
+    for (const auto& change : changes) {
+        const WorkoutHistory before = await(journal->readHistory());
+        change();
+        const WorkoutHistory after = await(journal->readHistory());
+        const WorkoutHistory fresh = await(WorkoutJournal().readHistory());
+        EXPECT_EQ(textOf(after.sessions), textOf(fresh.sessions));
+        EXPECT_EQ(after.unreadable, fresh.unreadable);
+        EXPECT_NE(textOf(after.sessions), textOf(before.sessions));
+    }
+}
+
+TEST_F(WorkoutJournalTest, ItsOwnChangesAndAnotherScopeAreReadAnew) {
+    const WorkoutSession record = saveAndFinish(workout());
+    const WorkoutSession other = put(finishedWorkout());
+    const WorkoutHistory first = await(journal->readHistory());
+    const WorkoutSession edited =
+        await(journal->updateCompleted(record, record.copyWith({.title = "Вечер"})));
+    EXPECT_EQ(historyText(), textOf(QList{edited, other}));
+    await(journal->deleteEntry(other));
+    EXPECT_EQ(historyText(), textOf(edited));
+
+    setActiveRecordScope("guest");
+    const WorkoutSession guests = put(finishedWorkout());
+    EXPECT_EQ(historyText(), textOf(guests));
+    setActiveRecordScope("");
+    EXPECT_EQ(historyText(), textOf(edited));
+    EXPECT_FALSE(sameValues(await(journal->readHistory()).sessions, first.sessions.first(1)));
+}
+
 TEST_F(WorkoutJournalTest, HistoryIgnoresFilesWithOtherNames) {
     const QString digits(64, 'a');
     for (const QString& name :

@@ -22,11 +22,17 @@ protected:
     void startWorkout() {
         choose(AppSection::useful);
         click(visible("workoutCard"));
-        ASSERT_TRUE(waitUntil([&] { return visible("startWorkout") != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return startButton() != nullptr; }));
         settle();
-        click(visible("startWorkout"));
+        click(startButton());
         ASSERT_TRUE(waitUntil([&] { return editor() != nullptr; }));
         settle();
+    }
+
+    /// The journal's start button once it takes a click: not while the history is still read.
+    QWidget* startButton() const {
+        QWidget* start = visible("startWorkout");
+        return start && start->isEnabled() ? start : nullptr;
     }
 
     QString dockStatus() const {
@@ -43,11 +49,11 @@ TEST_F(ShellWorkoutTest, TheUsefulSectionStartsAWorkoutThatStaysThereWhenMinimis
     openShell();
     choose(AppSection::useful);
     click(visible("workoutCard"));
-    ASSERT_TRUE(waitUntil([&] { return visible("startWorkout") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return startButton() != nullptr; }));
     EXPECT_TRUE(findText(*window, "Начать тренировку"));
     settle();
     saveScreenshot("shell_workout_start", *window);
-    click(visible("startWorkout"));
+    click(startButton());
     ASSERT_TRUE(waitUntil([&] { return editor() != nullptr; }));
     settle();
     LiveWorkout& live = *LiveWorkout::of(shell);

@@ -1,0 +1,131 @@
+// The workout history as the screens read it, over 100, 1,000, 2,000 and 5,000 workouts: the first
+// read of a journal, which decodes every file, against a second screen's read of the same
+// history, which decodes none of it again; and the journal page's first 40 rows, the first time
+// and on a return. Each also gives the longest stall of the UI thread meanwhile
+// ("stall") and the memory the process holds with the history read ("rss"). The table at
+// the end puts the sizes side by side.
+
+#include "bench/screen_probes.h"
+#include "bench/workout_journal_sample.h"
+#include "tests/support/temporary_app_paths.h"
+#include "workouts/workout_journal.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace veltram {
+namespace {
+
+const int sizes[] = {100, 1000, 2000, 5000};
+
+QString journalFolder() {
+    return platform::service<platform::AppPaths>().applicationSupport + "/workouts-v1";
+}
+
+/// Runs the event loop until the task is done, and gives its value.
+template <typename T>
+T finish(const Task<T>& task) {
+    while (!task.isDone())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return task.result();
+}
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+/// Times `read` over a journal of the benchmark's size; `fresh` gives each read a new journal,
+/// as the first screen after a start has, and otherwise every read after an untimed first one
+/// uses the same. `read` gives the time that counts, none when it did not read everything.
+template <typename Read>
+void timeReads(benchmark::State& state, bool fresh, Read read) {
+    const int count = int(state.range(0));
+    generateJournal(journalFolder(), count);
+    std::optional<WorkoutJournal> journal(std::in_place);
+    if (!fresh && !read(*journal, count))
+        state.SkipWithError("The history is incomplete");
+    settle();
+    const double before = residentMegabytes();
+    double stall = 0;
+    double rss = 0;
+    for ([[maybe_unused]] auto iteration : state) {
+        if (fresh)
+            journal.emplace();
+        StallProbe watch;
+        watch.start();
+        const std::optional<Seconds> elapsed = read(*journal, count);
+        if (!elapsed) {
+            state.SkipWithError("The history is incomplete");
+            break;
+        }
+        state.SetIterationTime(elapsed->count());
+        stall = std::max(stall, watch.stop().count());
+        rss = std::max(rss, residentMegabytes() - before);
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["stall"] = stall;
+    state.counters["rss"] = rss;
+}
+
+std::optional<Seconds> wholeHistory(WorkoutJournal& journal, int count) {
+    const auto start = Clock::now();
+    if (finish(journal.readHistory()).sessions.size() != count)
+        return std::nullopt;
+    return Clock::now() - start;
+}
+
+/// The journal page's first step, the newest 40; the second, which the page takes after its
+/// first frame, is not timed.
+std::optional<Seconds> firstRows(WorkoutJournal& journal, int count) {
+    const auto begin = Clock::now();
+    const HistoryStart start = finish(journal.readHistoryStart(40));
+    const Seconds elapsed = Clock::now() - begin;
+    if (start.newest.size() != std::min(40, count)
+        || finish(WorkoutJournal::readHistoryRest(start)).sessions.size() != count)
+        return std::nullopt;
+    return elapsed;
+}
+
+void firstRead(benchmark::State& state) {
+    timeReads(state, true, wholeHistory);
+}
+
+void readAgain(benchmark::State& state) {
+    timeReads(state, false, wholeHistory);
+}
+
+void firstRowsFirstTime(benchmark::State& state) {
+    timeReads(state, true, firstRows);
+}
+
+void firstRowsAgain(benchmark::State& state) {
+    timeReads(state, false, firstRows);
+}
+
+void sized(benchmark::internal::Benchmark* benchmark) {
+    for (const int size : sizes)
+        benchmark->Arg(size);
+    benchmark->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+BENCHMARK(firstRead)->Apply(sized);
+BENCHMARK(readAgain)->Apply(sized);
+BENCHMARK(firstRowsFirstTime)->Apply(sized);
+BENCHMARK(firstRowsAgain)->Apply(sized);
+
+} // namespace
+} // namespace veltram
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const QCoreApplication application(argc, argv);
+    const veltram::test::TemporaryAppPaths paths;
+    veltram::SideBySideReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printTable();
+}

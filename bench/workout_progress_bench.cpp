@@ -1,0 +1,100 @@
+// The journal's progress pages over 100, 1,000, 2,000 and 5,000 workouts already read: the
+// exercise charts, the review ("WorkoutReview::from" and its page) and the muscle map, each from
+// the tap until its first frame is drawn, with the longest stall of the UI thread meanwhile
+// ("stall"). The table at the end puts the sizes side by side.
+
+#include "bench/screen_benchmarks.h"
+#include "bench/screen_probes.h"
+#include "bench/workout_journal_sample.h"
+#include "engine/ui/navigator.h"
+#include "engine/ui/page_route.h"
+#include "platform/clock.h"
+#include "workouts/workout_muscle_screen.h"
+#include "workouts/workout_review_screen.h"
+#include "workouts/workout_stats_screen.h"
+
+#include <QApplication>
+#include <QThreadPool>
+
+#include <chrono>
+
+namespace veltram {
+namespace {
+
+QList<WorkoutSession> history(int count) {
+    QList<WorkoutSession> sessions;
+    for (int number = count - 1; number >= 0; --number)
+        sessions.append(generateWorkout(number));
+    return sessions;
+}
+
+/// Opens the page with `open` over a navigator and times it until the widget named `shown` is
+/// there and drawn.
+template <typename Open>
+void timePage(benchmark::State& state, const char* shown, Open open) {
+    const QList<WorkoutSession> sessions = history(int(state.range(0)));
+    engine::Navigator navigator;
+    navigator.resize(1280, 900);
+    navigator.start([](const QString&) {
+        return std::make_unique<engine::PageRoute>([](QWidget*) { return new QWidget; });
+    });
+    navigator.show();
+    settle();
+    double stall = 0;
+    for ([[maybe_unused]] auto iteration : state) {
+        StallProbe watch;
+        watch.start();
+        const auto start = std::chrono::steady_clock::now();
+        open(*navigator.topRoute(), sessions);
+        // A page closed before may still wait hidden for its deletion.
+        while (std::ranges::none_of(navigator.findChildren<QWidget*>(shown), &QWidget::isVisible))
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        navigator.repaint();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        stall = std::max(stall, watch.stop().count());
+        state.PauseTiming();
+        navigator.pop();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["stall"] = stall;
+}
+
+void exerciseCharts(benchmark::State& state) {
+    timePage(state, "statsSettings", [](QWidget& context, const QList<WorkoutSession>& sessions) {
+        spawn(showWorkoutStats(&context, {.workouts = sessions}));
+    });
+}
+
+void review(benchmark::State& state) {
+    timePage(state, "workoutReview", [](QWidget& context, const QList<WorkoutSession>& sessions) {
+        spawn(showWorkoutReview(&context, WorkoutReview::from(sessions, platform::now())));
+    });
+}
+
+void muscleMap(benchmark::State& state) {
+    timePage(state, "musclePeriod", [](QWidget& context, const QList<WorkoutSession>& sessions) {
+        spawn(showWorkoutMuscles(&context, {.sessions = sessions}));
+    });
+}
+
+void sized(benchmark::internal::Benchmark* benchmark) {
+    for (const int size : {100, 1000, 2000, 5000})
+        benchmark->Arg(size);
+    benchmark->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+BENCHMARK(exerciseCharts)->Apply(sized);
+BENCHMARK(review)->Apply(sized);
+BENCHMARK(muscleMap)->Apply(sized);
+
+} // namespace
+} // namespace veltram
+
+int main(int argc, char** argv) {
+    veltram::ScreenBenchmarks benchmarks(argc, argv);
+    veltram::SideBySideReporter reporter;
+    benchmarks.run(reporter);
+    reporter.printTable();
+}
