@@ -188,4 +188,10 @@ FileLock::FileLock(const QString& path) : m_file(path) {
     check(native::lockFile(m_file.handle()), cannotLock);
 }
 
+FileLock::FileLock(const QString& path, std::uint64_t byte) : m_file(path) {
+    if (!m_file.open(QFile::Append, privateFile))
+        fail(cannotLock, m_file.errorString());
+    check(native::lockFileByte(m_file.handle(), byte), cannotLock);
+}
+
 } // namespace veltram::platform

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 namespace veltram::platform {
@@ -52,6 +53,9 @@ class FileLock {
 public:
     /// Creates the file when it is missing and waits for as long as somebody else holds it.
     explicit FileLock(const QString& path);
+    /// Locks one byte of the file alone, so that one file serves many locks: a lock of another
+    /// byte neither waits for this one nor makes it wait.
+    FileLock(const QString& path, std::uint64_t byte);
 
 private:
     QFile m_file;

@@ -2,6 +2,7 @@
 
 // The calls behind platform/files.h that Qt does not offer; each system has its own source file.
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -19,5 +20,10 @@ std::error_code replaceFile(const std::filesystem::path& source,
 
 /// Waits for an exclusive lock on the open file; closing the file releases it.
 std::error_code lockFile(int descriptor);
+
+/// Waits for an exclusive lock on one byte of the open file, which may lie beyond its end. Like
+/// `lockFile`, it belongs to this opening of the file alone: another opening in the same process
+/// waits for it as another process would, and closing the file releases it.
+std::error_code lockFileByte(int descriptor, std::uint64_t offset);
 
 } // namespace veltram::platform::native

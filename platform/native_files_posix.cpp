@@ -46,4 +46,15 @@ std::error_code lockFile(int descriptor) {
     return uninterrupted([=] { return ::flock(descriptor, LOCK_EX); });
 }
 
+std::error_code lockFileByte(int descriptor, std::uint64_t offset) {
+    // Locks of the open file description, which unlike fcntl's classic ones belong neither to the
+    // process nor to whichever of its descriptors happens to be closed first.
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = static_cast<off_t>(offset);
+    range.l_len = 1;
+    return uninterrupted([&] { return ::fcntl(descriptor, F_OFD_SETLKW, &range); });
+}
+
 } // namespace veltram::platform::native

@@ -48,4 +48,11 @@ std::error_code lockFile(int descriptor) {
                               &fromStart));
 }
 
+std::error_code lockFileByte(int descriptor, std::uint64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return outcome(LockFileEx(handleOf(descriptor), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
+}
+
 } // namespace veltram::platform::native

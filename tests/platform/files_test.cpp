@@ -5,9 +5,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -101,6 +105,25 @@ TEST_F(FilesTest, WhatCannotBeReachedIsAFailureRatherThanMissingOrEmpty) {
     EXPECT_THROW(listFiles(loop), PlatformError);
     EXPECT_THROW(createPrivateFolder(loop), PlatformError);
     EXPECT_THROW(FileLock(loop + "/lock"), PlatformError);
+}
+
+TEST_F(FilesTest, LocksOfOneByteKeepOutOnlyTheHoldersOfThatByte) {
+    const QString path = root.filePath("locks");
+    constexpr std::uint64_t far = std::uint64_t(1) << 61;
+    auto held = std::make_optional<FileLock>(path, far);
+    // Another byte is free meanwhile, in this very process too.
+    { const FileLock other(path, far + 1); }
+
+    std::atomic<bool> taken = false;
+    std::thread waiter([&] {
+        const FileLock same(path, far);
+        taken = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(taken);
+    held.reset();
+    waiter.join();
+    EXPECT_TRUE(taken);
 }
 
 TEST_F(FilesTest, AFullDiskFailsTheWriteAndKeepsTheOldContent) {
