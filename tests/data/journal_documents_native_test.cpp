@@ -60,6 +60,18 @@ TEST_F(JournalDocumentsTest, TheFolderLockAskedForAgainInsideItselfFailsAtOnce) 
     EXPECT_EQ(await(journal.read("a.json")), "{}");
 }
 
+TEST_F(JournalDocumentsTest, TheFirstLockOfAProcessRemovesWhatInterruptedWritesLeft) {
+    platform::createPrivateFolder(pathOf(""));
+    for (const QString name : {"a.json", "a.json.tmp", "2024-05-01.json.tmp", ".tmp", "notes.txt"})
+        platform::writeFileAtomically(pathOf(name), "{}");
+    platform::createPrivateFolder(pathOf("kept.tmp"));
+
+    EXPECT_EQ(await(journal.exclusive([this] { return journal.read("a.json"); })), "{}");
+    EXPECT_THAT(await(journal.names()),
+                UnorderedElementsAre("a.json", ".tmp", "notes.txt", "journal.lock"));
+    EXPECT_THAT(await(journal.otherEntries()), ElementsAre("kept.tmp"));
+}
+
 TEST_F(JournalDocumentsTest, WritesReplacesAndRemovesADocument) {
     await(save(journal, "a.json", R"("a much longer first text")"));
     await(save(journal, "a.json", "\"Жим 🏋\"\r\n"));
