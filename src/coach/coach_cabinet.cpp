@@ -269,11 +269,7 @@ Task<> CoachCabinet::leave(CoachLink entry) {
     if (!valid() || m_busy)
         co_return;
     const QPointer self(this);
-    const bool agreed = co_await coachConfirm(
-        this, "Завершить работу",
-        "Общие задания, отчёты и комментарии удалятся у вас обоих. Восстановить их не получится. "
-        "Записи в личных дневниках сохранятся.",
-        "Завершить работу с " + entry.name + "?", true);
+    const bool agreed = co_await confirmEndingWork(this, entry.name);
     if (!agreed || !self || !valid() || m_busy || !m_list)
         co_return;
     // A quiet refresh meanwhile may have moved the room on.
