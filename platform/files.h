@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace veltram::platform {
@@ -57,7 +58,14 @@ public:
     /// byte neither waits for this one nor makes it wait.
     FileLock(const QString& path, std::uint64_t byte);
 
+    /// The lock of one byte if nobody holds it now, else none: this waits for nobody, so it may
+    /// run on the UI thread.
+    static std::unique_ptr<FileLock> tryByte(const QString& path, std::uint64_t byte);
+
 private:
+    struct Unlocked {};
+    FileLock(const QString& path, Unlocked);
+
     QFile m_file;
 };
 

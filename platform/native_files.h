@@ -21,9 +21,11 @@ std::error_code replaceFile(const std::filesystem::path& source,
 /// Waits for an exclusive lock on the open file; closing the file releases it.
 std::error_code lockFile(int descriptor);
 
-/// Waits for an exclusive lock on one byte of the open file, which may lie beyond its end. Like
-/// `lockFile`, it belongs to this opening of the file alone: another opening in the same process
-/// waits for it as another process would, and closing the file releases it.
-std::error_code lockFileByte(int descriptor, std::uint64_t offset);
+/// Takes an exclusive lock on one byte of the open file, which may lie beyond its end, waiting for
+/// it when `wait` is set; otherwise a held byte fails at once with
+/// `std::errc::resource_unavailable_try_again`. Like `lockFile`, it belongs to this opening of the
+/// file alone: another opening in the same process waits for it as another process would, and
+/// closing the file releases it.
+std::error_code lockFileByte(int descriptor, std::uint64_t offset, bool wait);
 
 } // namespace veltram::platform::native

@@ -77,13 +77,18 @@ engine::TaskContext detail::holdingRecordLock(const QString& name) {
 }
 
 Task<std::unique_ptr<platform::FileLock>> detail::lockAcrossProcesses(const QString& name) {
-    return engine::runInBackground(
-        [folder = platform::service<platform::AppPaths>().applicationSupport,
-         byte = lockByteOf(name)] {
-            platform::createPrivateFolder(folder);
-            return std::make_unique<platform::FileLock>(folder + '/' + sharedLocksFile, byte);
-        },
+    const QString folder = platform::service<platform::AppPaths>().applicationSupport;
+    const QString path = folder + '/' + sharedLocksFile;
+    const std::uint64_t byte = lockByteOf(name);
+    // Nobody else holds it as a rule, and then it is taken at once, as the store answers an idle
+    // read; only a wait for another copy goes to a worker.
+    platform::createPrivateFolder(folder);
+    if (std::unique_ptr<platform::FileLock> free = platform::FileLock::tryByte(path, byte))
+        co_return free;
+    const auto waiting = engine::runInBackground(
+        [path, byte] { return std::make_unique<platform::FileLock>(path, byte); },
         engine::Worker::dedicated);
+    co_return co_await waiting;
 }
 
 std::shared_ptr<engine::SerialQueue> detail::recordLockQueue(const QString& name) {

@@ -79,8 +79,8 @@ std::shared_ptr<engine::SerialQueue> recordLockQueue(const QString& name);
 /// The context for an operation under the lock `name`; a StateError when it is held already.
 engine::TaskContext holdingRecordLock(const QString& name);
 
-/// Waits, on a worker of its own, until no other process holds the lock `name` in this data
-/// folder, and holds it for as long as the answer lives.
+/// The lock `name` of this data folder, taken at once when no other process holds it, else
+/// waited for on a worker of its own; it holds for as long as the answer lives.
 Task<std::unique_ptr<platform::FileLock>> lockAcrossProcesses(const QString& name);
 
 } // namespace detail

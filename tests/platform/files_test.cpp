@@ -113,6 +113,8 @@ TEST_F(FilesTest, LocksOfOneByteKeepOutOnlyTheHoldersOfThatByte) {
     auto held = std::make_optional<FileLock>(path, far);
     // Another byte is free meanwhile, in this very process too.
     { const FileLock other(path, far + 1); }
+    EXPECT_TRUE(FileLock::tryByte(path, far + 1));
+    EXPECT_FALSE(FileLock::tryByte(path, far));
 
     std::atomic<bool> taken = false;
     std::thread waiter([&] {
