@@ -4,6 +4,8 @@
 #include "platform/app_paths.h"
 #include "platform/service.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -38,11 +40,15 @@ QString decodeUtf8(const QByteArray& bytes) {
     return text;
 }
 
-/// The temporary files of writes that were cut short: every write of the folder runs under its
-/// lock, so while it is held none of them is under way.
+/// When this program started: a temporary file older than that is no write of its own.
+const QDateTime programStart = QDateTime::currentDateTimeUtc();
+
+/// The temporary files of writes that were cut short before this program started: every write of
+/// the folder runs under its lock, so while it is held none of them is under way.
 void removeLeftovers(const QString& folder) {
     for (const QString& name : platform::listFiles(folder)) {
-        if (name.size() <= temporarySuffix.size() || !name.endsWith(temporarySuffix))
+        if (name.size() <= temporarySuffix.size() || !name.endsWith(temporarySuffix)
+            || QFileInfo(folder + '/' + name).lastModified() >= programStart)
             continue;
         try {
             platform::removeFile(folder + '/' + name);
