@@ -278,4 +278,22 @@ FileLock::FileLock(const QString& path) : m_file(path) {
     check(native::lockFile(m_file.handle()), cannotLock);
 }
 
+FileLock::FileLock(const QString& path, Unlocked) : m_file(path) {
+    if (!m_file.open(QFile::Append, privateFile))
+        fail(cannotLock, m_file.errorString());
+}
+
+FileLock::FileLock(const QString& path, std::uint64_t byte) : FileLock(path, Unlocked()) {
+    check(native::lockFileByte(m_file.handle(), byte, true), cannotLock);
+}
+
+std::unique_ptr<FileLock> FileLock::tryByte(const QString& path, std::uint64_t byte) {
+    std::unique_ptr<FileLock> lock(new FileLock(path, Unlocked()));
+    const std::error_code error = native::lockFileByte(lock->m_file.handle(), byte, false);
+    if (error == std::errc::resource_unavailable_try_again)
+        return nullptr;
+    check(error, cannotLock);
+    return lock;
+}
+
 } // namespace veltram::platform

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -78,8 +80,18 @@ class FileLock {
 public:
     /// Creates the file when it is missing and waits for as long as somebody else holds it.
     explicit FileLock(const QString& path);
+    /// Locks one byte of the file alone, so that one file serves many locks: a lock of another
+    /// byte neither waits for this one nor makes it wait.
+    FileLock(const QString& path, std::uint64_t byte);
+
+    /// The lock of one byte if nobody holds it now, else none: this waits for nobody, so it may
+    /// run on the UI thread.
+    static std::unique_ptr<FileLock> tryByte(const QString& path, std::uint64_t byte);
 
 private:
+    struct Unlocked {};
+    FileLock(const QString& path, Unlocked);
+
     QFile m_file;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -25,5 +26,11 @@ std::error_code lockFile(int descriptor);
 
 /// The stamp of a regular file, links not followed; none for anything else or nothing.
 std::optional<FileStamp> stampOf(const std::filesystem::path& path);
+/// Takes an exclusive lock on one byte of the open file, which may lie beyond its end, waiting for
+/// it when `wait` is set; otherwise a held byte fails at once with
+/// `std::errc::resource_unavailable_try_again`. Like `lockFile`, it belongs to this opening of the
+/// file alone: another opening in the same process waits for it as another process would, and
+/// closing the file releases it.
+std::error_code lockFileByte(int descriptor, std::uint64_t offset, bool wait);
 
 } // namespace veltram::platform::native

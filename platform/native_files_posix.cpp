@@ -60,4 +60,19 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
                      .changed = nanoseconds(status.st_ctim)};
 }
 
+std::error_code lockFileByte(int descriptor, std::uint64_t offset, bool wait) {
+    // Locks of the open file description, which unlike fcntl's classic ones belong neither to the
+    // process nor to whichever of its descriptors happens to be closed first.
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = static_cast<off_t>(offset);
+    range.l_len = 1;
+    const std::error_code error = uninterrupted(
+        [&] { return ::fcntl(descriptor, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range); });
+    if (error == std::errc::permission_denied)
+        return std::make_error_code(std::errc::resource_unavailable_try_again);
+    return error;
+}
+
 } // namespace veltram::platform::native

@@ -72,4 +72,15 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
                      .changed = time(information.ftCreationTime)};
 }
 
+std::error_code lockFileByte(int descriptor, std::uint64_t offset, bool wait) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+    const std::error_code error = outcome(LockFileEx(handleOf(descriptor), flags, 0, 1, 0, &at));
+    if (error.value() == ERROR_LOCK_VIOLATION)
+        return std::make_error_code(std::errc::resource_unavailable_try_again);
+    return error;
+}
+
 } // namespace veltram::platform::native

@@ -46,9 +46,11 @@ class Use {
 public:
     template <typename Parameters>
     Use(sqlite3_stmt* statement, const Parameters& parameters) : m_statement(statement) {
+        // SQLite takes a null pointer for NULL, which no comparison matches: an empty text from
+        // a null QString must stay an empty value.
         for (int index = 0; const auto& bytes : parameters)
-            check(
-                sqlite3_bind_blob64(statement, ++index, bytes.data(), bytes.size(), SQLITE_STATIC));
+            check(sqlite3_bind_blob64(statement, ++index, bytes.data() ? bytes.data() : "",
+                                      bytes.size(), SQLITE_STATIC));
     }
     ~Use() {
         sqlite3_reset(m_statement);

@@ -265,6 +265,38 @@ Task<> CoachCabinet::open(CoachLink entry) {
     spawn(load(true));
 }
 
+Task<> CoachCabinet::leave(CoachLink entry) {
+    if (!valid() || m_busy)
+        co_return;
+    const QPointer self(this);
+    const bool agreed = co_await confirmEndingWork(this, entry.name);
+    if (!agreed || !self || !valid() || m_busy || !m_list)
+        co_return;
+    // A quiet refresh meanwhile may have moved the room on.
+    const std::optional<CoachLink> coach = coachOf(*m_list);
+    if (!coach || coach->id != entry.id)
+        co_return;
+    ++m_generation;
+    m_busy = true;
+    showState();
+    const CoachApi api = m_api;
+    std::exception_ptr failure;
+    try {
+        // The list's revision is the room's: nothing of the room needs reading.
+        const CoachRoom room{
+            .id = coach->id, .role = coach->role, .name = coach->name, .revision = coach->revision};
+        co_await api.leave(room);
+    } catch (const Error&) {
+        failure = std::current_exception();
+    }
+    if (!self || !valid())
+        co_return;
+    m_busy = false;
+    if (failure)
+        coachNotice(this, coachFailureText(failure));
+    co_await load();
+}
+
 Task<> CoachCabinet::enter(CoachRoom room) {
     if (!valid())
         co_return;
@@ -330,6 +362,12 @@ QWidget* CoachCabinet::coachCard(const CoachLink& coach) {
     });
     open->setObjectName("openCoachRoom");
     open->setEnabled(!m_busy);
+    auto* leave = new TextButton("Завершить работу", [self, entry] {
+        if (self)
+            spawn(self->leave(entry));
+    });
+    leave->setObjectName("leaveCoach");
+    leave->setEnabled(!m_busy);
     auto* progress = new Text(coach.tasks < 1 ? QString("Тренер пока не добавил заданий")
                                               : "Выполнено " + QString::number(coach.done) + " из "
                                                     + QString::number(coach.tasks) + " заданий");
@@ -347,7 +385,7 @@ QWidget* CoachCabinet::coachCard(const CoachLink& coach) {
          progress, late,
          new Text("Отправляйте тренеру только те показатели, которыми хотите поделиться. Перед "
                   "отправкой вы увидите весь отчёт."),
-         new Row({open})},
+         new Row({open, leave}, {.spacing = 8})},
         {.spacing = 12}));
     card->setObjectName("coachCard");
     return card;

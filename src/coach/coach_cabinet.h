@@ -51,6 +51,9 @@ private:
     void closeAll();
     Task<> invite(std::optional<CoachInvitation> cancel);
     Task<> open(CoachLink entry);
+    /// Ends the work with a coach from the list, so that a room that cannot be opened any more
+    /// does not keep the athlete for good.
+    Task<> leave(CoachLink entry);
     Task<> enter(CoachRoom room);
     void selectTab(int index);
     void showState();

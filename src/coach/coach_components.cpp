@@ -92,6 +92,14 @@ Task<bool> coachConfirm(QWidget* context, QString action, QString message, QStri
                                    .destructive = destructive});
 }
 
+Task<bool> confirmEndingWork(QWidget* context, const QString& name) {
+    return coachConfirm(
+        context, "Завершить работу",
+        "Общие задания, отчёты и комментарии удалятся у вас обоих. Восстановить их не получится. "
+        "Записи в личных дневниках сохранятся.",
+        "Завершить работу с " + name + "?", true);
+}
+
 QString shortCoachDate(QDate date) {
     return QLocale(QLocale::Russian, QLocale::Russia).toString(date, QStringLiteral("d MMM"));
 }

@@ -31,6 +31,9 @@ void coachNotice(const QWidget* context, const QString& text);
 Task<bool> coachConfirm(QWidget* context, QString action, QString message, QString title,
                         bool destructive = false);
 
+/// The question before the work with `name` ends, from the room or from the cabinet's list.
+Task<bool> confirmEndingWork(QWidget* context, const QString& name);
+
 /// The day and the abbreviated month: "9 мар.".
 QString shortCoachDate(QDate date);
 

@@ -326,11 +326,7 @@ Task<> CoachRoomPage::leave() {
         co_return;
     const int remembered = m_roomVersion;
     const QPointer self(this);
-    const bool agreed = co_await coachConfirm(
-        this, "Завершить работу",
-        "Общие задания, отчёты и комментарии удалятся у вас обоих. Восстановить их не получится. "
-        "Записи в личных дневниках сохранятся.",
-        "Завершить работу с " + m_room.name + "?", true);
+    const bool agreed = co_await confirmEndingWork(this, m_room.name);
     if (!agreed || !self || !valid() || m_roomVersion != remembered)
         co_return;
     co_await send(leaveAction, Json::object());

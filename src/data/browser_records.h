@@ -6,6 +6,7 @@
 #include "engine/runtime/notifier.h"
 #include "engine/runtime/serial_queue.h"
 #include "engine/runtime/task.h"
+#include "platform/files.h"
 
 #include <QString>
 
@@ -78,6 +79,10 @@ std::shared_ptr<engine::SerialQueue> recordLockQueue(const QString& name);
 /// The context for an operation under the lock `name`; a StateError when it is held already.
 engine::TaskContext holdingRecordLock(const QString& name);
 
+/// The lock `name` of this data folder, taken at once when no other process holds it, else
+/// waited for on a worker of its own; it holds for as long as the answer lives.
+Task<std::unique_ptr<platform::FileLock>> lockAcrossProcesses(const QString& name);
+
 } // namespace detail
 
 /// Runs the operation once those handed in earlier under the same name have ended, however they
@@ -92,11 +97,26 @@ engine::TaskOf<F> withRecordLock(QString name, F operation) {
     co_return co_await outcome;
 }
 
-/// `withRecordLock` under the current scope's key of `name`. The operation is bound to that scope,
-/// or after a change of account it would work on records whose lock it does not hold.
+/// `withRecordLock` that also keeps out the other copies of the application that use this data
+/// folder: a second start of the program changes the same records. Once its turn has come here,
+/// the operation waits for its turn there too, on a worker, so the UI thread never waits. Locks
+/// of different names stay independent across processes as they are within one.
+template <engine::AsyncOperation F>
+engine::TaskOf<F> withSharedRecordLock(QString name, F operation) {
+    return withRecordLock(name,
+                          [name, operation = std::move(operation)]() mutable -> engine::TaskOf<F> {
+                              const std::unique_ptr<platform::FileLock> held =
+                                  co_await detail::lockAcrossProcesses(name);
+                              co_return co_await operation();
+                          });
+}
+
+/// `withSharedRecordLock` under the current scope's key of `name`. The operation is bound to that
+/// scope, or after a change of account it would work on records whose lock it does not hold.
 template <engine::AsyncOperation F>
 engine::TaskOf<F> withBrowserRecordLock(const QString& name, F operation) {
-    return withRecordLock(browserRecordKey(name), bindBrowserRecordScope(std::move(operation)));
+    return withSharedRecordLock(browserRecordKey(name),
+                                bindBrowserRecordScope(std::move(operation)));
 }
 
 } // namespace veltram

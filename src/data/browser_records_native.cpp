@@ -67,14 +67,17 @@ Task<> ProfileSecureStorage::change(QString key, std::optional<QString> text) co
 
 Task<> SyncStorage::replace(ProfileSecureStorage storage, const QString& key,
                             std::optional<QString> expected, std::optional<QString> text) {
-    return withRecordLock(storageLock,
-                          [stored = storage.storedKey(key), expected = std::move(expected),
-                           text = std::move(text)]() -> Task<> {
-                              const std::optional<QString> current = co_await store().read(stored);
-                              if (current != expected)
-                                  throw StateError("Запись уже изменилась");
-                              co_await writeOrRemove(stored, text);
-                          });
+    // Across processes as well: another copy's change between the reading and the writing would be
+    // lost. Single writes need no more than this process's order.
+    return withSharedRecordLock(storageLock,
+                                [stored = storage.storedKey(key), expected = std::move(expected),
+                                 text = std::move(text)]() -> Task<> {
+                                    const std::optional<QString> current =
+                                        co_await store().read(stored);
+                                    if (current != expected)
+                                        throw StateError("Запись уже изменилась");
+                                    co_await writeOrRemove(stored, text);
+                                });
 }
 
 Task<SyncStorage::Listing> SyncStorage::matching(ProfileSecureStorage storage, KeyTest test) {

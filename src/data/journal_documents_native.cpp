@@ -4,6 +4,9 @@
 #include "platform/app_paths.h"
 #include "platform/service.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -14,6 +17,8 @@ namespace {
 constexpr auto lockFileName = "journal.lock";
 /// The workout in progress stays on this device.
 constexpr auto draftFileName = "draft.json";
+/// What `platform::writeFileAtomically` writes first.
+constexpr QLatin1StringView temporarySuffix(".tmp");
 
 bool isPathSyntax(QChar character) {
     // On Windows a colon would name a hidden stream of another file.
@@ -33,6 +38,24 @@ QString decodeUtf8(const QByteArray& bytes) {
     if (decoder.hasError())
         throw FormatError("Файл журнала повреждён");
     return text;
+}
+
+/// When this program started: a temporary file older than that is no write of its own.
+const QDateTime programStart = QDateTime::currentDateTimeUtc();
+
+/// The temporary files of writes that were cut short before this program started: every write of
+/// the folder runs under its lock, so while it is held none of them is under way.
+void removeLeftovers(const QString& folder) {
+    for (const QString& name : platform::listFiles(folder)) {
+        if (name.size() <= temporarySuffix.size() || !name.endsWith(temporarySuffix)
+            || QFileInfo(folder + '/' + name).lastModified() >= programStart)
+            continue;
+        try {
+            platform::removeFile(folder + '/' + name);
+        } catch (const PlatformError&) {
+            // Tried again at the next start; the journal works without it.
+        }
+    }
 }
 
 } // namespace
@@ -105,12 +128,21 @@ Task<QStringList> JournalDocuments::otherEntries() const {
 }
 
 Task<std::unique_ptr<platform::FileLock>> JournalDocuments::lockFolder(QString folder) {
-    return engine::runInBackground(
-        [folder = std::move(folder)] {
+    // Once a process: whatever is left by then was left by a write that never ended.
+    static QSet<QString> tidied;
+    const bool tidy = !tidied.contains(folder);
+    Task<std::unique_ptr<platform::FileLock>> locking = engine::runInBackground(
+        [folder, tidy] {
             platform::createPrivateFolder(folder);
-            return std::make_unique<platform::FileLock>(entryPath(folder, lockFileName));
+            auto held = std::make_unique<platform::FileLock>(entryPath(folder, lockFileName));
+            if (tidy)
+                removeLeftovers(folder);
+            return held;
         },
         engine::Worker::dedicated);
+    std::unique_ptr<platform::FileLock> lock = co_await locking;
+    tidied.insert(folder);
+    co_return lock;
 }
 
 QString JournalDocuments::pathOf(const QString& name) const {

@@ -116,8 +116,11 @@ void PersonalSync::afterChoice() {
 }
 
 void PersonalSync::edited() {
-    if (!available() || !m_enabled || m_running || m_phase == SyncPhase::conflict || m_stopped)
+    if (!available() || !m_enabled || m_running || m_phase == SyncPhase::conflict)
         return;
+    // Records refused as too large are not sent again as they were; a change of them may bring
+    // them under the limit, so it tries again.
+    m_stopped = false;
     if (m_phase != SyncPhase::pending) {
         m_phase = SyncPhase::pending;
         m_message.reset();
@@ -231,6 +234,11 @@ Task<> PersonalSync::run(RunOptions options) {
             } catch (const SyncTooLarge&) {
                 m_stopped = true;
             } catch (const Error&) {
+            }
+            // A change made during the run may not have been in what was refused.
+            if (m_stopped && personalWrites().value() != writes) {
+                m_stopped = false;
+                delay = editDelay;
             }
         }
     }

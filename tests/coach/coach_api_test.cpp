@@ -126,10 +126,22 @@ TEST_F(CoachServiceTest, APlanTaskBeyondItsLimitsIsRefusedAndTheRoomStaysAsItWas
                          .date = QDate(2026, 12, 30),
                          .exercises = {WorkoutExercise({.name = "Присед", .sets = sets})}};
     };
+    const auto withTexts = [&](QString title, QString description) {
+        CoachTask task = withSets({});
+        task.title = std::move(title);
+        task.description = std::move(description);
+        return task;
+    };
+    // Code points count, as in the editor: an emoji is one, though two UTF-16 units.
+    const QString emoji = QString::fromUtf8("💪");
     const QList<CoachTask> refused = {
         withSets(QList<WorkoutSet>(21, WorkoutSet({.kg = 50, .reps = 5}))),
         withSets({WorkoutSet({.kg = 3001, .reps = 5})}),
         withSets({WorkoutSet({.kg = 50, .reps = 1001})}),
+        withTexts("  ", ""),
+        withTexts(QString(81, u'н'), ""),
+        withTexts("Ноги", QString(801, u'о')),
+        withTexts("Ноги", QString(4'500'000, u'о')),
     };
     for (const CoachTask& task : refused) {
         const auto failure = apiFailure(coach.update(room, "task", {{"task", task.toJson()}}));
@@ -144,6 +156,29 @@ TEST_F(CoachServiceTest, APlanTaskBeyondItsLimitsIsRefusedAndTheRoomStaysAsItWas
         {{"task",
           withSets(QList<WorkoutSet>(20, WorkoutSet({.kg = 3000, .reps = 1000}))).toJson()}}));
     EXPECT_THAT(planned.tasks, SizeIs(1));
+    const CoachRoom longest = await(coach.update(
+        planned, "task", {{"task", withTexts(emoji.repeated(80), emoji.repeated(800)).toJson()}}));
+    EXPECT_THAT(longest.tasks, SizeIs(2));
+}
+
+TEST_F(CoachServiceTest, ARoomKeepsAtMost104ReportsAndAWeekCanStillBeReplaced) {
+    const CoachApi coach(coachClient);
+    const CoachApi athlete(athleteClient);
+    CoachRoom room = await(athlete.join(await(coach.invite()).code));
+    const auto week = [](int index) {
+        const QDate start = QDate(2024, 1, 1).addDays(7 * index);
+        return Json{{"report", CoachReport{.start = start, .end = start.addDays(6)}.toJson()}};
+    };
+    for (int index = 0; index < 104; ++index)
+        room = await(athlete.update(room, "report", week(index)));
+    const auto refused = apiFailure(athlete.update(room, "report", week(104)));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->statusCode(), 413);
+    room = await(athlete.update(room, "report", week(3)));
+    EXPECT_THAT(room.reports, SizeIs(104));
+    room = await(athlete.update(room, "removeReport", {{"start", "2024-01-01"}}));
+    room = await(athlete.update(room, "report", week(104)));
+    EXPECT_THAT(room.reports, SizeIs(104));
 }
 
 TEST_F(CoachServiceTest, AnObjectMadeBeforeASignOutStaysInvalid) {

@@ -146,6 +146,39 @@ TEST_F(CoachCabinetTest, AnAthleteOnlyStartsOnTheirCoach) {
     EXPECT_FALSE(visible("coachJoin"));
 }
 
+TEST_F(CoachCabinetTest, AnAthleteLeavesACoachWhoseRoomCannotBeRead) {
+    service.answer("coach", listAnswer(Json::array({link("r1", "athlete", "Тренер", 5, 2, 1)})));
+    openCabinet();
+    service.fail("coach", ApiException("Ответ сервера слишком большой", 0));
+    click(visible("openCoachRoom"));
+    settle();
+    EXPECT_EQ(navigator().topRoute()->name(), "coach");
+
+    // Declined, nothing is sent.
+    const std::size_t before = service.requests.size();
+    click(visible("leaveCoach"));
+    settle();
+    press(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(service.requests.size(), before);
+
+    // What the leaving is answered with is not read; the list after it is.
+    service.answer("coach", listAnswer(Json::array()));
+    click(visible("leaveCoach"));
+    settle();
+    click(visible("coachConfirm"));
+    settle();
+    const auto left = std::ranges::find_if(service.requests, [](const ApiRequest& request) {
+        return jsonText(jsonMember(request.body, "action")) == u"leave";
+    });
+    ASSERT_NE(left, service.requests.end());
+    EXPECT_EQ(jsonText(jsonMember(left->body, "id")), "r1");
+    EXPECT_EQ(jsonMember(left->body, "revision"), 2);
+    EXPECT_EQ(jsonText(jsonMember(service.requests.back().body, "action")), "list");
+    EXPECT_FALSE(visible("coachCard"));
+    EXPECT_TRUE(visible("coachJoin"));
+}
+
 TEST_F(CoachCabinetTest, ACoachWithAnInvitationSeesOnlyItsCard) {
     const qint64 expires = 1767000000;
     service.answer("coach",

@@ -60,6 +60,27 @@ TEST_F(JournalDocumentsTest, TheFolderLockAskedForAgainInsideItselfFailsAtOnce) 
     EXPECT_EQ(await(journal.read("a.json")), "{}");
 }
 
+TEST_F(JournalDocumentsTest, TheFirstLockOfAProcessRemovesWhatInterruptedWritesLeft) {
+    platform::createPrivateFolder(pathOf(""));
+    for (const QString name :
+         {"a.json", "a.json.tmp", "2024-05-01.json.tmp", ".tmp", "notes.txt"}) {
+        platform::writeFileAtomically(pathOf(name), "{}");
+        // Left by an earlier run of the program.
+        QFile file(pathOf(name));
+        ASSERT_TRUE(file.open(QFile::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1),
+                                     QFile::FileModificationTime));
+    }
+    platform::createPrivateFolder(pathOf("kept.tmp"));
+    // One this program writes while the folder is not locked, as no journal does, is not taken.
+    platform::writeFileAtomically(pathOf("b.json.tmp"), "{}");
+
+    EXPECT_EQ(await(journal.exclusive([this] { return journal.read("a.json"); })), "{}");
+    EXPECT_THAT(await(journal.names()),
+                UnorderedElementsAre("a.json", ".tmp", "notes.txt", "b.json.tmp", "journal.lock"));
+    EXPECT_THAT(await(journal.otherEntries()), ElementsAre("kept.tmp"));
+}
+
 TEST_F(JournalDocumentsTest, WritesReplacesAndRemovesADocument) {
     await(save(journal, "a.json", R"("a much longer first text")"));
     await(save(journal, "a.json", "\"Жим 🏋\"\r\n"));

@@ -7,10 +7,14 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -154,6 +158,27 @@ TEST_F(FilesTest, EveryKnownSystemFailureHasItsOwnRussianReason) {
     // What the table does not know still reads as Russian.
     EXPECT_EQ(fileSystemReason(std::make_error_code(std::errc::protocol_error)),
               "ошибка файловой системы");
+}
+
+TEST_F(FilesTest, LocksOfOneByteKeepOutOnlyTheHoldersOfThatByte) {
+    const QString path = root.filePath("locks");
+    constexpr std::uint64_t far = std::uint64_t(1) << 61;
+    auto held = std::make_optional<FileLock>(path, far);
+    // Another byte is free meanwhile, in this very process too.
+    { const FileLock other(path, far + 1); }
+    EXPECT_TRUE(FileLock::tryByte(path, far + 1));
+    EXPECT_FALSE(FileLock::tryByte(path, far));
+
+    std::atomic<bool> taken = false;
+    std::thread waiter([&] {
+        const FileLock same(path, far);
+        taken = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(taken);
+    held.reset();
+    waiter.join();
+    EXPECT_TRUE(taken);
 }
 
 TEST_F(FilesTest, AFullDiskFailsTheWriteAndKeepsTheOldContent) {

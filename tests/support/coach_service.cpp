@@ -14,6 +14,8 @@ namespace {
 constexpr auto codeAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 constexpr int codeLength = 10;
 constexpr qsizetype maxCommentCharacters = 2000;
+/// As many as the reports tab lets an athlete keep.
+constexpr qsizetype maxReports = 104;
 
 Json refusal(const QString& error) {
     return Json{{"error", error}};
@@ -221,8 +223,12 @@ CoachService::Answer CoachService::change(const Member& member, const QString& a
                 stored[key] = value;
         }
         stored["done"] = existing != room.tasks.end() && flagMember(*existing, "done");
-        // refuses a task the application could not read, or one beyond the plan's limits
-        if (planTaskWorkoutProblem(CoachTask::fromJson(stored)))
+        // refuses a task the application could not read, or one beyond the editor's limits: a
+        // task too large to read would lock both people out of the room
+        const CoachTask task = CoachTask::fromJson(stored);
+        const qsizetype title = codePoints(trim(task.title));
+        if (planTaskWorkoutProblem(task) || title < 1 || title > PlanLimits::title
+            || codePoints(trim(task.description)) > PlanLimits::description)
             return {400, refusal("Задание выходит за допустимые пределы")};
         if (existing != room.tasks.end())
             *existing = std::move(stored);
@@ -247,9 +253,12 @@ CoachService::Answer CoachService::change(const Member& member, const QString& a
         if (coach)
             return onlyAthlete();
         const CoachReport report = CoachReport::fromJson(jsonMember(body, "report"));
-        std::erase_if(room.reports, [&](const Json& kept) {
+        const auto replaced = std::erase_if(room.reports, [&](const Json& kept) {
             return textOf(kept, "start") == coachDate(report.start);
         });
+        if (replaced == 0 && std::ssize(room.reports) >= maxReports)
+            return {413,
+                    refusal("Уже есть 104 отчёта. Удалите старый или обновите одну из недель.")};
         room.reports.push_back(report.toJson());
     } else if (action == u"removeReport") {
         if (coach)

@@ -620,10 +620,32 @@ TEST_F(PersonalSyncTest, FailuresSayWhyAndChooseTheNextAttempt) {
         EXPECT_EQ(timers->pending(), test.next);
         failing = 0;
     }
-    // Too large stops the automatic runs: a write waits for the user.
+    // Too large stops the periodic runs, which would send the same records again; a change on
+    // the device tries again after the usual pause, and so does the user.
+    failing = 413;
     recordChanged();
+    EXPECT_EQ(sync.phase(), SyncPhase::pending);
+    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({5s}));
+    timers->advance(5s);
+    device.settle();
     EXPECT_EQ(sync.phase(), SyncPhase::failed);
     EXPECT_TRUE(timers->pending().empty());
+    timers->advance(120s);
+    device.settle();
+    EXPECT_EQ(sync.phase(), SyncPhase::failed);
+
+    failing = 0;
+    await(a.workouts->restoreEntry(workout("smaller", QDate(2026, 4, 20))));
+    EXPECT_EQ(sync.phase(), SyncPhase::pending);
+    timers->advance(5s);
+    device.settle();
+    EXPECT_EQ(sync.phase(), SyncPhase::current);
+    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({120s}));
+
+    failing = 413;
+    await(sync.sync());
+    EXPECT_TRUE(timers->pending().empty());
+    failing = 0;
     await(sync.sync());
     EXPECT_EQ(sync.phase(), SyncPhase::current);
 }

@@ -101,6 +101,23 @@ TEST_F(EncryptedStoreTest, RecordsSurviveAReopenExactly) {
     EXPECT_EQ(await(store->read("nul")), std::nullopt);
 }
 
+TEST_F(EncryptedStoreTest, NullTextIsTheEmptyOneDirectlyAsThroughTheChannel) {
+    await(store->write("a", "1"));
+    await(store->write("veltram.profile.guest.b", "2"));
+    await(store->write(QString(), "empty name"));
+    const SecureStore::Records all = {
+        {"", "empty name"}, {"a", "1"}, {"veltram.profile.guest.b", "2"}};
+
+    engine::MessengerPair ends;
+    serveSecureStore(*ends.host, *store);
+    ChannelSecureStore channel(*ends.app);
+    for (SecureStore* listed : std::initializer_list<SecureStore*>{&*store, &channel}) {
+        EXPECT_EQ(await(listed->list(QString())).records, all);
+        EXPECT_EQ(await(listed->list("")).records, all);
+    }
+    EXPECT_EQ(await(store->read("")), "empty name");
+}
+
 TEST_F(EncryptedStoreTest, PrefixIsLiteral) {
     for (const char* key : {"a", "a%", "a%b", "a%💪", "A%b", "a&", "axb"})
         await(store->write(key, "1"));
