@@ -239,7 +239,7 @@ TEST_F(AccessibilityTest, TheKeyboardComesBackToTheControlThatOpenedADialog) {
                 });
             });
             opener->setObjectName("energyIntake");
-            page = new Column({field, opener});
+            page = new Column({field.data(), opener.data()});
             return page;
         },
         "/"));
