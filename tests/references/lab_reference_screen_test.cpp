@@ -204,7 +204,8 @@ TEST_F(LabReferenceTest, ARowTitleIsNamedAndSaysWhetherItIsOpen) {
     EXPECT_FALSE(title->text(QAccessible::Name).isEmpty());
     EXPECT_TRUE(title->state().expandable);
     EXPECT_FALSE(title->state().expanded);
-    openRow("pressure");
+    title->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
     EXPECT_TRUE(title->state().expanded);
 }
 
