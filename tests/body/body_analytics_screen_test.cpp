@@ -69,14 +69,24 @@ TEST_F(BodyAnalyticsTest, RowsAndPortraitsFollowTheWidthLive) {
     records = {measured(1, today.addDays(-20), 81.5, male), measured(2, today, 80, later)};
     openScreen();
     EXPECT_TRUE(visible("bodySparkline"));
-    tap("bodyCompareSilhouettes");
-    auto* portraits = visible("bodyComparison")->findChild<BreakingRow*>();
-    ASSERT_NE(portraits, nullptr);
-    EXPECT_TRUE(portraits->sideBySideAt(portraits->width()));
-
+    // The row has no meta-object of its own, so it is told apart by its class.
+    const auto row = [this]() -> BreakingRow* {
+        for (QWidget* inside : visible("bodyComparison")->findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<BreakingRow*>(inside))
+                return found;
+        return nullptr;
+    };
+    const auto portraits = [this, row]() -> BreakingRow* {
+        if (row() && !row()->isVisible())
+            tap("bodyCompareSilhouettes");
+        return row() && row()->isVisible() ? row() : nullptr;
+    };
+    ASSERT_NE(portraits(), nullptr);
+    EXPECT_TRUE(portraits()->sideBySideAt(portraits()->width()));
     saveScreenshot("body_analytics_1100", *window);
     resize(700, 900);
     settle();
+    ASSERT_NE(portraits(), nullptr);
     saveScreenshot("body_analytics_700", *window);
 
     // Narrowed while shown: the rows take their narrow form, the portraits stay side by side
@@ -85,9 +95,11 @@ TEST_F(BodyAnalyticsTest, RowsAndPortraitsFollowTheWidthLive) {
     settle();
     EXPECT_TRUE(visible("body-series-weight"));
     EXPECT_FALSE(visible("bodySparkline"));
-    EXPECT_GE(portraits->width(), 228);
-    EXPECT_TRUE(portraits->sideBySideAt(portraits->width()));
+    ASSERT_NE(portraits(), nullptr);
+    EXPECT_GE(portraits()->width(), 228);
+    EXPECT_TRUE(portraits()->sideBySideAt(portraits()->width()));
     saveScreenshot("body_analytics_360", *window);
+    saveScreenshot("body_comparison_360", *visible("bodyComparison"));
     resize(1100, 900);
     settle();
     EXPECT_TRUE(visible("bodySparkline"));
