@@ -3,7 +3,6 @@
 #include "routes/app_section.h"
 
 #include "engine/runtime/async.h"
-#include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/snack_bar.h"
@@ -123,9 +122,6 @@ void ProfileScreen::refresh() {
         || card == Card::summary) {
         const QWidget* focused = QApplication::focusWidget();
         const bool hadFocus = m_accountSlot->isAncestorOf(focused);
-        // Signing in is said once, as it happens, and not whenever the summary is shown.
-        const bool signedIn = m_shownCard != Card::summary && card == Card::summary
-                              && m_backend.login() && !m_backend.accessUnverified();
         m_accountSlot->clear();
         m_form.clear();
         switch (card) {
@@ -156,8 +152,6 @@ void ProfileScreen::refresh() {
             m_focusSummary = true;
         if (m_focusSummary && isVisible())
             focusSummary();
-        if (signedIn && wasForm)
-            announce(this, "Вы вошли в аккаунт");
     }
     if (card == Card::form)
         updateForm();
