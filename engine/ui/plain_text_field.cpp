@@ -74,7 +74,7 @@ void PlainTextField::fitLines() {
     if (m_options.label.isEmpty() && m_editor->document()->isEmpty()
         && !m_editor->placeholderText().isEmpty()) {
         const int room =
-            m_editor->viewport()->width() - 2 * int(m_editor->document()->documentMargin());
+            m_editor->contentsRect().width() - 2 * int(m_editor->document()->documentMargin());
         if (room > 0)
             shown = metrics
                         .boundingRect(QRect(0, 0, room, 100 * line), Qt::TextWordWrap,
