@@ -2,11 +2,14 @@
 """Reads the running program through the accessibility bus (AT-SPI) as a screen reader does.
 
 Walks seven screens of the demonstration (news feed, reading page, library reader, workout
-editor with a set, rest bar, a calculator, sign-in) and the privacy cover, pressing controls
-through their accessible actions and typing with xdotool. Prints what it read: per screen the
-controls shown, how many are named and the keyboard stops without a name; under the cover the
-nodes that stay in the tree. With --check it also fails on what a screen reader must get: the
-library article's text, the announcements, nothing reachable under the cover, focus kept.
+editor with a set, rest bar, a calculator, sign-in) and the privacy cover, then the day's and
+the body's screens (today page, recovery, the PDF report, measurements, body analytics, the
+energy diary, nutrition, sync, the coach cabinet), pressing controls through their accessible
+actions and typing with xdotool. Prints what it read: per screen the controls shown, how many
+are named and the keyboard stops without a name; under the cover the nodes that stay in the
+tree. With --check it also fails on what a screen reader must get: the library article's text,
+the announcements, nothing reachable under the cover, focus kept, and on the later screens
+every control named and the focus back on the control that opened a dialog.
 
 Started by scripts/accessibility_check.sh, which provides the display, the buses, the
 demonstration service and the program.
@@ -129,8 +132,16 @@ def find(app, name, control=True):
     return None
 
 
+def find_prefix(app, prefix):
+    """The first control shown whose name is `prefix` or begins with it and a comma."""
+    for node in shown(app):
+        if (node.name == prefix or node.name.startswith(prefix + ",")) and actions(node) > 0:
+            return node
+    return None
+
+
 def press(app, name, wait=1.5):
-    node = find(app, name)
+    node = find(app, name) or find_prefix(app, name)
     if node is None:
         fail("no control named " + repr(name))
         return False
@@ -175,6 +186,15 @@ def describe(node):
     if node is None:
         return "nothing"
     return "%s %r" % (node.getRoleName(), node.name)
+
+
+def unnamed_stops(app):
+    return [node for node in controls(app)
+            if has(node, pyatspi.STATE_FOCUSABLE) and not node.name]
+
+
+def dialogs(app):
+    return [node for node in shown(app) if role(node) == pyatspi.ROLE_DIALOG]
 
 
 def report(app, screen):
@@ -280,6 +300,8 @@ def main():
     if find(app, "Начать отдельно") is not None:
         press(app, "Начать отдельно", wait=3)
     expect_heard("Вы вошли в аккаунт", since, "sign-in")
+    if find(app, "Выйти из аккаунта") is None:
+        fail("signing in did not show the account")
     now = focused(app)
     if now is not None and not now.name:
         fail("after signing in the focus is on " + describe(now))
@@ -311,6 +333,97 @@ def main():
     if calculate is not None:
         expect_heard("Количество флаконов", since, "calculator result")
     press(app, "Назад")
+
+    newer = [0, 0]
+
+    def count_newer(screen):
+        found, named = report(app, screen)
+        newer[0] += found
+        newer[1] += named
+        if check:
+            for node in unnamed_stops(app):
+                fail("%s: a keyboard stop without a name: %s in %s" % (
+                    screen, describe(node), describe(node.parent)))
+        for dialog in dialogs(app):
+            if not dialog.name:
+                fail("%s: a dialog without a name" % screen)
+
+    def opens_and_returns(screen, opener, wait=1.5):
+        """Presses `opener`, names what opened, closes it with Esc: the focus is back on it."""
+        node = find(app, opener) or find_prefix(app, opener)
+        if node is None:
+            fail("%s: no control named %r" % (screen, opener))
+            return
+        name = node.name
+        node.queryAction().doAction(0)
+        settle(wait)
+        count_newer(screen + " dialog")
+        key("Escape", wait=1.2)
+        now = focused(app)
+        if now is None or now.name != name:
+            fail("%s: after Esc the focus is on %s, not %r" % (screen, describe(now), name))
+
+    def back():
+        if not press(app, "Назад", wait=1.5):
+            key("Escape", wait=1.0)
+
+    # The today page and what it opens
+    press(app, "Полезное", wait=2)
+    press(app, "Сегодня", wait=2.5)
+    count_newer("today page")
+    press(app, "Восстановление", wait=2.5)
+    count_newer("recovery")
+    back()
+    press(app, "Отчёт в PDF", wait=2.5)
+    count_newer("report")
+    ticks = [node for node in shown(app) if role(node) == pyatspi.ROLE_CHECK_BOX]
+    stops = [node for node in controls(app) if has(node, pyatspi.STATE_FOCUSABLE)]
+    for tick in ticks:
+        index = next((i for i, node in enumerate(stops) if identity(node) == identity(tick)), -1)
+        if index > 0 and role(stops[index - 1]) == pyatspi.ROLE_PUSH_BUTTON and \
+                stops[index - 1].name == tick.name:
+            fail("report: the part %r is two keyboard stops" % tick.name)
+    back()
+    back()
+
+    # Measurements, body analytics, energy and nutrition
+    press(app, "Полезное", wait=2)
+    press(app, "Записать замер", wait=2.5)
+    count_newer("measurements")
+    back()
+    press(app, "Аналитика тела", wait=3)
+    count_newer("body analytics")
+    help_button = next((node for node in shown(app) if node.name == "Как читать отчёт"
+                        and actions(node) > 0), None)
+    if help_button is not None:
+        opens_and_returns("body analytics help", help_button.name)
+    series = next((node for node in shown(app) if actions(node) > 0 and
+                   node.name.startswith("Вес,")), None)
+    if series is not None:
+        opens_and_returns("body analytics series", series.name)
+    back()
+    press(app, "Энергия за день", wait=3)
+    count_newer("energy diary")
+    back()
+    press(app, "КБЖУ", wait=2.5)
+    count_newer("nutrition")
+    back()
+
+    # Sync and the coach cabinet, from the profile
+    press(app, "Профиль", wait=2)
+    since = time.time()
+    settle(1.0)
+    if heard("Вы вошли в аккаунт", since):
+        fail("the profile said «Вы вошли в аккаунт» again on a visit")
+    if press(app, "Синхронизация", wait=2.5):
+        count_newer("sync")
+        headings = [node for node in shown(app) if role(node) == pyatspi.ROLE_HEADING]
+        print("%-22s headings %d" % ("", len(headings)), flush=True)
+        back()
+    if press(app, "Кабинет тренера", wait=3):
+        count_newer("coach cabinet")
+        back()
+
 
     # Workout editor with a set, then its rest bar
     press(app, "Полезное")
@@ -393,6 +506,7 @@ def main():
             fail("pressing under the cover changed the section")
 
     print("%-22s controls %3d  named %3d" % ("seven screens", totals[0], totals[1]), flush=True)
+    print("%-22s controls %3d  named %3d" % ("later screens", newer[0], newer[1]), flush=True)
     if check and failures:
         print("%d failures" % len(failures))
         return 1

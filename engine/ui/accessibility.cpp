@@ -1,5 +1,7 @@
 #include "engine/ui/accessibility.h"
 
+#include "engine/ui/accessible_state.h"
+
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -17,6 +19,7 @@ constexpr char hiddenProperty[] = "veltramAccessibilityHidden";
 constexpr char liveStatusName[] = "veltramLiveStatus";
 constexpr char documentProperty[] = "veltramTextDocument";
 constexpr char checkedProperty[] = "veltramAccessibleChecked";
+constexpr char expandedProperty[] = "veltramAccessibleExpanded";
 
 bool hiddenItself(const QWidget* widget) {
     return widget->property(hiddenProperty).toBool();
@@ -55,6 +58,49 @@ QString firstHeading(const QWidget* widget) {
     return {};
 }
 
+/// The first text inside `widget` that assistive technology reads, in the order of the widget
+/// tree.
+QString firstText(const QWidget* widget) {
+    for (const QWidget* child : readableChildren(widget)) {
+        const QVariant role = child->property(roleProperty);
+        if ((role == int(QAccessible::StaticText) || role == int(QAccessible::Heading))
+            && !child->accessibleName().isEmpty())
+            return child->accessibleName();
+        if (QString inside = firstText(child); !inside.isEmpty())
+            return inside;
+    }
+    return {};
+}
+
+/// What the texts inside a control say, in reading order: the name of a control that has none
+/// of its own.
+void collectTexts(const QWidget* widget, QStringList& texts) {
+    for (const QWidget* child : readableChildren(widget)) {
+        const QVariant role = child->property(roleProperty);
+        if (role == int(QAccessible::StaticText) || role == int(QAccessible::Heading)) {
+            if (const QString name = child->accessibleName().simplified(); !name.isEmpty())
+                texts << name;
+        } else
+            collectTexts(child, texts);
+    }
+}
+
+/// Roles whose name a screen reader speaks as the control's own.
+bool namedByContent(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::Link:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::ListItem:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class AccessibleControl : public QAccessibleWidget {
 public:
     explicit AccessibleControl(QWidget* widget) : QAccessibleWidget(widget) {}
@@ -82,13 +128,27 @@ public:
             state.checkable = true;
             state.checked = checked.toBool();
         }
+        if (const QVariant expanded = object()->property(expandedProperty); expanded.isValid()) {
+            state.expandable = true;
+            state.expanded = expanded.toBool();
+            state.collapsed = !expanded.toBool();
+        }
         return state;
     }
 
     QString text(QAccessible::Text kind) const override {
         QString text = QAccessibleWidget::text(kind);
-        if (kind == QAccessible::Name && text.isEmpty() && role() == QAccessible::Dialog)
-            return firstHeading(widget());
+        if (kind == QAccessible::Name && text.isEmpty() && role() == QAccessible::Dialog) {
+            // A dialog is named by its title: the first heading, else the first text.
+            text = firstHeading(widget());
+            return text.isEmpty() ? firstText(widget()) : text;
+        }
+        if (kind == QAccessible::Name && text.isEmpty() && namedByContent(role())) {
+            // A pressable row without a name of its own says what it shows.
+            QStringList texts;
+            collectTexts(widget(), texts);
+            return texts.join(", ");
+        }
         // Qt falls back on the tooltip, which for an icon button is its name once more.
         if (kind == QAccessible::Description && widget()->accessibleDescription().isEmpty()
             && text == QAccessibleWidget::text(QAccessible::Name))
@@ -407,6 +467,18 @@ void setAccessibleChecked(QWidget* widget, bool checked) {
     if (before.isValid() && before.toBool() != checked && QAccessible::isActive()) {
         QAccessible::State changed;
         changed.checked = true;
+        QAccessibleStateChangeEvent event(widget, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void setAccessibleExpanded(QWidget* widget, bool expanded) {
+    const QVariant before = widget->property(expandedProperty);
+    widget->setProperty(expandedProperty, expanded);
+    if (before.isValid() && before.toBool() != expanded && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
         QAccessibleStateChangeEvent event(widget, changed);
         QAccessible::updateAccessibility(&event);
     }

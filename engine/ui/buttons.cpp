@@ -1,5 +1,6 @@
 #include "engine/ui/buttons.h"
 
+#include "engine/ui/accessibility.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/text.h"
 
@@ -18,6 +19,8 @@ Button::Button(const ButtonTheme& theme, AnyIcon icon, const QString& label, Act
     setAccessibleName(label);
     m_content =
         new Row({m_iconSlot, m_label}, {.justify = Align::center, .padding = theme.padding});
+    // The button's name is its label; the label and the icon beside it are no parts of their own.
+    setAccessibilityHidden(m_content);
     setContent(m_content);
     setIcon(icon);
 }
@@ -99,6 +102,8 @@ IconButton::IconButton(AnyIcon icon, const QString& tooltip, Action onPressed)
     : Tappable(std::move(onPressed)), m_iconSlot(new Row({}, {.justify = Align::center})) {
     setFixedSize(iconButtonSide, iconButtonSide);
     setSurface({.radius = iconButtonSide / 2.0});
+    // The button's name says what its icon or picture shows.
+    setAccessibilityHidden(m_iconSlot);
     setContent(m_iconSlot);
     setIcon(icon, tooltip);
     stateChanged();

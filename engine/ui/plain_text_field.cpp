@@ -26,16 +26,25 @@ PlainTextField::PlainTextField(const PlainTextFieldOptions& options, QPlainTextE
     connect(editor, &QPlainTextEdit::textChanged, this, [this] { edited(); });
     if (options.counter)
         showCounter(options.limit);
+    // Without a label the hint stands in the empty field all the time, names it, and the field
+    // is as high as the hint's lines at its width.
+    if (!options.placeholder.isEmpty() && options.label.isEmpty()) {
+        editor->setPlaceholderText(options.placeholder);
+        editor->setAccessibleName(options.placeholder);
+    }
     if (!options.placeholder.isEmpty())
         editor->installEventFilter(this);
     fitLines();
 }
 
 bool PlainTextField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_editor
+    const bool labelled = !m_options.label.isEmpty();
+    if (watched == m_editor && labelled
         && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         m_editor->setPlaceholderText(event->type() == QEvent::FocusIn ? m_options.placeholder
                                                                       : QString());
+    if (watched == m_editor && !labelled && event->type() == QEvent::Resize)
+        fitLines();
     return FormField::eventFilter(watched, event);
 }
 
@@ -59,9 +68,21 @@ void PlainTextField::edited() {
 }
 
 void PlainTextField::fitLines() {
-    const int line = QFontMetrics(m_editor->font()).lineSpacing();
-    const int lines =
-        std::clamp(m_editor->document()->lineCount(), m_options.minLines, m_options.maxLines);
+    const QFontMetrics metrics(m_editor->font());
+    const int line = metrics.lineSpacing();
+    int shown = m_editor->document()->lineCount();
+    if (m_options.label.isEmpty() && m_editor->document()->isEmpty()
+        && !m_editor->placeholderText().isEmpty()) {
+        const int room =
+            m_editor->contentsRect().width() - 2 * int(m_editor->document()->documentMargin());
+        if (room > 0)
+            shown = metrics
+                        .boundingRect(QRect(0, 0, room, 100 * line), Qt::TextWordWrap,
+                                      m_editor->placeholderText())
+                        .height()
+                    / line;
+    }
+    const int lines = std::clamp(shown, m_options.minLines, m_options.maxLines);
     m_editor->setFixedHeight(lines * line + 2 * int(m_editor->document()->documentMargin()));
 }
 

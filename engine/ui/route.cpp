@@ -3,9 +3,11 @@
 #include "engine/ui/ancestor.h"
 #include "engine/ui/focus_handover.h"
 #include "engine/ui/navigator.h"
+#include "engine/ui/pressed_control.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -26,14 +28,48 @@ void collectFocusStops(QWidget* widget, const QWidget* focused, QWidgetList& sto
     }
 }
 
+/// The control of a route pressed last, and whether nothing there has taken the focus since.
+class PressMemory : public QObject {
+public:
+    static constexpr char name[] = "veltramPressMemory";
+
+    static PressMemory* of(const Route* route) {
+        auto* memory = route->findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+        return memory && !memory->isWidgetType() ? static_cast<PressMemory*>(memory) : nullptr;
+    }
+    static PressMemory& in(Route* route) {
+        PressMemory* memory = of(route);
+        return memory ? *memory : *new PressMemory(route);
+    }
+
+    QPointer<QWidget> control;
+    FocusKey key;
+    bool last = false;
+
+private:
+    explicit PressMemory(Route* route) : QObject(route) { setObjectName(name); }
+};
+
 } // namespace
+
+void notePressed(QWidget* control) {
+    for (Route* route = Route::of(control); route; route = Route::of(route->parentWidget())) {
+        PressMemory& memory = PressMemory::in(route);
+        memory.control = control;
+        memory.key = focusKey(control);
+        memory.last = true;
+    }
+}
 
 Route::Route(QString name) : m_name(std::move(name)) {
     // Remembered by key, so that a control rebuilt while something covered it still gets the
     // focus back.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now != this && isAncestorOf(now))
+        if (now && now != this && isAncestorOf(now)) {
             m_focusKey = focusKey(now);
+            if (PressMemory* pressed = PressMemory::of(this); pressed && now != pressed->control)
+                pressed->last = false;
+        }
     });
 }
 
@@ -83,8 +119,21 @@ void Route::takeFocus() {
     // where it is. One in a window not shown yet takes it for when the window shows.
     if (!isVisible() && window()->isVisible())
         return;
+    const auto usable = [this](const QWidget* control) {
+        return control && control != this && control->isVisibleTo(this) && control->isEnabled();
+    };
+    // The control that opened what closed, pressed without taking the focus, or its
+    // replacement.
+    const PressMemory* pressed = PressMemory::of(this);
+    const bool byPress = pressed && pressed->last;
+    if (byPress && usable(pressed->control) && (pressed->control->focusPolicy() & Qt::TabFocus)) {
+        pressed->control->setFocus();
+        return;
+    }
+    if (byPress)
+        m_focusKey = pressed->key;
     QWidget* last = focusWidget();
-    if (last && last != this && last->isVisibleTo(this) && last->isEnabled()) {
+    if (!byPress && usable(last)) {
         last->setFocus();
         return;
     }

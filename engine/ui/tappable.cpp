@@ -4,6 +4,7 @@
 #include "engine/ui/card.h"
 #include "engine/ui/input_mode.h"
 #include "engine/ui/painting.h"
+#include "engine/ui/pressed_control.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -43,6 +44,8 @@ Tappable::Tappable(Action onTap, QWidget* content) : m_ink(Ink::of(colorScheme()
     connect(this, &QAbstractButton::pressed, this, &Tappable::startRipple);
     connect(this, &QAbstractButton::released, this,
             [this] { m_rippleOpacity.animateTo(0, rippleFadeDuration); });
+    // Told before the action runs, which may open a route over this one or rebuild this control.
+    connect(this, &QAbstractButton::clicked, this, [this] { notePressed(this); });
     if (onTap)
         connect(this, &QAbstractButton::clicked, this, std::move(onTap));
     if (content)

@@ -114,6 +114,9 @@ TextField::TextField(const TextFieldOptions& options, QLineEdit* editor)
     : FormField({options.label, options.helper, options.prefixIcon, options.suffix}, editor),
       m_editor(editor), m_validator(options.validator) {
     frame()->setCursor(Qt::IBeamCursor);
+    // A field without a label is named by its hint, which is all it says of itself.
+    if (options.label.isEmpty())
+        editor->setAccessibleName(options.placeholder);
     const bool labelAbove = options.labelAbove;
     setFilled(labelAbove || !options.text.isEmpty());
     connect(editor, &QLineEdit::textChanged, this,

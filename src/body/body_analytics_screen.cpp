@@ -4,6 +4,7 @@
 #include "body/measurement_chart.h"
 #include "body/measurement_silhouette.h"
 #include "engine/ui/accessibility.h"
+#include "engine/ui/accessible_state.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/bottom_sheet.h"
 #include "engine/ui/buttons.h"
@@ -15,9 +16,11 @@
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
+#include "engine/ui/window_width.h"
 #include "platform/clock.h"
 #include "platform/service.h"
 #include "scopes/privacy.h"
+#include "widgets/breaking_row.h"
 #include "widgets/calendar_day_picker.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/personal_data_share.h"
@@ -53,10 +56,12 @@ Text* muted(const QString& text, const TextStyle& style = textTheme().bodyMedium
 class Sparkline : public QWidget {
 public:
     Sparkline(QList<BodyPoint> points, QColor color) : m_points(std::move(points)), m_color(color) {
+        setObjectName("bodySparkline");
         setFixedHeight(34);
         setMinimumWidth(40);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAccessibilityHidden(this);
     }
 
 protected:
@@ -186,6 +191,26 @@ QWidget* seriesRow(const BodySeries& series, int width) {
     return tile;
 }
 
+/// A series row in the form its own width allows, made anew when that form changes.
+QWidget* followingSeriesRow(const BodySeries& series) {
+    // The forms of `seriesRow`: two lines, one line, one line with the sparkline.
+    const auto form = [](int width) {
+        const double units = width / textScaler().factor();
+        return units < 247 ? 0 : units > 292 ? 2 : 1;
+    };
+    auto* holder = new Column;
+    holder->add(seriesRow(series, 600));
+    watchWidth(holder, [holder, series, form, shown = form(600)](int width) mutable {
+        const int wanted = form(width);
+        if (wanted == shown)
+            return;
+        shown = wanted;
+        holder->clear();
+        holder->add(seriesRow(series, width));
+    });
+    return holder;
+}
+
 /// The girths both records hold, in their order.
 QList<BodyMetric> sharedGirths(const BodyMeasurement& earlier, const BodyMeasurement& later) {
     QList<BodyMetric> shared;
@@ -236,8 +261,9 @@ BodySilhouettes::BodySilhouettes(const BodyMeasurement& earlier, const BodyMeasu
             {new Text(title, textTheme().titleSmall), muted(record.dateLabel()), figure},
             {.spacing = 6});
     };
-    auto* pictures = new Wrap({portrait("В начале", earlier), portrait("В конце", later)},
-                              {.spacing = 12, .runSpacing = 12});
+    auto* pictures =
+        new BreakingRow({{portrait("В начале", earlier), 1}, {portrait("В конце", later), 1}},
+                        {.breakAt = 228, .spacing = 12, .stackedSpacing = 12});
     pictures->setMaximumWidth(480);
     QStringList shared;
     for (const BodyMetric metric : girths)
@@ -256,12 +282,15 @@ BodySilhouettes::BodySilhouettes(const BodyMeasurement& earlier, const BodyMeasu
     content->hide();
     auto* chevron = new Icon(Icons::chevronDown);
     auto* header = new Tappable(
-        [content, chevron] {
-            content->setVisible(!content->isVisible());
-            chevron->setIcon(content->isVisible() ? Icons::chevronUp : Icons::chevronDown);
-        },
-        new Row({expanded(new Text("Сравнить силуэты", textTheme().titleMedium)), chevron},
-                {.padding = {4, 4, 4, 4}}));
+        {}, new Row({expanded(new Text("Сравнить силуэты", textTheme().titleMedium)), chevron},
+                    {.padding = {4, 4, 4, 4}}));
+    QObject::connect(header, &Tappable::clicked, header, [header, content, chevron] {
+        content->setVisible(content->isHidden());
+        chevron->setIcon(content->isHidden() ? Icons::chevronDown : Icons::chevronUp);
+        setAccessibleExpanded(header, !content->isHidden());
+    });
+    header->setAccessibleName("Сравнить силуэты");
+    setAccessibleExpanded(header, false);
     header->setObjectName("bodyCompareSilhouettes");
     header->setSurface({.radius = 12});
     add(new Column({header, content}, {.spacing = 10}));
@@ -289,7 +318,7 @@ BodyMetricsCard::BodyMetricsCard(const BodyChanges& changes, std::function<void(
                     + " · дней с замерами — " + QString::number(records.size())));
     for (const BodySeries& series : changes.series()) {
         body->add(new Divider);
-        body->add(seriesRow(series, 600));
+        body->add(followingSeriesRow(series));
     }
     if (changes.differentRfmSex())
         body->add(muted("Оценки RFM для разного пола исключены из сравнения."));

@@ -1,6 +1,7 @@
 #include "body/body_period_cards.h"
 
 #include "data/numbers.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/card.h"
 #include "engine/ui/icons.h"
 #include "engine/ui/progress_indicator.h"
@@ -225,7 +226,7 @@ QWidget* energyContent(const BodyEnergy& energy, std::function<void()> onEnergy)
                          "bodyEnergyDays"));
         auto* bar = new LinearProgressIndicator(
             energy.days() > 0 ? double(energy.completeDays()) / double(energy.days()) : 0.0, 6);
-        bar->setAccessibleName({});
+        setAccessibilityHidden(bar);
         bar->setFocusPolicy(Qt::NoFocus);
         bar->setObjectName("bodyEnergyBar");
         column->add(bar);

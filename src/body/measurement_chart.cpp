@@ -237,7 +237,7 @@ MeasurementTrendChart::MeasurementTrendChart(BodySeries series)
         if (target < m_page.start || target >= m_page.end)
             return;
         select(target);
-        announce(m_plot);
+        announce(m_plot, datum(target));
     };
     add(new Row({values, gap(8), expanded(m_plot)}, {.align = Align::start}));
     m_from = new Text({}, note);

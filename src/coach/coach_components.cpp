@@ -1,5 +1,6 @@
 #include "coach/coach_components.h"
 
+#include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
 #include "engine/ui/painting.h"
@@ -43,7 +44,7 @@ class CrossedCloud : public QWidget {
 public:
     CrossedCloud(int side, QColor color) : m_color(std::move(color)) {
         setFixedSize(side, side);
-        setAccessibleName(QString());
+        setAccessibilityHidden(this);
     }
 
 protected:
@@ -125,7 +126,7 @@ CoachAvatar::CoachAvatar(const QString& name, bool athlete)
     : m_initial(initial(name)), m_athlete(athlete) {
     setFixedSize(sizeHint());
     // Decorative: the name stands beside it.
-    setAccessibleName(QString());
+    setAccessibilityHidden(this);
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -62,11 +62,12 @@ CoachDiscussion::CoachDiscussion(const CoachRoom& room, CoachComposer* composer,
     const TextTheme& text = textTheme();
     m_intro = new Text({}, text.bodyMedium.withColor(colorScheme().onSurfaceVariant));
     m_intro->setObjectName("coachDiscussionIntro");
-    m_field = new PlainTextField({.label = hintFor(room.role),
-                                  .limit = messageLimit,
+    // The hint stands in the empty field and wraps there to as many as four lines.
+    m_field = new PlainTextField({.limit = messageLimit,
                                   .minLines = 2,
                                   .maxLines = 6,
-                                  .errorMaxLines = 4});
+                                  .errorMaxLines = 4,
+                                  .placeholder = hintFor(room.role)});
     m_field->setObjectName("coachMessage");
     m_field->setText(composer->text());
     m_post = new FilledButton(Icons::send, "Отправить", [post = std::move(post)] { post(); });

@@ -47,6 +47,8 @@ QString period(const CoachReport& report) {
 QWidget* selectButton(Glyph glyph, const QString& label, std::function<void()> action,
                       const QString& key) {
     auto* button = new OutlinedButton(new IllustratedIcon(glyph, 19), label + "  ▾", action);
+    // The arrow only shows that it opens a choice; the name is the choice.
+    button->setAccessibleName(label);
     button->setObjectName(key);
     button->setEnabled(bool(action));
     return button;

@@ -98,7 +98,8 @@ TodayScreen::TodayScreen(Options options)
           tick();
       }) {
     setObjectName("todayScreen");
-    setFocusPolicy(Qt::StrongFocus);
+    // F5 reaches it from the controls inside; the page itself is no keyboard stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     if (!m_options.load)
         m_options.load = [](QDate date) { return DayData::load(date); };
     m_bar = new Column;

@@ -26,6 +26,7 @@
 #include "widgets/switch_tile.h"
 #include "widgets/tool_page.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace veltram {
@@ -330,6 +331,11 @@ Task<> DailyEnergyScreen::undo(EnergyDay saved, EnergyDay previous) {
 
 void DailyEnergyScreen::rebuild() {
     m_refresh->setEnabled(!busy());
+    // A save disables the controls for a moment, and the keyboard would pass on to the first
+    // that stays enabled: it comes back to the one that had it when the screen is idle.
+    const QWidget* focused = QApplication::focusWidget();
+    if (busy() && m_busyFocus.isEmpty() && m_body->isAncestorOf(focused))
+        m_busyFocus = focusKey(focused);
     m_body->clear();
     m_body->add(dateBar());
     if (m_loading) {
@@ -357,6 +363,11 @@ void DailyEnergyScreen::rebuild() {
         return;
     }
     m_body->add(dayContent());
+    if (!busy() && !m_busyFocus.isEmpty()) {
+        if (QWidget* again = replacementOf(focusStops(m_body), m_busyFocus))
+            again->setFocus(Qt::OtherFocusReason);
+        m_busyFocus = {};
+    }
 }
 
 QWidget* DailyEnergyScreen::dateBar() {

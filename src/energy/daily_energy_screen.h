@@ -4,6 +4,7 @@
 #include "energy/daily_energy_journal.h"
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
+#include "engine/ui/focus_handover.h"
 #include "widgets/journal_undo.h"
 #include "workouts/workout_journal.h"
 
@@ -86,6 +87,9 @@ private:
     std::optional<EnergyProfile> m_profile;
     bool m_loading = true;
     bool m_saving = false;
+    /// The control that had the keyboard when a busy rebuild disabled it: it gets it back once
+    /// the screen is idle again.
+    engine::FocusKey m_busyFocus;
     bool m_loadFailed = false;
     /// Why the day could not be read, and whether setting the damaged records aside may help.
     QString m_failure;

@@ -24,6 +24,15 @@ using namespace engine;
 constexpr int formWidth = 384;
 constexpr int dialogWidth = formWidth + 48;
 
+/// A form's column: as wide as every form, where the window leaves the room.
+class FormColumn : public Column {
+public:
+    using Column::Column;
+
+protected:
+    int naturalWidth() const override { return formWidth; }
+};
+
 QString decimalText(std::optional<double> value) {
     return value ? formatDecimal(*value) : QString();
 }
@@ -58,12 +67,12 @@ std::vector<EnergyActivityKind> allKinds() {
     return kinds;
 }
 
-class EnergyActivityForm : public Column {
+class EnergyActivityForm : public FormColumn {
 public:
     EnergyActivityForm(std::optional<EnergyActivity> activity,
                        std::optional<EnergyActivityKind> fixedKind, bool showsJournalWorkouts,
                        std::optional<QString> workoutTitle)
-        : Column({}, {.spacing = 12}), m_showsJournalWorkouts(showsJournalWorkouts),
+        : FormColumn({}, {.spacing = 12}), m_showsJournalWorkouts(showsJournalWorkouts),
           m_workout(workoutTitle.has_value()),
           m_kind(fixedKind.value_or(activity ? activity->kind() : EnergyActivityKind::walking)),
           m_intensity(activity ? activity->intensity() : EnergyIntensity::moderate) {
@@ -201,7 +210,7 @@ Task<std::optional<EnergyNumberResult>> editEnergyNumber(const QWidget* context,
     const TypedRoute<EnergyNumberResult> dialog = showDialog<EnergyNumberResult>(
         context, [form](const TypedRoute<EnergyNumberResult>& route) {
             auto* content =
-                new Column({new Text(form.help, textTheme().bodyMedium)}, {.spacing = 12});
+                new FormColumn({new Text(form.help, textTheme().bodyMedium)}, {.spacing = 12});
             content->setObjectName("energyNumberForm");
             const auto read = [decimals = form.decimals](const QString& text) {
                 return readEnergyNumber(text, decimals);
@@ -250,7 +259,7 @@ Task<std::optional<EnergyProfile>> editEnergyProfile(const QWidget* context,
                                                      std::optional<EnergyProfile> initial) {
     const TypedRoute<EnergyProfile> dialog =
         showDialog<EnergyProfile>(context, [=](const TypedRoute<EnergyProfile>& route) {
-            auto* content = new Column({}, {.spacing = 12});
+            auto* content = new FormColumn({}, {.spacing = 12});
             content->setObjectName("energyProfileForm");
             auto* sex = new OptionField<NutritionSex>(
                 {.label = "Пол для формулы",

@@ -86,7 +86,7 @@ public:
     CoverageBar(qreal share, QColor color) : m_share(share), m_color(color) {
         setFixedHeight(6);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAccessibleName({});
+        setAccessibilityHidden(this);
     }
 
 protected:

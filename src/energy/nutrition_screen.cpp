@@ -15,6 +15,8 @@
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "engine/ui/text_scaler.h"
+#include "engine/ui/window_width.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/service.h"
@@ -31,8 +33,10 @@
 #include "workouts/workout_format.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -127,28 +131,69 @@ TrainingGoal trainingGoalOf(NutritionGoal goal) {
     return TrainingGoal::maintenance;
 }
 
-/// The day's energy as a ring of the three macros.
+/// The day's energy as a ring of the three macros, `side` square, with the total inside it.
 class MacroRing : public QWidget {
 public:
-    explicit MacroRing(QList<MacroEntry> entries) : m_entries(std::move(entries)) {
-        setFixedSize(132, 132);
+    MacroRing(QList<MacroEntry> entries, Text* total, int side) : m_entries(std::move(entries)) {
+        setFixedSize(side, side);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        const int inset = int(std::round(0.13 * side));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(inset, inset, inset, inset);
+        layout->addWidget(total, 0, Qt::AlignCenter);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
         double total = 0;
         for (const MacroEntry& entry : m_entries)
             total += entry.kcal;
-        const QRectF ring = QRectF(rect()).adjusted(10, 10, -10, -10);
+        if (total <= 0)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal stroke = 0.075 * width();
+        const QRectF ring =
+            QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
         int start = 90 * 16;
         for (const MacroEntry& entry : m_entries) {
-            const int span = total > 0 ? -int(std::round(entry.kcal / total * 360 * 16)) : 0;
-            painter.setPen(QPen(entry.color, 16, Qt::SolidLine, Qt::FlatCap));
+            const int span = -int(std::round(entry.kcal / total * 360 * 16));
+            painter.setPen(QPen(entry.color, stroke, Qt::SolidLine, Qt::FlatCap));
             painter.drawArc(ring, start, span);
             start += span;
+        }
+    }
+
+private:
+    QList<MacroEntry> m_entries;
+};
+
+/// The day's energy as a bar of the three macros, for a narrow summary.
+class MacroBar : public QWidget {
+public:
+    explicit MacroBar(QList<MacroEntry> entries) : m_entries(std::move(entries)) {
+        setFixedHeight(12);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setAccessibilityHidden(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        double total = 0;
+        for (const MacroEntry& entry : m_entries)
+            total += std::ceil(entry.kcal * 100);
+        if (total <= 0)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath track;
+        track.addRoundedRect(QRectF(rect()), 6, 6);
+        painter.setClipPath(track);
+        qreal left = 0;
+        for (const MacroEntry& entry : m_entries) {
+            const qreal part = std::ceil(entry.kcal * 100) / total * width();
+            painter.fillRect(QRectF(left, 0, part, height()), entry.color);
+            left += part;
         }
     }
 
@@ -189,6 +234,56 @@ QWidget* macroLegend(const MacroEntry& entry, bool stacked) {
     setAccessibleRole(item, QAccessible::StaticText);
     return item;
 }
+
+/// The summary's energy split in the form its own width allows: narrow, the total above a bar of
+/// the macros; otherwise the ring with the total inside it beside the legend.
+class EnergySplit : public Column {
+public:
+    EnergySplit(QList<MacroEntry> macros, double targetKcal)
+        : Column({}, {.spacing = 8}), m_macros(std::move(macros)),
+          m_target(wholeText(targetKcal) + " ккал") {
+        setObjectName("nutritionSplit");
+        watchWidth(this, [this](int width) { layOut(width); });
+        layOut(600);
+    }
+
+private:
+    void layOut(int width) {
+        const qreal scale = textScaler().factor();
+        const Form form = width < 310 * scale   ? Form::narrow
+                          : width < 480 * scale ? Form::stacked
+                                                : Form::wide;
+        const int side = int(std::min(0.52 * width, 220 * scale));
+        if (form == m_form && (form == Form::narrow || side == m_side))
+            return;
+        m_form = form;
+        m_side = side;
+        clear();
+        const TextStyle bold =
+            (form == Form::narrow ? textTheme().headlineMedium : textTheme().titleLarge)
+                .withTabularFigures()
+                .withWeight(800)
+                .withColor(colorScheme().primary);
+        auto* total = new Text(m_target, bold, {.alignment = Qt::AlignHCenter});
+        total->setObjectName("nutritionTarget");
+        auto* legend =
+            new Column({new Text("Доли суточной энергии", textTheme().bodySmall)}, {.spacing = 8});
+        for (const MacroEntry& entry : m_macros)
+            legend->add(macroLegend(entry, form == Form::stacked));
+        if (form == Form::narrow) {
+            add(new Column({total, new MacroBar(m_macros), legend}, {.spacing = 12}));
+            return;
+        }
+        add(new Row({new MacroRing(m_macros, total, side), expanded(legend)},
+                    {.spacing = 20, .align = Align::center}));
+    }
+
+    enum class Form { none, narrow, stacked, wide };
+    QList<MacroEntry> m_macros;
+    QString m_target;
+    Form m_form = Form::none;
+    int m_side = 0;
+};
 
 struct Source {
     const char* label;
@@ -268,6 +363,8 @@ struct NutritionScreen::State {
     std::optional<bool> useDiary;
     bool savingMode = false;
     bool modeSaveFailed = false;
+    /// What the result block last read out: the error or the summary.
+    QString spoken;
 };
 
 NutritionScreen::NutritionScreen() : NutritionScreen(Options{}) {}
@@ -664,19 +761,7 @@ Task<> NutritionScreen::copy() {
 
 QWidget* NutritionScreen::summary(const NutritionEstimate& shown, const NutritionInput& input,
                                   const std::optional<QString>& diaryDates) {
-    const QList<MacroEntry> macros = macroEntries(shown);
-    auto* legend = new Column({}, {.spacing = 8});
-    for (const MacroEntry& entry : macros)
-        legend->add(macroLegend(entry, width() < 420));
-    auto* energy = new Text(wholeText(shown.targetKcal) + " ккал",
-                            textTheme().headlineMedium.withTabularFigures());
-    energy->setObjectName("nutritionTarget");
-    auto* split =
-        new Row({new MacroRing(macros),
-                 expanded(new Column(
-                     {energy, new Text("Доли суточной энергии", textTheme().bodySmall), legend},
-                     {.spacing = 8}))},
-                {.spacing = 20});
+    auto* split = new EnergySplit(macroEntries(shown), shown.targetKcal);
     auto* copyButton =
         new OutlinedButton(Icons::copy, "Скопировать КБЖУ", [this] { spawn(copy()); });
     copyButton->setObjectName("nutritionCopy");
@@ -710,6 +795,12 @@ QWidget* NutritionScreen::summary(const NutritionEstimate& shown, const Nutritio
         {.spacing = 10});
     auto* card = new SurfaceCard(body);
     card->setObjectName("nutritionSummary");
+    // What a screen reader hears of the summary as it appears or changes.
+    QStringList spoken;
+    for (const Text* text : body->findChildren<Text*>())
+        if (text->isVisibleTo(body) && !isAccessibilityHidden(text) && !text->text().isEmpty())
+            spoken << text->text();
+    m_state->spoken = spoken.join(". ");
     return card;
 }
 
@@ -728,11 +819,14 @@ void NutritionScreen::showResult() {
         auto* text = new Text(*s.error, textTheme().bodyMedium.withColor(colorScheme().error));
         text->setObjectName("nutritionError");
         s.resultBlock->add(new SurfaceCard(text));
-        announce(text);
+        if (std::exchange(s.spoken, *s.error) != *s.error)
+            announce(text);
         return;
     }
-    if (!s.result)
+    if (!s.result) {
+        s.spoken.clear();
         return;
+    }
     const auto& [input, calibration] = *s.result;
     const bool enabled = s.useDiary.value_or(false);
     s.resultBlock->add(new NutritionCalibrationCard({
@@ -746,8 +840,12 @@ void NutritionScreen::showResult() {
         .onRecordWeight = [this] { spawn(openMeasurements()); },
     }));
     const bool diary = enabled && calibration.proposed;
+    const QString before = s.spoken;
     s.resultBlock->add(summary(diary ? *calibration.proposed : calibration.base, input,
                                diary ? std::optional(calibration.dates()) : std::nullopt));
+    // The summary is a live region: read out when it appears and when what it says changes.
+    if (s.spoken != before)
+        announce(this, s.spoken);
 }
 
 QWidget* NutritionScreen::method() {

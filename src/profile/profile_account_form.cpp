@@ -3,6 +3,7 @@
 #include "backend/account_validation.h"
 #include "engine/runtime/async.h"
 #include "engine/runtime/text_checks.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
 #include "engine/ui/navigator.h"
@@ -293,12 +294,17 @@ Task<> ProfileScreen::submit() {
     const QString recoveryCode = textOf(m_recoveryField);
     AppBackend& backend = m_backend;
     const QPointer self(this);
+    // The window outlives the application that a new account replaces.
+    const QPointer<QWidget> frame = window();
     std::optional<QString> failure;
     try {
         const std::optional<QString> code =
             co_await backend.authenticate(action, login, std::move(password), phone, recoveryCode);
         // A new account replaces the application, and with it this screen, before it ends.
         if (backend.login()) {
+            // Said once, as it happens: the summary that follows does not say it again.
+            if (frame)
+                announce(frame.data(), "Вы вошли в аккаунт");
             if (onSignedIn) {
                 co_await onSignedIn(root.data(), code);
             } else if (self && code && root) {

@@ -120,7 +120,8 @@ void ProfileScreen::refresh() {
 
     if (card != m_shownCard || (card == Card::form && m_shownFormKey != m_formKey)
         || card == Card::summary) {
-        const bool hadFocus = m_accountSlot->isAncestorOf(QApplication::focusWidget());
+        const QWidget* focused = QApplication::focusWidget();
+        const bool hadFocus = m_accountSlot->isAncestorOf(focused);
         m_accountSlot->clear();
         m_form.clear();
         switch (card) {
@@ -139,11 +140,18 @@ void ProfileScreen::refresh() {
             m_accountSlot->add(buildSummary());
             break;
         }
+        const bool wasForm = m_shownCard == Card::form;
         m_shownCard = card;
-        // The keyboard stays in the card when its content is replaced under it.
-        if (hadFocus && card == Card::summary)
-            if (auto* signOut = m_accountSlot->findChild<QWidget*>("accountSignOut"))
-                signOut->setFocus();
+        // The keyboard stays in the card when its content is replaced under it, and after signing
+        // in goes to what came in the form's place, also when the form had lost it meanwhile (to
+        // the choice of journals that stood in front).
+        const bool lost = !focused || focused == window() || !focused->isVisible();
+        if (card != Card::summary)
+            m_focusSummary = false;
+        else if (hadFocus || (wasForm && lost))
+            m_focusSummary = true;
+        if (m_focusSummary && isVisible())
+            focusSummary();
     }
     if (card == Card::form)
         updateForm();
@@ -162,6 +170,16 @@ void ProfileScreen::showEvent(QShowEvent* event) {
     // is found above the screen only once it stands in the application.
     refresh();
     Column::showEvent(event);
+    if (m_focusSummary)
+        focusSummary();
+}
+
+void ProfileScreen::focusSummary() {
+    auto* signOut = m_accountSlot->findChild<QWidget*>("accountSignOut");
+    if (!signOut || !signOut->isVisible())
+        return;
+    signOut->setFocus();
+    m_focusSummary = false;
 }
 
 void ProfileScreen::resetForm() {
@@ -208,7 +226,6 @@ QWidget* ProfileScreen::buildSummary() {
         auto* line = new Text("Вы вошли в аккаунт",
                               textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant));
         line->setObjectName("accountSignedIn");
-        line->markAsLive();
         texts->add(line);
     }
     auto* signOut = new TextButton(Icons::logOut, "Выйти из аккаунта", [this] { spawn(logout()); });

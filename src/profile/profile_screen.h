@@ -56,6 +56,8 @@ private:
     void refresh();
     void updateHostedCards();
     void resetForm();
+    /// Gives the keyboard to the summary's sign-out button once it is shown.
+    void focusSummary();
     void changeAction(AuthAction action);
     void clearError();
     void showUpdates();
@@ -87,6 +89,8 @@ private:
     bool m_passwordVisible = false;
 
     std::optional<Card> m_shownCard;
+    /// Signing in replaced the form that had the keyboard: it goes to the summary once shown.
+    bool m_focusSummary = false;
     int m_shownFormKey = -1;
     engine::Column* m_accountSlot = nullptr;
     PersonalSyncPanel* m_syncPanel = nullptr;

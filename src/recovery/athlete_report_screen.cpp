@@ -312,15 +312,21 @@ QWidget* AthleteReportScreen::form() {
                     m_parts.insert(part);
             });
         };
+        // The row is the check box, one keyboard stop; the box drawn in it is its picture.
         auto* tick = new TickBox(toggle);
         tick->setSelected(ticked);
-        tick->setAccessibleName(title(part));
+        tick->setFocusPolicy(Qt::NoFocus);
+        setAccessibilityHidden(tick);
         auto* row = new ListTile({.leading = tick,
                                   .title = title(part),
                                   .subtitle = description(part),
                                   .onTap = toggle,
                                   .padding = {0, 4, 0, 4}});
         row->setObjectName("report-" + memberName(part));
+        setAccessibleRole(row, QAccessible::CheckBox);
+        setAccessibleChecked(row, ticked);
+        row->setAccessibleName(title(part));
+        row->setAccessibleDescription(description(part));
         parts->add(row);
     }
     if (m_parts.empty()) {

@@ -1,5 +1,6 @@
 #include "recovery/recovery_cards.h"
 
+#include "engine/ui/accessibility.h"
 #include "engine/ui/bottom_sheet.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
@@ -65,7 +66,7 @@ class MeanBar : public QWidget {
 public:
     MeanBar(qreal share, QColor color) : m_share(std::clamp(share, 0.0, 1.0)), m_color(color) {
         setFixedHeight(8);
-        setAccessibleName({});
+        setAccessibilityHidden(this);
     }
 
 protected:

@@ -1,6 +1,7 @@
 #include "recovery/recovery_chart.h"
 
 #include "engine/ui/accessibility.h"
+#include "engine/ui/box.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/text.h"
@@ -12,11 +13,59 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace veltram {
 namespace {
 
 using namespace engine;
+
+/// The date between the buttons that step a day back and on; where the three do not fit on one
+/// line, the date stands above the buttons, which keep to the ends.
+class DayStepRow : public Box {
+public:
+    DayStepRow(QWidget* earlier, QWidget* day, QWidget* later)
+        : m_earlier(earlier), m_day(day), m_later(later) {
+        adopt(earlier);
+        adopt(day);
+        adopt(later);
+    }
+
+protected:
+    int naturalWidth() const override {
+        return naturalWidthOf(m_earlier) + naturalWidthOf(m_day) + naturalWidthOf(m_later)
+               + 2 * spacing;
+    }
+
+    int arrange(const LayoutPass& pass) const override {
+        const int width = pass.width();
+        const int earlier = naturalWidthOf(m_earlier);
+        const int later = naturalWidthOf(m_later);
+        const int buttons = std::max(heightOf(m_earlier, earlier), heightOf(m_later, later));
+        if (width >= naturalWidth()) {
+            const int room = width - earlier - later - 2 * spacing;
+            const int day = heightOf(m_day, room);
+            const int height = std::max(buttons, day);
+            pass.place(m_earlier, {0, (height - buttons) / 2, earlier, buttons});
+            pass.place(m_day, {earlier + spacing, (height - day) / 2, room, day});
+            pass.place(m_later, {width - later, (height - buttons) / 2, later, buttons});
+            return height;
+        }
+        const int day = heightOf(m_day, width);
+        pass.place(m_day, {0, 0, width, day});
+        const int top = day + spacing;
+        pass.place(m_earlier, {0, top, std::min(earlier, width / 2), buttons});
+        pass.place(m_later,
+                   {width - std::min(later, width / 2), top, std::min(later, width / 2), buttons});
+        return top + buttons;
+    }
+
+private:
+    static constexpr int spacing = 4;
+    QPointer<QWidget> m_earlier;
+    QPointer<QWidget> m_day;
+    QPointer<QWidget> m_later;
+};
 
 constexpr int stripHeight = 55;
 
@@ -230,7 +279,7 @@ RecoveryChart::RecoveryChart(std::shared_ptr<const RecoverySeries> series,
     m_later->setObjectName("recovery-later");
     m_day = new Text({}, textTheme().titleSmall, {.alignment = Qt::AlignHCenter});
     m_day->setObjectName("recovery-chart-day");
-    column->add(new Row({m_earlier, expanded(m_day), m_later}, {.spacing = 4}));
+    column->add(new DayStepRow(m_earlier, m_day, m_later));
     m_readiness = new Text({}, noteStyle());
     column->add(m_readiness);
     m_open = new OutlinedButton("Открыть этот день", [this] {

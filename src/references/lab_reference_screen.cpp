@@ -3,6 +3,7 @@
 #include "day/day_views.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/accessibility.h"
+#include "engine/ui/accessible_state.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/chip.h"
@@ -101,6 +102,9 @@ public:
                                           {.spacing = 8, .padding = {m_tick ? 4 : 12, 10, 4, 10}}));
         header->setObjectName("labCheckHeader:" + check.id);
         header->setSurface({.radius = 12});
+        // The title names the row that opens the test's details, with its mark when it has one.
+        setAccessibleExpanded(header, false);
+        m_header = header;
         add(new Row({m_tick, expanded(header)}));
 
         auto* source = sourceLinkButton(labelOf(check.source), linkOf(check.source));
@@ -148,6 +152,7 @@ private:
     void toggle() {
         m_details->setVisible(m_details->isHidden());
         m_chevron->setIcon(m_details->isHidden() ? Icons::chevronDown : Icons::chevronUp);
+        setAccessibleExpanded(m_header, !m_details->isHidden());
     }
 
     void refresh() {
@@ -218,6 +223,7 @@ private:
     QString m_scenarioId;
     bool m_ticked;
     TickBox* m_tick = nullptr;
+    QWidget* m_header = nullptr;
     Text* m_title;
     Text* m_subtitle;
     Icon* m_chevron;

@@ -265,6 +265,7 @@ private:
         const QString title = tiny ? "Все записи вместе" : syncPhaseTitle(phase);
         auto* heading = new Text(title, textTheme().titleLarge.withColor(colorScheme().onSurface));
         heading->setObjectName("syncHeading");
+        heading->markAsHeading();
         liveHeader(m_heading, title);
         column->add(heading);
         if (sync.syncedAt() && sync.enabled()) {
@@ -317,6 +318,7 @@ private:
                                  textTheme().labelLarge.withColor(colorScheme().primary)));
         auto* label = new Text(conflict.label, textTheme().titleMedium);
         label->setObjectName("syncConflictLabel");
+        label->markAsHeading();
         liveHeader(m_conflictLabel, conflict.label);
         column->add(label);
         const auto chosen = m_choices.find(conflict.key);

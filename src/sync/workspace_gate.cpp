@@ -3,11 +3,13 @@
 #include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/focus_handover.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 
+#include <QApplication>
 #include <QResizeEvent>
 
 namespace veltram {
@@ -230,28 +232,47 @@ void WorkspaceGate::refresh() {
     const int generation = m_sync.backend().accountGeneration();
     const bool same =
         wanted == m_showing && m_page && (wanted != Showing::choice || generation == m_generation);
-    if (!same) {
-        if (m_page) {
-            m_page->hide();
-            m_page->deleteLater();
-        }
-        m_showing = wanted;
-        m_generation = generation;
-        if (wanted == Showing::locked)
-            m_page = new LockedJournals(m_sync);
-        else if (wanted == Showing::choice)
-            m_page = new ChooseJournals(m_sync);
-        else
-            m_page = nullptr;
-        if (m_page) {
-            m_page->setParent(this);
-            m_page->setGeometry(rect());
-            m_page->show();
-            m_page->raise();
-        }
+    if (same) {
+        if (child())
+            child()->setVisible(false);
+        return;
+    }
+    QWidget* focused = QApplication::focusWidget();
+    if (!m_page && child() && child()->isAncestorOf(focused))
+        m_returnFocus = focused;
+    const bool ours = !focused || focused == window() || isAncestorOf(focused);
+    if (m_page) {
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    m_showing = wanted;
+    m_generation = generation;
+    if (wanted == Showing::locked)
+        m_page = new LockedJournals(m_sync);
+    else if (wanted == Showing::choice)
+        m_page = new ChooseJournals(m_sync);
+    else
+        m_page = nullptr;
+    if (m_page) {
+        m_page->setParent(this);
+        m_page->setGeometry(rect());
+        m_page->show();
+        m_page->raise();
     }
     if (child())
         child()->setVisible(!m_page);
+    // A page that comes in front takes the keyboard to its first control; as it goes, the
+    // control of the application that had it before gets it back.
+    const QWidget* now = QApplication::focusWidget();
+    const bool lost = !now || now == window() || !now->isVisible();
+    if (m_page && ours && isVisible()) {
+        const QWidgetList stops = focusStops(m_page);
+        if (!stops.isEmpty())
+            stops.first()->setFocus(Qt::OtherFocusReason);
+    } else if (!m_page && ours && lost && m_returnFocus && m_returnFocus->isVisible())
+        m_returnFocus->setFocus(Qt::OtherFocusReason);
+    if (!m_page)
+        m_returnFocus = nullptr;
 }
 
 } // namespace veltram

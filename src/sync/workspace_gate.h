@@ -30,6 +30,8 @@ private:
     /// The account generation of the choice page.
     int m_generation = -1;
     QPointer<QWidget> m_page;
+    /// The control of the application that had the keyboard when a page came in front.
+    QPointer<QWidget> m_returnFocus;
 };
 
 } // namespace veltram

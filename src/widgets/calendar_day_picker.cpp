@@ -50,11 +50,17 @@ void followTheme(QCalendarWidget* calendar) {
         barColors.setColor(QPalette::HighlightedText, colors.onSurface);
         bar->setPalette(barColors);
     }
-    for (const auto& [name, icon] : {std::pair{"qt_calendar_prevmonth", Icons::chevronLeft},
-                                     std::pair{"qt_calendar_nextmonth", Icons::chevronRight}}) {
-        if (auto* arrow = calendar->findChild<QToolButton*>(name)) {
+    const struct {
+        const char* key;
+        Icons icon;
+        const char* name;
+    } arrows[] = {{"qt_calendar_prevmonth", Icons::chevronLeft, "Предыдущий месяц"},
+                  {"qt_calendar_nextmonth", Icons::chevronRight, "Следующий месяц"}};
+    for (const auto& [key, icon, name] : arrows) {
+        if (auto* arrow = calendar->findChild<QToolButton*>(key)) {
             arrow->setIcon(iconImage(icon, 24, colors.onSurface));
             arrow->setIconSize({20, 20});
+            arrow->setAccessibleName(name);
         }
     }
 }
@@ -87,7 +93,10 @@ QWidget* dayDialog(const TypedRoute<QDate>& route, const CalendarDayOptions& opt
     }
     column->add(calendar);
     column->add(new Row({cancel, choose}, {.spacing = 8, .justify = Align::end}));
-    return new Card(column, insets(16));
+    auto* card = new Card(column, insets(16));
+    if (options.title.isEmpty())
+        card->setAccessibleName("Выбор даты");
+    return card;
 }
 
 } // namespace

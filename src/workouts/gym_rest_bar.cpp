@@ -22,6 +22,13 @@ QWidget* timerIcon() {
     return new IllustratedIcon(Glyph::stopwatch, 18);
 }
 
+/// The running rest button keeps its name, so that a screen reader does not read it anew every
+/// second; the time left is its description.
+void keepRestName(QWidget* button, const QString& left) {
+    button->setAccessibleName("Отдых между подходами");
+    button->setAccessibleDescription("Осталось " + left);
+}
+
 } // namespace
 
 GymRestBar::GymRestBar(LiveWorkout& live, std::function<void()> onUndo, std::function<void()> onGym,
@@ -76,8 +83,10 @@ void GymRestBar::refresh() {
         running ? (small ? live.countdown() : "Отдых  " + live.countdown()) : QString();
     if (state == m_shown) {
         // Every second of a rest: the same buttons keep their focus, hover and tooltips.
-        if (running && m_countdown)
+        if (running && m_countdown) {
             m_countdown->setLabel(countdown);
+            keepRestName(m_countdown, live.countdown());
+        }
         return;
     }
     m_shown = state;
@@ -125,8 +134,10 @@ void GymRestBar::refresh() {
             new TextButton(ended ? AnyIcon(Icons::check) : AnyIcon(timerIcon()), label, options);
         // The countdown changes every second; equal figures keep the bar from jumping.
         button->setTabularFigures();
-        if (running)
+        if (running) {
             m_countdown = button;
+            keepRestName(button, live.countdown());
+        }
         rest = button;
     }
     rest->setObjectName("gym-rest");

@@ -1,5 +1,6 @@
 #include "workouts/workout_report_dialog.h"
 
+#include "engine/ui/accessibility.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/dialog_route.h"
@@ -49,7 +50,7 @@ public:
     ShareBar(double share, QColor color) : m_share(std::clamp(share, 0.0, 1.0)), m_color(color) {
         setFixedHeight(5);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAccessibleName({});
+        setAccessibilityHidden(this);
     }
 
 protected:

@@ -1,5 +1,6 @@
 #include "workouts/workout_review_screen.h"
 
+#include "engine/ui/accessibility.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
@@ -108,7 +109,7 @@ public:
     explicit ReserveBar(std::vector<std::pair<int, QColor>> parts) : m_parts(std::move(parts)) {
         setFixedHeight(9);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAccessibleName({});
+        setAccessibilityHidden(this);
     }
 
 protected:

@@ -1,6 +1,7 @@
 #include "workouts/workout_sides.h"
 
 #include "data/calendar_dates.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/bottom_sheet.h"
 #include "engine/ui/card.h"
 #include "engine/ui/scroll_view.h"
@@ -31,7 +32,7 @@ class SideBar : public QWidget {
 public:
     SideBar(qreal share, QColor color) : m_share(share), m_color(std::move(color)) {
         setFixedHeight(8);
-        setAccessibleName({});
+        setAccessibilityHidden(this);
     }
 
 protected:

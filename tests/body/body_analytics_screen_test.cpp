@@ -9,6 +9,7 @@
 #include "tests/support/screens_test.h"
 #include "tests/support/themed.h"
 #include "tests/support/widgets.h"
+#include "widgets/breaking_row.h"
 
 namespace veltram::test {
 namespace {
@@ -59,6 +60,49 @@ TEST_F(BodyAnalyticsTest, ShowsTheLastMonthWithItsHeadline) {
     saveScreenshot("body_analytics", *window);
     tap("body-series-weight");
     EXPECT_TRUE(visible("bodySeriesDialog"));
+}
+
+TEST_F(BodyAnalyticsTest, RowsAndPortraitsFollowTheWidthLive) {
+    const BodyMeasurement::Fields male{.values = {{BodyMetric::waist, 90}}, .sex = RfmSex::male};
+    BodyMeasurement::Fields later = male;
+    later.values = {{BodyMetric::waist, 88}};
+    records = {measured(1, today.addDays(-20), 81.5, male), measured(2, today, 80, later)};
+    openScreen();
+    EXPECT_TRUE(visible("bodySparkline"));
+    // The row has no meta-object of its own, so it is told apart by its class.
+    const auto row = [this]() -> BreakingRow* {
+        for (QWidget* inside : visible("bodyComparison")->findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<BreakingRow*>(inside))
+                return found;
+        return nullptr;
+    };
+    const auto portraits = [this, row]() -> BreakingRow* {
+        if (row() && !row()->isVisible())
+            tap("bodyCompareSilhouettes");
+        return row() && row()->isVisible() ? row() : nullptr;
+    };
+    ASSERT_NE(portraits(), nullptr);
+    EXPECT_TRUE(portraits()->sideBySideAt(portraits()->width()));
+    saveScreenshot("body_analytics_1100", *window);
+    resize(700, 900);
+    settle();
+    ASSERT_NE(portraits(), nullptr);
+    saveScreenshot("body_analytics_700", *window);
+
+    // Narrowed while shown: the rows take their narrow form, the portraits stay side by side
+    // as long as there are 228 pixels for them.
+    resize(360, 900);
+    settle();
+    EXPECT_TRUE(visible("body-series-weight"));
+    EXPECT_FALSE(visible("bodySparkline"));
+    ASSERT_NE(portraits(), nullptr);
+    EXPECT_GE(portraits()->width(), 228);
+    EXPECT_TRUE(portraits()->sideBySideAt(portraits()->width()));
+    saveScreenshot("body_analytics_360", *window);
+    saveScreenshot("body_comparison_360", *visible("bodyComparison"));
+    resize(1100, 900);
+    settle();
+    EXPECT_TRUE(visible("bodySparkline"));
 }
 
 TEST_F(BodyAnalyticsTest, NamesWhatCouldNotBeReadAndRetries) {

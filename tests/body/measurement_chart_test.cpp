@@ -130,6 +130,11 @@ TEST_F(MeasurementChartWidgetTest, TapsSelectAndPagingForgetsTheSelection) {
     plot->setFocus();
     QTest::keyClick(plot, Qt::Key_Left);
     EXPECT_EQ(chart->trendPage().selected, chart->trendPage().end - 2);
+    // What a screen reader hears is the point, not the chart's name.
+    auto* status = window->findChild<QWidget*>("veltramLiveStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->accessibleName(), plot->accessibleDescription());
+    EXPECT_TRUE(status->accessibleName().endsWith(" кг")) << status->accessibleName().toStdString();
 }
 
 TEST_F(MeasurementChartWidgetTest, PaintsTheLineAndTheSelectedRing) {

@@ -1,6 +1,7 @@
 #include "energy/daily_energy_screen.h"
 
 #include "data/browser_records.h"
+#include "engine/ui/alert_dialog.h"
 #include "engine/ui/text.h"
 #include "tests/body/body_samples.h"
 #include "tests/recovery/recovery_samples.h"
@@ -12,6 +13,7 @@
 #include "tests/support/time_zone.h"
 #include "tests/support/widgets.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace veltram::test {
@@ -101,7 +103,16 @@ TEST_F(DailyEnergyScreenTest, AUserFillsInADayFinishesItAndSharesIt) {
 
     tap("energyEditIntake");
     enterNumber("energyIntake", "2500");
+    // The keyboard is back on the value that opened the form.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "energyEditIntake");
     tap("energyAddSleep");
+    // The activity form has the forms' fixed content width, the dialog its insets around it.
+    QWidget* dialog = nullptr;
+    for (auto* panel : window->findChildren<engine::AlertDialog*>())
+        dialog = panel->isVisible() ? panel : dialog;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->width(), 384 + 48);
     tap("energyActivityChoice:480");
     tap("energyFormSave");
     waitIdle();

@@ -108,6 +108,43 @@ protected:
     int reads = 0;
 };
 
+TEST_F(NutritionScreenTest, TheSummaryIsReadOutAndItsSplitFollowsItsWidth) {
+    fill();
+    calculate();
+    auto* status = window->findChild<QWidget*>("veltramLiveStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->accessibleName().startsWith("Ваш ориентир на сутки"))
+        << status->accessibleName().toStdString();
+    EXPECT_TRUE(status->accessibleName().contains(textOf(visible("nutritionTarget"))));
+
+    // Wide, the total stands inside the ring.
+    QWidget* split = visible("nutritionSplit");
+    ASSERT_NE(split, nullptr);
+    QWidget* ring = visible("nutritionTarget")->parentWidget();
+    EXPECT_EQ(ring->width(), ring->height());
+    EXPECT_LE(ring->width(), 0.52 * split->width() + 1);
+    EXPECT_TRUE(ring->rect().contains(visible("nutritionTarget")->geometry()));
+
+    saveScreenshot("nutrition_split_1100", *window);
+    resize(700, 900);
+    settle();
+    saveScreenshot("nutrition_split_700", *window);
+
+    // Narrowed live, the total stands above a bar across the whole width, and no macro's name
+    // breaks inside the word.
+    resize(360, 900);
+    settle();
+    split = visible("nutritionSplit");
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(visible("nutritionTarget")->parentWidget()->width(), split->width());
+    for (const QString name : {"Белки", "Жиры", "Углеводы"}) {
+        auto* text = findText(*split, name);
+        ASSERT_NE(text, nullptr) << name.toStdString();
+        EXPECT_GE(text->width(), text->sizeHint().width()) << name.toStdString();
+    }
+    saveScreenshot("nutrition_split_360", *window);
+}
+
 TEST_F(NutritionScreenTest, AskAgainForWhatIsMissing) {
     tap("nutritionCalculate");
     settle();

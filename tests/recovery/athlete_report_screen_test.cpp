@@ -2,6 +2,7 @@
 
 #include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
+#include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
@@ -12,8 +13,10 @@
 #include "tests/support/fake_transport.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/screens_test.h"
+#include "widgets/tick_box.h"
 #include "workspace/personal_workspace.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -113,6 +116,27 @@ TEST_F(AthleteReportScreenTest, StartsWithTheWeekUpToTodayAndFollowsTheChoices) 
     tap("report-food");
     EXPECT_TRUE(enabled("preview-report"));
     EXPECT_FALSE(visible("report-no-part"));
+}
+
+TEST_F(AthleteReportScreenTest, EachPartIsOneCheckBoxForTheKeyboardAndScreenReaders) {
+    openScreen();
+    QWidget* row = visible("report-food");
+    ASSERT_NE(row, nullptr);
+    QAccessibleInterface* part = QAccessible::queryAccessibleInterface(row);
+    EXPECT_EQ(part->role(), QAccessible::CheckBox);
+    EXPECT_FALSE(part->text(QAccessible::Name).isEmpty());
+    const bool before = part->state().checked;
+    // The box drawn in the row is no stop or node of its own.
+    int stops = 0;
+    for (QWidget* inside : row->findChildren<QWidget*>())
+        stops += inside->isVisible() && (inside->focusPolicy() & Qt::TabFocus) ? 1 : 0;
+    EXPECT_EQ(stops, 0);
+    auto* box = row->findChild<TickBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(engine::isAccessibilityHidden(box));
+    tap("report-food");
+    QAccessibleInterface* toggled = QAccessible::queryAccessibleInterface(visible("report-food"));
+    EXPECT_NE(toggled->state().checked, before);
 }
 
 TEST_F(AthleteReportScreenTest, APickedPeriodIsTakenUpTo366Days) {

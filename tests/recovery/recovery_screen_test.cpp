@@ -116,6 +116,17 @@ TEST_F(RecoveryScreenTest, ThreeDaysOfCheckInsGiveTheChartTheComparisonsAndTheSu
     tap("recovery-earlier");
     EXPECT_EQ(textOf("recovery-chart-day"), "9 мар 2025");
     EXPECT_EQ(textOf("recovery-chart-sets-value"), "5");
+    // Narrowed live, the date keeps its whole width above the two buttons.
+    for (const int width : {700, 360}) {
+        resize(width, 900);
+        settle();
+        auto* day = qobject_cast<engine::Text*>(visible("recovery-chart-day"));
+        ASSERT_NE(day, nullptr);
+        EXPECT_GE(day->width(), day->sizeHint().width()) << width;
+        saveScreenshot("recovery_chart_" + QString::number(width), *window);
+    }
+    resize(1200, 900);
+    settle();
     tap("recovery-open-day");
     waitLoaded();
     EXPECT_EQ(screen()->date(), QDate(2025, 3, 9));

@@ -18,6 +18,7 @@
 #include "tests/support/screens_test.h"
 #include "tests/support/temporary_app_paths.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -191,6 +192,21 @@ TEST_F(LabReferenceTest, ExaminationsHaveNoTickAndAdditionalTestsComeLast) {
     tap("selectLab:psa");
     tap("labCopySelected");
     EXPECT_EQ(clipboard->text, "ПСА общий\nЦистатин C");
+}
+
+TEST_F(LabReferenceTest, ARowTitleIsNamedAndSaysWhetherItIsOpen) {
+    openScenario("during");
+    ASSERT_TRUE(row("pressure"));
+    QWidget* header = findVisible(*row("pressure"), "labCheckHeader:pressure");
+    ASSERT_TRUE(header);
+    QAccessibleInterface* title = QAccessible::queryAccessibleInterface(header);
+    EXPECT_EQ(title->role(), QAccessible::Button);
+    EXPECT_FALSE(title->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(title->state().expandable);
+    EXPECT_FALSE(title->state().expanded);
+    title->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_TRUE(title->state().expanded);
 }
 
 TEST_F(LabReferenceTest, SharesAndPlansTheCurrentList) {

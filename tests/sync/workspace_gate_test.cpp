@@ -3,12 +3,15 @@
 #include "backend/service_origin.h"
 #include "data/browser_records.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/flex.h"
 #include "engine/ui/text.h"
 #include "sync/personal_sync.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/window_fixture.h"
+
+#include <QApplication>
 
 namespace veltram::test {
 namespace {
@@ -59,6 +62,27 @@ TEST_F(WorkspaceGateTest, ShowsTheApplicationUntilAnAccountHasToChoose) {
     EXPECT_FALSE(showing("chooseJournals"));
     EXPECT_EQ(activeRecordScope(), readerHash(serviceOrigin(), "id-anna"));
     EXPECT_TRUE(store->records.contains(separateKey));
+}
+
+TEST_F(WorkspaceGateTest, TheChoiceTakesTheKeyboardAndGivesItBack) {
+    backend.transport.answer("logout", Json::object());
+    await(workspace.prepare());
+    await(backend.initialize());
+    sync.emplace(backend, workspace, [] { return true; });
+    auto* gate = new WorkspaceGate(*sync);
+    auto* signIn = new TextButton("Войти");
+    signIn->setObjectName("accountSubmit");
+    gate->setChild(new Column({signIn}));
+    open(gate, {420, 720});
+    signIn->setFocus();
+
+    backend.signIn("anna");
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "separateLocalJournals");
+    click(visible("separateLocalJournals"));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), signIn);
 }
 
 TEST_F(WorkspaceGateTest, TheClaimViewClaimsAndAFailureIsShownUntilTheViewChanges) {

@@ -92,6 +92,9 @@ TEST_F(GymRestBarTest, ACountingRestChangesItsFiguresAndKeepsItsControls) {
             live.tick();
             settle();
             EXPECT_TRUE(restLabel().endsWith(expected)) << restLabel().toStdString();
+            // A screen reader hears the same name each second, and the time left when it asks.
+            EXPECT_EQ(rest->accessibleName(), "Отдых между подходами");
+            EXPECT_EQ(rest->accessibleDescription(), "Осталось " + expected);
         }
         EXPECT_TRUE(rest && skip && undo) << width << ": the same controls";
         EXPECT_EQ(visible("gym-rest"), rest.data());

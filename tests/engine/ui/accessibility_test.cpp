@@ -5,13 +5,16 @@
 #include "engine/ui/chip.h"
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/flex.h"
+#include "engine/ui/icons.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
+#include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "tests/support/themed.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -154,6 +157,124 @@ TEST_F(AccessibilityTest, ALiveTextIsReadOutWhenItAppearsAndWhenItChanges) {
     error->hide();
     error->setText("Не прочитано, пока скрыто");
     EXPECT_EQ(announced(), QStringList({"Неверный пароль", "Нет связи с сервером"}));
+}
+
+TEST_F(AccessibilityTest, ALiveTextRebuiltWithTheSameWordsSaysNothing) {
+    auto* slot = new Column;
+    const TestWindow window(slot);
+    const auto rebuild = [slot](const QString& words) {
+        slot->clear();
+        auto* line = new Text(words);
+        line->setObjectName("accountSignedIn");
+        line->markAsLive();
+        slot->add(line);
+        QApplication::processEvents();
+        return line;
+    };
+    rebuild("Вы вошли в аккаунт");
+    rebuild("Вы вошли в аккаунт");
+    rebuild("Вы вошли в аккаунт");
+    EXPECT_EQ(announced(), QStringList({"Вы вошли в аккаунт"}));
+    // Other words in its place are a change; a line that comes back after it was hidden is too.
+    Text* line = rebuild("Не удалось выйти из аккаунта");
+    line->hide();
+    line->show();
+    // Shown again with what holds it, it says nothing.
+    slot->hide();
+    slot->show();
+    EXPECT_EQ(announced(), QStringList({"Вы вошли в аккаунт", "Не удалось выйти из аккаунта",
+                                        "Не удалось выйти из аккаунта"}));
+    // Once gone, the same words that appear later are new again.
+    slot->clear();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    rebuild("Вы вошли в аккаунт");
+    EXPECT_EQ(announced().size(), 4);
+    EXPECT_EQ(announced().last(), "Вы вошли в аккаунт");
+}
+
+TEST_F(AccessibilityTest, ARowWithoutANameSaysWhatItShowsAndADialogItsTitle) {
+    auto* fold = new Tappable({}, new Row({new Text("Упражнений · 1"), new Text("Подходов · 3"),
+                                           new Icon(Icons::arrowDown)}));
+    auto* named = new Tappable({}, new Text("Перед курсом ААС"));
+    named->setAccessibleName("Выбрать анализ");
+    auto* button = new FilledButton(Icons::addCircle, "Записать замер");
+    auto* navigator = new Navigator;
+    navigator->push(std::make_unique<PageRoute>(
+        [&](QWidget*) {
+            return new Column({fold, named, button});
+        },
+        "/"));
+    const TestWindow window(navigator, {800, 600});
+    QApplication::processEvents();
+
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(fold)->text(QAccessible::Name),
+              "Упражнений · 1, Подходов · 3");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(named)->text(QAccessible::Name),
+              "Выбрать анализ");
+    // A labelled button is one node: its label and icon are no parts of their own.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->childCount(), 0);
+
+    QWidget* panel = nullptr;
+    showDialog(navigator, [&panel](QWidget*) {
+        panel = new Column({new Text("Вес"), new Text("82 кг"), new TextButton("Закрыть")});
+        return panel;
+    });
+    QApplication::processEvents();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(panel)->text(QAccessible::Name), "Вес");
+}
+
+TEST_F(AccessibilityTest, TheKeyboardComesBackToTheControlThatOpenedADialog) {
+    auto* navigator = new Navigator;
+    QPointer<TextButton> opener;
+    QPointer<QWidget> field;
+    Column* page = nullptr;
+    navigator->push(std::make_unique<PageRoute>(
+        [&](QWidget*) {
+            field = new TextButton("Дата");
+            opener = new TextButton("Энергия", [&] {
+                showDialog(navigator, [](QWidget*) {
+                    return new Column({new Text("Потребление"), new TextButton("Сохранить")});
+                });
+            });
+            opener->setObjectName("energyIntake");
+            page = new Column({field.data(), opener.data()});
+            return page;
+        },
+        "/"));
+    const TestWindow window(navigator, {800, 600});
+    QApplication::processEvents();
+    field->setFocus();
+    const auto close = [navigator] {
+        navigator->pop();
+        QApplication::processEvents();
+    };
+
+    // Pressed without taking the focus, as a click or a screen reader presses it.
+    opener->click();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), "Сохранить");
+    close();
+    EXPECT_EQ(QApplication::focusWidget(), opener.data());
+
+    // Made anew while the dialog was open, as a save rebuilds the card: the one with its key.
+    opener->click();
+    QApplication::processEvents();
+    opener->setObjectName("old");
+    auto* remade = new TextButton("Энергия · 2100 ккал");
+    remade->setObjectName("energyIntake");
+    page->add(remade);
+    delete opener.data();
+    close();
+    EXPECT_EQ(QApplication::focusWidget(), remade);
+
+    // Once the focus moved on by itself, it is that control that gets it back.
+    field->setFocus();
+    showDialog(navigator, [](QWidget*) { return new Column({new TextButton("Ок")}); });
+    QApplication::processEvents();
+    close();
+    EXPECT_EQ(QApplication::focusWidget(), field.data());
 }
 
 TEST_F(AccessibilityTest, NothingHiddenIsInTheTreeOrCanBePressed) {

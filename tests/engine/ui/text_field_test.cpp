@@ -152,6 +152,23 @@ TEST(PlainTextFieldTest, ALimitCountsAnEmojiAsOneCharacterAndOneUndoTakesAPasteB
     EXPECT_EQ(field->text(), QString(178, u'т') + "аб");
 }
 
+TEST(PlainTextFieldTest, AHintWithoutALabelNamesTheFieldAndWrapsInIt) {
+    const QString hint = "Задайте вопрос или напишите, как прошла тренировка…";
+    auto* field = new PlainTextField({.minLines = 2, .maxLines = 6, .placeholder = hint});
+    TestWindow window(new Column({field}), {600, 400});
+    QPlainTextEdit* editor = field->editor();
+    EXPECT_EQ(editor->accessibleName(), hint);
+    EXPECT_EQ(editor->placeholderText(), hint);
+    const int wide = editor->height();
+    // Narrow, the hint takes more lines and the field grows to show them.
+    window.resize(160, 400);
+    QApplication::processEvents();
+    EXPECT_GT(editor->height(), wide);
+    editor->setPlainText("Ок");
+    QApplication::processEvents();
+    EXPECT_EQ(editor->height(), wide);
+}
+
 TEST(TextFieldTest, ALabelKeptAboveLeavesRoomForThePlaceholderAtOnce) {
     const test::ScopedReducedAnimations still;
     auto* field = new TextField({.label = "Доза", .placeholder = "0,5", .labelAbove = true});
