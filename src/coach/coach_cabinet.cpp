@@ -90,10 +90,16 @@ CoachCabinet::CoachCabinet(CoachApi api)
 
     m_invitationSlot = new Column;
     m_heading = new PageHeading("Спортсмены", {}, inviteButton());
-    m_roster = new CoachRoster({}, [self](const CoachLink& entry) {
-        if (self)
-            spawn(self->open(entry));
-    });
+    m_roster = new CoachRoster(
+        {},
+        [self](const CoachLink& entry) {
+            if (self)
+                spawn(self->open(entry));
+        },
+        [self](const CoachLink& entry) {
+            if (self)
+                spawn(self->leave(entry));
+        });
     m_firstAthlete = new SurfaceCard(new Column(
         {new Row({new StatusBadge("Для тренера", Icons::personAdd)}),
          new Text("Добавьте первого спортсмена", textTheme().titleLarge),
@@ -272,10 +278,13 @@ Task<> CoachCabinet::leave(CoachLink entry) {
     const bool agreed = co_await confirmEndingWork(this, entry.name);
     if (!agreed || !self || !valid() || m_busy || !m_list)
         co_return;
-    // A quiet refresh meanwhile may have moved the room on.
-    const std::optional<CoachLink> coach = coachOf(*m_list);
-    if (!coach || coach->id != entry.id)
+    // A quiet refresh meanwhile may have moved the room on, or taken it away.
+    const auto current = std::ranges::find_if(m_list->links, [&](const CoachLink& link) {
+        return link.id == entry.id && link.role == entry.role;
+    });
+    if (current == m_list->links.end())
         co_return;
+    const CoachLink shown = *current;
     ++m_generation;
     m_busy = true;
     showState();
@@ -284,7 +293,7 @@ Task<> CoachCabinet::leave(CoachLink entry) {
     try {
         // The list's revision is the room's: nothing of the room needs reading.
         const CoachRoom room{
-            .id = coach->id, .role = coach->role, .name = coach->name, .revision = coach->revision};
+            .id = shown.id, .role = shown.role, .name = shown.name, .revision = shown.revision};
         co_await api.leave(room);
     } catch (const Error&) {
         failure = std::current_exception();

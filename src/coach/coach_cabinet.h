@@ -51,8 +51,8 @@ private:
     void closeAll();
     Task<> invite(std::optional<CoachInvitation> cancel);
     Task<> open(CoachLink entry);
-    /// Ends the work with a coach from the list, so that a room that cannot be opened any more
-    /// does not keep the athlete for good.
+    /// Ends the work in a room of the list, with the coach or with an athlete, so that a room that
+    /// cannot be opened any more does not keep either of them for good.
     Task<> leave(CoachLink entry);
     Task<> enter(CoachRoom room);
     void selectTab(int index);

@@ -2,6 +2,7 @@
 
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/card.h"
 #include "engine/ui/chip.h"
 #include "engine/ui/painting.h"
 #include "engine/ui/progress_indicator.h"
@@ -247,8 +248,10 @@ void CoachTabs::paintEvent(QPaintEvent*) {
 }
 
 CoachRoster::CoachRoster(QList<CoachLink> athletes, std::function<void(const CoachLink&)> onOpen,
+                         std::function<void(const CoachLink&)> onLeave,
                          std::function<QDate()> today)
     : Column({}, {.spacing = 12}), m_athletes(std::move(athletes)), m_onOpen(std::move(onOpen)),
+      m_onLeave(std::move(onLeave)),
       m_today(today ? std::move(today) : [] { return platform::now().localDate(); }),
       m_reportNote(
           new Text("Нет отчёта с датой окончания за последние 7 дней", textTheme().bodySmall)),
@@ -359,16 +362,25 @@ QWidget* CoachRoster::entryCard(const CoachLink& link) {
                     new Row({expanded(progressText), state}, {.spacing = 8}), bar},
                    {.spacing = 10, .padding = insets(16)});
     const CoachLink entry = link;
-    auto* card = new Tappable(
+    auto* open = new Tappable(
         [this, entry] {
             if (m_onOpen)
                 m_onOpen(entry);
         },
         content);
-    card->setSurface(Theme::current().card);
-    card->setAccessibleName(link.name);
-    card->setObjectName("athlete-" + link.id);
-    return card;
+    open->setAccessibleName(link.name);
+    open->setObjectName("athlete-" + link.id);
+    if (!m_onLeave) {
+        open->setSurface(Theme::current().card);
+        return open;
+    }
+    // Beside the entry rather than inside it: a room too large to read can still be ended.
+    auto* leave = new TextButton("Завершить работу", [this, entry] {
+        if (m_onLeave)
+            m_onLeave(entry);
+    });
+    leave->setObjectName("leaveAthlete-" + link.id);
+    return new Card(new Column({open, new Row({leave}, {.padding = QMargins(8, 0, 8, 8)})}));
 }
 
 } // namespace veltram

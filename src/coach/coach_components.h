@@ -99,12 +99,14 @@ private:
 };
 
 /// The coach's athletes with a search and three filters. Its search text and filter last as long
-/// as it does; `setLinks` gives it the entries of a newer list.
+/// as it does; `setLinks` gives it the entries of a newer list. With `onLeave` every entry also
+/// offers to end the work, which needs nothing of the room but the entry.
 class CoachRoster : public engine::Column {
     Q_OBJECT
 
 public:
     CoachRoster(QList<CoachLink> athletes, std::function<void(const CoachLink&)> onOpen,
+                std::function<void(const CoachLink&)> onLeave = {},
                 std::function<QDate()> today = {});
 
     void setLinks(QList<CoachLink> athletes);
@@ -117,6 +119,7 @@ private:
 
     QList<CoachLink> m_athletes;
     std::function<void(const CoachLink&)> m_onOpen;
+    std::function<void(const CoachLink&)> m_onLeave;
     std::function<QDate()> m_today;
     CoachRosterFilter m_filter = CoachRosterFilter::all;
     engine::TextField* m_search;

@@ -1,6 +1,7 @@
-// The room page against the demonstration service: a coach and an athlete on two clients, with
-// answers that the service loses after it applied the change.
+// The room page, and the cabinet around it, against the demonstration service: a coach and an
+// athlete on two clients, with answers that the service loses after it applied the change.
 
+#include "coach/coach_cabinet.h"
 #include "coach/coach_components.h"
 #include "coach/coach_discussion.h"
 #include "coach/coach_room_page.h"
@@ -279,6 +280,49 @@ TEST_F(CoachRoomTest, LeavingAfterTheQuestionEndsTheRoomForBoth) {
     click(visible("coachConfirm"));
     ASSERT_TRUE(waitUntil([this] { return closed->isDone(); }));
     EXPECT_EQ(closed->result(), "Совместная работа завершена");
+    EXPECT_TRUE(await(athlete->list()).links.isEmpty());
+}
+
+TEST_F(CoachRoomTest, TheCoachEndsARoomTooLargeToReadFromTheRoster) {
+    // A room kept from before the service bounded what a task holds.
+    Json state = service().state();
+    Json task = CoachTask{.title = "Ноги",
+                          .description = QString(4'500'000, u'о'),
+                          .date = QDate(2026, 12, 30)}
+                    .toJson();
+    task["id"] = "oversized";
+    task["done"] = false;
+    for (Json& room : state["rooms"])
+        room["tasks"].push_back(task);
+    service().restore(state);
+
+    openPage(keyed("home"));
+    QPointer<CoachCabinet> cabinet;
+    pushPage([&](QWidget*) { return cabinet = new CoachCabinet(*coach); }, "coach");
+    const auto idle = [&] { return cabinet && !cabinet->busy() && cabinet->list().has_value(); };
+    ASSERT_TRUE(waitUntil(idle));
+    settle();
+    click(visible("athlete-" + roomId));
+    ASSERT_TRUE(waitUntil([&] { return snackBar() == "Ответ сервера слишком большой"; }));
+    EXPECT_EQ(navigator().topRoute()->name(), "coach");
+
+    // Declined, nothing is sent.
+    ASSERT_TRUE(waitUntil(idle));
+    click(reveal(visible("leaveAthlete-" + roomId)));
+    settle();
+    ASSERT_TRUE(visible("coachConfirm"));
+    press(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(service().requests("leave"), 0);
+
+    click(reveal(visible("leaveAthlete-" + roomId)));
+    settle();
+    click(visible("coachConfirm"));
+    ASSERT_TRUE(waitUntil([&] { return service().requests("leave") == 1 && idle(); }));
+    settle();
+    EXPECT_TRUE(cabinet->list()->links.isEmpty()) << "the leaving named the room's revision";
+    EXPECT_FALSE(visible("athlete-" + roomId));
+    EXPECT_TRUE(visible("firstAthlete"));
     EXPECT_TRUE(await(athlete->list()).links.isEmpty());
 }
 
