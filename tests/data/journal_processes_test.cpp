@@ -2,11 +2,7 @@
 
 #include "data/journal_documents_native.h"
 
-#include "tests/support/temporary_app_paths.h"
-#include "tests/support/testing.h"
-
-#include <QCoreApplication>
-#include <QProcess>
+#include "tests/support/second_process.h"
 
 #include <csignal>
 #include <cstdio>
@@ -29,44 +25,13 @@ extern "C" Q_DECL_EXPORT int rename(const char* source, const char* target) noex
 namespace veltram::test {
 namespace {
 
-constexpr auto sharedFolderVariable = "VELTRAM_TEST_SHARED_FOLDER";
-
-/// Each test starts itself again as the second process, which takes the `isSecondProcess` branch.
-class JournalProcessesTest : public testing::Test {
+class JournalProcessesTest : public SecondProcessTest {
 protected:
-    JournalProcessesTest() {
-        if (isSecondProcess())
-            platform::service<platform::AppPaths>().applicationSupport =
-                qEnvironmentVariable(sharedFolderVariable);
-    }
-
-    static bool isSecondProcess() { return qEnvironmentVariableIsSet(sharedFolderVariable); }
     static JournalDocuments journal() { return {"workouts-v1", true}; }
 
     static Task<> save(QString text) {
         return journal().exclusive([=] { return journal().write("a.json", text); });
     }
-
-    void startSecondProcess() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(sharedFolderVariable, m_paths->applicationSupport);
-        // A killed process cannot clear away its temporary folders.
-        environment.insert("TMPDIR", m_scratch.path());
-        second.setProcessEnvironment(environment);
-        second.start(QCoreApplication::applicationFilePath(),
-                     {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-    }
-
-    [[nodiscard]] bool waitForSecondProcess() {
-        return waitUntil([&] { return second.state() == QProcess::NotRunning; });
-    }
-
-    QProcess second;
-
-private:
-    TemporaryAppPaths m_paths;
-    QTemporaryDir m_scratch;
 };
 
 TEST_F(JournalProcessesTest, TwoProcessesTakeTheLockInTurn) {

@@ -4,18 +4,11 @@
 #include "day/goal_journal.h"
 #include "engine/runtime/errors.h"
 #include "tests/support/scoped_record_scope.h"
-#include "tests/support/temporary_app_paths.h"
-#include "tests/support/testing.h"
-
-#include <QCoreApplication>
-#include <QProcess>
-
-#include <cstdio>
+#include "tests/support/second_process.h"
 
 namespace veltram::test {
 namespace {
 
-constexpr auto sharedFolderVariable = "VELTRAM_TEST_SHARED_FOLDER";
 constexpr int writesEach = 20;
 const QString goalId = "0123456789abcdef0123456789abcdef";
 
@@ -27,16 +20,8 @@ SportGoal attendance(double target) {
                       .due = QDate(2026, 3, 28)});
 }
 
-/// Each test starts itself again as the second process, which takes the `isSecondProcess` branch.
-class DayJournalProcessesTest : public testing::Test {
+class DayJournalProcessesTest : public SecondProcessTest {
 protected:
-    DayJournalProcessesTest() {
-        if (isSecondProcess())
-            platform::service<platform::AppPaths>().applicationSupport =
-                qEnvironmentVariable(sharedFolderVariable);
-    }
-
-    static bool isSecondProcess() { return qEnvironmentVariableIsSet(sharedFolderVariable); }
     static QString prefix() { return isSecondProcess() ? "Второй " : "Первый "; }
 
     /// Tasks of one day, each added through a read and a rewrite of the whole list.
@@ -51,7 +36,7 @@ protected:
 
     /// Raises the goal's target by one, each time from the goal just read; a save that finds the
     /// goal changed by the other process starts again from the newer one.
-    static Task<int> raiseGoal() {
+    static Task<> raiseGoal() {
         const GoalJournal journal;
         int refused = 0;
         for (int raised = 0; raised < writesEach;) {
@@ -67,49 +52,18 @@ protected:
                     throw;
             }
         }
-        co_return refused;
     }
 
-    /// Starts the second process and waits until it is ready to begin on a line of input.
-    [[nodiscard]] bool startSecondProcess() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(sharedFolderVariable, m_paths->applicationSupport);
-        environment.insert("TMPDIR", m_scratch.path());
-        second.setProcessEnvironment(environment);
-        second.start(QCoreApplication::applicationFilePath(),
-                     {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-        QByteArray output;
-        return waitUntil(
-            [&] { return (output += second.readAllStandardOutput()).contains("ready"); });
-    }
-
-    /// In the second process: says it is ready and waits for the first to let it begin.
-    static void waitForTheFirst() {
-        std::puts("ready");
-        std::fflush(stdout);
-        std::getchar();
-    }
-
-    [[nodiscard]] bool waitForSecondProcess() {
-        return waitUntil([&] { return second.state() == QProcess::NotRunning; });
-    }
-
-    QProcess second;
     ScopedRecordScope scope;
-
-private:
-    TemporaryAppPaths m_paths;
-    QTemporaryDir m_scratch;
 };
 
 TEST_F(DayJournalProcessesTest, KeepsTheTasksThatBothProcessesAdd) {
     if (isSecondProcess()) {
-        waitForTheFirst();
+        readyForTheFirst();
         await(addTasks());
         return;
     }
-    ASSERT_TRUE(startSecondProcess());
+    ASSERT_TRUE(startReadySecondProcess());
     second.closeWriteChannel();
     await(addTasks());
     ASSERT_TRUE(waitForSecondProcess());
@@ -127,12 +81,12 @@ TEST_F(DayJournalProcessesTest, KeepsTheTasksThatBothProcessesAdd) {
 
 TEST_F(DayJournalProcessesTest, NoSaveOfAGoalIsLostToTheOtherProcess) {
     if (isSecondProcess()) {
-        waitForTheFirst();
+        readyForTheFirst();
         await(raiseGoal());
         return;
     }
     await(GoalJournal().save(attendance(1)));
-    ASSERT_TRUE(startSecondProcess());
+    ASSERT_TRUE(startReadySecondProcess());
     second.closeWriteChannel();
     await(raiseGoal());
     ASSERT_TRUE(waitForSecondProcess());

@@ -5,11 +5,7 @@
 #include "medications/peptide_journal.h"
 #include "tests/medications/peptide_samples.h"
 #include "tests/support/scoped_record_scope.h"
-#include "tests/support/temporary_app_paths.h"
-#include "tests/support/testing.h"
-
-#include <QCoreApplication>
-#include <QProcess>
+#include "tests/support/second_process.h"
 
 #include <cstdio>
 
@@ -18,20 +14,10 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr auto sharedFolderVariable = "VELTRAM_TEST_SHARED_FOLDER";
 constexpr int dosesEach = 20;
 
-/// Each test starts itself again as the second process, which takes the `isSecondProcess` branch.
-class PeptideJournalProcessesTest : public testing::Test {
+class PeptideJournalProcessesTest : public SecondProcessTest {
 protected:
-    PeptideJournalProcessesTest() {
-        if (isSecondProcess())
-            platform::service<platform::AppPaths>().applicationSupport =
-                qEnvironmentVariable(sharedFolderVariable);
-    }
-
-    static bool isSecondProcess() { return qEnvironmentVariableIsSet(sharedFolderVariable); }
-
     static JournalDocuments folder() {
         return JournalDocuments(browserRecordKey("peptides-v1"), true);
     }
@@ -48,27 +34,8 @@ protected:
         }
     }
 
-    void startSecondProcess() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(sharedFolderVariable, m_paths->applicationSupport);
-        environment.insert("TMPDIR", m_scratch.path());
-        second.setProcessEnvironment(environment);
-        second.start(QCoreApplication::applicationFilePath(),
-                     {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-    }
-
-    [[nodiscard]] bool waitForSecondProcess() {
-        return waitUntil([&] { return second.state() == QProcess::NotRunning; });
-    }
-
-    QProcess second;
     ScopedRecordScope scope;
     platform::ScopedService<PeptideJournal> journal;
-
-private:
-    TemporaryAppPaths m_paths;
-    QTemporaryDir m_scratch;
 };
 
 TEST_F(PeptideJournalProcessesTest, WaitsForTheOtherProcessAndBuildsOnWhatItWrote) {
@@ -97,18 +64,13 @@ TEST_F(PeptideJournalProcessesTest, WaitsForTheOtherProcessAndBuildsOnWhatItWrot
 
 TEST_F(PeptideJournalProcessesTest, KeepsTheDosesThatBothProcessesAdd) {
     if (isSecondProcess()) {
-        std::puts("ready");
-        std::fflush(stdout);
-        std::getchar();
+        readyForTheFirst();
         await(addDoses(2));
         return;
     }
     await(journal->savePlan(plan(1)));
     await(journal->savePlan(plan(2)));
-    startSecondProcess();
-    QByteArray output;
-    ASSERT_TRUE(
-        waitUntil([&] { return (output += second.readAllStandardOutput()).contains("ready"); }));
+    ASSERT_TRUE(startReadySecondProcess());
     // Both begin at once, each reading and rewriting the whole document for every dose.
     second.closeWriteChannel();
     await(addDoses(1));

@@ -5,53 +5,22 @@
 #include "data/browser_records.h"
 #include "data/journal_documents_native.h"
 #include "engine/runtime/async.h"
-#include "tests/support/temporary_app_paths.h"
-#include "tests/support/testing.h"
-
-#include <QCoreApplication>
-#include <QProcess>
+#include "tests/support/second_process.h"
 
 #include <cstdio>
 
 namespace veltram::test {
 namespace {
 
-constexpr auto sharedFolderVariable = "VELTRAM_TEST_SHARED_FOLDER";
-
 const QDate march7(2025, 3, 7);
 
-/// Each test starts itself again as the second process, which takes the `isSecondProcess` branch.
-class RecoveryProcessesTest : public testing::Test {
+class RecoveryProcessesTest : public SecondProcessTest {
 protected:
-    RecoveryProcessesTest() {
-        if (isSecondProcess())
-            platform::service<platform::AppPaths>().applicationSupport =
-                qEnvironmentVariable(sharedFolderVariable);
-    }
-
-    static bool isSecondProcess() { return qEnvironmentVariableIsSet(sharedFolderVariable); }
     static JournalDocuments documents() {
         return {browserRecordKey(RecoveryJournal::folderName), true};
     }
 
-    void startSecondProcess() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(sharedFolderVariable, m_paths->applicationSupport);
-        second.setProcessEnvironment(environment);
-        second.start(QCoreApplication::applicationFilePath(),
-                     {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-    }
-
-    [[nodiscard]] bool waitForSecondProcess() {
-        return waitUntil([&] { return second.state() == QProcess::NotRunning; });
-    }
-
-    QProcess second;
     RecoveryJournal journal;
-
-private:
-    TemporaryAppPaths m_paths;
 };
 
 TEST_F(RecoveryProcessesTest, ACheckInOfTheOtherCopyIsNeverWrittenOver) {

@@ -5,12 +5,9 @@
 #include "data/browser_records.h"
 #include "engine/runtime/async.h"
 #include "tests/support/await.h"
-#include "tests/support/temporary_app_paths.h"
+#include "tests/support/second_process.h"
 #include "tests/workouts/workout_samples.h"
 #include "workouts/workout_journal.h"
-
-#include <QCoreApplication>
-#include <QProcess>
 
 #include <cstdio>
 
@@ -19,7 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto sharedFolderVariable = "VELTRAM_TEST_SHARED_FOLDER";
 constexpr auto press = "external:жим ногами";
 
 MachineStamp stamp(QString id, QString gym = "Дом") {
@@ -33,40 +29,14 @@ QStringList idsOf(const QList<MachineStamp>& machines) {
     return ids;
 }
 
-/// Each test starts itself again as the second process, which takes the `isSecondProcess` branch.
-class MachineProcessesTest : public testing::Test {
+class MachineProcessesTest : public SecondProcessTest {
 protected:
-    MachineProcessesTest() {
-        if (isSecondProcess())
-            platform::service<platform::AppPaths>().applicationSupport =
-                qEnvironmentVariable(sharedFolderVariable);
-    }
-
-    static bool isSecondProcess() { return qEnvironmentVariableIsSet(sharedFolderVariable); }
     static JournalDocuments folder() { return {browserRecordKey(MachineBook::folderName), true}; }
 
-    void startSecondProcess() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(sharedFolderVariable, m_paths->applicationSupport);
-        second.setProcessEnvironment(environment);
-        second.start(QCoreApplication::applicationFilePath(),
-                     {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-    }
-
-    [[nodiscard]] bool waitForSecondProcess() {
-        return waitUntil([&] { return second.state() == QProcess::NotRunning; }, 60s);
-    }
-
-    /// The book of the folders in force now: the second process points them at the shared one
-    /// only once the fixture's members exist.
+    /// The book of the folders in force at the call.
     static MachineBook book() { return MachineBook(); }
 
-    QProcess second;
     WorkoutJournal journal;
-
-private:
-    TemporaryAppPaths m_paths;
 };
 
 TEST_F(MachineProcessesTest, APutWaitsForTheOtherCopyAndKeepsWhatItSaved) {
@@ -92,7 +62,7 @@ TEST_F(MachineProcessesTest, APutWaitsForTheOtherCopyAndKeepsWhatItSaved) {
 
     second.closeWriteChannel();
     await(mine);
-    ASSERT_TRUE(waitForSecondProcess());
+    ASSERT_TRUE(waitForSecondProcess(60s));
     EXPECT_EQ(second.exitCode(), 0);
     // Read under the lock after the other's write: both machines stay, the newest first.
     EXPECT_EQ(idsOf(await(book().read()).of(press)), (QStringList{"mine", "theirs"}));
@@ -118,7 +88,7 @@ TEST_F(MachineProcessesTest, TwoCopiesSavingMachinesAndWorkoutsAtOnceLoseNothing
         await(journal.saveDraft(session));
         await(journal.finish(session));
     }
-    ASSERT_TRUE(waitForSecondProcess());
+    ASSERT_TRUE(waitForSecondProcess(60s));
     EXPECT_EQ(second.exitCode(), 0);
 
     const MachineLists stored = await(book().read());
