@@ -380,6 +380,8 @@ QWidget* CoachRoster::entryCard(const CoachLink& link) {
             m_onLeave(entry);
     });
     leave->setObjectName("leaveAthlete-" + link.id);
+    // Every entry has one: the name says whose.
+    leave->setAccessibleName("Завершить работу с " + link.name);
     return new Card(new Column({open, new Row({leave}, {.padding = QMargins(8, 0, 8, 8)})}));
 }
 

@@ -308,6 +308,7 @@ TEST_F(CoachRoomTest, TheCoachEndsARoomTooLargeToReadFromTheRoster) {
 
     // Declined, nothing is sent.
     ASSERT_TRUE(waitUntil(idle));
+    EXPECT_EQ(visible("leaveAthlete-" + roomId)->accessibleName(), "Завершить работу с demo");
     click(reveal(visible("leaveAthlete-" + roomId)));
     settle();
     ASSERT_TRUE(visible("coachConfirm"));
