@@ -3,8 +3,10 @@
 
 Walks seven screens of the demonstration (news feed, reading page, library reader, workout
 editor with a set, rest bar, a calculator, sign-in) and the privacy cover, then the day's and
-the body's screens (today page, recovery, the PDF report, measurements, body analytics, the
-energy diary, nutrition, sync, the coach cabinet), pressing controls through their accessible
+the body's screens (today page, recovery with its check-in sheet, the PDF report, measurements
+with one recorded, body analytics with its help, series dialog and period sheet, the energy
+diary, nutrition, sync, the coach cabinet, and the coach room as athlete and as coach after
+the coach's invitation is accepted), pressing controls through their accessible
 actions and typing with xdotool. Prints what it read: per screen the controls shown, how many
 are named and the keyboard stops without a name; under the cover the nodes that stay in the
 tree. With --check it also fails on what a screen reader must get: the library article's text,
@@ -168,6 +170,17 @@ def type_into(app, name, value):
     subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=False)
     subprocess.run(["xdotool", "type", "--delay", "30", value], check=False)
     settle(0.5)
+
+
+def type_into_prefix(app, prefix, value):
+    """Types into the first field shown whose name begins with `prefix`."""
+    node = next((node for node in shown(app) if node.name.startswith(prefix) and
+                 role(node) in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_SPIN_BUTTON)),
+                None)
+    if node is None:
+        fail("no field whose name begins with " + repr(prefix))
+        return
+    type_into(app, node.name, value)
 
 
 def key(name, wait=0.6):
@@ -363,6 +376,16 @@ def main():
         if now is None or now.name != name:
             fail("%s: after Esc the focus is on %s, not %r" % (screen, describe(now), name))
 
+    def walk_room(screen, opener):
+        """Opens the room from the cabinet with `opener` (none: it is open) and reads its tabs."""
+        if opener is not None and not press(app, opener, wait=3):
+            return
+        for tab in ("План", "Отчёты", "Обсуждение"):
+            if press(app, tab, wait=1.5):
+                count_newer("%s, %s" % (screen, tab.lower()))
+        opens_and_returns(screen + " settings", "Настройки кабинета")
+        back()
+
     def back():
         if not press(app, "Назад", wait=1.5):
             key("Escape", wait=1.0)
@@ -373,6 +396,11 @@ def main():
     count_newer("today page")
     press(app, "Восстановление", wait=2.5)
     count_newer("recovery")
+    checkin = find(app, "Отметить самочувствие") or find(app, "Изменить отметку")
+    if checkin is None:
+        fail("recovery: no check-in button")
+    else:
+        opens_and_returns("recovery check-in", checkin.name)
     back()
     press(app, "Отчёт в PDF", wait=2.5)
     count_newer("report")
@@ -390,6 +418,10 @@ def main():
     press(app, "Полезное", wait=2)
     press(app, "Записать замер", wait=2.5)
     count_newer("measurements")
+    # The analytics' series need a measurement: one is recorded as a user would.
+    type_into_prefix(app, "Вес", "82")
+    type_into_prefix(app, "Рост", "180")
+    press(app, "Сохранить замер", wait=2.5)
     back()
     press(app, "Аналитика тела", wait=3)
     count_newer("body analytics")
@@ -399,8 +431,16 @@ def main():
         opens_and_returns("body analytics help", help_button.name)
     series = next((node for node in shown(app) if actions(node) > 0 and
                    node.name.startswith("Вес,")), None)
-    if series is not None:
+    if series is None:
+        fail("body analytics: no weight series to open")
+    else:
         opens_and_returns("body analytics series", series.name)
+    period = next((node for node in shown(app) if actions(node) > 0 and
+                   node.name.startswith("Последние 30 дней,")), None)
+    if period is None:
+        fail("body analytics: no period choice")
+    else:
+        opens_and_returns("body analytics period", period.name)
     back()
     press(app, "Энергия за день", wait=3)
     count_newer("energy diary")
@@ -423,6 +463,40 @@ def main():
     if press(app, "Кабинет тренера", wait=3):
         count_newer("coach cabinet")
         back()
+
+    def sign_in(nickname, password):
+        if find(app, "Выйти из аккаунта") is not None:
+            press(app, "Выйти из аккаунта", wait=3)
+        type_into(app, "Никнейм", nickname)
+        type_into(app, "Пароль", password)
+        press(app, "Войти", wait=3)
+        if find(app, "Начать отдельно") is not None:
+            press(app, "Начать отдельно", wait=3)
+        if find(app, "Выйти из аккаунта") is None:
+            fail("could not sign in as " + nickname)
+            return False
+        return True
+
+    # The coach room: the coach invites, the athlete joins, both open the room
+    code = None
+    if sign_in("coach", "veltram-coach") and press(app, "Кабинет тренера", wait=3):
+        press(app, "Пригласить спортсмена", wait=3)
+        code = next((text for text in (text_of(node) or node.name for node in shown(app))
+                     if len(text) == 10 and text.isalnum() and text.isascii()), None)
+        if code is None:
+            fail("coach cabinet: no invitation code shown")
+        back()
+    if code is not None and sign_in("demo", "veltram-demo") and \
+            press(app, "Кабинет тренера", wait=3):
+        press(app, "Мой тренер", wait=1.5)
+        type_into(app, "Код тренера", code)
+        press(app, "Проверить код", wait=3)
+        press(app, "Подключиться", wait=3)
+        walk_room("coach room, athlete", None)
+        back()
+        if sign_in("coach", "veltram-coach") and press(app, "Кабинет тренера", wait=3):
+            walk_room("coach room, coach", "demo")
+            back()
 
 
     # Workout editor with a set, then its rest bar

@@ -248,7 +248,14 @@ Task<> RecoveryScreen::edit() {
                 co_await self->reload();
         }));
     }
+    // Closed without a change: the button that opened the sheet keeps the focus.
+    if (!saved)
+        co_return;
     co_await self->reload();
+    // The reload builds the day's card anew; its button takes the focus its former one had.
+    if (self)
+        if (auto* again = self->findChild<QWidget*>("recovery-checkin"))
+            again->setFocus(Qt::OtherFocusReason);
 }
 
 Task<> RecoveryScreen::setDamagedAside() {

@@ -15,6 +15,7 @@
 #include "tests/support/widgets.h"
 #include "workouts/workout_journal.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QTest>
 
@@ -201,6 +202,15 @@ TEST_F(RecoveryScreenTest, TheFormRefusesWhatItCannotStoreAndStaysOpen) {
     tap("recovery-save");
     waitClosed();
     EXPECT_EQ(stored(), QList{RecoveryEntry(march10, 5, 1440)});
+}
+
+TEST_F(RecoveryScreenTest, TheKeyboardIsBackOnTheCheckInButtonAfterSaving) {
+    openScreen();
+    checkIn(4);
+    // The day's card was built anew; its button has the focus the former one had.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "recovery-checkin");
+    EXPECT_TRUE(findText(*window, "Изменить отметку"));
 }
 
 TEST_F(RecoveryScreenTest, AnUnconfirmedDiarySleepIsOfferedAndConfirmed) {
