@@ -87,13 +87,7 @@ void feedCovers(benchmark::State& state) {
     state.counters["rss"] = rss;
 }
 
-BENCHMARK(feedCovers)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+BENCHMARK(feedCovers)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram

@@ -19,8 +19,6 @@
 namespace veltram {
 namespace {
 
-const int sizes[] = {100, 1000, 2000, 5000};
-
 /// One plan with a dose every eight hours, the newest first as the journal keeps them.
 PeptidePlan planWith(int doses) {
     const Instant newest = Instant::fromLocal(QDate(2026, 12, 1), QTime(8, 0));
@@ -95,14 +93,8 @@ void everyEntry(benchmark::State& state) {
     });
 }
 
-void sized(benchmark::internal::Benchmark* benchmark) {
-    for (const int size : sizes)
-        benchmark->Arg(size);
-    benchmark->Unit(benchmark::kMillisecond)->UseManualTime();
-}
-
-BENCHMARK(firstRows)->Apply(sized);
-BENCHMARK(everyEntry)->Apply(sized);
+BENCHMARK(firstRows)->Apply(overHistorySizes);
+BENCHMARK(everyEntry)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram

@@ -121,6 +121,14 @@ void timeScreen(benchmark::State& state, Prepare prepare, Start start, Done done
     state.counters["rss"] = added;
 }
 
+/// Runs a benchmark over a history at the usual sizes, 100 to 5,000 entries, in milliseconds of
+/// the time that it sets itself.
+inline void overHistorySizes(benchmark::internal::Benchmark* benchmark) {
+    for (const int size : {100, 1000, 2000, 5000})
+        benchmark->Arg(size);
+    benchmark->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
 /// Prints the usual lines and, at the end, each benchmark's sizes side by side: the time, every
 /// counter, and how much the time and each counter grew per entry from the smallest size to
 /// the largest.

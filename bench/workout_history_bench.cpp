@@ -20,8 +20,6 @@
 namespace veltram {
 namespace {
 
-const int sizes[] = {100, 1000, 2000, 5000};
-
 QString journalFolder() {
     return platform::service<platform::AppPaths>().applicationSupport + "/workouts-v1";
 }
@@ -107,16 +105,10 @@ void firstRowsAgain(benchmark::State& state) {
     timeReads(state, false, firstRows);
 }
 
-void sized(benchmark::internal::Benchmark* benchmark) {
-    for (const int size : sizes)
-        benchmark->Arg(size);
-    benchmark->Unit(benchmark::kMillisecond)->UseManualTime();
-}
-
-BENCHMARK(firstRead)->Apply(sized);
-BENCHMARK(readAgain)->Apply(sized);
-BENCHMARK(firstRowsFirstTime)->Apply(sized);
-BENCHMARK(firstRowsAgain)->Apply(sized);
+BENCHMARK(firstRead)->Apply(overHistorySizes);
+BENCHMARK(readAgain)->Apply(overHistorySizes);
+BENCHMARK(firstRowsFirstTime)->Apply(overHistorySizes);
+BENCHMARK(firstRowsAgain)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram

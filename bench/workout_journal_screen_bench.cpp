@@ -24,8 +24,6 @@
 namespace veltram {
 namespace {
 
-const int sizes[] = {100, 1000, 2000, 5000};
-
 QString journalFolder() {
     return platform::service<platform::AppPaths>().applicationSupport + "/workouts-v1";
 }
@@ -102,15 +100,9 @@ void comingBack(benchmark::State& state) {
     openJournal(state, Phase::comingBack, oldestReached);
 }
 
-void sized(benchmark::internal::Benchmark* benchmark) {
-    for (const int size : sizes)
-        benchmark->Arg(size);
-    benchmark->Unit(benchmark::kMillisecond)->UseManualTime();
-}
-
-BENCHMARK(firstRows)->Apply(sized);
-BENCHMARK(everyEntry)->Apply(sized);
-BENCHMARK(comingBack)->Apply(sized);
+BENCHMARK(firstRows)->Apply(overHistorySizes);
+BENCHMARK(everyEntry)->Apply(overHistorySizes);
+BENCHMARK(comingBack)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram

@@ -79,15 +79,9 @@ void muscleMap(benchmark::State& state) {
     });
 }
 
-void sized(benchmark::internal::Benchmark* benchmark) {
-    for (const int size : {100, 1000, 2000, 5000})
-        benchmark->Arg(size);
-    benchmark->Unit(benchmark::kMillisecond)->UseManualTime();
-}
-
-BENCHMARK(exerciseCharts)->Apply(sized);
-BENCHMARK(review)->Apply(sized);
-BENCHMARK(muscleMap)->Apply(sized);
+BENCHMARK(exerciseCharts)->Apply(overHistorySizes);
+BENCHMARK(review)->Apply(overHistorySizes);
+BENCHMARK(muscleMap)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram
