@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <variant>
 
 class QObject;
@@ -39,6 +40,17 @@ Task<> ignoringFailure(Task<T> task) {
     try {
         co_await task;
     } catch (...) {
+    }
+}
+
+/// The outcome of `task`, or nothing when it fails with an `Error`. Whatever else it throws, a
+/// cancellation included, goes on to the caller.
+template <typename T>
+Task<std::optional<T>> orNothing(Task<T> task) {
+    try {
+        co_return co_await std::move(task);
+    } catch (const Error&) {
+        co_return std::nullopt;
     }
 }
 

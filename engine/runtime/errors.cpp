@@ -27,6 +27,21 @@ bool isCancellation(const std::exception_ptr& failure) {
     }
 }
 
+QString failureSentence(const Error& error, const QString& otherwise) {
+    return error.message().trimmed().isEmpty() ? otherwise : error.message();
+}
+
+QString failureSentence(const std::exception_ptr& failure, const QString& otherwise) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Error& error) {
+        return failureSentence(error, otherwise);
+    } catch (...) {
+        // Any other failure has no sentence for the user: it is described, not shown.
+        return otherwise;
+    }
+}
+
 QString describeFailure(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);

@@ -72,6 +72,12 @@ public:
 
 bool isCancellation(const std::exception_ptr& failure);
 
+/// What the user reads of a failure: the project's own sentence, which the store or the service
+/// that failed wrote for them; `otherwise` when the failure carries none (an empty message, or no
+/// `Error` at all). A screen whose wording is fixed for a failure says that instead.
+QString failureSentence(const Error& error, const QString& otherwise);
+QString failureSentence(const std::exception_ptr& failure, const QString& otherwise);
+
 /// The text of any failure, for diagnostics.
 QString describeFailure(const std::exception_ptr& failure);
 

@@ -53,4 +53,27 @@ QString isoDay(QDate day) {
            + two(day.day());
 }
 
+std::optional<QDate> parseIsoDay(QStringView text) {
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const auto number = [text](qsizetype from, qsizetype count) -> std::optional<int> {
+        int value = 0;
+        for (const QChar digit : text.sliced(from, count)) {
+            if (digit < u'0' || digit > u'9')
+                return std::nullopt;
+            value = value * 10 + (digit.unicode() - u'0');
+        }
+        return value;
+    };
+    const std::optional<int> year = number(0, 4);
+    const std::optional<int> month = number(5, 2);
+    const std::optional<int> day = number(8, 2);
+    if (!year || !month || !day || *year < 1)
+        return std::nullopt;
+    const QDate date(*year, *month, *day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
 } // namespace veltram

@@ -8,6 +8,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 namespace veltram {
 
@@ -38,5 +41,9 @@ QString dayLabel(const QDateTime& at);
 
 /// The stored form of a day: "2025-03-05".
 QString isoDay(QDate day);
+/// The day a stored form names: exactly four digits of a year from 1, a hyphen, two of the month,
+/// a hyphen, two of the day, and a day that exists; nothing else ("2025-3-5", "20250305",
+/// "2025-02-30", a time after it) names one.
+std::optional<QDate> parseIsoDay(QStringView text);
 
 } // namespace veltram

@@ -92,6 +92,20 @@ TEST(CalendarDates, WritesTimesAndDays) {
     EXPECT_EQ(isoDay(QDate(987, 11, 20)), "0987-11-20");
 }
 
+TEST(CalendarDates, ReadsOnlyTheStoredFormOfADay) {
+    EXPECT_EQ(parseIsoDay(u"2025-03-05"), QDate(2025, 3, 5));
+    EXPECT_EQ(parseIsoDay(u"2024-02-29"), QDate(2024, 2, 29));
+    EXPECT_EQ(parseIsoDay(u"0001-01-01"), QDate(1, 1, 1));
+    for (const char16_t* refused :
+         {u"", u"2025-3-5", u"20250305", u"2025-02-30", u"2023-02-29", u"2025-13-01", u"2025-00-10",
+          u"0000-01-01", u"2025-03-05T10:00", u"2025-03-05 ", u" 2025-03-05", u"+025-03-05",
+          u"2025/03/05", u"２０２５-03-05", u"2025-03-0x"}) {
+        EXPECT_EQ(parseIsoDay(refused), std::nullopt) << QString::fromUtf16(refused).toStdString();
+    }
+    for (const QDate day : {QDate(2025, 3, 5), QDate(999, 12, 31), QDate(2024, 2, 29)})
+        EXPECT_EQ(parseIsoDay(isoDay(day)), day);
+}
+
 TEST(CalendarDates, LocalMidnightAndUtcMidnightAreDifferentMomentsOfOneDay) {
     const ScopedTimeZone zone("Europe/Berlin");
     const QDateTime local(QDate(2025, 3, 5), QTime(0, 0));

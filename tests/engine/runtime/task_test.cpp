@@ -146,6 +146,21 @@ TEST(Task, TimeoutEndsOnlyATaskThatIsLate) {
     EXPECT_EQ(failureOf<StateError>(withTimeout(failLater(), 10s)), "Сбой");
 }
 
+TEST(Task, OrNothingTurnsOnlyTheProjectsFailuresIntoNothing) {
+    const Completer<int> value;
+    value.complete(7);
+    EXPECT_EQ(await(orNothing(value.task())), std::optional<int>(7));
+    const Completer<int> failed;
+    failed.fail(std::make_exception_ptr(FormatError("Сбой")));
+    EXPECT_EQ(await(orNothing(failed.task())), std::nullopt);
+    const Completer<int> cancelled;
+    cancelled.fail(std::make_exception_ptr(CancelledError()));
+    EXPECT_THROW(await(orNothing(cancelled.task())), CancelledError);
+    const Completer<int> broken;
+    broken.fail(std::make_exception_ptr(std::runtime_error("logic")));
+    EXPECT_THROW(await(orNothing(broken.task())), std::runtime_error);
+}
+
 TEST(Task, BackgroundWorkRunsElsewhereAndBringsBackItsOutcome) {
     for (const auto worker : {Worker::pooled, Worker::dedicated}) {
         const auto thread = [] { return std::make_unique<Qt::HANDLE>(QThread::currentThreadId()); };
