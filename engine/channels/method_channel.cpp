@@ -14,6 +14,7 @@ Envelope envelopeOfCurrentFailure() {
     } catch (const FormatError&) {
         return MethodError{"invalid"};
     } catch (...) {
+        // The channel's boundary: every failure becomes an answer to the other side.
         reportFailure(std::current_exception());
         return MethodError{"internal", "Внутренняя ошибка системного модуля"};
     }
@@ -25,6 +26,7 @@ Task<> answer(std::shared_ptr<MethodChannel::AsyncHandler> handler, QByteArray m
     try {
         envelope = co_await (*handler)(StandardMethodCodec::decodeMethodCall(message));
     } catch (...) {
+        // The channel's boundary: the other side always gets an answer.
         envelope = envelopeOfCurrentFailure();
     }
     // A result nested too deeply to send is the handler's fault, not a missing method.
@@ -32,6 +34,7 @@ Task<> answer(std::shared_ptr<MethodChannel::AsyncHandler> handler, QByteArray m
     try {
         bytes = StandardMethodCodec::encodeEnvelope(envelope);
     } catch (...) {
+        // The channel's boundary: the other side always gets an answer.
         bytes = StandardMethodCodec::encodeEnvelope(envelopeOfCurrentFailure());
     }
     reply(bytes);

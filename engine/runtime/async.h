@@ -40,6 +40,7 @@ Task<> ignoringFailure(Task<T> task) {
     try {
         co_await task;
     } catch (...) {
+        // The caller asked for the outcome to be dropped, whatever it is.
     }
 }
 
@@ -81,6 +82,7 @@ Task<> forward(Task<T> task, Completer<T> target) {
             target.complete(co_await task);
         }
     } catch (...) {
+        // Every outcome, a cancellation too, goes to the target unchanged.
         target.fail(std::current_exception());
     }
 }
@@ -112,6 +114,7 @@ Task<T> runInBackground(F work, Executor executor = Worker::pooled) {
             else
                 value.emplace(work());
         } catch (...) {
+            // The worker thread's entry: the failure is carried back to the UI thread.
             failure = std::current_exception();
         }
     };

@@ -23,6 +23,7 @@ bool isCancellation(const std::exception_ptr& failure) {
     } catch (const CancelledError&) {
         return true;
     } catch (...) {
+        // Sorts a failure already caught: anything else is no cancellation.
         return false;
     }
 }
@@ -48,6 +49,7 @@ QString describeFailure(const std::exception_ptr& failure) {
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {
+        // Sorts a failure already caught: a thrown value of any type still needs a text.
         return QStringLiteral("unknown failure");
     }
 }

@@ -11,6 +11,7 @@ QMetaObject::Connection ChangeNotifier::addListener(const QObject* owner,
         try {
             listener();
         } catch (...) {
+            // A listener runs inside a Qt signal: nothing may escape into the event loop.
             reportFailure(std::current_exception());
         }
     });

@@ -358,6 +358,7 @@ Task<> reportingFailure(Task<T> task) {
     try {
         co_await task;
     } catch (...) {
+        // The end of a detached task: nobody else is left to receive the failure.
         reportFailure(std::current_exception());
     }
 }

@@ -85,6 +85,7 @@ private:
                 if (request.owner)
                     request.callback();
             } catch (...) {
+                // One callback's failure must not keep the others of the frame from running.
                 reportFailure(std::current_exception());
             }
         }

@@ -63,6 +63,7 @@ Route& Navigator::push(std::unique_ptr<Route> route) {
     try {
         route->install();
     } catch (...) {
+        // Whatever the failure, the route is taken back out before it goes on.
         std::erase(m_routes, route.get());
         throw;
     }

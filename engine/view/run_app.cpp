@@ -17,6 +17,7 @@ Task<> runMain(AppMain main, const AppLaunch* launch, QPointer<AppView> view) {
     try {
         co_await main(arguments);
     } catch (...) {
+        // The application's entry: the last place its failure can go.
         reportFailure(std::current_exception());
     }
     if (view && !view->hasRoot())

@@ -74,6 +74,7 @@ public:
                 else
                     m_value.emplace(m_work());
             } catch (...) {
+                // The worker thread's entry: the failure is carried back to the awaiter.
                 m_failure = std::current_exception();
             }
             // After this, a read may use the database on the UI thread.
@@ -104,6 +105,7 @@ bool hasFailed(const Task<T>& task) {
             task.result();
         return false;
     } catch (...) {
+        // Any failure, whatever its type, lets the next call open the store again.
         return true;
     }
 }

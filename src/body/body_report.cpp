@@ -81,7 +81,8 @@ Task<BodyReport> BodyReport::read(Instant now, std::function<bool()> stillWanted
             const Task<std::optional<QList<EnergyDay>>> before =
                 readRange(sources.energy, stillWanted, window.priorStart(), window.priorEnd());
             prior = co_await before;
-        } catch (...) {
+        } catch (const Error&) {
+            // Shown as partial: the comparison with the earlier days is withheld.
         }
         QList<EnergyDay> all = prior.value_or(QList<EnergyDay>{});
         all += inWindow;

@@ -120,7 +120,7 @@ Task<> ReminderService::load() {
     try {
         co_await pending;
     } catch (...) {
-        // The next call reads again.
+        // Whatever the failure, a cancellation too, the next call reads again.
         if (self && m_loadRun == run)
             m_pendingLoad.reset();
         throw;
@@ -217,6 +217,7 @@ Task<> ReminderService::save(QList<ReminderPlan> plans) {
         const Task<> writing = store->write(text);
         co_await writing;
     } catch (...) {
+        // Whatever the failure, a cancellation too, the saving ends before it goes on.
         if (self) {
             m_saving = false;
             notifyListeners();

@@ -27,7 +27,7 @@ bool fails(const std::exception_ptr& failure, std::initializer_list<int> statuse
         std::rethrow_exception(failure);
     } catch (const ApiException& api) {
         return std::ranges::find(statuses, api.statusCode()) != statuses.end();
-    } catch (...) {
+    } catch (const Error&) {
         return false;
     }
 }

@@ -339,7 +339,7 @@ private:
                     }
                 }
             }
-        } catch (...) {
+        } catch (const Error&) {
             if (self)
                 m_message =
                     "Не удалось прочитать все записи. Повторите попытку или выберите другие "
@@ -389,6 +389,7 @@ private:
             const Task<bool> sending = m_send("report", payload);
             sent = co_await sending;
         } catch (...) {
+            // Whatever the failure, a cancellation too, the button comes back before it goes on.
             failure = std::current_exception();
         }
         if (self) {

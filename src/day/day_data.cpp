@@ -111,6 +111,7 @@ auto launch(const F& source, Args... args) -> decltype(source(args...)) {
     try {
         return source(args...);
     } catch (...) {
+        // Not a handler: the failure, whatever it is, goes on in the task.
         return [](std::exception_ptr failure) -> Result {
             std::rethrow_exception(failure);
             co_return {};

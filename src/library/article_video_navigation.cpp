@@ -120,6 +120,7 @@ Task<> ArticleVideoNavigation::jump(qint64 second) {
         Task<bool> seeking = m_seek(second);
         moved = co_await seeking;
     } catch (...) {
+        // Whatever the failure, a cancellation too, the chapters answer again before it goes on.
         if (self)
             self->m_busy = false;
         throw;

@@ -135,7 +135,7 @@ private:
             co_await saving;
             if (self)
                 m_route.close(true);
-        } catch (...) {
+        } catch (const Error&) {
             if (self)
                 showError(m_error, peptideFailureText(std::current_exception()));
         }
@@ -474,7 +474,7 @@ private:
             co_await saving;
             if (self)
                 m_route.close(plan.id());
-        } catch (...) {
+        } catch (const Error&) {
             if (self)
                 m_errorText = peptideFailureText(std::current_exception());
         }

@@ -135,7 +135,7 @@ QString peptideFailureText(const std::exception_ptr& failure) {
     } catch (const ArgumentError& error) {
         if (!error.message().isEmpty())
             return error.message();
-    } catch (...) {
+    } catch (const Error&) {
     }
     return "Не удалось сохранить изменения. Попробуйте ещё раз";
 }

@@ -243,7 +243,7 @@ Task<> PeptideTrackerScreen::remove(PeptidePlan plan, std::optional<PeptideDose>
                                             }
                                         });
         spawn(offer);
-    } catch (...) {
+    } catch (const Error&) {
         const QString message = peptideFailureText(std::current_exception());
         if (self)
             if (auto* messenger = SnackBarMessenger::of(this))

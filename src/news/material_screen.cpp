@@ -63,7 +63,7 @@ bool isApiFailure(const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const ApiException&) {
         return true;
-    } catch (...) {
+    } catch (const Error&) {
         return false;
     }
 }

@@ -151,6 +151,7 @@ Task<QString> NewsFeedbackKeys::keyOf(std::shared_ptr<State> state, QString scop
         state->known[scopeHash] = key;
         co_return key;
     } catch (...) {
+        // Whatever the failure, a cancellation too, the next call reads the key again.
         state->pending.erase(scopeHash);
         throw;
     }

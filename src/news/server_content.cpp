@@ -15,7 +15,7 @@ std::optional<int> statusOf(const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const ApiException& api) {
         return api.statusCode();
-    } catch (...) {
+    } catch (const Error&) {
         return std::nullopt;
     }
 }
@@ -25,7 +25,7 @@ QString messageOf(const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const ApiException& api) {
         return api.error();
-    } catch (...) {
+    } catch (const Error&) {
         return unreadable;
     }
 }

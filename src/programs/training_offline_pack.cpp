@@ -88,7 +88,7 @@ bool unreachable(const std::exception_ptr& failure) {
         return exception.statusCode() == 0 || exception.statusCode() >= 500;
     } catch (const TimeoutError&) {
         return true;
-    } catch (...) {
+    } catch (const Error&) {
         return false;
     }
 }

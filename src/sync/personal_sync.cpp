@@ -370,7 +370,7 @@ QString PersonalSync::failureMessage(const std::exception_ptr& failure) {
     } catch (const FormatError&) {
         return "Не удалось проверить записи. Убедитесь, что на всех устройствах последняя версия "
                "приложения";
-    } catch (...) {
+    } catch (const Error&) {
         return "Не удалось завершить обмен. Закройте открытые журналы и повторите попытку";
     }
 }

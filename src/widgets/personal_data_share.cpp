@@ -282,6 +282,7 @@ Task<> PersonalDataShareDialog::deliver(Delivery delivery) {
     } catch (const Error&) {
         status = "Не удалось скопировать текст";
     } catch (...) {
+        // Anything else, a cancellation too: the dialog answers again before it goes on.
         if (self) {
             self->m_busy = false;
             self->refresh();

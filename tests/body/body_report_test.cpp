@@ -142,5 +142,41 @@ TEST_F(BodyReportRead, EachSourceFailsAlone) {
     EXPECT_EQ(report.unavailable(), QStringList{"замеры"});
 }
 
+TEST_F(BodyReportRead, AnEarlierPeriodThatFailsWithholdsOnlyTheComparison) {
+    const struct {
+        const char* what;
+        std::exception_ptr failure;
+        bool shown;
+    } cases[] = {
+        {"unreadable", std::make_exception_ptr(FormatError("повреждён")), true},
+        // Given up, not failed: no diary section is made of what was read before.
+        {"cancelled", std::make_exception_ptr(CancelledError()), false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        BodyReportSources sources{
+            .measurements = []() -> Task<QList<BodyMeasurement>> { co_return {}; },
+            .history = []() -> Task<WorkoutHistory> { co_return {}; },
+            .energy = [&](QDate, QDate to) -> Task<QList<EnergyDay>> {
+                if (to < fortnight.start())
+                    std::rethrow_exception(test.failure);
+                co_return {};
+            },
+        };
+        std::optional<BodyReport> report;
+        try {
+            report = await(BodyReport::read(
+                evening, [] { return true; }, fortnight, sources));
+        } catch (const CancelledError&) {
+            EXPECT_FALSE(test.shown);
+            continue;
+        }
+        ASSERT_EQ(report->energy().has_value(), test.shown);
+        if (test.shown) {
+            EXPECT_TRUE(report->energy()->partial());
+        }
+    }
+}
+
 } // namespace
 } // namespace veltram::test
