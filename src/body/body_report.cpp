@@ -3,6 +3,7 @@
 #include "body/measurement_journal.h"
 #include "data/browser_records.h"
 #include "energy/daily_energy_journal.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "platform/service.h"
 #include "workouts/workout_journal.h"
@@ -29,15 +30,6 @@ readRange(std::function<Task<QList<EnergyDay>>(QDate, QDate)> read,
         days += co_await reading;
     }
     co_return days;
-}
-
-template <typename T>
-Task<std::optional<T>> guarded(Task<T> reading) {
-    try {
-        co_return co_await std::move(reading);
-    } catch (...) {
-        co_return std::nullopt;
-    }
 }
 
 } // namespace
@@ -90,9 +82,9 @@ Task<BodyReport> BodyReport::read(Instant now, std::function<bool()> stillWanted
     };
     // The diary's steps keep the scope this report was asked in.
     const auto boundEnergy = bindBrowserRecordScope(energy);
-    Task<std::optional<BodyChanges>> changes = guarded(measurements());
-    Task<std::optional<BodyTraining>> load = guarded(training());
-    Task<std::optional<BodyEnergy>> food = guarded(boundEnergy());
+    Task<std::optional<BodyChanges>> changes = engine::orNothing(measurements());
+    Task<std::optional<BodyTraining>> load = engine::orNothing(training());
+    Task<std::optional<BodyEnergy>> food = engine::orNothing(boundEnergy());
     std::optional<BodyChanges> readChanges = co_await std::move(changes);
     std::optional<BodyTraining> readTraining = co_await std::move(load);
     std::optional<BodyEnergy> readEnergy = co_await std::move(food);

@@ -11,7 +11,7 @@ constexpr auto coachPath = "coach";
 CoachRoom expectRoom(const Json& answer, const QString& id, CoachRole role) {
     CoachRoom room = CoachRoom::fromJson(answer);
     if (room.id != id || room.role != role)
-        throw FormatError(QString());
+        throw FormatError("Сервер прислал другой кабинет");
     return room;
 }
 
@@ -100,7 +100,7 @@ Task<CoachRoom> CoachApi::join(QString code) const {
     CoachRoom room = CoachRoom::fromJson(answer);
     // Whoever joins with a code is the athlete.
     if (room.role != CoachRole::athlete)
-        throw FormatError(QString());
+        throw FormatError("Сервер прислал кабинет с другой ролью");
     co_return room;
 }
 
@@ -125,7 +125,7 @@ Task<CoachRoom> CoachApi::update(CoachRoom room, QString action, Json payload) c
     const Json answer = co_await call(action, std::move(body));
     CoachRoom changed = expectRoom(answer, room.id, room.role);
     if (changed.revision <= room.revision)
-        throw FormatError(QString());
+        throw FormatError("Сервер прислал прежнюю версию кабинета");
     co_return changed;
 }
 

@@ -1,5 +1,7 @@
 #include "coach/coach_records.h"
 
+#include "data/calendar_dates.h"
+#include "data/json_form.h"
 #include "data/json_members.h"
 #include "data/text.h"
 
@@ -12,62 +14,129 @@ using namespace coach_detail;
 
 namespace {
 
+using enum JsonRead;
+using enum JsonWrite;
+
 /// Milliseconds either side of 1970 that a date can hold.
 constexpr qint64 maxMilliseconds = 8'640'000'000'000'000;
 
-const Json& required(const Json& json, std::string_view member) {
-    const Json& value = jsonMember(json, member);
-    if (value.is_null())
-        throw JsonTypeError(member);
-    return value;
-}
-
-QString textMember(const Json& json, std::string_view member) {
-    return requiredMember<QString>(json, member);
-}
-
-/// A JSON number written without a fraction or exponent.
-qint64 integer(const Json& json, std::string_view member) {
-    return requiredMember<qint64>(json, member);
-}
-
-bool flag(const Json& json, std::string_view member) {
-    return requiredMember<bool>(json, member);
-}
-
-std::optional<QDate> optionalDay(const Json& json, std::string_view member) {
-    const Json& value = jsonMember(json, member);
+std::optional<QDate> readOptionalDay(const Json& value, std::string_view member) {
     return value.is_null() ? std::nullopt : std::optional(readDay(value, member));
 }
 
-template <typename Record>
-QList<Record> list(const Json& json, std::string_view member) {
-    const Json& value = required(json, member);
-    if (!value.is_array())
-        throw JsonTypeError(member);
-    QList<Record> records;
-    records.reserve(std::ssize(value));
-    for (const Json& item : value) {
-        if (!item.is_object())
-            throw JsonTypeError(member);
-        records.append(Record::fromJson(item));
+/// A member that a strict reader of its own reads: a role, a day or an instant. Without a member
+/// the value is checked and left out. Only days are written, as `coachDate` writes them.
+template <typename Fields, typename T>
+class StrictKey {
+public:
+    using Reader = T (*)(const Json&, std::string_view);
+
+    constexpr StrictKey(const char* key, T Fields::*member, Reader reader)
+        : m_key(key), m_member(member), m_reader(reader) {}
+
+    void read(const Json& object, Fields& fields) const {
+        T value = m_reader(jsonMember(object, m_key), m_key);
+        if (m_member)
+            fields.*m_member = std::move(value);
     }
-    return records;
-}
 
-template <typename Record>
-std::optional<Record> part(const Json& json, std::string_view member) {
-    const Json& value = jsonMember(json, member);
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_object())
-        throw JsonTypeError(member);
-    return Record::fromJson(value);
-}
+    void write(const Fields& fields, Json& object) const {
+        object.emplace(m_key, coachDate(fields.*m_member));
+    }
 
-std::optional<double> optionalNumber(const Json& json, std::string_view member) {
-    return optionalMember<double>(json, member);
-}
+private:
+    const char* m_key;
+    T Fields::*m_member;
+    Reader m_reader;
+};
+
+/// The mean of a report, which the service may send with a fraction: rounded half away from zero.
+struct MeanKey {
+    void read(const Json& object, CoachFood& food) const {
+        const double mean = requiredMember<double>(object, "meanKcal");
+        // std::round takes halves away from zero.
+        const double rounded = std::round(mean);
+        if (!std::isfinite(rounded)
+            || std::abs(rounded) > double(std::numeric_limits<qint32>::max()))
+            throw FormatError("Не удалось прочитать среднюю калорийность отчёта");
+        food.meanKcal = qint64(rounded);
+    }
+
+    void write(const CoachFood& food, Json& object) const {
+        object.emplace("meanKcal", food.meanKcal);
+    }
+};
+
+constexpr JsonForm linkJson{
+    JsonField("id", &CoachLink::id),
+    JsonField("name", &CoachLink::name),
+    StrictKey("role", &CoachLink::role, readRole),
+    JsonField("revision", &CoachLink::revision),
+    StrictKey("updated", &CoachLink::updated, readTime),
+    JsonField("tasks", &CoachLink::tasks),
+    JsonField("done", &CoachLink::done),
+    JsonField("late", &CoachLink::late, {orEmpty}),
+    // Required and checked, although the cabinet does not use it.
+    StrictKey<CoachLink, CoachRole>("lastActor", nullptr, readRole),
+    StrictKey("lastReport", &CoachLink::lastReport, readOptionalDay),
+};
+
+/// Read only: a task is written in the fixed form of `CoachTask::toJson`.
+constexpr JsonForm taskJson{
+    JsonField("id", &CoachTask::id),
+    JsonField("title", &CoachTask::title),
+    JsonField("description", &CoachTask::description),
+    StrictKey("date", &CoachTask::date, readDay),
+    JsonField("done", &CoachTask::done),
+    JsonField("exercises", &CoachTask::exercises),
+};
+
+constexpr JsonForm commentJson{
+    JsonField("id", &CoachComment::id),
+    StrictKey("role", &CoachComment::role, readRole),
+    JsonField("text", &CoachComment::text),
+    StrictKey("created", &CoachComment::created, readTime),
+};
+
+/// A weight is a double, and so always written with a fraction, 80 as 80.0.
+constexpr JsonForm trainingJson{
+    JsonField("sessions", &CoachTraining::sessions),
+    JsonField("sets", &CoachTraining::sets),
+    JsonField("reps", &CoachTraining::reps),
+    JsonField("kg", &CoachTraining::kg),
+    JsonField("missingBodyWeight", &CoachTraining::missingBodyWeight),
+};
+
+constexpr JsonForm bodyJson{
+    JsonField("weightKg", &CoachBody::weightKg, {orEmpty, unlessEmpty}),
+    JsonField("waistCm", &CoachBody::waistCm, {orEmpty, unlessEmpty}),
+};
+
+constexpr JsonForm foodJson{
+    MeanKey(),
+    JsonField("loggedDays", &CoachFood::loggedDays),
+};
+
+constexpr JsonForm reportJson{
+    StrictKey("start", &CoachReport::start, readDay),
+    StrictKey("end", &CoachReport::end, readDay),
+    JsonField("training", &CoachReport::training, {orEmpty, unlessEmpty}),
+    JsonField("body", &CoachReport::body, {orEmpty, unlessEmpty}),
+    JsonField("food", &CoachReport::food, {orEmpty, unlessEmpty}),
+};
+
+/// Read only.
+constexpr JsonForm roomJson{
+    JsonField("id", &CoachRoom::id),
+    StrictKey("role", &CoachRoom::role, readRole),
+    JsonField("name", &CoachRoom::name),
+    JsonField("revision", &CoachRoom::revision),
+    // Checked, although the room does not keep it.
+    StrictKey<CoachRoom, Instant>("updated", nullptr, readTime),
+    JsonField("tasks", &CoachRoom::tasks),
+    JsonField("comments", &CoachRoom::comments),
+    JsonField("reports", &CoachRoom::reports),
+};
 
 /// A weight is always written as a real number, 80 as 80.0.
 Json real(double value) {
@@ -88,17 +157,17 @@ CoachRole readRole(const Json& value, std::string_view member) {
         throw JsonTypeError(member);
     if (const auto role = enumFromName<CoachRole>(*name))
         return *role;
-    throw FormatError(QString());
+    throw FormatError("Не удалось прочитать роль участника кабинета");
 }
 
 QDate readDay(const Json& value, std::string_view member) {
     const std::optional<QString> written = jsonText(value);
     if (!written)
         throw JsonTypeError(member);
-    const QDate date = QDate::fromString(*written, QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid() || coachDate(date) != *written)
-        throw FormatError(QString());
-    return date;
+    const std::optional<QDate> date = parseIsoDay(*written);
+    if (!date)
+        throw FormatError("Не удалось прочитать дату в данных кабинета");
+    return *date;
 }
 
 Instant readTime(const Json& value, std::string_view member) {
@@ -106,7 +175,7 @@ Instant readTime(const Json& value, std::string_view member) {
     if (!seconds)
         throw JsonTypeError(member);
     if (*seconds > maxMilliseconds / 1000 || *seconds < -maxMilliseconds / 1000)
-        throw FormatError(QString());
+        throw FormatError("Не удалось прочитать время в данных кабинета");
     return Instant(std::chrono::seconds(*seconds));
 }
 
@@ -125,30 +194,11 @@ QString coachDate(Instant at) {
 }
 
 CoachLink CoachLink::fromJson(const Json& json) {
-    CoachLink link;
-    link.id = textMember(json, "id");
-    link.name = textMember(json, "name");
-    link.role = readRole(required(json, "role"), "role");
-    link.revision = integer(json, "revision");
-    link.updated = readTime(required(json, "updated"), "updated");
-    link.tasks = integer(json, "tasks");
-    link.done = integer(json, "done");
-    link.late = optionalMember<qint64>(json, "late").value_or(0);
-    // Required and checked, although the cabinet does not use it.
-    readRole(required(json, "lastActor"), "lastActor");
-    link.lastReport = optionalDay(json, "lastReport");
-    return link;
+    return linkJson.read(json);
 }
 
 CoachTask CoachTask::fromJson(const Json& json) {
-    CoachTask task;
-    task.id = textMember(json, "id");
-    task.title = textMember(json, "title");
-    task.description = textMember(json, "description");
-    task.date = readDay(required(json, "date"), "date");
-    task.done = flag(json, "done");
-    task.exercises = list<WorkoutExercise>(json, "exercises");
-    return task;
+    return taskJson.read(json);
 }
 
 Json CoachTask::toJson() const {
@@ -184,93 +234,43 @@ Json CoachTask::toJson() const {
 }
 
 CoachComment CoachComment::fromJson(const Json& json) {
-    return {.id = textMember(json, "id"),
-            .role = readRole(required(json, "role"), "role"),
-            .text = textMember(json, "text"),
-            .created = readTime(required(json, "created"), "created")};
+    return commentJson.read(json);
 }
 
 CoachTraining CoachTraining::fromJson(const Json& json) {
-    return {.sessions = integer(json, "sessions"),
-            .sets = integer(json, "sets"),
-            .reps = integer(json, "reps"),
-            .kg = requiredMember<double>(json, "kg"),
-            .missingBodyWeight = flag(json, "missingBodyWeight")};
+    return trainingJson.read(json);
 }
 
 Json CoachTraining::toJson() const {
-    Json json = Json::object();
-    json["sessions"] = sessions;
-    json["sets"] = sets;
-    json["reps"] = reps;
-    json["kg"] = real(kg);
-    json["missingBodyWeight"] = missingBodyWeight;
-    return json;
+    return trainingJson.write(*this);
 }
 
 CoachBody CoachBody::fromJson(const Json& json) {
-    return {.weightKg = optionalNumber(json, "weightKg"),
-            .waistCm = optionalNumber(json, "waistCm")};
+    return bodyJson.read(json);
 }
 
 Json CoachBody::toJson() const {
-    Json json = Json::object();
-    if (weightKg)
-        json["weightKg"] = real(*weightKg);
-    if (waistCm)
-        json["waistCm"] = real(*waistCm);
-    return json;
+    return bodyJson.write(*this);
 }
 
 CoachFood CoachFood::fromJson(const Json& json) {
-    const double mean = requiredMember<double>(json, "meanKcal");
-    // std::round takes halves away from zero.
-    const double rounded = std::round(mean);
-    if (!std::isfinite(rounded) || std::abs(rounded) > double(std::numeric_limits<qint32>::max()))
-        throw FormatError(QString());
-    return {.meanKcal = qint64(rounded), .loggedDays = integer(json, "loggedDays")};
+    return foodJson.read(json);
 }
 
 Json CoachFood::toJson() const {
-    Json json = Json::object();
-    json["meanKcal"] = meanKcal;
-    json["loggedDays"] = loggedDays;
-    return json;
+    return foodJson.write(*this);
 }
 
 CoachReport CoachReport::fromJson(const Json& json) {
-    return {.start = readDay(required(json, "start"), "start"),
-            .end = readDay(required(json, "end"), "end"),
-            .training = part<CoachTraining>(json, "training"),
-            .body = part<CoachBody>(json, "body"),
-            .food = part<CoachFood>(json, "food")};
+    return reportJson.read(json);
 }
 
 Json CoachReport::toJson() const {
-    Json json = Json::object();
-    json["start"] = coachDate(start);
-    json["end"] = coachDate(end);
-    if (training)
-        json["training"] = training->toJson();
-    if (body)
-        json["body"] = body->toJson();
-    if (food)
-        json["food"] = food->toJson();
-    return json;
+    return reportJson.write(*this);
 }
 
 CoachRoom CoachRoom::fromJson(const Json& json) {
-    CoachRoom room;
-    room.id = textMember(json, "id");
-    room.role = readRole(required(json, "role"), "role");
-    room.name = textMember(json, "name");
-    room.revision = integer(json, "revision");
-    // Checked, although the room does not keep it.
-    readTime(required(json, "updated"), "updated");
-    room.tasks = list<CoachTask>(json, "tasks");
-    room.comments = list<CoachComment>(json, "comments");
-    room.reports = list<CoachReport>(json, "reports");
-    return room;
+    return roomJson.read(json);
 }
 
 } // namespace veltram

@@ -59,7 +59,7 @@ Task<CoachReport> CoachReportSource::preview(QDate end, Instant now,
             const Task<WorkoutHistory> reading = platform::service<WorkoutJournal>().readHistory();
             const WorkoutHistory history = co_await reading;
             if (history.unreadable > 0)
-                throw FormatError(QString());
+                throw FormatError("Не удалось прочитать все тренировки");
             // The figures are those of the workout report and the body analytics, never counted
             // again here.
             const WorkoutReport week(history.sessions, now, WorkoutPeriod(start, end));
@@ -89,7 +89,7 @@ Task<CoachReport> CoachReportSource::preview(QDate end, Instant now,
                 platform::service<DailyEnergyJournal>().readDays(start, end);
             const BodyEnergy energy = BodyEnergy::from(co_await reading, start, end, false);
             if (energy.partial())
-                throw FormatError(QString());
+                throw FormatError("Не удалось прочитать все дни дневника энергии");
             if (const std::optional<double> mean = energy.meanKcal())
                 report.food = CoachFood{.meanKcal = qint64(std::round(*mean)),
                                         .loggedDays = energy.completeDays()};

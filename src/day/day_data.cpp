@@ -6,6 +6,7 @@
 #include "data/calendar_dates.h"
 #include "day/goal_journal.h"
 #include "energy/daily_energy_journal.h"
+#include "engine/runtime/async.h"
 #include "medications/peptide_journal.h"
 #include "platform/clock.h"
 #include "platform/service.h"
@@ -93,14 +94,13 @@ DaySources DaySources::application() {
 
 namespace {
 
-/// The source's value, or `fallback` with its label noted when it fails in any way.
+/// The source's value, or `fallback` with its label noted when it fails with an `Error`.
 template <typename T>
-Task<T> guarded(Task<T> source, QString label, QStringList& missing, T fallback = {}) {
-    try {
-        co_return co_await std::move(source);
-    } catch (...) {
-        missing.push_back(label);
-    }
+Task<T> noting(Task<T> source, QString label, QStringList& missing, T fallback = {}) {
+    std::optional<T> read = co_await engine::orNothing(std::move(source));
+    if (read)
+        co_return *std::move(read);
+    missing.push_back(label);
     co_return fallback;
 }
 
@@ -148,26 +148,26 @@ Task<DayData> DayData::load(QDate date, DaySources sources) {
         WorkoutHistory failedHistory{.unreadable = 1};
         // Started together; each waits behind its own journal only.
         Task<WorkoutHistory> history =
-            guarded(launch(sources.history), workoutsLabel, missing, failedHistory);
-        Task<QList<DayTask>> tasks = guarded(launch(sources.tasks), "планы", missing);
+            noting(launch(sources.history), workoutsLabel, missing, failedHistory);
+        Task<QList<DayTask>> tasks = noting(launch(sources.tasks), "планы", missing);
         Task<QList<BodyMeasurement>> measurements =
-            guarded(launch(sources.measurements), "замеры", missing);
-        Task<QList<SportGoal>> goals = guarded(launch(sources.goals), "цели", missing);
+            noting(launch(sources.measurements), "замеры", missing);
+        Task<QList<SportGoal>> goals = noting(launch(sources.goals), "цели", missing);
         Task<QList<EnergyDay>> energy =
-            guarded(launch(sources.energy, first, last), "питание", missing);
+            noting(launch(sources.energy, first, last), "питание", missing);
         Task<QList<RecoveryEntry>> recovery =
-            guarded(launch(sources.recovery, first, last), "самочувствие", missing);
+            noting(launch(sources.recovery, first, last), "самочувствие", missing);
         Task<QList<RecoveryEnergyDay>> energySleep =
-            guarded(launch(sources.energySleep, first, last), "самочувствие", missing);
-        Task<QList<PeptidePlan>> plans = guarded(launch(sources.plans), "дневники приёма", missing);
+            noting(launch(sources.energySleep, first, last), "самочувствие", missing);
+        Task<QList<PeptidePlan>> plans = noting(launch(sources.plans), "дневники приёма", missing);
         Task<QList<DaySchedule>> schedules =
-            guarded(launch(sources.schedules), "расписание", missing);
+            noting(launch(sources.schedules), "расписание", missing);
 
         loaded.history = co_await std::move(history);
         if (loaded.history.unreadable > 0 && !missing.contains(workoutsLabel))
             missing.push_back(partialWorkoutsLabel);
-        loaded.draft = co_await guarded(launch(sources.draft), "активная тренировка", missing,
-                                        std::optional<WorkoutSession>());
+        loaded.draft = co_await noting(launch(sources.draft), "активная тренировка", missing,
+                                       std::optional<WorkoutSession>());
         loaded.tasks = co_await std::move(tasks);
         loaded.measurements = co_await std::move(measurements);
         loaded.goals = co_await std::move(goals);

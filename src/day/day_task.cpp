@@ -3,6 +3,7 @@
 #include "data/calendar_dates.h"
 #include "data/identifiers.h"
 #include "data/journal_documents_native.h"
+#include "data/json_form.h"
 #include "data/text.h"
 #include "engine/runtime/errors.h"
 #include "engine/runtime/text_checks.h"
@@ -34,25 +35,92 @@ JournalDocuments journal() {
     return JournalDocuments(browserRecordKey("athlete-calendar-v1"), true);
 }
 
+using Fields = DayTask::Fields;
+
+/// A key every task holds, null or not.
 const Json& present(const Json& object, const char* name) {
-    if (!object.contains(name))
-        throw FormatError(QString());
+    if (!object.is_object() || !object.contains(name))
+        throw FormatError(invalidTask);
     return object.at(name);
 }
 
-QString text(const Json& object, const char* name) {
-    const Json& value = present(object, name);
-    if (!value.is_string())
-        throw FormatError(QString());
-    return *jsonText(value);
+void readId(const Json& object, Fields& fields) {
+    fields.id = requiredMember<QString>(object, "id");
 }
 
-bool truth(const Json& object, const char* name) {
-    const Json& value = present(object, name);
-    if (!value.is_boolean())
-        throw FormatError(QString());
-    return value.get<bool>();
+void writeId(const Fields& fields, Json& object) {
+    object.emplace("id", fields.id.value_or(QString()));
 }
+
+void readDay(const Json& object, Fields& fields) {
+    const std::optional<QDate> day = parseIsoDay(requiredMember<QString>(object, "day"));
+    if (!day)
+        throw FormatError(invalidTask);
+    fields.day = *day;
+}
+
+void writeDay(const Fields& fields, Json& object) {
+    object.emplace("day", isoDay(fields.day));
+}
+
+/// Another kind is a damaged task, not a wrong argument.
+void readKind(const Json& object, Fields& fields) {
+    const std::optional<TaskKind> kind =
+        enumFromName<TaskKind>(requiredMember<QString>(object, "type"));
+    if (!kind)
+        throw FormatError(invalidTask);
+    fields.kind = *kind;
+}
+
+void writeKind(const Fields& fields, Json& object) {
+    object.emplace("type", enumName(fields.kind));
+}
+
+/// An integer or null; one beyond the day reads as 1440, which the constructor refuses.
+void readMinute(const Json& object, Fields& fields) {
+    const Json& minute = present(object, "minute");
+    if (minute.is_number_integer()) {
+        const qint64 value = minute.get<qint64>();
+        fields.minute = value >= -1 && value <= 1440 ? int(value) : 1440;
+    } else if (!minute.is_null()) {
+        throw FormatError(invalidTask);
+    }
+}
+
+void writeMinute(const Fields& fields, Json& object) {
+    object.emplace("minute", fields.minute ? Json(*fields.minute) : Json(nullptr));
+}
+
+/// A workout or null.
+void readWorkout(const Json& object, Fields& fields) {
+    if (!present(object, "workout").is_null())
+        fields.workout = requiredMember<WorkoutSession>(object, "workout");
+}
+
+void writeWorkout(const Fields& fields, Json& object) {
+    object.emplace("workout", fields.workout ? fields.workout->toJson() : Json(nullptr));
+}
+
+/// A key with a reader and a writer of its own.
+struct TaskKey {
+    void (*reader)(const Json&, Fields&);
+    void (*writer)(const Fields&, Json&);
+
+    void read(const Json& object, Fields& fields) const { reader(object, fields); }
+    void write(const Fields& fields, Json& object) const { writer(fields, object); }
+};
+
+constexpr JsonForm taskJson{
+    TaskKey{readId, writeId},
+    TaskKey{readDay, writeDay},
+    TaskKey{readKind, writeKind},
+    JsonField("title", &Fields::title),
+    JsonField("note", &Fields::note),
+    TaskKey{readMinute, writeMinute},
+    JsonField("notify", &Fields::notify),
+    JsonField("done", &Fields::done),
+    TaskKey{readWorkout, writeWorkout},
+};
 
 } // namespace
 
@@ -89,34 +157,8 @@ DayTask::DayTask(Fields fields)
 
 DayTask DayTask::fromJson(const Json& json) {
     if (!json.is_object())
-        throw FormatError(QString());
-    const QString dayText = text(json, "day");
-    const QDate day = QDate::fromString(dayText, Qt::ISODate);
-    if (!day.isValid() || isoDay(day) != dayText)
-        throw FormatError(QString());
-    Fields fields{.id = text(json, "id"), .day = day};
-    const std::optional<TaskKind> kind = enumFromName<TaskKind>(text(json, "type"));
-    if (!kind)
-        throw FormatError(QString());
-    fields.kind = *kind;
-    fields.title = text(json, "title");
-    fields.note = text(json, "note");
-    const Json& minute = present(json, "minute");
-    if (minute.is_number_integer()) {
-        const qint64 value = minute.get<qint64>();
-        fields.minute = value >= -1 && value <= 1440 ? int(value) : 1440;
-    } else if (!minute.is_null()) {
-        throw FormatError(QString());
-    }
-    fields.done = truth(json, "done");
-    fields.notify = truth(json, "notify");
-    const Json& workout = present(json, "workout");
-    if (!workout.is_null()) {
-        if (!workout.is_object())
-            throw FormatError(QString());
-        fields.workout = WorkoutSession::fromJson(workout);
-    }
-    return DayTask(std::move(fields));
+        throw FormatError(invalidTask);
+    return DayTask(taskJson.read(json));
 }
 
 DayTask::Fields DayTask::fields() const {
@@ -145,17 +187,7 @@ QDateTime DayTask::localTime() const {
 }
 
 Json DayTask::toJson() const {
-    Json json = Json::object();
-    json["id"] = m_id;
-    json["day"] = isoDay(m_day);
-    json["type"] = enumName(m_kind);
-    json["title"] = m_title;
-    json["note"] = m_note;
-    json["minute"] = m_minute ? Json(*m_minute) : Json(nullptr);
-    json["notify"] = m_notify;
-    json["done"] = m_done;
-    json["workout"] = m_workout ? m_workout->toJson() : Json(nullptr);
-    return json;
+    return taskJson.write(fields());
 }
 
 Json DayTask::syncJson() const {

@@ -39,10 +39,10 @@ QDate storedDay(const Json& json, std::string_view member) {
     const QString text = requiredMember<QString>(json, member);
     if (!dateLike.match(text).hasMatch())
         throw FormatError(QString("Не удалось прочитать дату «%1»").arg(text));
-    const QDate day = QDate::fromString(text, "yyyy-MM-dd");
-    if (text.size() != 10 || !day.isValid() || day.toString("yyyy-MM-dd") != text)
+    const std::optional<QDate> day = parseIsoDay(text);
+    if (!day)
         throw FormatError(badDate);
-    return day;
+    return *day;
 }
 
 } // namespace

@@ -424,10 +424,10 @@ Task<> AthleteReportScreen::preview() {
                 }
             }
         }
-    } catch (const FormatError& error) {
-        message = error.message().startsWith("Введите имя")
-                      ? error.message()
-                      : "Не удалось прочитать все записи. Проверьте разделы или измените период";
+    } catch (const UnprintableText& error) {
+        message = error.message();
+    } catch (const FormatError&) {
+        message = "Не удалось прочитать все записи. Проверьте разделы или измените период";
     } catch (const Error&) {
         message = "Не удалось подготовить отчёт. Попробуйте ещё раз или измените период";
     }

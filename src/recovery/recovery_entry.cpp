@@ -1,10 +1,9 @@
 #include "recovery/recovery_entry.h"
 
 #include "data/calendar_dates.h"
+#include "data/json_form.h"
 #include "data/json_members.h"
 #include "engine/runtime/errors.h"
-
-#include <QRegularExpression>
 
 #include <limits>
 #include <utility>
@@ -32,6 +31,74 @@ int checkedInt(qint64 value) {
     return int(value);
 }
 
+/// What the stored form holds; the entry's constructor checks it.
+struct Stored {
+    QDate date;
+    int wellbeing = 0;
+    std::optional<int> sleepMinutes;
+};
+
+/// The version, a JSON integer 1.
+struct VersionKey {
+    void read(const Json& object, Stored& /*stored*/) const {
+        if (integerOf(jsonMember(object, "version")) != 1)
+            throw FormatError(unreadable);
+    }
+    void write(const Stored& /*stored*/, Json& object) const { object.emplace("version", 1); }
+};
+
+/// The day, written exactly as `recoveryKey` writes it.
+struct DateKey {
+    void read(const Json& object, Stored& stored) const {
+        const std::optional<QString> key = jsonText(jsonMember(object, "date"));
+        const std::optional<QDate> date = key ? parseIsoDay(*key) : std::nullopt;
+        if (!date)
+            throw FormatError(unreadable);
+        stored.date = *date;
+    }
+    void write(const Stored& stored, Json& object) const {
+        object.emplace("date", recoveryKey(stored.date));
+    }
+};
+
+/// A JSON integer of any size: one beyond an int is the FormatError `outOfRange`, another type a
+/// JsonTypeError. An optional one may be null or absent, and is written only when it is there.
+template <typename T>
+struct IntegerKey {
+    static constexpr bool optional = !std::same_as<T, int>;
+
+    void read(const Json& object, Stored& stored) const {
+        const Json& value = jsonMember(object, key);
+        if (optional && value.is_null()) {
+            stored.*member = T();
+            return;
+        }
+        const std::optional<qint64> number = integerOf(value);
+        if (!number)
+            throw JsonTypeError(key);
+        stored.*member = checkedInt(*number);
+    }
+    void write(const Stored& stored, Json& object) const {
+        if constexpr (optional) {
+            if (stored.*member)
+                object.emplace(key, *(stored.*member));
+        } else {
+            object.emplace(key, stored.*member);
+        }
+    }
+
+    const char* key;
+    T Stored::*member;
+};
+
+const JsonForm<Stored, VersionKey, DateKey, IntegerKey<int>, IntegerKey<std::optional<int>>>
+    entryJson{
+        VersionKey(),
+        DateKey(),
+        IntegerKey<int>{"wellbeing", &Stored::wellbeing},
+        IntegerKey<std::optional<int>>{"sleepMinutes", &Stored::sleepMinutes},
+    };
+
 } // namespace
 
 RecoveryEntry::RecoveryEntry(QDate date, int wellbeing, std::optional<int> sleepMinutes)
@@ -46,50 +113,17 @@ RecoveryEntry::RecoveryEntry(QDate date, int wellbeing, std::optional<int> sleep
 RecoveryEntry RecoveryEntry::fromJson(const Json& json) {
     if (!json.is_object())
         throw FormatError(unreadable);
-    const std::optional<QString> key = jsonText(jsonMember(json, "date"));
-    const std::optional<QDate> date = key ? recoveryDay(*key) : std::nullopt;
-    if (!date)
-        throw FormatError(unreadable);
-    const Json& version = jsonMember(json, "version");
-    if (integerOf(version) != 1)
-        throw FormatError(unreadable);
-    const std::optional<qint64> wellbeing = integerOf(jsonMember(json, "wellbeing"));
-    if (!wellbeing)
-        throw JsonTypeError("wellbeing");
-    const Json& sleep = jsonMember(json, "sleepMinutes");
-    std::optional<int> sleepMinutes;
-    if (!sleep.is_null()) {
-        const std::optional<qint64> minutes = integerOf(sleep);
-        if (!minutes)
-            throw JsonTypeError("sleepMinutes");
-        sleepMinutes = checkedInt(*minutes);
-    }
-    return RecoveryEntry(*date, checkedInt(*wellbeing), sleepMinutes);
+    const Stored stored = entryJson.read(json);
+    return RecoveryEntry(stored.date, stored.wellbeing, stored.sleepMinutes);
 }
 
 Json RecoveryEntry::toJson() const {
-    Json json = Json::object();
-    json["version"] = 1;
-    json["date"] = recoveryKey(m_date);
-    json["wellbeing"] = m_wellbeing;
-    if (m_sleepMinutes)
-        json["sleepMinutes"] = *m_sleepMinutes;
-    return json;
+    return entryJson.write(
+        {.date = m_date, .wellbeing = m_wellbeing, .sleepMinutes = m_sleepMinutes});
 }
 
 QString recoveryKey(QDate date) {
     return isoDay(date);
-}
-
-std::optional<QDate> recoveryDay(const QString& key) {
-    static const QRegularExpression form(
-        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}")));
-    if (!form.match(key).hasMatch())
-        return std::nullopt;
-    const QDate date(key.left(4).toInt(), key.mid(5, 2).toInt(), key.mid(8, 2).toInt());
-    if (!date.isValid() || date.year() < 1 || recoveryKey(date) != key)
-        return std::nullopt;
-    return date;
 }
 
 } // namespace veltram

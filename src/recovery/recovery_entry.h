@@ -40,9 +40,7 @@ private:
 };
 
 /// The stored name of a day's check-in and of its date: "2025-03-07". Only years 1 to 9999 have
-/// one.
+/// one; `parseIsoDay` reads it back.
 QString recoveryKey(QDate date);
-/// The day that a key names, when it names one exactly as `recoveryKey` writes it.
-std::optional<QDate> recoveryDay(const QString& key);
 
 } // namespace veltram

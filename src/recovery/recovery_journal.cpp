@@ -1,6 +1,7 @@
 #include "recovery/recovery_journal.h"
 
 #include "data/browser_records.h"
+#include "data/calendar_dates.h"
 #include "data/journal_documents_native.h"
 #include "engine/runtime/errors.h"
 #include "engine/runtime/serial_queue.h"
@@ -77,7 +78,7 @@ Task<RecoveryFolder> readFolder(JournalDocuments documents) {
     for (const QString& name : names) {
         if (!name.endsWith(suffix))
             continue; // the lock file and interrupted writes
-        const std::optional<QDate> day = recoveryDay(name.chopped(qsizetype(strlen(suffix))));
+        const std::optional<QDate> day = parseIsoDay(name.chopped(qsizetype(strlen(suffix))));
         if (!day) {
             folder.strayFiles.append(name);
             continue;
@@ -95,7 +96,7 @@ Task<QStringList> dayEntries(JournalDocuments documents) {
     QStringList names = co_await documents.names();
     names.append(co_await documents.otherEntries());
     names.removeIf([](const QString& name) {
-        return !name.endsWith(suffix) || !recoveryDay(name.chopped(qsizetype(strlen(suffix))));
+        return !name.endsWith(suffix) || !parseIsoDay(name.chopped(qsizetype(strlen(suffix))));
     });
     names.sort();
     co_return names;
@@ -103,7 +104,7 @@ Task<QStringList> dayEntries(JournalDocuments documents) {
 
 Task<bool> isDamaged(JournalDocuments documents, QString name) {
     try {
-        co_await readEntry(documents, *recoveryDay(name.chopped(qsizetype(strlen(suffix)))));
+        co_await readEntry(documents, *parseIsoDay(name.chopped(qsizetype(strlen(suffix)))));
     } catch (const FormatError&) {
         co_return true;
     } catch (const PlatformError&) {

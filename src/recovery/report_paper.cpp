@@ -101,6 +101,8 @@ void ReportPage::box(quint32 color, double x, double y, double w, double h, doub
     });
 }
 
+UnprintableText::UnprintableText() : FormatError(QString::fromUtf8(ReportPage::unprintable)) {}
+
 double ReportPage::advance(const QString& text, bool bold) const {
     const QRawFont& font = bold ? m_fonts->bold : m_fonts->regular;
     const QList<quint32> glyphs = font.glyphIndexesForString(text);
@@ -115,7 +117,7 @@ void ReportPage::label(const QString& text, quint32 color, double x, double y, d
     const QRawFont& font = bold ? m_fonts->bold : m_fonts->regular;
     for (const char32_t point : text.toUcs4()) {
         if (!font.supportsCharacter(uint(point)))
-            throw FormatError(unprintable);
+            throw UnprintableText();
     }
     const QList<quint32> glyphs = font.glyphIndexesForString(text);
     const QList<QPointF> advances =

@@ -4,6 +4,7 @@
 // a one-line label. Each call is measured and placed once and kept as a painting step; the PDF
 // and the preview replay the very same steps, so the preview shows what the file holds.
 
+#include "engine/runtime/errors.h"
 #include "engine/runtime/task.h"
 
 #include <QByteArray>
@@ -32,6 +33,13 @@ struct ReportFonts {
 /// ":/assets/report_fonts/roboto-regular.ttf" and "…-bold.ttf". Tests give another.
 using ReportFontSource = std::function<QByteArray(const QString& style)>;
 
+/// A text holds a character that the report's fonts cannot draw. The name is the only text of
+/// the report that the user types, so the sentence asks for another name.
+class UnprintableText : public FormatError {
+public:
+    UnprintableText();
+};
+
 /// One A4 page: 595.28 by 841.89 points, positions from the top-left corner, y downwards.
 class ReportPage {
 public:
@@ -47,7 +55,7 @@ public:
     /// A rectangle in an ARGB colour, with round corners of `radius` when it is above 0.
     void box(quint32 color, double x, double y, double w, double h, double radius = 0);
     /// One line of text with its baseline at y. With `width` a wider text shrinks to it; with
-    /// `right` it ends at x. A code point that the font lacks is the FormatError `unprintable`,
+    /// `right` it ends at x. A code point that the font lacks is an `UnprintableText`,
     /// and nothing is drawn.
     void label(const QString& text, quint32 color, double x, double y, double size,
                bool bold = false, bool right = false, std::optional<double> width = {});

@@ -178,5 +178,17 @@ TEST_F(BodyReportRead, AnEarlierPeriodThatFailsWithholdsOnlyTheComparison) {
     }
 }
 
+TEST_F(BodyReportRead, AGivenUpSourceGivesTheReportUp) {
+    BodyReportSources sources{
+        .measurements = []() -> Task<QList<BodyMeasurement>> { co_return {}; },
+        .history = []() -> Task<WorkoutHistory> { throw engine::CancelledError(); },
+        .energy = [](QDate, QDate) -> Task<QList<EnergyDay>> { co_return {}; },
+    };
+    // Given up is no failure to tell: nothing is shown as unavailable.
+    EXPECT_THROW(await(BodyReport::read(
+                     evening, [] { return true; }, fortnight, sources)),
+                 engine::CancelledError);
+}
+
 } // namespace
 } // namespace veltram::test

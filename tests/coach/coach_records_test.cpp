@@ -109,6 +109,38 @@ TEST(CoachRecords, OnlyCanonicalDaysThatExistAreRead) {
     EXPECT_EQ(CoachTask::fromJson(json).date, QDate(2026, 3, 29));
 }
 
+TEST(CoachRecords, AWrongValueSaysWhatCouldNotBeRead) {
+    struct Case {
+        const char* key;
+        Json value;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"lastReport", "2026-02-30", "Не удалось прочитать дату в данных кабинета"},
+        {"lastReport", "2026-2-20", "Не удалось прочитать дату в данных кабинета"},
+        {"role", "trainer", "Не удалось прочитать роль участника кабинета"},
+        {"lastActor", "nobody", "Не удалось прочитать роль участника кабинета"},
+        {"updated", 8'640'000'000'001LL, "Не удалось прочитать время в данных кабинета"},
+    };
+    for (const Case& test : cases) {
+        Json json = link();
+        json[test.key] = test.value;
+        SCOPED_TRACE(std::string(test.key) + " " + test.value.dump());
+        try {
+            CoachLink::fromJson(json);
+            ADD_FAILURE() << "read";
+        } catch (const FormatError& error) {
+            EXPECT_EQ(error.message(), test.message);
+        }
+    }
+    try {
+        CoachFood::fromJson({{"meanKcal", 1e300}, {"loggedDays", 5}});
+        ADD_FAILURE() << "read";
+    } catch (const FormatError& error) {
+        EXPECT_EQ(error.message(), "Не удалось прочитать среднюю калорийность отчёта");
+    }
+}
+
 TEST(CoachRecords, CoachDateWritesFourDigitYearsAndSignedOnesOutside) {
     EXPECT_EQ(coachDate(QDate(2026, 3, 9)), "2026-03-09");
     EXPECT_EQ(coachDate(QDate(42, 1, 2)), "0042-01-02");

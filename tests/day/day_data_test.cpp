@@ -188,6 +188,16 @@ TEST_F(DayLoad, AFailingSourceCostsOnlyItsOwnPart) {
     }
 }
 
+TEST_F(DayLoad, AGivenUpSourceGivesTheLoadUp) {
+    DaySources sources = emptySources();
+    sources.goals = []() -> Task<QList<SportGoal>> {
+        throw engine::CancelledError();
+        co_return {};
+    };
+    // Given up is no missing part to name.
+    EXPECT_THROW(await(DayData::load(december, sources)), engine::CancelledError);
+}
+
 TEST_F(DayLoad, APartlyReadHistoryIsShownAndSaidSo) {
     DaySources sources = emptySources();
     sources.history = giving(WorkoutHistory{

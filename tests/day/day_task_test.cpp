@@ -206,6 +206,31 @@ TEST_F(DayTaskStoreTest, ReadingRefusesEveryMalformedKey) {
     }
 }
 
+TEST_F(DayTaskStoreTest, AMalformedKeySaysWhatIsWrong) {
+    const Json good = labTask("Дело").toJson();
+    const QString invalid = "Проверьте запись календаря";
+    const std::vector<std::tuple<const char*, std::optional<Json>, QString>> cases = {
+        {"day", Json("2024-02-30"), invalid},
+        {"day", Json("2024-2-5"), invalid},
+        {"type", Json("sleep"), invalid},
+        {"minute", Json("600"), invalid},
+        {"minute", std::nullopt, invalid},
+        {"workout", std::nullopt, invalid},
+        {"title", Json(nullptr),
+         "Данные повреждены: поле «title» отсутствует или имеет неверный тип"},
+        {"day", Json(20240205), "Данные повреждены: поле «day» отсутствует или имеет неверный тип"},
+    };
+    for (const auto& [key, value, message] : cases) {
+        SCOPED_TRACE(std::string(key) + " = " + (value ? value->dump() : "(none)"));
+        Json json = good;
+        if (value)
+            json[key] = *value;
+        else
+            json.erase(key);
+        EXPECT_EQ(failureOf<FormatError>([&] { DayTask::fromJson(json); }), message);
+    }
+}
+
 TEST_F(DayTaskStoreTest, TogglingKeepsEverythingButTheMark) {
     const DayTask task = labTask("Дело");
     const DayTask toggled = task.toggle();

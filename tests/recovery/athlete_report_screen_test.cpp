@@ -1,5 +1,6 @@
 #include "recovery/athlete_report_screen.h"
 
+#include "data/json_members.h"
 #include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/accessibility.h"
@@ -259,6 +260,27 @@ TEST_F(AthleteReportScreenTest, SaysWhyThereIsNoPreview) {
               "Не удалось подготовить отчёт. Попробуйте ещё раз или измените период");
     tap("report-days-90");
     EXPECT_FALSE(visible("report-message"));
+}
+
+TEST_F(AthleteReportScreenTest, EachFailureIsToldByItsKindNotByItsText) {
+    checkins.append(RecoveryEntry(march10, 4));
+    openScreen();
+    const std::vector<std::pair<std::exception_ptr, QString>> cases = {
+        {std::make_exception_ptr(UnprintableText()), ReportPage::unprintable},
+        // A reader's sentence that happens to begin like the name's is still a reader's failure.
+        {std::make_exception_ptr(FormatError("Введите имя журнала заново")),
+         "Не удалось прочитать все записи. Проверьте разделы или измените период"},
+        {std::make_exception_ptr(JsonTypeError("wellbeing")),
+         "Не удалось прочитать все записи. Проверьте разделы или измените период"},
+        {std::make_exception_ptr(StateError("Введите имя")),
+         "Не удалось подготовить отчёт. Попробуйте ещё раз или измените период"},
+    };
+    for (const auto& [thrown, message] : cases) {
+        SCOPED_TRACE(message.toStdString());
+        failure = thrown;
+        previewAndWait();
+        EXPECT_EQ(textOf("report-message"), message);
+    }
 }
 
 TEST_F(AthleteReportScreenTest, BelongsToTheProfileItWasOpenedUnder) {
