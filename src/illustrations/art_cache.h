@@ -3,7 +3,7 @@
 // Painted pictures kept for reuse: a technique picture costs a few milliseconds to draw, a copy
 // of it a fraction of one.
 
-#include "workouts/illustrations/exercise_art.h"
+#include "illustrations/exercise_art.h"
 
 namespace veltram::art {
 

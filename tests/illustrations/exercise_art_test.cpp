@@ -1,5 +1,5 @@
-#include "workouts/illustrations/art_cache.h"
-#include "workouts/illustrations/exercise_art.h"
+#include "illustrations/art_cache.h"
+#include "illustrations/exercise_art.h"
 #include "workouts/workout_catalog.h"
 
 #include "tests/support/testing.h"

@@ -1,4 +1,4 @@
-#include "workouts/illustrations/muscle_anatomy.h"
+#include "illustrations/muscle_anatomy.h"
 
 #include "data/json.h"
 #include "engine/runtime/errors.h"

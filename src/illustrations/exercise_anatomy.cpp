@@ -1,7 +1,7 @@
 // The drawn person of every technique picture: shaded body shapes built in the local frame of
 // each segment, with the main muscles as spindle-shaped bellies coloured by the exercise's load.
 
-#include "workouts/illustrations/exercise_art.h"
+#include "illustrations/exercise_art.h"
 
 #include <QLinearGradient>
 

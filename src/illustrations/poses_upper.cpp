@@ -1,6 +1,6 @@
 // Presses, flies, push-ups, dips, raises, face pulls, pushdowns, triceps extensions and kickbacks.
 
-#include "workouts/illustrations/pose_helpers.h"
+#include "illustrations/pose_helpers.h"
 
 #include <cmath>
 

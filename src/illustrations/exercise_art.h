@@ -4,7 +4,7 @@
 // with a floor, the equipment of the guide and a drawn person whose muscles carry the exercise's
 // load colours. Everything is drawn from vector shapes onto an `ArtCanvas`.
 
-#include "workouts/illustrations/art_canvas.h"
+#include "illustrations/art_canvas.h"
 #include "workouts/workout_catalog.h"
 #include "workouts/workout_exercise_guide.h"
 

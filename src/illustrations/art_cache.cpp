@@ -1,4 +1,4 @@
-#include "workouts/illustrations/art_cache.h"
+#include "illustrations/art_cache.h"
 
 #include <QCache>
 #include <QPainter>

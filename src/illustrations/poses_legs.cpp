@@ -1,6 +1,6 @@
 // Squats, deadlifts, hinges, the leg press, extensions, curls and the Nordic curl.
 
-#include "workouts/illustrations/pose_helpers.h"
+#include "illustrations/pose_helpers.h"
 
 namespace veltram::art {
 

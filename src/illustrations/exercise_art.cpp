@@ -1,4 +1,4 @@
-#include "workouts/illustrations/exercise_art.h"
+#include "illustrations/exercise_art.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 // What the pose routines share: the phase pick and a rectangle from two corners.
 
-#include "workouts/illustrations/exercise_art.h"
+#include "illustrations/exercise_art.h"
 
 namespace veltram::art {
 

@@ -1,7 +1,7 @@
 // Bridges, calf raises, hip abduction and adduction, kickbacks, step-ups, lunges, back
 // extensions, crunches, leg raises, the wheel rollout and the cable core exercises.
 
-#include "workouts/illustrations/pose_helpers.h"
+#include "illustrations/pose_helpers.h"
 
 #include <cmath>
 

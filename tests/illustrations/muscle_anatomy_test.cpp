@@ -1,4 +1,4 @@
-#include "workouts/illustrations/muscle_anatomy.h"
+#include "illustrations/muscle_anatomy.h"
 
 #include "engine/runtime/errors.h"
 #include "tests/support/testing.h"

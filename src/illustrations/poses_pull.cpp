@@ -1,6 +1,6 @@
 // Rows, pulldowns, pull-ups, shrugs, curls, wrist curls and the cable pullover.
 
-#include "workouts/illustrations/pose_helpers.h"
+#include "illustrations/pose_helpers.h"
 
 namespace veltram::art {
 

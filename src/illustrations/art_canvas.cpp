@@ -1,4 +1,4 @@
-#include "workouts/illustrations/art_canvas.h"
+#include "illustrations/art_canvas.h"
 
 #include <QPainter>
 

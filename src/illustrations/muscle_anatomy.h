@@ -4,7 +4,7 @@
 // asset "assets/workout_anatomy/regions.json", the body images beside it, and the painting of
 // the regions tinted by a value per muscle group.
 
-#include "workouts/illustrations/art_canvas.h"
+#include "illustrations/art_canvas.h"
 #include "workouts/workout_muscle_group.h"
 
 #include <QMap>
