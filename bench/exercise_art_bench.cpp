@@ -1,7 +1,7 @@
 #include "bench/screen_benchmarks.h"
-#include "workouts/illustrations/art_cache.h"
-#include "workouts/illustrations/art_canvas.h"
-#include "workouts/illustrations/exercise_art.h"
+#include "illustrations/art_cache.h"
+#include "illustrations/art_canvas.h"
+#include "illustrations/exercise_art.h"
 #include "workouts/workout_catalog.h"
 #include "workouts/workout_exercise_guide.h"
 

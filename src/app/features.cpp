@@ -5,6 +5,7 @@
 #include "coach/coach_feature.h"
 #include "day/day_feature.h"
 #include "energy/energy_feature.h"
+#include "gym/gym_feature.h"
 #include "library/library_feature.h"
 #include "medications/medications_feature.h"
 #include "news/news_feature.h"
@@ -20,6 +21,7 @@ namespace veltram {
 // One line per feature.
 void registerFeatures(ToolRegistry& tools) {
     registerWorkouts(tools);
+    registerGym(tools);
     registerPrograms(tools);
     registerEnergy(tools);
     registerBody(tools);

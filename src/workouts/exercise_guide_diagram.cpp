@@ -1,7 +1,7 @@
 #include "workouts/exercise_guide_diagram.h"
 
 #include "engine/ui/accessibility.h"
-#include "workouts/illustrations/art_cache.h"
+#include "illustrations/art_cache.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,24 +2,24 @@
 // give: the new exercise list becomes the draft as one undo step, and the exercise they name opens.
 
 #include "engine/ui/snack_bar.h"
-#include "workouts/workout_busy_machine.h"
+#include "gym/gym_views.h"
+#include "platform/service.h"
 #include "workouts/workout_editor_screen.h"
-#include "workouts/workout_group_editor.h"
-#include "workouts/workout_time_budget.h"
 
 namespace veltram {
 
 Task<> WorkoutEditorScreen::adapt(GymTool tool, std::optional<int> index, WorkoutSession started) {
     const bool forExercise = index && *index >= 0 && *index < started.exercises().size();
+    GymViews& gym = platform::service<GymViews>();
     std::optional<WorkoutAdaptation> adaptation;
     if (tool == GymTool::time) {
-        auto page = adaptTimeBudget(this, started);
+        auto page = gym.adaptTimeBudget(this, started);
         adaptation = co_await guarded(this, std::move(page));
     } else if (tool == GymTool::busy && forExercise) {
-        auto page = adaptBusyMachine(this, started, *index);
+        auto page = gym.adaptBusyMachine(this, started, *index);
         adaptation = co_await guarded(this, std::move(page));
     } else if (tool == GymTool::group && forExercise) {
-        auto page = chooseGroup(this, started, *index);
+        auto page = gym.chooseGroup(this, started, *index);
         const std::optional<WorkoutGroupResult> group = co_await guarded(this, std::move(page));
         // The page hands over only valid groups: nothing to normalise, and no message.
         if (group && m_model->isDraft(started) && !m_model->finishing()) {

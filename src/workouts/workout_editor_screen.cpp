@@ -13,17 +13,17 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
 #include "engine/ui/window_width.h"
+#include "gym/gym_views.h"
+#include "gym/tempo_metronome.h"
 #include "platform/clock.h"
+#include "platform/service.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
 #include "workouts/gym_rest_bar.h"
 #include "workouts/hold_to_finish.h"
-#include "workouts/machine_picker.h"
-#include "workouts/plate_calculator.h"
 #include "workouts/session_tools.h"
-#include "workouts/tempo_metronome_screen.h"
 #include "workouts/workout_editor_dialogs.h"
 #include "workouts/workout_exercise_picker.h"
 #include "workouts/workout_format.h"
@@ -549,7 +549,7 @@ Task<> WorkoutEditorScreen::tools(std::optional<int> index, std::optional<GymToo
         std::optional<int> reps;
         if (index)
             reps = tempoRepsOf(m_model->visible(*index));
-        co_await showTempoMetronome(this, reps);
+        co_await platform::service<GymViews>().showTempoMetronome(this, reps);
         co_return;
     }
     if (*tool == GymTool::machine && index) {
@@ -561,7 +561,7 @@ Task<> WorkoutEditorScreen::tools(std::optional<int> index, std::optional<GymToo
         co_return;
     }
     if (*tool == GymTool::plates) {
-        auto plates = openPlateTool(this, started, index);
+        auto plates = platform::service<GymViews>().openPlateTool(this, started, index);
         co_await guarded(this, std::move(plates));
     }
 }
@@ -571,8 +571,8 @@ Task<> WorkoutEditorScreen::chooseMachineFor(int index, WorkoutSession started) 
     std::map<QString, WorkoutExercise> previous;
     if (!started.partnerTurn())
         previous = m_model->previous();
-    auto choosing = chooseMachine(this, MachineBook(), exercise, lastGymOf(started),
-                                  m_model->history(), previous);
+    auto choosing = platform::service<GymViews>().chooseMachine(
+        this, MachineBook(), exercise, lastGymOf(started), m_model->history(), previous);
     const auto choice = co_await guarded(this, std::move(choosing));
     if (!choice || !m_model->isDraft(started))
         co_return;

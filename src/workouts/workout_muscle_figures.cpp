@@ -3,8 +3,8 @@
 #include "engine/ui/accessibility.h"
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
+#include "illustrations/muscle_anatomy.h"
 #include "widgets/option_field.h"
-#include "workouts/illustrations/muscle_anatomy.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,7 +2,8 @@
 
 #include "data/numbers.h"
 #include "engine/runtime/text_checks.h"
-#include "workouts/plate_calculator.h"
+#include "gym/gym_views.h"
+#include "platform/service.h"
 #include "workouts/workout_editor_dialogs.h"
 
 #include "engine/ui/alert_dialog.h"
@@ -207,7 +208,8 @@ private:
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
         const auto kg = readWorkoutWeight(m_form.input.weight);
-        auto calculating = showPlateCalculator(this, kg && std::isfinite(*kg) ? *kg : 0, true);
+        auto calculating = platform::service<GymViews>().calculatePlates(
+            this, kg && std::isfinite(*kg) ? *kg : 0, true);
         const std::optional<double> chosen = co_await guarded(this, std::move(calculating));
         if (!chosen)
             co_return;

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the workouts' screens offer other features: the way into recording a workout, the exercise
-// picker, the set dialog and the pieces of an exercise card. Their views install the application's
-// implementation (`registerWorkouts`); another feature reaches it as
+// picker, the set dialog, the pieces of an exercise card and the editor's questions. Their views
+// install the application's implementation (`registerWorkouts`); another feature reaches it as
 // `platform::service<WorkoutViews>()`, without linking those views.
 
 #include "engine/runtime/task.h"
@@ -83,6 +83,10 @@ public:
     /// first. The workouts it opens cannot be edited from there, as no journal comes with them.
     virtual Task<> exerciseCharts(QWidget* context, QList<WorkoutSession> workouts,
                                   std::optional<QString> exerciseKey) = 0;
+    /// A question of a workout page with "Отмена" and the action; true only when the action was
+    /// pressed.
+    virtual Task<bool> confirmStep(const QWidget* context, QString title, QString text,
+                                   QString action) = 0;
 };
 
 } // namespace veltram

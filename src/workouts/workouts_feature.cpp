@@ -4,6 +4,7 @@
 #include "platform/service.h"
 #include "widgets/tool_opening.h"
 #include "workouts/workout_detail_screen.h"
+#include "workouts/workout_editor_dialogs.h"
 #include "workouts/workout_exercise_picker.h"
 #include "workouts/workout_guide_button.h"
 #include "workouts/workout_journal_screen.h"
@@ -106,6 +107,11 @@ Task<> WorkoutWidgets::exerciseCharts(QWidget* context, QList<WorkoutSession> wo
     WorkoutStatsOptions options{.workouts = std::move(workouts),
                                 .exerciseKey = std::move(exerciseKey)};
     co_await showWorkoutStats(context, std::move(options));
+}
+
+Task<bool> WorkoutWidgets::confirmStep(const QWidget* context, QString title, QString text,
+                                       QString action) {
+    return confirmWorkoutStep(context, std::move(title), std::move(text), std::move(action));
 }
 
 void DumbbellPainter::paint(QPainter& painter, const QRectF& rect) const {

@@ -28,6 +28,8 @@ public:
                          std::function<void(std::optional<int>)> changed) override;
     Task<> exerciseCharts(QWidget* context, QList<WorkoutSession> workouts,
                           std::optional<QString> exerciseKey) override;
+    Task<bool> confirmStep(const QWidget* context, QString title, QString text,
+                           QString action) override;
 };
 
 /// The workout card's picture: a dumbbell across two rings, in one colour and its shades.

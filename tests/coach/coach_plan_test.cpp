@@ -74,6 +74,7 @@ public:
     Task<> exerciseCharts(QWidget*, QList<WorkoutSession>, std::optional<QString>) override {
         co_return;
     }
+    Task<bool> confirmStep(const QWidget*, QString, QString, QString) override { co_return false; }
 };
 
 WorkoutSetResult planned(int count, double kg, qint64 reps) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/ui/text_field.h"
+#include "gym/gym_feature.h"
+#include "platform/service.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 #include "workouts/workout_editor_screen.h"
+#include "workouts/workouts_feature.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,9 +15,13 @@
 
 namespace veltram::test {
 
-/// A window whose workout screens are driven by their keys, as a finger and a keyboard do.
+/// A window whose workout screens are driven by their keys, as a finger and a keyboard do. The
+/// editor reaches the gym tools, and the gym tools the workouts' pieces, through their views.
 class WorkoutWindowFixture : public WindowFixture {
 protected:
+    platform::ScopedService<WorkoutViews, WorkoutWidgets> workoutViews;
+    platform::ScopedService<GymViews, GymWidgets> gymViews;
+
     void tap(const QString& key) {
         QWidget* widget = visible(key);
         ASSERT_TRUE(widget) << key.toStdString();

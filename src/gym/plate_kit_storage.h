@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/runtime/task.h"
+#include "gym/plate_kit.h"
+
+namespace veltram {
+
+/// The plate kit of one profile, in the scoped record "veltram.gym.plates.v1". It keeps the record
+/// scope of the moment it was made, so a page left open across a change of profile neither reads
+/// nor overwrites the other profile's kit.
+class PlateKitStorage {
+public:
+    static constexpr auto recordName = "veltram.gym.plates.v1";
+
+    PlateKitStorage();
+
+    const QString& scope() const { return m_scope; }
+
+    /// The stored kit, the standard one when there is none. A StateError "Профиль изменился"
+    /// after a change of profile (also one during the read), a FormatError for a stored text
+    /// that is no kit; failures of the store pass unchanged.
+    Task<PlateKit> read() const;
+    /// Writes the kit; the same StateError after a change of profile, and nothing is written.
+    Task<> save(PlateKit kit) const;
+
+private:
+    QString m_scope;
+};
+
+} // namespace veltram
