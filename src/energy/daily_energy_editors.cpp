@@ -6,8 +6,6 @@
 #include "energy/energy_forms.h"
 #include "widgets/calendar_day_picker.h"
 
-#include <QPointer>
-
 #include <cmath>
 
 namespace veltram {
@@ -26,7 +24,6 @@ std::optional<NutritionSex> sexOf(const std::optional<BodyMeasurement>& measurem
 Task<> DailyEnergyScreen::pickDate() {
     if (busy())
         co_return;
-    const QPointer<DailyEnergyScreen> self(this);
     const QDate selected = m_date;
     const QDate last = std::max(firstEnergyDay, today());
     // From the first day of the diary to today, today in bold.
@@ -37,15 +34,15 @@ Task<> DailyEnergyScreen::pickDate() {
                                .emphasized = last,
                                .calendarKey = "energy-date-picker",
                                .chooseKey = "energy-date-choose"};
-    const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
-    if (self && chosen && *chosen != self->m_date)
-        self->go(*chosen);
+    const std::optional<QDate> chosen =
+        co_await guarded(this, pickCalendarDay(this, std::move(options)));
+    if (chosen && *chosen != m_date)
+        go(*chosen);
 }
 
 Task<> DailyEnergyScreen::editIntake() {
     if (busy())
         co_return;
-    const QPointer<DailyEnergyScreen> self(this);
     EnergyNumberForm form{.fieldKey = "energyIntake",
                           .help = "Введите общую сумму из дневника питания или по своему подсчёту.",
                           .label = "Съедено за день",
@@ -54,22 +51,22 @@ Task<> DailyEnergyScreen::editIntake() {
                           .title = "Поступление из еды",
                           .unit = "ккал",
                           .initial = m_day.intakeKcal()};
-    const std::optional<EnergyNumberResult> result = co_await editEnergyNumber(this, form);
-    if (!self || !result)
+    const std::optional<EnergyNumberResult> result =
+        co_await guarded(this, editEnergyNumber(this, form));
+    if (!result)
         co_return;
     EnergyDay::Changes changes;
     if (result->value)
         changes.intakeKcal = result->value;
     else
         changes.clearIntakeKcal = true;
-    const EnergyDay next = self->m_day.copyWith(changes);
-    co_await self->save(next);
+    const EnergyDay next = m_day.copyWith(changes);
+    co_await save(next);
 }
 
 Task<> DailyEnergyScreen::editWeight() {
     if (busy())
         co_return;
-    const QPointer<DailyEnergyScreen> self(this);
     EnergyNumberForm form{.fieldKey = "energyWeight",
                           .help = "Этот вес используется для расчёта выбранного дня.",
                           .label = "Вес тела",
@@ -79,22 +76,22 @@ Task<> DailyEnergyScreen::editWeight() {
                           .unit = "кг",
                           .initial = m_day.weightKg(),
                           .decimals = true};
-    const std::optional<EnergyNumberResult> result = co_await editEnergyNumber(this, form);
-    if (!self || !result)
+    const std::optional<EnergyNumberResult> result =
+        co_await guarded(this, editEnergyNumber(this, form));
+    if (!result)
         co_return;
     EnergyDay::Changes changes;
     if (result->value)
         changes.weightKg = result->value;
     else
         changes.clearWeightKg = true;
-    const EnergyDay next = self->m_day.copyWith(changes);
-    co_await self->save(next);
+    const EnergyDay next = m_day.copyWith(changes);
+    co_await save(next);
 }
 
 Task<> DailyEnergyScreen::editSteps() {
     if (busy())
         co_return;
-    const QPointer<DailyEnergyScreen> self(this);
     const std::optional<qint64> steps = m_day.walkingSteps();
     EnergyNumberForm form{
         .fieldKey = "energySteps",
@@ -106,44 +103,43 @@ Task<> DailyEnergyScreen::editSteps() {
         .title = "Шаги за день",
         .unit = "шагов",
         .initial = steps ? std::optional(double(*steps)) : std::nullopt};
-    const std::optional<EnergyNumberResult> result = co_await editEnergyNumber(this, form);
-    if (!self || !result)
+    const std::optional<EnergyNumberResult> result =
+        co_await guarded(this, editEnergyNumber(this, form));
+    if (!result)
         co_return;
     EnergyDay::Changes changes;
     if (result->value)
         changes.walkingSteps = qint64(std::trunc(*result->value));
     else
         changes.clearWalkingSteps = true;
-    const EnergyDay next = self->m_day.copyWith(changes);
-    co_await self->save(next);
+    const EnergyDay next = m_day.copyWith(changes);
+    co_await save(next);
 }
 
 Task<> DailyEnergyScreen::editActivity(std::optional<EnergyActivityKind> fixedKind,
                                        std::optional<qsizetype> index) {
     if (busy())
         co_return;
-    const QPointer<DailyEnergyScreen> self(this);
     std::optional<EnergyActivity> shown;
     if (index && *index < m_day.activities().size())
         shown = m_day.activities()[*index];
     const bool hasJournal = !journalActivities(m_day).isEmpty();
     const std::optional<EnergyActivity> result =
-        co_await editEnergyActivity(this, shown, fixedKind, hasJournal);
-    if (!self || !result)
+        co_await guarded(this, editEnergyActivity(this, shown, fixedKind, hasJournal));
+    if (!result)
         co_return;
-    QList<EnergyActivity> activities = self->m_day.activities();
+    QList<EnergyActivity> activities = m_day.activities();
     if (shown && *index < activities.size())
         activities[*index] = *result;
     else
         activities.append(*result);
-    const EnergyDay next = self->m_day.copyWith({.activities = activities});
-    co_await self->save(next);
+    const EnergyDay next = m_day.copyWith({.activities = activities});
+    co_await save(next);
 }
 
 Task<> DailyEnergyScreen::editWorkout(EnergyWorkout workout) {
     if (busy())
         co_return;
-    const QPointer<DailyEnergyScreen> self(this);
     const auto found = m_day.workoutOverrides().find(workout.id);
     std::optional<WorkoutEnergyOverride> stored;
     if (found != m_day.workoutOverrides().end())
@@ -156,17 +152,17 @@ Task<> DailyEnergyScreen::editWorkout(EnergyWorkout workout) {
                                 .minutes = minutes,
                                 .intensity = base.intensity()});
     }
-    const std::optional<EnergyActivity> result = co_await editEnergyActivity(
-        this, shown, EnergyActivityKind::strength, false, workout.title);
-    if (!self || !result)
+    const std::optional<EnergyActivity> result = co_await guarded(
+        this, editEnergyActivity(this, shown, EnergyActivityKind::strength, false, workout.title));
+    if (!result)
         co_return;
     const std::optional<WorkoutEnergyOverride> edited = editedWorkout(stored, minutes, *result);
     if (!edited)
         co_return;
-    WorkoutEnergyOverrides overrides = self->m_day.workoutOverrides();
+    WorkoutEnergyOverrides overrides = m_day.workoutOverrides();
     overrides.insert_or_assign(workout.id, *edited);
-    const EnergyDay next = self->m_day.copyWith({.workoutOverrides = overrides});
-    co_await self->save(next);
+    const EnergyDay next = m_day.copyWith({.workoutOverrides = overrides});
+    co_await save(next);
 }
 
 void DailyEnergyScreen::toggleWorkout(const QString& id) {
@@ -176,25 +172,23 @@ void DailyEnergyScreen::toggleWorkout(const QString& id) {
 Task<> DailyEnergyScreen::editProfile() {
     if (busy())
         co_return;
-    const QPointer<DailyEnergyScreen> self(this);
     const std::optional<BodyMeasurement> measurement = energyMeasurementOn(m_measurements, m_date);
     const std::optional<double> height =
         measurement ? measurement->values().value(BodyMetric::height) : std::nullopt;
     const std::optional<EnergyProfile> initial = m_profile ? m_profile : m_offeredProfile;
-    const std::optional<EnergyProfile> result = co_await editEnergyProfile(
-        this, height, sexOf(measurement), energyMeasuredWeight(measurement), initial);
-    if (!self || !result)
+    const std::optional<EnergyProfile> result =
+        co_await guarded(this, editEnergyProfile(this, height, sexOf(measurement),
+                                                 energyMeasuredWeight(measurement), initial));
+    if (!result)
         co_return;
-    self->m_saving = true;
-    self->rebuild();
+    m_saving = true;
+    rebuild();
     bool failed = false;
     try {
-        co_await self->m_journal.saveProfile(*result);
+        co_await guarded(this, m_journal.saveProfile(*result));
     } catch (const Error&) {
         failed = true;
     }
-    if (!self)
-        co_return;
     if (failed)
         message("Не удалось сохранить данные для расчёта");
     else

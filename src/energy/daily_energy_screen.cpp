@@ -6,6 +6,7 @@
 #include "energy/daily_energy_summary.h"
 #include "energy/energy_diary.h"
 #include "energy/energy_forms.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
@@ -38,15 +39,6 @@ using namespace energy_day;
 
 constexpr auto tooLong =
     "За день получилось больше 24 часов. Проверьте длительность занятий и шаги.";
-
-template <typename T>
-Task<std::optional<T>> orNone(Task<T> task) {
-    try {
-        co_return co_await std::move(task);
-    } catch (const Error&) {
-        co_return std::nullopt;
-    }
-}
 
 Task<std::pair<bool, std::optional<EnergyProfile>>> readProfile(DailyEnergyJournal& journal) {
     try {
@@ -101,10 +93,9 @@ void DailyEnergyScreen::message(const QString& text) {
 }
 
 Task<> DailyEnergyScreen::setDamagedAside() {
-    const QPointer<DailyEnergyScreen> self(this);
-    co_await setAsideAndTell(this, m_journal.setAsideDamaged(), AsidePlace::secureStore);
-    if (self)
-        co_await self->load(self->m_date, true);
+    co_await guarded(this,
+                     setAsideAndTell(this, m_journal.setAsideDamaged(), AsidePlace::secureStore));
+    co_await load(m_date, true);
 }
 
 Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
@@ -112,7 +103,6 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     m_loading = true;
     m_loadFailed = false;
     rebuild();
-    const QPointer<DailyEnergyScreen> self(this);
 
     // What a load that does not refresh the sources keeps, taken before the first wait.
     std::pair<bool, std::optional<EnergyProfile>> profile(m_profileFailed, m_profile);
@@ -126,14 +116,14 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     // The reads start together and are awaited in turn.
     Task<std::optional<EnergyDay>> dayRead = m_journal.readDay(date);
     Task<std::optional<QList<EnergyDay>>> weekRead =
-        orNone(m_journal.readDays(date.addDays(-6), date.addDays(-1)));
+        orNothing(m_journal.readDays(date.addDays(-6), date.addDays(-1)));
     std::optional<Task<std::pair<bool, std::optional<EnergyProfile>>>> profileRead;
     std::optional<Task<std::optional<QList<BodyMeasurement>>>> measurementsRead;
     std::optional<Task<std::optional<WorkoutHistory>>> historyRead;
     if (refreshSources) {
         profileRead = readProfile(m_journal);
-        measurementsRead = orNone(m_measurementJournal.load());
-        historyRead = orNone(m_workoutJournal.readHistory());
+        measurementsRead = orNothing(m_measurementJournal.load());
+        historyRead = orNothing(m_workoutJournal.readHistory());
     }
 
     bool failed = false;
@@ -141,7 +131,7 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     bool damaged = false;
     std::optional<EnergyDay> stored;
     try {
-        stored = co_await std::move(dayRead);
+        stored = co_await guarded(this, std::move(dayRead));
     } catch (const EnergyJournalException& error) {
         failed = true;
         failure = error.message();
@@ -150,14 +140,12 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
         failed = true;
         failure = error.message();
     }
-    const std::optional<QList<EnergyDay>> week = co_await std::move(weekRead);
+    const std::optional<QList<EnergyDay>> week = co_await guarded(this, std::move(weekRead));
     if (refreshSources) {
-        profile = co_await std::move(*profileRead);
-        measurements = co_await std::move(*measurementsRead);
-        history = co_await std::move(*historyRead);
+        profile = co_await guarded(this, std::move(*profileRead));
+        measurements = co_await guarded(this, std::move(*measurementsRead));
+        history = co_await guarded(this, std::move(*historyRead));
     }
-    if (!self)
-        co_return;
     if (failed) {
         m_loading = false;
         m_loadFailed = true;
@@ -204,23 +192,20 @@ Task<> DailyEnergyScreen::save(EnergyDay next, std::optional<QString> success) {
 
     m_saving = true;
     rebuild();
-    const QPointer<DailyEnergyScreen> self(this);
     bool changed = false;
     bool failed = false;
     try {
-        co_await m_journal.replaceDay(previous, next);
+        co_await guarded(this, m_journal.replaceDay(previous, next));
     } catch (const EnergyDayChanged&) {
         changed = true;
     } catch (const Error&) {
         failed = true;
     }
-    if (!self)
-        co_return;
     if (changed) {
         if (m_undo.current()) {
-            co_await load(m_date, true);
-            if (self && self->m_undo.current())
-                self->message("День уже изменён. Проверьте записи и повторите правку.");
+            co_await guarded(this, load(m_date, true));
+            if (m_undo.current())
+                message("День уже изменён. Проверьте записи и повторите правку.");
         }
     } else if (failed) {
         message("Не удалось сохранить день. Повторите попытку.");
@@ -232,6 +217,8 @@ Task<> DailyEnergyScreen::save(EnergyDay next, std::optional<QString> success) {
         if (success)
             message(*success);
         if (undoText) {
+            // The undo outlives the screen: it puts the day back even when the screen has gone.
+            const QPointer<DailyEnergyScreen> self(this);
             DailyEnergyJournal* journal = &m_journal;
             spawn(
                 m_undo.offer(this, *undoText, [self, journal, saved = next, previous]() -> Task<> {
@@ -251,10 +238,8 @@ Task<> DailyEnergyScreen::save(EnergyDay next, std::optional<QString> success) {
                 }));
         }
     }
-    if (self) {
-        self->m_saving = false;
-        self->rebuild();
-    }
+    m_saving = false;
+    rebuild();
 }
 
 Task<> DailyEnergyScreen::undo(EnergyDay saved, EnergyDay previous) {
@@ -262,6 +247,7 @@ Task<> DailyEnergyScreen::undo(EnergyDay saved, EnergyDay previous) {
         throw StateError("Данные меняются");
     m_saving = true;
     rebuild();
+    // The undo's caller hears how it ended even when the screen goes meanwhile.
     const QPointer<DailyEnergyScreen> self(this);
     DailyEnergyJournal& journal = m_journal;
     std::exception_ptr failure;
@@ -271,10 +257,17 @@ Task<> DailyEnergyScreen::undo(EnergyDay saved, EnergyDay previous) {
     } catch (const EnergyDayChanged&) {
         changed = true;
     } catch (...) {
+        // Any failure, a cancellation too, goes on to the undo's caller once the screen is idle.
         failure = std::current_exception();
     }
-    if (self && !failure && self->m_undo.current())
-        co_await self->load(self->m_date, false);
+    if (self && !failure && self->m_undo.current()) {
+        const Task<> reloading = self->load(self->m_date, false);
+        try {
+            co_await reloading;
+        } catch (const CancelledError&) {
+            // The screen went while it read the day again: what the undo did still stands.
+        }
+    }
     if (self) {
         self->m_saving = false;
         self->rebuild();

@@ -35,7 +35,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -106,15 +105,14 @@ NutritionScreen::NutritionScreen(Options options) : m_state(std::make_unique<Sta
 NutritionScreen::~NutritionScreen() = default;
 
 Task<> NutritionScreen::restoreGoal() {
-    const QPointer<NutritionScreen> self(this);
     std::optional<TrainingGoal> stored;
     try {
         const Task<std::optional<TrainingGoal>> reading = m_state->goalPreference.read();
-        stored = co_await reading;
+        stored = co_await guarded(this, reading);
     } catch (const Error&) {
         co_return;
     }
-    if (!self || m_state->goalChosen)
+    if (m_state->goalChosen)
         co_return;
     if (const std::optional<NutritionGoal> goal = goalOf(stored)) {
         m_state->goal = goal;
@@ -123,17 +121,15 @@ Task<> NutritionScreen::restoreGoal() {
 }
 
 Task<> NutritionScreen::loadLatest() {
-    const QPointer<NutritionScreen> self(this);
     std::optional<BodyMeasurement> newest;
     try {
         const Task<QList<BodyMeasurement>> loading = platform::service<MeasurementJournal>().load();
-        const QList<BodyMeasurement> records = co_await loading;
+        const QList<BodyMeasurement> records = co_await guarded(this, loading);
         if (!records.isEmpty())
             newest = records.first();
     } catch (const Error&) {
+        // No measurement to take over: the form is filled by hand.
     }
-    if (!self)
-        co_return;
     m_state->newest = newest;
     m_state->prefillRow->clear();
     if (newest) {
@@ -164,16 +160,14 @@ void NutritionScreen::selectGoal(NutritionGoal goal) {
 }
 
 Task<> NutritionScreen::storeGoal(NutritionGoal goal) {
-    const QPointer<NutritionScreen> self(this);
     try {
         const Task<> writing = m_state->goalPreference.write(trainingGoalOf(goal));
-        co_await writing;
+        co_await guarded(this, writing);
         co_return;
-    } catch (...) {
+    } catch (const Error&) {
     }
     // The choice still counts on this screen; only the next visit does not find it.
-    if (self)
-        showSnackBar(this, "Цель выбрана для текущего расчёта");
+    showSnackBar(this, "Цель выбрана для текущего расчёта");
 }
 
 Task<bool> NutritionScreen::readMode() {
@@ -182,7 +176,8 @@ Task<bool> NutritionScreen::readMode() {
     try {
         const Task<bool> reading = m_state->preference.read();
         co_return co_await withTimeout(reading, 6s);
-    } catch (...) {
+    } catch (const Error&) {
+        // The diary's correction stays off until its setting can be read.
         co_return false;
     }
 }
@@ -198,7 +193,6 @@ Task<> NutritionScreen::calculate() {
     s.error.reset();
     s.busy = true;
     showResult();
-    const QPointer<NutritionScreen> self(this);
     try {
         NutritionInput input{
             .sex = *s.sex,
@@ -214,24 +208,24 @@ Task<> NutritionScreen::calculate() {
         const Task<NutritionObservations> observing =
             NutritionObservations::read(now, s.options.sources);
         const Task<bool> mode = readMode();
-        const NutritionObservations observations = co_await observing;
-        const bool useDiary = co_await mode;
-        if (!self || generation != m_state->generation)
+        const NutritionObservations observations = co_await guarded(this, observing);
+        const bool useDiary = co_await guarded(this, mode);
+        if (generation != m_state->generation)
             co_return;
         NutritionCalibration calibration = NutritionCalibration::from(input, now, observations);
         m_state->useDiary = useDiary;
         m_state->busy = false;
         m_state->result.emplace(input, std::move(calibration));
     } catch (const ArgumentError& refused) {
-        if (!self || generation != m_state->generation)
+        if (generation != m_state->generation)
             co_return;
         m_state->busy = false;
         m_state->error = refused.message();
     }
     showResult();
     const Task<> frame = nextTurn();
-    co_await frame;
-    if (self && generation == m_state->generation)
+    co_await guarded(this, frame);
+    if (generation == m_state->generation)
         scrollIntoView(m_state->resultBlock, 0.05, 250);
 }
 
@@ -242,16 +236,13 @@ Task<> NutritionScreen::toggle(bool useDiary) {
     s.useDiary = useDiary;
     s.savingMode = true;
     showResult();
-    const QPointer<NutritionScreen> self(this);
     bool failed = false;
     try {
         const Task<> writing = s.preference.write(useDiary);
-        co_await writing;
-    } catch (...) {
+        co_await guarded(this, writing);
+    } catch (const Error&) {
         failed = true;
     }
-    if (!self)
-        co_return;
     m_state->savingMode = false;
     m_state->modeSaveFailed = failed;
     showResult();
@@ -270,22 +261,21 @@ std::optional<EnergyProfile> NutritionScreen::diaryProfile() const {
 }
 
 Task<> NutritionScreen::openEnergyDiary() {
-    const QPointer<NutritionScreen> self(this);
     // The form's data fill the diary's own form while it has no profile stored.
     const Task<> page =
         platform::service<EnergyViews>().openDay(this, std::nullopt, diaryProfile());
-    co_await page;
+    co_await guarded(this, page);
     // What was recorded there counts from now on.
-    if (self && (m_state->result || m_state->error || m_state->busy))
+    if ((m_state->result || m_state->error || m_state->busy))
         spawn(calculate());
 }
 
 Task<> NutritionScreen::openMeasurements() {
-    const QPointer<NutritionScreen> self(this);
     // The journal opens on today: the measurements page then has no way on to the analytics.
     const QDate today = platform::service<platform::Clock>().now().localDate();
     const Task<bool> page = veltram::openTool(this, "/measurements", today);
-    if (!co_await page || !self)
+    const bool opened = co_await guarded(this, page);
+    if (!opened)
         co_return;
     // A measurement recorded there is the one to take over.
     spawn(loadLatest());
@@ -331,16 +321,13 @@ std::vector<QString> NutritionScreen::records() const {
 Task<> NutritionScreen::copy() {
     const std::vector<QString> blocks = records();
     const QString text = title() + "\n\n" + blocks[0] + "\n\n" + blocks[1];
-    const QPointer<NutritionScreen> self(this);
     QString message = "КБЖУ скопировано";
     try {
         const Task<> copying = platform::service<platform::Clipboard>().setText(text);
-        co_await copying;
+        co_await guarded(this, copying);
     } catch (const PlatformError&) {
         message = "Не удалось скопировать КБЖУ";
     }
-    if (!self)
-        co_return;
     if (auto* messenger = SnackBarMessenger::of(this)) {
         messenger->hideCurrentSnackBar();
         spawn(messenger->showSnackBar({.message = message}));
