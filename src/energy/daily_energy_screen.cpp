@@ -6,6 +6,7 @@
 #include "energy/daily_energy_summary.h"
 #include "energy/energy_diary.h"
 #include "energy/energy_forms.h"
+#include "energy/workout_energy.h"
 #include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/buttons.h"
@@ -76,7 +77,7 @@ QDate DailyEnergyScreen::today() {
 }
 
 QList<EnergyActivity> DailyEnergyScreen::journalActivities(const EnergyDay& day) const {
-    return energyWorkoutActivitiesFor(day, m_sessions);
+    return energyWorkoutActivitiesFor(day, m_daySessions);
 }
 
 std::optional<double> DailyEnergyScreen::measuredWeight() const {
@@ -160,6 +161,7 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     m_measurements = measurements.value_or(QList<BodyMeasurement>());
     if (history)
         m_sessions = history->sessions;
+    m_daySessions = energySessionsOn(date, m_sessions);
     m_workoutsUnavailable = !history || history->unreadable > 0;
     m_weekUnavailable = !week;
     m_days = week.value_or(QList<EnergyDay>());
@@ -372,7 +374,7 @@ QWidget* DailyEnergyScreen::dayContent() {
             "energySourceWarnings"));
     }
 
-    const QList<EnergyWorkout> workouts = energyWorkoutsFor(m_day, m_sessions);
+    const QList<EnergyWorkout> workouts = energyWorkoutsFor(m_day, m_daySessions);
     const bool hasJournal = !journalActivities(m_day).isEmpty();
     const bool hasContent = m_day.hasEntries() || hasJournal;
     const std::optional<EnergySummary> daySummary = summary(m_day);
