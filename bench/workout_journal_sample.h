@@ -8,12 +8,15 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 namespace veltram {
 
 inline constexpr int workoutCount = 2000;
 
-inline WorkoutSession generateWorkout(int number) {
-    const Instant start = Instant::fromLocal(QDate(2015, 1, 1).addDays(number * 2), QTime(18, 30));
+/// The workout `number` of the sample, on `day`.
+inline WorkoutSession generateWorkout(int number, QDate day) {
+    const Instant start = Instant::fromLocal(day, QTime(18, 30));
     QList<WorkoutExercise> exercises;
     for (int exercise = 0; exercise < 7; ++exercise) {
         QList<WorkoutSet> sets;
@@ -31,13 +34,20 @@ inline WorkoutSession generateWorkout(int number) {
         .copyWith({.finishedAt = start + std::chrono::minutes(75)});
 }
 
+/// The sample's workouts every other day from the first of 2015.
+inline WorkoutSession generateWorkout(int number) {
+    return generateWorkout(number, QDate(2015, 1, 1).addDays(number * 2));
+}
+
 /// Written without the journal, which would wait for the disk 2,000 times. Whatever the folder
-/// held before goes.
-inline void generateJournal(const QString& folder, int count = workoutCount) {
+/// held before goes. With `newest`, one workout a day back from that day.
+inline void generateJournal(const QString& folder, int count = workoutCount,
+                            std::optional<QDate> newest = std::nullopt) {
     QDir(folder).removeRecursively();
     platform::createPrivateFolder(folder);
     for (int number = 0; number < count; ++number) {
-        const WorkoutSession workout = generateWorkout(number);
+        const WorkoutSession workout =
+            newest ? generateWorkout(number, newest->addDays(-number)) : generateWorkout(number);
         QFile file(folder + '/' + WorkoutFiles::recordName(workout.id()));
         if (!file.open(QFile::WriteOnly) || file.write(encodeJsonUtf8(workout.toJson())) < 0)
             qFatal("Cannot write %s", qUtf8Printable(file.fileName()));

@@ -90,12 +90,10 @@ QDate readDate(const Json& json) {
     const Json& value = jsonMember(json, "date");
     if (!value.is_string())
         throw JsonTypeError("date");
-    const auto text = value.get<QString>();
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    // Only the exact stored form: no day that does not exist, no digits left out.
-    if (!date.isValid() || isoDay(date) != text)
+    const std::optional<QDate> date = parseIsoDay(value.get<QString>());
+    if (!date)
         throw FormatError(malformedDate);
-    return date;
+    return *date;
 }
 
 [[noreturn]] void failTooLong() {

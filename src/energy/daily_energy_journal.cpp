@@ -73,6 +73,7 @@ engine::TaskOf<F> queued(F operation) {
                     throw EnergyJournalException::unreadable();
                 throw EnergyJournalException::unavailable();
             } catch (...) {
+                // The journal's boundary: whatever else the store throws, the day is unavailable.
                 throw EnergyJournalException::unavailable();
             }
         }));
@@ -334,11 +335,7 @@ QString DailyEnergyJournal::dayKey(QDate date) {
 std::optional<QDate> DailyEnergyJournal::dateOfKey(const QString& key) {
     if (!hasDayKeyShape(key))
         return std::nullopt;
-    const QString text = key.sliced(QLatin1StringView(dayKeyPrefix).size());
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (!date.isValid() || isoDay(date) != text)
-        return std::nullopt;
-    return date;
+    return parseIsoDay(QStringView(key).sliced(QLatin1StringView(dayKeyPrefix).size()));
 }
 
 QString DailyEnergyJournal::encodeRecord(const Json& data) {

@@ -2,9 +2,12 @@
 
 #include "data/calendar_dates.h"
 #include "data/numbers.h"
+#include "energy/daily_energy_screen_parts.h"
 #include "energy/daily_energy_summary.h"
 #include "energy/energy_diary.h"
 #include "energy/energy_forms.h"
+#include "energy/workout_energy.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
@@ -33,37 +36,10 @@ namespace veltram {
 namespace {
 
 using namespace engine;
-
-/// The adult compendium of physical activities, where the MET values come from.
-constexpr auto compendiumAddress = "https://pacompendium.com/";
+using namespace energy_day;
 
 constexpr auto tooLong =
     "За день получилось больше 24 часов. Проверьте длительность занятий и шаги.";
-
-TextStyle noteStyle() {
-    return textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant);
-}
-
-template <typename T>
-T* keyed(T* widget, const QString& key) {
-    widget->setObjectName(key);
-    return widget;
-}
-
-Text* sectionHeading(const QString& title) {
-    auto* text = new Text(title, textTheme().titleLarge);
-    text->markAsHeading();
-    return text;
-}
-
-template <typename T>
-Task<std::optional<T>> orNone(Task<T> task) {
-    try {
-        co_return co_await std::move(task);
-    } catch (const Error&) {
-        co_return std::nullopt;
-    }
-}
 
 Task<std::pair<bool, std::optional<EnergyProfile>>> readProfile(DailyEnergyJournal& journal) {
     try {
@@ -72,33 +48,6 @@ Task<std::pair<bool, std::optional<EnergyProfile>>> readProfile(DailyEnergyJourn
     } catch (const Error&) {
         co_return std::pair(true, std::optional<EnergyProfile>());
     }
-}
-
-QString weightSource(EnergyWeightSource source) {
-    switch (source) {
-    case EnergyWeightSource::day:
-        return "введён за день";
-    case EnergyWeightSource::measurements:
-        return "из замеров";
-    case EnergyWeightSource::profile:
-        return "из профиля";
-    }
-    Q_UNREACHABLE();
-}
-
-bool hasKind(const EnergyDay& day, EnergyActivityKind kind) {
-    return std::any_of(day.activities().cbegin(), day.activities().cend(),
-                       [kind](const EnergyActivity& activity) { return activity.kind() == kind; });
-}
-
-bool hasIntensity(EnergyActivityKind kind) {
-    return met(kind, EnergyIntensity::light) != met(kind, EnergyIntensity::vigorous);
-}
-
-std::optional<NutritionSex> sexOf(const std::optional<BodyMeasurement>& measurement) {
-    if (!measurement || !measurement->sex())
-        return std::nullopt;
-    return *measurement->sex() == RfmSex::male ? NutritionSex::male : NutritionSex::female;
 }
 
 } // namespace
@@ -128,7 +77,7 @@ QDate DailyEnergyScreen::today() {
 }
 
 QList<EnergyActivity> DailyEnergyScreen::journalActivities(const EnergyDay& day) const {
-    return energyWorkoutActivitiesFor(day, m_sessions);
+    return energyWorkoutActivitiesFor(day, m_daySessions);
 }
 
 std::optional<double> DailyEnergyScreen::measuredWeight() const {
@@ -145,10 +94,9 @@ void DailyEnergyScreen::message(const QString& text) {
 }
 
 Task<> DailyEnergyScreen::setDamagedAside() {
-    const QPointer<DailyEnergyScreen> self(this);
-    co_await setAsideAndTell(this, m_journal.setAsideDamaged(), AsidePlace::secureStore);
-    if (self)
-        co_await self->load(self->m_date, true);
+    co_await guarded(this,
+                     setAsideAndTell(this, m_journal.setAsideDamaged(), AsidePlace::secureStore));
+    co_await load(m_date, true);
 }
 
 Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
@@ -156,7 +104,6 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     m_loading = true;
     m_loadFailed = false;
     rebuild();
-    const QPointer<DailyEnergyScreen> self(this);
 
     // What a load that does not refresh the sources keeps, taken before the first wait.
     std::pair<bool, std::optional<EnergyProfile>> profile(m_profileFailed, m_profile);
@@ -170,14 +117,14 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     // The reads start together and are awaited in turn.
     Task<std::optional<EnergyDay>> dayRead = m_journal.readDay(date);
     Task<std::optional<QList<EnergyDay>>> weekRead =
-        orNone(m_journal.readDays(date.addDays(-6), date.addDays(-1)));
+        orNothing(m_journal.readDays(date.addDays(-6), date.addDays(-1)));
     std::optional<Task<std::pair<bool, std::optional<EnergyProfile>>>> profileRead;
     std::optional<Task<std::optional<QList<BodyMeasurement>>>> measurementsRead;
     std::optional<Task<std::optional<WorkoutHistory>>> historyRead;
     if (refreshSources) {
         profileRead = readProfile(m_journal);
-        measurementsRead = orNone(m_measurementJournal.load());
-        historyRead = orNone(m_workoutJournal.readHistory());
+        measurementsRead = orNothing(m_measurementJournal.load());
+        historyRead = orNothing(m_workoutJournal.readHistory());
     }
 
     bool failed = false;
@@ -185,7 +132,7 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     bool damaged = false;
     std::optional<EnergyDay> stored;
     try {
-        stored = co_await std::move(dayRead);
+        stored = co_await guarded(this, std::move(dayRead));
     } catch (const EnergyJournalException& error) {
         failed = true;
         failure = error.message();
@@ -194,14 +141,12 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
         failed = true;
         failure = error.message();
     }
-    const std::optional<QList<EnergyDay>> week = co_await std::move(weekRead);
+    const std::optional<QList<EnergyDay>> week = co_await guarded(this, std::move(weekRead));
     if (refreshSources) {
-        profile = co_await std::move(*profileRead);
-        measurements = co_await std::move(*measurementsRead);
-        history = co_await std::move(*historyRead);
+        profile = co_await guarded(this, std::move(*profileRead));
+        measurements = co_await guarded(this, std::move(*measurementsRead));
+        history = co_await guarded(this, std::move(*historyRead));
     }
-    if (!self)
-        co_return;
     if (failed) {
         m_loading = false;
         m_loadFailed = true;
@@ -216,6 +161,7 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     m_measurements = measurements.value_or(QList<BodyMeasurement>());
     if (history)
         m_sessions = history->sessions;
+    m_daySessions = energySessionsOn(date, m_sessions);
     m_workoutsUnavailable = !history || history->unreadable > 0;
     m_weekUnavailable = !week;
     m_days = week.value_or(QList<EnergyDay>());
@@ -248,23 +194,20 @@ Task<> DailyEnergyScreen::save(EnergyDay next, std::optional<QString> success) {
 
     m_saving = true;
     rebuild();
-    const QPointer<DailyEnergyScreen> self(this);
     bool changed = false;
     bool failed = false;
     try {
-        co_await m_journal.replaceDay(previous, next);
+        co_await guarded(this, m_journal.replaceDay(previous, next));
     } catch (const EnergyDayChanged&) {
         changed = true;
     } catch (const Error&) {
         failed = true;
     }
-    if (!self)
-        co_return;
     if (changed) {
         if (m_undo.current()) {
-            co_await load(m_date, true);
-            if (self && self->m_undo.current())
-                self->message("День уже изменён. Проверьте записи и повторите правку.");
+            co_await guarded(this, load(m_date, true));
+            if (m_undo.current())
+                message("День уже изменён. Проверьте записи и повторите правку.");
         }
     } else if (failed) {
         message("Не удалось сохранить день. Повторите попытку.");
@@ -276,6 +219,8 @@ Task<> DailyEnergyScreen::save(EnergyDay next, std::optional<QString> success) {
         if (success)
             message(*success);
         if (undoText) {
+            // The undo outlives the screen: it puts the day back even when the screen has gone.
+            const QPointer<DailyEnergyScreen> self(this);
             DailyEnergyJournal* journal = &m_journal;
             spawn(
                 m_undo.offer(this, *undoText, [self, journal, saved = next, previous]() -> Task<> {
@@ -295,10 +240,8 @@ Task<> DailyEnergyScreen::save(EnergyDay next, std::optional<QString> success) {
                 }));
         }
     }
-    if (self) {
-        self->m_saving = false;
-        self->rebuild();
-    }
+    m_saving = false;
+    rebuild();
 }
 
 Task<> DailyEnergyScreen::undo(EnergyDay saved, EnergyDay previous) {
@@ -306,6 +249,7 @@ Task<> DailyEnergyScreen::undo(EnergyDay saved, EnergyDay previous) {
         throw StateError("Данные меняются");
     m_saving = true;
     rebuild();
+    // The undo's caller hears how it ended even when the screen goes meanwhile.
     const QPointer<DailyEnergyScreen> self(this);
     DailyEnergyJournal& journal = m_journal;
     std::exception_ptr failure;
@@ -315,10 +259,17 @@ Task<> DailyEnergyScreen::undo(EnergyDay saved, EnergyDay previous) {
     } catch (const EnergyDayChanged&) {
         changed = true;
     } catch (...) {
+        // Any failure, a cancellation too, goes on to the undo's caller once the screen is idle.
         failure = std::current_exception();
     }
-    if (self && !failure && self->m_undo.current())
-        co_await self->load(self->m_date, false);
+    if (self && !failure && self->m_undo.current()) {
+        const Task<> reloading = self->load(self->m_date, false);
+        try {
+            co_await reloading;
+        } catch (const CancelledError&) {
+            // The screen went while it read the day again: what the undo did still stands.
+        }
+    }
     if (self) {
         self->m_saving = false;
         self->rebuild();
@@ -402,25 +353,6 @@ void DailyEnergyScreen::go(QDate date) {
     spawn(load(date, false));
 }
 
-Task<> DailyEnergyScreen::pickDate() {
-    if (busy())
-        co_return;
-    const QPointer<DailyEnergyScreen> self(this);
-    const QDate selected = m_date;
-    const QDate last = std::max(firstEnergyDay, today());
-    // From the first day of the diary to today, today in bold.
-    CalendarDayOptions options{.title = "Выберите день",
-                               .initial = selected,
-                               .first = firstEnergyDay,
-                               .last = last,
-                               .emphasized = last,
-                               .calendarKey = "energy-date-picker",
-                               .chooseKey = "energy-date-choose"};
-    const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
-    if (self && chosen && *chosen != self->m_date)
-        self->go(*chosen);
-}
-
 QWidget* DailyEnergyScreen::dayContent() {
     auto* column = new Column({}, {.spacing = 16});
     const bool enabled = !busy();
@@ -442,7 +374,7 @@ QWidget* DailyEnergyScreen::dayContent() {
             "energySourceWarnings"));
     }
 
-    const QList<EnergyWorkout> workouts = energyWorkoutsFor(m_day, m_sessions);
+    const QList<EnergyWorkout> workouts = energyWorkoutsFor(m_day, m_daySessions);
     const bool hasJournal = !journalActivities(m_day).isEmpty();
     const bool hasContent = m_day.hasEntries() || hasJournal;
     const std::optional<EnergySummary> daySummary = summary(m_day);
@@ -478,393 +410,6 @@ QWidget* DailyEnergyScreen::dayContent() {
     column->add(methodCard());
     return column;
 }
-
-QWidget* DailyEnergyScreen::sourcesCard(const std::optional<EnergySummary>& daySummary) {
-    const bool enabled = !busy();
-    auto* column = new Column({sectionHeading("Данные для расчёта")}, {.spacing = 10});
-    const std::optional<double> measured = measuredWeight();
-    const std::optional<EnergyWeight> weight = energyWeightFor(m_day, measured, m_profile);
-    QString status;
-    if (!m_profile)
-        status = "Укажите возраст, рост и пол. Вес подтянется из замеров или из введённых данных.";
-    else if (!weight)
-        status = "Добавьте замер веса или укажите вес вручную.";
-    else
-        status = "Вес для расчёта — " + formatDecimal(weight->kg) + " кг · "
-                 + weightSource(weight->source);
-    column->add(keyed(new Text(status), "energySourceStatus"));
-    auto* actions = new Wrap({}, {.spacing = 8, .runSpacing = 8});
-    Button* profile = nullptr;
-    if (!m_profile) {
-        profile = new TonalButton(new IllustratedIcon(Glyph::profile, 18), "Настроить расчёт",
-                                  [this] { spawn(editProfile()); });
-    } else {
-        profile = new OutlinedButton("Изменить профиль расчёта", [this] { spawn(editProfile()); });
-    }
-    profile->setObjectName("energyEditProfile");
-    profile->setEnabled(enabled);
-    actions->add(profile);
-    auto* dayWeight = new TextButton("Вес на этот день", [this] { spawn(editWeight()); });
-    dayWeight->setObjectName("energyEditWeight");
-    dayWeight->setEnabled(enabled);
-    actions->add(dayWeight);
-    column->add(actions);
-    auto* card = keyed(new SurfaceCard(column), "energySources");
-    if (m_profile && weight && !daySummary) {
-        return new Column(
-            {card, keyed(new Text("Не получается рассчитать расход. Проверьте вес и "
-                                  "общее время занятий.",
-                                  textTheme().bodyMedium.withColor(colorScheme().error)),
-                         "energyNoSummary")},
-            {.spacing = 8});
-    }
-    return card;
-}
-
-QWidget* DailyEnergyScreen::routineCard(const std::optional<EnergySummary>& daySummary) {
-    auto* column = new Column({sectionHeading("Распорядок дня")}, {.spacing = 10});
-    column->add(new Text("Выберите режим для оставшегося времени. Указывайте отдельно только "
-                         "непересекающиеся занятия."));
-    auto* routine = new OptionField<EnergyRoutine>(
-        {.label = "Остальное время",
-         .value = m_day.routine(),
-         .options = {EnergyRoutine::desk, EnergyRoutine::onFeet, EnergyRoutine::quiet},
-         .optionLabel = [](const EnergyRoutine& each) { return label(each); },
-         .onChanged =
-             [this](const EnergyRoutine& chosen) {
-                 if (!busy())
-                     spawn(save(m_day.copyWith({.routine = chosen})));
-             }});
-    routine->setObjectName("energyRoutine");
-    routine->setEnabled(!busy());
-    column->add(routine);
-    const auto previous =
-        std::find_if(m_days.cbegin(), m_days.cend(),
-                     [this](const EnergyDay& day) { return day.date() == m_date.addDays(-1); });
-    if (previous != m_days.cend()) {
-        const EnergyDay yesterday = *previous;
-        auto* reuse =
-            new TextButton(Icons::copy, "Взять сон, отдых и режим со вчера", [this, yesterday] {
-                spawn(
-                    save(reusedRoutine(m_day, yesterday), QString("Распорядок перенесён, введённые "
-                                                                  "занятия сохранены")));
-            });
-        reuse->setObjectName("energyReuseRoutine");
-        reuse->setEnabled(!busy());
-        column->add(new Row({reuse}));
-    }
-    if (daySummary) {
-        column->add(keyed(new Text("Записано " + energyMinutesLabel(daySummary->recordedMinutes)
-                                       + " · по режиму "
-                                       + energyMinutesLabel(daySummary->unrecordedMinutes),
-                                   noteStyle()),
-                          "energyMinutes"));
-        if (daySummary->unrecordedMinutes > 0 && !hasKind(m_day, EnergyActivityKind::sleep)) {
-            column->add(keyed(
-                new Text("Сон ещё не указан. Добавьте его, чтобы уточнить расход.", noteStyle()),
-                "energyNoSleep"));
-        }
-    }
-    return keyed(new SurfaceCard(column), "energyRoutineCard");
-}
-
-QWidget* DailyEnergyScreen::activitiesCard(bool hasJournal) {
-    const bool enabled = !busy();
-    auto* column = new Column({sectionHeading("Занятия и сон")}, {.spacing = 8});
-    if (m_day.activities().isEmpty()) {
-        column->add(keyed(new Text("Добавьте сон, прогулку, дела по дому или другие занятия."),
-                          "energyNoActivities"));
-    }
-    for (qsizetype index = 0; index < m_day.activities().size(); ++index) {
-        const EnergyActivity& activity = m_day.activities()[index];
-        QStringList parts{energyMinutesLabel(activity.minutes())};
-        if (hasIntensity(activity.kind()))
-            parts.append(label(activity.intensity()));
-        if (activity.kind() == EnergyActivityKind::strength && hasJournal
-            && !m_day.includeManualStrengthWithJournal())
-            parts.append("Расход учтён по дневнику");
-        auto* remove = new IconButton(Icons::close, "Удалить " + label(activity.kind()).toLower(),
-                                      [this, index] {
-                                          QList<EnergyActivity> activities = m_day.activities();
-                                          if (index < activities.size())
-                                              activities.removeAt(index);
-                                          spawn(save(m_day.copyWith({.activities = activities})));
-                                      });
-        remove->setObjectName("energyRemoveActivity:" + QString::number(index));
-        remove->setEnabled(enabled);
-        auto* tile = new ListTile({.title = label(activity.kind()),
-                                   .subtitle = parts.join(" · "),
-                                   .trailing = remove,
-                                   .onTap = [this, index] { spawn(editActivity({}, index)); },
-                                   .radius = 12,
-                                   .padding = {8, 4, 4, 4}});
-        tile->setObjectName("energyActivity:" + QString::number(index));
-        tile->setEnabled(enabled);
-        column->add(tile);
-    }
-    auto* actions = new Wrap({}, {.spacing = 8, .runSpacing = 8});
-    auto* add = new TonalButton(Icons::addCircle, "Добавить занятие",
-                                [this] { spawn(editActivity({}, {})); });
-    add->setObjectName("energyAddActivity");
-    add->setEnabled(enabled);
-    actions->add(add);
-    if (!hasKind(m_day, EnergyActivityKind::sleep)) {
-        auto* sleep =
-            new OutlinedButton(new IllustratedIcon(Glyph::moon, 18), "Записать сон",
-                               [this] { spawn(editActivity(EnergyActivityKind::sleep, {})); });
-        sleep->setObjectName("energyAddSleep");
-        sleep->setEnabled(enabled);
-        actions->add(sleep);
-    }
-    column->add(actions);
-    const std::optional<qint64> steps = m_day.walkingSteps();
-    auto* stepsButton =
-        new TextButton(new IllustratedIcon(Glyph::compass, 18),
-                       steps ? "Шаги · " + QString::number(*steps) : QString("Указать шаги"),
-                       [this] { spawn(editSteps()); });
-    stepsButton->setObjectName("energyEditSteps");
-    stepsButton->setEnabled(enabled);
-    column->add(new Row({stepsButton}));
-    if (steps && hasKind(m_day, EnergyActivityKind::walking)) {
-        column->add(
-            keyed(new Text("Для расхода ходьбы используется запись по времени.", noteStyle()),
-                  "energyStepsReplaced"));
-    }
-    return keyed(new SurfaceCard(column), "energyActivitiesCard");
-}
-
-QWidget* DailyEnergyScreen::workoutsCard(const QList<EnergyWorkout>& workouts, bool hasJournal) {
-    auto* column = new Column({sectionHeading("Зал из дневника")}, {.spacing = 8});
-    column->add(new Text("Проверьте время и интенсивность занятия."));
-    for (const EnergyWorkout& workout : workouts)
-        column->add(workoutTile(workout));
-    if (hasJournal && hasKind(m_day, EnergyActivityKind::strength)) {
-        auto* separate = new SwitchTile(
-            "Ручные силовые — отдельные тренировки",
-            "Включите, если эти занятия прошли в другое время.",
-            m_day.includeManualStrengthWithJournal(), [this](bool wanted) {
-                spawn(save(m_day.copyWith({.includeManualStrengthWithJournal = wanted})));
-            });
-        separate->setObjectName("energyManualStrength");
-        separate->setEnabled(!busy());
-        column->add(separate);
-    }
-    return keyed(new SurfaceCard(column), "energyWorkoutsCard");
-}
-
-QWidget* DailyEnergyScreen::workoutTile(const EnergyWorkout& workout) {
-    const auto found = m_day.workoutOverrides().find(workout.id);
-    const WorkoutEnergyOverride* correction =
-        found == m_day.workoutOverrides().end() ? nullptr : &found->second;
-    const bool excluded = correction && correction->excluded();
-    const std::optional<EnergyActivity> activity = workout.asActivity(correction);
-    auto* column = new Column({new Text(workout.title, textTheme().titleSmall)}, {.spacing = 4});
-    QString second;
-    if (excluded)
-        second = "Исключена из расчёта";
-    else if (!activity)
-        second = workout.note.value_or("Нужно уточнить длительность");
-    else
-        second = energyMinutesLabel(activity->minutes()) + " · " + label(activity->intensity());
-    column->add(
-        keyed(new Text(second, textTheme().bodyMedium), "energyWorkoutState:" + workout.id));
-    if (workout.note && !excluded && activity)
-        column->add(keyed(new Text(*workout.note, noteStyle()), "energyWorkoutNote:" + workout.id));
-    auto* actions = new Wrap({}, {.spacing = 8, .runSpacing = 8});
-    if (!excluded) {
-        auto* edit = new TextButton("Уточнить", [this, workout] { spawn(editWorkout(workout)); });
-        edit->setObjectName("energyWorkoutEdit:" + workout.id);
-        edit->setEnabled(!busy());
-        actions->add(edit);
-    }
-    const QString id = workout.id;
-    auto* toggle =
-        new TextButton(excluded ? "Учесть" : "Исключить", [this, id] { toggleWorkout(id); });
-    toggle->setObjectName("energyWorkoutToggle:" + workout.id);
-    toggle->setEnabled(!busy());
-    actions->add(toggle);
-    column->add(actions);
-    return keyed(
-        new Card(column, insets(12), {.color = colorScheme().surfaceContainerHigh, .radius = 12}),
-        "energyWorkout:" + workout.id);
-}
-
-QWidget* DailyEnergyScreen::methodCard() {
-    auto* link = new TextButton(Icons::openInNew, "Справочник активностей",
-                                [this] { spawn(openExternal(this, compendiumAddress)); });
-    link->setObjectName("energyCompendium");
-    return keyed(new SurfaceCard(new Column(
-                     {sectionHeading("Как считается расход"),
-                      new Text("Расход в покое берётся из формулы КБЖУ. Для каждого занятия "
-                               "считаем прибавку по его длительности и интенсивности. Свободное "
-                               "время учитывается по выбранному режиму. Расход и баланс — "
-                               "оценки."),
-                      new Row({link})},
-                     {.spacing = 10})),
-                 "energyMethod");
-}
-
-Task<> DailyEnergyScreen::editIntake() {
-    if (busy())
-        co_return;
-    const QPointer<DailyEnergyScreen> self(this);
-    EnergyNumberForm form{.fieldKey = "energyIntake",
-                          .help = "Введите общую сумму из дневника питания или по своему подсчёту.",
-                          .label = "Съедено за день",
-                          .max = 30000,
-                          .min = 0,
-                          .title = "Поступление из еды",
-                          .unit = "ккал",
-                          .initial = m_day.intakeKcal()};
-    const std::optional<EnergyNumberResult> result = co_await editEnergyNumber(this, form);
-    if (!self || !result)
-        co_return;
-    EnergyDay::Changes changes;
-    if (result->value)
-        changes.intakeKcal = result->value;
-    else
-        changes.clearIntakeKcal = true;
-    const EnergyDay next = self->m_day.copyWith(changes);
-    co_await self->save(next);
-}
-
-Task<> DailyEnergyScreen::editWeight() {
-    if (busy())
-        co_return;
-    const QPointer<DailyEnergyScreen> self(this);
-    EnergyNumberForm form{.fieldKey = "energyWeight",
-                          .help = "Этот вес используется для расчёта выбранного дня.",
-                          .label = "Вес тела",
-                          .max = 350,
-                          .min = 30,
-                          .title = "Вес на эту дату",
-                          .unit = "кг",
-                          .initial = m_day.weightKg(),
-                          .decimals = true};
-    const std::optional<EnergyNumberResult> result = co_await editEnergyNumber(this, form);
-    if (!self || !result)
-        co_return;
-    EnergyDay::Changes changes;
-    if (result->value)
-        changes.weightKg = result->value;
-    else
-        changes.clearWeightKg = true;
-    const EnergyDay next = self->m_day.copyWith(changes);
-    co_await self->save(next);
-}
-
-Task<> DailyEnergyScreen::editSteps() {
-    if (busy())
-        co_return;
-    const QPointer<DailyEnergyScreen> self(this);
-    const std::optional<qint64> steps = m_day.walkingSteps();
-    EnergyNumberForm form{
-        .fieldKey = "energySteps",
-        .help = "Введите шаги обычной ходьбы вне тренировок и других занятий. Если ходьба уже "
-                "введена по времени, расчёт возьмёт эту запись.",
-        .label = "Шаги вне записанных занятий",
-        .max = 144000,
-        .min = 0,
-        .title = "Шаги за день",
-        .unit = "шагов",
-        .initial = steps ? std::optional(double(*steps)) : std::nullopt};
-    const std::optional<EnergyNumberResult> result = co_await editEnergyNumber(this, form);
-    if (!self || !result)
-        co_return;
-    EnergyDay::Changes changes;
-    if (result->value)
-        changes.walkingSteps = qint64(std::trunc(*result->value));
-    else
-        changes.clearWalkingSteps = true;
-    const EnergyDay next = self->m_day.copyWith(changes);
-    co_await self->save(next);
-}
-
-Task<> DailyEnergyScreen::editActivity(std::optional<EnergyActivityKind> fixedKind,
-                                       std::optional<qsizetype> index) {
-    if (busy())
-        co_return;
-    const QPointer<DailyEnergyScreen> self(this);
-    std::optional<EnergyActivity> shown;
-    if (index && *index < m_day.activities().size())
-        shown = m_day.activities()[*index];
-    const bool hasJournal = !journalActivities(m_day).isEmpty();
-    const std::optional<EnergyActivity> result =
-        co_await editEnergyActivity(this, shown, fixedKind, hasJournal);
-    if (!self || !result)
-        co_return;
-    QList<EnergyActivity> activities = self->m_day.activities();
-    if (shown && *index < activities.size())
-        activities[*index] = *result;
-    else
-        activities.append(*result);
-    const EnergyDay next = self->m_day.copyWith({.activities = activities});
-    co_await self->save(next);
-}
-
-Task<> DailyEnergyScreen::editWorkout(EnergyWorkout workout) {
-    if (busy())
-        co_return;
-    const QPointer<DailyEnergyScreen> self(this);
-    const auto found = m_day.workoutOverrides().find(workout.id);
-    std::optional<WorkoutEnergyOverride> stored;
-    if (found != m_day.workoutOverrides().end())
-        stored = found->second;
-    const WorkoutEnergyOverride base = stored.value_or(WorkoutEnergyOverride({}));
-    const qint64 minutes = base.minutes().value_or(workout.minutes);
-    std::optional<EnergyActivity> shown;
-    if (minutes >= 1) {
-        shown = EnergyActivity({.kind = EnergyActivityKind::strength,
-                                .minutes = minutes,
-                                .intensity = base.intensity()});
-    }
-    const std::optional<EnergyActivity> result = co_await editEnergyActivity(
-        this, shown, EnergyActivityKind::strength, false, workout.title);
-    if (!self || !result)
-        co_return;
-    const std::optional<WorkoutEnergyOverride> edited = editedWorkout(stored, minutes, *result);
-    if (!edited)
-        co_return;
-    WorkoutEnergyOverrides overrides = self->m_day.workoutOverrides();
-    overrides.insert_or_assign(workout.id, *edited);
-    const EnergyDay next = self->m_day.copyWith({.workoutOverrides = overrides});
-    co_await self->save(next);
-}
-
-void DailyEnergyScreen::toggleWorkout(const QString& id) {
-    spawn(save(m_day.copyWith({.workoutOverrides = toggledWorkout(m_day.workoutOverrides(), id)})));
-}
-
-Task<> DailyEnergyScreen::editProfile() {
-    if (busy())
-        co_return;
-    const QPointer<DailyEnergyScreen> self(this);
-    const std::optional<BodyMeasurement> measurement = energyMeasurementOn(m_measurements, m_date);
-    const std::optional<double> height =
-        measurement ? measurement->values().value(BodyMetric::height) : std::nullopt;
-    const std::optional<EnergyProfile> initial = m_profile ? m_profile : m_offeredProfile;
-    const std::optional<EnergyProfile> result = co_await editEnergyProfile(
-        this, height, sexOf(measurement), energyMeasuredWeight(measurement), initial);
-    if (!self || !result)
-        co_return;
-    self->m_saving = true;
-    self->rebuild();
-    bool failed = false;
-    try {
-        co_await self->m_journal.saveProfile(*result);
-    } catch (const Error&) {
-        failed = true;
-    }
-    if (!self)
-        co_return;
-    if (failed)
-        message("Не удалось сохранить данные для расчёта");
-    else
-        m_profile = result;
-    m_saving = false;
-    rebuild();
-}
-
 void DailyEnergyScreen::share() {
     const std::optional<EnergySummary> daySummary = summary(m_day);
     if (!daySummary)

@@ -83,7 +83,10 @@ private:
     EnergyDay m_day;
     QList<EnergyDay> m_days;
     QList<BodyMeasurement> m_measurements;
+    /// The whole history, for the days the screen steps to without reading it again.
     QList<WorkoutSession> m_sessions;
+    /// Those of `m_sessions` that the shown day counts (`energySessionsOn`): what its sums scan.
+    QList<WorkoutSession> m_daySessions;
     std::optional<EnergyProfile> m_profile;
     bool m_loading = true;
     bool m_saving = false;

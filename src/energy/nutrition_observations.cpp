@@ -19,16 +19,13 @@ namespace {
 constexpr double referenceResting = 1440;
 constexpr double referenceWeight = 60;
 
-/// The read's value, or none when it fails or runs past the limit; bound to the scope of now.
+/// The read's value, or none when it fails with the project's own error or runs past the limit;
+/// bound to the scope of now. A cancellation passes.
 template <typename T>
 Task<std::optional<T>> safe(std::function<Task<T>()> read, std::chrono::milliseconds limit) {
-    try {
-        const auto bound = bindBrowserRecordScope(std::move(read));
-        const Task<T> started = bound();
-        co_return co_await engine::withTimeout(started, limit);
-    } catch (...) {
-        co_return std::nullopt;
-    }
+    const auto bound = bindBrowserRecordScope(std::move(read));
+    const Task<std::optional<T>> limited = engine::orNothing(engine::withTimeout(bound(), limit));
+    co_return co_await limited;
 }
 
 bool isExercise(const EnergyActivity& activity) {

@@ -41,8 +41,8 @@ struct NutritionObservations {
     /// The history could not be read, or some of its records could not.
     bool workoutsUnavailable = false;
 
-    /// Never fails: a read that fails or takes longer than the limit sets its flag. Each read keeps
-    /// the record scope of the call.
+    /// A read that fails with the project's own error or takes longer than the limit sets its flag;
+    /// a cancellation gives the whole read up. Each read keeps the record scope of the call.
     static Task<NutritionObservations>
     read(Instant now, NutritionSources sources = NutritionSources::application());
 };

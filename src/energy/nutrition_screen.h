@@ -2,6 +2,7 @@
 
 #include "energy/daily_energy.h"
 #include "energy/nutrition_calibration.h"
+#include "energy/nutrition_macros.h"
 #include "energy/nutrition_preference.h"
 #include "engine/ui/flex.h"
 
@@ -10,18 +11,6 @@
 #include <optional>
 
 namespace veltram {
-
-/// One macro of the shown estimate: its share of the day's energy.
-struct MacroEntry {
-    QColor color;
-    double grams = 0;
-    double kcal = 0;
-    QString name;
-    int percent = 0;
-};
-
-/// Protein, fat and carbohydrate; the carbohydrates take the percent that is left.
-QList<MacroEntry> macroEntries(const NutritionEstimate& estimate);
 
 /// "КБЖУ": the person's data, the target of a day with its macros, the diary's calibration of
 /// maintenance, copying and sharing, and how it is computed.

@@ -129,6 +129,14 @@ EnergyWorkout::asActivity(const WorkoutEnergyOverride* correction) const {
          .intensity = correction ? correction->intensity() : EnergyIntensity::moderate});
 }
 
+QList<WorkoutSession> energySessionsOn(QDate date, const QList<WorkoutSession>& sessions) {
+    const EnergyDayClock clock(date);
+    QList<WorkoutSession> found;
+    for (const Candidate& candidate : candidatesOn(clock, sessions, {}))
+        found.append(candidate.session);
+    return found;
+}
+
 QList<EnergyWorkout> energyWorkoutsOn(QDate date, const QList<WorkoutSession>& sessions,
                                       const WorkoutEnergyOverrides& corrections) {
     const EnergyDayClock clock(date);

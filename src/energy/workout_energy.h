@@ -52,6 +52,11 @@ extern const QString energyDurationNote;
 QList<EnergyWorkout> energyWorkoutsOn(QDate date, const QList<WorkoutSession>& sessions,
                                       const WorkoutEnergyOverrides& corrections);
 
+/// The sessions of `sessions` that `energyWorkoutsOn(date, …)` counts, by start time and then id:
+/// the finished ones that belong to the day, each id as the list first names it. The day's
+/// workouts come the same from this short list as from the whole history.
+QList<WorkoutSession> energySessionsOn(QDate date, const QList<WorkoutSession>& sessions);
+
 /// The activities `summarizeEnergy` takes for the day's journal workouts, in their order.
 QList<EnergyActivity> journalWorkoutActivities(const QList<EnergyWorkout>& workouts,
                                                const WorkoutEnergyOverrides& corrections);

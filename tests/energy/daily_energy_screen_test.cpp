@@ -246,6 +246,30 @@ TEST_F(DailyEnergyScreenTest, JournalWorkoutsAreCorrectedOnlyInTheDay) {
     EXPECT_EQ(corrected.intensity(), EnergyIntensity::vigorous);
 }
 
+TEST_F(DailyEnergyScreenTest, EachDayShowsItsOwnWorkoutsOfTheHistoryReadOnce) {
+    const WorkoutSession today =
+        finishedOn("2025-03-10T08:00:00", {lift("Жим лёжа", sets(4, 80, 8))}, 50min);
+    const WorkoutSession night =
+        finishedOn("2025-03-08T23:30:00", {lift("Присед", sets(3, 100, 5))}, 60min);
+    const WorkoutSession earlier =
+        finishedOn("2025-02-01T18:00:00", {lift("Тяга", sets(3, 120, 5))}, 40min);
+    storeWorkouts(paths->applicationSupport, {today, night, earlier});
+    await(journal->saveProfile(storedProfile()));
+    openScreen();
+    const auto shown = [this](const WorkoutSession& workout) {
+        return visible("energyWorkout:" + workout.id()) != nullptr;
+    };
+    EXPECT_TRUE(shown(today));
+    EXPECT_FALSE(shown(night));
+    // A step to another day reads only the diary; the workouts come from the history read before.
+    tap("energyPreviousDay");
+    waitIdle();
+    EXPECT_FALSE(shown(today));
+    EXPECT_TRUE(shown(night));
+    EXPECT_EQ(textOf("energyWorkoutState:" + night.id()), "30 мин · Умеренная");
+    EXPECT_FALSE(shown(earlier));
+}
+
 TEST_F(DailyEnergyScreenTest, TheDaysWeightComesFirstThenTheMeasurementThenTheProfile) {
     await(journal->saveProfile(storedProfile()));
     await(measurements->add(given(march10.addDays(-2), 77.5)));

@@ -220,5 +220,29 @@ TEST(NutritionObservationsRead, EachSourceFailsOnItsOwn) {
     drainEvents();
 }
 
+/// A source that fails with the given failure, of any of the three journals.
+NutritionSources failingSources(std::exception_ptr failure) {
+    return {
+        .energy = [failure](QDate, QDate) -> Task<QList<EnergyDay>> {
+            std::rethrow_exception(failure);
+            co_return {};
+        },
+        .measurements = []() -> Task<QList<BodyMeasurement>> { co_return {}; },
+        .history = []() -> Task<WorkoutHistory> { co_return {}; },
+    };
+}
+
+TEST(NutritionObservationsRead, OnlyTheProjectsOwnFailureCountsAsUnavailable) {
+    const NutritionObservations observations = await(NutritionObservations::read(
+        now, failingSources(std::make_exception_ptr(StateError("Хранилище недоступно")))));
+    EXPECT_TRUE(observations.energyUnavailable);
+    EXPECT_FALSE(observations.measurementsUnavailable);
+
+    // A cancellation is no failure of the diary: the whole read is given up.
+    EXPECT_THROW(await(NutritionObservations::read(
+                     now, failingSources(std::make_exception_ptr(CancelledError())))),
+                 CancelledError);
+}
+
 } // namespace
 } // namespace veltram::test

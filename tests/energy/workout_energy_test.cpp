@@ -53,6 +53,16 @@ struct Case {
 void check(const Case& test) {
     EXPECT_EQ(seen(energyWorkoutsOn(test.date, test.sessions, test.corrections)), test.expected)
         << test.name;
+    // The day's own sessions give the day the same workouts as the whole list.
+    const QList<WorkoutSession> own = energySessionsOn(test.date, test.sessions);
+    EXPECT_EQ(seen(energyWorkoutsOn(test.date, own, test.corrections)), test.expected) << test.name;
+}
+
+QStringList idsOf(const QList<WorkoutSession>& sessions) {
+    QStringList ids;
+    for (const WorkoutSession& session : sessions)
+        ids.append(session.id());
+    return ids;
 }
 
 TEST(WorkoutEnergyTest, TheDaysWorkoutsCountEachMinuteOnce) {
@@ -98,6 +108,18 @@ TEST(WorkoutEnergyTest, TheDaysWorkoutsCountEachMinuteOnce) {
     };
     for (const Case& test : cases)
         check(test);
+}
+
+TEST(WorkoutEnergyTest, TheDaysOwnSessionsLeaveOutEveryOtherDay) {
+    QList<WorkoutSession> history;
+    for (int back = -3; back <= 30; ++back)
+        history.append(finishedWorkout(QString::number(back), day.addDays(-back), {18, 0}, 1h));
+    // Across midnight into the day, and a repeat of the day's id on another day before it.
+    history.append(finishedWorkout("night", day.addDays(-1), {23, 30}, 1h));
+    history.prepend(finishedWorkout("0", day.addDays(-5), {18, 0}, 1h));
+    history.append(WorkoutSession({.id = "open", .startedAt = Instant::fromLocal(day, {9, 0})}));
+    EXPECT_EQ(idsOf(energySessionsOn(day, history)), QStringList{"night"});
+    EXPECT_EQ(idsOf(energySessionsOn(day.addDays(-1), history)), (QStringList{"1", "night"}));
 }
 
 TEST(WorkoutEnergyTest, MidnightAndDurationsTheJournalCannotGive) {
