@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 namespace veltram {
 
 inline constexpr int workoutCount = 2000;
@@ -33,11 +35,12 @@ inline WorkoutSession generateWorkout(int number) {
 
 /// Written without the journal, which would wait for the disk 2,000 times. Whatever the folder
 /// held before goes.
-inline void generateJournal(const QString& folder, int count = workoutCount) {
+inline void generateJournal(const QString& folder, int count = workoutCount,
+                            const std::function<WorkoutSession(int)>& generate = generateWorkout) {
     QDir(folder).removeRecursively();
     platform::createPrivateFolder(folder);
     for (int number = 0; number < count; ++number) {
-        const WorkoutSession workout = generateWorkout(number);
+        const WorkoutSession workout = generate(number);
         QFile file(folder + '/' + WorkoutFiles::recordName(workout.id()));
         if (!file.open(QFile::WriteOnly) || file.write(encodeJsonUtf8(workout.toJson())) < 0)
             qFatal("Cannot write %s", qUtf8Printable(file.fileName()));
