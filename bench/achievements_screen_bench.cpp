@@ -85,9 +85,11 @@ QString writeRecordJournal(int count) {
     return workoutDate(recordWorkout(40).startedAt());
 }
 
+/// The control of that key that shows: one that a rebuild let go may still be there, hidden.
 QWidget* shown(const QWidget& screen, const QString& key) {
-    auto* widget = screen.findChild<QWidget*>(key);
-    return widget && widget->isVisible() ? widget : nullptr;
+    const QList<QWidget*> widgets = screen.findChildren<QWidget*>(key);
+    const auto found = std::ranges::find_if(widgets, &QWidget::isVisible);
+    return found != widgets.end() ? *found : nullptr;
 }
 
 /// Opens the records view once the book is there; whether its first card shows.
