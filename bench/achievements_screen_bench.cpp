@@ -1,16 +1,25 @@
 // The achievements page over 2,000 workouts: from opening it until the summary and the first goal
 // cards are drawn, and, separately, the achievement book alone, which the day page builds too.
+// Then its records over 100, 1,000, 2,000 and 5,000 workouts that each set a record: from opening
+// the page until the first record card of the records view is drawn ("recordsFirstRows"), and
+// until the oldest record shows once every "Показать ещё" has been pressed and the page scrolled to
+// its end ("recordsEveryEntry"), with the longest stall of the main thread and the memory added.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
 #include "day/achievements_screen.h"
+#include "engine/ui/text.h"
 #include "platform/clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/temporary_app_paths.h"
+#include "workouts/workout_format.h"
 #include "workouts/workout_journal.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
@@ -57,8 +66,95 @@ void book(benchmark::State& state) {
     }
 }
 
+/// Forty exercises in turn, each heavier than the time before: every workout after the first
+/// forty sets a record.
+WorkoutSession recordWorkout(int number) {
+    const Instant start = Instant::fromLocal(QDate(2012, 1, 1).addDays(number), QTime(18, 30));
+    QList<WorkoutSet> sets;
+    for (int set = 0; set < 3; ++set)
+        sets.append(WorkoutSet({.kg = 40 + 2.5 * (number / 40), .reps = 8, .done = true}));
+    const WorkoutExercise exercise(
+        {.name = QStringLiteral("Жим штанги %1").arg(number % 40), .sets = sets});
+    return WorkoutSession::start({.now = start, .exercises = {exercise}})
+        .copyWith({.finishedAt = start + std::chrono::minutes(60)});
+}
+
+/// The date of the oldest record, as its card shows it.
+QString writeRecordJournal(int count) {
+    generateJournal(journalFolder(), count, std::nullopt, recordWorkout);
+    return workoutDate(recordWorkout(40).startedAt());
+}
+
+/// The control of that key that shows: one that a rebuild let go may still be there, hidden.
+QWidget* shown(const QWidget& screen, const QString& key) {
+    const QList<QWidget*> widgets = screen.findChildren<QWidget*>(key);
+    const auto found = std::ranges::find_if(widgets, &QWidget::isVisible);
+    return found != widgets.end() ? *found : nullptr;
+}
+
+/// Opens the records view once the book is there; whether its first card shows.
+bool recordsShown(QWidget& screen) {
+    if (!screen.findChild<QWidget*>("achievementsScoreboard"))
+        return false;
+    if (auto* chip = qobject_cast<QAbstractButton*>(shown(screen, "achievements-view-1"));
+        chip && !screen.findChild<QWidget*>("achievementRecords"))
+        chip->click();
+    return shown(screen, "record-card") != nullptr;
+}
+
+/// Presses "Показать ещё" while it shows, then scrolls to the end; whether the oldest record
+/// shows.
+bool oldestRecordShown(QWidget& screen, const QString& oldest) {
+    if (!recordsShown(screen))
+        return false;
+    if (auto* more = qobject_cast<QAbstractButton*>(shown(screen, "records-more"))) {
+        more->click();
+        return false;
+    }
+    if (auto* page = screen.findChild<QScrollArea*>()) {
+        QScrollBar* bar = page->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+    const QList<engine::Text*> texts = screen.findChildren<engine::Text*>();
+    return std::ranges::any_of(texts, [&](const engine::Text* text) {
+        return text->isVisible() && text->text() == oldest;
+    });
+}
+
+template <typename Done>
+void openRecords(benchmark::State& state, Done done) {
+    const QString oldest = writeRecordJournal(int(state.range(0)));
+    const platform::ScopedService<WorkoutJournal> journal;
+    settle();
+    std::unique_ptr<AchievementsScreen> screen;
+    timeScreen(
+        state, [] {},
+        [&] {
+            screen = std::make_unique<AchievementsScreen>(platform::now(), GoalJournal(), *journal);
+            screen->resize(1280, 900);
+            screen->show();
+        },
+        [&] {
+            if (!done(*screen, oldest))
+                return false;
+            screen->repaint();
+            return true;
+        },
+        [&] { screen.reset(); });
+}
+
+void recordsFirstRows(benchmark::State& state) {
+    openRecords(state, [](QWidget& screen, const QString&) { return recordsShown(screen); });
+}
+
+void recordsEveryEntry(benchmark::State& state) {
+    openRecords(state, oldestRecordShown);
+}
+
 BENCHMARK(firstRows)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(book)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(recordsFirstRows)->Apply(overHistorySizes);
+BENCHMARK(recordsEveryEntry)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram
@@ -67,6 +163,7 @@ int main(int argc, char** argv) {
     veltram::ScreenBenchmarks benchmarks(argc, argv);
     const veltram::test::TemporaryAppPaths paths;
     const veltram::test::ScopedFakeSecureStore store;
-    benchmark::ConsoleReporter reporter;
+    veltram::SideBySideReporter reporter;
     benchmarks.run(reporter);
+    reporter.printTable();
 }

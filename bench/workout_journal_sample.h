@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
 #include <optional>
 
 namespace veltram {
@@ -40,14 +41,17 @@ inline WorkoutSession generateWorkout(int number) {
 }
 
 /// Written without the journal, which would wait for the disk 2,000 times. Whatever the folder
-/// held before goes. With `newest`, one workout a day back from that day.
+/// held before goes. With `newest`, one workout a day back from that day; with `generate`, the
+/// workouts it makes.
 inline void generateJournal(const QString& folder, int count = workoutCount,
-                            std::optional<QDate> newest = std::nullopt) {
+                            std::optional<QDate> newest = std::nullopt,
+                            const std::function<WorkoutSession(int)>& generate = {}) {
     QDir(folder).removeRecursively();
     platform::createPrivateFolder(folder);
     for (int number = 0; number < count; ++number) {
-        const WorkoutSession workout =
-            newest ? generateWorkout(number, newest->addDays(-number)) : generateWorkout(number);
+        const WorkoutSession workout = generate ? generate(number)
+                                       : newest ? generateWorkout(number, newest->addDays(-number))
+                                                : generateWorkout(number);
         QFile file(folder + '/' + WorkoutFiles::recordName(workout.id()));
         if (!file.open(QFile::WriteOnly) || file.write(encodeJsonUtf8(workout.toJson())) < 0)
             qFatal("Cannot write %s", qUtf8Printable(file.fileName()));

@@ -455,8 +455,8 @@ Task<> BodyAnalyticsScreen::load(std::optional<BodyWindow> window) {
     const Task<BodyReport> reading = BodyReport::read(
         moment, [self, generation] { return self && self->m_generation == generation; }, chosen,
         m_options.sources);
-    BodyReport report = co_await reading;
-    if (!self || generation != m_generation)
+    BodyReport report = co_await guarded(this, reading);
+    if (generation != m_generation)
         co_return;
     m_window = chosen;
     m_report = std::move(report);
@@ -464,7 +464,6 @@ Task<> BodyAnalyticsScreen::load(std::optional<BodyWindow> window) {
 }
 
 Task<> BodyAnalyticsScreen::select() {
-    const QPointer<BodyAnalyticsScreen> self(this);
     const BodyPeriod current = m_window.period();
     const TypedRoute<BodyPeriod> sheet = showBottomSheet<BodyPeriod>(
         this, [current](const TypedRoute<BodyPeriod>& route) -> QWidget* {
@@ -484,8 +483,8 @@ Task<> BodyAnalyticsScreen::select() {
             }
             return column;
         });
-    const std::optional<BodyPeriod> chosen = co_await sheet.result();
-    if (!self || !chosen)
+    const std::optional<BodyPeriod> chosen = co_await guarded(this, sheet.result());
+    if (!chosen)
         co_return;
     if (*chosen != BodyPeriod::custom) {
         spawn(load(BodyWindow::forPeriod(*chosen, now())));
@@ -514,15 +513,15 @@ Task<> BodyAnalyticsScreen::select() {
                     {.spacing = 12}),
                 insets(16));
         });
-    const std::optional<std::pair<QDate, QDate>> range = co_await picker.result();
-    if (self && range)
+    const std::optional<std::pair<QDate, QDate>> range = co_await guarded(this, picker.result());
+    if (range)
         spawn(load(BodyWindow(range->first, range->second, BodyPeriod::custom)));
 }
 
 Task<> BodyAnalyticsScreen::open(QString route, std::optional<QDate> day) {
-    const QPointer<BodyAnalyticsScreen> self(this);
     const Task<bool> page = openTool(this, route, day);
-    if (co_await page && self)
+    const bool changed = co_await guarded(this, page);
+    if (changed)
         spawn(load());
 }
 

@@ -520,7 +520,6 @@ void MeasurementsScreen::fillForm(const std::optional<BodyMeasurement>& record) 
 }
 
 Task<> MeasurementsScreen::chooseDate() {
-    const QPointer<MeasurementsScreen> self(this);
     const QDate selected = m_date;
     const QDate last = civil(platform::now());
     CalendarDayOptions options{.title = "Дата замера",
@@ -528,10 +527,11 @@ Task<> MeasurementsScreen::chooseDate() {
                                .last = last,
                                .calendarKey = "measurement-date-picker",
                                .chooseKey = "measurement-date-choose"};
-    const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
-    if (self && chosen) {
-        self->m_date = *chosen;
-        self->refreshForm();
+    const std::optional<QDate> chosen =
+        co_await guarded(this, pickCalendarDay(this, std::move(options)));
+    if (chosen) {
+        m_date = *chosen;
+        refreshForm();
     }
 }
 

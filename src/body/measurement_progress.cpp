@@ -155,12 +155,11 @@ Task<> MeasurementProgress::selectRange() {
     const std::optional<MeasurementRange> initial = pickerRange();
     if (!initial)
         co_return;
-    const QPointer<MeasurementProgress> self(this);
     Task<std::optional<MeasurementRange>> picking =
         pickMeasurementRange(this, *initial, m_available->start(), m_available->end());
-    const std::optional<MeasurementRange> chosen = co_await std::move(picking);
-    if (self && chosen)
-        self->changeRange(chosen);
+    const std::optional<MeasurementRange> chosen = co_await guarded(this, std::move(picking));
+    if (chosen)
+        changeRange(chosen);
 }
 
 void MeasurementProgress::rebuild() {

@@ -128,10 +128,10 @@ MeasurementsScreen::MeasurementsScreen(MeasurementJournal& journal, MeasurementB
 MeasurementsScreen::~MeasurementsScreen() = default;
 
 Task<> MeasurementsScreen::setDamagedAside() {
-    const QPointer<MeasurementsScreen> self(this);
-    co_await setAsideAndTell(this, m_journal.setAsideDamaged(), AsidePlace::secureStore);
-    if (self)
-        co_await self->load();
+    Task<bool> setting =
+        setAsideAndTell(this, m_journal.setAsideDamaged(), AsidePlace::secureStore);
+    co_await guarded(this, std::move(setting));
+    co_await load();
 }
 
 Task<> MeasurementsScreen::load() {
@@ -139,17 +139,16 @@ Task<> MeasurementsScreen::load() {
     m_loading = true;
     formChanged();
     rebuildHistory();
-    const QPointer<MeasurementsScreen> self(this);
     std::optional<QList<BodyMeasurement>> loaded;
     JournalFailure failure;
     try {
-        QList<BodyMeasurement> records = co_await m_journal.load();
+        QList<BodyMeasurement> records = co_await guarded(this, m_journal.load());
         loaded = std::move(records);
     } catch (const Error&) {
         loaded.reset();
         failure = journalFailure(std::current_exception());
     }
-    if (!self || generation != m_loadGeneration)
+    if (generation != m_loadGeneration)
         co_return;
     if (loaded) {
         m_records = *loaded;
@@ -338,17 +337,14 @@ Task<bool>
 MeasurementsScreen::updateJournal(std::function<Task<QList<BodyMeasurement>>()> operation,
                                   QString failure, QString success, JournalUndo::Undo undo) {
     setSaving(true);
-    const QPointer<MeasurementsScreen> self(this);
     std::optional<QList<BodyMeasurement>> records;
     try {
         Task<QList<BodyMeasurement>> running = operation();
-        QList<BodyMeasurement> result = co_await std::move(running);
+        QList<BodyMeasurement> result = co_await guarded(this, std::move(running));
         records = std::move(result);
     } catch (const Error&) {
         records.reset();
     }
-    if (!self)
-        co_return false;
     if (records) {
         m_records = *records;
         if (undo)
@@ -372,7 +368,6 @@ Task<> MeasurementsScreen::save() {
                                  .sex = m_sex};
     const std::optional<BodyMeasurement> edited = m_editing;
     MeasurementJournal* journal = &m_journal;
-    const QPointer<MeasurementsScreen> self(this);
     // An edit replaces the record as the form loaded it, so a change that sync brought meanwhile
     // is refused instead of overwritten.
     Task<bool> updating = updateJournal(
@@ -381,23 +376,19 @@ Task<> MeasurementsScreen::save() {
         },
         "Не удалось сохранить замер. Повторите попытку",
         edited ? "Изменения сохранены" : "Замер сохранён");
-    const bool saved = co_await std::move(updating);
-    if (!self || !saved)
+    const bool saved = co_await guarded(this, std::move(updating));
+    if (!saved)
         co_return;
     if (edited)
         fillForm(std::nullopt);
     m_page = 0;
     rebuildHistory();
-    afterNextFrame(this, [self] {
-        if (self)
-            self->scrollToHistory();
-    });
+    afterNextFrame(this, [this] { scrollToHistory(); });
 }
 
 Task<> MeasurementsScreen::remove(BodyMeasurement record) {
     if (m_loading || m_saving || m_loadFailed)
         co_return;
-    const QPointer<MeasurementsScreen> self(this);
     Task<bool> asking =
         confirmAction(this, {.title = "Удалить запись?",
                              .text = "Замер за " + record.dateLabel() + " будет удалён",
@@ -405,10 +396,12 @@ Task<> MeasurementsScreen::remove(BodyMeasurement record) {
                              .confirmKey = "measurement-delete-confirm",
                              .cancelKey = "measurement-delete-confirm-cancel",
                              .destructive = true});
-    const bool chosen = co_await std::move(asking);
-    if (!chosen || !self || m_saving || !m_undo.current())
+    const bool chosen = co_await guarded(this, std::move(asking));
+    if (!chosen || m_saving || !m_undo.current())
         co_return;
     MeasurementJournal* journal = &m_journal;
+    // The record comes back even when the screen has closed meanwhile.
+    const QPointer<MeasurementsScreen> self(this);
     auto identity = std::make_shared<QString>();
     const JournalUndo undo = m_undo;
     Task<bool> deleting = updateJournal(
@@ -425,31 +418,27 @@ Task<> MeasurementsScreen::remove(BodyMeasurement record) {
                 self->rebuildHistory();
             }
         });
-    const bool deleted = co_await std::move(deleting);
-    if (self && deleted && m_editing && m_editing->syncId() == record.syncId())
+    const bool deleted = co_await guarded(this, std::move(deleting));
+    if (deleted && m_editing && m_editing->syncId() == record.syncId())
         fillForm(std::nullopt);
 }
 
 Task<> MeasurementsScreen::exportFile() {
     if (m_loading || m_saving || m_loadFailed)
         co_return;
-    const QPointer<MeasurementsScreen> self(this);
     setSaving(true);
     std::optional<QString> message;
     const MeasurementBackupFiles backups = m_backups;
     try {
-        QList<BodyMeasurement> records = co_await m_journal.load();
         // No dialog for a screen that closed meanwhile.
-        if (!self)
-            co_return;
+        QList<BodyMeasurement> records = co_await guarded(this, m_journal.load());
         Task<bool> saving = backups.save(records);
-        if (co_await std::move(saving))
+        const bool saved = co_await guarded(this, std::move(saving));
+        if (saved)
             message = "Файл замеров сохранён";
     } catch (const Error&) {
         message = ownMessage(std::current_exception()).value_or("Не удалось сохранить файл");
     }
-    if (!self)
-        co_return;
     if (message)
         showMessage(*message);
     setSaving(false);
@@ -458,14 +447,12 @@ Task<> MeasurementsScreen::exportFile() {
 Task<> MeasurementsScreen::importFile() {
     if (m_loading || m_saving || m_loadFailed)
         co_return;
-    const QPointer<MeasurementsScreen> self(this);
     setSaving(true);
     std::optional<QString> message;
     try {
         Task<std::optional<QList<BodyMeasurement>>> picking = m_backups.pick();
-        const std::optional<QList<BodyMeasurement>> picked = co_await std::move(picking);
-        if (!self)
-            co_return;
+        const std::optional<QList<BodyMeasurement>> picked =
+            co_await guarded(this, std::move(picking));
         if (picked && picked->isEmpty()) {
             message = "В файле нет замеров";
         } else if (picked) {
@@ -477,13 +464,10 @@ Task<> MeasurementsScreen::importFile() {
                        .action = "Добавить",
                        .confirmKey = "measurement-import-confirm",
                        .cancelKey = "measurement-import-confirm-cancel"});
-            const bool chosen = co_await std::move(asking);
-            if (!self)
-                co_return;
+            const bool chosen = co_await guarded(this, std::move(asking));
             if (chosen) {
-                QList<BodyMeasurement> records = co_await m_journal.importRecords(*picked);
-                if (!self)
-                    co_return;
+                QList<BodyMeasurement> records =
+                    co_await guarded(this, m_journal.importRecords(*picked));
                 m_records = std::move(records);
                 message = "Импорт завершён";
             }
@@ -491,8 +475,6 @@ Task<> MeasurementsScreen::importFile() {
     } catch (const Error&) {
         message = ownMessage(std::current_exception()).value_or("Не удалось импортировать замеры");
     }
-    if (!self)
-        co_return;
     if (message)
         showMessage(*message);
     setSaving(false);

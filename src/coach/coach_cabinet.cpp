@@ -172,16 +172,15 @@ Task<> CoachCabinet::load(bool quiet) {
         m_busy = true;
         showState();
     }
-    const QPointer self(this);
     const CoachApi api = m_api;
     std::optional<CoachList> loaded;
     std::exception_ptr failure;
     try {
-        loaded = co_await api.list();
+        loaded = co_await guarded(this, api.list());
     } catch (const Error&) {
         failure = std::current_exception();
     }
-    if (!self || !valid() || generation != m_generation)
+    if (!valid() || generation != m_generation)
         co_return;
     if (loaded) {
         const bool onlyAthlete = !loaded->links.isEmpty() && !loaded->invite
@@ -207,12 +206,11 @@ Task<> CoachCabinet::load(bool quiet) {
 Task<> CoachCabinet::invite(std::optional<CoachInvitation> cancel) {
     if (!valid() || m_busy)
         co_return;
-    const QPointer self(this);
     if (cancel) {
-        const bool agreed = co_await coachConfirm(this, "Отозвать",
-                                                  "По этому коду больше нельзя будет подключиться.",
-                                                  "Отозвать приглашение?");
-        if (!agreed || !self || !valid() || m_busy || !m_list || m_list->invite != cancel)
+        const bool agreed = co_await guarded(
+            this, coachConfirm(this, "Отозвать", "По этому коду больше нельзя будет подключиться.",
+                               "Отозвать приглашение?"));
+        if (!agreed || !valid() || m_busy || !m_list || m_list->invite != cancel)
             co_return;
     }
     ++m_generation;
@@ -223,13 +221,13 @@ Task<> CoachCabinet::invite(std::optional<CoachInvitation> cancel) {
     std::exception_ptr failure;
     try {
         if (cancel)
-            co_await api.cancel(*cancel);
+            co_await guarded(this, api.cancel(*cancel));
         else
-            created = co_await api.invite();
+            created = co_await guarded(this, api.invite());
     } catch (const Error&) {
         failure = std::current_exception();
     }
-    if (!self || !valid())
+    if (!valid())
         co_return;
     if (!failure) {
         if (m_list)
@@ -251,19 +249,18 @@ Task<> CoachCabinet::open(CoachLink entry) {
     ++m_generation;
     m_busy = true;
     showState();
-    const QPointer self(this);
     const CoachApi api = m_api;
     std::exception_ptr failure;
     try {
-        CoachRoom room = co_await api.open(entry.id, entry.role);
-        if (!self || !valid())
+        CoachRoom room = co_await guarded(this, api.open(entry.id, entry.role));
+        if (!valid())
             co_return;
         m_busy = false;
-        co_await enter(std::move(room));
+        co_await guarded(this, enter(std::move(room)));
     } catch (const Error&) {
         failure = std::current_exception();
     }
-    if (!failure || !self || !valid())
+    if (!failure || !valid())
         co_return;
     m_busy = false;
     showState();
@@ -274,9 +271,8 @@ Task<> CoachCabinet::open(CoachLink entry) {
 Task<> CoachCabinet::leave(CoachLink entry) {
     if (!valid() || m_busy)
         co_return;
-    const QPointer self(this);
-    const bool agreed = co_await confirmEndingWork(this, entry.name);
-    if (!agreed || !self || !valid() || m_busy || !m_list)
+    const bool agreed = co_await guarded(this, confirmEndingWork(this, entry.name));
+    if (!agreed || !valid() || m_busy || !m_list)
         co_return;
     // A quiet refresh meanwhile may have moved the room on, or taken it away.
     const auto current = std::ranges::find_if(m_list->links, [&](const CoachLink& link) {
@@ -294,11 +290,11 @@ Task<> CoachCabinet::leave(CoachLink entry) {
         // The list's revision is the room's: nothing of the room needs reading.
         const CoachRoom room{
             .id = shown.id, .role = shown.role, .name = shown.name, .revision = shown.revision};
-        co_await api.leave(room);
+        co_await guarded(this, api.leave(room));
     } catch (const Error&) {
         failure = std::current_exception();
     }
-    if (!self || !valid())
+    if (!valid())
         co_return;
     m_busy = false;
     if (failure)
@@ -312,9 +308,9 @@ Task<> CoachCabinet::enter(CoachRoom room) {
     ++m_generation;
     m_busy = false;
     showState();
-    const QPointer self(this);
-    const std::optional<QString> message = co_await showCoachRoom(this, m_api, std::move(room));
-    if (!self || !valid())
+    const std::optional<QString> message =
+        co_await guarded(this, showCoachRoom(this, m_api, std::move(room)));
+    if (!valid())
         co_return;
     if (message)
         coachNotice(this, *message);

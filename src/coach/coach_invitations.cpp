@@ -61,15 +61,13 @@ void InvitationCard::setBusy(bool busy) {
 }
 
 Task<> InvitationCard::copy() {
-    const QPointer self(this);
     QString notice = "Код скопирован";
     try {
-        co_await platform::service<platform::Clipboard>().setText(m_invitation.code);
+        co_await guarded(this, platform::service<platform::Clipboard>().setText(m_invitation.code));
     } catch (const Error&) {
         notice = "Выделите и скопируйте код вручную";
     }
-    if (self)
-        coachNotice(self, notice);
+    coachNotice(this, notice);
 }
 
 CoachJoin::CoachJoin(CoachApi api, std::function<void(CoachRoom)> onJoined)
@@ -134,30 +132,30 @@ Task<> CoachJoin::submit() {
     m_busy = true;
     m_error.clear();
     showState();
-    const QPointer self(this);
     const CoachApi api = m_api;
     std::optional<QString> failure;
     try {
-        const QString name = co_await api.preview(code);
+        const QString name = co_await guarded(this, api.preview(code));
         bool agreed = false;
-        if (self && api.valid()) {
-            agreed = co_await coachConfirm(
-                self, "Подключиться",
-                "Тренер увидит ваш ник, отметки о выполнении заданий и сообщения в кабинете. "
-                "Дневники останутся закрытыми. Содержание каждого отчёта вы выбираете сами.\n\nВ "
-                "любой момент можно отключиться и удалить общие данные.",
-                "Ваш тренер — " + name + "?");
+        if (api.valid()) {
+            agreed = co_await guarded(
+                this,
+                coachConfirm(
+                    this, "Подключиться",
+                    "Тренер увидит ваш ник, отметки о выполнении заданий и сообщения в кабинете. "
+                    "Дневники останутся закрытыми. Содержание каждого отчёта вы выбираете "
+                    "сами.\n\nВ "
+                    "любой момент можно отключиться и удалить общие данные.",
+                    "Ваш тренер — " + name + "?"));
         }
-        if (agreed && self && api.valid()) {
-            const CoachRoom room = co_await api.join(code);
-            if (self && api.valid() && self->m_onJoined)
-                self->m_onJoined(room);
+        if (agreed && api.valid()) {
+            const CoachRoom room = co_await guarded(this, api.join(code));
+            if (api.valid() && m_onJoined)
+                m_onJoined(room);
         }
     } catch (const Error&) {
         failure = coachFailureText(std::current_exception());
     }
-    if (!self)
-        co_return;
     if (failure)
         m_error = *failure;
     m_busy = false;

@@ -415,8 +415,8 @@ void CoachPlan::openMenu(const CoachTask& task, QWidget* anchor) {
             return entries;
         });
     spawn([](TypedRoute<QString> chosen, QPointer<CoachPlan> plan, CoachTask task) -> Task<> {
-        const std::optional<QString> value = co_await chosen.result();
-        if (!plan || !value)
+        const std::optional<QString> value = co_await guarded(plan, chosen.result());
+        if (!value)
             co_return;
         if (*value == u"edit")
             co_await plan->edit(task);
@@ -430,20 +430,19 @@ void CoachPlan::openMenu(const CoachTask& task, QWidget* anchor) {
 Task<> CoachPlan::act(CoachTask task, bool afterSession) {
     if (!current(task) || !m_api.valid())
         co_return;
-    const QPointer self(this);
     const qint64 revision = m_room.revision;
     const CoachRole role = m_room.role;
-    const bool confirmed = co_await confirmTask(this, task, afterSession, coach());
-    if (!confirmed || !self || !self->current(task) || !self->m_api.valid()
-        || self->m_room.role != role || self->m_room.revision != revision)
+    const bool confirmed = co_await guarded(this, confirmTask(this, task, afterSession, coach()));
+    if (!confirmed || !current(task) || !m_api.valid() || m_room.role != role
+        || m_room.revision != revision)
         co_return;
     Json payload = Json::object();
     payload["taskId"] = task.id;
     if (role == CoachRole::coach) {
-        co_await self->m_send("removeTask", payload);
+        co_await m_send("removeTask", payload);
     } else {
         payload["done"] = !task.done;
-        co_await self->m_send("check", payload);
+        co_await m_send("check", payload);
     }
 }
 
@@ -465,6 +464,7 @@ Task<> CoachPlan::edit(std::optional<CoachTask> task, bool copy) {
     } else {
         edited = *task;
     }
+    // The editor saves through the plan only while it is there to tell.
     const QPointer self(this);
     const PlanSave save = [self, base](CoachTask built) -> Task<bool> {
         if (!self || !self->current(base) || !self->coach())
@@ -473,11 +473,12 @@ Task<> CoachPlan::edit(std::optional<CoachTask> task, bool copy) {
         payload["task"] = built.toJson();
         co_return co_await self->m_send("task", payload);
     };
-    const std::optional<bool> saved = co_await openPlanEditor(this, edited, m_room.name, save);
-    if (saved.value_or(false) && self) {
-        self->m_doneChosen = false;
-        self->m_shown = pageSize;
-        self->rebuild();
+    const std::optional<bool> saved =
+        co_await guarded(this, openPlanEditor(this, edited, m_room.name, save));
+    if (saved.value_or(false)) {
+        m_doneChosen = false;
+        m_shown = pageSize;
+        rebuild();
     }
 }
 
@@ -489,7 +490,6 @@ Task<> CoachPlan::launch(CoachTask task) {
         coachNotice(this, *problem);
         co_return;
     }
-    const QPointer self(this);
     const WorkoutSession workout = planTaskWorkout(task, m_id);
     const WorkoutSource source = *workout.source();
     const auto marked = std::make_shared<bool>(false);
@@ -499,14 +499,12 @@ Task<> CoachPlan::launch(CoachTask task) {
     m_launching = true;
     rebuild();
 
-    const auto still = [&] {
-        return self && !self->coach() && self->m_room.revision == revision && api.valid();
-    };
+    const auto still = [&] { return !coach() && m_room.revision == revision && api.valid(); };
     bool failed = false;
     try {
         const Task<bool> preparing = prepareCoachJournals(this);
-        const bool prepared = co_await preparing;
-        if (prepared && self && self->current(task) && still()) {
+        const bool prepared = co_await guarded(this, preparing);
+        if (prepared && current(task) && still()) {
             const PlanFollowUp followUp{.roomId = roomId,
                                         .taskId = task.id,
                                         .fingerprint = source.dayId,
@@ -523,20 +521,18 @@ Task<> CoachPlan::launch(CoachTask task) {
             };
             launch.followUp = followUp.toJson();
             const Task<> recording =
-                platform::service<WorkoutViews>().record(self, workout, std::move(launch));
-            co_await recording;
+                platform::service<WorkoutViews>().record(this, workout, std::move(launch));
+            co_await guarded(this, recording);
         }
     } catch (const Error&) {
         failed = true;
     }
-    if (!self)
-        co_return;
     if (failed)
-        coachNotice(self, launchFailedNotice);
-    self->m_launching = false;
-    self->rebuild();
-    if (*marked && still() && onCurrentRoute(self))
-        co_await self->act(task, true);
+        coachNotice(this, launchFailedNotice);
+    m_launching = false;
+    rebuild();
+    if (*marked && still() && onCurrentRoute(this))
+        co_await act(task, true);
 }
 
 } // namespace veltram

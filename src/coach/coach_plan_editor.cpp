@@ -249,8 +249,8 @@ void PlanEditor::openMenu(qsizetype index, QWidget* anchor) {
             return entries;
         });
     spawn([](TypedRoute<QString> chosen, QPointer<PlanEditor> editor, qsizetype index) -> Task<> {
-        const std::optional<QString> value = co_await chosen.result();
-        if (!editor || !value || editor->saving())
+        const std::optional<QString> value = co_await guarded(editor, chosen.result());
+        if (!value || editor->saving())
             co_return;
         if (*value == u"replace")
             co_await editor->pick(index);
@@ -274,17 +274,16 @@ Task<> PlanEditor::pick(std::optional<qsizetype> index) {
         co_return;
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
-    const QPointer self(this);
     QSet<QString> present;
     for (const WorkoutExercise& item : m_items)
         present.insert(item.key());
     const std::optional<WorkoutExercise> picked =
-        co_await platform::service<WorkoutViews>().pickExercise(this, {}, present);
-    if (!self || !picked || self->m_saving)
+        co_await guarded(this, platform::service<WorkoutViews>().pickExercise(this, {}, present));
+    if (!picked || m_saving)
         co_return;
     QList<WorkoutSet> sets;
     if (index) {
-        for (const WorkoutSet& set : self->m_items[*index].sets())
+        for (const WorkoutSet& set : m_items[*index].sets())
             sets.append(plannedSet(set.reps(), set.warmup()));
     }
     if (sets.isEmpty())
@@ -295,27 +294,26 @@ Task<> PlanEditor::pick(std::optional<qsizetype> index) {
                                   .planCount = int(sets.size()),
                                   .askBodyWeight = false};
     const std::optional<WorkoutSetResult> result =
-        co_await platform::service<WorkoutViews>().editSets(this, params);
-    if (!self || !result || self->m_saving)
+        co_await guarded(this, platform::service<WorkoutViews>().editSets(this, params));
+    if (!result || m_saving)
         co_return;
     const QList<WorkoutSet> planned = asPlanned(result->sets);
     if (!planSetsAcceptable(planned) || planned.isEmpty()) {
-        coachNotice(self, planSetsRefusal);
+        coachNotice(this, planSetsRefusal);
         co_return;
     }
     const WorkoutExercise chosen = candidate.copyWith({.sets = planned});
-    if (index && *index < self->m_items.size())
-        self->m_items[*index] = chosen;
-    else if (!index && self->m_items.size() < PlanLimits::exercises)
-        self->m_items.append(chosen);
-    self->m_expanded.reset();
-    self->rebuild();
+    if (index && *index < m_items.size())
+        m_items[*index] = chosen;
+    else if (!index && m_items.size() < PlanLimits::exercises)
+        m_items.append(chosen);
+    m_expanded.reset();
+    rebuild();
 }
 
 Task<> PlanEditor::editSets(qsizetype index, bool add, std::optional<qsizetype> row) {
     if (m_saving || index >= m_items.size())
         co_return;
-    const QPointer self(this);
     const WorkoutExercise exercise = m_items[index];
     const QList<WorkoutSet>& sets = exercise.sets();
     // An exercise the service sent without sets starts from the usual ten repetitions.
@@ -336,10 +334,10 @@ Task<> PlanEditor::editSets(qsizetype index, bool add, std::optional<qsizetype> 
         params.planCount = int(std::max<qsizetype>(1, sets.size()));
     }
     const std::optional<WorkoutSetResult> result =
-        co_await platform::service<WorkoutViews>().editSets(this, params);
-    if (!self || !result || self->m_saving || index >= self->m_items.size())
+        co_await guarded(this, platform::service<WorkoutViews>().editSets(this, params));
+    if (!result || m_saving || index >= m_items.size())
         co_return;
-    const QList<WorkoutSet> current = self->m_items[index].sets();
+    const QList<WorkoutSet> current = m_items[index].sets();
     QList<WorkoutSet> next;
     if (row)
         next = *row < current.size() ? replaceWorkoutSet(current, *row, *result) : current;
@@ -349,11 +347,11 @@ Task<> PlanEditor::editSets(qsizetype index, bool add, std::optional<qsizetype> 
         next = result->sets;
     next = asPlanned(next);
     if (next.isEmpty() || !planSetsAcceptable(next)) {
-        coachNotice(self, planSetsRefusal);
+        coachNotice(this, planSetsRefusal);
         co_return;
     }
-    self->m_items[index] = self->m_items[index].copyWith({.sets = next});
-    self->rebuild();
+    m_items[index] = m_items[index].copyWith({.sets = next});
+    rebuild();
 }
 
 Task<> PlanEditor::pickDate() {
@@ -361,7 +359,6 @@ Task<> PlanEditor::pickDate() {
         co_return;
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
-    const QPointer self(this);
     const QDate selected = m_date;
     CalendarDayOptions options{.title = "Дата задания",
                                .initial = selected,
@@ -369,10 +366,11 @@ Task<> PlanEditor::pickDate() {
                                .last = std::max(lastDate, selected),
                                .calendarKey = "coachDatePicker",
                                .chooseKey = "coachDateChoose"};
-    const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
-    if (self && chosen && chosen->isValid()) {
-        self->m_date = *chosen;
-        self->showState();
+    const std::optional<QDate> chosen =
+        co_await guarded(this, pickCalendarDay(this, std::move(options)));
+    if (chosen && chosen->isValid()) {
+        m_date = *chosen;
+        showState();
     }
 }
 
@@ -403,17 +401,14 @@ Task<> PlanEditor::submit() {
                           .date = m_date,
                           .exercises = m_items,
                           .done = false};
-    const QPointer self(this);
-    const bool saved = co_await m_save(built);
-    if (!self)
-        co_return;
+    const bool saved = co_await guarded(this, m_save(built));
     if (saved) {
-        self->m_onSaved();
+        m_onSaved();
         co_return;
     }
-    self->m_saving = false;
-    self->m_failed = true;
-    self->showState();
+    m_saving = false;
+    m_failed = true;
+    showState();
 }
 
 Task<std::optional<bool>> openPlanEditor(QWidget* context, CoachTask task, QString athlete,

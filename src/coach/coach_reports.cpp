@@ -7,6 +7,7 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/dialog_route.h"
+#include "engine/ui/lazy_list.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
@@ -54,24 +55,35 @@ QWidget* selectButton(Glyph glyph, const QString& label, std::function<void()> a
     return button;
 }
 
-/// A list to choose one option of, the current one ticked.
+/// A list to choose one option of, the current one ticked. A room keeps a report for every week,
+/// so only the rows near the view are made.
 Task<std::optional<QString>> choose(QWidget* context, QString current,
                                     QList<std::pair<QString, QString>> options, QString title) {
     const TypedRoute<QString> dialog = showDialog<QString>(
         context, [current, options, title](const TypedRoute<QString>& route) -> QWidget* {
-            auto* rows = new Column({new Text(title, textTheme().titleLarge)}, {.spacing = 2});
-            for (const auto& [key, label] : options) {
-                auto* row = new ListTile({.title = label,
-                                          .trailing = key == current ? AnyIcon(new Icon(
-                                                          Icons::check, 20, colorScheme().primary))
-                                                                     : AnyIcon(),
-                                          .onTap = route.closing(key),
-                                          .selected = key == current,
-                                          .minHeight = 40});
-                row->setObjectName("coachChoice:" + key);
-                rows->add(row);
-            }
-            auto* card = new Card(new ScrollView(rows), insets(16));
+            auto* rows = new LazyList({}, {.spacing = 2, .estimatedHeight = 40});
+            rows->setObjectName("coachChoices");
+            rows->setAccessibleName(title);
+            rows->setModel({.count = int(options.size()),
+                            .row = [current, options, route](int index) -> QWidget* {
+                                const auto& [key, label] = options[index];
+                                auto* row = new ListTile(
+                                    {.title = label,
+                                     .trailing = key == current ? AnyIcon(new Icon(
+                                                     Icons::check, 20, colorScheme().primary))
+                                                                : AnyIcon(),
+                                     .onTap = route.closing(key),
+                                     .selected = key == current,
+                                     .minHeight = 40});
+                                row->setObjectName("coachChoice:" + key);
+                                return row;
+                            },
+                            .key = [options](int index) { return options[index].first; },
+                            .name = [options](int index) { return options[index].second; }});
+            auto* card =
+                new Card(new ScrollView(new Column({new Text(title, textTheme().titleLarge), rows},
+                                                   {.spacing = 2})),
+                         insets(16));
             card->setMaximumWidth(480);
             return card;
         });
@@ -295,14 +307,14 @@ private:
     }
 
     Task<> pickDate() {
-        const QPointer<CoachReportComposer> self(this);
         CalendarDayOptions options{.title = "Последний день отчёта",
                                    .initial = m_end,
                                    .last = m_today,
                                    .calendarKey = "coachReportCalendar",
                                    .chooseKey = "coachReportCalendarChoose"};
-        const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
-        if (!self || !chosen || busy())
+        const std::optional<QDate> chosen =
+            co_await guarded(this, pickCalendarDay(this, std::move(options)));
+        if (!chosen || busy())
             co_return;
         m_end = *chosen;
         m_message.reset();
@@ -317,19 +329,18 @@ private:
             rebuild();
             co_return;
         }
-        const QPointer<CoachReportComposer> self(this);
         m_reading = true;
         m_message.reset();
         rebuild();
         const CoachJournalSession session = coachJournalSession(this);
         try {
             const Task<bool> preparing = prepareCoachJournals(this);
-            const bool prepared = co_await preparing;
-            if (prepared && self && coachJournalSession(self) == session) {
+            const bool prepared = co_await guarded(this, preparing);
+            if (prepared && coachJournalSession(this) == session) {
                 const Task<CoachReport> previewing =
                     CoachReportSource().preview(m_end, m_now, m_sections);
-                const CoachReport report = co_await previewing;
-                if (self && coachJournalSession(self) == session) {
+                const CoachReport report = co_await guarded(this, previewing);
+                if (coachJournalSession(this) == session) {
                     if (!report.training && !report.body && !report.food) {
                         m_message =
                             "За эту неделю нет данных. Проверьте даты и выбранные показатели.";
@@ -340,13 +351,9 @@ private:
                 }
             }
         } catch (const Error&) {
-            if (self)
-                m_message =
-                    "Не удалось прочитать все записи. Повторите попытку или выберите другие "
-                    "показатели.";
+            m_message = "Не удалось прочитать все записи. Повторите попытку или выберите другие "
+                        "показатели.";
         }
-        if (!self)
-            co_return;
         m_reading = false;
         rebuild();
         if (m_preview)
@@ -357,7 +364,6 @@ private:
         const qint64 revision = m_room.revision;
         if (busy() || !m_preview || coachJournalSession(this) != m_session)
             co_return;
-        const QPointer<CoachReportComposer> self(this);
         const CoachReport preview = *m_preview;
         if (exists()) {
             const Task<bool> asking = confirmAction(
@@ -367,10 +373,9 @@ private:
                                  "показатели.",
                        .action = "Заменить",
                        .confirmKey = "confirmCoachReport"});
-            const bool confirmed = co_await asking;
-            if (!confirmed || !self || busy() || !m_preview
-                || m_preview->toJson() != preview.toJson()
-                || coachJournalSession(self) != m_session)
+            const bool confirmed = co_await guarded(this, asking);
+            if (!confirmed || busy() || !m_preview || m_preview->toJson() != preview.toJson()
+                || coachJournalSession(this) != m_session)
                 co_return;
             if (m_room.revision != revision) {
                 m_message = "Данные изменились. Проверьте неделю ещё раз.";
@@ -387,17 +392,15 @@ private:
         bool sent = false;
         try {
             const Task<bool> sending = m_send("report", payload);
-            sent = co_await sending;
+            sent = co_await guarded(this, sending);
         } catch (...) {
             // Whatever the failure, a cancellation too, the button comes back before it goes on.
             failure = std::current_exception();
         }
-        if (self) {
-            m_sending = false;
-            rebuild();
-            if (sent)
-                m_close(preview.start);
-        }
+        m_sending = false;
+        rebuild();
+        if (sent)
+            m_close(preview.start);
         if (failure)
             std::rethrow_exception(failure);
     }
@@ -530,7 +533,6 @@ QWidget* CoachReports::reportCard(const CoachReport& report) {
 }
 
 Task<> CoachReports::chooseWeek(QList<CoachReport> reports) {
-    const QPointer<CoachReports> self(this);
     std::ranges::sort(reports,
                       [](const CoachReport& a, const CoachReport& b) { return a.start > b.start; });
     QList<std::pair<QString, QString>> options;
@@ -540,22 +542,21 @@ Task<> CoachReports::chooseWeek(QList<CoachReport> reports) {
     const QString current = m_week.value_or(options.isEmpty() ? QString() : options.first().first);
     const Task<std::optional<QString>> choosing =
         choose(this, current, options, "Отчёты по неделям");
-    const std::optional<QString> chosen = co_await choosing;
-    if (self && chosen && m_room.id == room) {
+    const std::optional<QString> chosen = co_await guarded(this, choosing);
+    if (chosen && m_room.id == room) {
         m_week = *chosen;
         rebuild();
     }
 }
 
 Task<> CoachReports::chooseMetric(QList<ReportMetric> metrics, ReportMetric shown) {
-    const QPointer<CoachReports> self(this);
     QList<std::pair<QString, QString>> options;
     for (const ReportMetric metric : metrics)
         options.push_back({QString::number(int(metric)), label(metric)});
     const Task<std::optional<QString>> choosing =
         choose(this, QString::number(int(shown)), options, "Показатель");
-    const std::optional<QString> chosen = co_await choosing;
-    if (self && chosen) {
+    const std::optional<QString> chosen = co_await guarded(this, choosing);
+    if (chosen) {
         m_metric = ReportMetric(chosen->toInt());
         rebuild();
     }
@@ -619,7 +620,6 @@ QWidget* CoachReports::dynamics(const QList<CoachReport>& reports, const CoachRe
 }
 
 Task<> CoachReports::remove(CoachReport report) {
-    const QPointer<CoachReports> self(this);
     const QString room = m_room.id;
     const qint64 revision = m_room.revision;
     const Task<bool> asking = confirmAction(
@@ -629,8 +629,8 @@ Task<> CoachReports::remove(CoachReport report) {
                .action = "Удалить",
                .confirmKey = "confirmCoachReport",
                .destructive = true});
-    const bool confirmed = co_await asking;
-    if (!confirmed || !self || m_busy || m_room.id != room || m_room.revision != revision
+    const bool confirmed = co_await guarded(this, asking);
+    if (!confirmed || m_busy || m_room.id != room || m_room.revision != revision
         || m_room.role == CoachRole::coach)
         co_return;
     Json payload = Json::object();

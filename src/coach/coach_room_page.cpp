@@ -187,7 +187,6 @@ Task<> CoachRoomPage::refresh(bool quiet) {
         m_busy = true;
         showState();
     }
-    const QPointer self(this);
     const CoachApi api = m_api;
     const QString id = m_room.id;
     const CoachRole role = m_room.role;
@@ -195,8 +194,8 @@ Task<> CoachRoomPage::refresh(bool quiet) {
     try {
         bool unchanged = false;
         if (quiet) {
-            const CoachList list = co_await api.list();
-            if (!self || !valid() || generation != m_generation || !onTop())
+            const CoachList list = co_await guarded(this, api.list());
+            if (!valid() || generation != m_generation || !onTop())
                 co_return;
             const auto entry = std::ranges::find(list.links, id, &CoachLink::id);
             if (entry == list.links.end()) {
@@ -208,8 +207,8 @@ Task<> CoachRoomPage::refresh(bool quiet) {
                 m_error.reset();
         }
         if (!unchanged) {
-            CoachRoom room = co_await api.open(id, role);
-            if (self && valid() && generation == m_generation && (!quiet || onTop())) {
+            CoachRoom room = co_await guarded(this, api.open(id, role));
+            if (valid() && generation == m_generation && (!quiet || onTop())) {
                 replaceRoom(std::move(room));
                 m_error.reset();
             }
@@ -217,7 +216,7 @@ Task<> CoachRoomPage::refresh(bool quiet) {
     } catch (const Error&) {
         failure = std::current_exception();
     }
-    if (!self || !valid() || generation != m_generation)
+    if (!valid() || generation != m_generation)
         co_return;
     if (failure) {
         if (denied(failure))
@@ -314,10 +313,9 @@ Task<> CoachRoomPage::post() {
         co_return;
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
-    const QPointer self(this);
     Json payload = {{"text", text}};
-    const bool sent = co_await send("comment", std::move(payload));
-    if (sent && self && valid() && trim(m_composer->text()) == text)
+    const bool sent = co_await guarded(this, send("comment", std::move(payload)));
+    if (sent && valid() && trim(m_composer->text()) == text)
         m_composer->setText({});
 }
 
@@ -325,9 +323,8 @@ Task<> CoachRoomPage::leave() {
     if (!valid() || m_busy)
         co_return;
     const int remembered = m_roomVersion;
-    const QPointer self(this);
-    const bool agreed = co_await confirmEndingWork(this, m_room.name);
-    if (!agreed || !self || !valid() || m_roomVersion != remembered)
+    const bool agreed = co_await guarded(this, confirmEndingWork(this, m_room.name));
+    if (!agreed || !valid() || m_roomVersion != remembered)
         co_return;
     co_await send(leaveAction, Json::object());
 }
@@ -343,8 +340,8 @@ void CoachRoomPage::openMenu() {
         return entries;
     });
     spawn([](TypedRoute<int> chosen, QPointer<CoachRoomPage> page) -> Task<> {
-        const std::optional<int> entry = co_await chosen.result();
-        if (page && entry == 0)
+        const std::optional<int> entry = co_await guarded(page, chosen.result());
+        if (entry == 0)
             co_await page->leave();
     }(menu, QPointer(this)));
 }

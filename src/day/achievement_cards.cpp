@@ -2,9 +2,11 @@
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
+#include "engine/ui/lazy_list.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/text_scaler.h"
+#include "engine/ui/window_width.h"
 #include "platform/service.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
@@ -33,6 +35,16 @@ QString loadPhrase(LoadKind kind) {
     return "Общий вес";
 }
 
+/// Between the cards of a grid, across and down.
+constexpr int cardGap = 14;
+/// How many records the list shows at first and adds at each "Показать ещё".
+constexpr int recordsPage = 12;
+
+/// Two cards to a row from 720 pixels on, at the default text size.
+int achievementColumns(int width) {
+    return width >= 720 * textScaler().factor() ? 2 : 1;
+}
+
 } // namespace
 
 GoalProgressBar::GoalProgressBar(qreal share, QColor color)
@@ -57,8 +69,7 @@ void GoalProgressBar::paintEvent(QPaintEvent*) {
 }
 
 QWidget* achievementGrid(const QList<QWidget*>& cards) {
-    auto* grid = new ValueGrid(
-        [](int width) { return width >= 720 * textScaler().factor() ? 2 : 1; }, 14, 14);
+    auto* grid = new ValueGrid(achievementColumns, cardGap, cardGap);
     for (QWidget* card : cards)
         grid->add(card);
     return grid;
@@ -95,7 +106,7 @@ void AchievementRecords::rebuild() {
                                   .onTap =
                                       [this] {
                                           m_best = false;
-                                          m_shown = 12;
+                                          m_shown = recordsPage;
                                           rebuild();
                                       },
                                   .selected = !bestMode(),
@@ -107,7 +118,7 @@ void AchievementRecords::rebuild() {
                            .onTap =
                                [this] {
                                    m_best = true;
-                                   m_shown = 12;
+                                   m_shown = recordsPage;
                                    rebuild();
                                },
                            .selected = bestMode(),
@@ -126,57 +137,111 @@ void AchievementRecords::rebuild() {
                                   .prefixIcon = Icons::search,
                                   .onChanged = [this](const QString& text) {
                                       m_query = text;
-                                      m_shown = 12;
+                                      m_shown = recordsPage;
                                       rebuildList();
                                   }});
     search->setObjectName("records-search");
     add(search);
-    m_list = new Column({}, {.spacing = 12});
+    m_none = new Text("Совпадений нет");
+    m_rows = new LazyList({}, {.spacing = cardGap, .estimatedHeight = 160});
+    m_rows->setObjectName("records-list");
+    m_rows->setAccessibleName(bestMode() ? "Лучшие подходы" : "История");
+    auto* more = new TextButton("Показать ещё", [this] {
+        // The cards shown stay as they are; the next ones follow them.
+        const int before = rowCount();
+        m_shown += recordsPage;
+        m_rows->append(rowCount() - before);
+        m_more->setVisible(m_matched.size() > m_shown);
+    });
+    more->setObjectName("records-more");
+    m_more = new Row({more});
+    m_list = new Column({m_none, m_rows, m_more}, {.spacing = 12});
     add(m_list);
+    watchWidth(m_list, [this, list = m_list](int width) {
+        const int columns = achievementColumns(width);
+        // A list that a rebuild let go may still be resized before it goes.
+        if (list != m_list)
+            return;
+        if (std::exchange(m_columns, columns) != columns)
+            showRows();
+    });
     rebuildList();
 }
 
 void AchievementRecords::rebuildList() {
     if (!m_list)
         return;
-    m_list->clear();
-    QList<QWidget*> cards;
-    qsizetype listed = 0;
+    m_matched.clear();
     if (bestMode()) {
-        for (const ExerciseHistory& history : m_book->histories()) {
-            if (!matches(history.exercise))
-                continue;
-            if (listed++ < m_shown) {
-                const TopSet top = AchievementBook::topWorkingSet(history);
-                cards.push_back(card(history.exercise, top.date,
-                                     loadPhrase(history.exercise.kind()),
-                                     workoutSetLabel(top.set, history.exercise.kind())));
-            }
-        }
+        const QList<ExerciseHistory>& histories = m_book->histories();
+        for (qsizetype index = 0; index < histories.size(); ++index)
+            if (matches(histories[index].exercise))
+                m_matched.append(index);
     } else {
-        for (const RecordChange& change : m_book->records()) {
-            if (!matches(change.record.exercise))
-                continue;
-            if (listed++ < m_shown)
-                cards.push_back(card(change.record.exercise, change.date, change.description(),
-                                     workoutNumber(change.record.previousBest) + " → "
-                                         + workoutNumber(change.record.value) + " "
-                                         + unit(change.record.metric)));
+        const QList<RecordChange>& records = m_book->records();
+        for (qsizetype index = 0; index < records.size(); ++index)
+            if (matches(records[index].record.exercise))
+                m_matched.append(index);
+    }
+    m_none->setVisible(m_matched.isEmpty());
+    showRows();
+}
+
+int AchievementRecords::rowCount() const {
+    const qsizetype shown = std::min<qsizetype>(m_matched.size(), m_shown);
+    return int((shown + m_columns - 1) / m_columns);
+}
+
+QString AchievementRecords::nameOf(int entry) const {
+    const qsizetype place = m_matched[entry];
+    if (bestMode()) {
+        const ExerciseHistory& history = m_book->histories()[place];
+        return history.exercise.displayName() + ", "
+               + workoutDate(AchievementBook::topWorkingSet(history).date);
+    }
+    const RecordChange& change = m_book->records()[place];
+    return change.record.exercise.displayName() + ", " + workoutDate(change.date);
+}
+
+QList<QWidget*> AchievementRecords::cardsOf(int row) {
+    QList<QWidget*> cards;
+    const qsizetype shown = std::min<qsizetype>(m_matched.size(), m_shown);
+    for (qsizetype entry = qsizetype(row) * m_columns;
+         entry < std::min<qsizetype>(shown, qsizetype(row + 1) * m_columns); ++entry) {
+        const qsizetype place = m_matched[entry];
+        if (bestMode()) {
+            const ExerciseHistory& history = m_book->histories()[place];
+            const TopSet top = AchievementBook::topWorkingSet(history);
+            cards.push_back(card(history.exercise, top.date, loadPhrase(history.exercise.kind()),
+                                 workoutSetLabel(top.set, history.exercise.kind())));
+        } else {
+            const RecordChange& change = m_book->records()[place];
+            cards.push_back(card(change.record.exercise, change.date, change.description(),
+                                 workoutNumber(change.record.previousBest) + " → "
+                                     + workoutNumber(change.record.value) + " "
+                                     + unit(change.record.metric)));
         }
     }
-    if (listed == 0) {
-        m_list->add(new Text("Совпадений нет"));
-        return;
-    }
-    m_list->add(achievementGrid(cards));
-    if (listed > m_shown) {
-        auto* more = new TextButton("Показать ещё", [this] {
-            m_shown += 12;
-            rebuildList();
-        });
-        more->setObjectName("records-more");
-        m_list->add(new Row({more}));
-    }
+    return cards;
+}
+
+void AchievementRecords::showRows() {
+    // A row is known by its first entry, so that the view stays on it when the columns change.
+    m_rows->setModel({.count = rowCount(),
+                      .row = [this](int row) { return achievementGrid(cardsOf(row)); },
+                      .key = [this](int row) { return QString::number(row * m_columns); },
+                      .name =
+                          [this](int row) {
+                              QStringList names;
+                              const int first = row * m_columns;
+                              for (int entry = first;
+                                   entry < std::min<int>(int(m_matched.size()), first + m_columns);
+                                   ++entry)
+                                  names.append(nameOf(entry));
+                              return names.join("; ");
+                          }});
+    m_rows->setVisible(!m_matched.isEmpty());
+    m_more->setVisible(m_matched.size() > m_shown);
 }
 
 QWidget* AchievementRecords::card(const WorkoutExercise& exercise, Instant date,

@@ -13,6 +13,11 @@
 #include <functional>
 #include <memory>
 
+namespace veltram::engine {
+class LazyList;
+class Text;
+} // namespace veltram::engine
+
 namespace veltram {
 
 /// A bar 8 pixels high with rounded ends, filled to a goal's share.
@@ -47,7 +52,13 @@ private:
     bool bestMode() const { return m_best || m_book->records().isEmpty(); }
     bool matches(const WorkoutExercise& exercise) const;
     void rebuild();
+    /// Finds the entries that match the search again and shows the first of them.
     void rebuildList();
+    /// The cards that make row `row` of the list at the current number of columns.
+    QList<QWidget*> cardsOf(int row);
+    QString nameOf(int entry) const;
+    int rowCount() const;
+    void showRows();
     QWidget* card(const WorkoutExercise& exercise, Instant date, const QString& subtitle,
                   const QString& value);
 
@@ -57,6 +68,13 @@ private:
     QString m_query;
     bool m_best = false;
     engine::Column* m_list = nullptr;
+    /// Rows of `m_columns` cards, made only near the view: years of workouts make many records.
+    engine::LazyList* m_rows = nullptr;
+    engine::Text* m_none = nullptr;
+    QWidget* m_more = nullptr;
+    /// What matches the search: places in the records, or in the histories in the best mode.
+    QList<qsizetype> m_matched;
+    int m_columns = 1;
 };
 
 } // namespace veltram

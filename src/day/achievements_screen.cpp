@@ -141,7 +141,6 @@ Task<> AchievementsScreen::refresh() {
     m_book.reset();
     m_failed = false;
     rebuild();
-    const QPointer<AchievementsScreen> self(this);
     const Instant through = m_through;
     const GoalJournal goals = m_goals;
     WorkoutJournal* workouts = &m_workouts;
@@ -162,7 +161,7 @@ Task<> AchievementsScreen::refresh() {
     bool failed = false;
     try {
         const auto bound = bindBrowserRecordScope(load);
-        book = co_await bound();
+        book = co_await guarded(this, bound());
     } catch (const Error&) {
         failed = true;
     }
@@ -171,28 +170,28 @@ Task<> AchievementsScreen::refresh() {
         // Only goals that are themselves damaged can be set aside; other failures are retried.
         try {
             const auto finding = bindBrowserRecordScope([goals] { return goals.damagedFiles(); });
-            damaged = co_await finding();
+            damaged = co_await guarded(this, finding());
         } catch (const Error&) {
             damaged.clear();
         }
     }
-    // Only the newest load of a page still open is shown.
-    if (!self || generation != self->m_generation)
+    // Only the newest load is shown.
+    if (generation != m_generation)
         co_return;
-    self->m_failed = failed || activeRecordScope() != self->m_scope;
-    self->m_damaged = damaged;
-    if (!self->m_failed)
-        self->m_book = std::move(book);
-    self->rebuild();
+    m_failed = failed || activeRecordScope() != m_scope;
+    m_damaged = damaged;
+    if (!m_failed)
+        m_book = std::move(book);
+    rebuild();
 }
 
 Task<> AchievementsScreen::setDamagedAside() {
     if (activeRecordScope() != m_scope || m_damaged.isEmpty())
         co_return;
-    const QPointer<AchievementsScreen> self(this);
-    co_await setAsideAndTell(this, m_goals.setDamagedAside(m_damaged), AsidePlace::journalFolder);
-    if (self)
-        co_await self->refresh();
+    Task<bool> setting =
+        setAsideAndTell(this, m_goals.setDamagedAside(m_damaged), AsidePlace::journalFolder);
+    co_await guarded(this, std::move(setting));
+    co_await refresh();
 }
 
 bool AchievementsScreen::available() const {
@@ -395,22 +394,19 @@ Task<> AchievementsScreen::edit(std::optional<SportGoal> goal,
         co_await refresh();
         co_return;
     }
-    const QPointer<AchievementsScreen> self(this);
     if (m_undo)
         if (auto* messenger = SnackBarMessenger::of(this))
             messenger->hideCurrentSnackBar();
     const auto undo = std::make_shared<const JournalUndo>();
     Task<std::optional<bool>> editing = openGoalEditor(this, m_book, m_goals, goal, exercise);
-    const std::optional<bool> result = co_await std::move(editing);
-    if (!self)
-        co_return;
+    const std::optional<bool> result = co_await guarded(this, std::move(editing));
     if (result == true) {
-        self->m_view = View::goals;
+        m_view = View::goals;
     } else if (result == false && goal) {
-        self->m_undo = undo;
-        spawn(offerUndo(self, undo, self->m_goals, *goal));
+        m_undo = undo;
+        spawn(offerUndo(this, undo, m_goals, *goal));
     }
-    co_await self->refresh();
+    co_await refresh();
 }
 
 Task<> AchievementsScreen::offerUndo(QPointer<AchievementsScreen> page,
@@ -426,8 +422,8 @@ Task<> AchievementsScreen::offerUndo(QPointer<AchievementsScreen> page,
         }
     };
     const Task<> offered = undo->offer(page, "Цель удалена", restore);
-    co_await offered;
-    if (page && page->m_undo == undo) {
+    co_await guarded(page, offered);
+    if (page->m_undo == undo) {
         page->m_undo.reset();
         page->rebuild();
     }

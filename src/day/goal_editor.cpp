@@ -292,7 +292,6 @@ private:
     Task<> pick(bool start) {
         if (QWidget* focused = focusWidget())
             focused->clearFocus();
-        const QPointer<GoalEditor> self(this);
         const QDate day = m_book->day().localDate();
         const QDate selected = start ? m_start : m_due;
         const QDate first = start ? std::min(QDate(1900, 1, 1), m_start) : m_start;
@@ -304,35 +303,35 @@ private:
                                    .last = last,
                                    .calendarKey = "goal-date-picker",
                                    .chooseKey = "goal-date-choose"};
-        const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
-        if (!self || !chosen)
+        const std::optional<QDate> chosen =
+            co_await guarded(this, pickCalendarDay(this, std::move(options)));
+        if (!chosen)
             co_return;
         if (start) {
-            self->m_start = *chosen;
-            self->m_due = std::max(self->m_due, *chosen);
+            m_start = *chosen;
+            m_due = std::max(m_due, *chosen);
         } else {
-            self->m_due = *chosen;
+            m_due = *chosen;
         }
-        self->m_error.reset();
-        self->rebuild();
+        m_error.reset();
+        rebuild();
     }
 
     Task<> select() {
         if (QWidget* focused = focusWidget())
             focused->clearFocus();
-        const QPointer<GoalEditor> self(this);
         QList<WorkoutSession> history = m_book->sessions();
         std::reverse(history.begin(), history.end());
         Task<std::optional<WorkoutExercise>> picking =
             platform::service<WorkoutViews>().pickExercise(this, std::move(history), {});
-        const std::optional<WorkoutExercise> chosen = co_await std::move(picking);
-        if (!self || !chosen || (self->m_exercise && self->m_exercise->key() == chosen->key()))
+        const std::optional<WorkoutExercise> chosen = co_await guarded(this, std::move(picking));
+        if (!chosen || (m_exercise && m_exercise->key() == chosen->key()))
             co_return;
-        self->m_exercise =
+        m_exercise =
             chosen->copyWith({.sets = QList<WorkoutSet>(), .partnerSets = QList<WorkoutSet>()});
-        self->m_error.reset();
-        self->setDefaults();
-        self->rebuild();
+        m_error.reset();
+        setDefaults();
+        rebuild();
     }
 
     Task<bool> confirmDeletion() {
@@ -376,10 +375,9 @@ private:
     Task<> commit(bool deleting) {
         if (m_busy)
             co_return;
-        const QPointer<GoalEditor> self(this);
         if (deleting) {
-            const bool confirmed = co_await confirmDeletion();
-            if (!self || !confirmed)
+            const bool confirmed = co_await guarded(this, confirmDeletion());
+            if (!confirmed)
                 co_return;
         }
         if (activeRecordScope() != m_profile) {
@@ -397,9 +395,9 @@ private:
         std::optional<QString> failure;
         try {
             if (deleting)
-                co_await m_journal.remove(*m_goal);
+                co_await guarded(this, m_journal.remove(*m_goal));
             else
-                co_await m_journal.save(*goal, m_goal);
+                co_await guarded(this, m_journal.save(*goal, m_goal));
         } catch (const StateError&) {
             failure = "Запись изменилась. Вернитесь в список и обновите данные";
         } catch (const FormatError&) {
@@ -407,8 +405,6 @@ private:
         } catch (const Error&) {
             failure = "Не удалось сохранить изменения. Попробуйте ещё раз";
         }
-        if (!self)
-            co_return;
         if (!failure) {
             m_route.close(!deleting);
             co_return;

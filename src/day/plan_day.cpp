@@ -161,28 +161,27 @@ private:
     }
 
     Task<> pickDate() {
-        const QPointer<TaskForm> self(this);
         CalendarDayOptions options{.initial = m_date,
                                    .first = QDate(2000, 1, 1),
                                    .last = QDate(2100, 12, 31),
                                    .calendarKey = "taskDatePicker",
                                    .chooseKey = "taskDateChoose"};
-        const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
-        if (!self || !chosen)
+        const std::optional<QDate> chosen =
+            co_await guarded(this, pickCalendarDay(this, std::move(options)));
+        if (!chosen)
             co_return;
         m_date = *chosen;
         showDate();
     }
 
     Task<> pickTime() {
-        const QPointer<TaskForm> self(this);
         const QTime selected =
             m_minute ? QTime(*m_minute / 60, *m_minute % 60)
                      : (platform::service<platform::Clock>().now().toLocal().time().addSecs(3600));
         const QTime start(selected.hour(), selected.minute());
         const Task<std::optional<QTime>> picker = veltram::pickTime(this, start);
-        const std::optional<QTime> chosen = co_await picker;
-        if (!self || !chosen)
+        const std::optional<QTime> chosen = co_await guarded(this, picker);
+        if (!chosen)
             co_return;
         m_minute = chosen->hour() * 60 + chosen->minute();
         showTime();
@@ -190,12 +189,12 @@ private:
 
     /// Takes a list that cannot be read out of the way; the form's task is saved at the next try.
     Task<> setDamagedAside() {
-        const QPointer<TaskForm> self(this);
         if (activeRecordScope() != m_scope)
             co_return;
-        if (co_await setAsideAndTell(this, DayTaskStore().setAsideDamaged(),
-                                     AsidePlace::journalFolder)
-            && self) {
+        Task<bool> setting =
+            setAsideAndTell(this, DayTaskStore().setAsideDamaged(), AsidePlace::journalFolder);
+        const bool moved = co_await guarded(this, std::move(setting));
+        if (moved) {
             m_aside->hide();
             showMessage({});
         }
@@ -242,61 +241,53 @@ private:
     Task<> save(bool remove) {
         if (m_saving)
             co_return;
-        const QPointer<TaskForm> self(this);
-        if (remove && !(co_await confirmRemoval() && self))
-            co_return;
+        if (remove) {
+            const bool confirmed = co_await guarded(this, confirmRemoval());
+            if (!confirmed)
+                co_return;
+        }
         setSaving(true);
         showMessage({});
         try {
             std::optional<DayTask> task;
             if (!remove)
                 task = built();
-            co_await store(task);
+            co_await guarded(this, store(task));
         } catch (const StateError&) {
-            if (self)
-                showMessage("Запись уже изменилась. Откройте её заново");
+            showMessage("Запись уже изменилась. Откройте её заново");
         } catch (const UnreadableTasks& refused) {
-            if (self) {
-                showMessage(refused.refusal());
-                m_aside->show();
-            }
+            showMessage(refused.refusal());
+            m_aside->show();
         } catch (const Error&) {
-            if (self)
-                showMessage("Не удалось сохранить. Проверьте записи и свободное место на "
-                            "устройстве");
+            showMessage("Не удалось сохранить. Проверьте записи и свободное место на "
+                        "устройстве");
         }
-        if (self)
-            setSaving(false);
+        setSaving(false);
     }
 
     /// Writes the task, or removes the edited one without; stops with a message where the
     /// user has to act first.
     Task<> store(std::optional<DayTask> task) {
-        const QPointer<TaskForm> self(this);
         if (task && task->notify() && !task->done()) {
             if (task->localTime() <= platform::service<platform::Clock>().now().toLocal()) {
                 showMessage("Выберите будущее время или выключите уведомление");
                 co_return;
             }
             DayAlarms& alarms = platform::service<DayAlarms>();
-            if (!co_await alarms.allow()) {
-                if (self)
-                    co_await offerReminderSettings(this, [&alarms] { return alarms.settings(); });
-                if (self)
-                    showMessage("После включения уведомлений нажмите «Сохранить» ещё раз. Можно "
-                                "также выключить уведомление для этого дела");
+            const bool allowed = co_await guarded(this, alarms.allow());
+            if (!allowed) {
+                co_await guarded(
+                    this, offerReminderSettings(this, [&alarms] { return alarms.settings(); }));
+                showMessage("После включения уведомлений нажмите «Сохранить» ещё раз. Можно "
+                            "также выключить уведомление для этого дела");
                 co_return;
             }
         }
-        if (!self)
-            co_return;
         if (activeRecordScope() != m_scope) {
             showMessage("Профиль изменился. Откройте календарь заново");
             co_return;
         }
-        const bool alarmsKept = co_await DayTaskStore().update(task, m_edit);
-        if (!self)
-            co_return;
+        const bool alarmsKept = co_await guarded(this, DayTaskStore().update(task, m_edit));
         const QString message = !alarmsKept ? "Календарь сохранён. Не удалось обновить уведомления "
                                               "Android"
                                 : !task     ? "Удалено из календаря"

@@ -138,16 +138,15 @@ Task<> TodayScreen::refresh() {
     if (m_data && m_data->start() != gridStart(m_date))
         m_data.reset();
     rebuild();
-    const QPointer<TodayScreen> self(this);
     try {
         const Task<DayData> loading = m_options.load(m_date);
-        DayData data = co_await loading;
-        if (!self || generation != m_generation || activeRecordScope() != scope)
+        DayData data = co_await guarded(this, loading);
+        if (generation != m_generation || activeRecordScope() != scope)
             co_return;
         m_data = std::move(data);
         m_loading = false;
     } catch (const Error&) {
-        if (!self || generation != m_generation)
+        if (generation != m_generation)
             co_return;
         m_data.reset();
         m_loading = false;
@@ -191,26 +190,24 @@ Task<> TodayScreen::plan(std::optional<DayTask> task) {
                                                        if (self)
                                                            self->checkDate();
                                                    }});
-    if (co_await form && self)
+    const bool changed = co_await guarded(this, form);
+    if (changed)
         checkDate();
 }
 
 Task<> TodayScreen::mark(DayTask task) {
     if (m_busy)
         co_return;
-    const QPointer<TodayScreen> self(this);
     m_busy = true;
     rebuild();
     try {
         const Task<bool> ticking = m_options.store.update(task.toggle(), task);
-        if (!co_await ticking && self)
+        const bool alarmsKept = co_await guarded(this, ticking);
+        if (!alarmsKept)
             message("Отметка сохранена. Проверьте уведомления Android");
     } catch (const Error&) {
-        if (self)
-            message("Не удалось изменить запись. Проверьте календарь");
+        message("Не удалось изменить запись. Проверьте календарь");
     }
-    if (!self)
-        co_return;
     m_busy = false;
     spawn(refresh());
 }
@@ -218,7 +215,6 @@ Task<> TodayScreen::mark(DayTask task) {
 Task<> TodayScreen::start(WorkoutSession workout) {
     if (m_busy)
         co_return;
-    const QPointer<TodayScreen> self(this);
     m_busy = true;
     rebuild();
     if (UsageAnalytics* usage = UsageScope::maybeOf(this))
@@ -226,37 +222,32 @@ Task<> TodayScreen::start(WorkoutSession workout) {
     try {
         const Task<> editing = platform::service<WorkoutViews>().record(this, std::move(workout),
                                                                         {.requireSameDraft = true});
-        co_await editing;
+        co_await guarded(this, editing);
     } catch (const Error&) {
-        if (self)
-            message("Не удалось открыть тренировку. Проверьте дневник");
+        message("Не удалось открыть тренировку. Проверьте дневник");
     }
-    if (!self)
-        co_return;
     m_busy = false;
     checkDate();
 }
 
 Task<> TodayScreen::open(QString route) {
-    const QPointer<TodayScreen> self(this);
     // What sums up the days so far reads up to today at most; the journals open on the day.
     const bool summing = route == "/recovery" || route == "/achievements" || route == "/report";
     const Task<bool> page = openTool(this, route, summing ? through() : m_date);
-    if (co_await page && self)
+    const bool changed = co_await guarded(this, page);
+    if (changed)
         checkDate();
 }
 
 Task<> TodayScreen::showWorkout(WorkoutSession workout) {
     if (!m_data)
         co_return;
-    const QPointer<TodayScreen> self(this);
     if (UsageAnalytics* usage = UsageScope::maybeOf(this))
         usage->openScreen(UsageScreen::workout, true);
     const Task<> page = platform::service<WorkoutViews>().showDetail(
         this, std::move(workout), m_data->sessions(), m_data->partial());
-    co_await page;
-    if (self)
-        checkDate();
+    co_await guarded(this, page);
+    checkDate();
 }
 
 void TodayScreen::message(const QString& text) {

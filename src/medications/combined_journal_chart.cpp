@@ -524,7 +524,6 @@ void CombinedJournalChart::share() {
 }
 
 Task<> CombinedJournalChart::openChooser() {
-    const QPointer<CombinedJournalChart> self(this);
     std::vector<ComparisonSource> sources = m_sources;
     QSet<QString> copy = m_selected;
     const bool forecast = m_forecast;
@@ -534,20 +533,19 @@ Task<> CombinedJournalChart::openChooser() {
             return new LineChooser(route, sources, copy, forecast);
         },
         {.maxHeightFactor = 0.82});
-    const std::optional<QSet<QString>> chosen = co_await sheet.result();
-    if (self && chosen && self->m_combined)
-        self->chooseLines(*chosen);
+    const std::optional<QSet<QString>> chosen = co_await guarded(this, sheet.result());
+    if (chosen && m_combined)
+        chooseLines(*chosen);
 }
 
 Task<> CombinedJournalChart::openDatePicker() {
-    const QPointer<CombinedJournalChart> self(this);
     const QDate today = presentMoment().localDate();
     const QDate initial = (m_forecast ? m_period.start : m_period.end).toDateTime().date();
     const QDate last = m_forecast ? QDate(2101, 1, 1) : today;
     const std::optional<QDate> picked =
-        co_await pickChartDay(this, initial, QDate(1900, 1, 1), last);
-    if (self && picked && self->m_combined)
-        self->chooseDate(*picked);
+        co_await guarded(this, pickChartDay(this, initial, QDate(1900, 1, 1), last));
+    if (picked && m_combined)
+        chooseDate(*picked);
 }
 
 } // namespace veltram

@@ -305,17 +305,15 @@ void PeptideChart::showSelection() {
 }
 
 Task<> PeptideChart::chooseEndDay() {
-    const QPointer<PeptideChart> self(this);
     const QDate today = m_now.localDate();
     const QDate initial = m_chart.end.toDateTime().date();
     const std::optional<QDate> picked =
-        co_await pickChartDay(this, initial, QDate(1900, 1, 1), today);
-    if (self && picked)
-        self->setEndDay(*picked);
+        co_await guarded(this, pickChartDay(this, initial, QDate(1900, 1, 1), today));
+    if (picked)
+        setEndDay(*picked);
 }
 
 Task<> PeptideChart::chooseMeasure(QWidget* anchor) {
-    const QPointer<PeptideChart> self(this);
     const QString unit = label(m_plan.unit());
     const bool rate = m_rateMode;
     const TypedRoute<int> menu = showMenu<int>(anchor, [unit, rate](TypedRoute<int> choice) {
@@ -331,9 +329,9 @@ Task<> PeptideChart::chooseMeasure(QWidget* anchor) {
         entries->add(decrease);
         return entries;
     });
-    const std::optional<int> chosen = co_await menu.result();
-    if (self && chosen)
-        self->setRateMode(*chosen == 1);
+    const std::optional<int> chosen = co_await guarded(this, menu.result());
+    if (chosen)
+        setRateMode(*chosen == 1);
 }
 
 } // namespace veltram

@@ -118,7 +118,6 @@ private:
             showError(m_error, m_future);
             co_return;
         }
-        const QPointer<DoseEditor> self(this);
         m_saving = true;
         m_button->setEnabled(false);
         showError(m_error, {});
@@ -132,15 +131,11 @@ private:
                                                      : positivePeptideNumber(m_amount->pen()),
             });
             const Task<> saving = m_save(dose);
-            co_await saving;
-            if (self)
-                m_route.close(true);
+            co_await guarded(this, saving);
+            m_route.close(true);
         } catch (const Error&) {
-            if (self)
-                showError(m_error, peptideFailureText(std::current_exception()));
+            showError(m_error, peptideFailureText(std::current_exception()));
         }
-        if (!self)
-            co_return;
         m_saving = false;
         m_button->setEnabled(true);
     }
@@ -432,7 +427,6 @@ private:
             co_return;
         }
         remember();
-        const QPointer<PlanEditor> self(this);
         m_saving = true;
         m_errorText.clear();
         m_button->setEnabled(false);
@@ -471,15 +465,11 @@ private:
             }
             const PeptidePlan plan(std::move(fields));
             const Task<> saving = m_save(plan);
-            co_await saving;
-            if (self)
-                m_route.close(plan.id());
+            co_await guarded(this, saving);
+            m_route.close(plan.id());
         } catch (const Error&) {
-            if (self)
-                m_errorText = peptideFailureText(std::current_exception());
+            m_errorText = peptideFailureText(std::current_exception());
         }
-        if (!self)
-            co_return;
         m_saving = false;
         m_button->setEnabled(true);
         showError(m_error, m_errorText);
@@ -580,7 +570,6 @@ private:
         for (const PeptideCatalogEntry& entry : catalogFor(m_kind))
             if (entry.group == group)
                 forms << entry;
-        const QPointer<CatalogPicker> self(this);
         std::optional<PeptideCatalogEntry> chosen;
         if (forms.size() == 1) {
             chosen = forms.first();
@@ -602,9 +591,9 @@ private:
                     }
                     return new ScrollView(column);
                 });
-            chosen = co_await sheet.result();
+            chosen = co_await guarded(this, sheet.result());
         }
-        if (self && chosen)
+        if (chosen)
             m_route.close(PeptideChoice{chosen, chosen->name});
     }
 

@@ -115,13 +115,12 @@ void PeptideDateField::setValue(QDateTime value) {
 }
 
 Task<> PeptideDateField::pickDay() {
-    const QPointer<PeptideDateField> self(this);
     const QDate last =
         m_pastOnly ? platform::service<platform::Clock>().now().localDate() : QDate(2100, 12, 31);
     const Task<std::optional<QDate>> picker =
         pickChartDay(this, m_value.date(), QDate(1900, 1, 1), last);
-    const std::optional<QDate> day = co_await picker;
-    if (!self || !day)
+    const std::optional<QDate> day = co_await guarded(this, picker);
+    if (!day)
         co_return;
     const QDateTime chosen(*day, QTime(m_value.time().hour(), m_value.time().minute()));
     setValue(chosen);
@@ -129,11 +128,10 @@ Task<> PeptideDateField::pickDay() {
 }
 
 Task<> PeptideDateField::pickTime() {
-    const QPointer<PeptideDateField> self(this);
     const Task<std::optional<QTime>> picker =
         veltram::pickTime(this, QTime(m_value.time().hour(), m_value.time().minute()));
-    const std::optional<QTime> time = co_await picker;
-    if (!self || !time)
+    const std::optional<QTime> time = co_await guarded(this, picker);
+    if (!time)
         co_return;
     const QDateTime chosen(m_value.date(), *time);
     setValue(chosen);

@@ -90,30 +90,25 @@ const PeptidePlan* PeptideTrackerScreen::selected() const {
 }
 
 Task<> PeptideTrackerScreen::load() {
-    const QPointer<PeptideTrackerScreen> self(this);
     try {
         const Task<QList<PeptidePlan>> loading = m_journal.load();
-        QList<PeptidePlan> plans = co_await loading;
-        if (!self)
-            co_return;
+        QList<PeptidePlan> plans = co_await guarded(this, loading);
         apply(std::move(plans));
         spawn(sync());
     } catch (const Error&) {
-        if (self) {
-            m_failed = true;
-            m_failure = journalFailure(std::current_exception());
-            rebuild();
-        }
+        m_failed = true;
+        m_failure = journalFailure(std::current_exception());
+        rebuild();
     }
 }
 
 Task<> PeptideTrackerScreen::setDamagedAside() {
     if (activeRecordScope() != m_scope)
         co_return;
-    const QPointer<PeptideTrackerScreen> self(this);
-    co_await setAsideAndTell(this, m_journal.setAsideDamaged(), AsidePlace::journalFolder);
-    if (self)
-        co_await self->load();
+    Task<bool> setting =
+        setAsideAndTell(this, m_journal.setAsideDamaged(), AsidePlace::journalFolder);
+    co_await guarded(this, std::move(setting));
+    co_await load();
 }
 
 void PeptideTrackerScreen::apply(QList<PeptidePlan> plans, std::optional<qint64> id) {
@@ -134,15 +129,14 @@ void PeptideTrackerScreen::apply(QList<PeptidePlan> plans, std::optional<qint64>
 Task<> PeptideTrackerScreen::sync() {
     if (activeRecordScope() != m_scope)
         co_return;
-    const QPointer<PeptideTrackerScreen> self(this);
     bool failed = false;
     try {
         const Task<> syncing = PeptideReminders().syncReminders();
-        co_await syncing;
+        co_await guarded(this, syncing);
     } catch (const Error&) {
         failed = true;
     }
-    if (self && failed != m_remindersFailed) {
+    if (failed != m_remindersFailed) {
         m_remindersFailed = failed;
         rebuild();
     }
@@ -159,19 +153,20 @@ void PeptideTrackerScreen::share(const QString& title, QStringList blocks) {
 }
 
 Task<> PeptideTrackerScreen::planEditor(std::optional<PeptidePlan> plan) {
-    const QPointer<PeptideTrackerScreen> self(this);
     std::optional<PeptideChoice> choice;
     if (!plan) {
         const Task<std::optional<PeptideChoice>> picking = pickPeptideCatalogEntry(this, m_kind);
-        choice = co_await picking;
+        choice = co_await guarded(this, picking);
     } else {
         choice = PeptideChoice{{}, plan->name()};
         for (const PeptideCatalogEntry& entry : catalogFor(m_kind))
             if (plan->profileId() && entry.id == *plan->profileId())
                 choice->entry = entry;
     }
-    if (!self || !choice)
+    if (!choice)
         co_return;
+    // The plan is saved even when the screen has closed meanwhile.
+    const QPointer<PeptideTrackerScreen> self(this);
     PeptideJournal& journal = m_journal;
     const Task<std::optional<qint64>> editing = editPeptidePlan(
         this, *choice, m_kind, plan, [self, &journal](PeptidePlan edited) -> Task<> {
@@ -187,6 +182,7 @@ Task<> PeptideTrackerScreen::planEditor(std::optional<PeptidePlan> plan) {
 
 Task<> PeptideTrackerScreen::doseEditor(PeptidePlan plan, std::optional<PeptideDose> dose,
                                         bool edit) {
+    // The dose is saved even when the screen has closed meanwhile.
     const QPointer<PeptideTrackerScreen> self(this);
     PeptideJournal& journal = m_journal;
     const qint64 planId = plan.id();
@@ -204,7 +200,6 @@ Task<> PeptideTrackerScreen::doseEditor(PeptidePlan plan, std::optional<PeptideD
 }
 
 Task<> PeptideTrackerScreen::remove(PeptidePlan plan, std::optional<PeptideDose> dose) {
-    const QPointer<PeptideTrackerScreen> self(this);
     const QString text =
         dose ? peptideDate(dose->at())
              : "«" + plan.name() + "», все записи этой схемы и её напоминания будут удалены.";
@@ -218,19 +213,21 @@ Task<> PeptideTrackerScreen::remove(PeptidePlan plan, std::optional<PeptideDose>
                  .content = new Text(text, textTheme().bodyMedium),
                  .actions = {new TextButton("Отмена", route.closing(false)), confirm}});
         });
-    const std::optional<bool> answer = co_await dialog.result();
-    if (!self || answer != true || !m_undo.current())
+    const std::optional<bool> answer = co_await guarded(this, dialog.result());
+    if (answer != true || !m_undo.current())
         co_return;
     PeptideJournal& journal = m_journal;
     try {
         const Task<QList<PeptidePlan>> removing = journal.changeEntry(plan, dose, false);
-        QList<PeptidePlan> plans = co_await removing;
-        if (!self || !m_undo.current())
+        QList<PeptidePlan> plans = co_await guarded(this, removing);
+        if (!m_undo.current())
             co_return;
         apply(std::move(plans));
         if (!dose)
             spawn(sync());
         const JournalUndo undo = m_undo;
+        // The entry comes back even when the screen has closed meanwhile.
+        const QPointer<PeptideTrackerScreen> self(this);
         const Task<> offer = undo.offer(this, dose ? "Запись удалена" : "Схема удалена",
                                         [self, &journal, plan, dose, undo]() -> Task<> {
                                             const Task<QList<PeptidePlan>> restoring =
@@ -245,14 +242,12 @@ Task<> PeptideTrackerScreen::remove(PeptidePlan plan, std::optional<PeptideDose>
         spawn(offer);
     } catch (const Error&) {
         const QString message = peptideFailureText(std::current_exception());
-        if (self)
-            if (auto* messenger = SnackBarMessenger::of(this))
-                spawn(messenger->showSnackBar({.message = message}));
+        if (auto* messenger = SnackBarMessenger::of(this))
+            spawn(messenger->showSnackBar({.message = message}));
     }
 }
 
 Task<> PeptideTrackerScreen::pickPlan() {
-    const QPointer<PeptideTrackerScreen> self(this);
     const QList<PeptidePlan> plans = plansOfKind();
     const std::optional<qint64> current = m_planId;
     const TypedRoute<qint64> sheet = showBottomSheet<qint64>(
@@ -269,8 +264,8 @@ Task<> PeptideTrackerScreen::pickPlan() {
             }
             return new ScrollView(column);
         });
-    const std::optional<qint64> chosen = co_await sheet.result();
-    if (self && chosen)
+    const std::optional<qint64> chosen = co_await guarded(this, sheet.result());
+    if (chosen)
         select(*chosen);
 }
 
@@ -450,8 +445,8 @@ QWidget* PeptideTrackerScreen::planCard(const PeptidePlan& plan) {
             });
         spawn([](TypedRoute<PlanAction> route, QPointer<PeptideTrackerScreen> self,
                  PeptidePlan plan) -> Task<> {
-            const std::optional<PlanAction> chosen = co_await route.result();
-            if (!self || !chosen)
+            const std::optional<PlanAction> chosen = co_await guarded(self, route.result());
+            if (!chosen)
                 co_return;
             switch (*chosen) {
             case PlanAction::edit:
@@ -552,8 +547,8 @@ QWidget* PeptideTrackerScreen::doseRow(const PeptidePlan& plan, const PeptideDos
             });
         spawn([](TypedRoute<DoseAction> route, QPointer<PeptideTrackerScreen> self,
                  PeptidePlan plan, PeptideDose dose) -> Task<> {
-            const std::optional<DoseAction> chosen = co_await route.result();
-            if (!self || !chosen)
+            const std::optional<DoseAction> chosen = co_await guarded(self, route.result());
+            if (!chosen)
                 co_return;
             switch (*chosen) {
             case DoseAction::repeat:

@@ -357,7 +357,6 @@ QWidget* AthleteReportScreen::form() {
 Task<> AthleteReportScreen::chooseRange() {
     if (m_busy)
         co_return;
-    const QPointer<AthleteReportScreen> self(this);
     const QDate first(std::min(1900, m_start.year()), 1, 1);
     const QDate last = today();
     const QDate start = m_start;
@@ -366,8 +365,8 @@ Task<> AthleteReportScreen::chooseRange() {
         this, [first, last, start, end](const TypedRoute<std::pair<QDate, QDate>>& route) {
             return new Card(new RangePicker(route, first, last, start, end), insets(16));
         });
-    const std::optional<std::pair<QDate, QDate>> chosen = co_await picker.result();
-    if (!self || !chosen)
+    const std::optional<std::pair<QDate, QDate>> chosen = co_await guarded(this, picker.result());
+    if (!chosen)
         co_return;
     const auto [s, e] = *chosen;
     if (s.daysTo(e) < ReportOptions::maximumDays) {
@@ -389,7 +388,6 @@ Task<> AthleteReportScreen::preview() {
         rebuild();
         co_return;
     }
-    const QPointer<AthleteReportScreen> self(this);
     if (m_nameField)
         m_name = m_nameField->text();
     if (QWidget* focused = focusWidget())
@@ -401,25 +399,25 @@ Task<> AthleteReportScreen::preview() {
         const ReadReport read = m_read;
         const auto reading = bindBrowserRecordScope([read, options] { return read(options); });
         Task<AthleteReportData> loading = reading();
-        AthleteReportData data = co_await std::move(loading);
-        if (self && allowed(self, self->m_scope)) {
+        AthleteReportData data = co_await guarded(this, std::move(loading));
+        if (allowed(this, m_scope)) {
             if (data.days().isEmpty()) {
                 message =
                     "Записей за этот период пока нет. Измените даты или выберите другие разделы";
             } else {
                 Task<ReportDocument> making = ReportDocument::create(std::move(data));
-                ReportDocument document = co_await std::move(making);
-                if (self && allowed(self, self->m_scope)) {
-                    Navigator* navigator = Navigator::of(self);
+                ReportDocument document = co_await guarded(this, std::move(making));
+                if (allowed(this, m_scope)) {
+                    Navigator* navigator = Navigator::of(this);
                     if (navigator) {
-                        const QString scope = self->m_scope;
-                        const SaveReport save = self->m_save;
+                        const QString scope = m_scope;
+                        const SaveReport save = m_save;
                         Route& route = navigator->push(std::make_unique<PageRoute>(
                             [document, scope, save](QWidget*) {
                                 return new ReportPreview(document, scope, save);
                             },
                             "/report/preview"));
-                        co_await route.closed();
+                        co_await guarded(this, route.closed());
                     }
                 }
             }
@@ -431,8 +429,6 @@ Task<> AthleteReportScreen::preview() {
     } catch (const Error&) {
         message = "Не удалось подготовить отчёт. Попробуйте ещё раз или измените период";
     }
-    if (!self)
-        co_return;
     m_busy = false;
     m_message = message;
     rebuild();
@@ -516,7 +512,6 @@ Task<> ReportPreview::store() {
         rebuild();
         co_return;
     }
-    const QPointer<ReportPreview> self(this);
     m_saving = true;
     m_message.clear();
     rebuild();
@@ -524,13 +519,12 @@ Task<> ReportPreview::store() {
     try {
         const SaveReport save = m_save;
         Task<bool> saving = save(m_document);
-        if (co_await std::move(saving))
+        const bool saved = co_await guarded(this, std::move(saving));
+        if (saved)
             message = "Отчёт сохранён";
     } catch (const Error&) {
         message = "Не удалось сохранить PDF. Проверьте доступ к папке и повторите";
     }
-    if (!self)
-        co_return;
     m_saving = false;
     m_message = message;
     rebuild();

@@ -4,6 +4,7 @@
 #include "engine/ui/bottom_sheet.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
+#include "engine/ui/lazy_list.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
@@ -315,27 +316,33 @@ Task<> RecoveryResults::choose() {
     const MatchedLift* current = shown();
     if (!current)
         co_return;
-    const QPointer<RecoveryResults> self(this);
     const std::shared_ptr<const RecoverySeries> series = m_series;
     const LiftKey shownKey = current->key;
     const TypedRoute<LiftKey> sheet = showBottomSheet<LiftKey>(
         this,
         [series, shownKey](const TypedRoute<LiftKey>& route) -> QWidget* {
-            auto* list = new Column({}, {.padding = insets(0, 8)});
+            // Years of workouts name many lifts: only the rows near the view are made.
+            const QList<MatchedLift>& lifts = series->lifts();
+            const auto label = [series](int index) { return series->lifts()[index].label(); };
+            auto* list = new LazyList(
+                {.count = int(lifts.size()),
+                 .row = [series, shownKey, route](int index) -> QWidget* {
+                     const MatchedLift& lift = series->lifts()[index];
+                     return new ListTile(
+                         {.title = lift.label(),
+                          .subtitle = "Дней · " + workoutNumber(double(lift.reps.size())),
+                          .onTap = route.closing(lift.key),
+                          .selected = lift.key == shownKey});
+                 },
+                 .key = label,
+                 .name = label},
+                {.estimatedHeight = 64});
             list->setObjectName("recovery-lifts");
-            for (const MatchedLift& lift : series->lifts()) {
-                auto* tile =
-                    new ListTile({.title = lift.label(),
-                                  .subtitle = "Дней · " + workoutNumber(double(lift.reps.size())),
-                                  .onTap = route.closing(lift.key),
-                                  .selected = lift.key == shownKey});
-                list->add(tile);
-            }
-            return new ScrollView(list);
+            return new ScrollView(new Column({list}, {.padding = insets(0, 8)}));
         },
         {.dragHandle = true});
-    const std::optional<LiftKey> chosen = co_await sheet.result();
-    if (!self || !chosen)
+    const std::optional<LiftKey> chosen = co_await guarded(this, sheet.result());
+    if (!chosen)
         co_return;
     m_selected = *chosen;
     rebuild();

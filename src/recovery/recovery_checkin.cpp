@@ -228,13 +228,12 @@ private:
     Task<> submit(bool remove) {
         if (m_saving)
             co_return;
-        const QPointer<RecoveryCheckin> self(this);
         m_form.setHours(m_hours->text());
         m_form.setMinutes(m_minutes->text());
         std::optional<RecoveryEntry> next;
         if (remove) {
-            const bool confirmed = co_await confirmDelete(this);
-            if (!self || !confirmed)
+            const bool confirmed = co_await guarded(this, confirmDelete(this));
+            if (!confirmed)
                 co_return;
         } else {
             std::variant<RecoveryEntry, QString> entry = m_form.entry();
@@ -253,17 +252,14 @@ private:
             if (activeRecordScope() != m_scope)
                 throw StateError("Профиль изменился");
             RecoveryJournal& journal = m_journal;
-            co_await journal.replace(m_form.day().entry, next);
-            if (self)
-                m_route.close(!remove);
+            co_await guarded(this, journal.replace(m_form.day().entry, next));
+            m_route.close(!remove);
             co_return;
         } catch (const StateError&) {
             failure = changedElsewhere;
         } catch (const Error&) {
             failure = notSaved;
         }
-        if (!self)
-            co_return;
         m_saving = false;
         m_error = failure;
         refresh();

@@ -70,22 +70,21 @@ Task<> RecoveryScreen::reload() {
     rebuild();
     if (activeRecordScope() != m_scope)
         co_return;
-    const QPointer<RecoveryScreen> self(this);
     const RecoverySources sources{m_journal, m_energy, m_workouts};
     Task<std::shared_ptr<const RecoverySeries>> loading =
         RecoverySeries::load(m_date, m_days, platform::now(), sources);
-    std::shared_ptr<const RecoverySeries> series = co_await std::move(loading);
-    // Only the newest load of a screen still open is shown.
-    if (!self || generation != m_generation)
+    std::shared_ptr<const RecoverySeries> series = co_await guarded(this, std::move(loading));
+    // Only the newest load is shown.
+    if (generation != m_generation)
         co_return;
     QStringList damaged;
     if (series->recoveryUnavailable()) {
         try {
-            damaged = co_await self->m_journal.damagedFiles();
+            damaged = co_await guarded(this, m_journal.damagedFiles());
         } catch (const Error&) {
             damaged.clear();
         }
-        if (!self || generation != m_generation)
+        if (generation != m_generation)
             co_return;
     }
     m_damaged = damaged;
@@ -212,7 +211,6 @@ void RecoveryScreen::setDays(int days) {
 }
 
 Task<> RecoveryScreen::chooseDate() {
-    const QPointer<RecoveryScreen> self(this);
     const QDate last = today();
     const QDate first = std::min(QDate(1900, 1, 1), QDate(m_date.year(), 1, 1));
     const QDate selected = m_date;
@@ -222,27 +220,27 @@ Task<> RecoveryScreen::chooseDate() {
                                .last = last,
                                .calendarKey = "recovery-date-picker",
                                .chooseKey = "recovery-date-choose"};
-    const std::optional<QDate> chosen = co_await pickCalendarDay(this, std::move(options));
-    if (self && chosen)
-        self->go(*chosen);
+    const std::optional<QDate> chosen =
+        co_await guarded(this, pickCalendarDay(this, std::move(options)));
+    if (chosen)
+        go(*chosen);
 }
 
 Task<> RecoveryScreen::edit() {
     if (!m_series)
         co_return;
-    const QPointer<RecoveryScreen> self(this);
     const RecoveryDay day = m_series->last();
     const JournalUndo undo;
     RecoveryJournal* journal = &m_journal;
     Task<std::optional<bool>> opened = openRecoveryCheckin(this, day, m_journal, m_scope);
-    const std::optional<bool> saved = co_await std::move(opened);
-    if (!self)
-        co_return;
+    const std::optional<bool> saved = co_await guarded(this, std::move(opened));
     if (saved == true) {
-        showSnackBar(self, "Данные обновлены");
+        showSnackBar(this, "Данные обновлены");
     } else if (saved == false && day.entry) {
         const RecoveryEntry deleted = *day.entry;
-        spawn(undo.offer(self, "Отметка удалена", [journal, deleted, self, undo]() -> Task<> {
+        // The entry comes back even when the screen has closed meanwhile.
+        const QPointer<RecoveryScreen> self(this);
+        spawn(undo.offer(this, "Отметка удалена", [journal, deleted, self, undo]() -> Task<> {
             co_await journal->replace(std::nullopt, deleted);
             if (self && undo.current())
                 co_await self->reload();
@@ -251,29 +249,25 @@ Task<> RecoveryScreen::edit() {
     // Closed without a change: the button that opened the sheet keeps the focus.
     if (!saved)
         co_return;
-    co_await self->reload();
+    co_await guarded(this, reload());
     // The reload builds the day's card anew; its button takes the focus its former one had.
-    if (self)
-        if (auto* again = self->findChild<QWidget*>("recovery-checkin"))
-            again->setFocus(Qt::OtherFocusReason);
+    if (auto* again = findChild<QWidget*>("recovery-checkin"))
+        again->setFocus(Qt::OtherFocusReason);
 }
 
 Task<> RecoveryScreen::setDamagedAside() {
     if (activeRecordScope() != m_scope || m_damaged.isEmpty())
         co_return;
-    const QPointer<RecoveryScreen> self(this);
     QString message;
     try {
-        const QStringList moved = co_await m_journal.setDamagedAside(m_damaged);
+        const QStringList moved = co_await guarded(this, m_journal.setDamagedAside(m_damaged));
         message = moved.isEmpty() ? "Отметки уже читаются, откладывать нечего"
                                   : "Отложено в папке дневника: " + moved.join(", ");
     } catch (const Error& failure) {
         message = "Не удалось отложить файлы: " + failure.message();
     }
-    if (!self)
-        co_return;
-    showSnackBar(self, message);
-    co_await self->reload();
+    showSnackBar(this, message);
+    co_await reload();
 }
 
 void RecoveryScreen::share() {

@@ -3,6 +3,7 @@
 
 #include "coach/coach_reports.h"
 #include "coach/coach_room_page.h"
+#include "engine/ui/lazy_list.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/text.h"
 #include "platform/service.h"
@@ -58,6 +59,19 @@ protected:
         ASSERT_TRUE(target) << key.toStdString();
         click(target);
         settle();
+    }
+
+    /// Sends a report for each of the `count` weeks before this one.
+    void sendWeeks(int count) const {
+        CoachRoom room = await(athlete->open(roomId, CoachRole::athlete));
+        for (int week = 1; week <= count; ++week) {
+            Json payload = Json::object();
+            const QDate end = QDate::currentDate().addDays(-7 * week);
+            payload["report"] =
+                CoachReport{.start = end.addDays(-6), .end = end, .training = CoachTraining{}}
+                    .toJson();
+            room = await(athlete->update(room, "report", payload));
+        }
     }
 
     QList<CoachReport> reportsOnTheService() const {
@@ -133,15 +147,7 @@ TEST_F(CoachReportsTest, AReportIsReplacedAfterAQuestionAndDeleted) {
 }
 
 TEST_F(CoachReportsTest, TheHundredAndFifthWeekIsRefusedBeforeAnyJournalIsRead) {
-    CoachRoom room = await(athlete->open(roomId, CoachRole::athlete));
-    const QDate today = QDate::currentDate();
-    for (int week = 1; week <= CoachReports::reportLimit; ++week) {
-        Json payload = Json::object();
-        const QDate end = today.addDays(-7 * week);
-        payload["report"] =
-            CoachReport{.start = end.addDays(-6), .end = end, .training = CoachTraining{}}.toJson();
-        room = await(athlete->update(room, "report", payload));
-    }
+    sendWeeks(CoachReports::reportLimit);
     openReports(*athlete, CoachRole::athlete);
     tap("newCoachReport");
     tap("report-training");
@@ -150,6 +156,32 @@ TEST_F(CoachReportsTest, TheHundredAndFifthWeekIsRefusedBeforeAnyJournalIsRead) 
     auto* message = qobject_cast<engine::Text*>(visible("coachReportMessage"));
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text(), "Уже есть 104 отчёта. Удалите старый или обновите одну из недель.");
+}
+
+TEST_F(CoachReportsTest, TheWeeksToChooseAreMadeOnlyNearTheViewAndEachCanBeChosen) {
+    sendWeeks(CoachReports::reportLimit);
+    openReports(*coach, CoachRole::coach);
+    const QDate today = QDate::currentDate();
+    ASSERT_TRUE(waitUntil([this] { return visible("coachReportWeeks") != nullptr; }));
+    tap("coachReportWeeks");
+    auto* weeks = qobject_cast<LazyList*>(visible("coachChoices"));
+    ASSERT_TRUE(weeks);
+    ASSERT_EQ(weeks->count(), CoachReports::reportLimit);
+    EXPECT_LT(weeks->builtEntries().size(), size_t(CoachReports::reportLimit));
+    // Newest first: the oldest week is the last entry, named by its dates.
+    const QDate oldestEnd = today.addDays(-7 * CoachReports::reportLimit);
+    QWidget* oldest = weeks->reveal(CoachReports::reportLimit - 1);
+    ASSERT_TRUE(oldest);
+    EXPECT_EQ(oldest->objectName(), "coachChoice:" + oldestEnd.addDays(-6).toString(Qt::ISODate));
+    EXPECT_EQ(oldest->parentWidget()->accessibleDescription(), "104 из 104");
+    EXPECT_EQ(weeks->accessibleName(), "Отчёты по неделям");
+    const QString named = oldest->parentWidget()->accessibleName();
+    click(oldest);
+    settle();
+    EXPECT_FALSE(visible("coachChoices"));
+    auto* chosen = visible("coachReportWeeks");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->accessibleName(), named);
 }
 
 TEST(ReportSummary, NamesWhatTheWeekLacks) {

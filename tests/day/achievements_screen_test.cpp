@@ -3,6 +3,7 @@
 #include "data/browser_records.h"
 #include "data/journal_documents_native.h"
 #include "day/goal_editor.h"
+#include "engine/ui/lazy_list.h"
 #include "engine/ui/text.h"
 #include "tests/recovery/recovery_samples.h"
 #include "tests/support/damaged_files.h"
@@ -109,6 +110,60 @@ TEST_F(AchievementsScreenTest, ADamagedGoalIsNamedAndSetAsideFromTheScreen) {
     EXPECT_EQ(standing(QFileInfo(path).path() + '/' + message.sliced(message.indexOf(name))),
               before);
     EXPECT_TRUE(findText(*window, "К чему стремитесь?"));
+}
+
+TEST_F(AchievementsScreenTest, RecordsComeTwelveAtATimeAndTheCardsShownStay) {
+    // Each workout lifts a kilogram more: 29 records, newest first.
+    QList<WorkoutSession> history;
+    for (int day = 0; day < 30; ++day)
+        history.append(
+            finishedOn(QDate(2025, 1, 1).addDays(day).toString(Qt::ISODate) + "T18:00:00",
+                       {lift("Жим лёжа", sets(3, 60 + day, 8))}));
+    storeWorkouts(paths->applicationSupport, history);
+    openScreen();
+    tap("achievements-view-1");
+    auto* list = qobject_cast<engine::LazyList*>(visible("records-list"));
+    ASSERT_TRUE(list);
+    // Every card of the list, row by row, each brought into view in turn.
+    const auto values = [list] {
+        QStringList shown;
+        for (int row = 0; row < list->count(); ++row) {
+            QWidget* built = list->reveal(row);
+            if (!built)
+                return QStringList{"(row " + QString::number(row) + " not built)"};
+            for (const auto* value : built->findChildren<engine::Text*>("record-value"))
+                shown.append(value->text());
+        }
+        return shown;
+    };
+    // Two cards to a row at this width.
+    EXPECT_EQ(list->count(), 6);
+    QStringList shown = values();
+    ASSERT_THAT(shown, SizeIs(12));
+    EXPECT_EQ(shown.front(), "88 → 89 кг");
+    EXPECT_EQ(shown.back(), "77 → 78 кг");
+    QWidget* first = list->reveal(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->parentWidget()->accessibleDescription(), "1 из 6");
+    EXPECT_TRUE(first->parentWidget()->accessibleName().startsWith("Жим лёжа, "))
+        << first->parentWidget()->accessibleName().toStdString();
+
+    const QPointer<QWidget> kept = first;
+    tap("records-more");
+    EXPECT_TRUE(kept) << "the cards shown stay as they were";
+    EXPECT_EQ(list->count(), 12);
+    tap("records-more");
+    EXPECT_FALSE(visible("records-more"));
+    shown = values();
+    ASSERT_THAT(shown, SizeIs(29));
+    EXPECT_EQ(shown.back(), "60 → 61 кг");
+    EXPECT_EQ(list->reveal(14)->parentWidget()->accessibleDescription(), "15 из 15");
+
+    // One card to a row on a narrow page: the same cards, and the list keeps them all.
+    window->resize(600, 900);
+    settle();
+    EXPECT_EQ(list->count(), 29);
+    EXPECT_EQ(values(), shown);
 }
 
 TEST_F(AchievementsScreenTest, ARecordBecomesAGoalThatIsEditedDeletedAndBroughtBack) {

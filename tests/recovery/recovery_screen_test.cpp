@@ -3,6 +3,7 @@
 #include "data/browser_records.h"
 #include "data/journal_documents_native.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/lazy_list.h"
 #include "engine/ui/text.h"
 #include "recovery/recovery_chart.h"
 #include "recovery/recovery_journal.h"
@@ -480,7 +481,9 @@ TEST_F(RecoveryCardsTest, TheLiftChosenStaysUntilTheNextLoad) {
     EXPECT_EQ(qobject_cast<engine::Button*>(visible("recovery-lift"))->label(),
               "Жим лёжа · 100 кг");
     tap("recovery-lift");
-    ASSERT_TRUE(visible("recovery-lifts"));
+    auto* lifts = qobject_cast<engine::LazyList*>(visible("recovery-lifts"));
+    ASSERT_TRUE(lifts);
+    EXPECT_EQ(lifts->count(), 2);
     click(findText(*window, "Тяга · 120 кг"));
     settle();
     EXPECT_EQ(qobject_cast<engine::Button*>(visible("recovery-lift"))->label(), "Тяга · 120 кг");
