@@ -16,12 +16,13 @@ class GoalSyncJournal final : public SyncJournal {
 public:
     static constexpr auto prefix = "sport:";
     /// Every record the journal refuses fails with this.
-    static constexpr auto refused = "Проверьте данные календаря, целей и самочувствия";
+    static constexpr auto refused = syncAthleteRefused;
 
     explicit GoalSyncJournal(GoalJournal goals = {}) : m_goals(goals) {}
 
     QString family() const override { return QStringLiteral("sport"); }
     bool athlete() const override { return true; }
+    int place() const override { return 210; }
 
     /// Every goal by due date, as the journal loads them.
     Task<SyncRecordMap> read() override;

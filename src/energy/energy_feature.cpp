@@ -3,6 +3,7 @@
 #include "body/measurement_journal.h"
 #include "energy/daily_energy_journal.h"
 #include "energy/daily_energy_screen.h"
+#include "energy/energy_sync_journal.h"
 #include "energy/energy_views.h"
 #include "energy/nutrition_screen.h"
 #include "engine/ui/navigator.h"
@@ -71,6 +72,7 @@ void registerEnergy(ToolRegistry& tools) {
                          .accent = ToolAccent::tertiary},
     });
     platform::installService<EnergyViews>(std::make_shared<EnergyWidgets>());
+    addSyncJournal(std::make_shared<EnergySyncJournal>());
 }
 
 } // namespace veltram

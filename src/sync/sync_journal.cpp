@@ -2,6 +2,8 @@
 
 #include "engine/runtime/text_checks.h"
 
+#include <algorithm>
+
 namespace veltram {
 namespace {
 
@@ -26,7 +28,17 @@ void addSyncJournal(std::shared_ptr<SyncJournal> journal) {
 }
 
 QList<std::shared_ptr<SyncJournal>> syncJournals() {
-    return registered();
+    QList<std::shared_ptr<SyncJournal>> journals = registered();
+    std::ranges::stable_sort(journals, std::less(), &SyncJournal::place);
+    return journals;
+}
+
+std::shared_ptr<SyncJournal> syncJournalOf(const QString& family) {
+    for (const auto& journal : registered()) {
+        if (journal->family() == family)
+            return journal;
+    }
+    return nullptr;
 }
 
 void clearSyncJournals() {

@@ -1,7 +1,8 @@
 #pragma once
 
-// How a journal that sync does not know by name joins the record map.
+// How a journal joins the record map: sync knows no journal by name, each feature adds its own.
 
+#include "engine/runtime/errors.h"
 #include "engine/runtime/task.h"
 #include "sync/sync_records.h"
 
@@ -20,8 +21,15 @@ public:
 
     /// The family of its keys, such as "sport": every key "sport:<id>" is its.
     virtual QString family() const = 0;
+    /// Whether the key is one of its records; by default every key "<family>:…". A key no
+    /// journal owns is a setting of the profile or a family this version does not handle.
+    virtual bool owns(const QString& key) const { return key.startsWith(family() + u':'); }
     /// Part of the athlete sections, which travel only while the user has added them.
     virtual bool athlete() const { return false; }
+    /// Where its records stand in the map, lowest first, the athlete sections after the rest;
+    /// journals of one place keep the order they were added in. The order of the map is what
+    /// both devices write, so a journal keeps its place once it has travelled.
+    virtual int place() const { return 100; }
 
     /// Every record of the journal in its canonical text.
     virtual Task<SyncRecordMap> read() = 0;
@@ -29,15 +37,37 @@ public:
     /// `isSyncId` before.
     virtual void validate(const SyncRecordMap& records) const = 0;
     /// Establishes `after` where the journal still holds `before`, comparing under its own lock;
-    /// a StateError otherwise. Both hold only its records.
+    /// a StateError otherwise. Both hold only its records; it is called on every apply, also when
+    /// they are equal, and decides itself whether an unchanged journal is compared.
     virtual Task<> apply(SyncRecordMap before, SyncRecordMap after) = 0;
 };
+
+/// What the journals outside the athlete sections refuse a record with.
+inline constexpr auto syncJournalRefused = "Не удалось проверить записи журналов";
+/// What they refuse an apply with when they changed since the read.
+inline constexpr auto syncJournalChanged = "Записи на этом устройстве изменились";
+
+/// What the journals of the athlete sections refuse a record with.
+inline constexpr auto syncAthleteRefused = "Проверьте данные календаря, целей и самочувствия";
+
+/// Runs `decode`; an Error or a JSON failure in it becomes the FormatError `refused`.
+template <typename Decode>
+auto decodeSyncRecords(const char* refused, Decode decode) -> decltype(decode()) {
+    try {
+        return decode();
+    } catch (const Error&) {
+    } catch (const nlohmann::json::exception&) {
+    }
+    throw FormatError(QString::fromUtf8(refused));
+}
 
 /// Adds the journal to every record map made from now on; one added before with the same family
 /// gives way to it, in its place.
 void addSyncJournal(std::shared_ptr<SyncJournal> journal);
-/// The journals added, in the order they were.
+/// The journals added, by place and then in the order they were.
 QList<std::shared_ptr<SyncJournal>> syncJournals();
+/// The added journal of the family, if any.
+std::shared_ptr<SyncJournal> syncJournalOf(const QString& family);
 /// Removes every added journal, for tests.
 void clearSyncJournals();
 
