@@ -79,4 +79,33 @@ Task<> MeasurementSyncJournal::apply(SyncRecordMap before, SyncRecordMap after) 
         co_await journal().applySynced(previous, next);
 }
 
+QString MeasurementSyncJournal::label(const QString&) const {
+    return QStringLiteral("Замер тела");
+}
+
+SyncPreview MeasurementSyncJournal::preview(const QString&, const Json& record) const {
+    using namespace sync_format;
+    SyncPreview preview;
+    const Json& values = jsonMember(record, "values");
+    if (!values.is_null() && !values.is_object())
+        refuse();
+    for (const BodyMetric metric : enumValues<BodyMetric>()) {
+        if (const Json& value = jsonMember(values, enumName(metric).toStdString());
+            value.is_number())
+            preview.fields.append({veltram::label(metric), number(value) + u' ' + unit(metric)});
+    }
+    if (const Json& fat = jsonMember(record, "bodyFat"); !fat.is_null())
+        preview.fields.append({QStringLiteral("Доля жира"), number(fat) + u'%'});
+    if (const Json& method = jsonMember(record, "bodyFatMethod"); !method.is_null())
+        preview.fields.append({QStringLiteral("Метод"), method == Json("rfm")
+                                                            ? QStringLiteral("По замерам")
+                                                            : QStringLiteral("Вручную")});
+    if (const Json& sex = jsonMember(record, "sex"); !sex.is_null())
+        preview.fields.append({QStringLiteral("Пол"), sex == Json("male")
+                                                          ? QStringLiteral("Мужской")
+                                                          : QStringLiteral("Женский")});
+    preview.title = date(jsonMember(record, "date"), true);
+    return preview;
+}
+
 } // namespace veltram

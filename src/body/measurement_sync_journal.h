@@ -28,6 +28,9 @@ public:
     /// `syncJournalChanged`), then hands a changed state to the journal.
     Task<> apply(SyncRecordMap before, SyncRecordMap after) override;
 
+    QString label(const QString& key) const override;
+    SyncPreview preview(const QString& key, const Json& record) const override;
+
     /// What a measurement travels as: its JSON without the local id, metrics in their order.
     static Json value(const BodyMeasurement& measurement);
     /// Every record rebuilt into a measurement by its identity (`validate`).

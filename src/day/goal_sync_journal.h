@@ -33,6 +33,9 @@ public:
     /// refusal is the journal's StateError, and the goals written before it stay.
     Task<> apply(SyncRecordMap before, SyncRecordMap after) override;
 
+    QString label(const QString& key) const override;
+    SyncPreview preview(const QString& key, const Json& record) const override;
+
     /// "sport:" and the goal's id.
     static QString key(const SportGoal& goal);
     /// The canonical text of the goal's JSON form.

@@ -26,6 +26,9 @@ public:
     /// Replaces the calendar at once where it still holds `before`; an unchanged one is left.
     Task<> apply(SyncRecordMap before, SyncRecordMap after) override;
 
+    QString label(const QString& key) const override;
+    SyncPreview preview(const QString& key, const Json& record) const override;
+
     /// Every record rebuilt into a task, in record order (`validate`).
     static QList<DayTask> decode(const SyncRecordMap& records);
 

@@ -29,6 +29,9 @@ public:
     /// Hands a changed diary to `DailyEnergyJournal::applySynced`; an unchanged one is left.
     Task<> apply(SyncRecordMap before, SyncRecordMap after) override;
 
+    QString label(const QString& key) const override;
+    SyncPreview preview(const QString& key, const Json& record) const override;
+
 private:
     DailyEnergyJournal& journal() const;
 

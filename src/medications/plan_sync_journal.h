@@ -28,6 +28,9 @@ public:
     /// `syncJournalChanged`), then hands a changed state to the journal.
     Task<> apply(SyncRecordMap before, SyncRecordMap after) override;
 
+    QString label(const QString& key) const override;
+    SyncPreview preview(const QString& key, const Json& record) const override;
+
     /// Every record rebuilt into a plan (`validate`).
     static PeptidePlansById decode(const SyncRecordMap& records);
 

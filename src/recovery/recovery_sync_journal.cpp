@@ -62,4 +62,19 @@ Task<> RecoverySyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {
         co_await journal().replace(entryOf(previous, key), entryOf(next, key));
 }
 
+QString RecoverySyncJournal::label(const QString&) const {
+    return QStringLiteral("Самочувствие");
+}
+
+SyncPreview RecoverySyncJournal::preview(const QString&, const Json& record) const {
+    using namespace sync_format;
+    SyncPreview preview;
+    preview.fields.append({QStringLiteral("Самочувствие"),
+                           asText(jsonMember(record, "wellbeing")) + QStringLiteral(" из 5")});
+    if (const Json& sleep = jsonMember(record, "sleepMinutes"); !sleep.is_null())
+        preview.fields.append({QStringLiteral("Сон"), asText(sleep) + QStringLiteral(" мин")});
+    preview.title = date(jsonMember(record, "date"), true);
+    return preview;
+}
+
 } // namespace veltram

@@ -27,6 +27,9 @@ public:
     /// Writes the changed check-ins one by one, each compared again by the journal.
     Task<> apply(SyncRecordMap before, SyncRecordMap after) override;
 
+    QString label(const QString& key) const override;
+    SyncPreview preview(const QString& key, const Json& record) const override;
+
     /// "recovery:" and the check-in's day.
     static QString key(const RecoveryEntry& entry);
 

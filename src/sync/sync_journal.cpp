@@ -33,6 +33,14 @@ QList<std::shared_ptr<SyncJournal>> syncJournals() {
     return journals;
 }
 
+std::shared_ptr<SyncJournal> syncJournalFor(const QString& key) {
+    for (const auto& journal : registered()) {
+        if (journal->owns(key) || key.startsWith(journal->family() + u':'))
+            return journal;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<SyncJournal> syncJournalOf(const QString& family) {
     for (const auto& journal : registered()) {
         if (journal->family() == family)

@@ -4,6 +4,7 @@
 
 #include "engine/runtime/errors.h"
 #include "engine/runtime/task.h"
+#include "sync/sync_format.h"
 #include "sync/sync_records.h"
 
 #include <QStringList>
@@ -40,6 +41,12 @@ public:
     /// a StateError otherwise. Both hold only its records; it is called on every apply, also when
     /// they are equal, and decides itself whether an unchanged journal is compared.
     virtual Task<> apply(SyncRecordMap before, SyncRecordMap after) = 0;
+
+    /// The readable kind of its record under the key, which the user sees over a conflict.
+    virtual QString label(const QString& key) const = 0;
+    /// What one version of its record shows, from the record's JSON: an object, any other value
+    /// standing as its "exercises". A record it must read and cannot is `sync_format::refuse`.
+    virtual SyncPreview preview(const QString& key, const Json& record) const = 0;
 };
 
 /// What the journals outside the athlete sections refuse a record with.
@@ -66,6 +73,9 @@ auto decodeSyncRecords(const char* refused, Decode decode) -> decltype(decode())
 void addSyncJournal(std::shared_ptr<SyncJournal> journal);
 /// The journals added, by place and then in the order they were.
 QList<std::shared_ptr<SyncJournal>> syncJournals();
+/// The added journal whose record the key is, by what it owns or by its family; none for a
+/// setting of the profile or a family no journal added.
+std::shared_ptr<SyncJournal> syncJournalFor(const QString& key);
 /// The added journal of the family, if any.
 std::shared_ptr<SyncJournal> syncJournalOf(const QString& family);
 /// Removes every added journal, for tests.

@@ -29,6 +29,9 @@ public:
     /// `syncJournalChanged`), then hands a changed state to the journal.
     Task<> apply(SyncRecordMap before, SyncRecordMap after) override;
 
+    QString label(const QString& key) const override;
+    SyncPreview preview(const QString& key, const Json& record) const override;
+
     /// "workout:" and the SHA-256 of the workout's id.
     static QString key(const QString& workoutId);
     /// Every record rebuilt into a workout; the first bad one fails them all (`validate`).
@@ -39,5 +42,10 @@ private:
 
     WorkoutJournal* m_workouts;
 };
+
+/// The readable fields of a workout's JSON (or of a planned workout or program day): its
+/// finish, readiness and plan, then each exercise and set. A member it must read and cannot is
+/// `sync_format::refuse`.
+void workoutPreviewFields(const Json& workout, SyncFields& fields);
 
 } // namespace veltram
