@@ -6,6 +6,7 @@
 #include "energy/energy_sync_journal.h"
 #include "energy/energy_views.h"
 #include "energy/nutrition_screen.h"
+#include "energy/nutrition_sync_setting.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "platform/service.h"
@@ -73,6 +74,7 @@ void registerEnergy(ToolRegistry& tools) {
     });
     platform::installService<EnergyViews>(std::make_shared<EnergyWidgets>());
     addSyncJournal(std::make_shared<EnergySyncJournal>());
+    addSyncSetting(std::make_shared<NutritionSyncSetting>());
 }
 
 } // namespace veltram

@@ -6,7 +6,6 @@
 #include "engine/runtime/text_checks.h"
 #include "library/reading_places.h"
 #include "platform/service.h"
-#include "workouts/workout_exercise.h"
 #include "workspace/personal_workspace.h"
 
 #include <QSet>
@@ -21,10 +20,6 @@ constexpr qint64 videoLimit = 604'800;
 constexpr qsizetype marksLimit = 50'000;
 constexpr qsizetype noteLimit = 4'000;
 
-const QString goalName = QStringLiteral("veltram.athlete.goal.v1");
-const QString pinnedName = QStringLiteral("veltram.training.pinned.v1");
-const QString diaryName = QStringLiteral("veltram.nutrition.useDiary.v1");
-const QString planDayPrefix = QStringLiteral("veltram.training.plan.v1.");
 const QString daysPrefix = QStringLiteral("veltram.training.days.v1.");
 
 [[noreturn]] void failFormat() {
@@ -44,15 +39,13 @@ bool isDigest(const QString& text) {
     return matches(pattern, text);
 }
 
-bool isLabName(const QString& name) {
-    static const engine::WholeTextPattern pattern(
-        QStringLiteral("veltram\\.lab_check\\.v1\\.[a-zA-Z0-9_-]+\\.[a-zA-Z0-9_-]+"));
-    return matches(pattern, name);
-}
-
-bool isRegularName(const QString& name) {
-    return name == goalName || name == pinnedName || name == diaryName || isLabName(name)
-           || (name.startsWith(planDayPrefix) && isDigest(name.mid(planDayPrefix.size())));
+std::shared_ptr<SyncSetting> settingOf(const QList<std::shared_ptr<SyncSetting>>& settings,
+                                       const QString& name) {
+    for (const auto& setting : settings) {
+        if (setting->names(name))
+            return setting;
+    }
+    return nullptr;
 }
 
 bool isDaysName(const QString& name) {
@@ -102,44 +95,6 @@ QStringList textList(const Json& list, std::string_view member) {
     return texts;
 }
 
-void validateRegular(const QString& name, const QString& value) {
-    if (name == goalName) {
-        if (!QStringList{"muscleGain", "weightLoss", "maintenance", "strength"}.contains(value))
-            throw ArgumentError(QStringLiteral("Неизвестная цель тренировок"));
-    } else if (name == pinnedName) {
-        if (!isSyncId(value))
-            failFormat();
-    } else if (name == diaryName) {
-        if (value != u"0" && value != u"1")
-            failFormat();
-    } else if (isLabName(name)) {
-        if (!QStringList{"none", "discuss", "planned", "done", "unnecessary"}.contains(value))
-            throw ArgumentError(QStringLiteral("Неизвестная отметка анализа"));
-    } else if (name.startsWith(planDayPrefix)) {
-        const Json day = decodeJson(value);
-        const Json* exercises = &day;
-        if (day.is_object()) {
-            const Json& title = jsonMember(day, "title");
-            const Json& list = jsonMember(day, "exercises");
-            if ((!title.is_null() && !title.is_string()) || (!list.is_null() && !list.is_array())
-                || (title.is_null() && list.is_null()))
-                failFormat();
-            exercises = &list;
-        } else if (!day.is_array()) {
-            failFormat();
-        }
-        if (exercises->is_array()) {
-            for (const Json& exercise : *exercises) {
-                if (!exercise.is_object())
-                    failFormat();
-                WorkoutExercise::fromJson(exercise);
-            }
-        }
-    } else {
-        failFormat();
-    }
-}
-
 bool isSharedKey(const QString& hash, const QString& key) {
     if (key == QStringLiteral("veltram.reading.v1.") + hash
         || key == QStringLiteral("veltram.news.marks.v1.") + hash)
@@ -173,7 +128,8 @@ struct Packing {
 
 ProfileRecords::ProfileRecords(QString origin, QString accountId, bool athlete,
                                std::optional<QList<std::shared_ptr<SyncJournal>>> journals)
-    : m_hash(veltram::readerHash(origin, accountId)), m_athlete(athlete) {
+    : m_hash(veltram::readerHash(origin, accountId)), m_athlete(athlete),
+      m_settings(syncSettings()) {
     QList<std::shared_ptr<SyncJournal>> all = journals ? std::move(*journals) : syncJournals();
     std::ranges::stable_sort(all, std::less(), &SyncJournal::place);
     for (auto& journal : all)
@@ -203,13 +159,14 @@ bool ProfileRecords::isOwnedElsewhere(const QString& key) const {
 Task<SyncRecordMap> ProfileRecords::raw() const {
     const QString prefix = browserRecordKey(QString());
     const QString hash = m_hash;
-    const SyncStorage::KeyTest carried = [hash, prefix](const QString& key) {
+    const QList<std::shared_ptr<SyncSetting>> settings = m_settings;
+    const SyncStorage::KeyTest carried = [hash, prefix, settings](const QString& key) {
         if (isSharedKey(hash, key))
             return true;
         if (!key.startsWith(prefix))
             return false;
         const QString name = key.mid(prefix.size());
-        return isRegularName(name) || isDaysName(name);
+        return settingOf(settings, name) || isDaysName(name);
     };
     const Task<SyncStorage::Listing> listed =
         SyncStorage::matching(ProfileSecureStorage::deviceWide(), carried);
@@ -296,8 +253,8 @@ SyncRecordMap ProfileRecords::pack(const SyncRecordMap& records) const {
             failFormat();
         if (isOwnedElsewhere(key))
             continue;
-        if (isRegularName(key)) {
-            validateRegular(key, value);
+        if (const auto setting = settingOf(m_settings, key)) {
+            setting->validate(key, value);
             packing.entries.insert(key, value);
             continue;
         }
@@ -524,9 +481,13 @@ Task<> ProfileRecords::apply(SyncRecordMap before, SyncRecordMap after) const {
     for (const QString& key : changed) {
         const ProfileSecureStorage storage =
             isShared(key) ? ProfileSecureStorage::deviceWide() : ProfileSecureStorage::scoped();
-        const QString lock = key.startsWith(daysPrefix) || key == pinnedName
-                                 ? QStringLiteral("training-progress")
-                                 : key;
+        QString lock = key;
+        for (const auto& setting : m_settings) {
+            if (const std::optional<QString> own = setting->lock(key)) {
+                lock = *own;
+                break;
+            }
+        }
         const std::optional<QString> expected = rawEntries.value(key);
         const std::optional<QString> text = afterEntries.value(key);
         auto write = [storage, key, expected, text]() -> Task<> {

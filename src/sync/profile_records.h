@@ -26,6 +26,7 @@ public:
     /// The record that says the athlete sections travel.
     static constexpr auto athleteMarker = "athlete:v1";
 
+    /// The settings of the encrypted store that travel are the added ones (`syncSettings()`).
     /// `athlete` only while the athlete sections are on. `journals` are the journals that carry
     /// their records (`syncJournals()` by default); those of the athlete sections travel only
     /// with them.
@@ -65,6 +66,8 @@ private:
     QList<std::shared_ptr<SyncJournal>> m_journals;
     /// Of the athlete sections, by place, whether they are on or not.
     QList<std::shared_ptr<SyncJournal>> m_athleteJournals;
+    /// The added settings of the encrypted store.
+    QList<std::shared_ptr<SyncSetting>> m_settings;
 };
 
 } // namespace veltram

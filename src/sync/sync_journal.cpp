@@ -3,6 +3,7 @@
 #include "engine/runtime/text_checks.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace veltram {
 namespace {
@@ -12,7 +13,36 @@ QList<std::shared_ptr<SyncJournal>>& registered() {
     return journals;
 }
 
+QList<std::shared_ptr<SyncSetting>>& settings() {
+    static QList<std::shared_ptr<SyncSetting>> added;
+    return added;
+}
+
 } // namespace
+
+void addSyncSetting(std::shared_ptr<SyncSetting> setting) {
+    auto& added = settings();
+    const SyncSetting& kind = *setting;
+    for (auto& known : added) {
+        if (typeid(*known) == typeid(kind)) {
+            known = std::move(setting);
+            return;
+        }
+    }
+    added.append(std::move(setting));
+}
+
+QList<std::shared_ptr<SyncSetting>> syncSettings() {
+    return settings();
+}
+
+std::shared_ptr<SyncSetting> syncSettingFor(const QString& name) {
+    for (const auto& setting : settings()) {
+        if (setting->shows(name))
+            return setting;
+    }
+    return nullptr;
+}
 
 void addSyncJournal(std::shared_ptr<SyncJournal> journal) {
     // Registering the features again (as tests do) must not carry a family twice.
@@ -51,6 +81,7 @@ std::shared_ptr<SyncJournal> syncJournalOf(const QString& family) {
 
 void clearSyncJournals() {
     registered().clear();
+    settings().clear();
 }
 
 bool isSyncId(const QString& text) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace veltram {
 
@@ -49,6 +50,29 @@ public:
     virtual SyncPreview preview(const QString& key, const Json& record) const = 0;
 };
 
+/// A setting of the profile that travels as the encrypted store keeps it: a scoped storage name
+/// and its text, written back by compare-and-set under the lock its store takes. A setting joins
+/// with one line in its feature's register function, `addSyncSetting(std::make_shared<...>())`.
+class SyncSetting {
+public:
+    virtual ~SyncSetting() = default;
+
+    /// Whether the scoped storage name is one of its records.
+    virtual bool names(const QString& name) const = 0;
+    /// Whether it words the record under the name over a conflict; by default its own only.
+    virtual bool shows(const QString& name) const { return names(name); }
+    /// An Error for a value its store would not read.
+    virtual void validate(const QString& name, const QString& value) const = 0;
+    /// The record lock its store takes for a storage name, also one it stores in another shape
+    /// (as program progress); none leaves the name itself as the lock.
+    virtual std::optional<QString> lock(const QString&) const { return std::nullopt; }
+    /// The readable kind of the record.
+    virtual QString label(const QString& name) const = 0;
+    /// What one version shows, from the stored text. A record it must read and cannot is
+    /// `sync_format::refuse`.
+    virtual SyncPreview preview(const QString& name, const QString& text) const = 0;
+};
+
 /// What the journals outside the athlete sections refuse a record with.
 inline constexpr auto syncJournalRefused = "Не удалось проверить записи журналов";
 /// What they refuse an apply with when they changed since the read.
@@ -78,7 +102,14 @@ QList<std::shared_ptr<SyncJournal>> syncJournals();
 std::shared_ptr<SyncJournal> syncJournalFor(const QString& key);
 /// The added journal of the family, if any.
 std::shared_ptr<SyncJournal> syncJournalOf(const QString& family);
-/// Removes every added journal, for tests.
+/// Adds the setting to every record map made from now on; one added before of the same type gives
+/// way to it, in its place.
+void addSyncSetting(std::shared_ptr<SyncSetting> setting);
+/// The settings added, in the order they were.
+QList<std::shared_ptr<SyncSetting>> syncSettings();
+/// The added setting that words the record under the name (`SyncSetting::shows`), if any.
+std::shared_ptr<SyncSetting> syncSettingFor(const QString& name);
+/// Removes every added journal and setting, for tests.
 void clearSyncJournals();
 
 /// 1 to 96 ASCII letters, digits, "_" and "-": what a record key may carry as an id.

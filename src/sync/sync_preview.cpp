@@ -1,8 +1,5 @@
 #include "sync/sync_preview.h"
 
-#include "programs/training_program.h"
-#include "programs/training_templates.h"
-#include "references/lab_checks.h"
 #include "sync/sync_journal.h"
 #include "workouts/workout_sync_journal.h"
 
@@ -13,49 +10,19 @@ namespace {
 
 using namespace sync_format;
 
-QString labLabel(const QString& key) {
-    const QStringList parts = key.mid(21).split(u'.');
-    const LabScenario* scenario = labScenario(parts.first());
-    std::vector<const LabSection*> sections;
-    if (scenario) {
-        for (const LabSection& section : scenario->sections)
-            sections.push_back(&section);
-    }
-    for (const LabSection& section : generalLabSections())
-        sections.push_back(&section);
-    for (const LabSection* section : sections) {
-        for (const LabCheck& check : section->checks) {
-            if (check.id == parts.last())
-                return join(
-                    {scenario ? std::optional(scenario->shortTitle) : std::nullopt, check.name});
-        }
-    }
-    return QStringLiteral("Отметка об анализе");
-}
-
 } // namespace
 
 QString syncLabel(const QString& key) {
     if (const auto journal = syncJournalFor(key))
         return journal->label(key);
-    const std::pair<const char*, const char*> prefixes[] = {
-        {"note:", "Запись в статье"}, {"veltram.training.plan.v1.", "День программы"}};
-    for (const auto& [prefix, label] : prefixes) {
-        if (key.startsWith(QLatin1StringView(prefix)))
-            return QString::fromUtf8(label);
-    }
-    if (key.startsWith(u"veltram.lab_check.v1."))
-        return labLabel(key);
+    if (const auto setting = syncSettingFor(key))
+        return setting->label(key);
+    if (key.startsWith(u"note:"))
+        return QStringLiteral("Запись в статье");
     if (key.startsWith(u"video:"))
         return QStringLiteral("Место в видео");
     if (key.startsWith(u"place:"))
         return QStringLiteral("Место чтения");
-    if (key == u"veltram.athlete.goal.v1")
-        return QStringLiteral("Цель тренировок");
-    if (key == u"veltram.training.pinned.v1")
-        return QStringLiteral("Закреплённая программа");
-    if (key == u"veltram.nutrition.useDiary.v1")
-        return QStringLiteral("Расчёт КБЖУ");
     if (key == u"history")
         return QStringLiteral("История чтения");
     return QStringLiteral("Личная запись");
@@ -65,24 +32,8 @@ SyncPreview syncPreview(const QString& key, const std::optional<QString>& text) 
     SyncPreview preview;
     if (!text)
         return preview;
-    if (key == u"veltram.athlete.goal.v1") {
-        preview.title = label(member<TrainingGoal>(Json(*text)));
-        return preview;
-    }
-    if (key == u"veltram.nutrition.useDiary.v1") {
-        preview.title =
-            *text == u"1" ? QStringLiteral("С учётом дневника") : QStringLiteral("По формуле");
-        return preview;
-    }
-    if (key == u"veltram.training.pinned.v1") {
-        const auto program = trainingTemplateById(*text);
-        preview.title = program ? program->title() : QStringLiteral("Программа из каталога");
-        return preview;
-    }
-    if (key.startsWith(u"veltram.lab_check.v1.")) {
-        preview.title = labelOf(member<LabMark>(Json(*text)));
-        return preview;
-    }
+    if (const auto setting = syncSettingFor(key))
+        return setting->preview(key, *text);
     if (key.startsWith(u"video:")) {
         preview.title = *text + QStringLiteral(" с");
         return preview;
@@ -120,7 +71,7 @@ SyncPreview syncPreview(const QString& key, const std::optional<QString>& text) 
                 {QStringLiteral("Знак"), QString::number(offset.get<qint64>() + 1)});
         preview.title = textOf(record, "note").value_or(QStringLiteral("Отметка места"));
     } else {
-        // Program days and any further family read as workouts.
+        // Any further family reads as a workout.
         workoutPreviewFields(record, preview.fields);
         preview.title =
             join({jsonText(jsonMember(record, "title")), date(jsonMember(record, "startedAt"))});

@@ -54,6 +54,26 @@ TEST(SyncedJournals, EveryJournalThatTravelsJoinsFromItsFeatureInItsPlace) {
             }
             EXPECT_EQ(owners, family ? QStringList{family} : QStringList()) << key;
         }
+
+        // The settings of the encrypted store that travel, each named by exactly one setting;
+        // program progress and the pin are written under the lock their store takes.
+        const QList<std::shared_ptr<SyncSetting>> settings = syncSettings();
+        EXPECT_EQ(settings.size(), 3);
+        const QString settingNames[] = {"veltram.athlete.goal.v1", "veltram.training.pinned.v1",
+                                        "veltram.training.plan.v1." + digest,
+                                        "veltram.nutrition.useDiary.v1",
+                                        "veltram.lab_check.v1.s1.c1"};
+        for (const QString& name : settingNames) {
+            EXPECT_EQ(std::ranges::count_if(
+                          settings, [&](const auto& setting) { return setting->names(name); }),
+                      1)
+                << name;
+        }
+        for (const QString& name :
+             {QString("veltram.training.pinned.v1"), QString("veltram.training.days.v1.p1")}) {
+            EXPECT_EQ(syncSettingFor("veltram.athlete.goal.v1")->lock(name), "training-progress")
+                << name;
+        }
     }
     clearSyncJournals();
 }

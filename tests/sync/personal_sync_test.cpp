@@ -7,10 +7,13 @@
 #include "day/task_sync_journal.h"
 #include "energy/daily_energy_journal.h"
 #include "energy/energy_sync_journal.h"
+#include "energy/nutrition_sync_setting.h"
 #include "medications/peptide_journal.h"
 #include "medications/plan_sync_journal.h"
+#include "programs/program_sync_settings.h"
 #include "recovery/recovery_journal.h"
 #include "recovery/recovery_sync_journal.h"
+#include "references/lab_sync_setting.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_timers.h"
@@ -61,7 +64,7 @@ struct Device {
 class PersonalSyncTest : public testing::Test {
 protected:
     PersonalSyncTest() {
-        // As the features register them; the goals' joins in the test that carries them.
+        // As the features add them; the goals' journal joins in the test that carries them.
         clearSyncJournals();
         addSyncJournal(std::make_shared<EnergySyncJournal>());
         addSyncJournal(std::make_shared<WorkoutSyncJournal>());
@@ -69,6 +72,9 @@ protected:
         addSyncJournal(std::make_shared<PlanSyncJournal>());
         addSyncJournal(std::make_shared<TaskSyncJournal>());
         addSyncJournal(std::make_shared<RecoverySyncJournal>());
+        addSyncSetting(std::make_shared<ProgramSyncSettings>());
+        addSyncSetting(std::make_shared<NutritionSyncSetting>());
+        addSyncSetting(std::make_shared<LabSyncSetting>());
         service.handle("/v1/personal/sync", [this](const ServiceCall& call) { serve(call); });
         const Json account = {{"login", "r"}, {"id", "i"}};
         service.answer("/v1/auth/login", {{"token", "t"}, {"account", account}});

@@ -5,9 +5,12 @@
 #include "day/goal_sync_journal.h"
 #include "day/task_sync_journal.h"
 #include "energy/energy_sync_journal.h"
+#include "energy/nutrition_sync_setting.h"
 #include "engine/runtime/errors.h"
 #include "medications/plan_sync_journal.h"
+#include "programs/program_sync_settings.h"
 #include "recovery/recovery_sync_journal.h"
+#include "references/lab_sync_setting.h"
 #include "sync/sync_preview.h"
 #include "tests/support/testing.h"
 #include "tests/support/time_zone.h"
@@ -16,7 +19,7 @@
 namespace veltram::test {
 namespace {
 
-/// The journals as the features add them: each describes its own records.
+/// The journals and settings as the features add them: each describes its own records.
 class AddedJournals : public testing::Environment {
 public:
     void SetUp() override {
@@ -27,6 +30,9 @@ public:
         addSyncJournal(std::make_shared<GoalSyncJournal>());
         addSyncJournal(std::make_shared<TaskSyncJournal>());
         addSyncJournal(std::make_shared<RecoverySyncJournal>());
+        addSyncSetting(std::make_shared<ProgramSyncSettings>());
+        addSyncSetting(std::make_shared<NutritionSyncSetting>());
+        addSyncSetting(std::make_shared<LabSyncSetting>());
     }
     void TearDown() override { clearSyncJournals(); }
 };
