@@ -2,8 +2,8 @@
 // into the record map and merged three ways with the cloud's copy, as every exchange does.
 
 #include "bench/workout_journal_sample.h"
-#include "sync/journal_records.h"
 #include "sync/sync_merge.h"
+#include "workouts/workout_sync_journal.h"
 
 #include <QCoreApplication>
 
@@ -19,7 +19,7 @@ QList<std::pair<QString, Json>> deviceValues() {
     QList<std::pair<QString, Json>> values;
     for (int number = 0; number < workoutCount; ++number) {
         const WorkoutSession workout = generateWorkout(number);
-        values.append({JournalRecords::workoutKey(workout.id()), workout.toJson()});
+        values.append({WorkoutSyncJournal::key(workout.id()), workout.toJson()});
     }
     for (int number = workoutCount; number < recordCount; ++number) {
         Json record = Json::object();

@@ -2,6 +2,7 @@
 
 #include "body/body_analytics_screen.h"
 
+#include "body/measurement_sync_journal.h"
 #include "body/measurements_screen.h"
 #include "platform/service.h"
 #include "widgets/tool_page.h"
@@ -59,6 +60,7 @@ void registerBody(ToolRegistry& tools) {
                          .position = 10,
                          .accent = ToolAccent::tertiary},
     });
+    addSyncJournal(std::make_shared<MeasurementSyncJournal>());
 }
 
 } // namespace veltram

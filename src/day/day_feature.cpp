@@ -4,6 +4,7 @@
 #include "day/achievements_screen.h"
 #include "day/goal_sync_journal.h"
 #include "day/plan_day.h"
+#include "day/task_sync_journal.h"
 #include "day/today_screen.h"
 #include "platform/clock.h"
 #include "platform/service.h"
@@ -47,6 +48,7 @@ void registerDay(ToolRegistry& tools) {
     });
     platform::installService<DayViews>(std::make_shared<DayWidgets>());
     addSyncJournal(std::make_shared<GoalSyncJournal>());
+    addSyncJournal(std::make_shared<TaskSyncJournal>());
 }
 
 Task<bool> DayWidgets::planDay(const QWidget* context, std::optional<QDate> day,

@@ -83,4 +83,29 @@ Task<> GoalSyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {
     }
 }
 
+QString GoalSyncJournal::label(const QString&) const {
+    return QStringLiteral("Спортивная цель");
+}
+
+SyncPreview GoalSyncJournal::preview(const QString&, const Json& record) const {
+    using namespace sync_format;
+    const SportGoal goal = SportGoal::fromJson(record);
+    const auto day = [](QDate date) { return date.toString(u"dd.MM.yyyy"); };
+    SyncPreview preview;
+    preview.fields = {
+        {QStringLiteral("Цель"), number(Json(goal.target())) + u' ' + unit(goal.metric())},
+        {QStringLiteral("Условие"), number(Json(goal.minimum()))},
+        {QStringLiteral("Начало"), day(goal.start())},
+        {QStringLiteral("Срок"), day(goal.due())}};
+    std::optional<QString> exercise;
+    std::optional<QString> machine;
+    if (const auto& chosen = goal.exercise()) {
+        exercise = chosen->name();
+        if (const auto& stamp = chosen->machine())
+            machine = stamp->label();
+    }
+    preview.title = join({veltram::label(goal.metric()), exercise, machine});
+    return preview;
+}
+
 } // namespace veltram

@@ -16,12 +16,13 @@ class GoalSyncJournal final : public SyncJournal {
 public:
     static constexpr auto prefix = "sport:";
     /// Every record the journal refuses fails with this.
-    static constexpr auto refused = "Проверьте данные календаря, целей и самочувствия";
+    static constexpr auto refused = syncAthleteRefused;
 
     explicit GoalSyncJournal(GoalJournal goals = {}) : m_goals(goals) {}
 
     QString family() const override { return QStringLiteral("sport"); }
     bool athlete() const override { return true; }
+    int place() const override { return 210; }
 
     /// Every goal by due date, as the journal loads them.
     Task<SyncRecordMap> read() override;
@@ -31,6 +32,9 @@ public:
     /// removes the goals `after` lacks only where the stored file still holds them; the first
     /// refusal is the journal's StateError, and the goals written before it stay.
     Task<> apply(SyncRecordMap before, SyncRecordMap after) override;
+
+    QString label(const QString& key) const override;
+    SyncPreview preview(const QString& key, const Json& record) const override;
 
     /// "sport:" and the goal's id.
     static QString key(const SportGoal& goal);

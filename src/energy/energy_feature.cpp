@@ -3,8 +3,10 @@
 #include "body/measurement_journal.h"
 #include "energy/daily_energy_journal.h"
 #include "energy/daily_energy_screen.h"
+#include "energy/energy_sync_journal.h"
 #include "energy/energy_views.h"
 #include "energy/nutrition_screen.h"
+#include "energy/nutrition_sync_setting.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "platform/service.h"
@@ -71,6 +73,8 @@ void registerEnergy(ToolRegistry& tools) {
                          .accent = ToolAccent::tertiary},
     });
     platform::installService<EnergyViews>(std::make_shared<EnergyWidgets>());
+    addSyncJournal(std::make_shared<EnergySyncJournal>());
+    addSyncSetting(std::make_shared<NutritionSyncSetting>());
 }
 
 } // namespace veltram

@@ -2,6 +2,7 @@
 
 #include "medications/medication_widgets.h"
 #include "medications/peptide_tracker_screen.h"
+#include "medications/plan_sync_journal.h"
 #include "platform/service.h"
 #include "widgets/tool_opening.h"
 
@@ -16,6 +17,7 @@ void registerMedications(ToolRegistry& tools) {
                                                    TrackerKind::peptide);
                }});
     platform::installService<MedicationViews>(std::make_shared<MedicationWidgets>());
+    addSyncJournal(std::make_shared<PlanSyncJournal>());
 }
 
 } // namespace veltram

@@ -6,7 +6,7 @@ namespace veltram {
 namespace {
 
 constexpr auto storage = ProfileSecureStorage::scoped();
-constexpr auto goalKey = "veltram.athlete.goal.v1";
+constexpr auto goalKey = AthleteGoalPreference::key;
 
 } // namespace
 

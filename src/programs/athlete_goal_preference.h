@@ -12,6 +12,9 @@ namespace veltram {
 /// Holds nothing itself: every value reads and writes the same record of the current scope.
 class AthleteGoalPreference {
 public:
+    /// The record's name before the scope is applied.
+    static constexpr auto key = "veltram.athlete.goal.v1";
+
     /// None when nothing is stored or the stored text names no goal.
     Task<std::optional<TrainingGoal>> read() const;
     Task<> write(TrainingGoal goal) const;

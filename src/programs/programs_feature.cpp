@@ -5,6 +5,7 @@
 #include "engine/ui/page_route.h"
 #include "platform/service.h"
 #include "programs/offline_screen.h"
+#include "programs/program_sync_settings.h"
 #include "programs/program_views.h"
 #include "programs/training_offline_pack.h"
 #include "programs/training_program_detail.h"
@@ -56,6 +57,7 @@ void registerPrograms(ToolRegistry& tools) {
     });
     tools.add({.route = "/offline", .build = [] { return new OfflineScreen; }});
     platform::installService<ProgramViews>(std::make_shared<ProgramWidgets>());
+    addSyncSetting(std::make_shared<ProgramSyncSettings>());
 }
 
 } // namespace veltram

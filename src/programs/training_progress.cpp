@@ -13,8 +13,8 @@ namespace veltram {
 namespace {
 
 constexpr auto storage = ProfileSecureStorage::scoped();
-constexpr auto pinnedKey = "veltram.training.pinned.v1";
-constexpr auto progressLock = "training-progress";
+constexpr auto pinnedKey = TrainingProgressStore::pinnedKey;
+constexpr auto progressLock = TrainingProgressStore::recordLock;
 
 const QString unreadableDays = QStringLiteral("Не удалось прочитать отметки тренировок программы");
 

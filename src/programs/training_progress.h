@@ -17,6 +17,10 @@ namespace veltram {
 /// under the record lock "training-progress", which personal sync takes for the same records.
 class TrainingProgressStore {
 public:
+    static constexpr auto recordLock = "training-progress";
+    /// The pin's record name before the scope is applied.
+    static constexpr auto pinnedKey = "veltram.training.pinned.v1";
+
     virtual ~TrainingProgressStore() = default;
 
     /// The done day ids, each once, in the order they were first marked; a stored value that is

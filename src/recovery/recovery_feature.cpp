@@ -6,6 +6,7 @@
 #include "recovery/athlete_report_screen.h"
 #include "recovery/recovery_journal.h"
 #include "recovery/recovery_screen.h"
+#include "recovery/recovery_sync_journal.h"
 #include "widgets/tool_opening.h"
 #include "workouts/workout_journal.h"
 
@@ -49,6 +50,7 @@ void registerRecovery(ToolRegistry& tools) {
                          .group = UsefulGroup::results,
                          .position = 20},
     });
+    addSyncJournal(std::make_shared<RecoverySyncJournal>());
 }
 
 } // namespace veltram

@@ -2,6 +2,7 @@
 
 #include "references/doping_reference_screen.h"
 #include "references/lab_reference_screen.h"
+#include "references/lab_sync_setting.h"
 
 namespace veltram {
 
@@ -34,6 +35,7 @@ void registerReferences(ToolRegistry& tools) {
                          .position = 20,
                          .accent = ToolAccent::secondary},
     });
+    addSyncSetting(std::make_shared<LabSyncSetting>());
 }
 
 } // namespace veltram

@@ -293,10 +293,7 @@ Task<> PersonalSync::body(RunOptions options, int generation, QString account, S
             m_result.reset();
         m_athleteEnabled = athlete;
 
-        std::optional<AthleteRecords> sections;
-        if (athlete)
-            sections.emplace();
-        ProfileRecords profile(m_backend.origin(), account, {}, std::move(sections));
+        ProfileRecords profile(m_backend.origin(), account, athlete);
         const QPointer<PersonalSync> self(this);
         std::function<bool()> valid = [self, generation, owner] {
             return self && self->current(generation, owner);

@@ -2,12 +2,10 @@
 
 #include "data/browser_records_native.h"
 #include "data/json_members.h"
-#include "energy/daily_energy.h"
 #include "engine/runtime/errors.h"
 #include "engine/runtime/text_checks.h"
 #include "library/reading_places.h"
 #include "platform/service.h"
-#include "workouts/workout_exercise.h"
 #include "workspace/personal_workspace.h"
 
 #include <QSet>
@@ -22,12 +20,7 @@ constexpr qint64 videoLimit = 604'800;
 constexpr qsizetype marksLimit = 50'000;
 constexpr qsizetype noteLimit = 4'000;
 
-const QString goalName = QStringLiteral("veltram.athlete.goal.v1");
-const QString pinnedName = QStringLiteral("veltram.training.pinned.v1");
-const QString diaryName = QStringLiteral("veltram.nutrition.useDiary.v1");
-const QString planDayPrefix = QStringLiteral("veltram.training.plan.v1.");
 const QString daysPrefix = QStringLiteral("veltram.training.days.v1.");
-const QString energyProfile = QStringLiteral("veltram.energy.v1.profile");
 
 [[noreturn]] void failFormat() {
     throw FormatError(QStringLiteral("Неизвестный формат личной записи"));
@@ -46,21 +39,13 @@ bool isDigest(const QString& text) {
     return matches(pattern, text);
 }
 
-bool isLabName(const QString& name) {
-    static const engine::WholeTextPattern pattern(
-        QStringLiteral("veltram\\.lab_check\\.v1\\.[a-zA-Z0-9_-]+\\.[a-zA-Z0-9_-]+"));
-    return matches(pattern, name);
-}
-
-bool isDayName(const QString& name) {
-    static const engine::WholeTextPattern pattern(
-        QStringLiteral("veltram\\.energy\\.v1\\.day\\.\\d{4}-\\d\\d-\\d\\d"));
-    return matches(pattern, name);
-}
-
-bool isRegularName(const QString& name) {
-    return name == goalName || name == pinnedName || name == diaryName || isLabName(name)
-           || (name.startsWith(planDayPrefix) && isDigest(name.mid(planDayPrefix.size())));
+std::shared_ptr<SyncSetting> settingOf(const QList<std::shared_ptr<SyncSetting>>& settings,
+                                       const QString& name) {
+    for (const auto& setting : settings) {
+        if (setting->names(name))
+            return setting;
+    }
+    return nullptr;
 }
 
 bool isDaysName(const QString& name) {
@@ -110,59 +95,6 @@ QStringList textList(const Json& list, std::string_view member) {
     return texts;
 }
 
-void validateRegular(const QString& name, const QString& value) {
-    if (name == goalName) {
-        if (!QStringList{"muscleGain", "weightLoss", "maintenance", "strength"}.contains(value))
-            throw ArgumentError(QStringLiteral("Неизвестная цель тренировок"));
-    } else if (name == pinnedName) {
-        if (!isSyncId(value))
-            failFormat();
-    } else if (name == diaryName) {
-        if (value != u"0" && value != u"1")
-            failFormat();
-    } else if (isLabName(name)) {
-        if (!QStringList{"none", "discuss", "planned", "done", "unnecessary"}.contains(value))
-            throw ArgumentError(QStringLiteral("Неизвестная отметка анализа"));
-    } else if (name.startsWith(planDayPrefix)) {
-        const Json day = decodeJson(value);
-        const Json* exercises = &day;
-        if (day.is_object()) {
-            const Json& title = jsonMember(day, "title");
-            const Json& list = jsonMember(day, "exercises");
-            if ((!title.is_null() && !title.is_string()) || (!list.is_null() && !list.is_array())
-                || (title.is_null() && list.is_null()))
-                failFormat();
-            exercises = &list;
-        } else if (!day.is_array()) {
-            failFormat();
-        }
-        if (exercises->is_array()) {
-            for (const Json& exercise : *exercises) {
-                if (!exercise.is_object())
-                    failFormat();
-                WorkoutExercise::fromJson(exercise);
-            }
-        }
-    } else if (ProfileRecords::isEnergyKey(name)) {
-        const Json record = decodeJson(value);
-        if (!record.is_object() || jsonMember(record, "version") != Json(1)
-            || !jsonMember(record, "data").is_object())
-            failFormat();
-        const Json& data = jsonMember(record, "data");
-        if (name == energyProfile) {
-            EnergyProfile::fromJson(data);
-        } else {
-            EnergyDay::fromJson(data);
-            if (name
-                != QStringLiteral("veltram.energy.v1.day.")
-                       + jsonText(jsonMember(data, "date")).value_or(QString()))
-                failFormat();
-        }
-    } else {
-        failFormat();
-    }
-}
-
 bool isSharedKey(const QString& hash, const QString& key) {
     if (key == QStringLiteral("veltram.reading.v1.") + hash
         || key == QStringLiteral("veltram.news.marks.v1.") + hash)
@@ -190,53 +122,51 @@ struct Packing {
 
 } // namespace
 
-ProfileRecords::ProfileRecords(QString origin, QString accountId,
-                               std::shared_ptr<const JournalRecords> records,
-                               std::optional<AthleteRecords> athlete,
-                               std::optional<QList<std::shared_ptr<SyncJournal>>> journals,
-                               DailyEnergyJournal* energy)
-    : m_hash(veltram::readerHash(origin, accountId)),
-      m_records(records ? std::move(records) : std::make_shared<JournalRecords>()),
-      m_athlete(std::move(athlete)), m_energy(energy) {
-    for (const auto& journal : journals ? *journals : syncJournals()) {
-        if (!journal->athlete())
-            m_journals.append(journal);
-    }
-    if (!m_energy)
-        m_energy = &platform::service<DailyEnergyJournal>();
+[[noreturn]] void failAthlete() {
+    throw FormatError(QString::fromUtf8(syncAthleteRefused));
 }
 
-bool ProfileRecords::isEnergyKey(const QString& key) {
-    return key == energyProfile || isDayName(key);
+ProfileRecords::ProfileRecords(QString origin, QString accountId, bool athlete,
+                               std::optional<QList<std::shared_ptr<SyncJournal>>> journals)
+    : m_hash(veltram::readerHash(origin, accountId)), m_athlete(athlete),
+      m_settings(syncSettings()) {
+    QList<std::shared_ptr<SyncJournal>> all = journals ? std::move(*journals) : syncJournals();
+    std::ranges::stable_sort(all, std::less(), &SyncJournal::place);
+    for (auto& journal : all)
+        (journal->athlete() ? m_athleteJournals : m_journals).append(std::move(journal));
 }
 
 bool ProfileRecords::isShared(const QString& key) const {
     return isSharedKey(m_hash, key);
 }
 
-std::shared_ptr<SyncJournal> ProfileRecords::journalOf(const QString& key) const {
-    for (const auto& journal : m_journals) {
-        if (key.startsWith(journal->family() + u':'))
-            return journal;
-    }
-    return nullptr;
+bool ProfileRecords::isAthleteKey(const QString& key) const {
+    return key == QLatin1StringView(athleteMarker)
+           || std::ranges::any_of(m_athleteJournals,
+                                  [&](const auto& journal) { return journal->owns(key); });
+}
+
+SyncRecordMap ProfileRecords::athleteSubset(const SyncRecordMap& records) const {
+    return records.filtered([this](const QString& key) { return isAthleteKey(key); });
 }
 
 bool ProfileRecords::isOwnedElsewhere(const QString& key) const {
-    return JournalRecords::isKey(key) || (m_athlete && AthleteRecords::accepts(key))
-           || journalOf(key);
+    return (m_athlete && isAthleteKey(key))
+           || std::ranges::any_of(m_journals,
+                                  [&](const auto& journal) { return journal->owns(key); });
 }
 
 Task<SyncRecordMap> ProfileRecords::raw() const {
     const QString prefix = browserRecordKey(QString());
     const QString hash = m_hash;
-    const SyncStorage::KeyTest carried = [hash, prefix](const QString& key) {
+    const QList<std::shared_ptr<SyncSetting>> settings = m_settings;
+    const SyncStorage::KeyTest carried = [hash, prefix, settings](const QString& key) {
         if (isSharedKey(hash, key))
             return true;
         if (!key.startsWith(prefix))
             return false;
         const QString name = key.mid(prefix.size());
-        return isRegularName(name) || isDaysName(name);
+        return settingOf(settings, name) || isDaysName(name);
     };
     const Task<SyncStorage::Listing> listed =
         SyncStorage::matching(ProfileSecureStorage::deviceWide(), carried);
@@ -323,11 +253,9 @@ SyncRecordMap ProfileRecords::pack(const SyncRecordMap& records) const {
             failFormat();
         if (isOwnedElsewhere(key))
             continue;
-        if (isRegularName(key) || isEnergyKey(key)) {
-            validateRegular(key, value);
-            // The energy diary stores its own records.
-            if (!isEnergyKey(key))
-                packing.entries.insert(key, value);
+        if (const auto setting = settingOf(m_settings, key)) {
+            setting->validate(key, value);
+            packing.entries.insert(key, value);
             continue;
         }
         const QStringList parts = key.split(u':');
@@ -457,42 +385,51 @@ SyncRecordMap ProfileRecords::pack(const SyncRecordMap& records) const {
     return packing.entries;
 }
 
+Task<SyncRecordMap> ProfileRecords::readAthlete() const {
+    SyncRecordMap records;
+    records.insert(QString::fromLatin1(athleteMarker), QStringLiteral("1"));
+    for (const auto& journal : m_athleteJournals) {
+        const SyncRecordMap own = co_await journal->read();
+        for (const auto& [key, text] : own)
+            records.insert(key, text);
+    }
+    co_return records;
+}
+
 Task<SyncRecordMap> ProfileRecords::read() const {
     const SyncRecordMap entries = co_await raw();
     SyncRecordMap records = expand(entries);
-    const EnergyRecords energy = co_await m_energy->syncRecords();
-    for (const auto& [key, text] : energy)
-        records.insert(key, text);
-    const SyncRecordMap journals = co_await m_records->read();
-    for (const auto& [key, text] : journals)
-        records.insert(key, text);
     for (const auto& journal : m_journals) {
         const SyncRecordMap own = co_await journal->read();
         for (const auto& [key, text] : own)
             records.insert(key, text);
     }
     if (m_athlete) {
-        const SyncRecordMap athlete = co_await m_athlete->read();
+        const SyncRecordMap athlete = co_await readAthlete();
         for (const auto& [key, text] : athlete)
             records.insert(key, text);
     }
     co_return records;
 }
 
-void ProfileRecords::validate(const SyncRecordMap& records) const {
-    JournalRecords::decode(records.filtered(&JournalRecords::isKey));
-    if (m_athlete)
-        m_athlete->decode(AthleteRecords::subset(records));
-    for (const auto& journal : m_journals) {
-        const QString prefix = journal->family() + u':';
+void ProfileRecords::validateAthlete(const SyncRecordMap& records) const {
+    if (!records.isEmpty() && records.value(QString::fromLatin1(athleteMarker)) != u"1")
+        failAthlete();
+    for (const auto& journal : m_athleteJournals) {
         const SyncRecordMap own =
-            records.filtered([&](const QString& key) { return key.startsWith(prefix); });
-        for (const auto& entry : own) {
-            if (entry.first.size() > keyLimit || !isSyncId(entry.first.mid(prefix.size())))
-                failFormat();
-        }
-        journal->validate(own);
+            records.filtered([&](const QString& key) { return journal->owns(key); });
+        decodeSyncRecords(syncAthleteRefused, [&] {
+            journal->validate(own);
+            return true;
+        });
     }
+}
+
+void ProfileRecords::validate(const SyncRecordMap& records) const {
+    for (const auto& journal : m_journals)
+        journal->validate(records.filtered([&](const QString& key) { return journal->owns(key); }));
+    if (m_athlete)
+        validateAthlete(athleteSubset(records));
     pack(records);
 }
 
@@ -517,39 +454,40 @@ Task<> ProfileRecords::apply(SyncRecordMap before, SyncRecordMap after) const {
             throw StateError(QStringLiteral("Запись уже изменилась"));
     }
 
-    co_await m_records->apply(before.filtered(&JournalRecords::isKey),
-                              after.filtered(&JournalRecords::isKey));
-    if (m_athlete)
-        co_await m_athlete->apply(AthleteRecords::subset(before), AthleteRecords::subset(after));
-
-    const auto energyOf = [](const SyncRecordMap& records) {
-        EnergyRecords energy;
-        for (const auto& [key, text] : records) {
-            if (isEnergyKey(key))
-                energy.emplace(key, text);
-        }
-        return energy;
-    };
-    const EnergyRecords energyBefore = energyOf(before);
-    const EnergyRecords energyAfter = energyOf(after);
-    if (energyBefore != energyAfter)
-        co_await m_energy->applySynced(energyBefore, energyAfter);
-
     for (const auto& journal : m_journals) {
-        const QString prefix = journal->family() + u':';
-        const auto own = [&](const QString& key) { return key.startsWith(prefix); };
-        SyncRecordMap was = before.filtered(own);
-        SyncRecordMap will = after.filtered(own);
-        if (!(was == will))
-            co_await journal->apply(std::move(was), std::move(will));
+        const auto own = [&](const QString& key) { return journal->owns(key); };
+        co_await journal->apply(before.filtered(own), after.filtered(own));
+    }
+
+    if (m_athlete) {
+        const SyncRecordMap was = athleteSubset(before);
+        const SyncRecordMap will = athleteSubset(after);
+        if (!(was == will)) {
+            validateAthlete(was);
+            validateAthlete(will);
+            if (!will.contains(QString::fromLatin1(athleteMarker)))
+                failAthlete();
+            // The sections are compared as one before the first of them is written.
+            const SyncRecordMap current = co_await readAthlete();
+            if (!(current == was))
+                throw StateError(QStringLiteral("Записи уже изменились"));
+            for (const auto& journal : m_athleteJournals) {
+                const auto own = [&](const QString& key) { return journal->owns(key); };
+                co_await journal->apply(was.filtered(own), will.filtered(own));
+            }
+        }
     }
 
     for (const QString& key : changed) {
         const ProfileSecureStorage storage =
             isShared(key) ? ProfileSecureStorage::deviceWide() : ProfileSecureStorage::scoped();
-        const QString lock = key.startsWith(daysPrefix) || key == pinnedName
-                                 ? QStringLiteral("training-progress")
-                                 : key;
+        QString lock = key;
+        for (const auto& setting : m_settings) {
+            if (const std::optional<QString> own = setting->lock(key)) {
+                lock = *own;
+                break;
+            }
+        }
         const std::optional<QString> expected = rawEntries.value(key);
         const std::optional<QString> text = afterEntries.value(key);
         auto write = [storage, key, expected, text]() -> Task<> {

@@ -1,12 +1,9 @@
 #pragma once
 
 // The whole profile as one sync record map: settings and reading state from the encrypted store,
-// the energy diary, the journals and, while the user has added them, the athlete sections.
+// the added journals and, while the user has added them, the athlete sections.
 
-#include "energy/daily_energy_journal.h"
 #include "engine/runtime/task.h"
-#include "sync/athlete_records.h"
-#include "sync/journal_records.h"
 #include "sync/sync_journal.h"
 #include "sync/sync_records.h"
 
@@ -21,17 +18,20 @@ namespace veltram {
 ///
 /// Failures: a bad record or key shape is the FormatError "Неизвестный формат личной записи", a
 /// family this version does not handle "Обновите приложение для чтения этих записей", a key
-/// that changed since it was read the StateError "Запись уже изменилась"; those of the journal
-/// and athlete sets pass unchanged.
+/// that changed since it was read the StateError "Запись уже изменилась"; those of the journals
+/// pass unchanged. The athlete sections fail a bad record with `syncAthleteRefused` and an apply
+/// over sections that changed since the read with the StateError "Записи уже изменились".
 class ProfileRecords {
 public:
-    /// `athlete` is given only while the athlete sections are on. `journals` are the added
-    /// journals outside the athlete sections (`syncJournals()` by default).
-    ProfileRecords(QString origin, QString accountId,
-                   std::shared_ptr<const JournalRecords> records = {},
-                   std::optional<AthleteRecords> athlete = {},
-                   std::optional<QList<std::shared_ptr<SyncJournal>>> journals = {},
-                   DailyEnergyJournal* energy = nullptr);
+    /// The record that says the athlete sections travel.
+    static constexpr auto athleteMarker = "athlete:v1";
+
+    /// The settings of the encrypted store that travel are the added ones (`syncSettings()`).
+    /// `athlete` only while the athlete sections are on. `journals` are the journals that carry
+    /// their records (`syncJournals()` by default); those of the athlete sections travel only
+    /// with them.
+    ProfileRecords(QString origin, QString accountId, bool athlete = false,
+                   std::optional<QList<std::shared_ptr<SyncJournal>>> journals = {});
 
     const QString& readerHash() const { return m_hash; }
 
@@ -50,18 +50,24 @@ public:
     SyncRecordMap pack(const SyncRecordMap& records) const;
     bool isShared(const QString& key) const;
 
-    /// Whether the key is one of the energy diary's.
-    static bool isEnergyKey(const QString& key);
+    /// The marker and the records of the athlete sections' journals, also while they are off.
+    bool isAthleteKey(const QString& key) const;
+    SyncRecordMap athleteSubset(const SyncRecordMap& records) const;
 
 private:
     bool isOwnedElsewhere(const QString& key) const;
-    std::shared_ptr<SyncJournal> journalOf(const QString& key) const;
+    /// The marker and the journals' records of the athlete sections, checked as one.
+    void validateAthlete(const SyncRecordMap& records) const;
+    Task<SyncRecordMap> readAthlete() const;
 
     QString m_hash;
-    std::shared_ptr<const JournalRecords> m_records;
-    std::optional<AthleteRecords> m_athlete;
+    bool m_athlete;
+    /// Outside the athlete sections, by place.
     QList<std::shared_ptr<SyncJournal>> m_journals;
-    DailyEnergyJournal* m_energy;
+    /// Of the athlete sections, by place, whether they are on or not.
+    QList<std::shared_ptr<SyncJournal>> m_athleteJournals;
+    /// The added settings of the encrypted store.
+    QList<std::shared_ptr<SyncSetting>> m_settings;
 };
 
 } // namespace veltram

@@ -241,8 +241,8 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     guard();
     m_records.validate(local);
 
-    const bool athleteSwitched =
-        local.contains(AthleteRecords::marker) != ledger.hashes.contains(AthleteRecords::marker);
+    const bool athleteSwitched = local.contains(ProfileRecords::athleteMarker)
+                                 != ledger.hashes.contains(ProfileRecords::athleteMarker);
     const bool unchanged = sameKeys(ledger.hashes, local);
 
     if (!restore && revision == ledger.revision && unchanged) {
@@ -265,8 +265,9 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
         if (!unchanged || revision != ledger.revision || !listed)
             throw StaleBackup();
         next = co_await download(restore->revision);
-        if (local.contains(AthleteRecords::marker) && !next.contains(AthleteRecords::marker)) {
-            for (const auto& [key, text] : AthleteRecords::subset(local))
+        if (local.contains(ProfileRecords::athleteMarker)
+            && !next.contains(ProfileRecords::athleteMarker)) {
+            for (const auto& [key, text] : m_records.athleteSubset(local))
                 next.insert(key, text);
         }
         write = !(next == local);
@@ -275,7 +276,7 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
         SyncBase base = ledger.hashes;
         if (athleteSwitched) {
             for (auto entry = base.begin(); entry != base.end();) {
-                if (AthleteRecords::accepts(entry.key()))
+                if (m_records.isAthleteKey(entry.key()))
                     entry = base.erase(entry);
                 else
                     ++entry;

@@ -2,6 +2,9 @@
 
 #include "engine/runtime/text_checks.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 namespace veltram {
 namespace {
 
@@ -10,7 +13,36 @@ QList<std::shared_ptr<SyncJournal>>& registered() {
     return journals;
 }
 
+QList<std::shared_ptr<SyncSetting>>& settings() {
+    static QList<std::shared_ptr<SyncSetting>> added;
+    return added;
+}
+
 } // namespace
+
+void addSyncSetting(std::shared_ptr<SyncSetting> setting) {
+    auto& added = settings();
+    const SyncSetting& kind = *setting;
+    for (auto& known : added) {
+        if (typeid(*known) == typeid(kind)) {
+            known = std::move(setting);
+            return;
+        }
+    }
+    added.append(std::move(setting));
+}
+
+QList<std::shared_ptr<SyncSetting>> syncSettings() {
+    return settings();
+}
+
+std::shared_ptr<SyncSetting> syncSettingFor(const QString& name) {
+    for (const auto& setting : settings()) {
+        if (setting->shows(name))
+            return setting;
+    }
+    return nullptr;
+}
 
 void addSyncJournal(std::shared_ptr<SyncJournal> journal) {
     // Registering the features again (as tests do) must not carry a family twice.
@@ -26,11 +58,30 @@ void addSyncJournal(std::shared_ptr<SyncJournal> journal) {
 }
 
 QList<std::shared_ptr<SyncJournal>> syncJournals() {
-    return registered();
+    QList<std::shared_ptr<SyncJournal>> journals = registered();
+    std::ranges::stable_sort(journals, std::less(), &SyncJournal::place);
+    return journals;
+}
+
+std::shared_ptr<SyncJournal> syncJournalFor(const QString& key) {
+    for (const auto& journal : registered()) {
+        if (journal->owns(key) || key.startsWith(journal->family() + u':'))
+            return journal;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<SyncJournal> syncJournalOf(const QString& family) {
+    for (const auto& journal : registered()) {
+        if (journal->family() == family)
+            return journal;
+    }
+    return nullptr;
 }
 
 void clearSyncJournals() {
     registered().clear();
+    settings().clear();
 }
 
 bool isSyncId(const QString& text) {

@@ -1,13 +1,16 @@
 #pragma once
 
-// How a journal that sync does not know by name joins the record map.
+// How a journal joins the record map: sync knows no journal by name, each feature adds its own.
 
+#include "engine/runtime/errors.h"
 #include "engine/runtime/task.h"
+#include "sync/sync_format.h"
 #include "sync/sync_records.h"
 
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace veltram {
 
@@ -20,8 +23,15 @@ public:
 
     /// The family of its keys, such as "sport": every key "sport:<id>" is its.
     virtual QString family() const = 0;
+    /// Whether the key is one of its records; by default every key "<family>:…". A key no
+    /// journal owns is a setting of the profile or a family this version does not handle.
+    virtual bool owns(const QString& key) const { return key.startsWith(family() + u':'); }
     /// Part of the athlete sections, which travel only while the user has added them.
     virtual bool athlete() const { return false; }
+    /// Where its records stand in the map, lowest first, the athlete sections after the rest;
+    /// journals of one place keep the order they were added in. The order of the map is what
+    /// both devices write, so a journal keeps its place once it has travelled.
+    virtual int place() const { return 100; }
 
     /// Every record of the journal in its canonical text.
     virtual Task<SyncRecordMap> read() = 0;
@@ -29,16 +39,77 @@ public:
     /// `isSyncId` before.
     virtual void validate(const SyncRecordMap& records) const = 0;
     /// Establishes `after` where the journal still holds `before`, comparing under its own lock;
-    /// a StateError otherwise. Both hold only its records.
+    /// a StateError otherwise. Both hold only its records; it is called on every apply, also when
+    /// they are equal, and decides itself whether an unchanged journal is compared.
     virtual Task<> apply(SyncRecordMap before, SyncRecordMap after) = 0;
+
+    /// The readable kind of its record under the key, which the user sees over a conflict.
+    virtual QString label(const QString& key) const = 0;
+    /// What one version of its record shows, from the record's JSON: an object, any other value
+    /// standing as its "exercises". A record it must read and cannot is `sync_format::refuse`.
+    virtual SyncPreview preview(const QString& key, const Json& record) const = 0;
 };
+
+/// A setting of the profile that travels as the encrypted store keeps it: a scoped storage name
+/// and its text, written back by compare-and-set under the lock its store takes. A setting joins
+/// with one line in its feature's register function, `addSyncSetting(std::make_shared<...>())`.
+class SyncSetting {
+public:
+    virtual ~SyncSetting() = default;
+
+    /// Whether the scoped storage name is one of its records.
+    virtual bool names(const QString& name) const = 0;
+    /// Whether it words the record under the name over a conflict; by default its own only.
+    virtual bool shows(const QString& name) const { return names(name); }
+    /// An Error for a value its store would not read.
+    virtual void validate(const QString& name, const QString& value) const = 0;
+    /// The record lock its store takes for a storage name, also one it stores in another shape
+    /// (as program progress); none leaves the name itself as the lock.
+    virtual std::optional<QString> lock(const QString&) const { return std::nullopt; }
+    /// The readable kind of the record.
+    virtual QString label(const QString& name) const = 0;
+    /// What one version shows, from the stored text. A record it must read and cannot is
+    /// `sync_format::refuse`.
+    virtual SyncPreview preview(const QString& name, const QString& text) const = 0;
+};
+
+/// What the journals outside the athlete sections refuse a record with.
+inline constexpr auto syncJournalRefused = "Не удалось проверить записи журналов";
+/// What they refuse an apply with when they changed since the read.
+inline constexpr auto syncJournalChanged = "Записи на этом устройстве изменились";
+
+/// What the journals of the athlete sections refuse a record with.
+inline constexpr auto syncAthleteRefused = "Проверьте данные календаря, целей и самочувствия";
+
+/// Runs `decode`; an Error or a JSON failure in it becomes the FormatError `refused`.
+template <typename Decode>
+auto decodeSyncRecords(const char* refused, Decode decode) -> decltype(decode()) {
+    try {
+        return decode();
+    } catch (const Error&) {
+    } catch (const nlohmann::json::exception&) {
+    }
+    throw FormatError(QString::fromUtf8(refused));
+}
 
 /// Adds the journal to every record map made from now on; one added before with the same family
 /// gives way to it, in its place.
 void addSyncJournal(std::shared_ptr<SyncJournal> journal);
-/// The journals added, in the order they were.
+/// The journals added, by place and then in the order they were.
 QList<std::shared_ptr<SyncJournal>> syncJournals();
-/// Removes every added journal, for tests.
+/// The added journal whose record the key is, by what it owns or by its family; none for a
+/// setting of the profile or a family no journal added.
+std::shared_ptr<SyncJournal> syncJournalFor(const QString& key);
+/// The added journal of the family, if any.
+std::shared_ptr<SyncJournal> syncJournalOf(const QString& family);
+/// Adds the setting to every record map made from now on; one added before of the same type gives
+/// way to it, in its place.
+void addSyncSetting(std::shared_ptr<SyncSetting> setting);
+/// The settings added, in the order they were.
+QList<std::shared_ptr<SyncSetting>> syncSettings();
+/// The added setting that words the record under the name (`SyncSetting::shows`), if any.
+std::shared_ptr<SyncSetting> syncSettingFor(const QString& name);
+/// Removes every added journal and setting, for tests.
 void clearSyncJournals();
 
 /// 1 to 96 ASCII letters, digits, "_" and "-": what a record key may carry as an id.

@@ -12,6 +12,7 @@
 #include "workouts/workout_rest.h"
 #include "workouts/workout_set_dialog.h"
 #include "workouts/workout_stats_screen.h"
+#include "workouts/workout_sync_journal.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -66,6 +67,7 @@ void registerWorkouts(ToolRegistry& tools) {
                                  .position = 10},
     });
     platform::installService<WorkoutViews>(std::make_shared<WorkoutWidgets>());
+    addSyncJournal(std::make_shared<WorkoutSyncJournal>());
 }
 
 Task<> WorkoutWidgets::record(QWidget* context, WorkoutSession session, WorkoutLaunch launch) {

@@ -1,8 +1,9 @@
 #include "day/day_feature.h"
 
 #include "day/goal_sync_journal.h"
+#include "day/task_sync_journal.h"
 #include "platform/service.h"
-#include "sync/athlete_records.h"
+#include "sync/sync_journal.h"
 #include "tests/support/testing.h"
 
 namespace veltram::test {
@@ -18,7 +19,8 @@ TEST(DayFeature, RegisteringInstallsTheDaysOwnViews) {
     EXPECT_TRUE(tools.route("/calendar"));
 }
 
-// Sync carries the goals only through the journal the registration adds, and adds it once.
+// Sync carries the goals and the calendar only through the journals the registration adds, and
+// adds each once.
 TEST(DayFeature, RegisteringAddsTheGoalsToSyncOnce) {
     clearSyncJournals();
     ToolRegistry tools;
@@ -26,7 +28,8 @@ TEST(DayFeature, RegisteringAddsTheGoalsToSyncOnce) {
     ToolRegistry again;
     registerDay(again);
     EXPECT_TRUE(std::dynamic_pointer_cast<GoalSyncJournal>(syncJournalOf("sport")));
-    EXPECT_EQ(syncJournals().size(), 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TaskSyncJournal>(syncJournalOf("task")));
+    EXPECT_EQ(syncJournals().size(), 2);
     clearSyncJournals();
 }
 

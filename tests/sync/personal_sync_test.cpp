@@ -1,11 +1,19 @@
 #include "sync/personal_sync.h"
 
 #include "body/measurement_journal.h"
+#include "body/measurement_sync_journal.h"
 #include "data/browser_records.h"
 #include "day/goal_sync_journal.h"
+#include "day/task_sync_journal.h"
 #include "energy/daily_energy_journal.h"
+#include "energy/energy_sync_journal.h"
+#include "energy/nutrition_sync_setting.h"
 #include "medications/peptide_journal.h"
+#include "medications/plan_sync_journal.h"
+#include "programs/program_sync_settings.h"
 #include "recovery/recovery_journal.h"
+#include "recovery/recovery_sync_journal.h"
+#include "references/lab_sync_setting.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_timers.h"
@@ -15,6 +23,7 @@
 #include "tests/support/test_service.h"
 #include "tests/support/testing.h"
 #include "workouts/workout_journal.h"
+#include "workouts/workout_sync_journal.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -55,6 +64,17 @@ struct Device {
 class PersonalSyncTest : public testing::Test {
 protected:
     PersonalSyncTest() {
+        // As the features add them; the goals' journal joins in the test that carries them.
+        clearSyncJournals();
+        addSyncJournal(std::make_shared<EnergySyncJournal>());
+        addSyncJournal(std::make_shared<WorkoutSyncJournal>());
+        addSyncJournal(std::make_shared<MeasurementSyncJournal>());
+        addSyncJournal(std::make_shared<PlanSyncJournal>());
+        addSyncJournal(std::make_shared<TaskSyncJournal>());
+        addSyncJournal(std::make_shared<RecoverySyncJournal>());
+        addSyncSetting(std::make_shared<ProgramSyncSettings>());
+        addSyncSetting(std::make_shared<NutritionSyncSetting>());
+        addSyncSetting(std::make_shared<LabSyncSetting>());
         service.handle("/v1/personal/sync", [this](const ServiceCall& call) { serve(call); });
         const Json account = {{"login", "r"}, {"id", "i"}};
         service.answer("/v1/auth/login", {{"token", "t"}, {"account", account}});
@@ -66,6 +86,7 @@ protected:
     void TearDown() override {
         drainEvents();
         service.dropConnections();
+        clearSyncJournals();
     }
 
     void serve(const ServiceCall& call) {

@@ -1,14 +1,20 @@
 #include "sync/profile_records.h"
 
+#include "body/measurement_sync_journal.h"
 #include "data/browser_records.h"
 #include "day/goal_sync_journal.h"
+#include "day/task_sync_journal.h"
+#include "energy/energy_sync_journal.h"
 #include "engine/runtime/errors.h"
+#include "medications/plan_sync_journal.h"
+#include "recovery/recovery_sync_journal.h"
 #include "sync/sync_merge.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/testing.h"
+#include "workouts/workout_sync_journal.h"
 #include "workspace/personal_workspace.h"
 
 #include <QCryptographicHash>
@@ -76,11 +82,22 @@ class ProfileRecordsTest : public testing::Test {
 protected:
     /// Without `goals` the sport goals are a family this version does not handle.
     ProfileRecords records(const Device& device, bool goals = true) {
-        return ProfileRecords(origin, device.account,
-                              std::make_shared<JournalRecords>(workouts, measurements, plans),
-                              AthleteRecords(DayTaskStore(alarms), recovery,
-                                             goals ? std::make_shared<GoalSyncJournal>() : nullptr),
-                              QList<std::shared_ptr<SyncJournal>>{}, &energy);
+        return ProfileRecords(origin, device.account, true, journals(goals));
+    }
+
+    /// Every journal that travels, over the fixture's own; without `goals` the sport goals' is
+    /// missing.
+    QList<std::shared_ptr<SyncJournal>> journals(bool goals = true) {
+        QList<std::shared_ptr<SyncJournal>> all = {
+            std::make_shared<EnergySyncJournal>(&energy),
+            std::make_shared<WorkoutSyncJournal>(&workouts),
+            std::make_shared<MeasurementSyncJournal>(&measurements),
+            std::make_shared<PlanSyncJournal>(&plans),
+            std::make_shared<TaskSyncJournal>(DayTaskStore(alarms)),
+            std::make_shared<RecoverySyncJournal>(&recovery)};
+        if (goals)
+            all.append(std::make_shared<GoalSyncJournal>());
+        return all;
     }
 
     SyncRecordMap read(const Device& device) {
@@ -170,17 +187,19 @@ TEST(SyncCanonicalTest, WritesWholeNumbersAsIntegersAndRefusesWhatCannotTravel) 
 }
 
 TEST(SyncCanonicalTest, PlanKeysStayWithinWhatNumbersKeep) {
-    EXPECT_TRUE(JournalRecords::isKey("plan:9007199254740991"));
-    EXPECT_FALSE(JournalRecords::isKey("plan:9007199254740992"));
-    EXPECT_FALSE(JournalRecords::isKey("plan:0"));
-    EXPECT_FALSE(JournalRecords::isKey("plan:01"));
-    EXPECT_FALSE(JournalRecords::isKey("plan:12345678901234567"));
-    EXPECT_FALSE(JournalRecords::isKey("plan:1\n"));
+    const PlanSyncJournal plans;
+    const WorkoutSyncJournal workouts;
+    EXPECT_TRUE(plans.owns("plan:9007199254740991"));
+    EXPECT_FALSE(plans.owns("plan:9007199254740992"));
+    EXPECT_FALSE(plans.owns("plan:0"));
+    EXPECT_FALSE(plans.owns("plan:01"));
+    EXPECT_FALSE(plans.owns("plan:12345678901234567"));
+    EXPECT_FALSE(plans.owns("plan:1\n"));
     EXPECT_FALSE(isSyncId("a1\n"));
     EXPECT_FALSE(isSyncGoalId("0123456789abcdef0123456789abcdef\n"));
     EXPECT_TRUE(isSyncGoalId("0123456789abcdef0123456789abcdef"));
-    EXPECT_TRUE(JournalRecords::isKey("workout:" + QString(64, u'0')));
-    EXPECT_FALSE(JournalRecords::isKey("workout:" + QString(64, u'A')));
+    EXPECT_TRUE(workouts.owns("workout:" + QString(64, u'0')));
+    EXPECT_FALSE(workouts.owns("workout:" + QString(64, u'A')));
 }
 
 TEST_F(ProfileRecordsTest, EveryFamilyTravelsToAnotherDeviceUnchanged) {
@@ -245,6 +264,21 @@ TEST_F(ProfileRecordsTest, EveryFamilyTravelsToAnotherDeviceUnchanged) {
     EXPECT_EQ(read(a), sent);
 }
 
+// A journal that did not join (a feature that lost its registration) never drops its records
+// silently: a map that carries them is refused, and so never applied or written back without them.
+TEST_F(ProfileRecordsTest, AMapWithTheRecordsOfAJournalThatDidNotJoinIsRefused) {
+    fill(a);
+    const SyncRecordMap sent = read(a);
+    const QList<std::shared_ptr<SyncJournal>> all = journals();
+    for (qsizetype index = 0; index < all.size(); ++index) {
+        SCOPED_TRACE(all.at(index)->family().toStdString());
+        QList<std::shared_ptr<SyncJournal>> missing = all;
+        missing.removeAt(index);
+        const ProfileRecords profile(origin, a.account, true, missing);
+        EXPECT_THROW(profile.validate(sent), FormatError);
+    }
+}
+
 TEST_F(ProfileRecordsTest, TwoDevicesThatEditedApartComeOutEqual) {
     fill(a);
     fill(b);
@@ -254,8 +288,8 @@ TEST_F(ProfileRecordsTest, TwoDevicesThatEditedApartComeOutEqual) {
     const SyncRecordMap merged = read(a);
     EXPECT_EQ(read(b), merged);
     // Both devices' workouts, plans and tasks are there.
-    EXPECT_TRUE(merged.contains(JournalRecords::workoutKey("w-device-a")));
-    EXPECT_TRUE(merged.contains(JournalRecords::workoutKey("w-device-b")));
+    EXPECT_TRUE(merged.contains(WorkoutSyncJournal::key("w-device-a")));
+    EXPECT_TRUE(merged.contains(WorkoutSyncJournal::key("w-device-b")));
     EXPECT_TRUE(merged.contains("plan:1"));
     EXPECT_TRUE(merged.contains("plan:2"));
     EXPECT_TRUE(merged.contains("task:" + sha256("device-a").left(32)));
@@ -279,7 +313,7 @@ TEST_F(ProfileRecordsTest, ABadRemoteRecordIsRefusedInRussianAndNothingStoredCha
     const SyncRecordMap stored = read(a);
     const ScopedRecordScope scope(a.scope);
     const ProfileRecords profile = records(a);
-    const QString workoutKey = JournalRecords::workoutKey("w-device-a");
+    const QString workoutKey = WorkoutSyncJournal::key("w-device-a");
     struct Case {
         const char* name;
         QString key;
@@ -292,7 +326,7 @@ TEST_F(ProfileRecordsTest, ABadRemoteRecordIsRefusedInRussianAndNothingStoredCha
     const Case cases[] = {
         {"an undone set", workoutKey, undone, "Не удалось проверить записи журналов"},
         {"not canonical", workoutKey, reordered, "Не удалось проверить записи журналов"},
-        {"a workout under another id's key", JournalRecords::workoutKey("other"),
+        {"a workout under another id's key", WorkoutSyncJournal::key("other"),
          stored.value(workoutKey).value(), "Не удалось проверить записи журналов"},
         {"a plan with a reminder", "plan:1", R"({"id":1,"reminderDays":null})",
          "Не удалось проверить записи журналов"},
@@ -424,9 +458,7 @@ TEST_F(ProfileRecordsTest, ChecksTheValuesOfTheReadingAndVideoFamilies) {
         EXPECT_EQ(valid, c.valid);
     }
     // While the athlete sections are off their marker is a family this version does not handle.
-    const ProfileRecords withoutAthlete(
-        origin, a.account, std::make_shared<JournalRecords>(workouts, measurements, plans),
-        std::nullopt, QList<std::shared_ptr<SyncJournal>>{}, &energy);
+    const ProfileRecords withoutAthlete(origin, a.account, false, journals());
     EXPECT_EQ(failureOf<FormatError>([&] {
                   withoutAthlete.validate({{"athlete:v1", "1"}});
               }),
@@ -489,7 +521,7 @@ TEST_F(ProfileRecordsTest, AnApplyRacingALocalEditKeepsBoth) {
 
 TEST_F(ProfileRecordsTest, JournalsAreComparedEvenWhenNothingChanges) {
     fill(a);
-    const JournalRecords journal(workouts, measurements, plans);
+    const ProfileRecords journal(origin, a.account, false, journals());
     const SyncRecordMap read = await(journal.read());
     await(journal.apply(read, read));
     // A workout deleted after the read: refused before any journal is touched.
@@ -533,9 +565,9 @@ TEST_F(ProfileRecordsTest, AFinishedWorkoutNeverKeepsAnUndoneSet) {
                                             {{"w1", workout("w1", QDate(2026, 3, 10), false)}})),
                  FormatError);
     // What the journal holds is exactly what the map reads, and the map accepts it.
-    const JournalRecords journal(workouts, measurements, plans);
+    WorkoutSyncJournal journal(&workouts);
     const SyncRecordMap read = await(journal.read());
-    EXPECT_EQ(JournalRecords::decode(read).workouts.size(), 1);
+    EXPECT_EQ(WorkoutSyncJournal::decode(read).size(), 1);
 }
 
 TEST_F(ProfileRecordsTest, ATaskThatNotifiesHereKeepsItsAlarmOverASync) {

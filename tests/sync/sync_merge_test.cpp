@@ -1,13 +1,44 @@
 #include "sync/sync_merge.h"
 
+#include "body/measurement_sync_journal.h"
 #include "day/day_task.h"
+#include "day/goal_sync_journal.h"
+#include "day/task_sync_journal.h"
+#include "energy/energy_sync_journal.h"
+#include "energy/nutrition_sync_setting.h"
 #include "engine/runtime/errors.h"
+#include "medications/plan_sync_journal.h"
+#include "programs/program_sync_settings.h"
+#include "recovery/recovery_sync_journal.h"
+#include "references/lab_sync_setting.h"
 #include "sync/sync_preview.h"
 #include "tests/support/testing.h"
 #include "tests/support/time_zone.h"
+#include "workouts/workout_sync_journal.h"
 
 namespace veltram::test {
 namespace {
+
+/// The journals and settings as the features add them: each describes its own records.
+class AddedJournals : public testing::Environment {
+public:
+    void SetUp() override {
+        addSyncJournal(std::make_shared<EnergySyncJournal>());
+        addSyncJournal(std::make_shared<WorkoutSyncJournal>());
+        addSyncJournal(std::make_shared<MeasurementSyncJournal>());
+        addSyncJournal(std::make_shared<PlanSyncJournal>());
+        addSyncJournal(std::make_shared<GoalSyncJournal>());
+        addSyncJournal(std::make_shared<TaskSyncJournal>());
+        addSyncJournal(std::make_shared<RecoverySyncJournal>());
+        addSyncSetting(std::make_shared<ProgramSyncSettings>());
+        addSyncSetting(std::make_shared<NutritionSyncSetting>());
+        addSyncSetting(std::make_shared<LabSyncSetting>());
+    }
+    void TearDown() override { clearSyncJournals(); }
+};
+
+[[maybe_unused]] testing::Environment* const addedJournals =
+    testing::AddGlobalTestEnvironment(new AddedJournals);
 
 const QString day14 = R"({"version":1,"date":"2024-03-14","wellbeing":4})";
 const QString day14Slept = R"({"version":1,"date":"2024-03-14","wellbeing":2,"sleepMinutes":420})";

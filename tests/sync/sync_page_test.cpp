@@ -1,8 +1,11 @@
 #include "sync/sync_page.h"
 
+#include "energy/nutrition_sync_setting.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
+#include "programs/program_sync_settings.h"
+#include "references/lab_sync_setting.h"
 #include "scopes/personal_sync_scope.h"
 #include "sync/personal_sync.h"
 #include "tests/support/fake_secure_store.h"
@@ -22,6 +25,10 @@ using namespace engine;
 class SyncPageTest : public WindowFixture {
 protected:
     void start() {
+        // As the features add the settings these pages show.
+        addSyncSetting(std::make_shared<ProgramSyncSettings>());
+        addSyncSetting(std::make_shared<NutritionSyncSetting>());
+        addSyncSetting(std::make_shared<LabSyncSetting>());
         backend.transport.answer("logout", Json::object());
         backend.transport.answer("personal/sync",
                                  Json{{"revision", 0}, {"backups", Json::array()}});
@@ -45,6 +52,7 @@ protected:
         WindowFixture::TearDown();
         if (sync)
             sync->dispose();
+        clearSyncJournals();
     }
 
     ScopedRecordScope scope;

@@ -1,0 +1,45 @@
+#pragma once
+
+// The body measurements as sync records: one record "measure:<identity>" per measurement.
+
+#include "body/measurement_journal.h"
+#include "sync/sync_journal.h"
+
+namespace veltram {
+
+/// The measurement journal's side of personal sync. A record's value is the canonical text of
+/// `value`, and nothing but that exact text is accepted back.
+class MeasurementSyncJournal final : public SyncJournal {
+public:
+    /// Over the application's journal, or the one given.
+    explicit MeasurementSyncJournal(MeasurementJournal* measurements = nullptr)
+        : m_measurements(measurements) {}
+
+    QString family() const override { return QStringLiteral("measure"); }
+    /// "measure:" and 64 lowercase hexadecimal digits.
+    bool owns(const QString& key) const override;
+    int place() const override { return 30; }
+
+    /// The measurements in journal order.
+    Task<SyncRecordMap> read() override;
+    /// The FormatError `syncJournalRefused` for the first bad record.
+    void validate(const SyncRecordMap& records) const override;
+    /// Compares the journal with `before` even when nothing changes (the StateError
+    /// `syncJournalChanged`), then hands a changed state to the journal.
+    Task<> apply(SyncRecordMap before, SyncRecordMap after) override;
+
+    QString label(const QString& key) const override;
+    SyncPreview preview(const QString& key, const Json& record) const override;
+
+    /// What a measurement travels as: its JSON without the local id, metrics in their order.
+    static Json value(const BodyMeasurement& measurement);
+    /// Every record rebuilt into a measurement by its identity (`validate`).
+    static MeasurementsByIdentity decode(const SyncRecordMap& records);
+
+private:
+    MeasurementJournal& journal() const;
+
+    MeasurementJournal* m_measurements;
+};
+
+} // namespace veltram

@@ -1,0 +1,157 @@
+#include "energy/energy_sync_journal.h"
+
+#include "data/json_members.h"
+#include "energy/daily_energy.h"
+#include "energy/energy_activity_catalog.h"
+#include "engine/runtime/text_checks.h"
+#include "platform/service.h"
+
+namespace veltram {
+namespace {
+
+[[noreturn]] void failFormat() {
+    throw FormatError(QStringLiteral("Неизвестный формат личной записи"));
+}
+
+using namespace sync_format;
+
+QString activityText(const Json& activity) {
+    if (!activity.is_object())
+        refuse();
+    const auto present = [&](std::string_view name) {
+        return !jsonMember(activity, name).is_null();
+    };
+    return join(
+        {present("kind")
+             ? std::optional(label(member<EnergyActivityKind>(jsonMember(activity, "kind"))))
+             : std::nullopt,
+         present("minutes")
+             ? std::optional(asText(jsonMember(activity, "minutes")) + QStringLiteral(" мин"))
+             : std::nullopt,
+         present("intensity") ? std::optional(
+             QStringLiteral("нагрузка ")
+             + label(member<EnergyIntensity>(jsonMember(activity, "intensity"))).toLower())
+                              : std::nullopt,
+         jsonMember(activity, "excluded") == Json(true) ? std::optional(QStringLiteral("исключена"))
+                                                        : std::nullopt});
+}
+
+void energyFields(const Json& data, SyncFields& fields) {
+    const auto present = [&](std::string_view name) { return !jsonMember(data, name).is_null(); };
+    const std::tuple<const char*, QString, QString> numbers[] = {
+        {"intakeKcal", QStringLiteral("Питание"), QStringLiteral(" ккал")},
+        {"weightKg", QStringLiteral("Вес"), QStringLiteral(" кг")},
+        {"heightCm", QStringLiteral("Рост"), QStringLiteral(" см")}};
+    for (const auto& [memberName, name, unit] : numbers) {
+        if (present(memberName))
+            fields.append({name, number(jsonMember(data, memberName)) + unit});
+    }
+    if (present("ageYears"))
+        fields.append({QStringLiteral("Возраст"), asText(jsonMember(data, "ageYears"))});
+    if (present("sex"))
+        fields.append({QStringLiteral("Пол"), jsonMember(data, "sex") == Json("male")
+                                                  ? QStringLiteral("Мужской")
+                                                  : QStringLiteral("Женский")});
+    if (present("walkingSteps"))
+        fields.append({QStringLiteral("Шаги"), asText(jsonMember(data, "walkingSteps"))});
+    if (present("routine"))
+        fields.append({QStringLiteral("Обычное занятие"),
+                       label(member<EnergyRoutine>(jsonMember(data, "routine")))});
+    if (present("isComplete"))
+        fields.append({QStringLiteral("Статус"), flag(data, "isComplete")
+                                                     ? QStringLiteral("День завершён")
+                                                     : QStringLiteral("Черновик")});
+    if (present("includeManualStrengthWithJournal"))
+        fields.append({QStringLiteral("Учитывать силовую вручную"),
+                       flag(data, "includeManualStrengthWithJournal") ? QStringLiteral("Да")
+                                                                      : QStringLiteral("Нет")});
+    if (const Json& activities = jsonMember(data, "activities"); activities.is_array()) {
+        int k = 0;
+        for (const Json& activity : activities) {
+            if (activity.is_object())
+                fields.append(
+                    {QStringLiteral("Занятие ") + QString::number(++k), activityText(activity)});
+        }
+    }
+    if (const Json& overrides = jsonMember(data, "workoutOverrides"); overrides.is_object()) {
+        QStringList keys;
+        for (auto item = overrides.begin(); item != overrides.end(); ++item)
+            keys.append(QString::fromStdString(item.key()));
+        std::ranges::sort(keys);
+        int k = 0;
+        for (const QString& key : keys)
+            fields.append({QStringLiteral("Тренировка ") + QString::number(++k),
+                           activityText(overrides.at(key.toStdString()))});
+    }
+}
+
+EnergyRecords energyOf(const SyncRecordMap& records) {
+    EnergyRecords energy;
+    for (const auto& [key, text] : records)
+        energy.emplace(key, text);
+    return energy;
+}
+
+} // namespace
+
+bool EnergySyncJournal::owns(const QString& key) const {
+    static const engine::WholeTextPattern day(
+        QStringLiteral("veltram\\.energy\\.v1\\.day\\.\\d{4}-\\d\\d-\\d\\d"));
+    return key == QLatin1StringView(DailyEnergyJournal::profileKey) || day.matches(key);
+}
+
+DailyEnergyJournal& EnergySyncJournal::journal() const {
+    return m_energy ? *m_energy : platform::service<DailyEnergyJournal>();
+}
+
+Task<SyncRecordMap> EnergySyncJournal::read() {
+    const EnergyRecords energy = co_await journal().syncRecords();
+    SyncRecordMap records;
+    for (const auto& [key, text] : energy)
+        records.insert(key, text);
+    co_return records;
+}
+
+void EnergySyncJournal::validate(const SyncRecordMap& records) const {
+    for (const auto& [key, value] : records) {
+        const Json record = decodeJson(value);
+        if (!record.is_object() || jsonMember(record, "version") != Json(1)
+            || !jsonMember(record, "data").is_object())
+            failFormat();
+        const Json& data = jsonMember(record, "data");
+        if (key == QLatin1StringView(DailyEnergyJournal::profileKey)) {
+            EnergyProfile::fromJson(data);
+        } else {
+            EnergyDay::fromJson(data);
+            if (key
+                != QLatin1StringView(DailyEnergyJournal::dayKeyPrefix)
+                       + jsonText(jsonMember(data, "date")).value_or(QString()))
+                failFormat();
+        }
+    }
+}
+
+Task<> EnergySyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {
+    const EnergyRecords was = energyOf(before);
+    const EnergyRecords will = energyOf(after);
+    if (was != will)
+        co_await journal().applySynced(was, will);
+}
+
+QString EnergySyncJournal::label(const QString& key) const {
+    if (key == QLatin1StringView(DailyEnergyJournal::profileKey))
+        return QStringLiteral("Профиль питания");
+    return join(
+        {QStringLiteral("Дневник энергии"), date(Json(key.mid(key.lastIndexOf(u'.') + 1)), true)});
+}
+
+SyncPreview EnergySyncJournal::preview(const QString&, const Json& record) const {
+    SyncPreview preview;
+    const Json& data = jsonMember(record, "data");
+    if (!data.is_null() && !data.is_object())
+        refuse();
+    energyFields(data.is_object() ? data : record, preview.fields);
+    return preview;
+}
+
+} // namespace veltram

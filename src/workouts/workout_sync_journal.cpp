@@ -1,0 +1,227 @@
+#include "workouts/workout_sync_journal.h"
+
+#include "engine/runtime/text_checks.h"
+#include "platform/service.h"
+#include "workouts/workout_models.h"
+#include "workouts/workout_muscle_group.h"
+#include "workouts/workout_setup.h"
+
+#include <QCryptographicHash>
+
+namespace veltram {
+namespace {
+
+using namespace sync_format;
+
+[[noreturn]] void refuseRecord() {
+    throw FormatError(QString::fromUtf8(syncJournalRefused));
+}
+
+bool hasUndoneOwnSet(const WorkoutSession& session) {
+    for (const WorkoutExercise& exercise : session.exercises()) {
+        for (const WorkoutSet& set : exercise.sets()) {
+            if (!set.done())
+                return true;
+        }
+    }
+    return false;
+}
+
+QString kilograms(const Json& value) {
+    return number(value) + QStringLiteral(" кг");
+}
+
+QString setText(const Json& exercise, const Json& set) {
+    const QString kind = jsonText(jsonMember(exercise, "kind")).value_or(QString());
+    QString load = kilograms(jsonMember(set, "kg"));
+    if (kind == u"dumbbellPair") {
+        load = QStringLiteral("2 гантели по ") + load;
+    } else if (kind == u"bodyweight") {
+        const Json& body = jsonMember(set, "bodyWeightKg");
+        load = join({QStringLiteral("Свой вес"),
+                     body.is_null() ? std::nullopt : std::optional(kilograms(body)), u'+' + load});
+    }
+    const Json& left = jsonMember(set, "leftReps");
+    const Json& right = jsonMember(set, "rightReps");
+    const auto repsOf = [](const Json& value) {
+        return value.is_null() ? QStringLiteral("—") : asText(value);
+    };
+    const QString reps = left.is_null() && right.is_null()
+                             ? QStringLiteral("повторы ") + repsOf(jsonMember(set, "reps"))
+                             : QStringLiteral("слева ") + repsOf(left)
+                                   + QStringLiteral(" · справа ") + repsOf(right);
+    const Json& done = jsonMember(set, "done");
+    const Json& rir = jsonMember(set, "rir");
+    return join(
+        {jsonText(jsonMember(exercise, "name")), load, reps,
+         done.is_null() ? std::nullopt
+                        : std::optional(done == Json(true) ? QStringLiteral("выполнен")
+                                                           : QStringLiteral("не выполнен")),
+         jsonMember(set, "warmup") == Json(true) ? std::optional(QStringLiteral("разминка"))
+                                                 : std::nullopt,
+         rir.is_null() ? std::nullopt : std::optional(QStringLiteral("в запасе ") + asText(rir))});
+}
+
+} // namespace
+
+void workoutPreviewFields(const Json& workout, SyncFields& fields) {
+    if (jsonMember(workout, "paired") == Json(true))
+        fields.append(
+            {QStringLiteral("Парная тренировка"), jsonMember(workout, "partnerTurn") == Json(true)
+                                                      ? QStringLiteral("Очередь напарника")
+                                                      : QStringLiteral("Моя очередь")});
+    if (const Json& finished = jsonMember(workout, "finishedAt"); !finished.is_null())
+        fields.append({QStringLiteral("Окончание"), date(finished)});
+    if (const Json& readiness = jsonMember(workout, "readiness"); !readiness.is_null())
+        fields.append({QStringLiteral("Самочувствие"), label(member<WorkoutReadiness>(readiness))});
+    if (const Json& source = jsonMember(workout, "source"); source.is_object())
+        fields.append(
+            {QStringLiteral("По плану"), join({jsonText(jsonMember(source, "programTitle")),
+                                               jsonText(jsonMember(source, "dayTitle")),
+                                               jsonText(jsonMember(source, "text"))})});
+    if (const Json& gaps = jsonMember(workout, "unfinishedPlan"); gaps.is_array()) {
+        for (const Json& gap : gaps) {
+            if (gap.is_object())
+                fields.append({QStringLiteral("Пропущенные подходы · ")
+                                   + jsonText(jsonMember(gap, "exerciseName")).value_or(QString()),
+                               asText(jsonMember(gap, "pendingSets"))});
+        }
+    }
+
+    QList<const Json*> exercises;
+    for (const Json& item : listOrEmpty(workout, "exercises")) {
+        if (item.is_object())
+            exercises.append(&item);
+    }
+    if (exercises.isEmpty())
+        return;
+    qsizetype setCount = 0;
+    for (const Json* exercise : exercises)
+        setCount += std::ssize(listOrEmpty(*exercise, "sets"));
+    fields.append({QStringLiteral("Упражнений"), QString::number(exercises.size())});
+    fields.append({QStringLiteral("Подходов"), QString::number(setCount)});
+
+    for (qsizetype index = 0; index < exercises.size(); ++index) {
+        const Json& exercise = *exercises.at(index);
+        const QString n = QString::number(index + 1);
+        const auto name = jsonText(jsonMember(exercise, "name"));
+        const QString named =
+            n + QStringLiteral(". ") + name.value_or(QStringLiteral("Упражнение"));
+        const Json& sets = listOrEmpty(exercise, "sets");
+        if (sets.empty())
+            fields.append(
+                {QStringLiteral("Упражнение ") + n, join({name, QStringLiteral("Без подходов")})});
+        if (const Json& muscle = jsonMember(exercise, "primaryMuscle"); !muscle.is_null()) {
+            const auto group = enumFromName<MuscleGroup>(jsonText(muscle).value_or(QString()));
+            fields.append({named + QStringLiteral(" · нагрузка"),
+                           group ? label(*group) : QStringLiteral("Другая группа мышц")});
+        }
+        if (const Json& rest = jsonMember(exercise, "restSeconds"); !rest.is_null())
+            fields.append(
+                {named + QStringLiteral(" · отдых"), asText(rest) + QStringLiteral(" с")});
+        if (const Json& machine = jsonMember(exercise, "machine"); machine.is_object()) {
+            fields.append({named + QStringLiteral(" · тренажёр"),
+                           join({jsonText(jsonMember(machine, "gym")),
+                                 jsonText(jsonMember(machine, "name"))})});
+            const std::pair<const char*, QString> settings[] = {
+                {"seat", QStringLiteral(" · сиденье")},
+                {"stop", QStringLiteral(" · ограничитель")},
+                {"note", QStringLiteral(" · настройки")}};
+            for (const auto& [setting, suffix] : settings) {
+                if (const Json& value = jsonMember(machine, setting); !value.is_null())
+                    fields.append({named + suffix, asText(value)});
+            }
+        }
+        if (const Json& block = jsonMember(exercise, "block"); block.is_object()) {
+            const auto kind =
+                enumFromName<BlockKind>(jsonText(jsonMember(block, "kind")).value_or(QString()));
+            fields.append({named + QStringLiteral(" · блок"),
+                           kind ? label(*kind) : QStringLiteral("Группа упражнений")});
+        }
+        if (jsonMember(exercise, "deferred") == Json(true))
+            fields.append({named + QStringLiteral(" · порядок"), QStringLiteral("Отложено")});
+        const auto setFields = [&](const Json& list, const QString& prefix) {
+            int m = 0;
+            for (const Json& set : list) {
+                if (!set.is_object())
+                    continue;
+                fields.append({prefix + n + QStringLiteral(" · подход ") + QString::number(++m),
+                               setText(exercise, set)});
+            }
+        };
+        setFields(sets, QStringLiteral("Упражнение "));
+        if (const Json& partner = jsonMember(exercise, "partnerSets"); partner.is_array())
+            setFields(partner, QStringLiteral("Напарник · Упражнение "));
+    }
+}
+
+bool WorkoutSyncJournal::owns(const QString& key) const {
+    static const engine::WholeTextPattern pattern(QStringLiteral("workout:[0-9a-f]{64}"));
+    return pattern.matches(key);
+}
+
+QString WorkoutSyncJournal::key(const QString& workoutId) {
+    return QStringLiteral("workout:")
+           + QString::fromLatin1(
+               QCryptographicHash::hash(workoutId.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+WorkoutJournal& WorkoutSyncJournal::journal() const {
+    return m_workouts ? *m_workouts : platform::service<WorkoutJournal>();
+}
+
+Task<SyncRecordMap> WorkoutSyncJournal::read() {
+    SyncRecordMap records;
+    const WorkoutHistory history = co_await journal().readHistory();
+    if (history.unreadable > 0)
+        throw FormatError(QStringLiteral("Не удалось прочитать все тренировки"));
+    for (const WorkoutSession& session : history.sessions)
+        records.insert(key(session.id()), canonicalSyncJson(session.toJson()));
+    co_return records;
+}
+
+WorkoutsById WorkoutSyncJournal::decode(const SyncRecordMap& records) {
+    return decodeSyncRecords(syncJournalRefused, [&] {
+        WorkoutsById workouts;
+        for (const auto& [key, text] : records) {
+            const Json value = decodeJson(text);
+            if (!value.is_object())
+                refuseRecord();
+            const WorkoutSession session = WorkoutSession::fromJson(value);
+            WorkoutJournal::validateArchive(session);
+            if (key != WorkoutSyncJournal::key(session.id())
+                || canonicalSyncJson(session.toJson()) != text || hasUndoneOwnSet(session))
+                refuseRecord();
+            workouts.insert_or_assign(session.id(), session);
+        }
+        return workouts;
+    });
+}
+
+void WorkoutSyncJournal::validate(const SyncRecordMap& records) const {
+    decode(records);
+}
+
+Task<> WorkoutSyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {
+    const WorkoutsById previous = decode(before);
+    const WorkoutsById next = decode(after);
+    const SyncRecordMap current = co_await read();
+    if (!(current == before))
+        throw StateError(QString::fromUtf8(syncJournalChanged));
+    if (!(before == after))
+        co_await journal().applySynced(previous, next);
+}
+
+QString WorkoutSyncJournal::label(const QString&) const {
+    return QStringLiteral("Тренировка");
+}
+
+SyncPreview WorkoutSyncJournal::preview(const QString&, const Json& record) const {
+    SyncPreview preview;
+    workoutPreviewFields(record, preview.fields);
+    preview.title =
+        join({jsonText(jsonMember(record, "title")), date(jsonMember(record, "startedAt"))});
+    return preview;
+}
+
+} // namespace veltram

@@ -1,0 +1,51 @@
+#pragma once
+
+// The finished workouts as sync records: one record "workout:<SHA-256 of the id>" per workout.
+
+#include "sync/sync_journal.h"
+#include "workouts/workout_journal.h"
+
+namespace veltram {
+
+/// The workout journal's side of personal sync. A record's value is the canonical text of the
+/// workout's JSON form, and nothing but that exact text of a finished workout whose every own set
+/// is done is accepted back.
+class WorkoutSyncJournal final : public SyncJournal {
+public:
+    /// Over the application's journal, or the one given.
+    explicit WorkoutSyncJournal(WorkoutJournal* workouts = nullptr) : m_workouts(workouts) {}
+
+    QString family() const override { return QStringLiteral("workout"); }
+    /// "workout:" and 64 lowercase hexadecimal digits.
+    bool owns(const QString& key) const override;
+    int place() const override { return 20; }
+
+    /// Finished workouts newest first. One unreadable workout fails it with the FormatError
+    /// "Не удалось прочитать все тренировки".
+    Task<SyncRecordMap> read() override;
+    /// The FormatError `syncJournalRefused` for the first bad record.
+    void validate(const SyncRecordMap& records) const override;
+    /// Compares the journal with `before` even when nothing changes (the StateError
+    /// `syncJournalChanged`), then hands a changed state to the journal.
+    Task<> apply(SyncRecordMap before, SyncRecordMap after) override;
+
+    QString label(const QString& key) const override;
+    SyncPreview preview(const QString& key, const Json& record) const override;
+
+    /// "workout:" and the SHA-256 of the workout's id.
+    static QString key(const QString& workoutId);
+    /// Every record rebuilt into a workout; the first bad one fails them all (`validate`).
+    static WorkoutsById decode(const SyncRecordMap& records);
+
+private:
+    WorkoutJournal& journal() const;
+
+    WorkoutJournal* m_workouts;
+};
+
+/// The readable fields of a workout's JSON (or of a planned workout or program day): its
+/// finish, readiness and plan, then each exercise and set. A member it must read and cannot is
+/// `sync_format::refuse`.
+void workoutPreviewFields(const Json& workout, SyncFields& fields);
+
+} // namespace veltram
