@@ -1,10 +1,10 @@
 // The news list over a feed of 30, 100 and 1,000 publications from the local service, whose
 // covers name 13 addresses: from making the list until its first cards show (`firstRows`), and
 // "Показать ещё" pressed, one press a turn of the event loop, until the last publication can be
-// reached at the end of the page with the covers of the cards built shown (`everyEntry`). Besides
-// the time: the longest the main thread kept a frame waiting ("stall", the slowest press), the
-// memory the list added ("rss") and the covers downloaded ("downloads"). The feed is loaded once
-// per size, outside the time.
+// reached at the end of the page with the covers of the cards built shown (`everyEntry`), and the
+// presses alone once the first cards show (`showMore`). Besides the time: the longest the main
+// thread kept a frame waiting ("stall", the slowest press), the memory the list added ("rss") and
+// the covers downloaded ("downloads"). The feed is loaded once per size, outside the time.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
@@ -76,7 +76,7 @@ struct LoadedFeed {
                           [](auto, std::function<void()>) { return std::function<void()>([] {}); }};
 };
 
-enum class Reach { firstRows, everyEntry };
+enum class Reach { firstRows, everyEntry, showMore };
 
 void openFeed(benchmark::State& state, Reach reach) {
     const int total = int(state.range(0));
@@ -91,22 +91,37 @@ void openFeed(benchmark::State& state, Reach reach) {
     int downloadsBefore = 0;
     int downloads = 0;
     const auto list = [&] { return page->findChild<engine::LazyList*>("newsCards"); };
+    const auto open = [&] {
+        page = std::make_unique<PageLayout>(
+            new PublicationFeedView(feed.content, *covers, &feed.cache));
+        page->resize(1280, 900);
+        page->show();
+    };
     timeScreen(
         state,
         [&] {
             feed.content.setQuery({});
             covers = std::make_unique<AppBackend>(feed.service.endpoint());
             downloadsBefore = feed.downloads;
+            if (reach != Reach::showMore)
+                return;
+            // The first cards stand with their covers before the presses are timed.
+            open();
+            while (!page->findChild<PublicationCard*>())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            settle();
         },
         [&] {
-            page = std::make_unique<PageLayout>(
-                new PublicationFeedView(feed.content, *covers, &feed.cache));
-            page->resize(1280, 900);
-            page->show();
+            if (reach != Reach::showMore)
+                open();
         },
         [&] {
             if (!page->findChild<PublicationCard*>())
                 return false;
+            if (reach == Reach::showMore && feed.content.visibleCount() < total) {
+                feed.content.showMore();
+                return false;
+            }
             if (reach == Reach::everyEntry) {
                 if (feed.content.visibleCount() < total) {
                     feed.content.showMore();
@@ -150,6 +165,11 @@ void everyEntry(benchmark::State& state) {
     openFeed(state, Reach::everyEntry);
 }
 
+/// Only the presses, once the first cards show: "stall" is the slowest of them.
+void showMore(benchmark::State& state) {
+    openFeed(state, Reach::showMore);
+}
+
 void feedSizes(benchmark::internal::Benchmark* benchmark) {
     for (const int size : {30, 100, 1000})
         benchmark->Arg(size);
@@ -158,6 +178,7 @@ void feedSizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(firstRows)->Apply(feedSizes);
 BENCHMARK(everyEntry)->Apply(feedSizes);
+BENCHMARK(showMore)->Apply(feedSizes);
 
 } // namespace
 } // namespace veltram
