@@ -177,18 +177,26 @@ Task<DayData> DayData::load(QDate date, DaySources sources) {
         loaded.plans = co_await std::move(plans);
         loaded.schedules = co_await std::move(schedules);
         missing.removeDuplicates();
-        co_return DayData(date, std::move(loaded));
+        // Sorting years of records onto the grid and summing them up is a worker's job; the
+        // clock is read here, on the UI thread.
+        const Instant now = platform::now();
+        Task<DayData> sorting =
+            engine::runInBackground([date, now, loaded = std::move(loaded)]() mutable {
+                return DayData(date, std::move(loaded), now);
+            });
+        co_return co_await std::move(sorting);
     };
     const auto bound = bindBrowserRecordScope(gather);
     co_return co_await bound();
 }
 
-DayData::DayData(QDate date, Loaded loaded)
+DayData::DayData(QDate date, Loaded loaded) : DayData(date, std::move(loaded), platform::now()) {}
+
+DayData::DayData(QDate date, Loaded loaded, Instant now)
     : m_start(gridStart(date)), m_missing(std::move(loaded.missing)),
       m_sessions(std::move(loaded.history.sessions)), m_draft(std::move(loaded.draft)),
       m_partial(loaded.history.unreadable > 0),
-      m_book(std::make_shared<const AchievementBook>(platform::now(), loaded.goals, m_partial,
-                                                     m_sessions)) {
+      m_book(std::make_shared<const AchievementBook>(now, loaded.goals, m_partial, m_sessions)) {
     const QDate last = m_start.addDays(41);
     for (QDate day = m_start; day <= last; day = day.addDays(1))
         m_days.emplace(day, DayLog{});

@@ -130,10 +130,12 @@ public:
 
     /// Sorts what was read onto the 42 days from `gridStart(date)`; anything outside is left out.
     DayData(QDate date, Loaded loaded);
+    /// The same with the records and goals counted up to `now`: for a worker, which reads no clock.
+    DayData(QDate date, Loaded loaded, Instant now);
 
     /// Reads every source at once, bound to the record scope of the call; a source that fails
-    /// adds its label to `missing` and counts as empty. Fails only when the result cannot be
-    /// built.
+    /// adds its label to `missing` and counts as empty; what was read is sorted onto the grid off
+    /// the UI thread. Fails only when the result cannot be built.
     static Task<DayData> load(QDate date, DaySources sources = DaySources::application());
 
     QDate start() const { return m_start; }

@@ -3,6 +3,7 @@
 #include "engine/runtime/task.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/lazy_list.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
@@ -146,8 +147,9 @@ PublicationFeedView::PublicationFeedView(ServerContent& content, AppBackend& bac
     m_notices = new Column({}, {.spacing = 8});
     m_progress = new Column({});
     m_body = new Column({}, {.spacing = 14});
-    m_cards = new Column({}, {.spacing = 14});
+    m_cards = new LazyList({}, {.spacing = 14, .estimatedHeight = 160});
     m_cards->setObjectName("newsCards");
+    m_cards->setAccessibleName("Публикации");
     m_footer = new Column({});
 
     add(m_savedLine);
@@ -313,7 +315,6 @@ void PublicationFeedView::showCards(const FeedSelection& selection) {
     const int shown = std::min<int>(visible, static_cast<int>(selection.filtered.size()));
     const bool tracking = !m_content.offline() && m_active;
     const bool consent = NewsConsent::instance().enabled();
-    const QPointer<PublicationFeedView> self(this);
 
     std::vector<CardKey> keys;
     keys.reserve(static_cast<std::size_t>(shown));
@@ -324,6 +325,7 @@ void PublicationFeedView::showCards(const FeedSelection& selection) {
                     .first = n == 0,
                     .offline = m_content.offline(),
                     .unavailable = m_content.offline() && !m_content.textIds().contains(id),
+                    .tracking = tracking,
                     .tracked = tracking && consent,
                     .reader = reader.get()};
         if (selection.filter == NewsFilter::popular && reader)
@@ -335,84 +337,28 @@ void PublicationFeedView::showCards(const FeedSelection& selection) {
         keys.push_back(std::move(key));
     }
 
-    // More of the same list ("Показать ещё"): the cards shown stay, and only the new ones come.
-    bool more = !m_shown.empty() && selection.readable == m_shownReadable
-                && selection.order == m_shownOrder && m_shown.size() <= keys.size();
-    for (std::size_t n = 0; more && n < m_shown.size(); ++n)
-        more = m_shown[n].widget && m_shown[n].key == keys[n];
-    const int from = more ? static_cast<int>(m_shown.size()) : 0;
-    QHash<QString, std::vector<BuiltCard>> built;
-    if (!more) {
-        built = std::exchange(m_built, {});
-        m_cards->release();
-        m_shown.clear();
-    }
-    QWidget* previous = more ? m_shown.back().widget.data() : nullptr;
-    for (int n = from; n < shown; ++n) {
-        CardKey& key = keys[static_cast<std::size_t>(n)];
-        const NewsItem& item = key.item;
-        const QString id = item.id();
-
-        std::optional<BuiltCard> card;
-        auto& candidates = built[id];
-        const auto same = std::ranges::find_if(candidates, [&](const BuiltCard& candidate) {
-            return candidate.widget && candidate.card && candidate.key == key;
-        });
-        if (same != candidates.end()) {
-            card = std::move(*same);
-            candidates.erase(same);
-            card->card->setList(selection.readable, selection.order);
-        } else {
-            std::function<void()> onVisible;
-            if (tracking)
-                onVisible = [self, id] {
-                    if (self)
-                        self->m_content.impression(id);
-                };
-            auto* made = new PublicationCard({
-                .item = item,
-                .reader = reader,
-                .rank = key.rank,
-                .onVisible = std::move(onVisible),
-                .first = key.first,
-                .backend = &m_backend,
-                .cache = m_cache,
-                .offline = key.offline,
-                .unavailable = key.unavailable,
-                .readable = selection.readable,
-                .order = selection.order,
-            });
-            card = BuiltCard{.key = std::move(key), .widget = made->tracked(), .card = made};
-        }
-        m_cards->add(card->widget.data());
-        card->widget->show();
-        // Cards shown again keep their old place among the children and in the focus chain
-        // otherwise, which assistive tools and Tab follow.
-        card->widget->raise();
-        if (previous)
-            QWidget::setTabOrder(previous, card->widget);
-        previous = card->widget;
-        m_shown.push_back({.key = card->key, .widget = card->widget});
-        m_built[id].push_back(std::move(*card));
-    }
+    // More of the same list ("Показать ещё"), or the same list again: the rows built stay as they
+    // are and only the new entries follow them. Anything else is a new model, which keeps the
+    // focus and the place in the view with the same publications.
+    const bool more = selection.readable == m_shownReadable && selection.order == m_shownOrder
+                      && m_shown.size() <= keys.size()
+                      && std::equal(m_shown.begin(), m_shown.end(), keys.begin());
+    const int before = static_cast<int>(m_shown.size());
+    m_shown = std::move(keys);
     m_shownReadable = selection.readable;
     m_shownOrder = selection.order;
-
-    // Cards left over wait hidden for the next keystroke, a few windows of them at most.
-    int kept = 0;
-    for (auto [id, candidates] : built.asKeyValueRange()) {
-        for (BuiltCard& candidate : candidates) {
-            if (!candidate.widget)
-                continue;
-            if (kept < 3 * ServerContent::window) {
-                candidate.widget->hide();
-                m_built[id].push_back(std::move(candidate));
-                ++kept;
-            } else {
-                candidate.widget->hide();
-                candidate.widget->deleteLater();
-            }
-        }
+    if (more) {
+        m_cards->append(shown - before);
+    } else {
+        m_cards->setModel(
+            {.count = shown,
+             .row = [this](int index) { return card(index); },
+             .key =
+                 [this](int index) {
+                     const QString id = m_shown[std::size_t(index)].item.id();
+                     return id.isEmpty() ? "#" + QString::number(index) : id;
+                 },
+             .name = [this](int index) { return m_shown[std::size_t(index)].item.title(); }});
     }
 
     m_footer->clear();
@@ -431,6 +377,33 @@ void PublicationFeedView::showCards(const FeedSelection& selection) {
         earlier->setEnabled(m_content.newsLoad() != ServerContent::NewsLoad::manual);
         m_footer->add(earlier);
     }
+}
+
+QWidget* PublicationFeedView::card(int index) {
+    const CardKey& key = m_shown[static_cast<std::size_t>(index)];
+    const QString id = key.item.id();
+    std::function<void()> onVisible;
+    if (key.tracking) {
+        const QPointer<PublicationFeedView> self(this);
+        onVisible = [self, id] {
+            if (self)
+                self->m_content.impression(id);
+        };
+    }
+    auto* made = new PublicationCard({
+        .item = key.item,
+        .reader = m_content.reader(),
+        .rank = key.rank,
+        .onVisible = std::move(onVisible),
+        .first = key.first,
+        .backend = &m_backend,
+        .cache = m_cache,
+        .offline = key.offline,
+        .unavailable = key.unavailable,
+        .readable = m_shownReadable,
+        .order = m_shownOrder,
+    });
+    return made->tracked();
 }
 
 QWidget* PublicationFeedView::buildEmpty(const FeedSelection& selection) {

@@ -3,12 +3,10 @@
 #include "engine/ui/flex.h"
 #include "news/server_content.h"
 
-#include <QHash>
-#include <QPointer>
-
 namespace veltram {
 
 namespace engine {
+class LazyList;
 class Text;
 class TextField;
 } // namespace engine
@@ -51,8 +49,8 @@ private:
 FeedSelection selectFeed(const ServerContent& content, FeedSearchIndex& index);
 
 /// The list of the news or the shops page: the saved-feed line, the search, the filters and the
-/// notices, the growing window of news cards or the shops' showcase, and the loading, empty and
-/// failure states.
+/// notices, the growing window of news cards (a lazy list: only the cards near the view are built)
+/// or the shops' showcase, and the loading, empty and failure states.
 class PublicationFeedView : public engine::Column {
     Q_OBJECT
 
@@ -65,13 +63,15 @@ public:
     void setActive(bool active);
 
 private:
-    /// What a card was built for: one built for the same may be shown again as it is.
+    /// What a card is built for: while the entries keep theirs, the rows built stay as they are.
     struct CardKey {
         NewsItem item;
         std::optional<int> rank;
         bool first = false;
         bool offline = false;
         bool unavailable = false;
+        /// Impressions are reported while the section is the current one.
+        bool tracking = false;
         bool tracked = false;
         const NewsReader* reader = nullptr;
         /// The mark buttons show these as they were built.
@@ -80,16 +80,12 @@ private:
 
         bool operator==(const CardKey&) const = default;
     };
-    struct BuiltCard {
-        CardKey key;
-        /// What the list shows: the card, or the wrapper that reports its impression.
-        QPointer<QWidget> widget;
-        QPointer<PublicationCard> card;
-    };
 
     void rebuild();
     QWidget* buildBody(const FeedSelection& selection);
     void showCards(const FeedSelection& selection);
+    /// The row of the shown entry `index`: its card, or the wrapper that reports its impression.
+    QWidget* card(int index);
     QWidget* buildShowcase(const FeedSelection& selection);
     QWidget* buildEmpty(const FeedSelection& selection);
     QWidget* buildError();
@@ -115,17 +111,11 @@ private:
     engine::Column* m_notices;
     engine::Column* m_progress;
     engine::Column* m_body;
-    engine::Column* m_cards;
+    engine::LazyList* m_cards;
     engine::Column* m_footer;
-    /// The cards of the last lists shown, by publication id, so that typing in the search shows
-    /// the cards it already has instead of building them again.
-    QHash<QString, std::vector<BuiltCard>> m_built;
-    /// The cards in the list now, in order, and the list they were shown for.
-    struct ShownCard {
-        CardKey key;
-        QPointer<QWidget> widget;
-    };
-    std::vector<ShownCard> m_shown;
+    /// The entries of the list now, in order, and the list they are shown for; the list builds
+    /// the cards of those near its view.
+    std::vector<CardKey> m_shown;
     std::shared_ptr<std::vector<NewsItem>> m_shownReadable;
     QStringList m_shownOrder;
 };

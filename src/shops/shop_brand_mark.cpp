@@ -1,18 +1,16 @@
 #include "shops/shop_brand_mark.h"
 
 #include "backend/media_loader.h"
-#include "engine/runtime/errors.h"
 #include "engine/runtime/task.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/color_scheme.h"
 #include "engine/ui/text_style.h"
 #include "engine/ui/theme.h"
+#include "widgets/cover_images.h"
 #include "widgets/illustrated_icon/glyph_painter.h"
 
-#include <QCache>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 
 namespace veltram {
 
@@ -97,8 +95,9 @@ bool paintShopPicture(QPainter& painter, const QRectF& area, const QString& pict
     return true;
 }
 
-ShopBrandMark::ShopBrandMark(const Shop& shop, bool banner, const QString& origin)
-    : m_banner(banner), m_initials(shopInitials(shop.title().value_or(QString()))) {
+ShopBrandMark::ShopBrandMark(const Shop& shop, bool banner, AppBackend& backend)
+    : m_backend(backend), m_banner(banner),
+      m_initials(shopInitials(shop.title().value_or(QString()))) {
     setObjectName("shopBrandMark");
     // The card around it says the shop's name; the picture and the initials add nothing.
     engine::setAccessibilityHidden(this);
@@ -107,6 +106,7 @@ ShopBrandMark::ShopBrandMark(const Shop& shop, bool banner, const QString& origi
     m_picture = localShopCover(shop);
     if (m_picture)
         return;
+    const QString& origin = backend.mediaOrigin();
     const auto address = coverUri(shop.image().value_or(QString()), origin);
     if (!address)
         return;
@@ -115,38 +115,18 @@ ShopBrandMark::ShopBrandMark(const Shop& shop, bool banner, const QString& origi
         m_picture = fallbackShopPicture();
         return;
     }
-    load(*address);
+    spawn(load(*address));
 }
 
-namespace {
-
-/// The covers that arrived lately: the list builds its showcase again at every keystroke.
-QCache<QUrl, QImage>& arrivedCovers() {
-    static QCache<QUrl, QImage> covers(24);
-    return covers;
-}
-
-} // namespace
-
-void ShopBrandMark::load(QUrl url) {
-    if (const QImage* arrived = arrivedCovers().object(url)) {
-        m_image = *arrived;
-        return;
-    }
-    spawn([self = QPointer(this), url]() -> Task<> {
-        QImage image;
-        try {
-            image = QImage::fromData(co_await downloadPublicCover(url));
-        } catch (const Error&) {
-            co_return; // the initials stay
-        }
-        if (!image.isNull())
-            arrivedCovers().insert(url, new QImage(image));
-        if (self && !image.isNull()) {
-            self->m_image = std::move(image);
-            self->update();
-        }
-    });
+Task<> ShopBrandMark::load(QUrl url) {
+    // The showcase is built again at every keystroke: a picture its client already has shows at
+    // once, and one still on its way is downloaded and decoded once for every mark that waits.
+    const Task<QImage> image = CoverImages::of(m_backend).image(std::move(url), false);
+    QImage arrived = co_await guarded(this, image);
+    if (arrived.isNull())
+        co_return; // the initials stay
+    m_image = std::move(arrived);
+    update();
 }
 
 void ShopBrandMark::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runtime/task.h"
 #include "shops/shop_rules.h"
 
 #include <QImage>
@@ -9,14 +10,16 @@
 
 namespace veltram {
 
-/// A shop's cover: its built-in picture, the one the service names, or its initials in a circle
-/// while there is none or it fails to arrive.
+class AppBackend;
+
+/// A shop's cover: its built-in picture, the one the service names (its client's one decoded copy,
+/// `CoverImages`), or its initials in a circle while there is none or it fails to arrive.
 class ShopBrandMark : public QWidget {
     Q_OBJECT
 
 public:
-    /// `origin` is the service's, which own-media addresses are resolved against.
-    ShopBrandMark(const Shop& shop, bool banner, const QString& origin);
+    /// Own-media addresses are resolved against the service origin of `backend`, which downloads.
+    ShopBrandMark(const Shop& shop, bool banner, AppBackend& backend);
 
     /// The built-in picture drawn, or none.
     const std::optional<QString>& picture() const { return m_picture; }
@@ -30,9 +33,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void load(QUrl url);
+    Task<> load(QUrl url);
     void paintMonogram(QPainter& painter) const;
 
+    AppBackend& m_backend;
     bool m_banner;
     QString m_initials;
     std::optional<QString> m_picture;

@@ -183,14 +183,14 @@ QWidget* northEast(int size) {
     return new Icon(Icons::openInNew, size, colorScheme().primary);
 }
 
-QWidget* banner(const Shop& shop, bool compact, bool largeText, const QString& origin) {
+QWidget* banner(const Shop& shop, bool compact, bool largeText, AppBackend& backend) {
     const ColorScheme& colors = colorScheme();
     const TextTheme& text = textTheme();
     const bool builtIn = localShopCover(shop).has_value();
     const bool hasUrl = !shop.url().isEmpty();
     const int boxWidth = builtIn ? 440 : compact ? 130 : 250;
     const int boxHeight = compact ? (builtIn ? 136 : 84) : (builtIn ? 162 : 130);
-    auto* mark = new ShopBrandMark(shop, true, origin);
+    auto* mark = new ShopBrandMark(shop, true, backend);
 
     if (builtIn && !hasUrl && shopDetails(shop).isEmpty()) {
         // A poster: the picture alone on a near-black ground.
@@ -242,10 +242,10 @@ QWidget* banner(const Shop& shop, bool compact, bool largeText, const QString& o
     return padded(arranged, insets(compact ? 14 : 20));
 }
 
-QWidget* tile(const Shop& shop, bool compact, bool largeText, const QString& origin) {
+QWidget* tile(const Shop& shop, bool compact, bool largeText, AppBackend& backend) {
     const bool hasUrl = !shop.url().isEmpty();
     const bool arrowInCorner = compact && largeText && hasUrl;
-    auto* cover = new CoverBox(new ShopBrandMark(shop, false, origin), 220, compact ? 62 : 84, 0,
+    auto* cover = new CoverBox(new ShopBrandMark(shop, false, backend), 220, compact ? 62 : 84, 0,
                                arrowInCorner ? northEast(14) : nullptr);
     auto* title =
         new Text(shop.title().value_or(QString()), textTheme().titleMedium.withHeight(1.2));
@@ -288,15 +288,15 @@ void ShopShowcase::build() {
         list->clear();
     }
     for (const Shop& shop : m_featured) {
-        auto* card = new ShopLink(shop, true,
-                                  banner(shop, m_form.compact, m_form.largeText, m_options.origin),
-                                  m_options.onOpen, m_options.onReviews);
+        auto* card = new ShopLink(
+            shop, true, banner(shop, m_form.compact, m_form.largeText, *m_options.backend),
+            m_options.onOpen, m_options.onReviews);
         adopt(card);
         m_banners.emplace_back(card);
     }
     for (const Shop& shop : m_regular) {
         auto* card = new ShopLink(shop, false,
-                                  tile(shop, m_form.compact, m_form.largeText, m_options.origin),
+                                  tile(shop, m_form.compact, m_form.largeText, *m_options.backend),
                                   m_options.onOpen, m_options.onReviews);
         adopt(card);
         m_tiles.emplace_back(card);

@@ -9,6 +9,8 @@
 
 namespace veltram {
 
+class AppBackend;
+
 /// The shops of the list: the featured ones first as advertising banners, the others as tiles
 /// in one or two columns. Builds its cards again when the width calls for another form.
 class ShopShowcase : public engine::Box {
@@ -20,8 +22,8 @@ public:
         QStringList featuredIds;
         std::function<void(const QString& url)> onOpen;
         std::function<void(const Shop& shop)> onReviews;
-        /// The service's origin, for the covers.
-        QString origin;
+        /// The client that downloads the covers, resolving own media against its service origin.
+        AppBackend* backend = nullptr;
     };
 
     explicit ShopShowcase(Options options);

@@ -79,7 +79,7 @@ QWidget* ShopsScreen::showcase(std::vector<Shop> shops) {
                         self->m_content->setShopReviews(id, summary);
                 });
             },
-        .origin = m_backend.mediaOrigin(),
+        .backend = &m_backend,
     });
 }
 

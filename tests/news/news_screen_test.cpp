@@ -1,6 +1,7 @@
 #include "news/news_screen.h"
 
 #include "data/identifiers.h"
+#include "engine/ui/lazy_list.h"
 #include "engine/ui/text.h"
 #include "news/material_screen.h"
 #include "news/news_reader.h"
@@ -47,6 +48,23 @@ protected:
         settle();
         return done;
     }
+    engine::LazyList* feedList() const {
+        return qobject_cast<engine::LazyList*>(visible("newsCards"));
+    }
+    /// The ids of every entry of the list, each brought into view in turn.
+    QStringList listedIds() const {
+        QStringList ids;
+        engine::LazyList* list = feedList();
+        for (int index = 0; list && index < list->count(); ++index) {
+            QWidget* row = list->reveal(index);
+            auto* card = qobject_cast<PublicationCard*>(row);
+            if (!card && row)
+                card = row->findChild<PublicationCard*>();
+            ids << (card ? card->id() : QString("<none>"));
+        }
+        return ids;
+    }
+    /// The cards built, in the list's order.
     std::vector<PublicationCard*> cards() const {
         std::vector<PublicationCard*> shown;
         for (auto* card : window->findChildren<PublicationCard*>())
@@ -115,12 +133,15 @@ TEST_F(NewsScreenTest, ShowsAWindowOfThirtyCardsThatGrows) {
     serveFeed(service, 57);
     openNews();
     ASSERT_TRUE(settled());
-    EXPECT_EQ(cards().size(), 30U);
+    engine::LazyList* list = feedList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), 30);
+    EXPECT_LT(cards().size(), 30U) << "only the cards near the view are built";
     EXPECT_EQ(buttonLabel("newsShowMore"), "Показать ещё · 30 из 57");
     EXPECT_EQ(cards().front()->id(), publicationId(0));
     saveScreenshot("news_screen", *window);
 
-    // The thirty cards shown stay where they are: none of them is put into the list again.
+    // The cards built stay where they are: none of them is built or put into the list again.
     class Moves : public QObject {
     public:
         int count = 0;
@@ -131,31 +152,40 @@ TEST_F(NewsScreenTest, ShowsAWindowOfThirtyCardsThatGrows) {
             return false;
         }
     } moves;
+    // The button at the end of the list comes into view first, as a user scrolls to it.
+    QWidget* showMore = visible("newsShowMore");
+    ASSERT_TRUE(showMore);
+    scrollAreaAbove(showMore)->ensureWidgetVisible(showMore);
+    settle();
+    std::vector<QPointer<PublicationCard>> built;
     for (PublicationCard* card : cards()) {
         // The card, or the wrapper that reports its impression.
         card->installEventFilter(&moves);
         card->parentWidget()->installEventFilter(&moves);
+        built.emplace_back(card);
     }
-    tap("newsShowMore");
+    ASSERT_FALSE(built.empty());
+    click(visible("newsShowMore"));
+    settle();
     EXPECT_EQ(moves.count, 0);
-    EXPECT_EQ(cards().size(), 57U);
+    EXPECT_TRUE(std::ranges::all_of(built, [](const auto& card) { return !card.isNull(); }));
+    EXPECT_EQ(list->count(), 57);
+    EXPECT_EQ(listedIds().back(), publicationId(56)) << "the last entry comes into view";
     EXPECT_FALSE(visible("newsShowMore"));
     EXPECT_FALSE(visible("newsLoadEarlier")) << "the whole feed is loaded";
 
     type("newsSearch", "выпуск 5");
     EXPECT_EQ(screen->content().visibleCount(), ServerContent::window)
         << "typing returns the window to 30";
-    std::vector<QString> ids;
-    for (auto* card : cards())
-        ids.push_back(card->id());
-    EXPECT_EQ(ids.size(), 8U) << "Выпуск 5 and 50 to 56";
+    const QStringList ids = listedIds();
+    EXPECT_EQ(ids.size(), 8) << "Выпуск 5 and 50 to 56";
     EXPECT_EQ(ids.front(), publicationId(5));
 
     type("newsSearch", "нет такого");
     EXPECT_EQ(textOf("newsEmptyMessage"), "Ничего не найдено");
     EXPECT_EQ(buttonLabel("newsEmptyReset"), "Очистить поиск");
     tap("newsEmptyReset");
-    EXPECT_EQ(cards().size(), 30U);
+    EXPECT_EQ(feedList()->count(), 30);
     EXPECT_EQ(screen->content().query(), "");
 }
 
@@ -176,18 +206,27 @@ TEST_F(NewsScreenTest, ACardOpensWithTheListItCameFrom) {
     ASSERT_EQ(shown.size(), 4U);
     const QPointer<PublicationCard> second = shown[1];
     type("newsSearch", "ыпуск");
-    EXPECT_EQ(cards()[1], second) << "the search shows the card it has already built";
+    EXPECT_EQ(cards()[1], second) << "a keystroke that keeps the list keeps its cards";
 
-    // A mark changes the card it was set on, though the search keeps the others.
+    // A mark changes the card it was set on; the keyboard's focus stays on its mark.
     QWidget* favorite = cards()[1]->findChild<QWidget*>("newsFavorite");
     ASSERT_TRUE(favorite);
     EXPECT_EQ(favorite->toolTip(), "В избранное");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    favorite->setFocus(Qt::TabFocusReason);
     click(favorite);
     ASSERT_TRUE(waitUntil([&] {
         auto* shown = cards()[1]->findChild<QWidget*>("newsFavorite");
         return shown && shown->toolTip() == "Убрать из избранного";
     }));
-    EXPECT_EQ(cards()[2], shown[2].data()) << "the other cards stay as they were";
+    // The window's own: the page may lose the active window meanwhile, which keeps its focus.
+    QWidget* focused = window->focusWidget();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->objectName(), "newsFavorite");
+    EXPECT_TRUE(cards()[1]->isAncestorOf(focused));
+    EXPECT_EQ(listedIds(), (QStringList{publicationId(0), publicationId(1), publicationId(2),
+                                        publicationId(3)}));
 
     click(cards()[1]);
     settle();
@@ -214,7 +253,7 @@ TEST_F(NewsScreenTest, SaysWhenSearchCoversOnlyTheLoadedIssues) {
     EXPECT_EQ(textOf("newsLoadedNote"), "Поиск и фильтры применены к загруженным выпускам · 1000");
     tap("newsSearchClear");
     EXPECT_FALSE(visible("newsLoadedNote"));
-    EXPECT_EQ(cards().size(), 30U);
+    EXPECT_EQ(feedList()->count(), 30);
 }
 
 TEST_F(NewsScreenTest, EarlierIssuesLoadOnRequestAndAPartialArchiveOffersARetry) {
@@ -222,7 +261,7 @@ TEST_F(NewsScreenTest, EarlierIssuesLoadOnRequestAndAPartialArchiveOffersARetry)
     openNews();
     ASSERT_TRUE(settled());
     type("newsSearch", "выпуск 99");
-    EXPECT_EQ(cards().size(), 11U) << "99 and 990 to 999";
+    EXPECT_EQ(feedList()->count(), 11) << "99 and 990 to 999";
     EXPECT_FALSE(visible("newsShowMore"));
     tap("newsLoadEarlier");
     ASSERT_TRUE(settled());

@@ -254,6 +254,46 @@ TEST_F(ShopsScreenTest, TheShowcasePutsFeaturedShopsFirstAndTilesInTwoColumns) {
     EXPECT_LT(lone->width(), visible("shopShowcase")->width() * 0.55);
 }
 
+TEST_F(ShopsScreenTest, ShopsOfOneCoverShareOneDownloadAndOneDecodedCopy) {
+    int downloads = 0;
+    service.handle("/v1/media/one.png", [&downloads](const ServiceCall& call) {
+        ++downloads;
+        call.respond(200, "image/png", png({240, 80}));
+    });
+    std::vector<Json> shops;
+    for (const QString& id : {QString("s-1"), QString("s-2"), QString("s-3")}) {
+        Json record = shop(id, "Магазин " + id);
+        record["image"] = "/v1/media/one.png";
+        shops.push_back(std::move(record));
+    }
+    service.answer("/v1/shops", {{"items", shops}, {"next", nullptr}});
+    openShops();
+    const auto marks = [&] {
+        std::vector<ShopBrandMark*> shown;
+        for (const QString& id : {QString("s-1"), QString("s-2"), QString("s-3")}) {
+            QWidget* card = visible("shop-regular-" + id);
+            shown.push_back(card ? card->findChild<ShopBrandMark*>("shopBrandMark") : nullptr);
+        }
+        return shown;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return std::ranges::all_of(
+            marks(), [](ShopBrandMark* mark) { return mark && !mark->image().isNull(); });
+    }));
+    EXPECT_EQ(downloads, 1) << "the marks waited for one download together";
+    const QImage first = marks()[0]->image();
+    for (ShopBrandMark* mark : marks())
+        EXPECT_EQ(mark->image().constBits(), first.constBits()) << "one decoded copy";
+
+    // The showcase built again at a keystroke shows the kept picture at once.
+    type("newsSearch", "Магазин");
+    for (ShopBrandMark* mark : marks()) {
+        ASSERT_TRUE(mark);
+        EXPECT_FALSE(mark->showsMonogram());
+    }
+    EXPECT_EQ(downloads, 1);
+}
+
 TEST_F(ShopsScreenTest, ANarrowPageShowsOneCompactColumn) {
     Json builtIn = shop("atlet-market", "Атлет маркет");
     builtIn["image"] = "asset:atlet";
