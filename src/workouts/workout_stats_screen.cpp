@@ -267,8 +267,10 @@ void WorkoutStatsScreen::rebuild() {
         m_share->hide();
         auto* progress = new TrainingLoadProgress("Строим графики");
         progress->setObjectName("statsCounting");
-        m_frame->add(expanded(new PageLayout(padded(progress, insets(16, 12)), maxWidth + 32,
-                                             Qt::AlignHCenter | Qt::AlignTop)));
+        // Where the settings will stand.
+        m_frame->add(
+            expanded(new PageLayout(padded(new StatsBody(progress, nullptr), insets(16, 12)),
+                                    wideMaxWidth + 32, Qt::AlignHCenter | Qt::AlignTop)));
         return;
     }
     const QString focus = focusedKey(this);

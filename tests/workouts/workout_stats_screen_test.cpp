@@ -4,6 +4,7 @@
 #include "engine/ui/text.h"
 #include "tests/support/await.h"
 #include "tests/support/time_zone.h"
+#include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/gym_services.h"
 #include "tests/workouts/workout_samples.h"
@@ -319,6 +320,7 @@ TEST_F(WorkoutStatsScreenTest, ThePageShowsBeforeItsHistoriesLandAndMayCloseMean
     EXPECT_FALSE(screen()->findChild<QWidget*>("statsSettings"));
     EXPECT_FALSE(screen()->findChild<QWidget*>("statsEmpty"));
     EXPECT_FALSE(screen()->findChild<QWidget*>("statsShare")->isVisibleTo(screen()));
+    saveScreenshot("workout_stats_counting", *window);
     settle();
     EXPECT_TRUE(screen()->counted());
     EXPECT_FALSE(screen()->findChild<QWidget*>("statsCounting"));
