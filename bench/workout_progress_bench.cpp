@@ -1,7 +1,9 @@
 // The journal's progress pages over 100, 1,000, 2,000 and 5,000 workouts already read: the
 // exercise charts, the review ("WorkoutReview::from" and its page) and the muscle map, each from
-// the tap until its first frame is drawn, with the longest stall of the UI thread meanwhile
-// ("stall"). The table at the end puts the sizes side by side.
+// the tap until what it sums is drawn, with the longest stall of the UI thread meanwhile ("stall")
+// and the resident memory the page added ("rss"); for the charts and the muscle map also until
+// the page's first rows are drawn ("...FirstRows"), which do not wait for the sums. The table at
+// the end puts the sizes side by side.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
@@ -14,9 +16,6 @@
 #include "workouts/workout_stats_screen.h"
 
 #include <QApplication>
-#include <QThreadPool>
-
-#include <chrono>
 
 namespace veltram {
 namespace {
@@ -40,31 +39,35 @@ void timePage(benchmark::State& state, const char* shown, Open open) {
     });
     navigator.show();
     settle();
-    double stall = 0;
-    for ([[maybe_unused]] auto iteration : state) {
-        StallProbe watch;
-        watch.start();
-        const auto start = std::chrono::steady_clock::now();
-        open(*navigator.topRoute(), sessions);
-        // A page closed before may still wait hidden for its deletion.
-        while (std::ranges::none_of(navigator.findChildren<QWidget*>(shown), &QWidget::isVisible))
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        navigator.repaint();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        stall = std::max(stall, watch.stop().count());
-        state.PauseTiming();
-        navigator.pop();
-        settle();
-        state.ResumeTiming();
-    }
-    state.counters["stall"] = stall;
+    timeScreen(
+        state, [] {}, [&] { open(*navigator.topRoute(), sessions); },
+        [&] {
+            // A page closed before may still wait hidden for its deletion.
+            if (std::ranges::none_of(navigator.findChildren<QWidget*>(shown), &QWidget::isVisible))
+                return false;
+            navigator.repaint();
+            return true;
+        },
+        [&] {
+            navigator.pop();
+            settle();
+        });
+}
+
+void openCharts(QWidget& context, const QList<WorkoutSession>& sessions) {
+    spawn(showWorkoutStats(&context, {.workouts = sessions}));
+}
+
+void openMuscles(QWidget& context, const QList<WorkoutSession>& sessions) {
+    spawn(showWorkoutMuscles(&context, {.sessions = sessions}));
+}
+
+void exerciseChartsFirstRows(benchmark::State& state) {
+    timePage(state, "workoutStats", openCharts);
 }
 
 void exerciseCharts(benchmark::State& state) {
-    timePage(state, "statsSettings", [](QWidget& context, const QList<WorkoutSession>& sessions) {
-        spawn(showWorkoutStats(&context, {.workouts = sessions}));
-    });
+    timePage(state, "statsSettings", openCharts);
 }
 
 void review(benchmark::State& state) {
@@ -73,14 +76,18 @@ void review(benchmark::State& state) {
     });
 }
 
-void muscleMap(benchmark::State& state) {
-    timePage(state, "musclePeriod", [](QWidget& context, const QList<WorkoutSession>& sessions) {
-        spawn(showWorkoutMuscles(&context, {.sessions = sessions}));
-    });
+void muscleMapFirstRows(benchmark::State& state) {
+    timePage(state, "musclePeriod", openMuscles);
 }
 
+void muscleMap(benchmark::State& state) {
+    timePage(state, "muscleSummary", openMuscles);
+}
+
+BENCHMARK(exerciseChartsFirstRows)->Apply(overHistorySizes);
 BENCHMARK(exerciseCharts)->Apply(overHistorySizes);
 BENCHMARK(review)->Apply(overHistorySizes);
+BENCHMARK(muscleMapFirstRows)->Apply(overHistorySizes);
 BENCHMARK(muscleMap)->Apply(overHistorySizes);
 
 } // namespace

@@ -52,15 +52,22 @@ BodyReport::BodyReport(BodyWindow window, std::optional<BodyChanges> changes,
 
 Task<BodyReport> BodyReport::read(Instant now, std::function<bool()> stillWanted, BodyWindow window,
                                   BodyReportSources sources) {
+    // Each source is summed on a worker once it is read.
     const auto measurements = [sources, window]() -> Task<BodyChanges> {
         const Task<QList<BodyMeasurement>> loading = sources.measurements();
-        co_return BodyChanges(co_await loading, window);
+        const QList<BodyMeasurement> records = co_await loading;
+        const Task<BodyChanges> counting =
+            engine::runInBackground([&records, window] { return BodyChanges(records, window); });
+        co_return co_await counting;
     };
     const auto training = [sources, window, now]() -> Task<BodyTraining> {
         const Task<WorkoutHistory> reading = sources.history();
         const WorkoutHistory history = co_await reading;
-        co_return BodyTraining::from(history.sessions, window.start(), window.end(), now,
-                                     history.unreadable > 0);
+        const Task<BodyTraining> counting = engine::runInBackground([&history, window, now] {
+            return BodyTraining::from(history.sessions, window.start(), window.end(), now,
+                                      history.unreadable > 0);
+        });
+        co_return co_await counting;
     };
     const auto energy = [sources, window, stillWanted]() -> Task<BodyEnergy> {
         const Task<std::optional<QList<EnergyDay>>> current =
@@ -78,7 +85,11 @@ Task<BodyReport> BodyReport::read(Instant now, std::function<bool()> stillWanted
         }
         QList<EnergyDay> all = prior.value_or(QList<EnergyDay>{});
         all += inWindow;
-        co_return BodyEnergy::from(all, window.start(), window.end(), !prior.has_value());
+        const bool partial = !prior.has_value();
+        const Task<BodyEnergy> counting = engine::runInBackground([&all, window, partial] {
+            return BodyEnergy::from(all, window.start(), window.end(), partial);
+        });
+        co_return co_await counting;
     };
     // The diary's steps keep the scope this report was asked in.
     const auto boundEnergy = bindBrowserRecordScope(energy);

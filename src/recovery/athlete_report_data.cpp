@@ -4,6 +4,7 @@
 #include "data/browser_records.h"
 #include "data/calendar_dates.h"
 #include "energy/daily_energy_journal.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "platform/clock.h"
 #include "platform/service.h"
@@ -206,7 +207,11 @@ Task<AthleteReportData> readAthleteReport(ReportOptions options, ReportSources s
         QList<RecoveryEntry> checkins;
         if (options.has(ReportPart::recovery))
             checkins = co_await sources.recovery.readDays(options.start(), options.end());
-        co_return AthleteReportData::from(options, energy, measurements, now, checkins, workouts);
+        // The days are summed from whole journals: on a worker.
+        const Task<AthleteReportData> counting = engine::runInBackground([&] {
+            return AthleteReportData::from(options, energy, measurements, now, checkins, workouts);
+        });
+        co_return co_await counting;
     };
     // Every journal of the profile active at the call, whatever becomes active meanwhile.
     const auto bound = bindBrowserRecordScope(read);

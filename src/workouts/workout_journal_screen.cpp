@@ -1,6 +1,7 @@
 #include "workouts/workout_journal_screen.h"
 
 #include "data/calendar_dates.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
@@ -263,16 +264,21 @@ Task<> WorkoutJournalScreen::refresh() {
         history.clear();
         message = "Не удалось загрузить историю тренировок";
     }
+    // The review sums the whole history: on a worker, while the first rows stay on screen.
+    std::optional<WorkoutReview> review;
+    if (self && !message) {
+        const Instant now = platform::now();
+        const Task<WorkoutReview> reviewing =
+            engine::runInBackground([&history, now] { return WorkoutReview::from(history, now); });
+        review = co_await reviewing;
+    }
     if (!self)
         co_return;
     self->m_draft = draft;
     self->m_history = history;
     self->m_message = message;
     self->m_damaged = damaged;
-    if (message)
-        self->m_review.reset();
-    else
-        self->m_review = WorkoutReview::from(history, platform::now());
+    self->m_review = std::move(review);
     self->m_whole = true;
     self->m_loading = false;
     self->m_failed = false;

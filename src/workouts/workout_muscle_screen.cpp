@@ -1,6 +1,7 @@
 #include "workouts/workout_muscle_screen.h"
 
 #include "data/calendar_dates.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/alert_dialog.h"
@@ -21,6 +22,7 @@
 #include "widgets/open_external.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
+#include "widgets/training_load_error.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_muscle_figures.h"
 #include "workouts/workout_range_picker.h"
@@ -263,10 +265,27 @@ std::optional<WorkoutDayRange> WorkoutMuscleScreen::dates() const {
 }
 
 void WorkoutMuscleScreen::recount() {
-    const std::optional<WorkoutDayRange> range = dates();
-    m_summary =
-        range ? muscleSummary(m_sessions, localMidnight(range->first), localMidnight(range->last))
-              : muscleSummary(m_sessions);
+    m_counted = false;
+    m_summary = MuscleSummary(MuscleSummary::Fields{});
+    spawn(sum());
+}
+
+Task<> WorkoutMuscleScreen::sum() {
+    const int counts = ++m_counts;
+    // The bounds in local time are found here: the worker only sums.
+    std::optional<std::pair<Instant, Instant>> bounds;
+    if (const std::optional<WorkoutDayRange> range = dates())
+        bounds.emplace(localMidnight(range->first), localMidnight(range->last));
+    const Task<MuscleSummary> counting = runInBackground([sessions = m_sessions, bounds] {
+        return bounds ? muscleSummary(sessions, bounds->first, bounds->second)
+                      : muscleSummary(sessions);
+    });
+    MuscleSummary summary = co_await guarded(this, counting);
+    if (counts != m_counts)
+        co_return;
+    m_summary = std::move(summary);
+    m_counted = true;
+    rebuild();
 }
 
 void WorkoutMuscleScreen::setPeriod(WorkoutMusclePeriod period,
@@ -318,9 +337,15 @@ QString WorkoutMuscleScreen::periodLabel() const {
 }
 
 void WorkoutMuscleScreen::rebuild() {
-    m_shareButton->setVisible(m_summary.workouts() > 0);
+    m_shareButton->setVisible(m_counted && m_summary.workouts() > 0);
     m_body->clear();
     m_body->add(periodRow());
+    if (!m_counted) {
+        auto* progress = new TrainingLoadProgress("Считаем нагрузку");
+        progress->setObjectName("muscleCounting");
+        m_body->add(progress);
+        return;
+    }
     m_body->add(summaryCard());
     m_body->add(figureCard());
     m_body->add(listCard());

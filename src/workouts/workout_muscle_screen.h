@@ -53,6 +53,8 @@ struct WorkoutMuscleOptions {
     std::function<void()> onBack;
 };
 
+/// The sums of the period are made on a worker: the period row shows at once, with a progress card
+/// below it until they land.
 class WorkoutMuscleScreen : public engine::Column {
     Q_OBJECT
 
@@ -60,7 +62,10 @@ public:
     explicit WorkoutMuscleScreen(WorkoutMuscleOptions options);
 
     WorkoutMusclePeriod period() const { return m_period; }
+    /// Empty while the sums of the period are made.
     const MuscleSummary& summary() const { return m_summary; }
+    /// The sums of the period shown have landed.
+    bool counted() const { return m_counted; }
     std::optional<MuscleGroup> selected() const { return m_selected; }
     bool detailsInList() const { return m_detailsInList; }
 
@@ -76,7 +81,9 @@ public:
     std::optional<WorkoutDayRange> dates() const;
 
 private:
+    /// Starts the sums of the period over; the last one started is the one kept.
     void recount();
+    Task<> sum();
     void rebuild();
     QString periodLabel() const;
     QWidget* periodRow();
@@ -99,6 +106,8 @@ private:
     std::optional<MuscleGroup> m_selected;
     QList<WorkoutSession> m_sessions;
     MuscleSummary m_summary;
+    bool m_counted = false;
+    int m_counts = 0;
     /// The selection line as it was last told to screen readers.
     QString m_announced;
     engine::Column* m_body;

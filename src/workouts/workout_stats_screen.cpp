@@ -1,6 +1,7 @@
 #include "workouts/workout_stats_screen.h"
 
 #include "data/calendar_dates.h"
+#include "engine/runtime/async.h"
 #include "engine/ui/bottom_sheet.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
@@ -18,6 +19,7 @@
 #include "widgets/option_field.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
+#include "widgets/training_load_error.h"
 #include "workouts/workout_chart.h"
 #include "workouts/workout_detail_screen.h"
 #include "workouts/workout_format.h"
@@ -207,8 +209,7 @@ Task<> openDetail(const QWidget* context, WorkoutDetailOptions options) {
 } // namespace
 
 WorkoutStatsScreen::WorkoutStatsScreen(Route& route, WorkoutStatsOptions options)
-    : m_route(route), m_options(std::move(options)),
-      m_charts(m_options.workouts, m_options.exerciseKey) {
+    : m_route(route), m_options(std::move(options)), m_charts({}, m_options.exerciseKey) {
     setObjectName("workoutStats");
     auto* back = new IconButton(Icons::arrowBack, "Назад", [this] { m_route.close(); });
     back->setObjectName("statsBack");
@@ -221,6 +222,7 @@ WorkoutStatsScreen::WorkoutStatsScreen(Route& route, WorkoutStatsOptions options
     m_frame = new Column;
     add(expanded(m_frame));
     rebuild();
+    spawn(count(std::nullopt));
     watchWindowWidth(this, [this](int width) {
         const qreal factor = textScaler().factor();
         const Width kind = width < 285 * factor    ? Width::narrow
@@ -236,7 +238,41 @@ QDate WorkoutStatsScreen::today() const {
     return civil(platform::now());
 }
 
+Task<> WorkoutStatsScreen::count(std::optional<WorkoutSession> edited) {
+    const int counts = ++m_counts;
+    std::optional<ExerciseCharts> shown;
+    if (m_counted)
+        shown = m_charts;
+    const Task<ExerciseCharts> counting =
+        runInBackground([shown = std::move(shown), edited = std::move(edited),
+                         workouts = m_options.workouts, key = m_options.exerciseKey]() mutable {
+            ExerciseCharts charts = shown ? std::move(*shown) : ExerciseCharts(workouts, key);
+            if (edited)
+                charts.replaceSession(*edited);
+            return charts;
+        });
+    ExerciseCharts charts = co_await guarded(this, counting);
+    if (counts != m_counts)
+        co_return;
+    m_charts = std::move(charts);
+    m_counted = true;
+    if (m_chart && m_charts.chosen() && m_shown == m_charts.identity())
+        m_chart->setPoints(m_charts.points(today()));
+    rebuild();
+}
+
 void WorkoutStatsScreen::rebuild() {
+    if (!m_counted) {
+        m_frame->clear();
+        m_share->hide();
+        auto* progress = new TrainingLoadProgress("Строим графики");
+        progress->setObjectName("statsCounting");
+        // Where the settings will stand.
+        m_frame->add(
+            expanded(new PageLayout(padded(new StatsBody(progress, nullptr), insets(16, 12)),
+                                    wideMaxWidth + 32, Qt::AlignHCenter | Qt::AlignTop)));
+        return;
+    }
     const QString focus = focusedKey(this);
     const bool chosen = m_charts.chosen() != nullptr;
     // The chart stays while what it shows is the same, with its selection and footer.
@@ -420,10 +456,7 @@ void WorkoutStatsScreen::changed() {
 }
 
 void WorkoutStatsScreen::replaceSession(const WorkoutSession& session) {
-    m_charts.replaceSession(session);
-    if (m_chart && m_charts.chosen() && m_shown == m_charts.identity())
-        m_chart->setPoints(m_charts.points(today()));
-    rebuild();
+    spawn(count(session));
 }
 
 void WorkoutStatsScreen::openPoint(const WorkoutPoint& point) {

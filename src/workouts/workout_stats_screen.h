@@ -30,19 +30,23 @@ struct WorkoutStatsOptions {
 /// "График упражнений": one exercise's chosen measure over the workouts it was given, with the
 /// exercise, measure, period, repetitions or weight and kind of sets to choose, the selected
 /// workout to open and, for the estimated maximum, the working-weight estimate. It reads no
-/// storage; an edit made from an opened workout comes back through `replaceSession`.
+/// storage; an edit made from an opened workout comes back through `replaceSession`. The
+/// histories are made on a worker: the page shows its bar and a progress card until they land.
 class WorkoutStatsScreen : public engine::Column {
     Q_OBJECT
 
 public:
     WorkoutStatsScreen(engine::Route& route, WorkoutStatsOptions options);
 
+    /// Empty until the histories are made.
     const ExerciseCharts& charts() const { return m_charts; }
+    /// The histories of the workouts given are made.
+    bool counted() const { return m_counted; }
     /// None without points to chart.
     WorkoutChart* chart() const { return m_chart; }
 
-    /// Takes in a workout edited from a workout page: the charts are made again, and the chart
-    /// stays as it is when its settings did not change.
+    /// Takes in a workout edited from a workout page: the charts are made again on a worker, and
+    /// the chart stays as it is when its settings did not change.
     void replaceSession(const WorkoutSession& session);
     /// The exercise sheet; the exercise picked there is shown.
     Task<> pickExercise();
@@ -53,6 +57,9 @@ private:
     enum class Width { narrow, medium, wide };
 
     void rebuild();
+    /// Makes the histories on a worker, from those shown with `edited` put in or, before the
+    /// first ones, from the workouts given; the last one started is the one kept.
+    Task<> count(std::optional<WorkoutSession> edited);
     QWidget* settings();
     QWidget* chartCard();
     void openPoint(const WorkoutPoint& point);
@@ -62,6 +69,8 @@ private:
     engine::Route& m_route;
     WorkoutStatsOptions m_options;
     ExerciseCharts m_charts;
+    bool m_counted = false;
+    int m_counts = 0;
     Width m_width = Width::medium;
     /// What the chart on screen was made for.
     std::optional<ExerciseChartIdentity> m_shown;

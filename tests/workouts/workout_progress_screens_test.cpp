@@ -173,6 +173,7 @@ TEST_F(WorkoutProgressScreensTest, TheMuscleMapRanksSelectsAndCountsThePeriod) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return visible("workoutMuscles") != nullptr; }));
     auto* screen = window->findChild<WorkoutMuscleScreen*>();
     ASSERT_TRUE(screen);
+    settle();
     EXPECT_EQ(screen->period(), WorkoutMusclePeriod::month);
     EXPECT_EQ(screen->summary().workouts(), 2);
     EXPECT_TRUE(shows("Подходов · 4"));
@@ -212,6 +213,47 @@ TEST_F(WorkoutProgressScreensTest, TheMuscleMapRanksSelectsAndCountsThePeriod) {
     EXPECT_TRUE(shows("За этот период нет завершённых тренировок с рабочими подходами"));
     EXPECT_FALSE(visible("shareMuscles"));
     EXPECT_TRUE(shows("02.03.2025 – 17.03.2025"));
+}
+
+TEST_F(WorkoutProgressScreensTest, TheMuscleMapShowsItsPeriodBeforeItsSumsAndMayCloseMeanwhile) {
+    const QList<WorkoutSession> sessions{
+        finished("Грудь", {2025, 3, 18}, {exercise("Жим лёжа", {doneSet(), doneSet()})}),
+        finished("Грудь", {2025, 3, 14}, {exercise("Жим лёжа", {doneSet(), doneSet()})})};
+    openPage(keyed("home"), {1000, 800});
+    const auto open = [&] {
+        pushPage([sessions](QWidget*) { return new WorkoutMuscleScreen({.sessions = sessions}); });
+        return window->findChild<WorkoutMuscleScreen*>();
+    };
+
+    // Closed before the worker has answered: its answer finds nothing to touch.
+    ASSERT_TRUE(open());
+    navigator().pop();
+    settle();
+    EXPECT_FALSE(window->findChild<WorkoutMuscleScreen*>());
+
+    // The answer comes through the event loop: until it turns there is the period and the card.
+    auto* screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->counted());
+    EXPECT_EQ(screen->summary().workouts(), 0);
+    EXPECT_TRUE(screen->findChild<QWidget*>("musclePeriod"));
+    EXPECT_TRUE(screen->findChild<QWidget*>("muscleCounting"));
+    EXPECT_FALSE(screen->findChild<QWidget*>("muscleSummary"));
+    settle();
+    EXPECT_TRUE(screen->counted());
+    EXPECT_EQ(screen->summary().workouts(), 2);
+    EXPECT_EQ(screen->summary().workingSets(), 4);
+    EXPECT_FALSE(screen->findChild<QWidget*>("muscleCounting"));
+    EXPECT_TRUE(visible("muscleSummary"));
+
+    // A new period counts again, and only the last one started is kept.
+    screen->setPeriod(WorkoutMusclePeriod::custom, WorkoutDayRange{{2025, 3, 2}, {2025, 3, 17}});
+    EXPECT_FALSE(screen->counted());
+    EXPECT_TRUE(screen->findChild<QWidget*>("muscleCounting"));
+    screen->setPeriod(WorkoutMusclePeriod::all);
+    settle();
+    EXPECT_EQ(screen->period(), WorkoutMusclePeriod::all);
+    EXPECT_EQ(screen->summary().workouts(), 2);
 }
 
 TEST_F(WorkoutProgressScreensTest, AProgramCallbackCountsAgainOrSaysItFailed) {

@@ -4,6 +4,7 @@
 #include "engine/ui/text.h"
 #include "tests/support/await.h"
 #include "tests/support/time_zone.h"
+#include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/gym_services.h"
 #include "tests/workouts/workout_samples.h"
@@ -288,6 +289,60 @@ TEST_F(WorkoutStatsScreenTest, OtherFeaturesOpenTheChartsOfAnExerciseWithoutEdit
     click(visible("chartOpen"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return visible("workoutDetail") != nullptr; }));
     EXPECT_FALSE(visible("detailEdit"));
+}
+
+TEST_F(WorkoutStatsScreenTest, ThePageShowsBeforeItsHistoriesLandAndMayCloseMeanwhile) {
+    const QList<WorkoutSession> workouts = history();
+    openPage(keyed("home"));
+    const auto open = [&] {
+        pushPage<bool>(
+            [workouts](const engine::TypedRoute<bool>& route) {
+                return new WorkoutStatsScreen(*route.get(), {.workouts = workouts});
+            },
+            "/workout/charts");
+    };
+
+    // Closed before its worker has answered: what comes back later finds nothing to touch.
+    open();
+    ASSERT_TRUE(screen());
+    EXPECT_FALSE(screen()->counted());
+    navigator().pop();
+    settle();
+    EXPECT_FALSE(screen());
+
+    // The worker's answer reaches the page through the event loop, so until it turns the page
+    // has only its bar and the progress card.
+    open();
+    ASSERT_TRUE(screen());
+    EXPECT_FALSE(screen()->counted());
+    EXPECT_TRUE(screen()->charts().histories().isEmpty());
+    EXPECT_TRUE(screen()->findChild<QWidget*>("statsCounting"));
+    EXPECT_FALSE(screen()->findChild<QWidget*>("statsSettings"));
+    EXPECT_FALSE(screen()->findChild<QWidget*>("statsEmpty"));
+    EXPECT_FALSE(screen()->findChild<QWidget*>("statsShare")->isVisibleTo(screen()));
+    saveScreenshot("workout_stats_counting", *window);
+    settle();
+    EXPECT_TRUE(screen()->counted());
+    EXPECT_FALSE(screen()->findChild<QWidget*>("statsCounting"));
+    EXPECT_TRUE(visible("statsSettings"));
+    EXPECT_TRUE(visible("statsShare"));
+    EXPECT_EQ(screen()->charts().histories().size(), 2);
+    EXPECT_EQ(screen()->charts().chosen()->exercise.name(), "Жим лёжа") << "the one done last";
+
+    // An edit is counted on a worker too; the page keeps its chart meanwhile and closes safely.
+    screen()->replaceSession(workouts[3].copyWith({.title = "Жим"}));
+    EXPECT_TRUE(visible("statsSettings"));
+    navigator().pop();
+    settle();
+    EXPECT_FALSE(screen());
+}
+
+TEST_F(WorkoutStatsScreenTest, TheProgressCardIsReadOutAsItShows) {
+    openStats({.workouts = history()});
+    // The page is open and its charts landed; what was read out meanwhile is the card's text.
+    const auto* status = window->findChild<QWidget*>("veltramLiveStatus");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->accessibleName(), "Строим графики");
 }
 
 } // namespace
