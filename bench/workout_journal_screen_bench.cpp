@@ -8,6 +8,8 @@
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
+#include "platform/service.h"
+#include "progress/progress_feature.h"
 #include "tests/support/await.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/temporary_app_paths.h"
@@ -48,6 +50,8 @@ void openJournal(benchmark::State& state, Phase phase, Done done) {
     const int count = int(state.range(0));
     generateJournal(journalFolder(), count);
     const platform::ScopedService<WorkoutJournal> journal;
+    // The journal's review tile comes from the statistics screens' views.
+    const platform::ScopedService<ProgressViews, ProgressWidgets> progress;
     const QString oldest = test::await(journal->readHistory()).sessions.last().id();
     settle();
     std::unique_ptr<WorkoutJournalScreen> screen;

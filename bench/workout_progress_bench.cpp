@@ -11,9 +11,11 @@
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "platform/clock.h"
-#include "workouts/workout_muscle_screen.h"
-#include "workouts/workout_review_screen.h"
-#include "workouts/workout_stats_screen.h"
+#include "platform/service.h"
+#include "progress/workout_muscle_screen.h"
+#include "progress/workout_review_screen.h"
+#include "progress/workout_stats_screen.h"
+#include "workouts/workouts_feature.h"
 
 #include <QApplication>
 
@@ -32,6 +34,8 @@ QList<WorkoutSession> history(int count) {
 template <typename Open>
 void timePage(benchmark::State& state, const char* shown, Open open) {
     const QList<WorkoutSession> sessions = history(int(state.range(0)));
+    // The pages draw the workouts' pieces, such as the muscle figures, through their views.
+    const platform::ScopedService<WorkoutViews, WorkoutWidgets> views;
     engine::Navigator navigator;
     navigator.resize(1280, 900);
     navigator.start([](const QString&) {

@@ -11,6 +11,7 @@
 #include "news/news_feature.h"
 #include "profile/profile_feature.h"
 #include "programs/programs_feature.h"
+#include "progress/progress_feature.h"
 #include "recovery/recovery_feature.h"
 #include "references/references_feature.h"
 #include "sync/sync_feature.h"
@@ -22,6 +23,7 @@ namespace veltram {
 void registerFeatures(ToolRegistry& tools) {
     registerWorkouts(tools);
     registerGym(tools);
+    registerProgress(tools);
     registerPrograms(tools);
     registerEnergy(tools);
     registerBody(tools);

@@ -18,22 +18,19 @@
 #include "engine/ui/text_scaler.h"
 #include "engine/ui/window_width.h"
 #include "platform/clock.h"
+#include "platform/service.h"
 #include "programs/program_views.h"
 #include "programs/training_templates.h"
+#include "progress/progress_views.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
 #include "widgets/training_load_error.h"
-#include "workouts/workout_detail_screen.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_launch.h"
-#include "workouts/workout_muscle_screen.h"
-#include "workouts/workout_report_dialog.h"
-#include "workouts/workout_review_screen.h"
 #include "workouts/workout_share_text.h"
 #include "workouts/workout_statistics.h"
-#include "workouts/workout_stats_screen.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -482,11 +479,12 @@ QWidget* WorkoutJournalScreen::progress() {
              spawn(action([this]() -> Task<> {
                  WorkoutStatsOptions charts{
                      .workouts = m_history, .journal = &m_journal, .partialHistory = partial()};
-                 co_await showWorkoutStats(this, std::move(charts));
+                 co_await platform::service<ProgressViews>().showStats(this, std::move(charts));
              }));
          });
-    tool(Glyph::calendar, "Неделя тренеру", {}, "shareWeek",
-         [this] { spawn(showWorkoutReport(this, m_draft, m_history, partial())); });
+    tool(Glyph::calendar, "Неделя тренеру", {}, "shareWeek", [this] {
+        spawn(platform::service<ProgressViews>().showReport(this, m_draft, m_history, partial()));
+    });
     auto* actions = new ProgressActions(sideBySide, stacked);
     actions->setObjectName("progressActions");
     column->add(actions);
@@ -497,7 +495,7 @@ QWidget* WorkoutJournalScreen::progress() {
                 spawn(action([this, review]() -> Task<> { co_await openReview(review); }));
             };
         }
-        column->add(workoutReviewTile(*m_review, std::move(open)));
+        column->add(platform::service<ProgressViews>().reviewTile(*m_review, std::move(open)));
     }
     return column;
 }
@@ -651,7 +649,7 @@ Task<> WorkoutJournalScreen::details(WorkoutSession workout) {
     // The page closes with the workout to repeat, and the repeat follows here.
     options.onRepeat = [](const WorkoutSession&) {};
     const std::optional<WorkoutSession> chosen =
-        co_await showWorkoutDetail(this, std::move(options));
+        co_await platform::service<ProgressViews>().showDetail(this, std::move(options));
     if (!self)
         co_return;
     if (chosen) {
@@ -666,14 +664,15 @@ Task<> WorkoutJournalScreen::details(WorkoutSession workout) {
 
 Task<> WorkoutJournalScreen::openReview(WorkoutReview review) {
     const QPointer<WorkoutJournalScreen> self(this);
-    const std::optional<QString> key = co_await showWorkoutReview(this, std::move(review));
+    const std::optional<QString> key =
+        co_await platform::service<ProgressViews>().showReview(this, std::move(review));
     if (!key || !self)
         co_return;
     WorkoutStatsOptions charts{.workouts = self->m_history,
                                .journal = &self->m_journal,
                                .exerciseKey = key,
                                .partialHistory = self->partial()};
-    co_await showWorkoutStats(self, std::move(charts));
+    co_await platform::service<ProgressViews>().showStats(self, std::move(charts));
 }
 
 Task<> WorkoutJournalScreen::openMuscles() {
@@ -684,7 +683,7 @@ Task<> WorkoutJournalScreen::openMuscles() {
     options.onOpenRegion = [this](QWidget* page, MuscleFocus region) {
         return openPlan(page, trainingTemplateForRegion(region));
     };
-    co_await showWorkoutMuscles(this, std::move(options));
+    co_await platform::service<ProgressViews>().showMuscles(this, std::move(options));
 }
 
 Task<QList<WorkoutSession>> WorkoutJournalScreen::openPlan(QWidget* page, TrainingProgram program) {

@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "platform/service.h"
 #include "programs/training_progress.h"
-#include "workouts/workout_detail_screen.h"
+#include "progress/progress_views.h"
 #include "workouts/workout_editor_dialogs.h"
 #include "workouts/workout_editor_screen.h"
 
@@ -229,7 +229,7 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
     if (screen) {
         WorkoutDetailOptions summary{
             .workout = *saved, .history = history, .journal = &journal, .partialHistory = partial};
-        co_await showWorkoutDetail(screen, std::move(summary));
+        co_await platform::service<ProgressViews>().showDetail(screen, std::move(summary));
     }
     if (!screen || saved->id() != opened->id())
         co_return;

@@ -192,15 +192,6 @@ WorkoutMuscleFigures::WorkoutMuscleFigures(Options options,
     add(row);
 }
 
-WorkoutMuscleFigures::Options WorkoutMuscleFigures::loadOf(const MuscleSummary& summary) {
-    Options options;
-    for (int group = 0; group < 15; ++group)
-        options.values[std::size_t(group)] = summary.sets(MuscleGroup(group));
-    options.shoulders = Shoulders{.front = summary.shoulderProjectionSets(true),
-                                  .back = summary.shoulderProjectionSets(false)};
-    return options;
-}
-
 std::optional<MuscleGroup> WorkoutMuscleFigures::groupAt(QPoint point) const {
     for (const QWidget* child : findChildren<QWidget*>()) {
         const auto* view = dynamic_cast<const FigureView*>(child);

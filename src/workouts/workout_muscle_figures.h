@@ -4,6 +4,7 @@
 // its main group and the front and back figures tinted by load.
 
 #include "engine/ui/flex.h"
+#include "workouts/muscle_figure_load.h"
 #include "workouts/workout_catalog.h"
 #include "workouts/workout_muscles.h"
 
@@ -35,28 +36,15 @@ class WorkoutMuscleFigures : public engine::Column {
     Q_OBJECT
 
 public:
-    struct Shoulders {
-        double front = 0;
-        double back = 0;
-    };
-
-    struct Options {
-        bool female = false;
-        std::array<double, 15> values{};
-        /// The shoulders' value on each figure, in place of the one in `values`.
-        std::optional<Shoulders> shoulders;
-        std::optional<MuscleGroup> selected;
-        std::function<void(MuscleGroup)> onSelect;
-        /// Only the selected group's regions are filled.
-        bool onlySelected = false;
-    };
+    using Shoulders = MuscleFigureShoulders;
+    using Options = MuscleFigureOptions;
 
     explicit WorkoutMuscleFigures(Options options);
     /// The same over another figure set; none stands for one that could not be read.
     WorkoutMuscleFigures(Options options, std::shared_ptr<const art::AnatomySet> set);
 
     /// The sets per group of a summary, with the shoulder sets projected on each figure.
-    static Options loadOf(const MuscleSummary& summary);
+    static Options loadOf(const MuscleSummary& summary) { return muscleFigureLoad(summary); }
 
     /// The topmost region under the point, in the widget's coordinates.
     std::optional<MuscleGroup> groupAt(QPoint point) const;

@@ -1,11 +1,14 @@
 #pragma once
 
-// What the workouts' screens offer other features: the way into recording a workout, the exercise
-// picker, the set dialog, the pieces of an exercise card and the editor's questions. Their views
+// What the workouts' screens offer other features: the way into recording a workout and editing a
+// finished one, the exercise picker, the set dialog, the pieces of an exercise card, the muscle
+// figures and the editor's questions. Their views
 // install the application's implementation (`registerWorkouts`); another feature reaches it as
 // `platform::service<WorkoutViews>()`, without linking those views.
 
 #include "engine/runtime/task.h"
+#include "platform/instant.h"
+#include "workouts/muscle_figure_load.h"
 #include "workouts/workout_models.h"
 #include "workouts/workout_set_form.h"
 
@@ -13,10 +16,14 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
 namespace veltram {
+
+class WorkoutJournal;
 
 /// What runs when a workout that was resumed is finished: a coach's task completes through it.
 using ResumeFinish = std::function<Task<>(QWidget* context, WorkoutSession saved)>;
@@ -87,6 +94,20 @@ public:
     /// pressed.
     virtual Task<bool> confirmStep(const QWidget* context, QString title, QString text,
                                    QString action) = 0;
+    /// The editor of a finished workout over the context's navigator, saving to `journal`; the
+    /// stored workout, or none when it was left otherwise.
+    virtual Task<std::optional<WorkoutSession>>
+    editFinished(const QWidget* context, WorkoutJournal& journal, WorkoutSession session,
+                 QList<WorkoutSession> history, bool partialHistory) = 0;
+    /// A few figures of a workout as labels and values, formatted by the caller.
+    virtual QWidget* metrics(std::vector<std::pair<QString, QString>> items) = 0;
+    /// The front and back body figures tinted by load.
+    virtual QWidget* muscleFigures(MuscleFigureOptions options) = 0;
+    /// The sides of an exercise: the warning about a side not recorded and the totals of 30 days;
+    /// it takes no room with nothing to say.
+    virtual QWidget* sidesCard(const WorkoutExercise& exercise,
+                               const QList<WorkoutSession>& history, Instant now,
+                               const std::optional<WorkoutSession>& draft) = 0;
 };
 
 } // namespace veltram

@@ -30,6 +30,13 @@ public:
                           std::optional<QString> exerciseKey) override;
     Task<bool> confirmStep(const QWidget* context, QString title, QString text,
                            QString action) override;
+    Task<std::optional<WorkoutSession>>
+    editFinished(const QWidget* context, WorkoutJournal& journal, WorkoutSession session,
+                 QList<WorkoutSession> history, bool partialHistory) override;
+    QWidget* metrics(std::vector<std::pair<QString, QString>> items) override;
+    QWidget* muscleFigures(MuscleFigureOptions options) override;
+    QWidget* sidesCard(const WorkoutExercise& exercise, const QList<WorkoutSession>& history,
+                       Instant now, const std::optional<WorkoutSession>& draft) override;
 };
 
 /// The workout card's picture: a dumbbell across two rings, in one colour and its shades.

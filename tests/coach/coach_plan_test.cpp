@@ -75,6 +75,17 @@ public:
         co_return;
     }
     Task<bool> confirmStep(const QWidget*, QString, QString, QString) override { co_return false; }
+    Task<std::optional<WorkoutSession>> editFinished(const QWidget*, WorkoutJournal&,
+                                                     WorkoutSession, QList<WorkoutSession>,
+                                                     bool) override {
+        co_return std::nullopt;
+    }
+    QWidget* metrics(std::vector<std::pair<QString, QString>>) override { return new QWidget; }
+    QWidget* muscleFigures(MuscleFigureOptions) override { return new QWidget; }
+    QWidget* sidesCard(const WorkoutExercise&, const QList<WorkoutSession>&, Instant,
+                       const std::optional<WorkoutSession>&) override {
+        return new QWidget;
+    }
 };
 
 WorkoutSetResult planned(int count, double kg, qint64 reps) {

@@ -8,6 +8,7 @@
 #include "engine/runtime/async.h"
 #include "engine/ui/lifecycle.h"
 #include "platform/service.h"
+#include "progress/progress_feature.h"
 #include "tests/coach/demo_sign_in.h"
 #include "tests/support/demo/demo_service.h"
 #include "tests/support/fake_secure_store.h"
@@ -132,6 +133,7 @@ protected:
     ScopedRecordScope scope;
     ScopedFakeSecureStore store;
     platform::ScopedService<WorkoutViews, WorkoutWidgets> workouts;
+    platform::ScopedService<ProgressViews, ProgressWidgets> progress;
     DemoService demo{{}};
     AppBackend coachClient{demo.service().endpoint()};
     AppBackend athleteClient{demo.service().endpoint()};

@@ -3,6 +3,7 @@
 #include "engine/ui/list_tile.h"
 #include "engine/ui/text_field.h"
 #include "platform/service.h"
+#include "progress/progress_feature.h"
 #include "tests/support/themed.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
@@ -17,6 +18,7 @@ namespace {
 class TrainingDayPauseTest : public WindowFixture {
 protected:
     platform::ScopedService<WorkoutViews, WorkoutWidgets> workouts;
+    platform::ScopedService<ProgressViews, ProgressWidgets> progress;
 };
 
 // A plan keeps the pause between repetitions of an exercise, but counts nothing down.

@@ -11,6 +11,7 @@
 #include "engine/ui/text_field.h"
 #include "programs/training_plan_store.h"
 #include "programs/training_templates.h"
+#include "progress/progress_feature.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
@@ -141,6 +142,7 @@ protected:
     ScopedFakeClock clock;
     platform::ScopedService<WorkoutJournal> journal;
     platform::ScopedService<WorkoutViews, WorkoutWidgets> workouts;
+    platform::ScopedService<ProgressViews, ProgressWidgets> progress;
     platform::ScopedService<DayViews, DayWidgets> day;
     std::unique_ptr<LiveWorkout> live;
     TestService service;

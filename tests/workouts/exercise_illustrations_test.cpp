@@ -1,10 +1,11 @@
 #include "engine/ui/text.h"
 #include "illustrations/muscle_anatomy.h"
+#include "progress/workout_detail_screen.h"
+#include "tests/progress/progress_screen_views.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/workout_samples.h"
 #include "workouts/exercise_guide_diagram.h"
-#include "workouts/workout_detail_screen.h"
 #include "workouts/workout_guide_button.h"
 #include "workouts/workout_muscle_figures.h"
 #include "workouts/workout_muscles.h"
@@ -30,6 +31,8 @@ int warmPixels(const QImage& image) {
 
 class ExerciseIllustrationsTest : public WindowFixture {
 protected:
+    const ProgressScreenViews screenViews;
+
     void show(QWidget* content, QSize size = {900, 800}) {
         openPage(
             [content](QWidget*) {

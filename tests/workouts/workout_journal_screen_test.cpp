@@ -8,13 +8,14 @@
 #include "engine/ui/lazy_list.h"
 #include "engine/ui/text.h"
 #include "platform/files.h"
+#include "progress/workout_detail_screen.h"
+#include "tests/progress/progress_screen_views.h"
 #include "tests/support/await.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/gym_services.h"
 #include "tests/workouts/workout_samples.h"
-#include "workouts/workout_detail_screen.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_launch.h"
 
@@ -29,6 +30,8 @@ using namespace std::chrono_literals;
 
 class WorkoutJournalScreenTest : public WindowFixture {
 protected:
+    const ProgressScreenViews screenViews;
+
     WorkoutSession finished(const QString& title, Instant start, QList<WorkoutExercise> exercises) {
         const WorkoutSession draft =
             WorkoutSession::start({.title = title, .now = start, .exercises = exercises});

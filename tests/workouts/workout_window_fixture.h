@@ -3,6 +3,7 @@
 #include "engine/ui/text_field.h"
 #include "gym/gym_feature.h"
 #include "platform/service.h"
+#include "progress/progress_feature.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 #include "workouts/workout_editor_screen.h"
@@ -16,11 +17,13 @@
 namespace veltram::test {
 
 /// A window whose workout screens are driven by their keys, as a finger and a keyboard do. The
-/// editor reaches the gym tools, and the gym tools the workouts' pieces, through their views.
+/// editor reaches the gym tools and the statistics screens, and they the workouts' pieces, through
+/// their views.
 class WorkoutWindowFixture : public WindowFixture {
 protected:
     platform::ScopedService<WorkoutViews, WorkoutWidgets> workoutViews;
     platform::ScopedService<GymViews, GymWidgets> gymViews;
+    platform::ScopedService<ProgressViews, ProgressWidgets> progressViews;
 
     void tap(const QString& key) {
         QWidget* widget = visible(key);

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
+#include "progress/progress_options.h"
 #include "workouts/workout_muscles.h"
 #include "workouts/workout_week_report.h"
 
@@ -44,14 +45,6 @@ WorkoutDayRange musclePickerBounds(QDate today, const QList<WorkoutSession>& ses
 
 /// The text blocks that share the load; `period` is the first block.
 std::vector<QString> muscleShareBlocks(const MuscleSummary& summary, const QString& period);
-
-struct WorkoutMuscleOptions {
-    QList<WorkoutSession> sessions;
-    /// Opens the program for the group and, once it has closed, gives the journal read again.
-    std::function<Task<QList<WorkoutSession>>(QWidget* page, MuscleGroup group)> onOpenGroup;
-    std::function<Task<QList<WorkoutSession>>(QWidget* page, MuscleFocus region)> onOpenRegion;
-    std::function<void()> onBack;
-};
 
 /// The sums of the period are made on a worker: the period row shows at once, with a progress card
 /// below it until they land.

@@ -3,6 +3,7 @@
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/route.h"
+#include "progress/progress_options.h"
 #include "workouts/workout_journal.h"
 
 #include <functional>
@@ -13,19 +14,6 @@ namespace veltram {
 Task<> showWorkoutShareDialog(const QWidget* context, WorkoutSession workout,
                               QList<WorkoutSession> history, bool partialHistory,
                               bool fullEntry = false);
-
-struct WorkoutDetailOptions {
-    WorkoutSession workout;
-    /// The finished workouts the caller knows, for the records and the comparisons.
-    QList<WorkoutSession> history;
-    /// Offers "Повторить тренировку", which calls it and closes the page with the workout.
-    std::function<void(const WorkoutSession&)> onRepeat;
-    /// Without it the workout cannot be edited.
-    WorkoutJournal* journal = nullptr;
-    /// Told of the saved workout after an edit.
-    std::function<void(const WorkoutSession&)> onChanged;
-    bool partialHistory = false;
-};
 
 /// "Итоги тренировки" of one workout: totals, records, comparisons, partner's sets and the done
 /// sets of every exercise. It reads no storage.

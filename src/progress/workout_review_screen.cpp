@@ -1,4 +1,4 @@
-#include "workouts/workout_review_screen.h"
+#include "progress/workout_review_screen.h"
 
 #include "engine/ui/accessibility.h"
 #include "engine/ui/alert_dialog.h"

@@ -1,4 +1,4 @@
-#include "workouts/workout_range_picker.h"
+#include "progress/workout_range_picker.h"
 
 #include "data/calendar_dates.h"
 #include "engine/ui/alert_dialog.h"

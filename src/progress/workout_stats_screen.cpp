@@ -1,4 +1,4 @@
-#include "workouts/workout_stats_screen.h"
+#include "progress/workout_stats_screen.h"
 
 #include "data/calendar_dates.h"
 #include "engine/runtime/async.h"
@@ -14,17 +14,18 @@
 #include "engine/ui/text_scaler.h"
 #include "engine/ui/window_width.h"
 #include "platform/clock.h"
+#include "platform/service.h"
+#include "progress/workout_chart.h"
+#include "progress/workout_detail_screen.h"
+#include "progress/workout_strength.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/option_field.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
 #include "widgets/training_load_error.h"
-#include "workouts/workout_chart.h"
-#include "workouts/workout_detail_screen.h"
 #include "workouts/workout_format.h"
-#include "workouts/workout_sides.h"
-#include "workouts/workout_strength.h"
+#include "workouts/workout_views.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -337,7 +338,8 @@ QWidget* WorkoutStatsScreen::settings() {
     pick->setObjectName("statsExercise");
     card->add(pick);
     card->add(new Text(chartLoadKindLabel(exercise.kind()), noteStyle()));
-    card->add(new WorkoutSidesCard(exercise, m_charts.sessions(), platform::now(), std::nullopt));
+    card->add(platform::service<WorkoutViews>().sidesCard(exercise, m_charts.sessions(),
+                                                          platform::now(), std::nullopt));
 
     const QList<WorkoutMetric> metrics = m_charts.metrics();
     auto* field =

@@ -2,6 +2,11 @@
 #include "engine/runtime/errors.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "progress/workout_muscle_screen.h"
+#include "progress/workout_range_picker.h"
+#include "progress/workout_report_dialog.h"
+#include "progress/workout_review_screen.h"
+#include "tests/progress/progress_screen_views.h"
 #include "tests/support/await.h"
 #include "tests/support/time_zone.h"
 #include "tests/support/widgets.h"
@@ -9,10 +14,6 @@
 #include "tests/workouts/gym_services.h"
 #include "tests/workouts/workout_samples.h"
 #include "workouts/workout_journal_screen.h"
-#include "workouts/workout_muscle_screen.h"
-#include "workouts/workout_range_picker.h"
-#include "workouts/workout_report_dialog.h"
-#include "workouts/workout_review_screen.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -29,6 +30,8 @@ using testing::ElementsAre;
 
 class WorkoutProgressScreensTest : public WindowFixture {
 protected:
+    const ProgressScreenViews screenViews;
+
     void SetUp() override {
         // Wednesday 19 March 2025.
         services.clock->set(Instant::fromLocal({2025, 3, 19}, {18, 0}));

@@ -1,14 +1,14 @@
-#include "workouts/workout_chart.h"
+#include "progress/workout_chart.h"
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/color_scheme.h"
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
+#include "progress/workout_strength.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/themed.h"
 #include "tests/support/time_zone.h"
 #include "tests/workouts/workout_samples.h"
-#include "workouts/workout_strength.h"
 
 #include <QAccessible>
 #include <QTest>

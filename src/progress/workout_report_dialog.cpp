@@ -1,4 +1,4 @@
-#include "workouts/workout_report_dialog.h"
+#include "progress/workout_report_dialog.h"
 
 #include "engine/ui/accessibility.h"
 #include "engine/ui/alert_dialog.h"
@@ -11,10 +11,10 @@
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "platform/clock.h"
+#include "progress/workout_range_picker.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/personal_data_share.h"
 #include "workouts/workout_format.h"
-#include "workouts/workout_range_picker.h"
 
 #include <QPainter>
 #include <QPainterPath>

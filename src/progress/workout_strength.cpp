@@ -1,4 +1,4 @@
-#include "workouts/workout_strength.h"
+#include "progress/workout_strength.h"
 
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"

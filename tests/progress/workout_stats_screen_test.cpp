@@ -1,14 +1,15 @@
-#include "workouts/workout_stats_screen.h"
+#include "progress/workout_stats_screen.h"
 
 #include "engine/ui/list_tile.h"
 #include "engine/ui/text.h"
+#include "progress/workout_detail_screen.h"
+#include "tests/progress/progress_screen_views.h"
 #include "tests/support/await.h"
 #include "tests/support/time_zone.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/gym_services.h"
 #include "tests/workouts/workout_samples.h"
-#include "workouts/workout_detail_screen.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_journal_screen.h"
 #include "workouts/workouts_feature.h"
@@ -26,6 +27,8 @@ using namespace std::chrono_literals;
 
 class WorkoutStatsScreenTest : public WindowFixture {
 protected:
+    const ProgressScreenViews screenViews;
+
     WorkoutSession finished(const QString& title, Instant start, QList<WorkoutExercise> exercises) {
         const WorkoutSession draft =
             WorkoutSession::start({.title = title, .now = start, .exercises = exercises});

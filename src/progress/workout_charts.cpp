@@ -1,4 +1,4 @@
-#include "workouts/workout_charts.h"
+#include "progress/workout_charts.h"
 
 #include "data/calendar_dates.h"
 #include "workouts/workout_format.h"

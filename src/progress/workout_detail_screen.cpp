@@ -1,4 +1,4 @@
-#include "workouts/workout_detail_screen.h"
+#include "progress/workout_detail_screen.h"
 
 #include "data/calendar_dates.h"
 #include "energy/energy_views.h"
@@ -16,13 +16,10 @@
 #include "workouts/workout_exercise_guide.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_groups.h"
-#include "workouts/workout_guide_button.h"
-#include "workouts/workout_launch.h"
-#include "workouts/workout_metrics.h"
-#include "workouts/workout_muscle_figures.h"
 #include "workouts/workout_muscles.h"
 #include "workouts/workout_share_text.h"
 #include "workouts/workout_statistics.h"
+#include "workouts/workout_views.h"
 
 #include <QPointer>
 
@@ -130,7 +127,7 @@ QWidget* exerciseDetails(const WorkoutExercise& shown) {
     column->setObjectName("workoutExerciseDetails");
     auto* head = new Row({}, {.spacing = 8});
     head->add(expanded(new Text(workoutExerciseTitle(shown), textTheme().titleMedium)));
-    if (QWidget* guide = makeWorkoutExerciseGuideButton(shown, {.iconOnly = true}))
+    if (QWidget* guide = platform::service<WorkoutViews>().guideButton(shown, {.iconOnly = true}))
         head->add(guide);
     column->add(head);
     if (shown.block())
@@ -248,9 +245,9 @@ void WorkoutDetailScreen::build() {
                              textTheme().headlineMedium.withColor(colorScheme().primary));
     tonnage->setObjectName("detailTonnage");
     summary->add(tonnage);
-    summary->add(new WorkoutMetrics({{"Упражнения", count(totals.exercises)},
-                                     {"Подходы", count(totals.sets)},
-                                     {"Повторы", count(totals.reps)}}));
+    summary->add(platform::service<WorkoutViews>().metrics({{"Упражнения", count(totals.exercises)},
+                                                            {"Подходы", count(totals.sets)},
+                                                            {"Повторы", count(totals.reps)}}));
     if (const auto readiness = workout.readiness())
         summary->add(new Text("Перед тренировкой · " + label(*readiness).toLower()));
     if (m_options.partialHistory)
@@ -318,7 +315,7 @@ void WorkoutDetailScreen::build() {
     if (totals.sets > 0) {
         auto* muscles = new Column({}, {.spacing = 6});
         const MuscleSummary summary = workoutMuscleSummary(workout);
-        muscles->add(new WorkoutMuscleFigures(WorkoutMuscleFigures::loadOf(summary)));
+        muscles->add(platform::service<WorkoutViews>().muscleFigures(muscleFigureLoad(summary)));
         muscles->add(new Text(workoutMuscleBreakdown(summary)));
         muscles->add(new Text("Основной мышце засчитывается 1 подход, вспомогательной — 0,5. "
                               "Повторы указаны целиком для каждой участвовавшей группы.",
@@ -371,17 +368,9 @@ Task<> WorkoutDetailScreen::edit() {
         co_return;
     m_editing = true;
     const QPointer<WorkoutDetailScreen> self(this);
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator) {
-        m_editing = false;
-        co_return;
-    }
-    const WorkoutEditorOptions options{.journal = *m_options.journal,
-                                       .session = m_session,
-                                       .history = m_options.history,
-                                       .partialHistory = m_options.partialHistory};
-    const TypedRoute<WorkoutSession> page = pushWorkoutEditor(*navigator, options);
-    const std::optional<WorkoutSession> saved = co_await page.result();
+    const Task<std::optional<WorkoutSession>> page = platform::service<WorkoutViews>().editFinished(
+        this, *m_options.journal, m_session, m_options.history, m_options.partialHistory);
+    const std::optional<WorkoutSession> saved = co_await page;
     if (!self)
         co_return;
     self->m_editing = false;

@@ -1,4 +1,4 @@
-#include "workouts/workout_chart.h"
+#include "progress/workout_chart.h"
 
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"

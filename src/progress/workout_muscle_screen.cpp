@@ -1,4 +1,4 @@
-#include "workouts/workout_muscle_screen.h"
+#include "progress/workout_muscle_screen.h"
 
 #include "data/calendar_dates.h"
 #include "engine/runtime/async.h"
@@ -17,6 +17,8 @@
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "platform/clock.h"
+#include "platform/service.h"
+#include "progress/workout_range_picker.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/open_external.h"
@@ -24,8 +26,7 @@
 #include "widgets/personal_data_share.h"
 #include "widgets/training_load_error.h"
 #include "workouts/workout_format.h"
-#include "workouts/workout_muscle_figures.h"
-#include "workouts/workout_range_picker.h"
+#include "workouts/workout_views.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -426,7 +427,7 @@ QWidget* WorkoutMuscleScreen::figureCard() {
     heading->add(figure);
     column->add(heading);
 
-    WorkoutMuscleFigures::Options options = WorkoutMuscleFigures::loadOf(m_summary);
+    MuscleFigureOptions options = muscleFigureLoad(m_summary);
     options.female = m_female;
     options.selected = m_selected;
     const QPointer<WorkoutMuscleScreen> self(this);
@@ -440,7 +441,7 @@ QWidget* WorkoutMuscleScreen::figureCard() {
                 },
                 Qt::QueuedConnection);
     };
-    auto* figures = new WorkoutMuscleFigures(options);
+    QWidget* figures = platform::service<WorkoutViews>().muscleFigures(options);
     figures->setObjectName("muscleFigures");
     column->add(figures);
 

@@ -3,8 +3,9 @@
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/route.h"
-#include "workouts/workout_chart.h"
-#include "workouts/workout_charts.h"
+#include "progress/progress_options.h"
+#include "progress/workout_chart.h"
+#include "progress/workout_charts.h"
 #include "workouts/workout_journal.h"
 
 #include <QPointer>
@@ -15,17 +16,6 @@ namespace engine {
 class IconButton;
 }
 class SensitiveAppBar;
-
-struct WorkoutStatsOptions {
-    /// The finished workouts the caller holds, in any order.
-    QList<WorkoutSession> workouts;
-    /// Handed to the workout pages opened from the chart, where it allows editing.
-    WorkoutJournal* journal = nullptr;
-    /// The `WorkoutExercise::key` of the exercise to show first.
-    std::optional<QString> exerciseKey;
-    /// Some stored workouts could not be read.
-    bool partialHistory = false;
-};
 
 /// "График упражнений": one exercise's chosen measure over the workouts it was given, with the
 /// exercise, measure, period, repetitions or weight and kind of sets to choose, the selected
