@@ -76,7 +76,10 @@ protected:
     CoachService& service() { return demo.coachService(); }
 
     /// Scrolls the page until `widget` is in view.
-    static QWidget* reveal(QWidget* widget) {
+    /// Scrolls the widget of `key` into view and finds it again: the page may have been built
+    /// anew meanwhile (a quiet refresh), and the widget found first gone with it.
+    QWidget* reveal(const QString& key) const {
+        QWidget* widget = visible(key);
         for (QWidget* above = widget ? widget->parentWidget() : nullptr; above;
              above = above->parentWidget()) {
             if (auto* area = qobject_cast<QScrollArea*>(above)) {
@@ -85,7 +88,7 @@ protected:
             }
         }
         settle();
-        return widget;
+        return visible(key);
     }
 
     /// The room as the coach reads it from the service.
@@ -309,15 +312,17 @@ TEST_F(CoachRoomTest, TheCoachEndsARoomTooLargeToReadFromTheRoster) {
     // Declined, nothing is sent.
     ASSERT_TRUE(waitUntil(idle));
     EXPECT_EQ(visible("leaveAthlete-" + roomId)->accessibleName(), "Завершить работу с demo");
-    click(reveal(visible("leaveAthlete-" + roomId)));
+    click(reveal("leaveAthlete-" + roomId));
     settle();
     ASSERT_TRUE(visible("coachConfirm"));
     press(Qt::Key_Escape);
     settle();
     EXPECT_EQ(service().requests("leave"), 0);
 
-    click(reveal(visible("leaveAthlete-" + roomId)));
-    settle();
+    // The declined dialog may still be on its way out.
+    ASSERT_TRUE(waitUntil([&] { return idle() && visible("leaveAthlete-" + roomId); }));
+    click(reveal("leaveAthlete-" + roomId));
+    ASSERT_TRUE(waitUntil([&] { return visible("coachConfirm") != nullptr; }));
     click(visible("coachConfirm"));
     ASSERT_TRUE(waitUntil([&] { return service().requests("leave") == 1 && idle(); }));
     settle();
@@ -390,7 +395,7 @@ TEST_F(CoachRoomTest, TheDiscussionShowsFifteenAtATimeNewestFirst) {
     EXPECT_EQ(texts.back(), "Сообщение 2");
     const QPointer<QWidget> last = list->row(14);
     ASSERT_TRUE(visible("coachEarlierComments"));
-    click(reveal(visible("coachEarlierComments")));
+    click(reveal("coachEarlierComments"));
     settle();
     EXPECT_TRUE(last) << "the comments shown stay as they were";
     texts = reached();
