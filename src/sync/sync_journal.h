@@ -77,6 +77,20 @@ public:
     /// What one version shows, from the stored text. A record it must read and cannot is
     /// `sync_format::refuse`.
     virtual SyncPreview preview(const QString& name, const QString& text) const = 0;
+
+    /// Whether the scoped storage name is one it keeps packed records in, which travel as records
+    /// of a family of their own (as each program's done days, one record per day).
+    virtual bool packsInto(const QString&) const { return false; }
+    /// The records that the text under such a name stands for, in order; a FormatError for a text
+    /// it cannot read.
+    virtual SyncRecordMap unpack(const QString&, const QString&) const { return {}; }
+    /// Whether the record key is one of its packed records.
+    virtual bool packs(const QString&) const { return false; }
+    /// A FormatError for a packed record it would not store.
+    virtual void checkPacked(const QString&, const QString&) const {}
+    /// The storage names and texts of its packed records, each checked before, in the order the
+    /// records come.
+    virtual SyncRecordMap pack(const SyncRecordMap&) const { return {}; }
 };
 
 /// What the journals outside the athlete sections refuse a record with.
