@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails on unformatted sources, on awaits that g++ 12 miscompiles, on patterns that let a final
 # line break through, on number conversions that follow the locale and on a feature's header in
-# the sync interface. With --fix, formats first.
+# sync. With --fix, formats first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,5 +24,13 @@ sources | grep -zv '^\./bench/' | xargs -0 perl scripts/check_locale.pl
 if grep -nP '^#include "(?!(sync|engine|data|platform)/)' src/sync/sync_journal.* \
     src/sync/sync_records.* src/sync/sync_format.*; then
     echo "The sync interface includes only sync, engine, data and platform headers." >&2
+    exit 1
+fi
+# Nor does the rest of sync: the features join it. The reading places are the one exception, as
+# the profile's records still pack the reading state themselves.
+if grep -nP '^#include "(?!(sync|engine|data|platform|backend|routes|scopes|widgets|workspace)/)' \
+    src/sync/*.cpp src/sync/*.h \
+    | grep -v '^src/sync/profile_records\.cpp:[0-9]*:#include "library/reading_places\.h"$'; then
+    echo "Sync includes no feature's header: the feature adds its journal or setting." >&2
     exit 1
 fi

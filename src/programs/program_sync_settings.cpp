@@ -8,6 +8,8 @@
 #include "workouts/workout_exercise.h"
 #include "workouts/workout_sync_journal.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace veltram {
@@ -53,7 +55,56 @@ void validateDay(const QString& value) {
     }
 }
 
+QString daysPrefix() {
+    return TrainingProgressStore::daysKey(QString());
+}
+
 } // namespace
+
+bool ProgramSyncSettings::packsInto(const QString& name) const {
+    return name.startsWith(daysPrefix()) && isSyncId(name.mid(daysPrefix().size()));
+}
+
+SyncRecordMap ProgramSyncSettings::unpack(const QString& name, const QString& text) const {
+    const QString program = name.mid(daysPrefix().size());
+    const Json days = decodeJson(text);
+    if (!days.is_array())
+        throw JsonTypeError("days");
+    SyncRecordMap records;
+    for (const Json& day : days) {
+        if (!day.is_string())
+            throw JsonTypeError("days");
+        records.insert(QStringLiteral("done:") + program + u':' + day.get<QString>(),
+                       QStringLiteral("1"));
+    }
+    return records;
+}
+
+void ProgramSyncSettings::checkPacked(const QString& key, const QString& value) const {
+    const QStringList parts = key.split(u':');
+    if (parts.size() != 3 || !std::ranges::all_of(parts, isSyncId) || value != u"1")
+        failFormat();
+}
+
+SyncRecordMap ProgramSyncSettings::pack(const SyncRecordMap& records) const {
+    QStringList programs;
+    QHash<QString, QStringList> doneDays;
+    for (const auto& [key, value] : records) {
+        const QStringList parts = key.split(u':');
+        const QString& program = parts.at(1);
+        if (!doneDays.contains(program))
+            programs.append(program);
+        doneDays[program].append(parts.at(2));
+    }
+    SyncRecordMap entries;
+    for (const QString& program : programs) {
+        Json days = Json::array();
+        for (const QString& day : doneDays.value(program))
+            days.push_back(day);
+        entries.insert(TrainingProgressStore::daysKey(program), encodeJson(days));
+    }
+    return entries;
+}
 
 bool ProgramSyncSettings::names(const QString& name) const {
     return isGoal(name) || isPin(name) || isPlanDay(name);

@@ -23,6 +23,16 @@ public:
     std::optional<QString> lock(const QString& name) const override;
     QString label(const QString& name) const override;
     SyncPreview preview(const QString& name, const QString& text) const override;
+
+    /// A program's done days, `TrainingProgressStore::daysKey` of a program id, travel as one
+    /// record "done:<program>:<day>" with the text "1" per day, in the stored order.
+    bool packsInto(const QString& name) const override;
+    SyncRecordMap unpack(const QString& name, const QString& text) const override;
+    bool packs(const QString& key) const override { return key.startsWith(u"done:"); }
+    /// Program and day ids, and the text "1".
+    void checkPacked(const QString& key, const QString& value) const override;
+    /// Each program's days under its storage name, the programs as their first day comes.
+    SyncRecordMap pack(const SyncRecordMap& records) const override;
 };
 
 } // namespace veltram

@@ -1,7 +1,6 @@
 #include "sync/personal_sync.h"
 
 #include "data/browser_records.h"
-#include "news/news_reader.h"
 #include "platform/clock.h"
 #include "platform/service.h"
 #include "platform/timers.h"
@@ -320,10 +319,13 @@ Task<> PersonalSync::body(RunOptions options, int generation, QString account, S
             co_return;
         }
         if (result.imported) {
-            const std::shared_ptr<NewsReader> reader = NewsReader::of(m_backend);
-            co_await guarded(this, reader->reloadAfterImport());
-            if (!current(generation, owner))
-                co_return;
+            const QList<SyncImportHook> hooks = syncImportHooks();
+            for (const SyncImportHook& hook : hooks) {
+                Task<> reloading = hook(m_backend);
+                co_await guarded(this, std::move(reloading));
+                if (!current(generation, owner))
+                    co_return;
+            }
         }
         m_syncedAt = platform::now().toLocal();
         if (personalWrites().value() == writes) {

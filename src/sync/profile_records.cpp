@@ -20,8 +20,6 @@ constexpr qint64 videoLimit = 604'800;
 constexpr qsizetype marksLimit = 50'000;
 constexpr qsizetype noteLimit = 4'000;
 
-const QString daysPrefix = QStringLiteral("veltram.training.days.v1.");
-
 [[noreturn]] void failFormat() {
     throw FormatError(QStringLiteral("Неизвестный формат личной записи"));
 }
@@ -48,8 +46,22 @@ std::shared_ptr<SyncSetting> settingOf(const QList<std::shared_ptr<SyncSetting>>
     return nullptr;
 }
 
-bool isDaysName(const QString& name) {
-    return name.startsWith(daysPrefix) && isSyncId(name.mid(daysPrefix.size()));
+std::shared_ptr<SyncSetting> packerOf(const QList<std::shared_ptr<SyncSetting>>& settings,
+                                      const QString& name) {
+    for (const auto& setting : settings) {
+        if (setting->packsInto(name))
+            return setting;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<SyncSetting> packedBy(const QList<std::shared_ptr<SyncSetting>>& settings,
+                                      const QString& key) {
+    for (const auto& setting : settings) {
+        if (setting->packs(key))
+            return setting;
+    }
+    return nullptr;
 }
 
 /// The shortest decimal that reads back the same double, "0" and "1" for the ends.
@@ -109,8 +121,7 @@ bool isSharedKey(const QString& hash, const QString& key) {
 /// What the settings and reading records pack into, gathered over the whole map.
 struct Packing {
     SyncRecordMap entries;
-    QStringList programs;
-    QHash<QString, QStringList> doneDays;
+    QHash<const SyncSetting*, SyncRecordMap> packed;
     QStringList read;
     QStringList favorites;
     ReadingPlaces places;
@@ -166,7 +177,7 @@ Task<SyncRecordMap> ProfileRecords::raw() const {
         if (!key.startsWith(prefix))
             return false;
         const QString name = key.mid(prefix.size());
-        return settingOf(settings, name) || isDaysName(name);
+        return settingOf(settings, name) || packerOf(settings, name);
     };
     const Task<SyncStorage::Listing> listed =
         SyncStorage::matching(ProfileSecureStorage::deviceWide(), carried);
@@ -187,10 +198,9 @@ SyncRecordMap ProfileRecords::expand(const SyncRecordMap& entries) const {
     const QString one = QStringLiteral("1");
     SyncRecordMap records;
     for (const auto& [key, text] : entries) {
-        if (key.startsWith(daysPrefix)) {
-            const QString program = key.mid(daysPrefix.size());
-            for (const QString& day : textList(decodeJson(text), "days"))
-                records.insert(QStringLiteral("done:") + program + u':' + day, one);
+        if (const auto setting = packerOf(m_settings, key)) {
+            for (const auto& [record, value] : setting->unpack(key, text))
+                records.insert(record, value);
         } else if (key.startsWith(spot)) {
             records.insert(QStringLiteral("spot:") + key.mid(spot.size()), text);
         } else if (key == news) {
@@ -258,13 +268,16 @@ SyncRecordMap ProfileRecords::pack(const SyncRecordMap& records) const {
             packing.entries.insert(key, value);
             continue;
         }
+        if (const auto setting = packedBy(m_settings, key)) {
+            setting->checkPacked(key, value);
+            packing.packed[setting.get()].insert(key, value);
+            continue;
+        }
         const QStringList parts = key.split(u':');
         if (!std::ranges::all_of(parts, isSyncId))
             failFormat();
         const QString& family = parts.first();
-        const qsizetype expected = family == u"history"                    ? 1
-                                   : family == u"done" || family == u"cue" ? 3
-                                                                           : 2;
+        const qsizetype expected = family == u"history" ? 1 : family == u"cue" ? 3 : 2;
         if (parts.size() != expected)
             failFormat();
         const QString& id = parts.last();
@@ -284,12 +297,6 @@ SyncRecordMap ProfileRecords::pack(const SyncRecordMap& records) const {
         } else if (family == u"read" || family == u"favorite") {
             requireOne();
             (family == u"read" ? packing.read : packing.favorites).append(id);
-        } else if (family == u"done") {
-            requireOne();
-            const QString& program = parts.at(1);
-            if (!packing.doneDays.contains(program))
-                packing.programs.append(program);
-            packing.doneDays[program].append(id);
         } else if (family == u"bookmark") {
             requireOne();
             packing.places.bookmarks.append(id);
@@ -337,11 +344,12 @@ SyncRecordMap ProfileRecords::pack(const SyncRecordMap& records) const {
         }
     }
 
-    for (const QString& program : packing.programs) {
-        Json days = Json::array();
-        for (const QString& day : packing.doneDays.value(program))
-            days.push_back(day);
-        packing.entries.insert(daysPrefix + program, encodeJson(days));
+    for (const auto& setting : m_settings) {
+        if (const auto packed = packing.packed.constFind(setting.get());
+            packed != packing.packed.cend()) {
+            for (const auto& [name, text] : setting->pack(*packed))
+                packing.entries.insert(name, text);
+        }
     }
     if (packing.reading) {
         std::ranges::sort(packing.places.marks, std::greater(), &ReadingMark::key);

@@ -18,7 +18,38 @@ QList<std::shared_ptr<SyncSetting>>& settings() {
     return added;
 }
 
+QList<std::pair<QString, SyncImportHook>>& importHooks() {
+    static QList<std::pair<QString, SyncImportHook>> added;
+    return added;
+}
+
 } // namespace
+
+void addSyncImportHook(const QString& name, SyncImportHook hook) {
+    auto& added = importHooks();
+    for (auto& [known, kept] : added) {
+        if (known == name) {
+            kept = std::move(hook);
+            return;
+        }
+    }
+    added.append({name, std::move(hook)});
+}
+
+QList<SyncImportHook> syncImportHooks() {
+    QList<SyncImportHook> hooks;
+    for (const auto& [name, hook] : importHooks())
+        hooks.append(hook);
+    return hooks;
+}
+
+std::shared_ptr<SyncJournal> syncJournalForOtherFamilies() {
+    for (const auto& journal : syncJournals()) {
+        if (journal->previewsOtherFamilies())
+            return journal;
+    }
+    return nullptr;
+}
 
 void addSyncSetting(std::shared_ptr<SyncSetting> setting) {
     auto& added = settings();
@@ -82,6 +113,7 @@ std::shared_ptr<SyncJournal> syncJournalOf(const QString& family) {
 void clearSyncJournals() {
     registered().clear();
     settings().clear();
+    importHooks().clear();
 }
 
 bool isSyncId(const QString& text) {

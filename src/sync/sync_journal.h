@@ -9,10 +9,13 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace veltram {
+
+class AppBackend;
 
 /// A journal's side of personal sync: its records under keys of its own families, checked and
 /// applied by the journal itself. A journal joins with one line in its feature's register
@@ -48,6 +51,9 @@ public:
     /// What one version of its record shows, from the record's JSON: an object, any other value
     /// standing as its "exercises". A record it must read and cannot is `sync_format::refuse`.
     virtual SyncPreview preview(const QString& key, const Json& record) const = 0;
+    /// Whether its `preview` also words a record of a family no journal owns, which is read in
+    /// the shape of its own records; the first journal that does words them all.
+    virtual bool previewsOtherFamilies() const { return false; }
 };
 
 /// A setting of the profile that travels as the encrypted store keeps it: a scoped storage name
@@ -71,6 +77,20 @@ public:
     /// What one version shows, from the stored text. A record it must read and cannot is
     /// `sync_format::refuse`.
     virtual SyncPreview preview(const QString& name, const QString& text) const = 0;
+
+    /// Whether the scoped storage name is one it keeps packed records in, which travel as records
+    /// of a family of their own (as each program's done days, one record per day).
+    virtual bool packsInto(const QString&) const { return false; }
+    /// The records that the text under such a name stands for, in order; a FormatError for a text
+    /// it cannot read.
+    virtual SyncRecordMap unpack(const QString&, const QString&) const { return {}; }
+    /// Whether the record key is one of its packed records.
+    virtual bool packs(const QString&) const { return false; }
+    /// A FormatError for a packed record it would not store.
+    virtual void checkPacked(const QString&, const QString&) const {}
+    /// The storage names and texts of its packed records, each checked before, in the order the
+    /// records come.
+    virtual SyncRecordMap pack(const SyncRecordMap&) const { return {}; }
 };
 
 /// What the journals outside the athlete sections refuse a record with.
@@ -109,7 +129,19 @@ void addSyncSetting(std::shared_ptr<SyncSetting> setting);
 QList<std::shared_ptr<SyncSetting>> syncSettings();
 /// The added setting that words the record under the name (`SyncSetting::shows`), if any.
 std::shared_ptr<SyncSetting> syncSettingFor(const QString& name);
-/// Removes every added journal and setting, for tests.
+/// The added journal that words the records of families no journal owns, if any.
+std::shared_ptr<SyncJournal> syncJournalForOtherFamilies();
+
+/// What a feature does once a run has written the account's records into this device, such as
+/// reading again what it shows from them; awaited before the run counts as current.
+using SyncImportHook = std::function<Task<>(AppBackend& backend)>;
+/// Adds the hook under the name; one added before under the same name gives way to it, in its
+/// place.
+void addSyncImportHook(const QString& name, SyncImportHook hook);
+/// The hooks added, in the order they were.
+QList<SyncImportHook> syncImportHooks();
+
+/// Removes every added journal, setting and hook, for tests.
 void clearSyncJournals();
 
 /// 1 to 96 ASCII letters, digits, "_" and "-": what a record key may carry as an id.

@@ -470,9 +470,9 @@ private:
                      "копиях.";
             button = "Восстановить";
         }
-        const QPointer<SyncPage> self(this);
-        const bool yes = co_await ask(title, text, button, "confirmSync");
-        if (!yes || !self || !valid() || m_sync->phase() == SyncPhase::checking)
+        Task<bool> asking = ask(title, text, button, "confirmSync");
+        const bool yes = co_await guarded(this, std::move(asking));
+        if (!yes || !valid() || m_sync->phase() == SyncPhase::checking)
             co_return;
         PersonalSync* sync = m_sync;
         if (action == SyncAction::enable) {
@@ -494,8 +494,9 @@ private:
             showSnackBar(this, "Данные изменились. Выберите копию ещё раз");
             co_return;
         }
-        co_await sync->restore(*backup);
-        if (self && valid() && m_sync->phase() == SyncPhase::current && !m_sync->message())
+        Task<> restoring = sync->restore(*backup);
+        co_await guarded(this, std::move(restoring));
+        if (valid() && m_sync->phase() == SyncPhase::current && !m_sync->message())
             showSnackBar(this, "Копия восстановлена");
     }
 
@@ -514,10 +515,10 @@ private:
                    : "Изменения календаря, спортивных целей и самочувствия останутся на этом "
                      "устройстве. Уже сохранённые копии в облаке сохранятся. Остальные разделы "
                      "продолжат обмен.";
-        const QPointer<SyncPage> self(this);
         const QString action = wanted ? "Добавить" : "Отключить";
-        const bool yes = co_await ask(title, text, action, "confirmAthleteSync");
-        if (!yes || !self || !valid() || m_sync->backend().accountGeneration() != generation
+        Task<bool> asking = ask(title, text, action, "confirmAthleteSync");
+        const bool yes = co_await guarded(this, std::move(asking));
+        if (!yes || !valid() || m_sync->backend().accountGeneration() != generation
             || !m_sync->enabled() || m_sync->phase() == SyncPhase::checking)
             co_return;
         co_await m_sync->setAthleteEnabled(wanted);

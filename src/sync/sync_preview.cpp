@@ -1,7 +1,6 @@
 #include "sync/sync_preview.h"
 
 #include "sync/sync_journal.h"
-#include "workouts/workout_sync_journal.h"
 
 #include <algorithm>
 
@@ -70,11 +69,8 @@ SyncPreview syncPreview(const QString& key, const std::optional<QString>& text) 
             preview.fields.append(
                 {QStringLiteral("Знак"), QString::number(offset.get<qint64>() + 1)});
         preview.title = textOf(record, "note").value_or(QStringLiteral("Отметка места"));
-    } else {
-        // Any further family reads as a workout.
-        workoutPreviewFields(record, preview.fields);
-        preview.title =
-            join({jsonText(jsonMember(record, "title")), date(jsonMember(record, "startedAt"))});
+    } else if (const auto others = syncJournalForOtherFamilies()) {
+        return others->preview(key, record);
     }
     return preview;
 }

@@ -37,15 +37,14 @@ protected:
         setChild(page);
     }
 
-    /// Runs the action once, with the page busy meanwhile; false when the page went meanwhile.
-    Task<bool> busyWith(Task<> action, bool& failed) {
-        const QPointer self(this);
+    /// Awaits the action the page is busy with; true when it failed. Its caller guards the await.
+    static Task<bool> failedIn(Task<> action) {
         try {
             co_await action;
         } catch (const Error&) {
-            failed = true;
+            co_return true;
         }
-        co_return bool(self);
+        co_return false;
     }
 
     SyncStatus& m_sync;
@@ -120,11 +119,8 @@ private:
         rebuild();
         Task<> action = claim ? m_sync.workspace().choose(m_sync.backend(), *accountId, *claim)
                               : m_sync.backend().logout();
-        bool failed = false;
-        const bool shown = co_await busyWith(std::move(action), failed);
-        if (!shown)
-            co_return;
-        m_failed = failed;
+        Task<bool> running = failedIn(std::move(action));
+        m_failed = co_await guarded(this, std::move(running));
         m_busy = false;
         rebuild();
     }
@@ -186,14 +182,12 @@ private:
         rebuild();
         bool failed = false;
         if (signOut) {
-            const bool shown = co_await busyWith(m_sync.backend().logout(), failed);
-            if (!shown)
-                co_return;
+            Task<bool> signingOut = failedIn(m_sync.backend().logout());
+            failed = co_await guarded(this, std::move(signingOut));
         }
         if (!failed) {
-            const bool shown = co_await busyWith(m_sync.workspace().retryOpening(), failed);
-            if (!shown)
-                co_return;
+            Task<bool> opening = failedIn(m_sync.workspace().retryOpening());
+            failed = co_await guarded(this, std::move(opening));
         }
         m_busy = false;
         m_tried = true;

@@ -31,6 +31,8 @@ public:
 
     QString label(const QString& key) const override;
     SyncPreview preview(const QString& key, const Json& record) const override;
+    /// A record of a further family reads as a workout.
+    bool previewsOtherFamilies() const override { return true; }
 
     /// "workout:" and the SHA-256 of the workout's id.
     static QString key(const QString& workoutId);

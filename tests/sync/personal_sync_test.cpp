@@ -561,6 +561,32 @@ TEST_F(PersonalSyncTest, AnImportNeverStartsASyncOfItsOwn) {
     EXPECT_EQ(second.sync->phase(), SyncPhase::current);
 }
 
+TEST_F(PersonalSyncTest, AFeatureHearsOfAnImportBeforeTheRunIsCurrent) {
+    ScopedFakeTimers timers;
+    QList<std::optional<SyncPhase>> heard;
+    std::optional<Controller> listening;
+    // As a feature that shows journal records adds its hook.
+    addSyncImportHook("test", [&](AppBackend& from) -> Task<> {
+        EXPECT_EQ(&from, &backend);
+        heard.append(listening ? std::optional(listening->sync->phase()) : std::nullopt);
+        co_return;
+    });
+    record(a);
+    {
+        Controller first(backend);
+        await(first.sync->enable());
+        ASSERT_EQ(first.sync->phase(), SyncPhase::current);
+    }
+    EXPECT_TRUE(heard.isEmpty()) << "the first device imported nothing";
+    use(b);
+    listening.emplace(backend);
+    await(listening->sync->enable());
+    ASSERT_TRUE(listening->sync->result()->imported);
+    EXPECT_EQ(listening->sync->phase(), SyncPhase::current);
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_NE(heard.first(), SyncPhase::current);
+}
+
 TEST_F(PersonalSyncTest, AGoalReachesTheOtherDeviceOnceBothCarryTheAthleteSections) {
     ScopedFakeTimers timers;
     // As the day feature registers it.

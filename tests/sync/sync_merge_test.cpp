@@ -322,6 +322,27 @@ TEST(SyncPreviewTest, DescribesOnlyTheFieldsThatDiffer) {
     EXPECT_EQ(syncConflict("recovery:x", std::nullopt, day14).local, "Удалено");
 }
 
+TEST(SyncPreviewTest, AFurtherFamilyReadsAsAWorkoutOnlyWhereAJournalWordsThem) {
+    const QString workout =
+        R"({"title":"Ноги","exercises":[{"name":"Присед","sets":[{"kg":10,"reps":5,"done":true}]}]})";
+    const SyncConflict further = syncConflict("shelf:x", workout, std::nullopt);
+    EXPECT_EQ(further.label, "Личная запись");
+    EXPECT_EQ(further.local,
+              "Ноги\nУпражнений · 1\nПодходов · 1\nУпражнение 1 · подход 1 · Присед · 10 кг · "
+              "повторы 5 · выполнен");
+
+    const QList<std::shared_ptr<SyncJournal>> journals = syncJournals();
+    const QList<std::shared_ptr<SyncSetting>> settings = syncSettings();
+    clearSyncJournals();
+    const SyncPreview bare = syncPreview("shelf:x", workout);
+    for (const auto& journal : journals)
+        addSyncJournal(journal);
+    for (const auto& setting : settings)
+        addSyncSetting(setting);
+    EXPECT_EQ(bare.title, "");
+    EXPECT_TRUE(bare.fields.isEmpty());
+}
+
 TEST(SyncPreviewTest, ShowsLoadsOfBodyweightAndDumbbellSets) {
     const QString key = "workout:" + QString(64, u'a');
     const auto firstSet = [&](const QString& text) {
