@@ -57,41 +57,52 @@ Task<bool> readSwitch(QString key) {
 
 Task<SyncLedger::State> SyncLedger::load() const {
     const std::optional<QString> text = co_await storage().read(key());
-    State state;
     if (!text)
-        co_return state;
-    const Json value = decodeJson(*text);
-    if (!value.is_object())
-        throw FormatError(unreadableLedger);
-    const Json& revision = jsonMember(value, "revision");
-    const Json& hashes = jsonMember(value, "hashes");
-    const std::optional<QString> time = jsonText(jsonMember(value, "time"));
-    if (!revision.is_number_integer())
-        throw SyncTypeError(unreadableLedger);
-    if (revision.get<qint64>() < 0 || !hashes.is_object() || !time)
-        throw FormatError(unreadableLedger);
-    const std::optional<Instant> at = Instant::fromIso8601(*time);
-    if (!at)
-        throw FormatError(unreadableLedger);
-    for (const auto& [key, hash] : hashes.items()) {
-        const std::optional<QString> fingerprint = jsonText(hash);
-        if (!fingerprint)
-            throw SyncTypeError(unreadableLedger);
-        if (!isFingerprint(*fingerprint))
+        co_return State();
+    // The fingerprints of years of records are read off the UI thread.
+    Task<std::pair<State, Instant>> reading = engine::runInBackground([text = *text] {
+        State state;
+        const Json value = decodeJson(text);
+        if (!value.is_object())
             throw FormatError(unreadableLedger);
-        state.hashes.insert(QString::fromStdString(key), *fingerprint);
-    }
-    state.revision = revision.get<qint64>();
-    state.time = at->toLocal();
+        const Json& revision = jsonMember(value, "revision");
+        const Json& hashes = jsonMember(value, "hashes");
+        const std::optional<QString> time = jsonText(jsonMember(value, "time"));
+        if (!revision.is_number_integer())
+            throw SyncTypeError(unreadableLedger);
+        if (revision.get<qint64>() < 0 || !hashes.is_object() || !time)
+            throw FormatError(unreadableLedger);
+        const std::optional<Instant> at = Instant::fromIso8601(*time);
+        if (!at)
+            throw FormatError(unreadableLedger);
+        state.hashes.reserve(qsizetype(hashes.size()));
+        for (const auto& [key, hash] : hashes.items()) {
+            const std::optional<QString> fingerprint = jsonText(hash);
+            if (!fingerprint)
+                throw SyncTypeError(unreadableLedger);
+            if (!isFingerprint(*fingerprint))
+                throw FormatError(unreadableLedger);
+            state.hashes.insert(QString::fromStdString(key), *fingerprint);
+        }
+        state.revision = revision.get<qint64>();
+        return std::pair(std::move(state), *at);
+    });
+    auto [state, at] = co_await reading;
+    state.time = at.toLocal();
     co_return state;
 }
 
 namespace {
 
 QString ledgerText(qint64 revision, const QString& time, const SyncFingerprints& fingerprints) {
+    // The keys of a map are unique: appended without the object's search for each one, which
+    // would make years of records quadratic.
     Json hashes = Json::object();
+    auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+        hashes.get_ref<Json::object_t&>());
+    members.reserve(fingerprints.size());
     for (const auto& [key, fingerprint] : fingerprints)
-        hashes[key.toStdString()] = fingerprint;
+        members.emplace_back(key.toStdString(), fingerprint);
     Json value = Json::object();
     value["revision"] = revision;
     value["time"] = time;
