@@ -3,6 +3,7 @@
 #include "data/browser_records.h"
 #include "data/browser_records_native.h"
 #include "data/json_members.h"
+#include "engine/runtime/async.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -36,10 +37,10 @@ qint64 integerOf(const Json& value) {
     return value.get<qint64>();
 }
 
-bool sameKeys(const SyncBase& base, const SyncRecordMap& records) {
-    if (base.size() != records.size())
+bool sameKeys(const SyncBase& base, const SyncFingerprints& fingerprints) {
+    if (base.size() != fingerprints.size())
         return false;
-    for (const auto& [key, fingerprint] : syncFingerprints(records)) {
+    for (const auto& [key, fingerprint] : fingerprints) {
         const auto found = base.find(key);
         if (found == base.end() || *found != fingerprint)
             return false;
@@ -56,44 +57,79 @@ Task<bool> readSwitch(QString key) {
 
 Task<SyncLedger::State> SyncLedger::load() const {
     const std::optional<QString> text = co_await storage().read(key());
-    State state;
     if (!text)
-        co_return state;
-    const Json value = decodeJson(*text);
-    if (!value.is_object())
-        throw FormatError(unreadableLedger);
-    const Json& revision = jsonMember(value, "revision");
-    const Json& hashes = jsonMember(value, "hashes");
-    const std::optional<QString> time = jsonText(jsonMember(value, "time"));
-    if (!revision.is_number_integer())
-        throw SyncTypeError(unreadableLedger);
-    if (revision.get<qint64>() < 0 || !hashes.is_object() || !time)
-        throw FormatError(unreadableLedger);
-    const std::optional<Instant> at = Instant::fromIso8601(*time);
-    if (!at)
-        throw FormatError(unreadableLedger);
-    for (const auto& [key, hash] : hashes.items()) {
-        const std::optional<QString> fingerprint = jsonText(hash);
-        if (!fingerprint)
-            throw SyncTypeError(unreadableLedger);
-        if (!isFingerprint(*fingerprint))
+        co_return State();
+    // The fingerprints of years of records are read off the UI thread.
+    Task<std::pair<State, Instant>> reading = engine::runInBackground([text = *text] {
+        State state;
+        const Json value = decodeJson(text);
+        if (!value.is_object())
             throw FormatError(unreadableLedger);
-        state.hashes.insert(QString::fromStdString(key), *fingerprint);
-    }
-    state.revision = revision.get<qint64>();
-    state.time = at->toLocal();
+        const Json& revision = jsonMember(value, "revision");
+        const Json& hashes = jsonMember(value, "hashes");
+        const std::optional<QString> time = jsonText(jsonMember(value, "time"));
+        if (!revision.is_number_integer())
+            throw SyncTypeError(unreadableLedger);
+        if (revision.get<qint64>() < 0 || !hashes.is_object() || !time)
+            throw FormatError(unreadableLedger);
+        const std::optional<Instant> at = Instant::fromIso8601(*time);
+        if (!at)
+            throw FormatError(unreadableLedger);
+        state.hashes.reserve(qsizetype(hashes.size()));
+        for (const auto& [key, hash] : hashes.items()) {
+            const std::optional<QString> fingerprint = jsonText(hash);
+            if (!fingerprint)
+                throw SyncTypeError(unreadableLedger);
+            if (!isFingerprint(*fingerprint))
+                throw FormatError(unreadableLedger);
+            state.hashes.insert(QString::fromStdString(key), *fingerprint);
+        }
+        state.revision = revision.get<qint64>();
+        return std::pair(std::move(state), *at);
+    });
+    auto [state, at] = co_await reading;
+    state.time = at.toLocal();
     co_return state;
 }
 
-Task<> SyncLedger::commit(qint64 revision, SyncRecordMap records) const {
+namespace {
+
+QString ledgerText(qint64 revision, const QString& time, const SyncFingerprints& fingerprints) {
+    // The keys of a map are unique: appended without the object's search for each one, which
+    // would make years of records quadratic.
     Json hashes = Json::object();
-    for (const auto& [key, fingerprint] : syncFingerprints(records))
-        hashes[key.toStdString()] = fingerprint;
+    auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+        hashes.get_ref<Json::object_t&>());
+    members.reserve(fingerprints.size());
+    for (const auto& [key, fingerprint] : fingerprints)
+        members.emplace_back(key.toStdString(), fingerprint);
     Json value = Json::object();
     value["revision"] = revision;
-    value["time"] = platform::now().toIso8601();
+    value["time"] = time;
     value["hashes"] = std::move(hashes);
-    const QString text = encodeJson(value);
+    return encodeJson(value);
+}
+
+} // namespace
+
+Task<> SyncLedger::commit(qint64 revision, SyncRecordMap records) const {
+    const QString time = platform::now().toIso8601();
+    // The fingerprints of a large map take long: they are taken off the UI thread.
+    Task<QString> encoding =
+        engine::runInBackground([revision, time, records = std::move(records)] {
+            return ledgerText(revision, time, syncFingerprints(records));
+        });
+    const QString text = co_await encoding;
+    co_await storage().write(key(), text);
+}
+
+Task<> SyncLedger::commit(qint64 revision, SyncFingerprints fingerprints) const {
+    const QString time = platform::now().toIso8601();
+    Task<QString> encoding =
+        engine::runInBackground([revision, time, fingerprints = std::move(fingerprints)] {
+            return ledgerText(revision, time, fingerprints);
+        });
+    const QString text = co_await encoding;
     co_await storage().write(key(), text);
 }
 
@@ -173,9 +209,20 @@ QList<SyncBackup> SyncExchange::backups(const Json& reply) {
 Task<Json> SyncExchange::call(QString action, std::optional<qint64> revision,
                               const SyncRecordMap* records) const {
     guard();
-    Json request = body(m_accountId, action, m_athleteView, revision, records);
-    if (records)
-        checkSize(request, records->size());
+    Json request;
+    if (records) {
+        // A whole map is large: built and measured off the UI thread.
+        Task<Json> building =
+            engine::runInBackground([accountId = m_accountId, action, athleteView = m_athleteView,
+                                     revision, map = *records] {
+                Json built = body(accountId, action, athleteView, revision, &map);
+                checkSize(built, map.size());
+                return built;
+            });
+        request = co_await building;
+    } else {
+        request = body(m_accountId, action, m_athleteView, revision, nullptr);
+    }
     const Json reply = co_await m_backend->request(HttpMethod::post, path, std::move(request));
     guard();
     if (!reply.is_object())
@@ -184,22 +231,27 @@ Task<Json> SyncExchange::call(QString action, std::optional<qint64> revision,
 }
 
 Task<SyncRecordMap> SyncExchange::download(qint64 revision) const {
-    SyncRecordMap records;
     if (revision == 0)
-        co_return records;
-    const Json reply = co_await call("read", revision, nullptr);
-    const Json& read = jsonMember(reply, "revision");
-    const Json& map = jsonMember(reply, "records");
-    if (!read.is_number_integer() || read.get<qint64>() != revision || !map.is_object())
-        throw FormatError(malformedAnswer);
-    for (const auto& [key, text] : map.items()) {
-        const std::optional<QString> value = jsonText(text);
-        if (!value)
-            throw SyncTypeError(malformedAnswer);
-        records.insert(QString::fromStdString(key), *value);
-    }
-    m_records.validate(records);
-    co_return records;
+        co_return SyncRecordMap();
+    Json reply = co_await call("read", revision, nullptr);
+    // The cloud's map is read and checked off the UI thread.
+    Task<SyncRecordMap> reading =
+        engine::runInBackground([reply = std::move(reply), revision, checker = m_records] {
+            SyncRecordMap cloud;
+            const Json& read = jsonMember(reply, "revision");
+            const Json& map = jsonMember(reply, "records");
+            if (!read.is_number_integer() || read.get<qint64>() != revision || !map.is_object())
+                throw FormatError(malformedAnswer);
+            for (const auto& [key, text] : map.items()) {
+                const std::optional<QString> value = jsonText(text);
+                if (!value)
+                    throw SyncTypeError(malformedAnswer);
+                cloud.insert(QString::fromStdString(key), *value);
+            }
+            checker.validate(cloud);
+            return cloud;
+        });
+    co_return co_await reading;
 }
 
 Task<SyncResult> SyncExchange::run(bool quick, std::optional<SyncResult> previous,
@@ -239,22 +291,32 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     const int writes = personalWrites().value();
     const SyncRecordMap local = co_await m_records.read();
     guard();
-    m_records.validate(local);
+    // The fingerprints of the device's map, taken once off the UI thread, tell whether anything
+    // changed since the last agreement.
+    Task<SyncFingerprints> fingerprinting =
+        engine::runInBackground([local] { return syncFingerprints(local); });
+    SyncFingerprints fingerprints = co_await fingerprinting;
+    guard();
 
     const bool athleteSwitched = local.contains(ProfileRecords::athleteMarker)
                                  != ledger.hashes.contains(ProfileRecords::athleteMarker);
-    const bool unchanged = sameKeys(ledger.hashes, local);
+    const bool unchanged = sameKeys(ledger.hashes, fingerprints);
 
+    // A map of the very texts both sides agreed on was checked before that agreement.
     if (!restore && revision == ledger.revision && unchanged) {
         if (personalWrites().value() != writes)
             throw SyncBusy();
-        Task<> committing = m_ledger.commit(revision, local);
+        Task<> committing = m_ledger.commit(revision, std::move(fingerprints));
         co_await committing;
         SyncResult result;
         result.revision = revision;
         result.backups = list;
         co_return result;
     }
+    Task<> checking =
+        engine::runInBackground([checker = m_records, local] { checker.validate(local); });
+    co_await checking;
+    guard();
 
     SyncRecordMap next;
     bool write = false;
@@ -285,7 +347,11 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
         std::optional<SyncConflictIds> ids;
         if (previous)
             ids = previous->ids;
-        const SyncMerge merge(base, local, cloud, ids, choices);
+        Task<SyncMerge> merging = engine::runInBackground([base, local, cloud, ids, choices] {
+            return SyncMerge(base, local, cloud, ids, choices);
+        });
+        const SyncMerge merge = co_await merging;
+        guard();
         if (!merge.conflicts().isEmpty()) {
             SyncResult result;
             result.revision = revision;
@@ -300,7 +366,9 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
         next = local;
         write = true;
     }
-    m_records.validate(next);
+    Task<> checkingNext =
+        engine::runInBackground([checker = m_records, next] { checker.validate(next); });
+    co_await checkingNext;
     const bool imported = !(next == local);
 
     const auto unchangedSinceRead = [&] {

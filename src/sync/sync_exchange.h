@@ -85,6 +85,8 @@ public:
     Task<State> load() const;
     /// Writes the revision, the time now and the fingerprints of `records`.
     Task<> commit(qint64 revision, SyncRecordMap records) const;
+    /// The same with the fingerprints of the records already taken, in the map's order.
+    Task<> commit(qint64 revision, SyncFingerprints fingerprints) const;
 
     Task<bool> enabled() const;
     Task<> setEnabled(bool on) const;

@@ -1,5 +1,6 @@
 #include "workouts/workout_sync_journal.h"
 
+#include "engine/runtime/async.h"
 #include "engine/runtime/text_checks.h"
 #include "platform/service.h"
 #include "workouts/workout_models.h"
@@ -171,13 +172,17 @@ WorkoutJournal& WorkoutSyncJournal::journal() const {
 }
 
 Task<SyncRecordMap> WorkoutSyncJournal::read() {
-    SyncRecordMap records;
     const WorkoutHistory history = co_await journal().readHistory();
     if (history.unreadable > 0)
         throw FormatError(QStringLiteral("Не удалось прочитать все тренировки"));
-    for (const WorkoutSession& session : history.sessions)
-        records.insert(key(session.id()), canonicalSyncJson(session.toJson()));
-    co_return records;
+    // Years of workouts take long to write out: off the UI thread.
+    Task<SyncRecordMap> encoding = engine::runInBackground([sessions = history.sessions] {
+        SyncRecordMap records;
+        for (const WorkoutSession& session : sessions)
+            records.insert(key(session.id()), canonicalSyncJson(session.toJson()));
+        return records;
+    });
+    co_return co_await encoding;
 }
 
 WorkoutsById WorkoutSyncJournal::decode(const SyncRecordMap& records) {

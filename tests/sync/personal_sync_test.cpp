@@ -25,8 +25,12 @@
 #include "workouts/workout_journal.h"
 #include "workouts/workout_sync_journal.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
 
 namespace veltram::test {
 namespace {
@@ -43,6 +47,23 @@ WorkoutSession workout(const QString& id, QDate day) {
                            .finishedAt = started + std::chrono::minutes(50),
                            .exercises = {WorkoutExercise({.name = "Присед", .sets = sets})}});
 }
+
+/// A journal of one record that notes on which thread it was checked.
+class ThreadNotingJournal final : public SyncJournal {
+public:
+    QString family() const override { return "probe"; }
+    Task<SyncRecordMap> read() override { co_return SyncRecordMap{{"probe:one", "1"}}; }
+    void validate(const SyncRecordMap&) const override {
+        const bool onUi = QThread::currentThread() == QCoreApplication::instance()->thread();
+        ++(onUi ? checkedOnUi : checkedElsewhere);
+    }
+    Task<> apply(SyncRecordMap, SyncRecordMap) override { co_return; }
+    QString label(const QString&) const override { return "Проба"; }
+    SyncPreview preview(const QString&, const Json&) const override { return {}; }
+
+    mutable std::atomic<int> checkedOnUi = 0;
+    mutable std::atomic<int> checkedElsewhere = 0;
+};
 
 /// One installation: its own encrypted store, folders and journals.
 struct Device {
@@ -215,6 +236,40 @@ TEST_F(PersonalSyncTest, ARecordMadeOnOneDeviceAppearsOnTheOther) {
     const int written = writes;
     EXPECT_EQ(exchange(a).revision, 1);
     EXPECT_EQ(writes, written);
+}
+
+TEST_F(PersonalSyncTest, TheRecordMapIsCheckedOffTheUiThread) {
+    const auto probe = std::make_shared<ThreadNotingJournal>();
+    addSyncJournal(probe);
+    record(a);
+    EXPECT_EQ(exchange(a).revision, 1);
+    EXPECT_EQ(cloud.records("i").value("probe:one", Json()), Json("1"));
+    EXPECT_GT(probe->checkedElsewhere.load(), 0);
+    EXPECT_EQ(probe->checkedOnUi.load(), 0);
+}
+
+TEST_F(PersonalSyncTest, NothingChangedWritesNothingAndAnEditBetweenTwoSyncsStillTravels) {
+    record(a);
+    const SyncResult first = exchange(a);
+    ASSERT_EQ(first.revision, 1);
+    const SyncBase agreed = ledger(a).hashes;
+
+    const int written = writes;
+    const SyncResult same = exchange(a, first);
+    EXPECT_EQ(same.revision, 1);
+    EXPECT_EQ(writes, written);
+    EXPECT_EQ(ledger(a).hashes, agreed) << "the agreement stays what it was";
+
+    // One edit, nothing else: the map differs from the agreement by that record alone.
+    use(a);
+    await(a.workouts->restoreEntry(workout("w2", QDate(2026, 3, 12))));
+    const SyncResult edited = exchange(a, same);
+    EXPECT_EQ(edited.revision, 2);
+    EXPECT_EQ(writes, written + 1);
+    const QString key = WorkoutSyncJournal::key("w2");
+    EXPECT_TRUE(cloud.records("i").contains(key.toStdString()));
+    EXPECT_EQ(ledger(a).hashes.size(), agreed.size() + 1);
+    EXPECT_EQ(ledger(a).hashes.value(key), syncFingerprint(*read(a).value(key)));
 }
 
 TEST_F(PersonalSyncTest, AnEmptyDeviceMeetingAnEmptyCloudOnlyRecordsTheAgreement) {
