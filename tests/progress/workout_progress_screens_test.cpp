@@ -176,6 +176,7 @@ TEST_F(WorkoutProgressScreensTest, TheMuscleMapRanksSelectsAndCountsThePeriod) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return visible("workoutMuscles") != nullptr; }));
     auto* screen = window->findChild<WorkoutMuscleScreen*>();
     ASSERT_TRUE(screen);
+    ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->counted(); }));
     settle();
     EXPECT_EQ(screen->period(), WorkoutMusclePeriod::month);
     EXPECT_EQ(screen->summary().workouts(), 2);
@@ -202,6 +203,7 @@ TEST_F(WorkoutProgressScreensTest, TheMuscleMapRanksSelectsAndCountsThePeriod) {
     tap("muscles_period_0");
     EXPECT_EQ(screen->period(), WorkoutMusclePeriod::week);
     EXPECT_FALSE(screen->selected()) << "a new period clears the selection";
+    ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->counted(); }));
     EXPECT_EQ(screen->summary().workouts(), 1);
 
     // Cancelling the picker keeps the period.
@@ -211,6 +213,7 @@ TEST_F(WorkoutProgressScreensTest, TheMuscleMapRanksSelectsAndCountsThePeriod) {
     EXPECT_EQ(screen->period(), WorkoutMusclePeriod::week);
 
     screen->setPeriod(WorkoutMusclePeriod::custom, WorkoutDayRange{{2025, 3, 2}, {2025, 3, 17}});
+    ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->counted(); }));
     settle();
     EXPECT_EQ(screen->summary().workouts(), 0);
     EXPECT_TRUE(shows("За этот период нет завершённых тренировок с рабочими подходами"));
@@ -242,8 +245,9 @@ TEST_F(WorkoutProgressScreensTest, TheMuscleMapShowsItsPeriodBeforeItsSumsAndMay
     EXPECT_TRUE(screen->findChild<QWidget*>("musclePeriod"));
     EXPECT_TRUE(screen->findChild<QWidget*>("muscleCounting"));
     EXPECT_FALSE(screen->findChild<QWidget*>("muscleSummary"));
+    // The worker answers in its own time: wait for it, not for a number of turns.
+    ASSERT_TRUE(waitUntil([&] { return screen->counted(); }));
     settle();
-    EXPECT_TRUE(screen->counted());
     EXPECT_EQ(screen->summary().workouts(), 2);
     EXPECT_EQ(screen->summary().workingSets(), 4);
     EXPECT_FALSE(screen->findChild<QWidget*>("muscleCounting"));
@@ -254,6 +258,7 @@ TEST_F(WorkoutProgressScreensTest, TheMuscleMapShowsItsPeriodBeforeItsSumsAndMay
     EXPECT_FALSE(screen->counted());
     EXPECT_TRUE(screen->findChild<QWidget*>("muscleCounting"));
     screen->setPeriod(WorkoutMusclePeriod::all);
+    ASSERT_TRUE(waitUntil([&] { return screen->counted(); }));
     settle();
     EXPECT_EQ(screen->period(), WorkoutMusclePeriod::all);
     EXPECT_EQ(screen->summary().workouts(), 2);
@@ -279,6 +284,8 @@ TEST_F(WorkoutProgressScreensTest, AProgramCallbackCountsAgainOrSaysItFailed) {
         {1000, 800});
     auto* screen = window->findChild<WorkoutMuscleScreen*>();
     ASSERT_TRUE(screen);
+    ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->counted(); }));
+    settle();
     tap("group_chest");
     tap("groupProgram");
     EXPECT_TRUE(QTest::qWaitFor([this] { return snackBar() == "Не удалось обновить карту мышц"; }));

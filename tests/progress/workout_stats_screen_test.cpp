@@ -58,6 +58,8 @@ protected:
                 return new WorkoutStatsScreen(*route.get(), options);
             },
             "/workout/charts");
+        // The histories are made on a worker, which answers in its own time.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && screen()->counted(); }));
         settle();
     }
 
@@ -324,8 +326,9 @@ TEST_F(WorkoutStatsScreenTest, ThePageShowsBeforeItsHistoriesLandAndMayCloseMean
     EXPECT_FALSE(screen()->findChild<QWidget*>("statsEmpty"));
     EXPECT_FALSE(screen()->findChild<QWidget*>("statsShare")->isVisibleTo(screen()));
     saveScreenshot("workout_stats_counting", *window);
+    // The worker answers in its own time: wait for it, not for a number of turns.
+    ASSERT_TRUE(waitUntil([&] { return screen()->counted(); }));
     settle();
-    EXPECT_TRUE(screen()->counted());
     EXPECT_FALSE(screen()->findChild<QWidget*>("statsCounting"));
     EXPECT_TRUE(visible("statsSettings"));
     EXPECT_TRUE(visible("statsShare"));
