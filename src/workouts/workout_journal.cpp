@@ -433,7 +433,7 @@ void keep(const Journal& journal, const Listing& listing, std::shared_ptr<const 
 Task<> keepRest(std::weak_ptr<WorkoutJournal::State> owner, std::shared_ptr<const Listing> listing,
                 QList<ArchivedWorkout> records) {
     const Journal journal = owner.lock();
-    if (!journal)
+    if (!journal || records.isEmpty())
         co_return;
     const std::shared_ptr<const Decoded> before = journal->decoded;
     std::shared_ptr<const Decoded> kept = co_await engine::runInBackground(
@@ -616,8 +616,12 @@ Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
     };
 
     const std::shared_ptr<const Decoded> before = m_state->decoded;
+    // Every listed file known, and as many as were kept: what was kept is what is kept.
+    const bool unchanged = unknown.isEmpty() && before->folder == listing->folder
+                           && std::ssize(before->files) == listing->names.size();
     FirstRows first = co_await engine::runInBackground([&] {
-        FirstRows rows{.kept = withDecoded(before, *listing, pending->decoded, true)};
+        FirstRows rows{.kept = unchanged ? before
+                                         : withDecoded(before, *listing, pending->decoded, true)};
         for (const ArchivedWorkout& read : pending->decoded) {
             if (read.session)
                 rows.newest.append(*read.session);
