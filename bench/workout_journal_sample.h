@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -56,6 +58,13 @@ inline void generateJournal(const QString& folder, int count = workoutCount,
         if (!file.open(QFile::WriteOnly) || file.write(encodeJsonUtf8(workout.toJson())) < 0)
             qFatal("Cannot write %s", qUtf8Printable(file.fileName()));
     }
+    // A history of years was written long before it is read, and its folder, with the lock file
+    // that its first change left, last changed then.
+    if (QFile lock(folder + "/journal.lock"); !lock.open(QFile::WriteOnly))
+        qFatal("Cannot write %s", qUtf8Printable(lock.fileName()));
+    std::filesystem::last_write_time(QFile::encodeName(folder).toStdString(),
+                                     std::filesystem::file_time_type::clock::now()
+                                         - std::chrono::hours(24));
 }
 
 } // namespace veltram

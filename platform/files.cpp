@@ -193,6 +193,22 @@ std::optional<FileStamp> fileStamp(const QString& path) {
     return native::stampOf(nativePath(path));
 }
 
+std::optional<FolderTime> folderTime(const QString& path) {
+    const auto nanoseconds = [](fs::file_time_type time) {
+        return qint64(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
+    };
+    const qint64 now = nanoseconds(fs::file_time_type::clock::now());
+    const fs::path native = nativePath(path);
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(native, error)))
+        return std::nullopt;
+    const fs::file_time_type modified = fs::last_write_time(native, error);
+    if (error)
+        return std::nullopt;
+    return FolderTime{.modified = nanoseconds(modified), .now = now};
+}
+
 std::optional<QByteArray> readFile(const QString& path) {
     const fs::file_type type = typeAt(path, cannotRead);
     if (type == fs::file_type::not_found)

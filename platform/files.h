@@ -68,6 +68,15 @@ struct FileStamp {
 /// there.
 std::optional<FileStamp> fileStamp(const QString& path);
 
+/// When the entries of a folder last changed, by the file system's clock, beside that clock's time
+/// read just before, both in nanoseconds. Creating, renaming or removing an entry gives the folder
+/// the time of the change. None when no folder is at the path.
+struct FolderTime {
+    qint64 modified = 0;
+    qint64 now = 0;
+};
+std::optional<FolderTime> folderTime(const QString& path);
+
 /// Within one folder; a file at `target` is replaced.
 void renameFile(const QString& source, const QString& target);
 

@@ -120,6 +120,19 @@ Task<QStringList> JournalDocuments::names() const {
     });
 }
 
+Task<std::pair<QStringList, std::optional<platform::FolderTime>>>
+JournalDocuments::timedNames() const {
+    return engine::runInBackground([folder = m_folder] {
+        std::optional<platform::FolderTime> time = platform::folderTime(folder);
+        platform::createPrivateFolder(folder);
+        return std::pair(platform::listFiles(folder), time);
+    });
+}
+
+Task<std::optional<platform::FolderTime>> JournalDocuments::folderTime() const {
+    return engine::runInBackground([folder = m_folder] { return platform::folderTime(folder); });
+}
+
 Task<QStringList> JournalDocuments::otherEntries() const {
     return engine::runInBackground([folder = m_folder] {
         platform::createPrivateFolder(folder);

@@ -63,6 +63,11 @@ public:
     /// The regular files of the folder, which is created when missing. The lock file and the
     /// ".tmp" files of interrupted writes are among them: pick documents by their name pattern.
     Task<QStringList> names() const;
+    /// `names`, with the folder's time read just before they were listed: none when the folder
+    /// was missing then.
+    Task<std::pair<QStringList, std::optional<platform::FolderTime>>> timedNames() const;
+    /// When the folder's entries last changed, as `platform::folderTime` tells it.
+    Task<std::optional<platform::FolderTime>> folderTime() const;
     /// The folders, links and other entries that are not regular files. One with a document's
     /// name stands where the document should be, and reading it fails.
     Task<QStringList> otherEntries() const;

@@ -191,11 +191,19 @@ bool WorkoutFiles::isRecordName(const QString& name) {
 }
 
 Task<QStringList> WorkoutFiles::recordNames() const {
-    QStringList names = co_await m_documents.names();
+    std::pair<QStringList, std::optional<platform::FolderTime>> listed =
+        co_await timedRecordNames();
+    co_return std::move(listed.first);
+}
+
+Task<std::pair<QStringList, std::optional<platform::FolderTime>>>
+WorkoutFiles::timedRecordNames() const {
+    std::pair<QStringList, std::optional<platform::FolderTime>> listed =
+        co_await m_documents.timedNames();
     // A folder in a record's place hides no workout: reading it fails, and so it is counted.
-    names += co_await m_documents.otherEntries();
-    names.removeIf([](const QString& name) { return !isRecordName(name); });
-    co_return names;
+    listed.first += co_await m_documents.otherEntries();
+    listed.first.removeIf([](const QString& name) { return !isRecordName(name); });
+    co_return listed;
 }
 
 Task<QList<std::optional<platform::FileStamp>>> WorkoutFiles::stamps(QStringList names) const {

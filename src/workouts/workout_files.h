@@ -66,6 +66,11 @@ public:
 
     /// The files of all finished workouts, and whatever else stands in the place of one.
     Task<QStringList> recordNames() const;
+    /// `recordNames`, with the folder's time read just before they were listed.
+    Task<std::pair<QStringList, std::optional<platform::FolderTime>>> timedRecordNames() const;
+    Task<std::optional<platform::FolderTime>> folderTime() const {
+        return m_documents.folderTime();
+    }
     /// The stamp of each named file, in the order of the names: none for what is not a regular
     /// file.
     Task<QList<std::optional<platform::FileStamp>>> stamps(QStringList names) const;

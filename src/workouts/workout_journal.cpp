@@ -32,6 +32,15 @@ struct WorkoutJournal::State {
     };
     /// Replaced whole and never changed, so that workers read it while the UI thread goes on.
     std::shared_ptr<const Decoded> decoded = std::make_shared<const Decoded>();
+    /// The record files of one folder as they were listed and stamped, with the time the folder
+    /// had just before. Only one listed well after that time is kept: see `listRecords`.
+    struct Listed {
+        QString folder;
+        qint64 folderModified = 0;
+        QStringList names;
+        QList<std::optional<platform::FileStamp>> stamps;
+    };
+    std::shared_ptr<const Listed> listed;
     /// Grows before and after every change this journal makes to a finished workout's file; a
     /// read that began before such a change keeps nothing of what it decoded.
     int recordChanges = 0;
@@ -332,11 +341,51 @@ struct Listing {
 };
 
 using Decoded = WorkoutJournal::State::Decoded;
+using Listed = WorkoutJournal::State::Listed;
+
+/// How long after its last change a folder's time surely tells every later change apart: more than
+/// the coarsest step of a file system's times (two seconds on FAT).
+constexpr qint64 folderTimeSettles = 3'000'000'000;
+
+/// The record files and their stamps, listed anew unless the folder has not changed since the
+/// last listing.
+///
+/// Every copy of the application writes a file by renaming a finished one into its place and
+/// removes it by unlinking, and each of these gives the folder the time of the change. A listing
+/// made after the folder's time was read holds every change before that time; a change after it
+/// gives the folder a later time, unless it falls within the same step of the file system's clock.
+/// So a listing is kept only when the clock was already past the folder's time by more than any
+/// step: then an unchanged time means unchanged names and stamps, and nothing in the folder needs
+/// reading. A listing of a folder changed just before is made again on the next read.
+Task<std::pair<QStringList, QList<std::optional<platform::FileStamp>>>>
+stampedNames(Journal journal, WorkoutFiles files, QString folder) {
+    if (const std::shared_ptr<const Listed> listed = journal->listed;
+        listed && listed->folder == folder) {
+        const std::optional<platform::FolderTime> time = co_await files.folderTime();
+        if (time && listed->folderModified == time->modified)
+            co_return std::pair(listed->names, listed->stamps);
+    }
+    std::pair<QStringList, std::optional<platform::FolderTime>> timed =
+        co_await files.timedRecordNames();
+    QList<std::optional<platform::FileStamp>> stamps = co_await files.stamps(timed.first);
+    const std::optional<platform::FolderTime>& time = timed.second;
+    if (time && time->now - time->modified > folderTimeSettles) {
+        journal->listed = std::make_shared<const Listed>(Listed{.folder = folder,
+                                                                .folderModified = time->modified,
+                                                                .names = timed.first,
+                                                                .stamps = stamps});
+    } else {
+        journal->listed.reset();
+    }
+    co_return std::pair(std::move(timed.first), std::move(stamps));
+}
 
 Task<Listing> listRecords(Journal journal, WorkoutFiles files) {
     Listing listing{.folder = files.folderKey(), .recordChanges = journal->recordChanges};
-    listing.names = co_await files.recordNames();
-    const QList<std::optional<platform::FileStamp>> stamps = co_await files.stamps(listing.names);
+    std::pair<QStringList, QList<std::optional<platform::FileStamp>>> listed =
+        co_await stampedNames(journal, files, listing.folder);
+    listing.names = std::move(listed.first);
+    const QList<std::optional<platform::FileStamp>> stamps = std::move(listed.second);
     const std::shared_ptr<const Decoded> decoded = journal->decoded;
     // A change made meanwhile may have left its file's old stamp beside what was decoded before.
     const bool usable =
@@ -384,7 +433,7 @@ void keep(const Journal& journal, const Listing& listing, std::shared_ptr<const 
 Task<> keepRest(std::weak_ptr<WorkoutJournal::State> owner, std::shared_ptr<const Listing> listing,
                 QList<ArchivedWorkout> records) {
     const Journal journal = owner.lock();
-    if (!journal)
+    if (!journal || records.isEmpty())
         co_return;
     const std::shared_ptr<const Decoded> before = journal->decoded;
     std::shared_ptr<const Decoded> kept = co_await engine::runInBackground(
@@ -567,8 +616,12 @@ Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
     };
 
     const std::shared_ptr<const Decoded> before = m_state->decoded;
+    // Every listed file known, and as many as were kept: what was kept is what is kept.
+    const bool unchanged = unknown.isEmpty() && before->folder == listing->folder
+                           && std::ssize(before->files) == listing->names.size();
     FirstRows first = co_await engine::runInBackground([&] {
-        FirstRows rows{.kept = withDecoded(before, *listing, pending->decoded, true)};
+        FirstRows rows{.kept = unchanged ? before
+                                         : withDecoded(before, *listing, pending->decoded, true)};
         for (const ArchivedWorkout& read : pending->decoded) {
             if (read.session)
                 rows.newest.append(*read.session);

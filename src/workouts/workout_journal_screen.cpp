@@ -160,6 +160,15 @@ private:
     QWidget* m_stacked;
 };
 
+/// Whether both hold the same values, not only equal ones: what the journal kept undecoded again.
+bool sameEntries(const QList<WorkoutSession>& one, const QList<WorkoutSession>& other) {
+    return std::ranges::equal(one, other,
+                              [](const WorkoutSession& first, const WorkoutSession& second) {
+                                  return !first.identity().owner_before(second.identity())
+                                         && !second.identity().owner_before(first.identity());
+                              });
+}
+
 } // namespace
 
 WorkoutJournalScreen::WorkoutJournalScreen(WorkoutJournal& journal,
@@ -298,6 +307,7 @@ void WorkoutJournalScreen::rebuild() {
     if (m_loading || m_failed) {
         m_entries->setModel({});
         m_entries->hide();
+        m_shownRows.reset();
     }
     if (m_loading) {
         m_top->add(new CircularProgressIndicator);
@@ -317,6 +327,11 @@ void WorkoutJournalScreen::rebuild() {
     }
     m_header = new Column({header()});
     m_top->add(m_header);
+    // Rows of the very same entries in the same state stay as they are: a return from a page that
+    // changed nothing makes none again.
+    if (m_shownRows && m_shownRows->idle == idle() && sameEntries(m_shownRows->history, m_history))
+        return;
+    m_shownRows = ShownRows{.history = m_history, .idle = idle()};
     // Only the rows near the view are made; the list keeps the view and the focus on their
     // entries.
     m_entries->setModel({.count = int(m_history.size()),

@@ -87,6 +87,12 @@ private:
     engine::Column* m_top;
     /// The finished workouts, which stay across builds with their view and focus.
     engine::LazyList* m_entries;
+    /// What the list's rows were made of: the entries, and whether the page was idle then.
+    struct ShownRows {
+        QList<WorkoutSession> history;
+        bool idle = false;
+    };
+    std::optional<ShownRows> m_shownRows;
     /// The block above the history, made again when the width changes what it shows.
     engine::Column* m_header = nullptr;
 };

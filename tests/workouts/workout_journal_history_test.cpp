@@ -1,7 +1,10 @@
 #include "tests/support/damaged_files.h"
 #include "tests/workouts/workout_journal_fixture.h"
 
+#include <QFile>
 #include <QThreadPool>
+
+#include <filesystem>
 
 namespace veltram::test {
 namespace {
@@ -109,6 +112,67 @@ TEST_F(WorkoutJournalTest, WhatWasDecodedIsKeptUntilItsFileChanges) {
         EXPECT_EQ(after.unreadable, fresh.unreadable);
         EXPECT_NE(textOf(after.sessions), textOf(before.sessions));
     }
+}
+
+/// The folder's time as a file system gives it.
+std::filesystem::file_time_type folderTimeOf(const QString& folder) {
+    return std::filesystem::last_write_time(folder.toStdString());
+}
+
+void setFolderTime(const QString& folder, std::filesystem::file_time_type time) {
+    std::filesystem::last_write_time(folder.toStdString(), time);
+}
+
+/// Rewrites a file where it is, which no copy of the application does: the folder keeps its time.
+void rewriteInPlace(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QFile::WriteOnly | QFile::Truncate));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+TEST_F(WorkoutJournalTest, UnchangedFolderIsReadNoMoreButAnotherCopysChangeIsSeenAtOnce) {
+    QList<WorkoutSession> stored;
+    for (int day = 10; day < 15; ++day)
+        stored << put(finishedWorkout(QString("2025-02-%1T10:00Z").arg(day)));
+    // A history kept for a while: its folder last changed long ago.
+    setFolderTime(folder(), std::filesystem::file_time_type::clock::now() - 1h);
+    const WorkoutHistory first = await(journal->readHistory());
+    ASSERT_EQ(first.sessions.size(), 5);
+
+    // Had the journal listed, stamped or read a file, it would see this one's new title.
+    const WorkoutSession behindItsBack = stored[2].copyWith({.title = "Мимо папки"});
+    rewriteInPlace(folder() + '/' + fileNameOf(stored[2]), textOf(behindItsBack).toUtf8());
+    EXPECT_EQ(historyText(), textOf(first.sessions));
+    const HistoryStart start = await(journal->readHistoryStart(2));
+    EXPECT_EQ(textOf(await(WorkoutJournal::readHistoryRest(start)).sessions),
+              textOf(first.sessions));
+
+    // Another copy of the application, with a journal of its own, writes between two returns.
+    WorkoutJournal other;
+    const WorkoutSession added = finishedWorkout("2025-02-20T10:00Z");
+    await(other.restoreEntry(added));
+    await(other.deleteEntry(stored[0]));
+    const WorkoutHistory after = await(journal->readHistory());
+    EXPECT_EQ(textOf(after.sessions), textOf(await(WorkoutJournal().readHistory()).sessions));
+    EXPECT_EQ(textOf(after.sessions.first()), textOf(added));
+    EXPECT_EQ(after.sessions.size(), 5);
+    EXPECT_TRUE(std::ranges::none_of(after.sessions, [&](const WorkoutSession& session) {
+        return session.id() == stored[0].id();
+    }));
+}
+
+TEST_F(WorkoutJournalTest, ChangeWithinTheSameStepOfTheFolderClockIsSeen) {
+    const WorkoutSession kept = put(finishedWorkout("2025-02-10T10:00Z"));
+    const WorkoutSession removed = put(finishedWorkout("2025-02-11T10:00Z"));
+    // The folder changed just now, so its time cannot tell a change made in the same step.
+    EXPECT_EQ(await(journal->readHistory()).sessions.size(), 2);
+    const auto time = folderTimeOf(folder());
+    WorkoutJournal other;
+    await(other.deleteEntry(removed));
+    const WorkoutSession added = finishedWorkout("2025-02-12T10:00Z");
+    await(other.restoreEntry(added));
+    setFolderTime(folder(), time);
+    EXPECT_EQ(historyText(), textOf(QList{added, kept}));
 }
 
 TEST_F(WorkoutJournalTest, ItsOwnChangesAndAnotherScopeAreReadAnew) {

@@ -264,6 +264,27 @@ TEST_F(WorkoutJournalScreenTest, AnActionBuildsTheRowsOnceEachWayAndKeepsTheView
     EXPECT_EQ(rectIn(*window, visible(key)), before) << "the view stays on the entry";
 }
 
+TEST_F(WorkoutJournalScreenTest, AReturnThatChangedNothingMakesNoRowAgain) {
+    const Instant now = platform::now();
+    for (int day = 1; day <= 3; ++day)
+        finished("День " + QString::number(day), now - day * 24h,
+                 {exercise("Присед", {doneSet(90, 5)})});
+    openJournal();
+    const WorkoutSession newest = await(journal->readHistory()).sessions.first();
+    {
+        const EntryLog log;
+        await(screen()->refresh());
+        EXPECT_THAT(log.ids, testing::IsEmpty());
+    }
+    // Another copy's journal renames the newest workout: its row is made again with it.
+    WorkoutJournal other;
+    await(other.updateCompleted(newest, newest.copyWith({.title = "Вечерняя"})));
+    const EntryLog log;
+    await(screen()->refresh());
+    EXPECT_THAT(log.ids, testing::Contains(newest.id()));
+    EXPECT_TRUE(findText(*window, "Вечерняя"));
+}
+
 TEST_F(WorkoutJournalScreenTest, TheRestoredEntryIsNotHiddenByItsMessage) {
     const Instant now = platform::now();
     finished("Грудь", now - 24h, {exercise("Жим", {doneSet(60, 8)})});
