@@ -1,5 +1,6 @@
 #include "workouts/workout_journal.h"
 
+#include "data/calendar_dates.h"
 #include "platform/clock.h"
 #include "workouts/workout_files.h"
 #include "workouts/workout_rules.h"
@@ -321,6 +322,23 @@ WorkoutHistory historyOf(const QList<ArchivedWorkout>& records) {
     return history;
 }
 
+/// Those of `records` that started on the local days from `first` to `last`, by the start each
+/// decoded to, and those that could not be read.
+WorkoutHistory historyOn(const QList<ArchivedWorkout>& records, QDate first, QDate last) {
+    WorkoutHistory history;
+    for (const ArchivedWorkout& record : records) {
+        if (!record.session) {
+            ++history.unreadable;
+            continue;
+        }
+        const QDate day = civil(record.session->startedAt());
+        if (day >= first && day <= last)
+            history.sessions.append(*record.session);
+    }
+    sortNewestFirst(history.sessions);
+    return history;
+}
+
 /// The history's files, each with its stamp and what was kept of it when its stamp is the same.
 struct Listing {
     QString folder;
@@ -595,6 +613,35 @@ Task<WorkoutHistory> WorkoutJournal::readHistoryRest(HistoryStart start) {
         records.append(rest);
         return historyOf(records);
     });
+}
+
+Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
+    const WorkoutFiles files;
+    const Listing listing = co_await listRecords(m_state, files);
+    QList<ArchivedWorkout> records;
+    QStringList unknown;
+    for (qsizetype index = 0; index < listing.names.size(); ++index) {
+        if (const std::optional<WorkoutSession>& known = listing.known.at(index))
+            records.append({.fileName = listing.names.at(index), .session = known});
+        else
+            unknown.append(listing.names.at(index));
+    }
+    QList<RecordText> texts = co_await files.readTexts(unknown);
+    // What names no start plainly, or could not be read, is decoded: it finds its day or counts.
+    texts.removeIf([first, last](const RecordText& text) {
+        if (!text.order)
+            return false;
+        const QDate day = civil(text.order->first);
+        return day < first || day > last;
+    });
+    const QList<ArchivedWorkout> decoded = co_await WorkoutFiles::decodeAll(std::move(texts));
+    records.append(decoded);
+
+    const std::shared_ptr<const Decoded> before = m_state->decoded;
+    std::shared_ptr<const Decoded> kept = co_await engine::runInBackground(
+        [&] { return withDecoded(before, listing, decoded, false); });
+    keep(m_state, listing, std::move(kept));
+    co_return co_await engine::runInBackground([&] { return historyOn(records, first, last); });
 }
 
 Task<> WorkoutJournal::deleteEntry(WorkoutSession session) {
