@@ -619,29 +619,38 @@ Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
     const WorkoutFiles files;
     const Listing listing = co_await listRecords(m_state, files);
     QList<ArchivedWorkout> records;
-    QStringList unknown;
-    for (qsizetype index = 0; index < listing.names.size(); ++index) {
-        if (const std::optional<WorkoutSession>& known = listing.known.at(index))
-            records.append({.fileName = listing.names.at(index), .session = known});
-        else
-            unknown.append(listing.names.at(index));
-    }
-    QList<RecordText> texts = co_await files.readTexts(unknown);
-    // What names no start plainly, or could not be read, is decoded: it finds its day or counts.
-    texts.removeIf([first, last](const RecordText& text) {
-        if (!text.order)
-            return false;
-        const QDate day = civil(text.order->first);
-        return day < first || day > last;
+    const QStringList unknown = co_await engine::runInBackground([&] {
+        QStringList names;
+        for (qsizetype index = 0; index < listing.names.size(); ++index) {
+            if (const std::optional<WorkoutSession>& known = listing.known.at(index))
+                records.append({.fileName = listing.names.at(index), .session = known});
+            else
+                names.append(listing.names.at(index));
+        }
+        return names;
     });
-    const QList<ArchivedWorkout> decoded = co_await WorkoutFiles::decodeAll(std::move(texts));
-    records.append(decoded);
+    const QList<RecordText> texts = co_await files.readTexts(unknown);
+    // What names no start plainly, or could not be read, is decoded: it finds its day or counts.
+    QList<RecordText> onTheDays = co_await engine::runInBackground([&] {
+        QList<RecordText> kept;
+        for (const RecordText& text : texts) {
+            const std::optional<QDate> day =
+                text.order ? std::optional(civil(text.order->first)) : std::nullopt;
+            if (!day || (*day >= first && *day <= last))
+                kept.append(text);
+        }
+        return kept;
+    });
+    const QList<ArchivedWorkout> decoded = co_await WorkoutFiles::decodeAll(std::move(onTheDays));
 
     const std::shared_ptr<const Decoded> before = m_state->decoded;
     std::shared_ptr<const Decoded> kept = co_await engine::runInBackground(
         [&] { return withDecoded(before, listing, decoded, false); });
     keep(m_state, listing, std::move(kept));
-    co_return co_await engine::runInBackground([&] { return historyOn(records, first, last); });
+    co_return co_await engine::runInBackground([&] {
+        records.append(decoded);
+        return historyOn(records, first, last);
+    });
 }
 
 Task<> WorkoutJournal::deleteEntry(WorkoutSession session) {

@@ -18,6 +18,9 @@
 #include "tests/support/themed.h"
 #include "tests/support/time_zone.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 namespace veltram::test {
 namespace {
 
@@ -247,6 +250,68 @@ TEST_F(TodayScreenTest, ShowsTheNearestGoalAndTheDaysRecords) {
     EXPECT_FALSE(visible("nearestGoal"));
     EXPECT_EQ(visible("linkAchievements")->accessibleName(),
               "Достижения и цели, Личные рекорды и прогресс");
+}
+
+TEST_F(TodayScreenTest, TheGridShowsFirstAndTheRecordsAndGoalsLandAfterwards) {
+    const auto bench = [](QDate day, double kg) {
+        const Instant start = Instant::fromLocal(day, QTime(8, 0));
+        return WorkoutSession({.id = QString::number(kg),
+                               .title = "Жим",
+                               .startedAt = start,
+                               .finishedAt = start + 1h,
+                               .exercises = {WorkoutExercise(
+                                   {.name = "Жим лёжа",
+                                    .sets = {WorkoutSet({.kg = kg, .reps = 8, .done = true})}})}});
+    };
+    // The record needs the workout before the grid's days.
+    loaded.history.sessions = {bench(today, 85), bench(today.addDays(-60), 80)};
+    loaded.goals = {SportGoal({.id = QString(32, 'a'),
+                               .metric = SportMetric::attendance,
+                               .target = 5,
+                               .start = today.addDays(-7),
+                               .due = today.addDays(4)})};
+    held.emplace();
+    int gridLoads = 0;
+    openPage([&](QWidget*) {
+        return new TodayScreen({.load = [this](QDate date) -> Task<DayData> {
+                                    const Task<> wait = held->task();
+                                    co_await wait;
+                                    co_return DayData(date, loaded);
+                                },
+                                .first = [this, &gridLoads](QDate date) -> Task<DayData> {
+                                    ++gridLoads;
+                                    co_return DayData(date, loaded, clock->now(),
+                                                      DayData::Reach::grid);
+                                }});
+    });
+    settle();
+    EXPECT_EQ(gridLoads, 1);
+    EXPECT_TRUE(screen()->loading());
+    EXPECT_EQ(valueOf("tileWorkouts"), "1 подх.");
+    EXPECT_TRUE(visible("dayAgenda"));
+    EXPECT_TRUE(visible("todayCounting"));
+    EXPECT_FALSE(visible("todayLoading"));
+    EXPECT_FALSE(visible("nearestGoal"));
+    EXPECT_EQ(visible("linkAchievements")->accessibleName(),
+              "Достижения и цели, Личные рекорды и прогресс");
+
+    held->complete();
+    settle();
+    EXPECT_FALSE(screen()->loading());
+    EXPECT_FALSE(visible("todayCounting"));
+    EXPECT_TRUE(visible("nearestGoal"));
+    EXPECT_EQ(visible("linkAchievements")->accessibleName(),
+              "Достижения и цели, Новых рекордов за день · 1");
+    // A reload over the whole history keeps it shown and reads the grid alone no more.
+    held.emplace();
+    QKeyEvent reload(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(screen(), &reload);
+    settle();
+    EXPECT_EQ(gridLoads, 1);
+    EXPECT_TRUE(visible("nearestGoal"));
+    EXPECT_TRUE(visible("todayLoading"));
+    held->complete();
+    settle();
 }
 
 TEST(DayAgendaOrder, ListsTimedThingsInTheirOrderThenTheRecords) {
