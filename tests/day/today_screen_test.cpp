@@ -33,6 +33,18 @@ QString textOf(QWidget* widget) {
     return text ? text->text() : QString();
 }
 
+/// A bench press of one set of `kg` at 8 in the morning of `day`.
+WorkoutSession bench(QDate day, double kg) {
+    const Instant start = Instant::fromLocal(day, QTime(8, 0));
+    return WorkoutSession(
+        {.id = QString::number(kg),
+         .title = "Жим",
+         .startedAt = start,
+         .finishedAt = start + 1h,
+         .exercises = {WorkoutExercise(
+             {.name = "Жим лёжа", .sets = {WorkoutSet({.kg = kg, .reps = 8, .done = true})}})}});
+}
+
 class TodayScreenTest : public FormFixture {
 protected:
     void SetUp() override { clock->set(Instant::fromLocal(today, QTime(10, 0))); }
@@ -219,16 +231,6 @@ TEST_F(TodayScreenTest, ATickSurvivesARestart) {
 }
 
 TEST_F(TodayScreenTest, ShowsTheNearestGoalAndTheDaysRecords) {
-    const auto bench = [](QDate day, double kg) {
-        const Instant start = Instant::fromLocal(day, QTime(8, 0));
-        return WorkoutSession({.id = QString::number(kg),
-                               .title = "Жим",
-                               .startedAt = start,
-                               .finishedAt = start + 1h,
-                               .exercises = {WorkoutExercise(
-                                   {.name = "Жим лёжа",
-                                    .sets = {WorkoutSet({.kg = kg, .reps = 8, .done = true})}})}});
-    };
     loaded.history.sessions = {bench(today, 85), bench(today.addDays(-3), 80)};
     const auto goal = [](char id, QDate due) {
         return SportGoal({.id = QString(32, QChar(id)),
@@ -253,16 +255,6 @@ TEST_F(TodayScreenTest, ShowsTheNearestGoalAndTheDaysRecords) {
 }
 
 TEST_F(TodayScreenTest, TheGridShowsFirstAndTheRecordsAndGoalsLandAfterwards) {
-    const auto bench = [](QDate day, double kg) {
-        const Instant start = Instant::fromLocal(day, QTime(8, 0));
-        return WorkoutSession({.id = QString::number(kg),
-                               .title = "Жим",
-                               .startedAt = start,
-                               .finishedAt = start + 1h,
-                               .exercises = {WorkoutExercise(
-                                   {.name = "Жим лёжа",
-                                    .sets = {WorkoutSet({.kg = kg, .reps = 8, .done = true})}})}});
-    };
     // The record needs the workout before the grid's days.
     loaded.history.sessions = {bench(today, 85), bench(today.addDays(-60), 80)};
     loaded.goals = {SportGoal({.id = QString(32, 'a'),
