@@ -1,7 +1,8 @@
 // The energy diary of one day over a history of 100, 1,000, 2,000 and 5,000 days, each with a
 // finished workout and a body measurement, and a diary of the last week: from opening the screen
-// on today until its day shows, by journals that have read nothing yet (`firstRows`), and the step
-// to the day before, which reads the diary alone (`anotherDay`). Meanwhile the longest stall of
+// on today until its day shows, by journals that have read nothing yet (`firstRows`), until the
+// whole workout history has landed too (`everything`), and then the step to the day before, which
+// reads the diary alone (`anotherDay`). Meanwhile the longest stall of
 // the main thread and the resident memory the screen added; the sizes side by side at the end.
 
 #include "bench/screen_benchmarks.h"
@@ -91,11 +92,13 @@ T* shownChild(const QWidget& screen, const QString& key) {
     return nullptr;
 }
 
-bool dayShown(const DailyEnergyScreen& screen, QDate date) {
-    return !screen.busy() && screen.date() == date && shownChild(screen, "energySources");
-}
+enum class Phase { opening, everything, anotherDay };
 
-enum class Phase { opening, anotherDay };
+/// At its first rows, the whole workout history may still be on its way.
+bool dayShown(const DailyEnergyScreen& screen, QDate date, Phase phase = Phase::everything) {
+    return !screen.busy() && (phase == Phase::opening || !screen.counting())
+           && screen.date() == date && shownChild(screen, "energySources");
+}
 
 void openDay(benchmark::State& state, Phase phase) {
     const History history(int(state.range(0)));
@@ -108,12 +111,12 @@ void openDay(benchmark::State& state, Phase phase) {
         screen->resize(1280, 900);
         screen->show();
     };
-    const QDate shown = phase == Phase::opening ? today() : today().addDays(-1);
+    const QDate shown = phase == Phase::anotherDay ? today().addDays(-1) : today();
     timeScreen(
         state,
         [&] {
             journals = std::make_unique<Journals>();
-            if (phase == Phase::opening)
+            if (phase != Phase::anotherDay)
                 return;
             open();
             while (!dayShown(*screen, today()))
@@ -121,13 +124,13 @@ void openDay(benchmark::State& state, Phase phase) {
             settle();
         },
         [&] {
-            if (phase == Phase::opening)
+            if (phase != Phase::anotherDay)
                 open();
             else
                 shownChild<engine::IconButton>(*screen, "energyPreviousDay")->click();
         },
         [&] {
-            if (!dayShown(*screen, shown))
+            if (!dayShown(*screen, shown, phase))
                 return false;
             screen->repaint();
             return true;
@@ -142,11 +145,16 @@ void firstRows(benchmark::State& state) {
     openDay(state, Phase::opening);
 }
 
+void everything(benchmark::State& state) {
+    openDay(state, Phase::everything);
+}
+
 void anotherDay(benchmark::State& state) {
     openDay(state, Phase::anotherDay);
 }
 
 BENCHMARK(firstRows)->Apply(overHistorySizes);
+BENCHMARK(everything)->Apply(overHistorySizes);
 BENCHMARK(anotherDay)->Apply(overHistorySizes);
 
 } // namespace

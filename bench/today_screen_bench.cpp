@@ -1,6 +1,7 @@
 // The day's page over 100, 1,000, 2,000 and 5,000 finished workouts, one every two days up to the
-// day it opens on: from opening the page until the day's tiles show what was read
-// (`firstRows`), and the reload when it comes back from a page it opened, as F5 does it
+// day it opens on: from opening the page until the day's tiles show what was read of the grid's
+// days (`firstRows`), until what is counted over the whole history has landed too (`everything`),
+// and the reload when it comes back from a page it opened, as F5 does it
 // (`comingBack`). Meanwhile a 16 ms timer notes the longest the main thread kept a frame waiting
 // ("stall"), and the resident memory that the page added is read at the end ("rss").
 
@@ -23,14 +24,15 @@ QString journalFolder() {
     return platform::service<platform::AppPaths>().applicationSupport + "/workouts-v1";
 }
 
-/// The page shows the day it read, without the bar of a load under way.
-bool shown(const TodayScreen& screen, QDate day) {
-    return !screen.loading() && screen.selected() == day
+enum class Phase { opening, everything, comingBack };
+
+/// The page shows the day it read, without the bar of a load under way; at its first rows, what
+/// is counted over the whole history may still be on its way.
+bool shown(const TodayScreen& screen, QDate day, Phase phase = Phase::everything) {
+    return (phase == Phase::opening || !screen.loading()) && screen.selected() == day
            && screen.findChild<QWidget*>("todayTiles") != nullptr
            && screen.findChild<QWidget*>("todayLoading") == nullptr;
 }
-
-enum class Phase { opening, comingBack };
 
 void openToday(benchmark::State& state, Phase phase) {
     const int count = int(state.range(0));
@@ -58,7 +60,7 @@ void openToday(benchmark::State& state, Phase phase) {
             settle();
         },
         [&] {
-            if (phase == Phase::opening)
+            if (phase != Phase::comingBack)
                 open();
             else {
                 QKeyEvent reload(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
@@ -66,7 +68,7 @@ void openToday(benchmark::State& state, Phase phase) {
             }
         },
         [&] {
-            if (!shown(*screen, today))
+            if (!shown(*screen, today, phase))
                 return false;
             screen->repaint();
             return true;
@@ -78,11 +80,16 @@ void firstRows(benchmark::State& state) {
     openToday(state, Phase::opening);
 }
 
+void everything(benchmark::State& state) {
+    openToday(state, Phase::everything);
+}
+
 void comingBack(benchmark::State& state) {
     openToday(state, Phase::comingBack);
 }
 
 BENCHMARK(firstRows)->Apply(overHistorySizes);
+BENCHMARK(everything)->Apply(overHistorySizes);
 BENCHMARK(comingBack)->Apply(overHistorySizes);
 
 } // namespace

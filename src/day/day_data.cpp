@@ -59,6 +59,10 @@ bool DayLog::hasPlans() const {
 DaySources DaySources::application() {
     return {
         .history = [] { return platform::service<WorkoutJournal>().readHistory(); },
+        .days =
+            [](QDate first, QDate last) {
+                return platform::service<WorkoutJournal>().readDays(first, last);
+            },
         .tasks = [] { return DayTaskStore().read(); },
         .measurements = [] { return platform::service<MeasurementJournal>().load(); },
         .goals = [] { return GoalJournal().load(); },
@@ -139,16 +143,25 @@ int minuteOf(const QDateTime& at) {
 } // namespace
 
 Task<DayData> DayData::load(QDate date, DaySources sources) {
+    return gather(date, std::move(sources), Reach::whole);
+}
+
+Task<DayData> DayData::loadGrid(QDate date, DaySources sources) {
+    return gather(date, std::move(sources), Reach::grid);
+}
+
+Task<DayData> DayData::gather(QDate date, DaySources sources, Reach reach) {
     // The whole load keeps the scope of its call, whatever becomes active meanwhile.
-    const auto gather = [date, sources]() -> Task<DayData> {
+    const auto gather = [date, sources, reach]() -> Task<DayData> {
         const QDate first = gridStart(date);
         const QDate last = first.addDays(41);
         Loaded loaded;
         QStringList& missing = loaded.missing;
         WorkoutHistory failedHistory{.unreadable = 1};
         // Started together; each waits behind its own journal only.
-        Task<WorkoutHistory> history =
-            noting(launch(sources.history), workoutsLabel, missing, failedHistory);
+        Task<WorkoutHistory> history = noting(
+            reach == Reach::whole ? launch(sources.history) : launch(sources.days, first, last),
+            workoutsLabel, missing, failedHistory);
         Task<QList<DayTask>> tasks = noting(launch(sources.tasks), "планы", missing);
         Task<QList<BodyMeasurement>> measurements =
             noting(launch(sources.measurements), "замеры", missing);
@@ -181,8 +194,8 @@ Task<DayData> DayData::load(QDate date, DaySources sources) {
         // clock is read here, on the UI thread.
         const Instant now = platform::now();
         Task<DayData> sorting =
-            engine::runInBackground([date, now, loaded = std::move(loaded)]() mutable {
-                return DayData(date, std::move(loaded), now);
+            engine::runInBackground([date, now, reach, loaded = std::move(loaded)]() mutable {
+                return DayData(date, std::move(loaded), now, reach);
             });
         co_return co_await std::move(sorting);
     };
@@ -192,11 +205,13 @@ Task<DayData> DayData::load(QDate date, DaySources sources) {
 
 DayData::DayData(QDate date, Loaded loaded) : DayData(date, std::move(loaded), platform::now()) {}
 
-DayData::DayData(QDate date, Loaded loaded, Instant now)
+DayData::DayData(QDate date, Loaded loaded, Instant now, Reach reach)
     : m_start(gridStart(date)), m_missing(std::move(loaded.missing)),
       m_sessions(std::move(loaded.history.sessions)), m_draft(std::move(loaded.draft)),
-      m_partial(loaded.history.unreadable > 0),
-      m_book(std::make_shared<const AchievementBook>(now, loaded.goals, m_partial, m_sessions)) {
+      m_partial(loaded.history.unreadable > 0), m_complete(reach == Reach::whole),
+      m_book(std::make_shared<const AchievementBook>(
+          now, m_complete ? loaded.goals : QList<SportGoal>(), m_partial,
+          m_complete ? m_sessions : QList<WorkoutSession>())) {
     const QDate last = m_start.addDays(41);
     for (QDate day = m_start; day <= last; day = day.addDays(1))
         m_days.emplace(day, DayLog{});

@@ -93,6 +93,8 @@ struct DayLog {
 /// test or a screen may hand others. A source fails on its own: the load records its label.
 struct DaySources {
     std::function<Task<WorkoutHistory>()> history;
+    /// The finished workouts that started on the local days from `first` to `last`.
+    std::function<Task<WorkoutHistory>(QDate first, QDate last)> days;
     std::function<Task<QList<DayTask>>()> tasks;
     std::function<Task<QList<BodyMeasurement>>()> measurements;
     std::function<Task<QList<SportGoal>>()> goals;
@@ -128,22 +130,32 @@ public:
         QList<DaySchedule> schedules;
     };
 
+    /// What the history that was read holds: all of it, or the grid's days alone.
+    enum class Reach { whole, grid };
+
     /// Sorts what was read onto the 42 days from `gridStart(date)`; anything outside is left out.
     DayData(QDate date, Loaded loaded);
     /// The same with the records and goals counted up to `now`: for a worker, which reads no clock.
-    DayData(QDate date, Loaded loaded, Instant now);
+    /// With `Reach::grid` nothing is counted: the book is empty and no day has goals.
+    DayData(QDate date, Loaded loaded, Instant now, Reach reach = Reach::whole);
 
     /// Reads every source at once, bound to the record scope of the call; a source that fails
     /// adds its label to `missing` and counts as empty; what was read is sorted onto the grid off
     /// the UI thread. Fails only when the result cannot be built.
     static Task<DayData> load(QDate date, DaySources sources = DaySources::application());
+    /// The same with the workouts of the grid's days alone (`DaySources::days`), for the first
+    /// rows of a screen: nothing that needs the whole history is counted (`complete()` is false).
+    static Task<DayData> loadGrid(QDate date, DaySources sources = DaySources::application());
+
+    /// The history read was the whole of it, and the records and goals were counted.
+    bool complete() const { return m_complete; }
 
     QDate start() const { return m_start; }
     const QStringList& missing() const { return m_missing; }
-    /// The whole history, newest first.
+    /// The whole history, newest first; only the grid's workouts unless `complete()`.
     const QList<WorkoutSession>& sessions() const { return m_sessions; }
     const std::optional<WorkoutSession>& draft() const { return m_draft; }
-    /// Some workout records could not be read.
+    /// Some workout records could not be read: unless `complete()`, of the grid's days.
     bool partial() const { return m_partial; }
     /// The records and goals up to today, of the history and the goals read.
     const AchievementBook& book() const { return *m_book; }
@@ -153,11 +165,14 @@ public:
     const DayLog& day(QDate day) const;
 
 private:
+    static Task<DayData> gather(QDate date, DaySources sources, Reach reach);
+
     QDate m_start;
     QStringList m_missing;
     QList<WorkoutSession> m_sessions;
     std::optional<WorkoutSession> m_draft;
     bool m_partial = false;
+    bool m_complete = true;
     std::shared_ptr<const AchievementBook> m_book;
     std::map<QDate, DayLog> m_days;
 };

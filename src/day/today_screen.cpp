@@ -100,8 +100,11 @@ TodayScreen::TodayScreen(Options options)
     setObjectName("todayScreen");
     // F5 reaches it from the controls inside; the page itself is no keyboard stop of its own.
     setFocusPolicy(Qt::NoFocus);
-    if (!m_options.load)
+    if (!m_options.load) {
         m_options.load = [](QDate date) { return DayData::load(date); };
+        if (!m_options.first)
+            m_options.first = [](QDate date) { return DayData::loadGrid(date); };
+    }
     m_bar = new Column;
     add(m_bar);
     m_body = new Column({}, {.spacing = 16, .padding = insets(16, 12)});
@@ -139,6 +142,16 @@ Task<> TodayScreen::refresh() {
         m_data.reset();
     rebuild();
     try {
+        // The grid's days show first; what is counted over the whole history lands afterwards,
+        // read by workers while the page is in use.
+        if (m_options.first && (!m_data || !m_data->complete())) {
+            const Task<DayData> grid = m_options.first(m_date);
+            DayData shown = co_await guarded(this, grid);
+            if (generation != m_generation || activeRecordScope() != scope)
+                co_return;
+            m_data = std::move(shown);
+            rebuild();
+        }
         const Task<DayData> loading = m_options.load(m_date);
         DayData data = co_await guarded(this, loading);
         if (generation != m_generation || activeRecordScope() != scope)
@@ -244,8 +257,9 @@ Task<> TodayScreen::showWorkout(WorkoutSession workout) {
         co_return;
     if (UsageAnalytics* usage = UsageScope::maybeOf(this))
         usage->openScreen(UsageScreen::workout, true);
+    // Until the whole history has landed, the detail hears that it has only the grid's days.
     const Task<> page = platform::service<WorkoutViews>().showDetail(
-        this, std::move(workout), m_data->sessions(), m_data->partial());
+        this, std::move(workout), m_data->sessions(), m_data->partial() || !m_data->complete());
     co_await guarded(this, page);
     checkDate();
 }
@@ -411,7 +425,8 @@ QWidget* TodayScreen::dayColumn() {
     column->add(new Row({expanded(title), add}));
     if (m_loading) {
         auto* progress = new LinearProgressIndicator;
-        progress->setObjectName("todayLoading");
+        // Once the grid's days show, the bar stands for what is still counted.
+        progress->setObjectName(m_data && !m_data->complete() ? "todayCounting" : "todayLoading");
         column->add(progress);
     }
     if (m_failed || (m_data && !m_data->missing().isEmpty())) {

@@ -30,6 +30,10 @@ public:
         bool month = false;
         /// The day data; `DayData::load` with the application's journals when none.
         Load load;
+        /// The day data shown until `load` has given it: the grid's days alone, quick to read.
+        /// `DayData::loadGrid` with the application's journals when `load` is none too; a load
+        /// in one step when only `load` is given.
+        Load first;
         /// Ticks the tasks.
         DayTaskStore store = DayTaskStore();
     };
@@ -40,7 +44,7 @@ public:
     QDate selected() const { return m_date; }
     QDate today() const { return m_today; }
     bool month() const { return m_month; }
-    /// The last load is running.
+    /// The last load is running: until what it counts over the whole history has landed too.
     bool loading() const { return m_loading; }
 
 protected:

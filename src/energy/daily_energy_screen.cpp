@@ -103,6 +103,12 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     m_date = date;
     m_loading = true;
     m_loadFailed = false;
+    if (refreshSources) {
+        // What was read of the history before is read anew, after the day shows.
+        m_historyKnown = false;
+        m_counting = false;
+        ++m_historyReads;
+    }
     rebuild();
 
     // What a load that does not refresh the sources keeps, taken before the first wait.
@@ -110,22 +116,21 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     std::optional<QList<BodyMeasurement>> measurements;
     if (!m_measurementsUnavailable)
         measurements = m_measurements;
-    std::optional<WorkoutHistory> history;
-    if (!m_workoutsUnavailable)
-        history = WorkoutHistory{.sessions = m_sessions};
 
-    // The reads start together and are awaited in turn.
+    // The reads start together and are awaited in turn. Until the whole history is known, the
+    // day reads the workouts that may count on it: those that started on it or the day before.
     Task<std::optional<EnergyDay>> dayRead = m_journal.readDay(date);
     Task<std::optional<QList<EnergyDay>>> weekRead =
         orNothing(m_journal.readDays(date.addDays(-6), date.addDays(-1)));
     std::optional<Task<std::pair<bool, std::optional<EnergyProfile>>>> profileRead;
     std::optional<Task<std::optional<QList<BodyMeasurement>>>> measurementsRead;
-    std::optional<Task<std::optional<WorkoutHistory>>> historyRead;
+    std::optional<Task<std::optional<WorkoutHistory>>> workoutsRead;
     if (refreshSources) {
         profileRead = readProfile(m_journal);
         measurementsRead = orNothing(m_measurementJournal.load());
-        historyRead = orNothing(m_workoutJournal.readHistory());
     }
+    if (!m_historyKnown)
+        workoutsRead = orNothing(m_workoutJournal.readDays(date.addDays(-1), date));
 
     bool failed = false;
     QString failure;
@@ -145,8 +150,10 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     if (refreshSources) {
         profile = co_await guarded(this, std::move(*profileRead));
         measurements = co_await guarded(this, std::move(*measurementsRead));
-        history = co_await guarded(this, std::move(*historyRead));
     }
+    std::optional<WorkoutHistory> dayWorkouts;
+    if (workoutsRead)
+        dayWorkouts = co_await guarded(this, std::move(*workoutsRead));
     if (failed) {
         m_loading = false;
         m_loadFailed = true;
@@ -159,17 +166,50 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     m_profile = profile.second;
     m_measurementsUnavailable = !measurements;
     m_measurements = measurements.value_or(QList<BodyMeasurement>());
-    if (history)
-        m_sessions = history->sessions;
-    m_daySessions = energySessionsOn(date, m_sessions);
-    m_workoutsUnavailable = !history || history->unreadable > 0;
+    // The whole history, when it landed meanwhile, has the last word.
+    if (m_historyKnown) {
+        m_daySessions = energySessionsOn(date, m_sessions);
+    } else {
+        m_daySessions =
+            energySessionsOn(date, dayWorkouts ? dayWorkouts->sessions : QList<WorkoutSession>());
+        m_workoutsUnavailable = !dayWorkouts || dayWorkouts->unreadable > 0;
+    }
     m_weekUnavailable = !week;
     m_days = week.value_or(QList<EnergyDay>());
     if (stored)
         m_days.append(*stored);
     m_day = stored.value_or(EnergyDay(date));
     m_loading = false;
+    if (refreshSources)
+        m_counting = true;
     rebuild();
+    if (refreshSources)
+        spawn(readHistory());
+}
+
+Task<> DailyEnergyScreen::readHistory() {
+    const int reading = ++m_historyReads;
+    const Task<std::optional<WorkoutHistory>> whole = orNothing(m_workoutJournal.readHistory());
+    const std::optional<WorkoutHistory> history = co_await guarded(this, whole);
+    if (reading != m_historyReads)
+        co_return;
+    m_counting = false;
+    m_historyKnown = true;
+    if (history)
+        m_sessions = history->sessions;
+    m_workoutsUnavailable = !history || history->unreadable > 0;
+    // A load under way counts its day from what landed here once it ends.
+    if (m_loading)
+        co_return;
+    m_daySessions = energySessionsOn(m_date, m_sessions);
+    // The day stays in use meanwhile: the keyboard stays where it was.
+    const QWidget* focused = QApplication::focusWidget();
+    const FocusKey had = m_body->isAncestorOf(focused) ? focusKey(focused) : FocusKey();
+    rebuild();
+    if (!had.isEmpty() && !busy()) {
+        if (QWidget* again = replacementOf(focusStops(m_body), had))
+            again->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 Task<> DailyEnergyScreen::save(EnergyDay next, std::optional<QString> success) {
@@ -359,6 +399,10 @@ QWidget* DailyEnergyScreen::dayContent() {
     if (m_saving) {
         auto* bar = new LinearProgressIndicator;
         bar->setObjectName("energySaving");
+        column->add(bar);
+    } else if (m_counting) {
+        auto* bar = new LinearProgressIndicator;
+        bar->setObjectName("energyCounting");
         column->add(bar);
     }
     QStringList warnings;

@@ -36,11 +36,15 @@ public:
     const EnergyDay& day() const { return m_day; }
     bool loading() const { return m_loading; }
     bool busy() const { return m_loading || m_saving; }
+    /// The whole workout history is being read, after the day showed from its own workouts.
+    bool counting() const { return m_counting; }
 
 private:
     static QDate today();
 
     Task<> load(QDate date, bool refreshSources);
+    /// Reads the whole history for the days the screen steps to, while the shown day is in use.
+    Task<> readHistory();
     Task<> setDamagedAside();
     Task<> save(EnergyDay next, std::optional<QString> success = {});
     Task<> undo(EnergyDay saved, EnergyDay previous);
@@ -83,8 +87,13 @@ private:
     EnergyDay m_day;
     QList<EnergyDay> m_days;
     QList<BodyMeasurement> m_measurements;
-    /// The whole history, for the days the screen steps to without reading it again.
+    /// The whole history, for the days the screen steps to without reading it again, once
+    /// `m_historyKnown`; until then each day reads its own workouts.
     QList<WorkoutSession> m_sessions;
+    bool m_historyKnown = false;
+    bool m_counting = false;
+    /// Grows with every read of the whole history: only the last one lands.
+    int m_historyReads = 0;
     /// Those of `m_sessions` that the shown day counts (`energySessionsOn`): what its sums scan.
     QList<WorkoutSession> m_daySessions;
     std::optional<EnergyProfile> m_profile;

@@ -1,5 +1,6 @@
 #include "workouts/workout_journal.h"
 
+#include "data/calendar_dates.h"
 #include "platform/clock.h"
 #include "workouts/workout_files.h"
 #include "workouts/workout_rules.h"
@@ -330,6 +331,23 @@ WorkoutHistory historyOf(const QList<ArchivedWorkout>& records) {
     return history;
 }
 
+/// Those of `records` that started on the local days from `first` to `last`, by the start each
+/// decoded to, and those that could not be read.
+WorkoutHistory historyOn(const QList<ArchivedWorkout>& records, QDate first, QDate last) {
+    WorkoutHistory history;
+    for (const ArchivedWorkout& record : records) {
+        if (!record.session) {
+            ++history.unreadable;
+            continue;
+        }
+        const QDate day = civil(record.session->startedAt());
+        if (day >= first && day <= last)
+            history.sessions.append(*record.session);
+    }
+    sortNewestFirst(history.sessions);
+    return history;
+}
+
 /// The history's files, each with its stamp and what was kept of it when its stamp is the same.
 struct Listing {
     QString folder;
@@ -647,6 +665,44 @@ Task<WorkoutHistory> WorkoutJournal::readHistoryRest(HistoryStart start) {
         QList<ArchivedWorkout> records = pending->decoded;
         records.append(rest);
         return historyOf(records);
+    });
+}
+
+Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
+    const WorkoutFiles files;
+    const Listing listing = co_await listRecords(m_state, files);
+    QList<ArchivedWorkout> records;
+    const QStringList unknown = co_await engine::runInBackground([&] {
+        QStringList names;
+        for (qsizetype index = 0; index < listing.names.size(); ++index) {
+            if (const std::optional<WorkoutSession>& known = listing.known.at(index))
+                records.append({.fileName = listing.names.at(index), .session = known});
+            else
+                names.append(listing.names.at(index));
+        }
+        return names;
+    });
+    const QList<RecordText> texts = co_await files.readTexts(unknown);
+    // What names no start plainly, or could not be read, is decoded: it finds its day or counts.
+    QList<RecordText> onTheDays = co_await engine::runInBackground([&] {
+        QList<RecordText> kept;
+        for (const RecordText& text : texts) {
+            const std::optional<QDate> day =
+                text.order ? std::optional(civil(text.order->first)) : std::nullopt;
+            if (!day || (*day >= first && *day <= last))
+                kept.append(text);
+        }
+        return kept;
+    });
+    const QList<ArchivedWorkout> decoded = co_await WorkoutFiles::decodeAll(std::move(onTheDays));
+
+    const std::shared_ptr<const Decoded> before = m_state->decoded;
+    std::shared_ptr<const Decoded> kept = co_await engine::runInBackground(
+        [&] { return withDecoded(before, listing, decoded, false); });
+    keep(m_state, listing, std::move(kept));
+    co_return co_await engine::runInBackground([&] {
+        records.append(decoded);
+        return historyOn(records, first, last);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/service.h"
 #include "workouts/workout_models.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include <map>
@@ -83,6 +84,11 @@ public:
     /// what `readHistory` would have given.
     Task<HistoryStart> readHistoryStart(int count);
     static Task<WorkoutHistory> readHistoryRest(HistoryStart start);
+    /// The finished workouts that started on the local days from `first` to `last`, newest
+    /// first, off the UI thread: this reads every file but decodes only those whose start, as the
+    /// file names it, falls on those days, and those that name none plainly. What `unreadable`
+    /// counts is what `readHistory` counts among those.
+    Task<WorkoutHistory> readDays(QDate first, QDate last);
 
     /// Removes the draft or the finished workout, provided it is stored exactly as given.
     Task<> deleteEntry(WorkoutSession session);

@@ -18,6 +18,9 @@
 #include "tests/support/themed.h"
 #include "tests/support/time_zone.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 namespace veltram::test {
 namespace {
 
@@ -28,6 +31,18 @@ const QDate today(2026, 12, 15);
 QString textOf(QWidget* widget) {
     auto* text = qobject_cast<engine::Text*>(widget);
     return text ? text->text() : QString();
+}
+
+/// A bench press of one set of `kg` at 8 in the morning of `day`.
+WorkoutSession bench(QDate day, double kg) {
+    const Instant start = Instant::fromLocal(day, QTime(8, 0));
+    return WorkoutSession(
+        {.id = QString::number(kg),
+         .title = "Жим",
+         .startedAt = start,
+         .finishedAt = start + 1h,
+         .exercises = {WorkoutExercise(
+             {.name = "Жим лёжа", .sets = {WorkoutSet({.kg = kg, .reps = 8, .done = true})}})}});
 }
 
 class TodayScreenTest : public FormFixture {
@@ -216,16 +231,6 @@ TEST_F(TodayScreenTest, ATickSurvivesARestart) {
 }
 
 TEST_F(TodayScreenTest, ShowsTheNearestGoalAndTheDaysRecords) {
-    const auto bench = [](QDate day, double kg) {
-        const Instant start = Instant::fromLocal(day, QTime(8, 0));
-        return WorkoutSession({.id = QString::number(kg),
-                               .title = "Жим",
-                               .startedAt = start,
-                               .finishedAt = start + 1h,
-                               .exercises = {WorkoutExercise(
-                                   {.name = "Жим лёжа",
-                                    .sets = {WorkoutSet({.kg = kg, .reps = 8, .done = true})}})}});
-    };
     loaded.history.sessions = {bench(today, 85), bench(today.addDays(-3), 80)};
     const auto goal = [](char id, QDate due) {
         return SportGoal({.id = QString(32, QChar(id)),
@@ -247,6 +252,58 @@ TEST_F(TodayScreenTest, ShowsTheNearestGoalAndTheDaysRecords) {
     EXPECT_FALSE(visible("nearestGoal"));
     EXPECT_EQ(visible("linkAchievements")->accessibleName(),
               "Достижения и цели, Личные рекорды и прогресс");
+}
+
+TEST_F(TodayScreenTest, TheGridShowsFirstAndTheRecordsAndGoalsLandAfterwards) {
+    // The record needs the workout before the grid's days.
+    loaded.history.sessions = {bench(today, 85), bench(today.addDays(-60), 80)};
+    loaded.goals = {SportGoal({.id = QString(32, 'a'),
+                               .metric = SportMetric::attendance,
+                               .target = 5,
+                               .start = today.addDays(-7),
+                               .due = today.addDays(4)})};
+    held.emplace();
+    int gridLoads = 0;
+    openPage([&](QWidget*) {
+        return new TodayScreen({.load = [this](QDate date) -> Task<DayData> {
+                                    const Task<> wait = held->task();
+                                    co_await wait;
+                                    co_return DayData(date, loaded);
+                                },
+                                .first = [this, &gridLoads](QDate date) -> Task<DayData> {
+                                    ++gridLoads;
+                                    co_return DayData(date, loaded, clock->now(),
+                                                      DayData::Reach::grid);
+                                }});
+    });
+    settle();
+    EXPECT_EQ(gridLoads, 1);
+    EXPECT_TRUE(screen()->loading());
+    EXPECT_EQ(valueOf("tileWorkouts"), "1 подх.");
+    EXPECT_TRUE(visible("dayAgenda"));
+    EXPECT_TRUE(visible("todayCounting"));
+    EXPECT_FALSE(visible("todayLoading"));
+    EXPECT_FALSE(visible("nearestGoal"));
+    EXPECT_EQ(visible("linkAchievements")->accessibleName(),
+              "Достижения и цели, Личные рекорды и прогресс");
+
+    held->complete();
+    settle();
+    EXPECT_FALSE(screen()->loading());
+    EXPECT_FALSE(visible("todayCounting"));
+    EXPECT_TRUE(visible("nearestGoal"));
+    EXPECT_EQ(visible("linkAchievements")->accessibleName(),
+              "Достижения и цели, Новых рекордов за день · 1");
+    // A reload over the whole history keeps it shown and reads the grid alone no more.
+    held.emplace();
+    QKeyEvent reload(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(screen(), &reload);
+    settle();
+    EXPECT_EQ(gridLoads, 1);
+    EXPECT_TRUE(visible("nearestGoal"));
+    EXPECT_TRUE(visible("todayLoading"));
+    held->complete();
+    settle();
 }
 
 TEST(DayAgendaOrder, ListsTimedThingsInTheirOrderThenTheRecords) {

@@ -270,6 +270,23 @@ TEST_F(DailyEnergyScreenTest, EachDayShowsItsOwnWorkoutsOfTheHistoryReadOnce) {
     EXPECT_FALSE(shown(earlier));
 }
 
+TEST_F(DailyEnergyScreenTest, TheWholeHistoryLandsAfterTheDayAndHasTheLastWord) {
+    const WorkoutSession today =
+        finishedOn("2025-03-10T08:00:00", {lift("Жим лёжа", sets(4, 80, 8))}, 50min);
+    storeWorkouts(paths->applicationSupport, {today});
+    // A damaged file that names a start long before the day: only the whole history reads it.
+    platform::writeFileAtomically(
+        paths->applicationSupport + '/' + browserRecordKey("workouts-v1") + "/session-"
+            + contentKey("damaged") + ".json",
+        R"({"startedAt":"2024-01-01T10:00:00.000Z","finishedAt":"2024-01-01T11:00:00.000Z",)");
+    openScreen();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->counting(); }));
+    settle();
+    EXPECT_FALSE(visible("energyCounting"));
+    EXPECT_TRUE(visible("energyWorkout:" + today.id()));
+    EXPECT_EQ(textOf("energySourceWarnings"), "Часть тренировок недоступна.");
+}
+
 TEST_F(DailyEnergyScreenTest, TheDaysWeightComesFirstThenTheMeasurementThenTheProfile) {
     await(journal->saveProfile(storedProfile()));
     await(measurements->add(given(march10.addDays(-2), 77.5)));

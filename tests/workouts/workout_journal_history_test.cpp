@@ -1,6 +1,8 @@
 #include "tests/support/damaged_files.h"
+#include "tests/support/time_zone.h"
 #include "tests/workouts/workout_journal_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThreadPool>
 
@@ -67,6 +69,51 @@ TEST_F(WorkoutJournalTest, HistoryReadInTwoStepsBeginsWithTheNewestAndEndsTheSam
         const WorkoutHistory rest = await(WorkoutJournal::readHistoryRest(start));
         EXPECT_EQ(textOf(rest.sessions), textOf(whole.sessions)) << count;
         EXPECT_EQ(rest.unreadable, whole.unreadable) << count;
+    }
+}
+
+TEST_F(WorkoutJournalTest, DaysReadGiveTheWorkoutsThatStartedOnThemByLocalTime) {
+    const QDate first(2025, 3, 10);
+    const QDate last(2025, 3, 12);
+    for (const QByteArray zone : {"Europe/Moscow", "America/New_York"}) {
+        const ScopedTimeZone local(zone);
+        QDir(folder()).removeRecursively();
+        const platform::ScopedService<WorkoutJournal> fresh;
+        const auto at = [](Instant start) {
+            return workout().copyWith({.startedAt = start, .finishedAt = start + 1h});
+        };
+        const Instant from = Instant::fromLocal(first, QTime(0, 0));
+        const Instant to = Instant::fromLocal(last.addDays(1), QTime(0, 0));
+        put(at(from - 1min));
+        const WorkoutSession next = put(at(to));
+        const QList<WorkoutSession> inRange = {
+            put(at(to - 1min)), put(at(Instant::fromLocal(last, QTime(12, 0)))), put(at(from))};
+        // A file that names a start on the days before the one its record has, and damaged files
+        // that name a start on the days, another start and none.
+        const WorkoutSession elsewhere = at(to + 24h);
+        putFile(fileNameOf(elsewhere), R"({"startedAt":")" + from.toIso8601().toUtf8() + R"(",)"
+                                           + textOf(elsewhere).toUtf8().mid(1));
+        const QByteArray startOnTheDays = from.toIso8601().toUtf8();
+        putFile(fileNameOf(workout()), R"({"startedAt":")" + startOnTheDays + R"(","finishedAt":")"
+                                           + startOnTheDays + R"(",)");
+        putFile(fileNameOf(workout()), R"({"startedAt":")" + to.toIso8601().toUtf8()
+                                           + R"(","finishedAt":")" + to.toIso8601().toUtf8()
+                                           + R"(",)");
+        putFile(fileNameOf(workout()), R"({"title":"x",)");
+
+        const WorkoutHistory days = await(fresh->readDays(first, last));
+        EXPECT_EQ(textOf(days.sessions), textOf(inRange)) << zone.constData();
+        EXPECT_EQ(days.unreadable, 2) << zone.constData();
+        // What the whole history gives of those days, once it is known, and again from it.
+        const WorkoutHistory whole = await(fresh->readHistory());
+        EXPECT_EQ(whole.sessions.size(), 6) << zone.constData();
+        EXPECT_EQ(whole.unreadable, 3) << zone.constData();
+        const WorkoutHistory again = await(fresh->readDays(first, last));
+        EXPECT_EQ(textOf(again.sessions), textOf(inRange)) << zone.constData();
+        EXPECT_EQ(again.unreadable, 2) << zone.constData();
+        EXPECT_EQ(textOf(await(fresh->readDays(last.addDays(1), last.addDays(1))).sessions),
+                  textOf(QList{next}))
+            << zone.constData();
     }
 }
 
