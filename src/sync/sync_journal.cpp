@@ -55,7 +55,8 @@ void addSyncSetting(std::shared_ptr<SyncSetting> setting) {
     auto& added = settings();
     const SyncSetting& kind = *setting;
     for (auto& known : added) {
-        if (typeid(*known) == typeid(kind)) {
+        const SyncSetting& held = *known;
+        if (typeid(held) == typeid(kind)) {
             known = std::move(setting);
             return;
         }
