@@ -13,7 +13,6 @@ namespace veltram {
 namespace {
 
 constexpr auto storage = ProfileSecureStorage::scoped();
-constexpr auto pinnedKey = TrainingProgressStore::pinnedKey;
 constexpr auto progressLock = TrainingProgressStore::recordLock;
 
 const QString unreadableDays = QStringLiteral("Не удалось прочитать отметки тренировок программы");
@@ -110,18 +109,20 @@ Task<QStringList> TrainingProgressStore::mark(QString programId, QString dayId, 
 }
 
 Task<std::optional<QString>> TrainingProgressStore::pinned() const {
-    return ordered([] { return storage.read(pinnedKey); });
+    return ordered([] { return storage.read(TrainingProgressStore::pinnedKey); });
 }
 
 Task<> TrainingProgressStore::pin(QString programId) const {
-    return ordered([programId] { return storage.write(pinnedKey, programId); });
+    return ordered(
+        [programId] { return storage.write(TrainingProgressStore::pinnedKey, programId); });
 }
 
 Task<> TrainingProgressStore::unpin(QString programId) const {
     return ordered([programId]() -> Task<> {
-        const std::optional<QString> current = co_await storage.read(pinnedKey);
+        const std::optional<QString> current =
+            co_await storage.read(TrainingProgressStore::pinnedKey);
         if (current == programId)
-            co_await storage.remove(pinnedKey);
+            co_await storage.remove(TrainingProgressStore::pinnedKey);
     });
 }
 
