@@ -9,6 +9,9 @@ namespace veltram::test {
 /// The views a test of the statistics screens or the journal installs: the journal opens the
 /// statistics screens, and they the workouts' pieces, through them.
 struct ProgressScreenViews {
+    // Provided, so that a test may hold it const.
+    ProgressScreenViews() {}
+
     platform::ScopedService<WorkoutViews, WorkoutWidgets> workouts;
     platform::ScopedService<ProgressViews, ProgressWidgets> progress;
 };
