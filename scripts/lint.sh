@@ -26,11 +26,9 @@ if grep -nP '^#include "(?!(sync|engine|data|platform)/)' src/sync/sync_journal.
     echo "The sync interface includes only sync, engine, data and platform headers." >&2
     exit 1
 fi
-# Nor does the rest of sync: the features join it. The reading places are the one exception, as
-# the profile's records still pack the reading state themselves.
+# Nor does the rest of sync: the features join it.
 if grep -nP '^#include "(?!(sync|engine|data|platform|backend|routes|scopes|widgets|workspace)/)' \
-    src/sync/*.cpp src/sync/*.h \
-    | grep -v '^src/sync/profile_records\.cpp:[0-9]*:#include "library/reading_places\.h"$'; then
-    echo "Sync includes no feature's header: the feature adds its journal or setting." >&2
+    src/sync/*.cpp src/sync/*.h; then
+    echo "Sync includes no feature's header: the feature adds its journal, setting or state." >&2
     exit 1
 fi

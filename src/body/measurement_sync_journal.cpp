@@ -8,6 +8,32 @@ namespace {
 
 const QString prefix = QStringLiteral("measure:");
 
+/// Text to key over the side's measurements that name their creation time; a text under two
+/// keys maps to none.
+QHash<QString, std::optional<QString>> measurementTexts(const SyncRecordMap& side) {
+    static const QString created = QStringLiteral("\"createdMicros\":");
+    QHash<QString, std::optional<QString>> byText;
+    for (const auto& [key, text] : side) {
+        if (!key.startsWith(prefix) || !text.contains(created))
+            continue;
+        const auto known = byText.find(text);
+        if (known == byText.end())
+            byText.insert(text, key);
+        else
+            *known = std::nullopt;
+    }
+    return byText;
+}
+
+bool holdsIntegerCreation(const QString& text) {
+    try {
+        const Json value = decodeJson(text);
+        return value.is_object() && jsonMember(value, "createdMicros").is_number_integer();
+    } catch (const FormatError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool MeasurementSyncJournal::owns(const QString& key) const {
@@ -106,6 +132,29 @@ SyncPreview MeasurementSyncJournal::preview(const QString&, const Json& record) 
                                                           : QStringLiteral("Женский")});
     preview.title = date(jsonMember(record, "date"), true);
     return preview;
+}
+
+QSet<QString> MeasurementSyncJournal::renamedOnCloud(const SyncBase& base,
+                                                     const SyncRecordMap& device,
+                                                     const SyncRecordMap& cloud) const {
+    QSet<QString> aliases;
+    const auto deviceTexts = measurementTexts(device);
+    if (deviceTexts.isEmpty())
+        return aliases;
+    const auto cloudTexts = measurementTexts(cloud);
+    for (auto entry = deviceTexts.begin(); entry != deviceTexts.end(); ++entry) {
+        if (!entry.value())
+            continue;
+        const auto other = cloudTexts.constFind(entry.key());
+        if (other == cloudTexts.constEnd() || !other.value())
+            continue;
+        const QString& mine = *entry.value();
+        const QString& theirs = *other.value();
+        if (mine != theirs && !device.contains(theirs) && !cloud.contains(mine)
+            && !base.contains(mine) && !base.contains(theirs) && holdsIntegerCreation(entry.key()))
+            aliases.insert(mine);
+    }
+    return aliases;
 }
 
 } // namespace veltram

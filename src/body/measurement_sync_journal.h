@@ -30,6 +30,11 @@ public:
 
     QString label(const QString& key) const override;
     SyncPreview preview(const QString& key, const Json& record) const override;
+    /// The device's keys of measurements that name their creation time and whose text stands on
+    /// the cloud under another key unknown to both sides and the base: the same measurement,
+    /// keyed again by another device.
+    QSet<QString> renamedOnCloud(const SyncBase& base, const SyncRecordMap& device,
+                                 const SyncRecordMap& cloud) const override;
 
     /// What a measurement travels as: its JSON without the local id, metrics in their order.
     static Json value(const BodyMeasurement& measurement);

@@ -82,7 +82,7 @@ ArticleVideoStore::ArticleVideoStore(const QString& accountId, const QString& ma
     const QString origin = urlOrigin(mediaUrl);
     const QString path = mediaUrl.path(QUrl::FullyEncoded);
     const QString video = path.endsWith(u"/stream") ? path.chopped(7) : path;
-    m_key = "veltram.video.v2." + readerHash(accountId) + u'.'
+    m_key = prefix + readerHash(accountId) + u'.'
             + contentKey(encodeJson(Json::array({materialId, origin, video})));
     m_oldKey = "veltram.video.v1."
                + contentKey(

@@ -29,6 +29,9 @@ QString videoTime(qint64 seconds);
 /// a caller waits at most 3 s for one, which then still runs to its end.
 class ArticleVideoStore {
 public:
+    /// Its records' keys: this, the reader's hash, "." and a digest of the video.
+    static constexpr auto prefix = "veltram.video.v2.";
+
     ArticleVideoStore(const QString& accountId, const QString& materialId, const QUrl& mediaUrl);
 
     const QString& key() const { return m_key; }

@@ -5,6 +5,7 @@
 
 #include "library/library_reader_page.h"
 #include "library/material_video.h"
+#include "library/reading_sync_state.h"
 #include "platform/service.h"
 
 namespace veltram {
@@ -19,6 +20,8 @@ void registerLibrary(ToolRegistry& tools) {
                                  .position = 40},
     });
     platform::installService<LibraryViews>(std::make_shared<LibraryWidgets>());
+    addSyncReaderState(std::make_shared<ReadingSyncState>());
+    addSyncReaderState(std::make_shared<VideoSyncState>());
 }
 
 Task<PreparedLibraryReader> LibraryWidgets::prepareReader(LibraryMaterialText text,

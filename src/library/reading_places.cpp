@@ -154,8 +154,7 @@ QString ReadingPlaces::encode() const {
 }
 
 ReadingPlaceStore::ReadingPlaceStore(const QString& accountId)
-    : m_key(QStringLiteral("veltram.reading.v1.") + readerHash(accountId)),
-      m_hash(readerHash(accountId)) {}
+    : m_key(QString::fromLatin1(prefix) + readerHash(accountId)), m_hash(readerHash(accountId)) {}
 
 QString ReadingPlaceStore::asideKey(const QString& text) const {
     return asideKeyOf(m_hash, text);

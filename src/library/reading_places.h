@@ -99,6 +99,9 @@ struct ReadingPlaces {
 /// after another, and a load waits for those started before it.
 class ReadingPlaceStore {
 public:
+    /// Its record's key: this and the reader's hash.
+    static constexpr auto prefix = "veltram.reading.v1.";
+
     explicit ReadingPlaceStore(const QString& accountId);
 
     const QString& recordKey() const { return m_key; }

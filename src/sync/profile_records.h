@@ -1,7 +1,7 @@
 #pragma once
 
-// The whole profile as one sync record map: settings and reading state from the encrypted store,
-// the added journals and, while the user has added them, the athlete sections.
+// The whole profile as one sync record map: the added settings and reader states from the
+// encrypted store, the added journals and, while the user has added them, the athlete sections.
 
 #include "engine/runtime/task.h"
 #include "sync/sync_journal.h"
@@ -26,7 +26,8 @@ public:
     /// The record that says the athlete sections travel.
     static constexpr auto athleteMarker = "athlete:v1";
 
-    /// The settings of the encrypted store that travel are the added ones (`syncSettings()`).
+    /// The settings and states of the encrypted store that travel are the added ones
+    /// (`syncSettings()`, `syncReaderStates()`).
     /// `athlete` only while the athlete sections are on. `journals` are the journals that carry
     /// their records (`syncJournals()` by default); those of the athlete sections travel only
     /// with them.
@@ -42,11 +43,11 @@ public:
     /// side of a merge). Nothing is rolled back after a refusal.
     Task<> apply(SyncRecordMap before, SyncRecordMap after) const;
 
-    /// The carried storage entries: shared keys whole, scoped keys as names. A carried record that
-    /// cannot be unsealed fails it.
+    /// The carried storage entries: the reader states' device-wide keys whole, scoped keys as
+    /// names. A carried record that cannot be unsealed fails it.
     Task<SyncRecordMap> raw() const;
     SyncRecordMap expand(const SyncRecordMap& entries) const;
-    /// The storage entries of the map's settings and reading records; tests every record.
+    /// The storage entries of the map's settings and reader states; tests every record.
     SyncRecordMap pack(const SyncRecordMap& records) const;
     bool isShared(const QString& key) const;
 
@@ -68,6 +69,8 @@ private:
     QList<std::shared_ptr<SyncJournal>> m_athleteJournals;
     /// The added settings of the encrypted store.
     QList<std::shared_ptr<SyncSetting>> m_settings;
+    /// The added states of the device-wide store.
+    QList<std::shared_ptr<SyncReaderState>> m_states;
 };
 
 } // namespace veltram

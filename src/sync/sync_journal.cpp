@@ -1,8 +1,10 @@
 #include "sync/sync_journal.h"
 
+#include "data/json_members.h"
 #include "engine/runtime/text_checks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 namespace veltram {
@@ -16,6 +18,25 @@ QList<std::shared_ptr<SyncJournal>>& registered() {
 QList<std::shared_ptr<SyncSetting>>& settings() {
     static QList<std::shared_ptr<SyncSetting>> added;
     return added;
+}
+
+QList<std::shared_ptr<SyncReaderState>>& readerStates() {
+    static QList<std::shared_ptr<SyncReaderState>> added;
+    return added;
+}
+
+/// Replaces the one of the same type, else appends.
+template <typename Kind>
+void addOfKind(QList<std::shared_ptr<Kind>>& added, std::shared_ptr<Kind> item) {
+    const Kind& kind = *item;
+    for (auto& known : added) {
+        const Kind& held = *known;
+        if (typeid(held) == typeid(kind)) {
+            known = std::move(item);
+            return;
+        }
+    }
+    added.append(std::move(item));
 }
 
 QList<std::pair<QString, SyncImportHook>>& importHooks() {
@@ -52,16 +73,27 @@ std::shared_ptr<SyncJournal> syncJournalForOtherFamilies() {
 }
 
 void addSyncSetting(std::shared_ptr<SyncSetting> setting) {
-    auto& added = settings();
-    const SyncSetting& kind = *setting;
-    for (auto& known : added) {
-        const SyncSetting& held = *known;
-        if (typeid(held) == typeid(kind)) {
-            known = std::move(setting);
-            return;
-        }
+    addOfKind(settings(), std::move(setting));
+}
+
+void addSyncReaderState(std::shared_ptr<SyncReaderState> state) {
+    addOfKind(readerStates(), std::move(state));
+}
+
+QList<std::shared_ptr<SyncReaderState>> syncReaderStates() {
+    return readerStates();
+}
+
+std::shared_ptr<SyncReaderState> syncReaderStateFor(const QString& key) {
+    for (const auto& state : readerStates()) {
+        if (state->packs(key))
+            return state;
     }
-    added.append(std::move(setting));
+    return nullptr;
+}
+
+void refuseSyncRecord() {
+    throw FormatError(QString::fromUtf8(syncRecordRefused));
 }
 
 QList<std::shared_ptr<SyncSetting>> syncSettings() {
@@ -114,6 +146,7 @@ std::shared_ptr<SyncJournal> syncJournalOf(const QString& family) {
 void clearSyncJournals() {
     registered().clear();
     settings().clear();
+    readerStates().clear();
     importHooks().clear();
 }
 
@@ -125,6 +158,35 @@ bool isSyncId(const QString& text) {
 bool isSyncGoalId(const QString& text) {
     static const engine::WholeTextPattern pattern(QStringLiteral("[a-f0-9]{32}"));
     return pattern.matches(text);
+}
+
+bool isSyncDigest(const QString& text) {
+    static const engine::WholeTextPattern pattern(QStringLiteral("[a-f0-9]{64}"));
+    return pattern.matches(text);
+}
+
+std::optional<double> syncDecimal(const QString& text) {
+    static const engine::WholeTextPattern pattern(
+        QStringLiteral("-?\\d+(?:\\.\\d+)?(?:[eE][-+]?\\d+)?"));
+    if (!pattern.matches(text))
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QStringList syncTextList(const Json& list, std::string_view member) {
+    if (!list.is_array())
+        throw JsonTypeError(member);
+    QStringList texts;
+    for (const Json& item : list) {
+        if (!item.is_string())
+            throw JsonTypeError(member);
+        texts.append(item.get<QString>());
+    }
+    return texts;
 }
 
 } // namespace veltram

@@ -7,11 +7,13 @@
 #include "sync/sync_format.h"
 #include "sync/sync_records.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace veltram {
 
@@ -54,6 +56,12 @@ public:
     /// Whether its `preview` also words a record of a family no journal owns, which is read in
     /// the shape of its own records; the first journal that does words them all.
     virtual bool previewsOtherFamilies() const { return false; }
+    /// The device's keys of its records that the merge leaves out, being older names of a cloud
+    /// record of the same text (another device gave the record its key); none by default.
+    virtual QSet<QString> renamedOnCloud(const SyncBase&, const SyncRecordMap&,
+                                         const SyncRecordMap&) const {
+        return {};
+    }
 };
 
 /// A setting of the profile that travels as the encrypted store keeps it: a scoped storage name
@@ -92,6 +100,55 @@ public:
     /// records come.
     virtual SyncRecordMap pack(const SyncRecordMap&) const { return {}; }
 };
+
+/// What a record that both devices changed becomes without asking the user: its text, or none
+/// to delete it.
+struct SyncSettled {
+    std::optional<QString> text;
+};
+
+/// State a feature keeps in the device-wide part of the encrypted store under the reader's hash
+/// (`readerHash`), such as where the user stopped reading: each storage entry travels as records
+/// of families of its own and is packed again on the way back. A state joins with one line in its
+/// feature's register function, `addSyncReaderState(std::make_shared<...>())`.
+class SyncReaderState {
+public:
+    virtual ~SyncReaderState() = default;
+
+    /// Whether the device-wide storage key is one of its entries for the reader with the hash.
+    virtual bool stores(const QString& hash, const QString& key) const = 0;
+    /// The records that the entry's text stands for, in order; a FormatError for a text it
+    /// cannot read.
+    virtual SyncRecordMap unpack(const QString& hash, const QString& key,
+                                 const QString& text) const = 0;
+    /// Whether the record key is one of its records.
+    virtual bool packs(const QString& key) const = 0;
+    /// A FormatError for a record it would not store; each part of the key between ":" has
+    /// passed `isSyncId` before.
+    virtual void check(const QString& key, const QString& value) const = 0;
+    /// The storage keys and texts of its records, each checked before, in the order they come;
+    /// nothing for no records.
+    virtual SyncRecordMap pack(const QString& hash, const SyncRecordMap& records) const = 0;
+
+    /// The readable kind of its record; none leaves the wording of a family no journal owns.
+    virtual std::optional<QString> label(const QString&) const { return std::nullopt; }
+    /// What one version of its record shows, from its text; none words it as a record of a family
+    /// no journal owns. A record it must read and cannot is `sync_format::refuse`.
+    virtual std::optional<SyncPreview> preview(const QString&, const QString&) const {
+        return std::nullopt;
+    }
+    /// Its record that both devices changed, settled without asking the user (the device's place
+    /// stands, two histories join); none leaves the choice to the user.
+    virtual std::optional<SyncSettled> settle(const QString&, const std::optional<QString>&,
+                                              const std::optional<QString>&) const {
+        return std::nullopt;
+    }
+};
+
+/// What a record of the profile that cannot be stored is refused with.
+inline constexpr auto syncRecordRefused = "Неизвестный формат личной записи";
+/// Throws the FormatError `syncRecordRefused`.
+[[noreturn]] void refuseSyncRecord();
 
 /// What the journals outside the athlete sections refuse a record with.
 inline constexpr auto syncJournalRefused = "Не удалось проверить записи журналов";
@@ -135,18 +192,32 @@ std::shared_ptr<SyncJournal> syncJournalForOtherFamilies();
 /// What a feature does once a run has written the account's records into this device, such as
 /// reading again what it shows from them; awaited before the run counts as current.
 using SyncImportHook = std::function<Task<>(AppBackend& backend)>;
+/// Adds the state to every record map made from now on; one added before of the same type gives
+/// way to it, in its place.
+void addSyncReaderState(std::shared_ptr<SyncReaderState> state);
+/// The states added, in the order they were.
+QList<std::shared_ptr<SyncReaderState>> syncReaderStates();
+/// The added state whose record the key is, if any.
+std::shared_ptr<SyncReaderState> syncReaderStateFor(const QString& key);
+
 /// Adds the hook under the name; one added before under the same name gives way to it, in its
 /// place.
 void addSyncImportHook(const QString& name, SyncImportHook hook);
 /// The hooks added, in the order they were.
 QList<SyncImportHook> syncImportHooks();
 
-/// Removes every added journal, setting and hook, for tests.
+/// Removes every added journal, setting, state and hook, for tests.
 void clearSyncJournals();
 
 /// 1 to 96 ASCII letters, digits, "_" and "-": what a record key may carry as an id.
 bool isSyncId(const QString& text);
 /// A sport goal's id, which names its file: 32 lowercase hexadecimal digits.
 bool isSyncGoalId(const QString& text);
+/// 64 lowercase hexadecimal digits, as a content digest in a record key.
+bool isSyncDigest(const QString& text);
+/// A decimal as JSON writes one, finite: "0.25", "-1", "2e-3"; none for anything else.
+std::optional<double> syncDecimal(const QString& text);
+/// The texts of a JSON array; the JsonTypeError of the member for anything else.
+QStringList syncTextList(const Json& list, std::string_view member);
 
 } // namespace veltram

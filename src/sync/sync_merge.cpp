@@ -1,44 +1,21 @@
 #include "sync/sync_merge.h"
 
 #include "engine/runtime/errors.h"
+#include "sync/sync_journal.h"
 #include "sync/sync_preview.h"
-
-#include <QSet>
 
 namespace veltram {
 namespace {
 
-constexpr qsizetype historyLimit = 50;
-const QString measurePrefix = QStringLiteral("measure:");
-const QString createdMember = QStringLiteral("\"createdMicros\":");
-
-/// Text to key over the side's measurements that name their creation time; a text under two
-/// keys maps to none.
-QHash<QString, std::optional<QString>> measurementTexts(const SyncRecordMap& side) {
-    QHash<QString, std::optional<QString>> byText;
-    for (const auto& [key, text] : side) {
-        if (!key.startsWith(measurePrefix) || !text.contains(createdMember))
-            continue;
-        const auto known = byText.find(text);
-        if (known == byText.end())
-            byText.insert(text, key);
-        else
-            *known = std::nullopt;
-    }
-    return byText;
+std::optional<QString> optional(const QString* text) {
+    return text ? std::optional<QString>(*text) : std::nullopt;
 }
 
-bool holdsIntegerCreation(const QString& text) {
-    try {
-        const Json value = decodeJson(text);
-        return value.is_object() && jsonMember(value, "createdMicros").is_number_integer();
-    } catch (const FormatError&) {
-        return false;
-    }
-}
-
-bool deviceWinsBoth(const QString& key) {
-    return key.startsWith(u"place:") || key.startsWith(u"video:") || key.startsWith(u"spot:");
+/// A record both sides changed, as the reader state it belongs to settles it.
+std::optional<SyncSettled> settledBetween(const QString& key, const QString* device,
+                                          const QString* cloud) {
+    const auto state = syncReaderStateFor(key);
+    return state ? state->settle(key, optional(device), optional(cloud)) : std::nullopt;
 }
 
 } // namespace
@@ -52,49 +29,12 @@ QString SyncMerge::conflictId(const QString& key, const std::optional<QString>& 
     return syncFingerprint(encodeJson(triple));
 }
 
-QSet<QString> SyncMerge::measurementAliases(const SyncBase& base, const SyncRecordMap& device,
-                                            const SyncRecordMap& cloud) {
-    QSet<QString> aliases;
-    const auto deviceTexts = measurementTexts(device);
-    if (deviceTexts.isEmpty())
-        return aliases;
-    const auto cloudTexts = measurementTexts(cloud);
-    for (auto entry = deviceTexts.begin(); entry != deviceTexts.end(); ++entry) {
-        if (!entry.value())
-            continue;
-        const auto other = cloudTexts.constFind(entry.key());
-        if (other == cloudTexts.constEnd() || !other.value())
-            continue;
-        const QString& mine = *entry.value();
-        const QString& theirs = *other.value();
-        if (mine != theirs && !device.contains(theirs) && !cloud.contains(mine)
-            && !base.contains(mine) && !base.contains(theirs) && holdsIntegerCreation(entry.key()))
-            aliases.insert(mine);
-    }
-    return aliases;
-}
-
-QString SyncMerge::historyUnion(const QString& device, const QString& cloud) {
-    const Json mine = decodeJson(device);
-    const Json theirs = decodeJson(cloud);
-    if (!mine.is_array() || !theirs.is_array())
-        throw FormatError(QStringLiteral("История чтения имеет неизвестный формат"));
-    Json merged = Json::array();
-    for (const Json* list : {&mine, &theirs}) {
-        for (const Json& item : *list) {
-            if (std::ssize(merged) >= historyLimit)
-                break;
-            if (std::find(merged.begin(), merged.end(), item) == merged.end())
-                merged.push_back(item);
-        }
-    }
-    return encodeJson(merged);
-}
-
 SyncMerge::SyncMerge(const SyncBase& base, const SyncRecordMap& device, const SyncRecordMap& cloud,
                      const std::optional<SyncConflictIds>& previousIds,
                      const std::optional<SyncChoices>& choices) {
-    const QSet<QString> aliases = measurementAliases(base, device, cloud);
+    QSet<QString> aliases;
+    for (const auto& journal : syncJournals())
+        aliases.unite(journal->renamedOnCloud(base, device, cloud));
 
     const auto visit = [&](const QString& key) {
         if (aliases.contains(key))
@@ -117,15 +57,11 @@ SyncMerge::SyncMerge(const SyncBase& base, const SyncRecordMap& device, const Sy
             kept = theirs;
         } else if (unchanged(theirs)) {
             kept = mine;
-        } else if (key == u"history" && mine && theirs) {
-            m_next.insert(key, historyUnion(*mine, *theirs));
+        } else if (const std::optional<SyncSettled> byState = settledBetween(key, mine, theirs)) {
+            if (byState->text)
+                m_next.insert(key, *byState->text);
             return;
-        } else if (deviceWinsBoth(key)) {
-            kept = mine;
         } else {
-            const auto optional = [](const QString* text) {
-                return text ? std::optional<QString>(*text) : std::nullopt;
-            };
             const QString id = conflictId(key, optional(mine), optional(theirs));
             m_ids.insert(key, id);
             const bool settled =

@@ -27,8 +27,6 @@ struct SyncConflict {
     bool operator==(const SyncConflict&) const = default;
 };
 
-/// Record key to the fingerprint both sides agreed on.
-using SyncBase = QHash<QString, QString>;
 /// Record key to conflict id.
 using SyncConflictIds = QHash<QString, QString>;
 /// Record key to the user's choice: true keeps the device's version, false takes the cloud's.
@@ -53,11 +51,6 @@ public:
     /// SHA-256 of the compact JSON array [key, device text, cloud text], null for a missing one.
     static QString conflictId(const QString& key, const std::optional<QString>& device,
                               const std::optional<QString>& cloud);
-    /// The device's "measure:" keys that are older names of a cloud record of the same text.
-    static QSet<QString> measurementAliases(const SyncBase& base, const SyncRecordMap& device,
-                                            const SyncRecordMap& cloud);
-    /// Both lists of the history, the device's items first, without repeats, cut to 50.
-    static QString historyUnion(const QString& device, const QString& cloud);
 
 private:
     SyncRecordMap m_next;

@@ -5,74 +5,40 @@
 #include <algorithm>
 
 namespace veltram {
-namespace {
-
-using namespace sync_format;
-
-} // namespace
 
 QString syncLabel(const QString& key) {
     if (const auto journal = syncJournalFor(key))
         return journal->label(key);
     if (const auto setting = syncSettingFor(key))
         return setting->label(key);
-    if (key.startsWith(u"note:"))
-        return QStringLiteral("Запись в статье");
-    if (key.startsWith(u"video:"))
-        return QStringLiteral("Место в видео");
-    if (key.startsWith(u"place:"))
-        return QStringLiteral("Место чтения");
-    if (key == u"history")
-        return QStringLiteral("История чтения");
+    if (const auto state = syncReaderStateFor(key)) {
+        if (std::optional<QString> label = state->label(key))
+            return *std::move(label);
+    }
     return QStringLiteral("Личная запись");
 }
 
 SyncPreview syncPreview(const QString& key, const std::optional<QString>& text) {
-    SyncPreview preview;
     if (!text)
-        return preview;
+        return {};
     if (const auto setting = syncSettingFor(key))
         return setting->preview(key, *text);
-    if (key.startsWith(u"video:")) {
-        preview.title = *text + QStringLiteral(" с");
-        return preview;
-    }
-    if (key.startsWith(u"place:")) {
-        bool ok = false;
-        const double share = text->toDouble(&ok);
-        if (!ok)
-            refuse();
-        preview.title = percent(Json(share));
-        return preview;
+    if (const auto state = syncReaderStateFor(key)) {
+        if (std::optional<SyncPreview> preview = state->preview(key, *text))
+            return *std::move(preview);
     }
 
     Json record = decodeJson(*text);
-    if (key == u"history" && record.is_array()) {
-        preview.title = QStringLiteral("Записей · ") + QString::number(record.size());
-        return preview;
-    }
     if (!record.is_object()) {
         Json wrapped = Json::object();
         wrapped["exercises"] = record;
         record = wrapped;
     }
-
     if (const auto journal = syncJournalFor(key))
         return journal->preview(key, record);
-    if (key.startsWith(u"note:")) {
-        if (const Json& at = jsonMember(record, "at"); at.is_number())
-            preview.fields.append({QStringLiteral("Место в статье"), percent(at)});
-        if (const Json& block = jsonMember(record, "block"); block.is_number_integer())
-            preview.fields.append(
-                {QStringLiteral("Абзац"), QString::number(block.get<qint64>() + 1)});
-        if (const Json& offset = jsonMember(record, "offset"); offset.is_number_integer())
-            preview.fields.append(
-                {QStringLiteral("Знак"), QString::number(offset.get<qint64>() + 1)});
-        preview.title = textOf(record, "note").value_or(QStringLiteral("Отметка места"));
-    } else if (const auto others = syncJournalForOtherFamilies()) {
+    if (const auto others = syncJournalForOtherFamilies())
         return others->preview(key, record);
-    }
-    return preview;
+    return {};
 }
 
 namespace {

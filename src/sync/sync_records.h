@@ -59,6 +59,9 @@ private:
     QHash<QString, qsizetype> m_index;
 };
 
+/// Record key to the fingerprint both sides agreed on.
+using SyncBase = QHash<QString, QString>;
+
 /// Key to fingerprint, in the order of the map.
 using SyncFingerprints = QList<std::pair<QString, QString>>;
 

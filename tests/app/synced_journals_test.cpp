@@ -69,6 +69,27 @@ TEST(SyncedJournals, EveryJournalThatTravelsJoinsFromItsFeatureInItsPlace) {
                       1)
                 << name;
         }
+        // The reading state kept under the reader's hash, each record family by one state.
+        const QList<std::shared_ptr<SyncReaderState>> states = syncReaderStates();
+        EXPECT_EQ(states.size(), 4);
+        const QString hash(64, u'9');
+        const QString storageKeys[] = {
+            "veltram.reading.v1." + hash, "veltram.video.v2." + hash + '.' + digest,
+            "veltram.news.marks.v1." + hash, "veltram.news.spot.v1." + hash + ".n1"};
+        for (const QString& key : storageKeys) {
+            EXPECT_EQ(std::ranges::count_if(
+                          states, [&](const auto& state) { return state->stores(hash, key); }),
+                      1)
+                << key;
+        }
+        for (const char* key : {"history", "bookmark:a", "place:a", "note:1", "video:a", "cue:a:1",
+                                "read:a", "favorite:a", "spot:a"}) {
+            EXPECT_EQ(
+                std::ranges::count_if(states, [&](const auto& state) { return state->packs(key); }),
+                1)
+                << key;
+        }
+        EXPECT_FALSE(syncReaderStateFor("shelf:a"));
         for (const QString& name :
              {QString("veltram.training.pinned.v1"), QString("veltram.training.days.v1.p1")}) {
             EXPECT_EQ(syncSettingFor("veltram.athlete.goal.v1")->lock(name), "training-progress")

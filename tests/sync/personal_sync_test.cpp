@@ -17,6 +17,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_timers.h"
+#include "tests/support/reader_sync_states.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/sync_service.h"
 #include "tests/support/temporary_app_paths.h"
@@ -96,6 +97,7 @@ protected:
         addSyncSetting(std::make_shared<ProgramSyncSettings>());
         addSyncSetting(std::make_shared<NutritionSyncSetting>());
         addSyncSetting(std::make_shared<LabSyncSetting>());
+        addReaderSyncStates();
         service.handle("/v1/personal/sync", [this](const ServiceCall& call) { serve(call); });
         const Json account = {{"login", "r"}, {"id", "i"}};
         service.answer("/v1/auth/login", {{"token", "t"}, {"account", account}});

@@ -11,6 +11,7 @@
 #include "sync/sync_merge.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
+#include "tests/support/reader_sync_states.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/testing.h"
@@ -70,6 +71,16 @@ DayTask task(const QString& id, const QString& title, bool notify = false) {
                     .minute = 600,
                     .notify = notify});
 }
+
+/// The reading state as the library and news features add it.
+class AddedStates : public testing::Environment {
+public:
+    void SetUp() override { addReaderSyncStates(); }
+    void TearDown() override { clearSyncJournals(); }
+};
+
+[[maybe_unused]] testing::Environment* const addedStates =
+    testing::AddGlobalTestEnvironment(new AddedStates);
 
 /// One device of the account: a record scope of its own in the same scratch folders.
 struct Device {

@@ -12,6 +12,7 @@
 #include "recovery/recovery_sync_journal.h"
 #include "references/lab_sync_setting.h"
 #include "sync/sync_preview.h"
+#include "tests/support/reader_sync_states.h"
 #include "tests/support/testing.h"
 #include "tests/support/time_zone.h"
 #include "workouts/workout_sync_journal.h"
@@ -33,6 +34,7 @@ public:
         addSyncSetting(std::make_shared<ProgramSyncSettings>());
         addSyncSetting(std::make_shared<NutritionSyncSetting>());
         addSyncSetting(std::make_shared<LabSyncSetting>());
+        addReaderSyncStates();
     }
     void TearDown() override { clearSyncJournals(); }
 };
@@ -239,7 +241,7 @@ TEST(SyncMergeTest, AnOlderMeasurementKeyGivesWayToTheCloudsKey) {
     };
     for (const Case& c : kept) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(SyncMerge::measurementAliases(c.base, c.device, c.cloud).isEmpty());
+        EXPECT_TRUE(MeasurementSyncJournal().renamedOnCloud(c.base, c.device, c.cloud).isEmpty());
     }
 }
 
@@ -333,12 +335,15 @@ TEST(SyncPreviewTest, AFurtherFamilyReadsAsAWorkoutOnlyWhereAJournalWordsThem) {
 
     const QList<std::shared_ptr<SyncJournal>> journals = syncJournals();
     const QList<std::shared_ptr<SyncSetting>> settings = syncSettings();
+    const QList<std::shared_ptr<SyncReaderState>> states = syncReaderStates();
     clearSyncJournals();
     const SyncPreview bare = syncPreview("shelf:x", workout);
     for (const auto& journal : journals)
         addSyncJournal(journal);
     for (const auto& setting : settings)
         addSyncSetting(setting);
+    for (const auto& state : states)
+        addSyncReaderState(state);
     EXPECT_EQ(bare.title, "");
     EXPECT_TRUE(bare.fields.isEmpty());
 }

@@ -11,6 +11,7 @@
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_timers.h"
 #include "tests/support/fake_transport.h"
+#include "tests/support/reader_sync_states.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/window_fixture.h"
@@ -29,6 +30,7 @@ protected:
         addSyncSetting(std::make_shared<ProgramSyncSettings>());
         addSyncSetting(std::make_shared<NutritionSyncSetting>());
         addSyncSetting(std::make_shared<LabSyncSetting>());
+        addReaderSyncStates();
         backend.transport.answer("logout", Json::object());
         backend.transport.answer("personal/sync",
                                  Json{{"revision", 0}, {"backups", Json::array()}});

@@ -1,0 +1,114 @@
+#include "news/news_sync_state.h"
+
+#include "data/json_members.h"
+#include "news/news_reader.h"
+#include "news/news_reading_model.h"
+
+namespace veltram {
+namespace {
+
+QString marksKey(const QString& hash) {
+    return QString::fromLatin1(NewsReader::marksPrefix) + hash;
+}
+
+QString spotsKey(const QString& hash) {
+    return QString::fromLatin1(newsReading::spotPrefix) + hash + u'.';
+}
+
+QString familyOf(const QString& key) {
+    return key.section(u':', 0, 0);
+}
+
+/// The id of a record "<family>:<id>" whose text is "1".
+QString markedId(const QString& key, const QString& value) {
+    const QStringList parts = key.split(u':');
+    if (parts.size() != 2 || value != u"1")
+        refuseSyncRecord();
+    return parts.last();
+}
+
+} // namespace
+
+bool NewsMarksSyncState::stores(const QString& hash, const QString& key) const {
+    return key == marksKey(hash);
+}
+
+SyncRecordMap NewsMarksSyncState::unpack(const QString&, const QString&,
+                                         const QString& text) const {
+    const Json marks = decodeJson(text);
+    if (!marks.is_object())
+        refuseSyncRecord();
+    const QStringList read = syncTextList(jsonMember(marks, "read"), "read");
+    const QStringList favorites = syncTextList(jsonMember(marks, "favorites"), "favorites");
+    const QString one = QStringLiteral("1");
+    SyncRecordMap records;
+    for (const QString& id : read)
+        records.insert(QStringLiteral("read:") + id, one);
+    for (const QString& id : favorites)
+        records.insert(QStringLiteral("favorite:") + id, one);
+    return records;
+}
+
+bool NewsMarksSyncState::packs(const QString& key) const {
+    const QString family = familyOf(key);
+    return family == u"read" || family == u"favorite";
+}
+
+void NewsMarksSyncState::check(const QString& key, const QString& value) const {
+    markedId(key, value);
+}
+
+SyncRecordMap NewsMarksSyncState::pack(const QString& hash, const SyncRecordMap& records) const {
+    if (records.isEmpty())
+        return {};
+    Json read = Json::array();
+    Json favorites = Json::array();
+    for (const auto& [key, value] : records)
+        (familyOf(key) == u"read" ? read : favorites).push_back(markedId(key, value));
+    Json marks = Json::object();
+    marks["read"] = std::move(read);
+    marks["favorites"] = std::move(favorites);
+    return {{marksKey(hash), encodeJson(marks)}};
+}
+
+bool NewsSpotSyncState::stores(const QString& hash, const QString& key) const {
+    const QString prefix = spotsKey(hash);
+    return key.startsWith(prefix) && isSyncId(key.mid(prefix.size()));
+}
+
+SyncRecordMap NewsSpotSyncState::unpack(const QString& hash, const QString& key,
+                                        const QString& text) const {
+    return {{QStringLiteral("spot:") + key.mid(spotsKey(hash).size()), text}};
+}
+
+bool NewsSpotSyncState::packs(const QString& key) const {
+    return familyOf(key) == u"spot";
+}
+
+void NewsSpotSyncState::check(const QString& key, const QString& value) const {
+    const QStringList halves = value.split(u':');
+    if (key.count(u':') != 1 || halves.size() != 2 || !isSyncDigest(halves.first()))
+        refuseSyncRecord();
+    const std::optional<double> share = syncDecimal(halves.last());
+    if (!share || *share <= 0 || *share >= 1)
+        refuseSyncRecord();
+}
+
+SyncRecordMap NewsSpotSyncState::pack(const QString& hash, const SyncRecordMap& records) const {
+    SyncRecordMap entries;
+    for (const auto& [key, value] : records) {
+        check(key, value);
+        entries.insert(spotsKey(hash) + key.section(u':', 1), value);
+    }
+    return entries;
+}
+
+std::optional<SyncSettled> NewsSpotSyncState::settle(const QString& key,
+                                                     const std::optional<QString>& device,
+                                                     const std::optional<QString>&) const {
+    if (key.startsWith(u"spot:"))
+        return SyncSettled{device};
+    return std::nullopt;
+}
+
+} // namespace veltram
