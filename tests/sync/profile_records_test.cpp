@@ -472,6 +472,11 @@ TEST_F(ProfileRecordsTest, ChecksTheValuesOfTheReadingAndVideoFamilies) {
         }
         EXPECT_EQ(valid, c.valid);
     }
+    // A mark that does not read says why, as every refused record does.
+    EXPECT_EQ(failureOf<FormatError>([&] {
+                  profile.validate({{"note:5", R"({"key":"5","id":"a","at":2})"}});
+              }),
+              "Неизвестный формат личной записи");
     // While the athlete sections are off their marker is a family this version does not handle.
     const ProfileRecords withoutAthlete(origin, a.account, false, journals());
     EXPECT_EQ(failureOf<FormatError>([&] {
