@@ -274,7 +274,7 @@ TEST_F(WorkoutStatsScreenTest, TheJournalsTileOpensTheCharts) {
     }));
     settle();
     click(visible("charts"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return screen() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && screen()->counted(); }));
     settle();
     EXPECT_EQ(screen()->charts().sessions().size(), 4);
     EXPECT_EQ(screen()->charts().chosen()->exercise.name(), "Жим лёжа");
@@ -287,7 +287,7 @@ TEST_F(WorkoutStatsScreenTest, OtherFeaturesOpenTheChartsOfAnExerciseWithoutEdit
     openPage(keyed("records"), {1280, 800});
     spawn(platform::service<WorkoutViews>().exerciseCharts(visible("records"), workouts,
                                                            workouts[2].exercises()[0].key()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return screen() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && screen()->counted(); }));
     settle();
     EXPECT_EQ(screen()->charts().chosen()->exercise.name(), "Подтягивания");
     EXPECT_EQ(screen()->charts().metric(), WorkoutMetric::reps);
