@@ -1,8 +1,7 @@
 #include "recovery/report_paper.h"
 
-#include "engine/runtime/errors.h"
-
 #include "engine/runtime/async.h"
+#include "engine/runtime/errors.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
