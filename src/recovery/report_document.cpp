@@ -1,5 +1,6 @@
 #include "recovery/report_document.h"
 
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 
 #include <cmath>
@@ -382,11 +383,16 @@ private:
 Task<ReportDocument> ReportDocument::create(AthleteReportData data) {
     if (data.days().isEmpty())
         throw StateError("Нет данных за период");
-    const std::shared_ptr<ReportPaper> paper = co_await ReportPaper::create();
-    Layout(*paper, data).build();
-    std::vector<std::shared_ptr<ReportPage>> pages = paper->pages();
-    QByteArray bytes = co_await paper->save();
-    co_return ReportDocument(std::move(data), std::move(pages), std::move(bytes));
+    // A year of pages is measured and written on a worker, with fonts of its own: the steps keep
+    // no font, so the UI thread paints the same pages with its own.
+    const Task<ReportDocument> making = engine::runInBackground([data = std::move(data)]() mutable {
+        const ReportFontsScope fonts;
+        ReportPaper paper;
+        Layout(paper, data).build();
+        QByteArray bytes = ReportPaper::write(paper.pages());
+        return ReportDocument(std::move(data), paper.pages(), std::move(bytes));
+    });
+    co_return co_await making;
 }
 
 } // namespace veltram

@@ -11,8 +11,9 @@ namespace veltram {
 
 class ReportDocument {
 public:
-    /// The StateError "Нет данных за период" without any day; the fonts' and the writer's
-    /// failures, an unprintable name or value pass on, and no document results.
+    /// Laid out and written on a worker. The StateError "Нет данных за период" without any day;
+    /// the fonts' and the writer's failures, an unprintable name or value pass on, and no
+    /// document results.
     static Task<ReportDocument> create(AthleteReportData data);
 
     const AthleteReportData& data() const { return m_data; }

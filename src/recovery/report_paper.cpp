@@ -1,8 +1,10 @@
 #include "recovery/report_paper.h"
 
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -11,6 +13,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QThread>
+
+#include <map>
+#include <mutex>
+#include <optional>
 
 // Outside any namespace, as the resource's own initialiser is.
 static void initReportFonts() {
@@ -34,49 +41,102 @@ ReportFontSource& fontSource() {
     return source;
 }
 
-std::shared_ptr<const ReportFonts>& loadedFonts() {
-    static std::shared_ptr<const ReportFonts> fonts;
+/// A font file registered with the font database under its family.
+struct RegisteredFont {
+    QString family;
+    int unitsPerEm = 2048;
+};
+
+struct FontFiles {
+    RegisteredFont regular;
+    RegisteredFont bold;
+};
+
+/// The files are read and registered once per process, by whichever thread needs them first.
+std::mutex& filesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<FontFiles>& loadedFiles() {
+    static std::optional<FontFiles> files;
+    return files;
+}
+
+/// The UI thread's pair, made at its first use and kept for the process.
+std::unique_ptr<const ReportFonts>& uiFonts() {
+    static std::unique_ptr<const ReportFonts> fonts;
     return fonts;
 }
 
-/// Registers the bytes with the font database and answers the registered font at one em, so
-/// that the PDF embeds exactly this file: a font made from bytes alone would be drawn as paths.
-QRawFont registered(const QByteArray& bytes, bool bold) {
+thread_local const ReportFonts* scopedFonts = nullptr;
+
+StateError fontsFailed() {
+    return StateError("Не удалось загрузить шрифты отчёта");
+}
+
+/// Registers the bytes with the font database, so that the PDF embeds exactly this file: a font
+/// made from bytes alone would be drawn as paths. A file registered before is taken as it was, so
+/// that every thread finds the very same font and writes the very same file. Under the files'
+/// mutex.
+RegisteredFont registered(const QByteArray& bytes) {
+    static std::map<QByteArray, RegisteredFont> before;
+    if (const auto found = before.find(bytes); found != before.end())
+        return found->second;
     const QRawFont probe(bytes, 16);
     if (!probe.isValid())
-        throw StateError("Не удалось загрузить шрифты отчёта");
+        throw fontsFailed();
     const int id = QFontDatabase::addApplicationFontFromData(bytes);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (id < 0 || families.isEmpty())
-        throw StateError("Не удалось загрузить шрифты отчёта");
-    QFont font(families.first());
+    if (id < 0 || families.isEmpty() || families.first() != probe.familyName())
+        throw fontsFailed();
+    const RegisteredFont font{families.first(),
+                              probe.unitsPerEm() > 0 ? int(probe.unitsPerEm()) : 2048};
+    before.emplace(bytes, font);
+    return font;
+}
+
+FontFiles fontFiles() {
+    const std::lock_guard lock(filesMutex());
+    std::optional<FontFiles>& files = loadedFiles();
+    if (files)
+        return *files;
+    // A failure leaves nothing behind, and the next use loads again.
+    const QByteArray regularBytes = fontSource()("regular");
+    const QByteArray boldBytes = fontSource()("bold");
+    if (regularBytes.isEmpty() || boldBytes.isEmpty())
+        throw fontsFailed();
+    FontFiles loaded{registered(regularBytes), registered(boldBytes)};
+    files = std::move(loaded);
+    return *files;
+}
+
+/// The registered font at one em, for the calling thread.
+QRawFont rawFont(const RegisteredFont& file, bool bold) {
+    QFont font(file.family);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setStyle(QFont::StyleNormal);
-    font.setPixelSize(probe.unitsPerEm() > 0 ? int(probe.unitsPerEm()) : 2048);
+    font.setPixelSize(file.unitsPerEm);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferMatch));
     QRawFont raw = QRawFont::fromFont(font);
-    if (!raw.isValid() || raw.familyName() != probe.familyName()
+    if (!raw.isValid() || raw.familyName() != file.family
         || (raw.weight() >= QFont::DemiBold) != bold)
-        throw StateError("Не удалось загрузить шрифты отчёта");
+        throw fontsFailed();
     return raw;
 }
 
-std::shared_ptr<const ReportFonts> reportFonts() {
-    std::shared_ptr<const ReportFonts>& fonts = loadedFonts();
-    if (fonts)
-        return fonts;
-    // Loading is synchronous on the UI thread, so two `create`s never load side by side; a
-    // failure leaves nothing behind and the next `create` loads again.
-    auto loaded = std::make_shared<ReportFonts>();
-    loaded->regularBytes = fontSource()("regular");
-    loaded->boldBytes = fontSource()("bold");
-    if (loaded->regularBytes.isEmpty() || loaded->boldBytes.isEmpty())
-        throw StateError("Не удалось загрузить шрифты отчёта");
-    loaded->regular = registered(loaded->regularBytes, false);
-    loaded->bold = registered(loaded->boldBytes, true);
-    fonts = std::move(loaded);
+std::unique_ptr<const ReportFonts> threadFonts() {
+    const FontFiles files = fontFiles();
+    auto fonts = std::make_unique<ReportFonts>();
+    fonts->regular = rawFont(files.regular, false);
+    fonts->bold = rawFont(files.bold, true);
     return fonts;
+}
+
+bool onUiThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
 }
 
 QColor argb(quint32 color, bool opaque) {
@@ -87,6 +147,25 @@ QColor argb(quint32 color, bool opaque) {
 }
 
 } // namespace
+
+const ReportFonts& ReportFonts::current() {
+    if (scopedFonts)
+        return *scopedFonts;
+    if (!onUiThread())
+        throw StateError("Шрифты отчёта не загружены в этом потоке");
+    std::unique_ptr<const ReportFonts>& fonts = uiFonts();
+    if (!fonts)
+        fonts = threadFonts();
+    return *fonts;
+}
+
+ReportFontsScope::ReportFontsScope() : m_fonts(threadFonts()), m_outer(scopedFonts) {
+    scopedFonts = m_fonts.get();
+}
+
+ReportFontsScope::~ReportFontsScope() {
+    scopedFonts = m_outer;
+}
 
 void ReportPage::box(quint32 color, double x, double y, double w, double h, double radius) {
     m_steps.push_back([color, rect = QRectF(x, y, w, h), radius](QPainter& painter, bool pdf) {
@@ -104,7 +183,8 @@ void ReportPage::box(quint32 color, double x, double y, double w, double h, doub
 UnprintableText::UnprintableText() : FormatError(QString::fromUtf8(ReportPage::unprintable)) {}
 
 double ReportPage::advance(const QString& text, bool bold) const {
-    const QRawFont& font = bold ? m_fonts->bold : m_fonts->regular;
+    const ReportFonts& fonts = ReportFonts::current();
+    const QRawFont& font = bold ? fonts.bold : fonts.regular;
     const QList<quint32> glyphs = font.glyphIndexesForString(text);
     double sum = 0;
     for (const QPointF& step : font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics))
@@ -114,7 +194,8 @@ double ReportPage::advance(const QString& text, bool bold) const {
 
 void ReportPage::label(const QString& text, quint32 color, double x, double y, double size,
                        bool bold, bool right, std::optional<double> width) {
-    const QRawFont& font = bold ? m_fonts->bold : m_fonts->regular;
+    const ReportFonts& fonts = ReportFonts::current();
+    const QRawFont& font = bold ? fonts.bold : fonts.regular;
     for (const char32_t point : text.toUcs4()) {
         if (!font.supportsCharacter(uint(point)))
             throw UnprintableText();
@@ -137,12 +218,14 @@ void ReportPage::label(const QString& text, quint32 color, double x, double y, d
         x -= a * size;
     if (glyphs.isEmpty())
         return;
-    QGlyphRun run;
-    run.setRawFont(font);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
     const double scale = size / em;
-    m_steps.push_back([run, color, x, y, scale](QPainter& painter, bool pdf) {
+    // The same glyphs of the same file, in whichever thread's font replays them.
+    m_steps.push_back([glyphs, positions, bold, color, x, y, scale](QPainter& painter, bool pdf) {
+        const ReportFonts& replaying = ReportFonts::current();
+        QGlyphRun run;
+        run.setRawFont(bold ? replaying.bold : replaying.regular);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
         painter.save();
         painter.translate(x, y);
         painter.scale(scale, scale);
@@ -184,23 +267,35 @@ void exactPageSize(QByteArray& pdf, QSize written) {
 
 } // namespace
 
-ReportPaper::ReportPaper(std::shared_ptr<const ReportFonts> fonts) : m_fonts(std::move(fonts)) {}
-
 void ReportPaper::setFontSource(ReportFontSource source) {
+    const std::lock_guard lock(filesMutex());
     fontSource() = source ? std::move(source) : ReportFontSource(assetFont);
-    loadedFonts().reset();
+    loadedFiles().reset();
+    uiFonts().reset();
 }
 
 Task<std::shared_ptr<ReportPaper>> ReportPaper::create() {
-    co_return std::make_shared<ReportPaper>(reportFonts());
+    // The files are read and registered on a worker; the UI thread only makes its pair.
+    const Task<FontFiles> loading = engine::runInBackground(fontFiles);
+    co_await loading;
+    ReportFonts::current();
+    co_return std::make_shared<ReportPaper>();
 }
 
 ReportPage& ReportPaper::add() {
-    m_pages.push_back(std::make_shared<ReportPage>(m_fonts));
+    m_pages.push_back(std::make_shared<ReportPage>());
     return *m_pages.back();
 }
 
 Task<QByteArray> ReportPaper::save() const {
+    const Task<QByteArray> writing = engine::runInBackground([pages = m_pages] {
+        const ReportFontsScope fonts;
+        return write(pages);
+    });
+    co_return co_await writing;
+}
+
+QByteArray ReportPaper::write(const std::vector<std::shared_ptr<ReportPage>>& pages) {
     QByteArray bytes;
     QSize written;
     {
@@ -220,16 +315,16 @@ Task<QByteArray> ReportPaper::save() const {
         // The writer turns y over at its own page height: moved by the difference, a position y
         // lands at `ReportPage::height` − y of the exact page.
         painter.translate(0, written.height() - ReportPage::height);
-        for (std::size_t index = 0; index < m_pages.size(); ++index) {
+        for (std::size_t index = 0; index < pages.size(); ++index) {
             if (index > 0 && !writer.newPage())
                 throw StateError("Не удалось записать PDF");
-            m_pages[index]->replay(painter, true);
+            pages[index]->replay(painter, true);
         }
         if (!painter.end())
             throw StateError("Не удалось записать PDF");
     }
     exactPageSize(bytes, written);
-    co_return bytes;
+    return bytes;
 }
 
 } // namespace veltram

@@ -3,6 +3,10 @@
 // The paper of the athlete's report: A4 pages that offer two drawing operations, a filled box and
 // a one-line label. Each call is measured and placed once and kept as a painting step; the PDF
 // and the preview replay the very same steps, so the preview shows what the file holds.
+//
+// A QRawFont serves only the thread that made it. The steps keep glyph indexes and positions, not
+// fonts, and take the fonts of the thread that replays them: a report is laid out and written on
+// a worker (`ReportFontsScope`) and its pages are painted on the UI thread.
 
 #include "engine/runtime/errors.h"
 #include "engine/runtime/task.h"
@@ -20,13 +24,31 @@ class QPainter;
 
 namespace veltram {
 
-/// The two embedded fonts of the report, loaded once per process.
+/// The two embedded fonts of the report for one thread. Their files are read and registered once
+/// per process; every thread makes its own pair from them.
 struct ReportFonts {
-    QByteArray regularBytes;
-    QByteArray boldBytes;
     /// At a size of one em in font units, so advances are the font's own.
     QRawFont regular;
     QRawFont bold;
+
+    /// The fonts of the calling thread: those of its `ReportFontsScope`, or on the UI thread the
+    /// pair it keeps for the process, made at the first call. Elsewhere a StateError.
+    static const ReportFonts& current();
+};
+
+/// The report's fonts for the calling worker thread while it lives: pages are measured, written
+/// and painted with them, and they go with it, on the thread that made them. The files are read
+/// and registered first when no load has succeeded yet; a failure is a StateError.
+class ReportFontsScope {
+public:
+    ReportFontsScope();
+    ~ReportFontsScope();
+    ReportFontsScope(const ReportFontsScope&) = delete;
+    ReportFontsScope& operator=(const ReportFontsScope&) = delete;
+
+private:
+    std::unique_ptr<const ReportFonts> m_fonts;
+    const ReportFonts* m_outer;
 };
 
 /// Where the report's font files come from: by default the application's bundled assets
@@ -50,8 +72,6 @@ public:
     /// Painting steps: the PDF draws every colour opaque, the preview with its alpha.
     using Step = std::function<void(QPainter& painter, bool pdf)>;
 
-    explicit ReportPage(std::shared_ptr<const ReportFonts> fonts) : m_fonts(std::move(fonts)) {}
-
     /// A rectangle in an ARGB colour, with round corners of `radius` when it is above 0.
     void box(quint32 color, double x, double y, double w, double h, double radius = 0);
     /// One line of text with its baseline at y. With `width` a wider text shrinks to it; with
@@ -62,7 +82,8 @@ public:
 
     /// The page on a white sheet scaled to `size`, as the preview shows it.
     void paint(QPainter& painter, QSizeF size) const;
-    /// The steps into a painter whose units are points, as the PDF takes them.
+    /// The steps into a painter whose units are points, as the PDF takes them, with the fonts of
+    /// the calling thread.
     void replay(QPainter& painter, bool pdf) const;
 
     const std::vector<Step>& steps() const { return m_steps; }
@@ -71,36 +92,40 @@ public:
     double advance(const QString& text, bool bold) const;
 
 private:
-    std::shared_ptr<const ReportFonts> m_fonts;
     std::vector<Step> m_steps;
 };
 
-/// The report's document: its pages in order and the two fonts. `save` writes the PDF.
+/// The report's document: its pages in order. `save` writes the PDF.
 class ReportPaper {
 public:
     static constexpr auto title = "Отчёт спортсмена";
     static constexpr auto creator = "Велтрам";
 
-    /// A new empty document. The fonts are loaded once per process; a failed load is tried
-    /// again by the next `create`.
+    /// A new empty document on the UI thread, once its fonts are there. The files are read and
+    /// registered once per process on a worker; a failed load is tried again by the next
+    /// `create` or `ReportFontsScope`.
     static Task<std::shared_ptr<ReportPaper>> create();
 
-    /// Replaces where the fonts come from and forgets the loaded ones.
+    /// Replaces where the fonts come from and forgets the loaded ones. On the UI thread, while no
+    /// report is being made.
     static void setFontSource(ReportFontSource source);
 
     /// A new page at the end.
     ReportPage& add();
     const std::vector<std::shared_ptr<ReportPage>>& pages() const { return m_pages; }
-    const ReportFonts& fonts() const { return *m_fonts; }
+    /// The fonts of the calling thread.
+    const ReportFonts& fonts() const { return ReportFonts::current(); }
 
     /// The whole PDF: A4 pages of exactly `ReportPage::width` by `ReportPage::height` points
-    /// without margins, the information entries title and creator, the fonts embedded.
+    /// without margins, the information entries title and creator, the fonts embedded. Written
+    /// on a worker.
     Task<QByteArray> save() const;
+    /// The same PDF written on the calling thread with its fonts.
+    static QByteArray write(const std::vector<std::shared_ptr<ReportPage>>& pages);
 
-    explicit ReportPaper(std::shared_ptr<const ReportFonts> fonts);
+    ReportPaper() = default;
 
 private:
-    std::shared_ptr<const ReportFonts> m_fonts;
     std::vector<std::shared_ptr<ReportPage>> m_pages;
 };
 

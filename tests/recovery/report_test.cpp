@@ -1,5 +1,6 @@
 #include "body/measurement_journal.h"
 #include "energy/daily_energy_journal.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "recovery/recovery_journal.h"
 #include "recovery/report_document.h"
@@ -12,6 +13,7 @@
 #include "tests/support/time_zone.h"
 #include "workouts/workout_journal.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -20,6 +22,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <tuple>
 
 namespace veltram::test {
 namespace {
@@ -349,6 +355,77 @@ TEST_F(ReportDocumentTest, AGlyphTheFontsLackIsRefused) {
     EXPECT_NO_THROW(await(ReportDocument::create(yearReport("Ёлкина-Щукина Ю. · №1"))));
 }
 
+/// The file without the moment it was written, the one part that differs between two writes.
+QByteArray timeless(QByteArray pdf) {
+    const QByteArray key = "/CreationDate (";
+    const qsizetype from = pdf.indexOf(key);
+    const qsizetype to = pdf.indexOf(')', from);
+    if (from >= 0 && to > from)
+        pdf.replace(from, to + 1 - from, key + QByteArray(to - from - key.size(), '0') + ')');
+    return pdf;
+}
+
+TEST_F(ReportDocumentTest, AWorkerWritesTheFileTheUiThreadWould) {
+    Task<ReportDocument> making = ReportDocument::create(yearReport());
+    // Laid out and written on a worker: the call returns before the document is there.
+    EXPECT_FALSE(making.isDone());
+    const ReportDocument document = await(making);
+    ASSERT_EQ(document.pages().size(), 12u);
+    // The same pages written here with the UI thread's fonts: byte for byte the same file.
+    const QByteArray here = ReportPaper::write(document.pages());
+    EXPECT_EQ(timeless(document.bytes()), timeless(here));
+    EXPECT_NE(document.bytes().indexOf("/CreationDate (D:"), -1);
+
+    // And pages laid out here, saved on a worker.
+    const std::shared_ptr<ReportPaper> paper = await(ReportPaper::create());
+    paper->add().label("Дневник по дням", 0xFF16212C, 36, 100, 18, true);
+    paper->add().label("Замеры тела", 0xFF4A5E70, 36, 100, 12);
+    const QByteArray saved = await(paper->save());
+    EXPECT_EQ(timeless(saved), timeless(ReportPaper::write(paper->pages())));
+    EXPECT_NE(saved.indexOf("/Count 2"), -1);
+}
+
+TEST(ReportFonts, AWorkerMeasuresOnlyWithFontsOfItsOwn) {
+    await(ReportPaper::create());
+    const ReportFonts* ui = &ReportFonts::current();
+    const auto [refused, own, restored] = await(engine::runInBackground([ui] {
+        bool outside = false;
+        try {
+            ReportPage().label("Дневник", 0xFF000000, 0, 0, 10);
+        } catch (const StateError&) {
+            outside = true;
+        }
+        const ReportFontsScope fonts;
+        const ReportFonts* mine = &ReportFonts::current();
+        { const ReportFontsScope inner; }
+        ReportPage page;
+        page.label("Дневник", 0xFF000000, 0, 0, 10);
+        return std::tuple(outside, mine != ui && page.steps().size() == 1,
+                          &ReportFonts::current() == mine);
+    }));
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(own);
+    EXPECT_TRUE(restored);
+}
+
+TEST(ReportFonts, TwoReportsAtOnceReadTheFilesOnce) {
+    await(ReportPaper::create());
+    const auto reads = std::make_shared<std::atomic<int>>(0);
+    ReportPaper::setFontSource([reads](const QString& style) {
+        ++*reads;
+        QFile file(":/assets/report_fonts/roboto-" + style + ".ttf");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    });
+    const Task<ReportDocument> first = ReportDocument::create(yearReport());
+    const Task<ReportDocument> second = ReportDocument::create(yearReport("Иван Сидоров"));
+    const QByteArray one = await(first).bytes();
+    const QByteArray other = await(second).bytes();
+    ReportPaper::setFontSource({});
+    EXPECT_EQ(*reads, 2);
+    EXPECT_GT(one.size(), 10000);
+    EXPECT_NE(timeless(one), timeless(other));
+}
+
 TEST(ReportPaper, ShrinksToTheWidthAndEndsAtTheRight) {
     const std::shared_ptr<ReportPaper> paper = await(ReportPaper::create());
     ReportPage& page = paper->add();
@@ -385,6 +462,7 @@ TEST(ReportPaper, ShrinksToTheWidthAndEndsAtTheRight) {
 TEST(ReportPaper, AFailedFontLoadIsTriedAgain) {
     ReportPaper::setFontSource([](const QString&) { return QByteArray(); });
     EXPECT_THROW(await(ReportPaper::create()), Error);
+    EXPECT_THROW(await(ReportDocument::create(yearReport())), StateError);
     ReportPaper::setFontSource({});
     const std::shared_ptr<ReportPaper> paper = await(ReportPaper::create());
     EXPECT_TRUE(paper->fonts().regular.supportsCharacter(QChar(u'Ж')));
