@@ -56,14 +56,20 @@ void firstRows(benchmark::State& state) {
     }
 }
 
-void book(benchmark::State& state) {
-    QList<WorkoutSession> workouts;
-    for (int number = 0; number < state.range(0); ++number)
-        workouts.push_back(generateWorkout(number));
+void buildBook(benchmark::State& state, const QList<WorkoutSession>& workouts) {
     for ([[maybe_unused]] auto iteration : state) {
         const AchievementBook built(platform::now(), {}, false, workouts);
         benchmark::DoNotOptimize(built.records().size());
     }
+}
+
+/// The sample's workouts, one a day back from today: each of them counts.
+void book(benchmark::State& state) {
+    QList<WorkoutSession> workouts;
+    const QDate today = platform::now().localDate();
+    for (int number = 0; number < state.range(0); ++number)
+        workouts.push_back(generateWorkout(number, today.addDays(-number)));
+    buildBook(state, workouts);
 }
 
 /// Forty exercises in turn, each heavier than the time before: every workout after the first
@@ -77,6 +83,14 @@ WorkoutSession recordWorkout(int number) {
         {.name = QStringLiteral("Жим штанги %1").arg(number % 40), .sets = sets});
     return WorkoutSession::start({.now = start, .exercises = {exercise}})
         .copyWith({.finishedAt = start + std::chrono::minutes(60)});
+}
+
+/// The book alone over workouts that each set a record.
+void recordsBook(benchmark::State& state) {
+    QList<WorkoutSession> workouts;
+    for (int number = 0; number < state.range(0); ++number)
+        workouts.push_back(recordWorkout(number));
+    buildBook(state, workouts);
 }
 
 /// The date of the oldest record, as its card shows it.
@@ -151,8 +165,16 @@ void recordsEveryEntry(benchmark::State& state) {
     openRecords(state, oldestRecordShown);
 }
 
+/// The history sizes of the screens, timed by the benchmark itself: nothing waits.
+void overBookSizes(benchmark::internal::Benchmark* benchmark) {
+    for (const int size : {100, 1000, 2000, 5000})
+        benchmark->Arg(size);
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
 BENCHMARK(firstRows)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(book)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(book)->Apply(overBookSizes);
+BENCHMARK(recordsBook)->Apply(overBookSizes);
 BENCHMARK(recordsFirstRows)->Apply(overHistorySizes);
 BENCHMARK(recordsEveryEntry)->Apply(overHistorySizes);
 

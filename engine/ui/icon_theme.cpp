@@ -11,6 +11,10 @@ namespace {
 constexpr char propertyName[] = "veltramIconTheme";
 
 IconTheme ownTheme(const QWidget* widget) {
+    // Icons ask through every ancestor at each layout; most of them hold no property at all,
+    // which is told without looking the name up among the declared ones.
+    if (widget->dynamicPropertyNames().isEmpty())
+        return {};
     return widget->property(propertyName).value<IconTheme>();
 }
 

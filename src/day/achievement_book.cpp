@@ -4,8 +4,11 @@
 #include "engine/runtime/errors.h"
 #include "workouts/workout_format.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace veltram {
 namespace {
@@ -192,12 +195,12 @@ AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bo
     : m_day(sportDay(date)), m_partial(partial) {
     const Instant next = localMidnight(m_day.localDate().addDays(1));
     // The last copy of a workout wins.
-    std::map<QString, qsizetype> byId;
+    QHash<QString, qsizetype> byId;
     for (const WorkoutSession& workout : workouts) {
         if (!workout.finishedAt() || workout.startedAt() >= next || !workout.hasWorkingSets())
             continue;
-        if (const auto found = byId.find(workout.id()); found != byId.end()) {
-            m_sessions[found->second] = workout;
+        if (const auto found = byId.constFind(workout.id()); found != byId.cend()) {
+            m_sessions[*found] = workout;
         } else {
             byId.emplace(workout.id(), m_sessions.size());
             m_sessions.push_back(workout);
@@ -210,8 +213,6 @@ AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bo
             m_records.append(recordChanges(history));
         std::ranges::stable_sort(m_records, std::ranges::greater(), &RecordChange::date);
     }
-    for (const RecordChange& change : m_records)
-        ++m_counts[sportDay(change.date)];
     for (const SportGoal& goal : goals)
         if (goal.startsAt() <= m_day)
             m_progress.push_back(measureGoal(goal, m_sessions));
@@ -220,8 +221,16 @@ AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bo
 }
 
 int AchievementBook::recordsOn(Instant date) const {
-    const auto found = m_counts.find(sportDay(date));
-    return found == m_counts.end() ? 0 : found->second;
+    // Two moments share a local midnight exactly when they share a local date, and a moment of
+    // the same local date lies less than three days away whatever the clocks did meanwhile: only
+    // the changes that near are looked at, found in the sorted list, not years of them.
+    const QDate day = date.localDate();
+    const auto newer = [](const RecordChange& change, Instant at) { return change.date > at; };
+    const auto from =
+        std::lower_bound(m_records.begin(), m_records.end(), date + std::chrono::days(3), newer);
+    const auto to = std::lower_bound(from, m_records.end(), date - std::chrono::days(3), newer);
+    return int(std::count_if(
+        from, to, [&](const RecordChange& change) { return change.date.localDate() == day; }));
 }
 
 QList<GoalProgress> AchievementBook::upcoming() const {

@@ -7,8 +7,6 @@
 #include "day/sport_goal.h"
 #include "workouts/workout_statistics.h"
 
-#include <map>
-
 namespace veltram {
 
 /// One improvement of a personal record in one workout.
@@ -66,7 +64,6 @@ private:
     QList<ExerciseHistory> m_histories;
     QList<RecordChange> m_records;
     QList<GoalProgress> m_progress;
-    std::map<Instant, int> m_counts;
 };
 
 /// The progress of one goal over finished workouts, oldest first.

@@ -5,6 +5,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <iterator>
+
 namespace veltram {
 namespace {
 
@@ -68,10 +71,17 @@ QString WorkoutExercise::displayName() const {
 }
 
 QList<WorkoutSet> WorkoutExercise::workingSets() const {
-    QList<WorkoutSet> working = sets();
-    working.removeIf([this](const WorkoutSet& set) {
-        return !set.done() || set.warmup() || !set.canComplete(kind());
-    });
+    const auto works = [this](const WorkoutSet& set) {
+        return set.done() && !set.warmup() && set.canComplete(kind());
+    };
+    const QList<WorkoutSet>& all = sets();
+    const auto count = std::ranges::count_if(all, works);
+    // Mostly every set counts, or all but the warm-ups: the sets are shared, or copied once.
+    if (count == all.size())
+        return all;
+    QList<WorkoutSet> working;
+    working.reserve(count);
+    std::ranges::copy_if(all, std::back_inserter(working), works);
     return working;
 }
 

@@ -45,6 +45,27 @@ QList<Key> distinctKeys(const QList<WorkoutSet>& sets, Key (*keyOf)(const Workou
     return QList<Key>(distinct.begin(), distinct.end());
 }
 
+/// What an exercise's key is made of, as it is written: the same spelling always has the same
+/// key.
+struct ExerciseSpelling {
+    LoadKind kind = LoadKind::external;
+    QString name;
+    std::optional<QString> machine;
+
+    friend bool operator==(const ExerciseSpelling&, const ExerciseSpelling&) = default;
+};
+
+size_t qHash(const ExerciseSpelling& spelling, size_t seed = 0) {
+    return qHashMulti(seed, int(spelling.kind), spelling.name, spelling.machine.has_value(),
+                      spelling.machine.value_or(QString()));
+}
+
+ExerciseSpelling spellingOf(const WorkoutExercise& exercise) {
+    return {.kind = exercise.kind(),
+            .name = exercise.name(),
+            .machine = exercise.machine() ? std::optional(exercise.machine()->id()) : std::nullopt};
+}
+
 } // namespace
 
 QString label(WorkoutMetric metric) {
@@ -161,26 +182,39 @@ QList<ExerciseHistory> exerciseHistories(const QList<WorkoutSession>& sessions) 
     // workout has one already, also when the same workout was given twice.
     QList<qsizetype> lastWorkout;
     QHash<QString, qsizetype> byKey;
+    // Years of workouts spell each exercise the same way thousands of times: its key, which
+    // normalizes the name, is worked out once per spelling.
+    QHash<ExerciseSpelling, qsizetype> bySpelling;
     for (qsizetype at = 0; at < finished.size(); ++at) {
         const WorkoutSession& session = *finished[at];
         for (const WorkoutExercise& exercise : session.exercises()) {
-            const QList<WorkoutSet> working = exercise.workingSets();
+            QList<WorkoutSet> working = exercise.workingSets();
             if (working.isEmpty())
                 continue;
-            const QString key = exercise.key();
-            auto found = byKey.find(key);
-            if (found == byKey.end()) {
-                found = byKey.insert(key, histories.size());
-                histories.append({exercise, {}});
-                lastWorkout.append(-1);
+            const ExerciseSpelling spelling = spellingOf(exercise);
+            auto spelled = bySpelling.constFind(spelling);
+            if (spelled == bySpelling.cend()) {
+                const QString key = exercise.key();
+                auto found = byKey.constFind(key);
+                if (found == byKey.cend()) {
+                    found = byKey.insert(key, histories.size());
+                    histories.append({exercise, {}});
+                    lastWorkout.append(-1);
+                }
+                spelled = bySpelling.insert(spelling, *found);
             }
-            ExerciseHistory& history = histories[*found];
-            if (lastWorkout[*found] != at) {
-                lastWorkout[*found] = at;
+            const qsizetype index = *spelled;
+            ExerciseHistory& history = histories[index];
+            if (lastWorkout[index] != at) {
+                lastWorkout[index] = at;
                 history.performances.append(
                     {session, workoutUsesBothSides(session.source(), exercise), {}});
             }
-            history.performances.last().sets.append(working);
+            QList<WorkoutSet>& sets = history.performances.last().sets;
+            if (sets.isEmpty())
+                sets = std::move(working);
+            else
+                sets.append(working);
         }
     }
 

@@ -1,9 +1,12 @@
 #include "day/achievement_book.h"
 
+#include "data/calendar_dates.h"
 #include "data/identifiers.h"
 #include "tests/support/testing.h"
 #include "tests/support/time_zone.h"
 #include "workouts/workout_format.h"
+
+#include <map>
 
 namespace veltram::test {
 namespace {
@@ -253,6 +256,290 @@ TEST(AchievementBookTest, ListsGoalsAndMilestonesByTheDay) {
     const AchievementBook empty(at(10), {}, false, {});
     ASSERT_THAT(empty.milestones(), SizeIs(4));
     EXPECT_EQ(empty.milestones()[3].detail, "Завершено 0 из 10");
+}
+
+// What the book must hold, worked out the plain way: every best is looked up again among all the
+// sets of the earlier groups, and every day is counted by its local midnight.
+struct PlainBook {
+    QList<WorkoutSession> sessions;
+    QStringList histories;
+    QStringList records;
+    std::map<Instant, int> counts;
+};
+
+bool isWorking(const WorkoutSet& s, LoadKind kind) {
+    return s.done() && !s.warmup() && s.canComplete(kind);
+}
+
+QString setText(const WorkoutSet& s) {
+    return workoutNumber(s.kg()) + "×" + QString::number(s.reps())
+           + (isPerSide(s)
+                  ? QString(" (%1+%2)").arg(s.leftReps().value_or(0)).arg(s.rightReps().value_or(0))
+                  : "")
+           + (s.bodyWeightKg() ? " @" + workoutNumber(*s.bodyWeightKg()) : "");
+}
+
+QString changeText(const RecordChange& change) {
+    const ExerciseRecord& r = change.record;
+    return change.date.toIso8601() + " " + r.exercise.key() + " " + enumName(r.metric) + " "
+           + workoutNumber(r.previousBest) + " → " + workoutNumber(r.value)
+           + (r.set ? " " + setText(*r.set) : "");
+}
+
+PlainBook plainBook(Instant date, const QList<WorkoutSession>& workouts) {
+    PlainBook book;
+    const Instant next = localMidnight(sportDay(date).localDate().addDays(1));
+    for (const WorkoutSession& w : workouts) {
+        const bool counts = w.finishedAt() && w.startedAt() < next
+                            && std::ranges::any_of(w.exercises(), [](const WorkoutExercise& e) {
+                                   return std::ranges::any_of(e.sets(), [&](const WorkoutSet& s) {
+                                       return isWorking(s, e.kind());
+                                   });
+                               });
+        if (!counts)
+            continue;
+        const auto same = std::ranges::find(book.sessions, w.id(), &WorkoutSession::id);
+        if (same != book.sessions.end())
+            *same = w;
+        else
+            book.sessions.push_back(w);
+    }
+    std::ranges::stable_sort(book.sessions, {}, &WorkoutSession::startedAt);
+
+    // One list of (workout, its sets of the exercise) per key, in the order keys first appear.
+    struct Done {
+        WorkoutSession session;
+        QList<WorkoutSet> sets;
+    };
+    QList<std::pair<WorkoutExercise, QList<Done>>> byKey;
+    for (const WorkoutSession& session : book.sessions)
+        for (const WorkoutExercise& e : session.exercises()) {
+            QList<WorkoutSet> sets;
+            for (const WorkoutSet& s : e.sets())
+                if (isWorking(s, e.kind()))
+                    sets.push_back(s);
+            if (sets.isEmpty())
+                continue;
+            auto found = std::ranges::find_if(
+                byKey, [&](const auto& entry) { return entry.first.key() == e.key(); });
+            if (found == byKey.end()) {
+                byKey.push_back({e, {}});
+                found = byKey.end() - 1;
+            }
+            if (found->second.isEmpty() || found->second.last().session.id() != session.id())
+                found->second.push_back({session, {}});
+            found->second.last().sets.append(sets);
+        }
+    std::ranges::stable_sort(byKey, {},
+                             [](const auto& entry) { return entry.first.displayName().toLower(); });
+
+    QList<RecordChange> changes;
+    for (const auto& [exercise, done] : byKey) {
+        QStringList performances;
+        for (const Done& d : done) {
+            QStringList sets;
+            for (const WorkoutSet& s : d.sets)
+                sets.push_back(setText(s));
+            performances.push_back(d.session.startedAt().toIso8601() + " " + sets.join(", "));
+        }
+        book.histories.push_back(exercise.key() + ": " + performances.join("; "));
+
+        const LoadKind kind = exercise.kind();
+        const auto tonnage = [&](const Done& d) {
+            double sum = 0;
+            for (const WorkoutSet& s : d.sets)
+                sum += s.tonnage(kind);
+            return sum;
+        };
+        const auto selfComplete = [&](const Done& d) {
+            return kind != LoadKind::bodyweight
+                   || std::ranges::all_of(
+                       d.sets, [](const WorkoutSet& s) { return s.bodyWeightKg().has_value(); });
+        };
+        for (qsizetype i = 0; i < done.size(); ++i) {
+            const Instant start = done[i].session.startedAt();
+            // The performances of the earlier groups: those that started before this one.
+            QList<const Done*> earlier;
+            for (const Done& d : done)
+                if (d.session.startedAt() < start)
+                    earlier.push_back(&d);
+            if (earlier.isEmpty())
+                continue;
+            std::optional<double> bestTonnage;
+            bool complete = true;
+            for (const Done* d : earlier) {
+                bestTonnage = std::max(bestTonnage.value_or(0), tonnage(*d));
+                complete = complete && selfComplete(*d);
+            }
+            const auto bestKg = [&](const WorkoutSet& like) {
+                std::optional<double> best;
+                for (const Done* d : earlier)
+                    for (const WorkoutSet& s : d->sets)
+                        if (s.reps() == like.reps() && isPerSide(s) == isPerSide(like))
+                            best = std::max(best.value_or(0), s.kg());
+                return best;
+            };
+            const auto bestReps = [&](const WorkoutSet& like) {
+                std::optional<qint64> best;
+                for (const Done* d : earlier)
+                    for (const WorkoutSet& s : d->sets)
+                        if (s.kg() == like.kg() && isPerSide(s) == isPerSide(like))
+                            best = std::max<qint64>(best.value_or(0), s.reps());
+                return best;
+            };
+            std::optional<ExerciseRecord> record;
+            for (const WorkoutSet& s : done[i].sets)
+                if (const auto best = bestKg(s);
+                    best && s.kg() > *best && (!record || s.kg() > record->set->kg()))
+                    record = {exercise, WorkoutMetric::weight, *best, s, s.kg()};
+            for (const WorkoutSet& s : done[i].sets)
+                if (const auto best = bestReps(s);
+                    !(record && record->metric == WorkoutMetric::weight) && best && s.reps() > *best
+                    && (!record || s.reps() > record->set->reps()))
+                    record = {exercise, WorkoutMetric::reps, double(*best), s, double(s.reps())};
+            if (!record && complete && selfComplete(done[i])
+                && tonnage(done[i]) - *bestTonnage > 1e-6)
+                record = {exercise, WorkoutMetric::volume, *bestTonnage, {}, tonnage(done[i])};
+            if (record)
+                changes.push_back({start, *record});
+        }
+    }
+    std::ranges::stable_sort(changes, std::ranges::greater(), &RecordChange::date);
+    for (const RecordChange& change : changes) {
+        book.records.push_back(changeText(change));
+        ++book.counts[sportDay(change.date)];
+    }
+    return book;
+}
+
+/// A seeded history that walks through what makes records hard: names spelled differently,
+/// machines, the three load kinds, per-side sets, warm-ups and undone sets, body weight left
+/// out, equal weights on one day, workouts with the same start, edited copies of a workout,
+/// open ones, one without a working set and some after the book's day, given out of order.
+QList<WorkoutSession> variedHistory() {
+    quint32 seed = 20260301;
+    const auto next = [&](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % quint32(below));
+    };
+    const MachineStamp hammer({.id = "h", .gym = "Атлант", .name = "Хаммер"});
+    const MachineStamp smith({.id = "s", .gym = "Атлант", .name = "Смит"});
+    struct Kind {
+        QString name;
+        LoadKind kind;
+        std::optional<MachineStamp> machine;
+    };
+    const Kind kinds[] = {
+        {"Жим лёжа", LoadKind::external, {}},       {"жим  лежа", LoadKind::external, {}},
+        {"Жим лёжа", LoadKind::external, hammer},   {"Жим лёжа", LoadKind::external, smith},
+        {"Жим лёжа", LoadKind::dumbbellPair, {}},   {"Разводка", LoadKind::dumbbellPair, {}},
+        {"Подтягивания", LoadKind::bodyweight, {}}, {"Отжимания", LoadKind::bodyweight, {}},
+    };
+    const double weights[] = {0, 10, 20, 20.5, 40, 40.25, 60, 80};
+    const qint64 reps[] = {1, 5, 8, 8, 10, 12};
+    QList<WorkoutSession> workouts;
+    for (int number = 0; number < 160; ++number) {
+        // Mostly a day apart, often on the same day, now and then at the very same moment.
+        const int day = 1 + number / 2;
+        const Instant start =
+            next(6) == 0 && !workouts.isEmpty()
+                ? workouts.last().startedAt()
+                : Instant::fromLocal(QDate(2026, 2, 1).addDays(day), QTime(6 + next(16), next(60)));
+        QList<WorkoutExercise> exercises;
+        for (int e = 0, count = 1 + next(3); e < count; ++e) {
+            const Kind& kind = kinds[next(std::size(kinds))];
+            QList<WorkoutSet> sets;
+            for (int s = 0, count = 1 + next(4); s < count; ++s) {
+                const qint64 r = reps[next(std::size(reps))];
+                const bool perSide = next(7) == 0;
+                const double kg = kind.kind == LoadKind::bodyweight && next(2) == 0
+                                      ? 0
+                                      : weights[1 + next(std::size(weights) - 1)];
+                sets.push_back(WorkoutSet(
+                    {.kg = kg,
+                     .reps = r,
+                     .leftReps = perSide ? std::optional(r / 2) : std::nullopt,
+                     .rightReps = perSide ? std::optional(r - r / 2) : std::nullopt,
+                     .done = next(9) != 0,
+                     .warmup = s == 0 && next(4) == 0,
+                     .bodyWeightKg = next(5) == 0 ? std::nullopt : std::optional(80.0)}));
+            }
+            exercises.push_back(WorkoutExercise(
+                {.name = kind.name, .kind = kind.kind, .sets = sets, .machine = kind.machine}));
+        }
+        const bool open = next(15) == 0;
+        workouts.push_back(
+            WorkoutSession({.id = newRecordId(),
+                            .title = "Тренировка",
+                            .startedAt = start,
+                            .finishedAt = open ? std::nullopt : std::optional(start + 1h),
+                            .exercises = exercises}));
+        // An edited copy that replaces the workout, or one that nothing counts any more.
+        if (next(12) == 0) {
+            QList<WorkoutExercise> edited = exercises;
+            edited.removeLast();
+            workouts.push_back(WorkoutSession({.id = workouts.last().id(),
+                                               .title = "Тренировка",
+                                               .startedAt = start,
+                                               .finishedAt = start + 1h,
+                                               .exercises = edited}));
+        }
+    }
+    // A workout of warm-ups only.
+    workouts.push_back(workout(
+        at(2), {WorkoutExercise(
+                   {.name = "Жим лёжа",
+                    .sets = {WorkoutSet({.kg = 90, .reps = 8, .done = true, .warmup = true})}})}));
+    for (qsizetype i = workouts.size() - 1; i > 0; --i)
+        std::swap(workouts[i], workouts[next(int(i + 1))]);
+    return workouts;
+}
+
+TEST(AchievementBookTest, MatchesAPlainReadingOfItsRulesOverAVariedHistory) {
+    const ScopedTimeZone zone("Europe/Berlin");
+    const QList<WorkoutSession> workouts = variedHistory();
+    // Before the last workouts, over the change of the clocks on 29 March.
+    const Instant through = Instant::fromLocal(QDate(2026, 3, 30), QTime(12, 0));
+    const AchievementBook book(through, {}, false, workouts);
+    const PlainBook plain = plainBook(through, workouts);
+
+    QStringList sessions;
+    for (const WorkoutSession& session : book.sessions())
+        sessions.push_back(session.id() + " " + QString::number(session.exercises().size()));
+    QStringList expectedSessions;
+    for (const WorkoutSession& session : plain.sessions)
+        expectedSessions.push_back(session.id() + " "
+                                   + QString::number(session.exercises().size()));
+    EXPECT_EQ(sessions, expectedSessions);
+
+    QStringList histories;
+    for (const ExerciseHistory& history : book.histories()) {
+        QStringList performances;
+        for (const ExercisePerformance& performance : history.performances) {
+            QStringList sets;
+            for (const WorkoutSet& s : performance.sets)
+                sets.push_back(setText(s));
+            performances.push_back(performance.session.startedAt().toIso8601() + " "
+                                   + sets.join(", "));
+        }
+        histories.push_back(history.exercise.key() + ": " + performances.join("; "));
+    }
+    EXPECT_EQ(histories, plain.histories);
+
+    // Newest first; changes of one moment in the order of the histories.
+    QStringList records;
+    for (const RecordChange& change : book.records())
+        records.push_back(changeText(change));
+    EXPECT_EQ(records, plain.records);
+    EXPECT_THAT(records, SizeIs(testing::Gt(40)));
+
+    for (QDate day(2026, 1, 30); day <= QDate(2026, 4, 25); day = day.addDays(1))
+        for (const QTime time : {QTime(0, 0), QTime(6, 0), QTime(23, 59, 59)}) {
+            const Instant moment = Instant::fromLocal(day, time);
+            const auto found = plain.counts.find(sportDay(moment));
+            EXPECT_EQ(book.recordsOn(moment), found == plain.counts.end() ? 0 : found->second)
+                << qPrintable(day.toString(Qt::ISODate) + " " + time.toString());
+        }
 }
 
 TEST(AchievementBookTest, PicksTheTopWorkingSet) {

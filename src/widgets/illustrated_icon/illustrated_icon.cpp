@@ -43,7 +43,8 @@ void IllustratedIcon::setColor(std::optional<QColor> color) {
 }
 
 QSize IllustratedIcon::sizeHint() const {
-    const int side = qCeil(sideOf(m_size, engine::IconTheme::of(this)));
+    // Layouts ask often; the ambient theme matters only to an icon without a size of its own.
+    const int side = qCeil(m_size ? *m_size : sideOf(m_size, engine::IconTheme::of(this)));
     return {side, side};
 }
 
