@@ -5,11 +5,13 @@
 // refresh brings it, until the oldest shows again (`refresh`); and with every message shown, the
 // page scrolled a page down a turn of the event loop from its start to its end (`scrolling`). Each
 // press and each step waits for the event loop, so "stall" is the longest one of them kept the main
-// thread from its next frame; "rss" is the memory the page added meanwhile.
+// thread from its next frame; "rss" is the memory the page added meanwhile. Last, the reports tab
+// over that many weekly reports until its newest and their trend are drawn (`reportsFirstRows`).
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "coach/coach_discussion.h"
+#include "coach/coach_reports.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/lazy_list.h"
 #include "widgets/page_layout.h"
@@ -167,10 +169,45 @@ void refresh(benchmark::State& state) {
         [&] { open.discussion->setRoom(room); });
 }
 
+/// A room of that many weekly reports, as its coach reads it: the tab until its newest report and
+/// the four weeks' trend are drawn. The service keeps 104 of them; the larger sizes show the cost
+/// per report.
+void reportsFirstRows(benchmark::State& state) {
+    const int count = int(state.range(0));
+    CoachRoom room{.id = "room", .role = CoachRole::coach, .name = "Ирина"};
+    for (int week = 0; week < count; ++week) {
+        const QDate start = QDate(2021, 1, 4).addDays(7 * week);
+        room.reports.push_back(
+            {.start = start,
+             .end = start.addDays(6),
+             .training =
+                 CoachTraining{.sessions = 3, .sets = 40 + week % 7, .reps = 300, .kg = 8e3},
+             .body = CoachBody{.weightKg = 80.0 - week % 5 * 0.1}});
+    }
+    std::unique_ptr<PageLayout> page;
+    timeScreen(
+        state, [] {},
+        [&] {
+            page = std::make_unique<PageLayout>(new CoachReports(
+                room, [](QString, Json) -> Task<bool> { co_return false; }, false));
+            page->resize(1280, 900);
+            page->show();
+        },
+        [&] {
+            QWidget* trend = page->findChild<QWidget*>("coachReportDynamics");
+            if (!trend || !trend->isVisible())
+                return false;
+            page->repaint();
+            return true;
+        },
+        [&] { page.reset(); });
+}
+
 BENCHMARK(firstRows)->Apply(overHistorySizes);
 BENCHMARK(everyEntry)->Apply(overHistorySizes);
 BENCHMARK(scrolling)->Apply(overHistorySizes);
 BENCHMARK(refresh)->Apply(overHistorySizes);
+BENCHMARK(reportsFirstRows)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram
