@@ -169,6 +169,36 @@ void LazyList::prepend(int added) {
     queueFill();
 }
 
+void LazyList::truncate(int count) {
+    count = std::max(0, count);
+    if (count >= this->count())
+        return;
+    if (const int focused = focusedEntry(); focused >= count) {
+        QWidget* control = QApplication::focusWidget();
+        if (count > 0)
+            m_focusTarget =
+                FocusTarget{count - 1, control->objectName(), control->accessibleName()};
+        control->clearFocus();
+    }
+    if (m_focusTarget && m_focusTarget->index >= count) {
+        if (count == 0)
+            m_focusTarget.reset();
+        else
+            m_focusTarget->index = count - 1;
+    }
+    if (m_revealed && *m_revealed >= count)
+        m_revealed.reset();
+    while (!m_rows.empty() && m_rows.rbegin()->first >= count)
+        drop(std::prev(m_rows.end()));
+    m_model.count = count;
+    m_heights.resize(count);
+    m_keys.resize(count);
+    m_topsDirty = true;
+    describeRows();
+    relayout();
+    queueFill();
+}
+
 QWidget* LazyList::row(int index) const {
     const auto found = m_rows.find(index);
     return found != m_rows.end() ? found->second->content() : nullptr;

@@ -57,6 +57,9 @@ public:
     void append(int added);
     /// `added` entries came before the first one; what the view shows stays where it is.
     void prepend(int added);
+    /// Only the first `count` entries stay; the rows built of those stay as they are. The focus in
+    /// a row that goes moves to the last entry that stays.
+    void truncate(int count);
 
     int count() const { return m_model.count; }
     /// The row of entry `index` (the model's widget) while it is built, or null.

@@ -104,8 +104,43 @@ CoachDiscussion::CoachDiscussion(const CoachRoom& room, CoachComposer* composer,
 }
 
 void CoachDiscussion::setRoom(const CoachRoom& room) {
+    const std::optional<int> newer = newerComments(room);
+    // What stays of the comments shown, which keep their rows with what the user selected or
+    // focused in them.
+    const int kept = newer ? int(std::min<qsizetype>(room.comments.size(), m_shown)) - *newer : 0;
+    if (kept <= 0 || kept > m_comments->count()) {
+        m_room = room;
+        rebuild();
+        return;
+    }
+    m_comments->truncate(kept);
     m_room = room;
-    rebuild();
+    m_comments->prepend(*newer);
+    showCounts();
+    follow();
+}
+
+std::optional<int> CoachDiscussion::newerComments(const CoachRoom& room) const {
+    const QList<CoachComment>& before = m_room.comments;
+    const QList<CoachComment>& now = room.comments;
+    if (room.name != m_room.name || room.role != m_room.role || before.isEmpty())
+        return std::nullopt;
+    const auto newest = std::find_if(now.crbegin(), now.crend(), [&](const CoachComment& comment) {
+        return comment.id == before.last().id;
+    });
+    if (newest == now.crend())
+        return std::nullopt;
+    // Every comment shown before that the newer room still holds is there, in the same order.
+    const auto same = [](const CoachComment& a, const CoachComment& b) {
+        return a.id == b.id && a.role == b.role && a.text == b.text && a.created == b.created;
+    };
+    auto in = newest;
+    for (auto was = before.crbegin();
+         was != before.crbegin() + m_comments->count() && in != now.crend(); ++was, ++in) {
+        if (!same(*was, *in))
+            return std::nullopt;
+    }
+    return int(newest - now.crbegin());
 }
 
 void CoachDiscussion::setBusy(bool busy) {
@@ -152,11 +187,17 @@ QWidget* CoachDiscussion::bubble(const CoachComment& comment) {
     return new BubbleRow(card, own);
 }
 
-void CoachDiscussion::rebuild() {
+void CoachDiscussion::showCounts() {
     m_intro->setText("Здесь только вы и " + m_room.name + ". Хранятся последние 300 сообщений.");
     const qsizetype count = m_room.comments.size();
     m_order->setVisible(count > 0);
     m_empty->setVisible(count == 0);
+    m_more->setVisible(count > m_shown);
+}
+
+void CoachDiscussion::rebuild() {
+    showCounts();
+    const qsizetype count = m_room.comments.size();
     // Newest first: the list's first entry is the room's last comment.
     const auto comment = [this](int index) -> const CoachComment& {
         return m_room.comments[m_room.comments.size() - 1 - index];
@@ -169,7 +210,6 @@ void CoachDiscussion::rebuild() {
                                   return author(m_room, comment(index)) + ", "
                                          + timeLine(comment(index).created);
                               }});
-    m_more->setVisible(count > m_shown);
     follow();
 }
 

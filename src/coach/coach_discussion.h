@@ -52,6 +52,11 @@ public:
 
 private:
     void rebuild();
+    /// The lines that follow from the number of comments, and "Показать предыдущие".
+    void showCounts();
+    /// How many comments `room` holds after the newest shown, when it holds those shown as they
+    /// are, in their order, but perhaps without the oldest of them; none otherwise.
+    std::optional<int> newerComments(const CoachRoom& room) const;
     void follow();
     QWidget* bubble(const CoachComment& comment);
 

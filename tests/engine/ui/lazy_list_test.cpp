@@ -268,6 +268,25 @@ TEST_F(LazyListTest, EntriesAddedAtEitherEndLeaveTheViewWhereItIs) {
     EXPECT_TRUE(inView(list->row(320)));
 }
 
+TEST_F(LazyListTest, EntriesCutFromTheEndLeaveTheRowsBeforeAndTheFocusInTheList) {
+    open(60);
+    const QPointer<QWidget> kept = list->row(2);
+    const QPointer<QWidget> gone = list->row(5);
+    ASSERT_TRUE(kept && gone);
+    gone->setFocus(Qt::OtherFocusReason);
+    entries->ids = entries->ids.mid(0, 4);
+    list->truncate(4);
+    drainEvents();
+
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_EQ(list->builtEntries(), std::vector<int>({0, 1, 2, 3}));
+    EXPECT_EQ(list->row(2), kept) << "the rows that stay are not made anew";
+    EXPECT_EQ(kept->parentWidget()->accessibleDescription(), "3 из 4");
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), "e3") << "on the last that stays";
+    EXPECT_EQ(list->height(), placeOf(3).bottom() - placeOf(0).top() + 1);
+}
+
 TEST_F(LazyListTest, ARowFollowsItsContentAsItGrows) {
     open(40);
     const int below = placeOf(3).top();
