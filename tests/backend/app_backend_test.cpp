@@ -168,10 +168,10 @@ TEST_F(Requests, OnlyAccountRequestsCarryTheToken) {
     await(backend.sendUsageEvents({{"n", 3}}));
 
     QStringList sent;
-    for (const auto& [method, path, body, token] : service.requests) {
+    for (const ApiRequest& request : service.requests) {
         sent += QString("%1 %2 %3")
-                    .arg(method == HttpMethod::get ? "GET" : "POST", encodeJson(body),
-                         token.value_or("-"));
+                    .arg(request.method == HttpMethod::get ? "GET" : "POST",
+                         encodeJson(request.body), request.token.value_or("-"));
     }
     EXPECT_THAT(sent, ElementsAre(R"(POST {"n":1} token-anna)", "GET null token-anna", "GET null -",
                                   R"(POST {"n":2} -)", R"(POST {"n":3} -)"));

@@ -479,20 +479,20 @@ TEST(SyncExchangeLimitsTest, RefusesMoreThanFiftyThousandRecordsOrEightMebibytes
     for (int index = 0; index < SyncExchange::maxRecords; ++index)
         many.insert(QString::number(index), "1");
     Json body = SyncExchange::body("i", "write", false, 3, &many);
-    EXPECT_NO_THROW(SyncExchange::checkSize(body, many.size()));
+    EXPECT_NO_THROW(SyncExchange::checkSize(encodeJsonUtf8(body), many.size()));
     many.insert("one-more", "1");
     body = SyncExchange::body("i", "write", false, 3, &many);
-    EXPECT_THROW(SyncExchange::checkSize(body, many.size()), SyncTooLarge);
+    EXPECT_THROW(SyncExchange::checkSize(encodeJsonUtf8(body), many.size()), SyncTooLarge);
 
     SyncRecordMap big{{"note:1", ""}};
     const qsizetype frame = encodeJsonUtf8(SyncExchange::body("i", "write", false, 3, &big)).size();
     big.insert("note:1", QString(SyncExchange::maxBodyBytes - frame, u'x'));
     body = SyncExchange::body("i", "write", false, 3, &big);
     ASSERT_EQ(encodeJsonUtf8(body).size(), SyncExchange::maxBodyBytes);
-    EXPECT_NO_THROW(SyncExchange::checkSize(body, 1));
+    EXPECT_NO_THROW(SyncExchange::checkSize(encodeJsonUtf8(body), 1));
     big.insert("note:1", QString(SyncExchange::maxBodyBytes - frame + 1, u'x'));
     body = SyncExchange::body("i", "write", false, 3, &big);
-    EXPECT_THROW(SyncExchange::checkSize(body, 1), SyncTooLarge);
+    EXPECT_THROW(SyncExchange::checkSize(encodeJsonUtf8(body), 1), SyncTooLarge);
 }
 
 TEST(SyncExchangeBodyTest, NamesTheViewOnlyForReadsAndWrites) {
