@@ -208,13 +208,26 @@ void WorkoutSyncJournal::validate(const SyncRecordMap& records) const {
 }
 
 Task<> WorkoutSyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {
-    const WorkoutsById previous = decode(before);
-    const WorkoutsById next = decode(after);
+    // Years of workouts take long to rebuild and to let go of: both happen off the UI thread.
+    using Decoded = std::pair<WorkoutsById, WorkoutsById>;
+    std::shared_ptr<const Decoded> decoded;
+    {
+        Task<std::shared_ptr<const Decoded>> decoding = engine::runInBackground([before, after] {
+            return std::make_shared<const Decoded>(decode(before), decode(after));
+        });
+        decoded = co_await decoding;
+    }
     const SyncRecordMap current = co_await read();
     if (!(current == before))
         throw StateError(QString::fromUtf8(syncJournalChanged));
-    if (!(before == after))
-        co_await journal().applySynced(previous, next);
+    if (!(before == after)) {
+        // The journal's copies share the workouts with these, which are the last to hold them.
+        Task<> applying = journal().applySynced(decoded->first, decoded->second);
+        co_await applying;
+    }
+    Task<> releasing =
+        engine::runInBackground([held = std::move(decoded)]() mutable { held.reset(); });
+    co_await releasing;
 }
 
 QString WorkoutSyncJournal::label(const QString&) const {
