@@ -248,6 +248,19 @@ TEST_F(PersonalSyncTest, TheRecordMapIsCheckedOffTheUiThread) {
     EXPECT_EQ(probe->checkedOnUi.load(), 0);
 }
 
+TEST_F(PersonalSyncTest, AWriteSendsTheRecordMapInTheVeryBytesOfItsBody) {
+    record(a);
+    const SyncRecordMap records = read(a);
+    ASSERT_EQ(exchange(a).revision, 1);
+    const auto write = std::ranges::find_if(service.calls, [](const ServiceCall& call) {
+        return jsonText(jsonMember(decodeJson(call.body), "action")) == u"write";
+    });
+    ASSERT_NE(write, service.calls.end());
+    EXPECT_EQ(write->body, encodeJsonUtf8(SyncExchange::body("i", "write", false, 0, &records)));
+    EXPECT_EQ(write->header("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(write->header("Authorization"), "Bearer t");
+}
+
 TEST_F(PersonalSyncTest, NothingChangedWritesNothingAndAnEditBetweenTwoSyncsStillTravels) {
     record(a);
     const SyncResult first = exchange(a);
