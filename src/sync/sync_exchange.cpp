@@ -326,6 +326,8 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
 
     SyncRecordMap next;
     bool write = false;
+    // The device's own map, checked and fingerprinted above, goes out as it was read.
+    bool ownMap = false;
     if (restore) {
         const bool listed = std::any_of(list.begin(), list.end(), [&](const SyncBackup& backup) {
             return backup.revision == restore->revision && backup.updated == restore->updated;
@@ -371,11 +373,14 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     } else {
         next = local;
         write = true;
+        ownMap = true;
     }
-    Task<> checkingNext =
-        engine::runInBackground([checker = m_records, next] { checker.validate(next); });
-    co_await checkingNext;
-    const bool imported = !(next == local);
+    if (!ownMap) {
+        Task<> checkingNext =
+            engine::runInBackground([checker = m_records, next] { checker.validate(next); });
+        co_await checkingNext;
+    }
+    const bool imported = !ownMap && !(next == local);
 
     const auto unchangedSinceRead = [&] {
         guard();
@@ -409,7 +414,8 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
             throw SyncBusy();
     }
     guard();
-    Task<> committing = m_ledger.commit(agreed, next);
+    Task<> committing =
+        ownMap ? m_ledger.commit(agreed, std::move(fingerprints)) : m_ledger.commit(agreed, next);
     co_await committing;
     SyncResult result;
     result.revision = agreed;

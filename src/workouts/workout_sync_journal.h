@@ -40,9 +40,13 @@ public:
     static WorkoutsById decode(const SyncRecordMap& records);
 
 private:
+    struct Written;
+
     WorkoutJournal& journal() const;
 
     WorkoutJournal* m_workouts;
+    /// The records of the workouts the last read wrote out.
+    std::shared_ptr<const Written> m_written;
 };
 
 /// The readable fields of a workout's JSON (or of a planned workout or program day): its

@@ -244,8 +244,28 @@ TEST_F(PersonalSyncTest, TheRecordMapIsCheckedOffTheUiThread) {
     record(a);
     EXPECT_EQ(exchange(a).revision, 1);
     EXPECT_EQ(cloud.records("i").value("probe:one", Json()), Json("1"));
-    EXPECT_GT(probe->checkedElsewhere.load(), 0);
+    EXPECT_EQ(probe->checkedElsewhere.load(), 1) << "the device's own map goes out checked once";
     EXPECT_EQ(probe->checkedOnUi.load(), 0);
+}
+
+TEST_F(PersonalSyncTest, AWorkoutEditedAfterASyncTravelsWithItsNewTextBesideTheOthers) {
+    record(a);
+    await(a.workouts->restoreEntry(workout("w2", QDate(2026, 3, 12))));
+    const SyncResult first = exchange(a);
+    ASSERT_EQ(first.revision, 1);
+    const QList<WorkoutSession> sessions = await(a.workouts->readHistory()).sessions;
+    const auto w1 = std::ranges::find(sessions, QString("w1"), &WorkoutSession::id);
+    const auto w2 = std::ranges::find(sessions, QString("w2"), &WorkoutSession::id);
+    ASSERT_TRUE(w1 != sessions.end() && w2 != sessions.end());
+
+    const WorkoutSession edited =
+        await(a.workouts->updateCompleted(*w1, w1->copyWith({.title = "Спина"})));
+    EXPECT_EQ(exchange(a, first).revision, 2);
+    const Json records = cloud.records("i");
+    EXPECT_EQ(records.value(WorkoutSyncJournal::key("w1").toStdString(), Json()),
+              Json(canonicalSyncJson(edited.toJson())));
+    EXPECT_EQ(records.value(WorkoutSyncJournal::key("w2").toStdString(), Json()),
+              Json(canonicalSyncJson(w2->toJson())));
 }
 
 TEST_F(PersonalSyncTest, AWriteSendsTheRecordMapInTheVeryBytesOfItsBody) {
