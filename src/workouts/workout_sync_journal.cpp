@@ -236,7 +236,22 @@ WorkoutsById WorkoutSyncJournal::decode(const SyncRecordMap& records) {
 }
 
 void WorkoutSyncJournal::validate(const SyncRecordMap& records) const {
-    decode(records);
+    SyncRecordMap checked;
+    {
+        const QMutexLocker lock(&m_checkedLock);
+        checked = m_checked;
+    }
+    // An exchange checks the device's map, the cloud's and the merged one, which share most of
+    // their records, and an import checks the merged one again.
+    SyncRecordMap unchecked;
+    for (const auto& [key, text] : records) {
+        const QString* passed = checked.find(key);
+        if (!passed || *passed != text)
+            unchecked.insert(key, text);
+    }
+    decode(unchecked);
+    const QMutexLocker lock(&m_checkedLock);
+    m_checked = records;
 }
 
 Task<> WorkoutSyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {

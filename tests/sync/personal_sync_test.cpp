@@ -507,6 +507,32 @@ TEST_F(PersonalSyncTest, AnAnswerOfTheWrongTypeIsAnExchangeThatCouldNotFinish) {
     }
 }
 
+TEST(WorkoutSyncJournalTest, ARecordThatPassedIsStillRefusedOnceItsKeyOrTextChanges) {
+    const WorkoutSyncJournal journal;
+    const WorkoutSession first = workout("w1", QDate(2026, 3, 10));
+    const QString key = WorkoutSyncJournal::key("w1");
+    const QString text = canonicalSyncJson(first.toJson());
+    const SyncRecordMap passed{{key, text},
+                               {WorkoutSyncJournal::key("w2"),
+                                canonicalSyncJson(workout("w2", QDate(2026, 3, 11)).toJson())}};
+    const WorkoutSession undone = first.copyWith(
+        {.exercises = QList<WorkoutExercise>{WorkoutExercise(
+             {.name = "Присед", .sets = {WorkoutSet({.kg = 60, .reps = 8, .done = false})}})}});
+    const SyncRecordMap refused[] = {
+        {{key, text + " "}},
+        {{key, canonicalSyncJson(undone.toJson())}},
+        {{WorkoutSyncJournal::key("w3"), text}},
+        {{WorkoutSyncJournal::key("w2"), text}},
+    };
+    for (const SyncRecordMap& records : refused) {
+        EXPECT_NO_THROW(journal.validate(passed));
+        EXPECT_THROW(journal.validate(records), FormatError) << records.begin()->second.left(40);
+    }
+    EXPECT_NO_THROW(journal.validate(passed));
+    EXPECT_NO_THROW(
+        journal.validate({{key, canonicalSyncJson(first.copyWith({.title = "Спина"}).toJson())}}));
+}
+
 TEST(SyncExchangeLimitsTest, RefusesMoreThanFiftyThousandRecordsOrEightMebibytes) {
     SyncRecordMap many;
     for (int index = 0; index < SyncExchange::maxRecords; ++index)
