@@ -1,9 +1,10 @@
 // Personal sync over 100, 1,000, 2,000 and 5,000 workouts against the local service: a run with
-// nothing changed since the last agreement (`nothingChanged`) and one after a single workout was
-// added (`afterEdit`), each until the exchange has finished, with the longest stall of the UI
-// thread meanwhile and the memory it added. The local service answers on the UI thread, so the
-// stall of `afterEdit` includes the service reading the written map. Each workout has two
-// exercises of four sets, so that 5,000 of them stay under the service's 8 MB.
+// nothing changed since the last agreement (`nothingChanged`), one after a single workout was
+// added on the device (`afterEdit`) and one after another device added one to the cloud
+// (`afterCloudEdit`, which imports it), each until the exchange has finished, with the longest
+// stall of the UI thread meanwhile and the memory it added. The local service answers on a thread
+// of its own, as the real one answers elsewhere: the stall is the client's alone. Each workout has
+// two exercises of four sets, so that 5,000 of them stay under the service's 8 MB.
 
 #include "backend/app_backend.h"
 #include "bench/screen_probes.h"
@@ -21,6 +22,7 @@
 #include "workspace/personal_workspace.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +46,35 @@ WorkoutSession smallWorkout(int number) {
         .copyWith({.finishedAt = start + std::chrono::minutes(60)});
 }
 
+/// The local service on a thread of its own: made, run and destroyed there.
+class ServiceThread {
+public:
+    ServiceThread() {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        on([this] { m_service.emplace(); });
+    }
+
+    ~ServiceThread() {
+        on([this] { m_service.reset(); });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    /// Runs `work` on the service's thread and waits for it.
+    template <typename Work>
+    void on(Work work) {
+        QMetaObject::invokeMethod(&m_context, std::move(work), Qt::BlockingQueuedConnection);
+    }
+
+    test::TestService& service() { return *m_service; }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    std::optional<test::TestService> m_service;
+};
+
 /// One device signed in to the local service, its journal of that many workouts agreed with the
 /// cloud once.
 class Device {
@@ -51,26 +82,49 @@ public:
     explicit Device(int count) {
         clearSyncJournals();
         addSyncJournal(std::make_shared<WorkoutSyncJournal>());
-        m_service.handle("/v1/personal/sync", [this](const test::ServiceCall& call) {
-            m_cloud.serve(call, "i", decodeJson(call.body));
+        m_service.on([this] {
+            test::TestService& service = m_service.service();
+            service.handle("/v1/personal/sync", [this](const test::ServiceCall& call) {
+                m_cloud.serve(call, "i", decodeJson(call.body));
+            });
+            const Json account = {{"login", "r"}, {"id", "i"}};
+            service.answer("/v1/auth/login", {{"token", "t"}, {"account", account}});
+            service.answer("/v1/me", {{"account", account}});
         });
-        const Json account = {{"login", "r"}, {"id", "i"}};
-        m_service.answer("/v1/auth/login", {{"token", "t"}, {"account", account}});
-        m_service.answer("/v1/me", {{"account", account}});
-        test::await(m_backend.authenticate(AuthAction::login, "r", "password", {}, {}));
+        m_backend.emplace(m_service.service().endpoint());
+        test::await(m_backend->authenticate(AuthAction::login, "r", "password", {}, {}));
         generateJournal(platform::service<platform::AppPaths>().applicationSupport + "/workouts-v1",
                         count, std::nullopt, smallWorkout);
         m_last = test::await(exchange());
     }
 
-    ~Device() { clearSyncJournals(); }
+    ~Device() {
+        m_backend.reset();
+        clearSyncJournals();
+    }
 
     Task<SyncResult> exchange() {
-        const SyncExchange run(m_backend, "i", ProfileRecords(m_backend.origin(), "i"),
-                               SyncLedger(readerHash(m_backend.origin(), "i")),
+        const SyncExchange run(*m_backend, "i", ProfileRecords(m_backend->origin(), "i"),
+                               SyncLedger(readerHash(m_backend->origin(), "i")),
                                [] { return true; });
         Task<SyncResult> running = run.run(false, m_last, std::nullopt, std::nullopt);
         co_return co_await running;
+    }
+
+    /// Another device's write of the cloud's records and this workout.
+    void addToCloud(const WorkoutSession& workout) {
+        m_service.on([&] {
+            Json records = m_cloud.records("i");
+            records[WorkoutSyncJournal::key(workout.id()).toStdString()] =
+                canonicalSyncJson(workout.toJson());
+            const Json body = {{"accountId", "i"},
+                               {"action", "write"},
+                               {"view", "video-v2"},
+                               {"revision", m_cloud.revision("i")},
+                               {"records", std::move(records)}};
+            if (m_cloud.reply("i", body).first != 200)
+                throw std::runtime_error("The cloud refused the other device's write");
+        });
     }
 
     void agreed(SyncResult result) { m_last = std::move(result); }
@@ -81,8 +135,8 @@ private:
     test::ScopedFakeSecureStore m_store;
     platform::ScopedService<WorkoutJournal> m_journal;
     test::PersonalSyncService m_cloud;
-    test::TestService m_service;
-    AppBackend m_backend{m_service.endpoint()};
+    ServiceThread m_service;
+    std::optional<AppBackend> m_backend;
     std::optional<SyncResult> m_last;
 };
 
@@ -113,8 +167,14 @@ void afterEdit(benchmark::State& state) {
     });
 }
 
+void afterCloudEdit(benchmark::State& state) {
+    timeExchanges(
+        state, [](Device& device, int edit) { device.addToCloud(smallWorkout(200'000 + edit)); });
+}
+
 BENCHMARK(nothingChanged)->Apply(overHistorySizes);
 BENCHMARK(afterEdit)->Apply(overHistorySizes);
+BENCHMARK(afterCloudEdit)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram

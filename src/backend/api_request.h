@@ -26,6 +26,9 @@ struct ApiRequest {
     /// A JSON object; null sends no body.
     Json body;
     std::optional<QString> token;
+    /// A body encoded already as UTF-8 JSON, sent byte for byte in place of `body`: a large one is
+    /// encoded once, off the UI thread, and not again on it as it is sent.
+    std::optional<QByteArray> encodedBody;
 };
 
 /// Where the service is and how long it may take.

@@ -139,14 +139,26 @@ Task<QByteArray> AppBackend::loadPrivateCover(QUrl url) {
 }
 
 Task<Json> AppBackend::request(HttpMethod method, QString path, Json body) {
+    return sendWithSession({.method = method, .path = std::move(path), .body = std::move(body)});
+}
+
+Task<Json> AppBackend::requestEncoded(HttpMethod method, QString path, QByteArray body) {
+    return sendWithSession(
+        {.method = method, .path = std::move(path), .encodedBody = std::move(body)});
+}
+
+Task<Json> AppBackend::sendWithSession(ApiRequest request) {
+    const QString path = request.path;
     const int generation = m_accountGeneration;
     const bool withToken = signedIn();
     const Tracker tracker = errorTracker();
+    request.token = m_token;
 
     Json answer;
     std::optional<ApiException> failure;
     try {
-        answer = co_await send(method, path, std::move(body), m_token);
+        Task<Json> sending = m_transport(std::move(request));
+        answer = co_await sending;
     } catch (const ApiException& exception) {
         failure = exception;
     }

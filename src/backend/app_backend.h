@@ -70,6 +70,8 @@ public:
     /// Sends the token when signed in, and then refuses an answer that outlived its session.
     /// The service's own 401 ends the session.
     Task<Json> request(HttpMethod method, QString path, Json body = nullptr);
+    /// A `request` whose body is UTF-8 JSON encoded already: the bytes travel as they are.
+    Task<Json> requestEncoded(HttpMethod method, QString path, QByteArray body);
     /// A `request` that is only made while signed in.
     Task<Json> readerRequest(HttpMethod method, QString path, Json data = nullptr);
     /// These three never send the token.
@@ -97,6 +99,8 @@ private:
 
     Task<Json> send(HttpMethod method, QString path, Json body,
                     std::optional<QString> token = std::nullopt) const;
+    /// What `request` and `requestEncoded` do with the request they made.
+    Task<Json> sendWithSession(ApiRequest request);
 
     Task<> startUp();
     Task<> runRefresh();

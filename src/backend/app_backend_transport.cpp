@@ -27,7 +27,9 @@ platform::HttpRequest toHttpRequest(const ApiRequest& request, const ApiEndpoint
         if (request.method == HttpMethod::get && isPlaybackUrl(http.url))
             http.headers.push_back({"X-Reader-Playback", VELTRAM_PLAYBACK_KEY});
     }
-    if (!request.body.is_null())
+    if (request.encodedBody)
+        http.body = *request.encodedBody;
+    else if (!request.body.is_null())
         http.body = encodeJsonUtf8(request.body);
     return http;
 }

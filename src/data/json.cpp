@@ -9,6 +9,9 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -382,6 +385,119 @@ void writeValue(QByteArray& out, const Json& value) {
     }
 }
 
+using Members = std::vector<std::pair<const std::string, Json>>;
+
+/// Below this many members a repeated name is looked for member by member.
+constexpr std::size_t fewMembers = 16;
+
+/// A name given again counts once, in its first place, with its last value, as the parser's own
+/// tree has it.
+void mergeRepeatedNames(Members& members) {
+    if (members.size() < 2)
+        return;
+    bool repeated = false;
+    if (members.size() <= fewMembers) {
+        for (std::size_t at = 1; at < members.size() && !repeated; ++at) {
+            for (std::size_t before = 0; before < at && !repeated; ++before)
+                repeated = members[before].first == members[at].first;
+        }
+    } else {
+        std::unordered_set<std::string_view> names;
+        names.reserve(members.size());
+        for (const auto& [name, value] : members) {
+            if (!names.insert(name).second) {
+                repeated = true;
+                break;
+            }
+        }
+    }
+    if (!repeated)
+        return;
+    Members merged;
+    std::unordered_map<std::string_view, std::size_t> places;
+    for (auto& [name, value] : members) {
+        const auto [place, added] = places.try_emplace(name, merged.size());
+        if (added)
+            merged.emplace_back(name, std::move(value));
+        else
+            merged[place->second].second = std::move(value);
+    }
+    members.swap(merged);
+}
+
+/// Builds the tree as the parser's own builder does, but appends each member without looking
+/// through those before it, which would make an object of many members quadratic; repeated names
+/// are merged once the object is complete.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(Json& root) : m_root(root) {}
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool value) { return add(value); }
+    bool number_integer(Json::number_integer_t value) { return add(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return add(value); }
+    bool number_float(Json::number_float_t value, const std::string&) { return add(value); }
+    bool string(std::string& value) { return add(std::move(value)); }
+    bool binary(Json::binary_t&) { return false; }
+
+    bool start_object(std::size_t) {
+        m_open.push_back(place(Json::object()));
+        return true;
+    }
+    bool key(std::string& name) {
+        Members& members = membersOf(*m_open.back());
+        members.emplace_back(std::move(name), nullptr);
+        m_member = &members.back().second;
+        return true;
+    }
+    bool end_object() {
+        mergeRepeatedNames(membersOf(*m_open.back()));
+        m_open.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        m_open.push_back(place(Json::array()));
+        return true;
+    }
+    bool end_array() {
+        m_open.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
+
+private:
+    static Members& membersOf(Json& object) {
+        return static_cast<Members&>(object.get_ref<Json::object_t&>());
+    }
+
+    /// Where the value goes: the root, the end of the open array or the member just named. A
+    /// container stays where it is while it is open, since nothing is added before it closes.
+    Json* place(Json value) {
+        if (m_open.empty()) {
+            m_root = std::move(value);
+            return &m_root;
+        }
+        Json& parent = *m_open.back();
+        if (parent.is_array()) {
+            auto& items = parent.get_ref<Json::array_t&>();
+            items.push_back(std::move(value));
+            return &items.back();
+        }
+        *m_member = std::move(value);
+        return m_member;
+    }
+
+    template <typename T>
+    bool add(T&& value) {
+        place(Json(std::forward<T>(value)));
+        return true;
+    }
+
+    Json& m_root;
+    std::vector<Json*> m_open;
+    Json* m_member = nullptr;
+};
+
 } // namespace
 
 Json decodeJson(const QByteArray& utf8) {
@@ -391,8 +507,9 @@ Json decodeJson(const QByteArray& utf8) {
     const std::optional<QByteArray> marked =
         surrogates ? markLoneSurrogates(utf8) : std::optional<QByteArray>();
     const QByteArray& text = marked ? *marked : utf8;
-    Json value = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
-    if (value.is_discarded())
+    Json value;
+    TreeBuilder builder(value);
+    if (!Json::sax_parse(text.constData(), text.constData() + text.size(), &builder))
         failMalformed();
     if (marked)
         unmarkAll(value);

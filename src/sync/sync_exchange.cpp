@@ -184,8 +184,8 @@ Json SyncExchange::body(const QString& accountId, const QString& action, bool at
     return body;
 }
 
-void SyncExchange::checkSize(const Json& body, qsizetype records) {
-    if (records > maxRecords || encodeJsonUtf8(body).size() > maxBodyBytes)
+void SyncExchange::checkSize(const QByteArray& encodedBody, qsizetype records) {
+    if (records > maxRecords || encodedBody.size() > maxBodyBytes)
         throw SyncTooLarge();
 }
 
@@ -209,21 +209,26 @@ QList<SyncBackup> SyncExchange::backups(const Json& reply) {
 Task<Json> SyncExchange::call(QString action, std::optional<qint64> revision,
                               const SyncRecordMap* records) const {
     guard();
-    Json request;
+    Json reply;
     if (records) {
-        // A whole map is large: built and measured off the UI thread.
-        Task<Json> building =
+        // A whole map is large: built, encoded and measured once off the UI thread, and sent as
+        // those very bytes.
+        Task<QByteArray> encoding =
             engine::runInBackground([accountId = m_accountId, action, athleteView = m_athleteView,
                                      revision, map = *records] {
-                Json built = body(accountId, action, athleteView, revision, &map);
-                checkSize(built, map.size());
-                return built;
+                QByteArray encoded =
+                    encodeJsonUtf8(body(accountId, action, athleteView, revision, &map));
+                checkSize(encoded, map.size());
+                return encoded;
             });
-        request = co_await building;
+        QByteArray encoded = co_await encoding;
+        Task<Json> sending = m_backend->requestEncoded(HttpMethod::post, path, std::move(encoded));
+        reply = co_await sending;
     } else {
-        request = body(m_accountId, action, m_athleteView, revision, nullptr);
+        Task<Json> sending = m_backend->request(
+            HttpMethod::post, path, body(m_accountId, action, m_athleteView, revision, nullptr));
+        reply = co_await sending;
     }
-    const Json reply = co_await m_backend->request(HttpMethod::post, path, std::move(request));
     guard();
     if (!reply.is_object())
         throw FormatError(malformedAnswer);
@@ -234,9 +239,10 @@ Task<SyncRecordMap> SyncExchange::download(qint64 revision) const {
     if (revision == 0)
         co_return SyncRecordMap();
     Json reply = co_await call("read", revision, nullptr);
-    // The cloud's map is read and checked off the UI thread.
-    Task<SyncRecordMap> reading =
-        engine::runInBackground([reply = std::move(reply), revision, checker = m_records] {
+    // The cloud's map is read and checked off the UI thread, and the answer let go of there.
+    Task<SyncRecordMap> reading = engine::runInBackground(
+        [answer = std::move(reply), revision, checker = m_records]() mutable {
+            const Json reply = std::move(answer);
             SyncRecordMap cloud;
             const Json& read = jsonMember(reply, "revision");
             const Json& map = jsonMember(reply, "records");
@@ -320,6 +326,8 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
 
     SyncRecordMap next;
     bool write = false;
+    // The device's own map, checked and fingerprinted above, goes out as it was read.
+    bool ownMap = false;
     if (restore) {
         const bool listed = std::any_of(list.begin(), list.end(), [&](const SyncBackup& backup) {
             return backup.revision == restore->revision && backup.updated == restore->updated;
@@ -365,11 +373,14 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     } else {
         next = local;
         write = true;
+        ownMap = true;
     }
-    Task<> checkingNext =
-        engine::runInBackground([checker = m_records, next] { checker.validate(next); });
-    co_await checkingNext;
-    const bool imported = !(next == local);
+    if (!ownMap) {
+        Task<> checkingNext =
+            engine::runInBackground([checker = m_records, next] { checker.validate(next); });
+        co_await checkingNext;
+    }
+    const bool imported = !ownMap && !(next == local);
 
     const auto unchangedSinceRead = [&] {
         guard();
@@ -403,7 +414,8 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
             throw SyncBusy();
     }
     guard();
-    Task<> committing = m_ledger.commit(agreed, next);
+    Task<> committing =
+        ownMap ? m_ledger.commit(agreed, std::move(fingerprints)) : m_ledger.commit(agreed, next);
     co_await committing;
     SyncResult result;
     result.revision = agreed;

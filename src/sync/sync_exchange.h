@@ -118,8 +118,8 @@ public:
     /// The body of a request, in the order the service reads it.
     static Json body(const QString& accountId, const QString& action, bool athleteView,
                      std::optional<qint64> revision, const SyncRecordMap* records);
-    /// SyncTooLarge when a body with records exceeds the limits.
-    static void checkSize(const Json& body, qsizetype records);
+    /// SyncTooLarge when a body with records, encoded as it is sent, exceeds the limits.
+    static void checkSize(const QByteArray& encodedBody, qsizetype records);
     /// The backups of an answer; a missing or malformed list is a SyncTypeError.
     static QList<SyncBackup> backups(const Json& reply);
 

@@ -171,18 +171,50 @@ WorkoutJournal& WorkoutSyncJournal::journal() const {
     return m_workouts ? *m_workouts : platform::service<WorkoutJournal>();
 }
 
+/// Each workout's key and text by the identity of its fields, which never change: the journal
+/// gives the very same fields again for a workout it still holds unchanged, and the workout kept
+/// here keeps that identity from being taken by another.
+struct WorkoutSyncJournal::Written {
+    struct Record {
+        WorkoutSession session;
+        QString key;
+        QString text;
+    };
+
+    std::map<std::weak_ptr<const void>, Record, std::owner_less<>> records;
+};
+
 Task<SyncRecordMap> WorkoutSyncJournal::read() {
     const WorkoutHistory history = co_await journal().readHistory();
     if (history.unreadable > 0)
         throw FormatError(QStringLiteral("Не удалось прочитать все тренировки"));
-    // Years of workouts take long to write out: off the UI thread.
-    Task<SyncRecordMap> encoding = engine::runInBackground([sessions = history.sessions] {
-        SyncRecordMap records;
-        for (const WorkoutSession& session : sessions)
-            records.insert(key(session.id()), canonicalSyncJson(session.toJson()));
-        return records;
-    });
-    co_return co_await encoding;
+    // Years of workouts take long to write out: off the UI thread, and only those that were not
+    // written out by the last read. What that read wrote is let go of there too.
+    using Result = std::pair<SyncRecordMap, std::shared_ptr<const Written>>;
+    Task<Result> encoding = engine::runInBackground(
+        [sessions = history.sessions, previous = std::exchange(m_written, nullptr)]() mutable {
+            const std::shared_ptr<const Written> last = std::move(previous);
+            auto written = std::make_shared<Written>();
+            SyncRecordMap records;
+            for (const WorkoutSession& session : sessions) {
+                const Written::Record* known = nullptr;
+                if (last) {
+                    const auto found = last->records.find(session.identity());
+                    if (found != last->records.end())
+                        known = &found->second;
+                }
+                const Written::Record record =
+                    known ? *known
+                          : Written::Record{session, key(session.id()),
+                                            canonicalSyncJson(session.toJson())};
+                records.insert(record.key, record.text);
+                written->records.emplace(session.identity(), record);
+            }
+            return Result(std::move(records), std::move(written));
+        });
+    auto [records, written] = co_await encoding;
+    m_written = std::move(written);
+    co_return records;
 }
 
 WorkoutsById WorkoutSyncJournal::decode(const SyncRecordMap& records) {
@@ -204,17 +236,45 @@ WorkoutsById WorkoutSyncJournal::decode(const SyncRecordMap& records) {
 }
 
 void WorkoutSyncJournal::validate(const SyncRecordMap& records) const {
-    decode(records);
+    SyncRecordMap checked;
+    {
+        const QMutexLocker lock(&m_checkedLock);
+        checked = m_checked;
+    }
+    // An exchange checks the device's map, the cloud's and the merged one, which share most of
+    // their records, and an import checks the merged one again.
+    SyncRecordMap unchecked;
+    for (const auto& [key, text] : records) {
+        const QString* passed = checked.find(key);
+        if (!passed || *passed != text)
+            unchecked.insert(key, text);
+    }
+    decode(unchecked);
+    const QMutexLocker lock(&m_checkedLock);
+    m_checked = records;
 }
 
 Task<> WorkoutSyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {
-    const WorkoutsById previous = decode(before);
-    const WorkoutsById next = decode(after);
+    // Years of workouts take long to rebuild and to let go of: both happen off the UI thread.
+    using Decoded = std::pair<WorkoutsById, WorkoutsById>;
+    std::shared_ptr<const Decoded> decoded;
+    {
+        Task<std::shared_ptr<const Decoded>> decoding = engine::runInBackground([before, after] {
+            return std::make_shared<const Decoded>(decode(before), decode(after));
+        });
+        decoded = co_await decoding;
+    }
     const SyncRecordMap current = co_await read();
     if (!(current == before))
         throw StateError(QString::fromUtf8(syncJournalChanged));
-    if (!(before == after))
-        co_await journal().applySynced(previous, next);
+    if (!(before == after)) {
+        // The journal's copies share the workouts with these, which are the last to hold them.
+        Task<> applying = journal().applySynced(decoded->first, decoded->second);
+        co_await applying;
+    }
+    Task<> releasing =
+        engine::runInBackground([held = std::move(decoded)]() mutable { held.reset(); });
+    co_await releasing;
 }
 
 QString WorkoutSyncJournal::label(const QString&) const {

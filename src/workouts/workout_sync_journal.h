@@ -5,6 +5,8 @@
 #include "sync/sync_journal.h"
 #include "workouts/workout_journal.h"
 
+#include <QMutex>
+
 namespace veltram {
 
 /// The workout journal's side of personal sync. A record's value is the canonical text of the
@@ -23,7 +25,8 @@ public:
     /// Finished workouts newest first. One unreadable workout fails it with the FormatError
     /// "Не удалось прочитать все тренировки".
     Task<SyncRecordMap> read() override;
-    /// The FormatError `syncJournalRefused` for the first bad record.
+    /// The FormatError `syncJournalRefused` for the first bad record. A record is judged by its
+    /// key and text alone, so those of the map it last passed are not decoded again.
     void validate(const SyncRecordMap& records) const override;
     /// Compares the journal with `before` even when nothing changes (the StateError
     /// `syncJournalChanged`), then hands a changed state to the journal.
@@ -40,9 +43,16 @@ public:
     static WorkoutsById decode(const SyncRecordMap& records);
 
 private:
+    struct Written;
+
     WorkoutJournal& journal() const;
 
     WorkoutJournal* m_workouts;
+    /// The records of the workouts the last read wrote out.
+    std::shared_ptr<const Written> m_written;
+    /// The last map that passed `validate`, which workers call side by side.
+    mutable QMutex m_checkedLock;
+    mutable SyncRecordMap m_checked;
 };
 
 /// The readable fields of a workout's JSON (or of a planned workout or program day): its

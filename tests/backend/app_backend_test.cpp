@@ -162,19 +162,23 @@ TEST_F(Requests, OnlyAccountRequestsCarryTheToken) {
         service.answer(path, ok);
 
     EXPECT_EQ(await(backend.readerRequest(HttpMethod::post, "coach", {{"n", 1}})), ok);
+    EXPECT_EQ(await(backend.requestEncoded(HttpMethod::post, "coach", R"({ "n" : 4 })")), ok);
     EXPECT_EQ(await(readProtectedMaterial(backend, "a/b? я")), ok);
     EXPECT_EQ(await(backend.readPublic("news")), ok);
     EXPECT_EQ(await(backend.newsFeedback({{"n", 2}})), ok);
     await(backend.sendUsageEvents({{"n", 3}}));
 
     QStringList sent;
-    for (const auto& [method, path, body, token] : service.requests) {
+    for (const ApiRequest& request : service.requests) {
+        const QString body = request.encodedBody ? QString::fromUtf8(*request.encodedBody)
+                                                 : encodeJson(request.body);
         sent += QString("%1 %2 %3")
-                    .arg(method == HttpMethod::get ? "GET" : "POST", encodeJson(body),
-                         token.value_or("-"));
+                    .arg(request.method == HttpMethod::get ? "GET" : "POST", body,
+                         request.token.value_or("-"));
     }
-    EXPECT_THAT(sent, ElementsAre(R"(POST {"n":1} token-anna)", "GET null token-anna", "GET null -",
-                                  R"(POST {"n":2} -)", R"(POST {"n":3} -)"));
+    EXPECT_THAT(sent, ElementsAre(R"(POST {"n":1} token-anna)", R"(POST { "n" : 4 } token-anna)",
+                                  "GET null token-anna", "GET null -", R"(POST {"n":2} -)",
+                                  R"(POST {"n":3} -)"));
 }
 
 TEST_F(Requests, ReaderRequestNeedsASession) {

@@ -76,6 +76,17 @@ TEST_F(HttpTransport, SendsTheBodyAndExactlyTheseHeaders) {
                             "Connection: Keep-Alive", "User-Agent: Mozilla/5.0"));
 }
 
+TEST_F(HttpTransport, SendsABodyEncodedAlreadyAsItIsInPlaceOfTheJson) {
+    const QByteArray encoded = R"({ "я" : 1.0,"a":2 })";
+    for (const Json& body : {Json(), Json{{"other", true}}}) {
+        outcomeOf({.method = HttpMethod::post, .path = "x", .body = body, .encodedBody = encoded});
+        const ServiceCall& call = service.calls.back();
+        EXPECT_EQ(call.body, encoded);
+        EXPECT_EQ(call.header("Content-Length"), QByteArray::number(encoded.size()));
+        EXPECT_EQ(call.header("Content-Type"), "application/json; charset=utf-8");
+    }
+}
+
 TEST_F(HttpTransport, RequestWithoutBodyOrTokenStillNamesTheContentType) {
     for (const HttpMethod method : {HttpMethod::get, HttpMethod::post}) {
         outcomeOf({method, "x"});

@@ -60,6 +60,32 @@ TEST(Json, KeepsASurrogateWithoutItsPartnerAsALowercaseEscape) {
     }
 }
 
+TEST(Json, ANameGivenAgainKeepsItsFirstPlaceWithItsLastValueAsTheParserHasIt) {
+    QByteArray many = "{";
+    for (int index = 0; index < 40; ++index)
+        many += "\"k" + QByteArray::number(index % 25) + "\":" + QByteArray::number(index) + ",";
+    many += R"("k3":{"x":1,"x":[2,{"y":3,"y":4}]}})";
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+        {R"({"a":{"b":1},"c":[{"d":1,"e":2,"d":3}],"a":{"f":4}})",
+         R"({"a":{"f":4},"c":[{"d":3,"e":2}]})"},
+        {R"([{"a":1,"a":1}])", R"([{"a":1}])"},
+        {many, {}},
+    };
+    for (const auto& [text, merged] : cases) {
+        const Json value = decodeJson(text);
+        const Json parsed = Json::parse(text.toStdString());
+        EXPECT_EQ(encodeJsonUtf8(value), encodeJsonUtf8(parsed)) << text.toStdString();
+        if (!merged.isEmpty()) {
+            EXPECT_EQ(encodeJsonUtf8(value), merged) << text.toStdString();
+        }
+    }
+    const Json value = decodeJson(many);
+    ASSERT_EQ(value.size(), 25);
+    EXPECT_EQ(value.front(), 25);
+    EXPECT_EQ(encodeJsonUtf8(value["k3"]), R"({"x":[2,{"y":4}]})");
+}
+
 TEST(Json, RefusesMalformedInput) {
     for (const QByteArray& text :
          {QByteArray(), QByteArray("{"), QByteArray("{} x"), QByteArray("\"\xff\""),

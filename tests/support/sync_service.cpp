@@ -20,11 +20,18 @@ bool isRecordMap(const Json& records) {
     return true;
 }
 
+/// Adds a member whose name the object does not hold yet, without looking through the others:
+/// a map of years of records would take quadratic time.
+void appendNew(Json& object, const std::string& key, const Json& value) {
+    static_cast<std::vector<std::pair<const std::string, Json>>&>(object.get_ref<Json::object_t&>())
+        .emplace_back(key, value);
+}
+
 Json withoutAthlete(const Json& records) {
     Json kept = Json::object();
     for (const auto& [key, text] : records.items()) {
         if (!PersonalSyncService::isAthleteKey(key))
-            kept[key] = text;
+            appendNew(kept, key, text);
     }
     return kept;
 }
@@ -112,14 +119,15 @@ std::pair<int, Json> PersonalSyncService::reply(const QString& accountId, const 
     Revision next{.number = current + 1,
                   .updated = m_now().sinceEpoch().count() / 1000000,
                   .records = Json::object()};
+    // The names of a record map are unique, and those of the athlete sections come from one side.
     for (const auto& [key, text] : records.items()) {
         if (athlete || !isAthleteKey(key))
-            next.records[key] = text;
+            appendNew(next.records, key, text);
     }
     if (!athlete && !revisions.empty()) {
         for (const auto& [key, text] : revisions.back().records.items()) {
             if (isAthleteKey(key))
-                next.records[key] = text;
+                appendNew(next.records, key, text);
         }
     }
     revisions.push_back(std::move(next));

@@ -246,8 +246,41 @@ TEST_F(PersonalSyncTest, TheRecordMapIsCheckedOffTheUiThread) {
     record(a);
     EXPECT_EQ(exchange(a).revision, 1);
     EXPECT_EQ(cloud.records("i").value("probe:one", Json()), Json("1"));
-    EXPECT_GT(probe->checkedElsewhere.load(), 0);
+    EXPECT_EQ(probe->checkedElsewhere.load(), 1) << "the device's own map goes out checked once";
     EXPECT_EQ(probe->checkedOnUi.load(), 0);
+}
+
+TEST_F(PersonalSyncTest, AWorkoutEditedAfterASyncTravelsWithItsNewTextBesideTheOthers) {
+    record(a);
+    await(a.workouts->restoreEntry(workout("w2", QDate(2026, 3, 12))));
+    const SyncResult first = exchange(a);
+    ASSERT_EQ(first.revision, 1);
+    const QList<WorkoutSession> sessions = await(a.workouts->readHistory()).sessions;
+    const auto w1 = std::ranges::find(sessions, QString("w1"), &WorkoutSession::id);
+    const auto w2 = std::ranges::find(sessions, QString("w2"), &WorkoutSession::id);
+    ASSERT_TRUE(w1 != sessions.end() && w2 != sessions.end());
+
+    const WorkoutSession edited =
+        await(a.workouts->updateCompleted(*w1, w1->copyWith({.title = "Спина"})));
+    EXPECT_EQ(exchange(a, first).revision, 2);
+    const Json records = cloud.records("i");
+    EXPECT_EQ(records.value(WorkoutSyncJournal::key("w1").toStdString(), Json()),
+              Json(canonicalSyncJson(edited.toJson())));
+    EXPECT_EQ(records.value(WorkoutSyncJournal::key("w2").toStdString(), Json()),
+              Json(canonicalSyncJson(w2->toJson())));
+}
+
+TEST_F(PersonalSyncTest, AWriteSendsTheRecordMapInTheVeryBytesOfItsBody) {
+    record(a);
+    const SyncRecordMap records = read(a);
+    ASSERT_EQ(exchange(a).revision, 1);
+    const auto write = std::ranges::find_if(service.calls, [](const ServiceCall& call) {
+        return jsonText(jsonMember(decodeJson(call.body), "action")) == u"write";
+    });
+    ASSERT_NE(write, service.calls.end());
+    EXPECT_EQ(write->body, encodeJsonUtf8(SyncExchange::body("i", "write", false, 0, &records)));
+    EXPECT_EQ(write->header("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(write->header("Authorization"), "Bearer t");
 }
 
 TEST_F(PersonalSyncTest, NothingChangedWritesNothingAndAnEditBetweenTwoSyncsStillTravels) {
@@ -476,25 +509,51 @@ TEST_F(PersonalSyncTest, AnAnswerOfTheWrongTypeIsAnExchangeThatCouldNotFinish) {
     }
 }
 
+TEST(WorkoutSyncJournalTest, ARecordThatPassedIsStillRefusedOnceItsKeyOrTextChanges) {
+    const WorkoutSyncJournal journal;
+    const WorkoutSession first = workout("w1", QDate(2026, 3, 10));
+    const QString key = WorkoutSyncJournal::key("w1");
+    const QString text = canonicalSyncJson(first.toJson());
+    const SyncRecordMap passed{{key, text},
+                               {WorkoutSyncJournal::key("w2"),
+                                canonicalSyncJson(workout("w2", QDate(2026, 3, 11)).toJson())}};
+    const WorkoutSession undone = first.copyWith(
+        {.exercises = QList<WorkoutExercise>{WorkoutExercise(
+             {.name = "Присед", .sets = {WorkoutSet({.kg = 60, .reps = 8, .done = false})}})}});
+    const SyncRecordMap refused[] = {
+        {{key, text + " "}},
+        {{key, canonicalSyncJson(undone.toJson())}},
+        {{WorkoutSyncJournal::key("w3"), text}},
+        {{WorkoutSyncJournal::key("w2"), text}},
+    };
+    for (const SyncRecordMap& records : refused) {
+        EXPECT_NO_THROW(journal.validate(passed));
+        EXPECT_THROW(journal.validate(records), FormatError) << records.begin()->second.left(40);
+    }
+    EXPECT_NO_THROW(journal.validate(passed));
+    EXPECT_NO_THROW(
+        journal.validate({{key, canonicalSyncJson(first.copyWith({.title = "Спина"}).toJson())}}));
+}
+
 TEST(SyncExchangeLimitsTest, RefusesMoreThanFiftyThousandRecordsOrEightMebibytes) {
     SyncRecordMap many;
     for (int index = 0; index < SyncExchange::maxRecords; ++index)
         many.insert(QString::number(index), "1");
     Json body = SyncExchange::body("i", "write", false, 3, &many);
-    EXPECT_NO_THROW(SyncExchange::checkSize(body, many.size()));
+    EXPECT_NO_THROW(SyncExchange::checkSize(encodeJsonUtf8(body), many.size()));
     many.insert("one-more", "1");
     body = SyncExchange::body("i", "write", false, 3, &many);
-    EXPECT_THROW(SyncExchange::checkSize(body, many.size()), SyncTooLarge);
+    EXPECT_THROW(SyncExchange::checkSize(encodeJsonUtf8(body), many.size()), SyncTooLarge);
 
     SyncRecordMap big{{"note:1", ""}};
     const qsizetype frame = encodeJsonUtf8(SyncExchange::body("i", "write", false, 3, &big)).size();
     big.insert("note:1", QString(SyncExchange::maxBodyBytes - frame, u'x'));
     body = SyncExchange::body("i", "write", false, 3, &big);
     ASSERT_EQ(encodeJsonUtf8(body).size(), SyncExchange::maxBodyBytes);
-    EXPECT_NO_THROW(SyncExchange::checkSize(body, 1));
+    EXPECT_NO_THROW(SyncExchange::checkSize(encodeJsonUtf8(body), 1));
     big.insert("note:1", QString(SyncExchange::maxBodyBytes - frame + 1, u'x'));
     body = SyncExchange::body("i", "write", false, 3, &big);
-    EXPECT_THROW(SyncExchange::checkSize(body, 1), SyncTooLarge);
+    EXPECT_THROW(SyncExchange::checkSize(encodeJsonUtf8(body), 1), SyncTooLarge);
 }
 
 TEST(SyncExchangeBodyTest, NamesTheViewOnlyForReadsAndWrites) {
