@@ -2,6 +2,7 @@
 
 #include "data/browser_records_native.h"
 #include "data/json_members.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "platform/service.h"
 #include "workspace/personal_workspace.h"
@@ -241,48 +242,83 @@ void ProfileRecords::validate(const SyncRecordMap& records) const {
     pack(records);
 }
 
-Task<> ProfileRecords::apply(SyncRecordMap before, SyncRecordMap after) const {
+/// What an apply works out before it writes anything.
+struct ProfileRecords::ApplyPlan {
+    /// The storage entries after it, and the keys among them that it changes.
+    SyncRecordMap afterEntries;
+    QStringList changed;
+    /// Each journal's records before and after, by place.
+    QList<std::pair<SyncRecordMap, SyncRecordMap>> journals;
+    /// The athlete sections before and after, when they differ.
+    std::optional<std::pair<SyncRecordMap, SyncRecordMap>> athlete;
+};
+
+ProfileRecords::ApplyPlan ProfileRecords::planApply(const SyncRecordMap& before,
+                                                    const SyncRecordMap& after,
+                                                    const SyncRecordMap& rawEntries) const {
+    ApplyPlan plan;
     const SyncRecordMap beforeEntries = pack(before);
-    const SyncRecordMap rawEntries = co_await raw();
     const SyncRecordMap currentEntries = pack(expand(rawEntries));
-    const SyncRecordMap afterEntries = pack(after);
+    plan.afterEntries = pack(after);
     validate(after);
 
-    QStringList changed;
     for (const auto& [key, text] : beforeEntries) {
-        if (afterEntries.value(key) != text)
-            changed.append(key);
+        if (plan.afterEntries.value(key) != text)
+            plan.changed.append(key);
     }
-    for (const auto& [key, text] : afterEntries) {
+    for (const auto& [key, text] : plan.afterEntries) {
         if (!beforeEntries.contains(key))
-            changed.append(key);
+            plan.changed.append(key);
     }
-    for (const QString& key : changed) {
+    for (const QString& key : plan.changed) {
         if (currentEntries.value(key) != beforeEntries.value(key))
             throw StateError(QStringLiteral("Запись уже изменилась"));
     }
 
     for (const auto& journal : m_journals) {
         const auto own = [&](const QString& key) { return journal->owns(key); };
-        co_await journal->apply(before.filtered(own), after.filtered(own));
+        plan.journals.append({before.filtered(own), after.filtered(own)});
     }
 
     if (m_athlete) {
-        const SyncRecordMap was = athleteSubset(before);
-        const SyncRecordMap will = athleteSubset(after);
+        SyncRecordMap was = athleteSubset(before);
+        SyncRecordMap will = athleteSubset(after);
         if (!(was == will)) {
             validateAthlete(was);
             validateAthlete(will);
             if (!will.contains(QString::fromLatin1(athleteMarker)))
                 failAthlete();
-            // The sections are compared as one before the first of them is written.
-            const SyncRecordMap current = co_await readAthlete();
-            if (!(current == was))
-                throw StateError(QStringLiteral("Записи уже изменились"));
-            for (const auto& journal : m_athleteJournals) {
-                const auto own = [&](const QString& key) { return journal->owns(key); };
-                co_await journal->apply(was.filtered(own), will.filtered(own));
-            }
+            plan.athlete.emplace(std::move(was), std::move(will));
+        }
+    }
+    return plan;
+}
+
+Task<> ProfileRecords::apply(SyncRecordMap before, SyncRecordMap after) const {
+    const SyncRecordMap rawEntries = co_await raw();
+    // Packing and checking the whole map grows with the history: it is worked out on a worker.
+    Task<ApplyPlan> planning = engine::runInBackground(
+        [records = *this, before = std::move(before), after = std::move(after), rawEntries] {
+            return records.planApply(before, after, rawEntries);
+        });
+    const ApplyPlan plan = co_await planning;
+    const QStringList& changed = plan.changed;
+    const SyncRecordMap& afterEntries = plan.afterEntries;
+
+    for (qsizetype index = 0; index < m_journals.size(); ++index) {
+        const auto& [was, will] = plan.journals.at(index);
+        co_await m_journals.at(index)->apply(was, will);
+    }
+
+    if (plan.athlete) {
+        const auto& [was, will] = *plan.athlete;
+        // The sections are compared as one before the first of them is written.
+        const SyncRecordMap current = co_await readAthlete();
+        if (!(current == was))
+            throw StateError(QStringLiteral("Записи уже изменились"));
+        for (const auto& journal : m_athleteJournals) {
+            const auto own = [&](const QString& key) { return journal->owns(key); };
+            co_await journal->apply(was.filtered(own), will.filtered(own));
         }
     }
 

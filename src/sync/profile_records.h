@@ -56,6 +56,10 @@ public:
     SyncRecordMap athleteSubset(const SyncRecordMap& records) const;
 
 private:
+    struct ApplyPlan;
+    /// Packs and checks both maps against the stored entries; touches no storage.
+    ApplyPlan planApply(const SyncRecordMap& before, const SyncRecordMap& after,
+                        const SyncRecordMap& rawEntries) const;
     bool isOwnedElsewhere(const QString& key) const;
     /// The marker and the journals' records of the athlete sections, checked as one.
     void validateAthlete(const SyncRecordMap& records) const;

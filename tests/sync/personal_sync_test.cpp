@@ -248,6 +248,13 @@ TEST_F(PersonalSyncTest, TheRecordMapIsCheckedOffTheUiThread) {
     EXPECT_EQ(cloud.records("i").value("probe:one", Json()), Json("1"));
     EXPECT_EQ(probe->checkedElsewhere.load(), 1) << "the device's own map goes out checked once";
     EXPECT_EQ(probe->checkedOnUi.load(), 0);
+
+    // The other device imports it: the merged map is checked again as it is applied, also off
+    // the UI thread.
+    const SyncResult imported = exchange(b);
+    EXPECT_TRUE(imported.imported);
+    EXPECT_GT(probe->checkedElsewhere.load(), 1);
+    EXPECT_EQ(probe->checkedOnUi.load(), 0);
 }
 
 TEST_F(PersonalSyncTest, AWorkoutEditedAfterASyncTravelsWithItsNewTextBesideTheOthers) {
