@@ -4,7 +4,6 @@
 #include "data/json_members.h"
 #include "workouts/workout_rules.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -118,6 +117,26 @@ RecordText readText(const QString& path, const QString& name) {
     return text;
 }
 
+/// Enough of a record's start for the start and the end it names, which come before the exercises,
+/// behind any title of a usual length: a file that names them further on is read whole.
+constexpr qint64 orderBytes = 1024;
+
+std::optional<WorkoutOrder> readOrder(const QString& path) {
+    try {
+        const std::optional<QByteArray> start = platform::readFileStart(path, orderBytes);
+        if (!start)
+            return std::nullopt;
+        if (std::optional<WorkoutOrder> order = scanOrder(*start);
+            order || start->size() < orderBytes)
+            return order;
+        const std::optional<QByteArray> whole = platform::readFile(path);
+        return whole ? scanOrder(*whole) : std::nullopt;
+    } catch (const Error&) {
+        // Whoever decodes the file meets the failure again, and counts it.
+        return std::nullopt;
+    }
+}
+
 ArchivedWorkout decodeText(const RecordText& text) {
     ArchivedWorkout read{.fileName = text.fileName, .failure = text.failure};
     if (!text.content)
@@ -149,6 +168,17 @@ Task<QList<T>> onReaders(qsizetype count, Work work) {
         co_await running;
     co_return QList<T>(std::make_move_iterator(results.begin()),
                        std::make_move_iterator(results.end()));
+}
+
+/// Where the named files are: worked out by a worker, for thousands of them.
+Task<QStringList> pathsOf(const JournalDocuments& documents, const QStringList& names) {
+    co_return co_await engine::runInBackground([&] {
+        QStringList paths;
+        paths.reserve(names.size());
+        for (const QString& name : names)
+            paths.append(documents.pathOf(name));
+        return paths;
+    });
 }
 
 } // namespace
@@ -185,9 +215,17 @@ Task<> WorkoutFiles::writeDraft(const StoredDraft& draft) const {
 }
 
 bool WorkoutFiles::isRecordName(const QString& name) {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(R"(session-[0-9a-f]{64}\.json)"));
-    return pattern.match(name).hasMatch();
+    // "session-", 64 lowercase hexadecimal digits, ".json": checked by hand, as it is for every
+    // file of the folder on each listing, by workers at once.
+    constexpr QLatin1StringView prefix("session-");
+    constexpr QLatin1StringView suffix(".json");
+    constexpr qsizetype digits = 64;
+    if (name.size() != prefix.size() + digits + suffix.size() || !name.startsWith(prefix)
+        || !name.endsWith(suffix))
+        return false;
+    const QStringView key = QStringView(name).sliced(prefix.size(), digits);
+    return std::ranges::all_of(
+        key, [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
 }
 
 Task<QStringList> WorkoutFiles::recordNames() const {
@@ -202,14 +240,14 @@ WorkoutFiles::timedRecordNames() const {
         co_await m_documents.timedNames();
     // A folder in a record's place hides no workout: reading it fails, and so it is counted.
     listed.first += co_await m_documents.otherEntries();
-    listed.first.removeIf([](const QString& name) { return !isRecordName(name); });
+    co_await engine::runInBackground([&listed] {
+        listed.first.removeIf([](const QString& name) { return !isRecordName(name); });
+    });
     co_return listed;
 }
 
 Task<QList<std::optional<platform::FileStamp>>> WorkoutFiles::stamps(QStringList names) const {
-    QStringList paths;
-    for (const QString& name : names)
-        paths.append(m_documents.pathOf(name));
+    const QStringList paths = co_await pathsOf(m_documents, names);
     co_return co_await onReaders<std::optional<platform::FileStamp>>(
         names.size(), [&](qsizetype index) { return platform::fileStamp(paths.at(index)); });
 }
@@ -235,9 +273,7 @@ Task<ArchivedWorkout> WorkoutFiles::tryReadArchived(QString name) const {
 }
 
 Task<QList<ArchivedWorkout>> WorkoutFiles::tryReadAll(QStringList names) const {
-    QStringList paths;
-    for (const QString& name : names)
-        paths.append(m_documents.pathOf(name));
+    const QStringList paths = co_await pathsOf(m_documents, names);
     co_return co_await onReaders<ArchivedWorkout>(names.size(), [&](qsizetype index) {
         RecordText text = readText(paths.at(index), names.at(index));
         return decodeText(text);
@@ -266,11 +302,15 @@ WorkoutFiles::tryReadKnown(QList<std::pair<QString, WorkoutSession>> known) cons
 }
 
 Task<QList<RecordText>> WorkoutFiles::readTexts(QStringList names) const {
-    QStringList paths;
-    for (const QString& name : names)
-        paths.append(m_documents.pathOf(name));
+    const QStringList paths = co_await pathsOf(m_documents, names);
     co_return co_await onReaders<RecordText>(
         names.size(), [&](qsizetype index) { return readText(paths.at(index), names.at(index)); });
+}
+
+Task<QList<std::optional<WorkoutOrder>>> WorkoutFiles::readOrders(QStringList names) const {
+    const QStringList paths = co_await pathsOf(m_documents, names);
+    co_return co_await onReaders<std::optional<WorkoutOrder>>(
+        names.size(), [&](qsizetype index) { return readOrder(paths.at(index)); });
 }
 
 Task<QList<ArchivedWorkout>> WorkoutFiles::decodeAll(QList<RecordText> texts) {
