@@ -170,17 +170,6 @@ Task<QList<T>> onReaders(qsizetype count, Work work) {
                        std::make_move_iterator(results.end()));
 }
 
-/// Where the named files are: worked out by a worker, for thousands of them.
-Task<QStringList> pathsOf(const JournalDocuments& documents, const QStringList& names) {
-    co_return co_await engine::runInBackground([&] {
-        QStringList paths;
-        paths.reserve(names.size());
-        for (const QString& name : names)
-            paths.append(documents.pathOf(name));
-        return paths;
-    });
-}
-
 } // namespace
 
 WorkoutOrder orderOf(const WorkoutSession& session) {
@@ -216,7 +205,7 @@ Task<> WorkoutFiles::writeDraft(const StoredDraft& draft) const {
 
 bool WorkoutFiles::isRecordName(const QString& name) {
     // "session-", 64 lowercase hexadecimal digits, ".json": checked by hand, as it is for every
-    // file of the folder on each listing, by workers at once.
+    // file of the folder on each listing.
     constexpr QLatin1StringView prefix("session-");
     constexpr QLatin1StringView suffix(".json");
     constexpr qsizetype digits = 64;
@@ -240,14 +229,14 @@ WorkoutFiles::timedRecordNames() const {
         co_await m_documents.timedNames();
     // A folder in a record's place hides no workout: reading it fails, and so it is counted.
     listed.first += co_await m_documents.otherEntries();
-    co_await engine::runInBackground([&listed] {
-        listed.first.removeIf([](const QString& name) { return !isRecordName(name); });
-    });
+    listed.first.removeIf([](const QString& name) { return !isRecordName(name); });
     co_return listed;
 }
 
 Task<QList<std::optional<platform::FileStamp>>> WorkoutFiles::stamps(QStringList names) const {
-    const QStringList paths = co_await pathsOf(m_documents, names);
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(m_documents.pathOf(name));
     co_return co_await onReaders<std::optional<platform::FileStamp>>(
         names.size(), [&](qsizetype index) { return platform::fileStamp(paths.at(index)); });
 }
@@ -273,7 +262,9 @@ Task<ArchivedWorkout> WorkoutFiles::tryReadArchived(QString name) const {
 }
 
 Task<QList<ArchivedWorkout>> WorkoutFiles::tryReadAll(QStringList names) const {
-    const QStringList paths = co_await pathsOf(m_documents, names);
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(m_documents.pathOf(name));
     co_return co_await onReaders<ArchivedWorkout>(names.size(), [&](qsizetype index) {
         RecordText text = readText(paths.at(index), names.at(index));
         return decodeText(text);
@@ -302,13 +293,17 @@ WorkoutFiles::tryReadKnown(QList<std::pair<QString, WorkoutSession>> known) cons
 }
 
 Task<QList<RecordText>> WorkoutFiles::readTexts(QStringList names) const {
-    const QStringList paths = co_await pathsOf(m_documents, names);
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(m_documents.pathOf(name));
     co_return co_await onReaders<RecordText>(
         names.size(), [&](qsizetype index) { return readText(paths.at(index), names.at(index)); });
 }
 
 Task<QList<std::optional<WorkoutOrder>>> WorkoutFiles::readOrders(QStringList names) const {
-    const QStringList paths = co_await pathsOf(m_documents, names);
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(m_documents.pathOf(name));
     co_return co_await onReaders<std::optional<WorkoutOrder>>(
         names.size(), [&](qsizetype index) { return readOrder(paths.at(index)); });
 }
