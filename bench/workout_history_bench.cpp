@@ -1,7 +1,8 @@
 // The workout history as the screens read it, over 100, 1,000, 2,000 and 5,000 workouts: the first
 // read of a journal, which decodes every file, against a second screen's read of the same
 // history, which decodes none of it again; and the journal page's first 40 rows, the first time
-// and on a return. Each also gives the longest stall of the UI thread meanwhile
+// and on a return; and a day's screen's read of two days, the first time and again. Each also gives
+// the longest stall of the UI thread meanwhile
 // ("stall") and the memory the process holds with the history read ("rss"). The table at
 // the end puts the sizes side by side.
 
@@ -89,6 +90,17 @@ std::optional<Seconds> firstRows(WorkoutJournal& journal, int count) {
     return elapsed;
 }
 
+/// The two days a day's screen reads first, the sample's newest: its last workout among them.
+std::optional<Seconds> lastDays(WorkoutJournal& journal, int count) {
+    const QDate last = QDate(2015, 1, 1).addDays((count - 1) * 2);
+    const auto begin = Clock::now();
+    const WorkoutHistory days = finish(journal.readDays(last.addDays(-1), last));
+    const Seconds elapsed = Clock::now() - begin;
+    if (days.sessions.size() != 1 || days.unreadable > 0)
+        return std::nullopt;
+    return elapsed;
+}
+
 void firstRead(benchmark::State& state) {
     timeReads(state, true, wholeHistory);
 }
@@ -105,10 +117,20 @@ void firstRowsAgain(benchmark::State& state) {
     timeReads(state, false, firstRows);
 }
 
+void daysFirstTime(benchmark::State& state) {
+    timeReads(state, true, lastDays);
+}
+
+void daysAgain(benchmark::State& state) {
+    timeReads(state, false, lastDays);
+}
+
 BENCHMARK(firstRead)->Apply(overHistorySizes);
 BENCHMARK(readAgain)->Apply(overHistorySizes);
 BENCHMARK(firstRowsFirstTime)->Apply(overHistorySizes);
 BENCHMARK(firstRowsAgain)->Apply(overHistorySizes);
+BENCHMARK(daysFirstTime)->Apply(overHistorySizes);
+BENCHMARK(daysAgain)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -209,7 +210,10 @@ std::optional<FolderTime> folderTime(const QString& path) {
     return FolderTime{.modified = nanoseconds(modified), .now = now};
 }
 
-std::optional<QByteArray> readFile(const QString& path) {
+namespace {
+
+/// The whole content with `bytes` below 0, else at most that many bytes of it.
+std::optional<QByteArray> readContent(const QString& path, qint64 bytes) {
     const fs::file_type type = typeAt(path, cannotRead);
     if (type == fs::file_type::not_found)
         return std::nullopt;
@@ -225,10 +229,20 @@ std::optional<QByteArray> readFile(const QString& path) {
         fail(cannotRead, reasonOf(file, systemError));
     }
     errno = 0;
-    QByteArray content = file.readAll();
+    QByteArray content = bytes < 0 ? file.readAll() : file.read(bytes);
     if (file.error() != QFile::NoError)
         failAt(cannotRead, file);
     return content;
+}
+
+} // namespace
+
+std::optional<QByteArray> readFile(const QString& path) {
+    return readContent(path, -1);
+}
+
+std::optional<QByteArray> readFileStart(const QString& path, qint64 bytes) {
+    return readContent(path, std::max<qint64>(bytes, 0));
 }
 
 std::optional<QByteArray> readFileUpTo(const QString& path, qint64 limit) {

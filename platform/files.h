@@ -37,6 +37,10 @@ bool fileExists(const QString& path);
 /// regular file at the path is a failure.
 std::optional<QByteArray> readFile(const QString& path);
 
+/// The first `bytes` of the content, or all of it when it holds fewer, with the same failures and
+/// nothing where `readFile` gives them: for a look at a document's start that needs no more.
+std::optional<QByteArray> readFileStart(const QString& path, qint64 bytes);
+
 /// The content of any readable file, the user's own too, when it holds at most `limit` bytes;
 /// none when it holds more, which the reading finds out at the first chunk that passes the limit
 /// without reading on. Anything but a regular file fails before it is opened, so a pipe never

@@ -3,6 +3,7 @@
 #include "data/browser_records_native.h"
 #include "data/identifiers.h"
 #include "data/json_members.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/serial_queue.h"
 #include "platform/clock.h"
 
@@ -150,7 +151,8 @@ Task<Document> readDocument(Journal journal) {
         co_return Document{};
     if (journal->cached && journal->cached->first == *text)
         co_return journal->cached->second;
-    Document document = parse(*text);
+    // Years of daily records take a while to parse: a worker does it, the UI thread goes on.
+    Document document = co_await engine::runInBackground([&text] { return parse(*text); });
     journal->cached.emplace(*text, document);
     co_return document;
 }

@@ -203,10 +203,48 @@ Task<DayData> DayData::gather(QDate date, DaySources sources, Reach reach) {
     co_return co_await bound();
 }
 
+Task<DayData> DayData::withHistory(DayData grid, DaySources sources) {
+    if (grid.m_complete || !grid.m_read)
+        co_return grid;
+    const auto complete = [grid = std::move(grid), sources]() -> Task<DayData> {
+        Loaded loaded = *grid.m_read;
+        loaded.missing.removeAll(workoutsLabel);
+        loaded.missing.removeAll(partialWorkoutsLabel);
+        WorkoutHistory failedHistory{.unreadable = 1};
+        Task<WorkoutHistory> history =
+            noting(launch(sources.history), workoutsLabel, loaded.missing, failedHistory);
+        loaded.history = co_await std::move(history);
+        if (loaded.history.unreadable > 0 && !loaded.missing.contains(workoutsLabel))
+            loaded.missing.push_back(partialWorkoutsLabel);
+        loaded.missing.removeDuplicates();
+        const Instant now = platform::now();
+        Task<DayData> sorting = engine::runInBackground(
+            [date = grid.m_date, now, loaded = std::move(loaded)]() mutable {
+                return DayData(date, std::move(loaded), now, Reach::whole);
+            });
+        co_return co_await std::move(sorting);
+    };
+    const auto bound = bindBrowserRecordScope(complete);
+    co_return co_await bound();
+}
+
 DayData::DayData(QDate date, Loaded loaded) : DayData(date, std::move(loaded), platform::now()) {}
 
 DayData::DayData(QDate date, Loaded loaded, Instant now, Reach reach)
-    : m_start(gridStart(date)), m_missing(std::move(loaded.missing)),
+    : m_date(date), m_read(reach == Reach::grid ? std::make_shared<const Loaded>(Loaded{
+                               .missing = loaded.missing,
+                               .draft = loaded.draft,
+                               .tasks = loaded.tasks,
+                               .measurements = loaded.measurements,
+                               .goals = loaded.goals,
+                               .energy = loaded.energy,
+                               .recovery = loaded.recovery,
+                               .energySleep = loaded.energySleep,
+                               .plans = loaded.plans,
+                               .schedules = loaded.schedules,
+                           })
+                                                : nullptr),
+      m_start(gridStart(date)), m_missing(std::move(loaded.missing)),
       m_sessions(std::move(loaded.history.sessions)), m_draft(std::move(loaded.draft)),
       m_partial(loaded.history.unreadable > 0), m_complete(reach == Reach::whole),
       m_book(std::make_shared<const AchievementBook>(

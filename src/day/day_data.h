@@ -147,6 +147,11 @@ public:
     /// rows of a screen: nothing that needs the whole history is counted (`complete()` is false).
     static Task<DayData> loadGrid(QDate date, DaySources sources = DaySources::application());
 
+    /// What `loadGrid` gave, completed by the whole history (`DaySources::history`) and counted
+    /// as `load` counts it: the other journals are not read again. Data that is complete already
+    /// comes back as it is.
+    static Task<DayData> withHistory(DayData grid, DaySources sources = DaySources::application());
+
     /// The history read was the whole of it, and the records and goals were counted.
     bool complete() const { return m_complete; }
 
@@ -167,6 +172,10 @@ public:
 private:
     static Task<DayData> gather(QDate date, DaySources sources, Reach reach);
 
+    /// The day the grid was loaded for.
+    QDate m_date;
+    /// What was read of the journals other than the workout history, for `withHistory`.
+    std::shared_ptr<const Loaded> m_read;
     QDate m_start;
     QStringList m_missing;
     QList<WorkoutSession> m_sessions;

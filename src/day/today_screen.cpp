@@ -104,6 +104,8 @@ TodayScreen::TodayScreen(Options options)
         m_options.load = [](QDate date) { return DayData::load(date); };
         if (!m_options.first)
             m_options.first = [](QDate date) { return DayData::loadGrid(date); };
+        if (!m_options.complete)
+            m_options.complete = [](DayData grid) { return DayData::withHistory(std::move(grid)); };
     }
     m_bar = new Column;
     add(m_bar);
@@ -144,15 +146,19 @@ Task<> TodayScreen::refresh() {
     try {
         // The grid's days show first; what is counted over the whole history lands afterwards,
         // read by workers while the page is in use.
+        bool gridShown = false;
         if (m_options.first && (!m_data || !m_data->complete())) {
             const Task<DayData> grid = m_options.first(m_date);
             DayData shown = co_await guarded(this, grid);
             if (generation != m_generation || activeRecordScope() != scope)
                 co_return;
             m_data = std::move(shown);
+            gridShown = true;
             rebuild();
         }
-        const Task<DayData> loading = m_options.load(m_date);
+        // What the grid's step read of the other journals a moment ago is not read again.
+        const Task<DayData> loading =
+            gridShown && m_options.complete ? m_options.complete(*m_data) : m_options.load(m_date);
         DayData data = co_await guarded(this, loading);
         if (generation != m_generation || activeRecordScope() != scope)
             co_return;

@@ -34,6 +34,9 @@ public:
         /// `DayData::loadGrid` with the application's journals when `load` is none too; a load
         /// in one step when only `load` is given.
         Load first;
+        /// The whole day data from what `first` gave, which reads the whole history alone; `load`
+        /// when none. `DayData::withHistory` when `load` is none too.
+        std::function<Task<DayData>(DayData grid)> complete;
         /// Ticks the tasks.
         DayTaskStore store = DayTaskStore();
     };

@@ -41,6 +41,12 @@ using namespace energy_day;
 constexpr auto tooLong =
     "За день получилось больше 24 часов. Проверьте длительность занятий и шаги.";
 
+/// Those of the workouts that the day counts (`energySessionsOn`), picked out by a worker.
+Task<QList<WorkoutSession>> sessionsOn(QDate date, QList<WorkoutSession> sessions) {
+    return engine::runInBackground(
+        [date, sessions = std::move(sessions)] { return energySessionsOn(date, sessions); });
+}
+
 Task<std::pair<bool, std::optional<EnergyProfile>>> readProfile(DailyEnergyJournal& journal) {
     try {
         const std::optional<EnergyProfile> profile = co_await journal.readProfile();
@@ -131,6 +137,10 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     }
     if (!m_historyKnown)
         workoutsRead = orNothing(m_workoutJournal.readDays(date.addDays(-1), date));
+    // Years of workouts are looked through by a worker for those the day counts.
+    std::optional<Task<QList<WorkoutSession>>> knownPicked;
+    if (m_historyKnown)
+        knownPicked = sessionsOn(date, m_sessions);
 
     bool failed = false;
     QString failure;
@@ -154,6 +164,14 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     std::optional<WorkoutHistory> dayWorkouts;
     if (workoutsRead)
         dayWorkouts = co_await guarded(this, std::move(*workoutsRead));
+    std::optional<QList<WorkoutSession>> picked;
+    if (knownPicked)
+        picked = co_await guarded(this, std::move(*knownPicked));
+    // The whole history, when it landed meanwhile, has the last word.
+    if (m_historyKnown && !picked) {
+        Task<QList<WorkoutSession>> landed = sessionsOn(date, m_sessions);
+        picked = co_await guarded(this, std::move(landed));
+    }
     if (failed) {
         m_loading = false;
         m_loadFailed = true;
@@ -166,9 +184,8 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     m_profile = profile.second;
     m_measurementsUnavailable = !measurements;
     m_measurements = measurements.value_or(QList<BodyMeasurement>());
-    // The whole history, when it landed meanwhile, has the last word.
-    if (m_historyKnown) {
-        m_daySessions = energySessionsOn(date, m_sessions);
+    if (picked) {
+        m_daySessions = *std::move(picked);
     } else {
         m_daySessions =
             energySessionsOn(date, dayWorkouts ? dayWorkouts->sessions : QList<WorkoutSession>());
@@ -193,15 +210,21 @@ Task<> DailyEnergyScreen::readHistory() {
     const std::optional<WorkoutHistory> history = co_await guarded(this, whole);
     if (reading != m_historyReads)
         co_return;
+    const QList<WorkoutSession> sessions = history ? history->sessions : m_sessions;
+    const QDate date = m_date;
+    const Task<QList<WorkoutSession>> picking = sessionsOn(date, sessions);
+    QList<WorkoutSession> picked = co_await guarded(this, picking);
+    if (reading != m_historyReads)
+        co_return;
     m_counting = false;
     m_historyKnown = true;
-    if (history)
-        m_sessions = history->sessions;
+    m_sessions = sessions;
     m_workoutsUnavailable = !history || history->unreadable > 0;
-    // A load under way counts its day from what landed here once it ends.
+    // A load under way counts its day from what landed here once it ends; a step to another day
+    // that ended meanwhile has that day counted here.
     if (m_loading)
         co_return;
-    m_daySessions = energySessionsOn(m_date, m_sessions);
+    m_daySessions = m_date == date ? std::move(picked) : energySessionsOn(m_date, m_sessions);
     // The day stays in use meanwhile: the keyboard stays where it was.
     const QWidget* focused = QApplication::focusWidget();
     const FocusKey had = m_body->isAncestorOf(focused) ? focusKey(focused) : FocusKey();

@@ -4,7 +4,6 @@
 #include "data/json_members.h"
 #include "workouts/workout_rules.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -118,6 +117,26 @@ RecordText readText(const QString& path, const QString& name) {
     return text;
 }
 
+/// Enough of a record's start for the start and the end it names, which come before the exercises,
+/// behind any title of a usual length: a file that names them further on is read whole.
+constexpr qint64 orderBytes = 1024;
+
+std::optional<WorkoutOrder> readOrder(const QString& path) {
+    try {
+        const std::optional<QByteArray> start = platform::readFileStart(path, orderBytes);
+        if (!start)
+            return std::nullopt;
+        if (std::optional<WorkoutOrder> order = scanOrder(*start);
+            order || start->size() < orderBytes)
+            return order;
+        const std::optional<QByteArray> whole = platform::readFile(path);
+        return whole ? scanOrder(*whole) : std::nullopt;
+    } catch (const Error&) {
+        // Whoever decodes the file meets the failure again, and counts it.
+        return std::nullopt;
+    }
+}
+
 ArchivedWorkout decodeText(const RecordText& text) {
     ArchivedWorkout read{.fileName = text.fileName, .failure = text.failure};
     if (!text.content)
@@ -185,9 +204,17 @@ Task<> WorkoutFiles::writeDraft(const StoredDraft& draft) const {
 }
 
 bool WorkoutFiles::isRecordName(const QString& name) {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(R"(session-[0-9a-f]{64}\.json)"));
-    return pattern.match(name).hasMatch();
+    // "session-", 64 lowercase hexadecimal digits, ".json": checked by hand, as it is for every
+    // file of the folder on each listing.
+    constexpr QLatin1StringView prefix("session-");
+    constexpr QLatin1StringView suffix(".json");
+    constexpr qsizetype digits = 64;
+    if (name.size() != prefix.size() + digits + suffix.size() || !name.startsWith(prefix)
+        || !name.endsWith(suffix))
+        return false;
+    const QStringView key = QStringView(name).sliced(prefix.size(), digits);
+    return std::ranges::all_of(
+        key, [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
 }
 
 Task<QStringList> WorkoutFiles::recordNames() const {
@@ -271,6 +298,14 @@ Task<QList<RecordText>> WorkoutFiles::readTexts(QStringList names) const {
         paths.append(m_documents.pathOf(name));
     co_return co_await onReaders<RecordText>(
         names.size(), [&](qsizetype index) { return readText(paths.at(index), names.at(index)); });
+}
+
+Task<QList<std::optional<WorkoutOrder>>> WorkoutFiles::readOrders(QStringList names) const {
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(m_documents.pathOf(name));
+    co_return co_await onReaders<std::optional<WorkoutOrder>>(
+        names.size(), [&](qsizetype index) { return readOrder(paths.at(index)); });
 }
 
 Task<QList<ArchivedWorkout>> WorkoutFiles::decodeAll(QList<RecordText> texts) {

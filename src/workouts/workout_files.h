@@ -87,6 +87,10 @@ public:
     tryReadKnown(QList<std::pair<QString, WorkoutSession>> known) const;
     /// The files' contents and the order each names, in the order of the names, without decoding.
     Task<QList<RecordText>> readTexts(QStringList names) const;
+    /// The order each file names, in the order of the names, as `readTexts` finds it, but read
+    /// from the start of the file alone where that names it: none where the file names none
+    /// plainly, or could not be read.
+    Task<QList<std::optional<WorkoutOrder>>> readOrders(QStringList names) const;
     /// Decodes what `readTexts` gave, in its order, on the same few workers.
     static Task<QList<ArchivedWorkout>> decodeAll(QList<RecordText> texts);
     Task<> writeRecord(const WorkoutSession& record) const;

@@ -42,6 +42,16 @@ struct WorkoutJournal::State {
         QList<std::optional<platform::FileStamp>> stamps;
     };
     std::shared_ptr<const Listed> listed;
+    /// The start and the end that the finished workouts' files of one folder name, as a ranged read
+    /// found them, each with the stamp its file had before it was read: a file with the same stamp
+    /// names the same, so its day is known without reading it. Only plainly named ones are kept.
+    struct Orders {
+        using Files = std::map<QString, std::pair<platform::FileStamp, WorkoutOrder>>;
+        QString folder;
+        Files files;
+    };
+    /// Replaced whole, like `decoded`.
+    std::shared_ptr<const Orders> orders = std::make_shared<const Orders>();
     /// Grows before and after every change this journal makes to a finished workout's file; a
     /// read that began before such a change keeps nothing of what it decoded.
     int recordChanges = 0;
@@ -54,6 +64,11 @@ struct WorkoutJournal::State {
             auto rest = std::make_shared<Decoded>(*decoded);
             rest->files.erase(name);
             decoded = std::move(rest);
+        }
+        if (orders->files.contains(name)) {
+            auto rest = std::make_shared<Orders>(*orders);
+            rest->files.erase(name);
+            orders = std::move(rest);
         }
     }
 };
@@ -359,6 +374,7 @@ struct Listing {
 };
 
 using Decoded = WorkoutJournal::State::Decoded;
+using Orders = WorkoutJournal::State::Orders;
 using Listed = WorkoutJournal::State::Listed;
 
 /// How long after its last change a folder's time surely tells every later change apart: more than
@@ -496,6 +512,17 @@ Task<QList<ArchivedWorkout>> readAllRecords(Journal journal, WorkoutFiles files)
     keep(journal, listing, std::move(all.kept));
     co_return std::move(all.records);
 }
+
+/// How a ranged read sorts the listed files out: those it knows, those whose order it knows, on
+/// the days or not, and the rest.
+struct DayPick {
+    QList<ArchivedWorkout> records;
+    /// The orders learned before that still hold, of files that were not decoded before.
+    std::vector<Orders::Files::const_iterator> learned;
+    /// To be decoded: their start falls on the days, or they name none plainly.
+    QStringList wanted;
+    QStringList unordered;
+};
 
 Task<bool> draftIsDamaged(const WorkoutFiles& files) {
     try {
@@ -671,38 +698,69 @@ Task<WorkoutHistory> WorkoutJournal::readHistoryRest(HistoryStart start) {
 Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
     const WorkoutFiles files;
     const Listing listing = co_await listRecords(m_state, files);
-    QList<ArchivedWorkout> records;
-    const QStringList unknown = co_await engine::runInBackground([&] {
-        QStringList names;
+    const std::shared_ptr<const Orders> orders = m_state->orders;
+    const bool ordersUsable =
+        orders->folder == listing.folder && m_state->recordChanges == listing.recordChanges;
+    const auto onTheDays = [first, last](const std::optional<WorkoutOrder>& order) {
+        const std::optional<QDate> day = order ? std::optional(civil(order->first)) : std::nullopt;
+        return !day || (*day >= first && *day <= last);
+    };
+    // What was decoded is known; a file whose stamp is the one its order was learned with names
+    // that order still; the others' orders are read from their starts.
+    DayPick pick = co_await engine::runInBackground([&] {
+        DayPick picked;
         for (qsizetype index = 0; index < listing.names.size(); ++index) {
+            const QString& name = listing.names.at(index);
+            const auto stamp = listing.stamps.find(name);
+            const auto learned = ordersUsable && stamp != listing.stamps.end()
+                                     ? orders->files.find(name)
+                                     : orders->files.end();
+            const bool holds =
+                learned != orders->files.end() && learned->second.first == stamp->second;
+            if (holds)
+                picked.learned.push_back(learned);
             if (const std::optional<WorkoutSession>& known = listing.known.at(index))
-                records.append({.fileName = listing.names.at(index), .session = known});
-            else
-                names.append(listing.names.at(index));
+                picked.records.append({.fileName = name, .session = known});
+            else if (!holds)
+                picked.unordered.append(name);
+            else if (onTheDays(learned->second.second))
+                picked.wanted.append(name);
         }
-        return names;
+        return picked;
     });
-    const QList<RecordText> texts = co_await files.readTexts(unknown);
+    const QList<std::optional<WorkoutOrder>> read = co_await files.readOrders(pick.unordered);
     // What names no start plainly, or could not be read, is decoded: it finds its day or counts.
-    QList<RecordText> onTheDays = co_await engine::runInBackground([&] {
-        QList<RecordText> kept;
-        for (const RecordText& text : texts) {
-            const std::optional<QDate> day =
-                text.order ? std::optional(civil(text.order->first)) : std::nullopt;
-            if (!day || (*day >= first && *day <= last))
-                kept.append(text);
+    // The orders learned before stay as they are while every one of them still holds.
+    std::shared_ptr<const Orders> learned = co_await engine::runInBackground([&] {
+        if (ordersUsable && pick.unordered.isEmpty()
+            && std::ssize(pick.learned) == std::ssize(orders->files))
+            return orders;
+        auto kept = std::make_shared<Orders>(Orders{.folder = listing.folder});
+        for (const auto& still : pick.learned)
+            kept->files.insert(*still);
+        for (qsizetype index = 0; index < pick.unordered.size(); ++index) {
+            const QString& name = pick.unordered.at(index);
+            const std::optional<WorkoutOrder>& order = read.at(index);
+            if (onTheDays(order))
+                pick.wanted.append(name);
+            const auto stamp = listing.stamps.find(name);
+            if (order && stamp != listing.stamps.end())
+                kept->files.insert_or_assign(name, std::pair(stamp->second, *order));
         }
-        return kept;
+        return std::shared_ptr<const Orders>(std::move(kept));
     });
-    const QList<ArchivedWorkout> decoded = co_await WorkoutFiles::decodeAll(std::move(onTheDays));
+    const QList<RecordText> texts = co_await files.readTexts(pick.wanted);
+    const QList<ArchivedWorkout> decoded = co_await WorkoutFiles::decodeAll(texts);
 
     const std::shared_ptr<const Decoded> before = m_state->decoded;
     std::shared_ptr<const Decoded> kept = co_await engine::runInBackground(
         [&] { return withDecoded(before, listing, decoded, false); });
     keep(m_state, listing, std::move(kept));
+    if (m_state->recordChanges == listing.recordChanges)
+        m_state->orders = std::move(learned);
     co_return co_await engine::runInBackground([&] {
-        records.append(decoded);
-        return historyOn(records, first, last);
+        pick.records.append(decoded);
+        return historyOn(pick.records, first, last);
     });
 }
 

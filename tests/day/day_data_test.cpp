@@ -208,6 +208,45 @@ TEST_F(DayLoad, APartlyReadHistoryIsShownAndSaidSo) {
     EXPECT_EQ(data.day(december).sessions.size(), 1);
 }
 
+TEST_F(DayLoad, TheWholeHistoryCompletesTheGridWithoutReadingTheOtherJournalsAgain) {
+    std::map<QString, int> reads;
+    const auto counted = [&reads]<typename T>(const QString& name, T value) {
+        return std::function<Task<T>()>([&reads, name, value]() -> Task<T> {
+            ++reads[name];
+            co_return value;
+        });
+    };
+    const WorkoutSession onTheDay = finished(Instant::fromLocal(december, QTime(9, 0)));
+    const WorkoutSession earlier =
+        finished(Instant::fromLocal(december.addMonths(-3), QTime(9, 0)));
+    DaySources sources = emptySources();
+    sources.history = counted("history", WorkoutHistory{.sessions = {onTheDay, earlier}});
+    sources.days = [&reads, onTheDay](QDate, QDate) -> Task<WorkoutHistory> {
+        ++reads["days"];
+        co_return WorkoutHistory{.sessions = {onTheDay}, .unreadable = 1};
+    };
+    sources.tasks = counted("tasks", QList<DayTask>{task(december, {}, "Дело")});
+    sources.goals = counted("goals", QList<SportGoal>{});
+    sources.draft = counted("draft", std::optional<WorkoutSession>());
+    sources.measurements = failing<QList<BodyMeasurement>>();
+
+    const DayData grid = await(DayData::loadGrid(december, sources));
+    EXPECT_FALSE(grid.complete());
+    EXPECT_THAT(grid.missing(), testing::UnorderedElementsAre("замеры", "часть тренировок"));
+    const DayData whole = await(DayData::withHistory(grid, sources));
+    EXPECT_TRUE(whole.complete());
+    EXPECT_EQ(whole.missing(), QStringList{"замеры"});
+    EXPECT_FALSE(whole.partial());
+    EXPECT_EQ(whole.sessions().size(), 2);
+    EXPECT_EQ(whole.day(december).sessions.size(), 1);
+    EXPECT_EQ(whole.day(december).tasks.size(), 1);
+    EXPECT_EQ(reads, (std::map<QString, int>{
+                         {"days", 1}, {"draft", 1}, {"goals", 1}, {"history", 1}, {"tasks", 1}}));
+    // What is complete already is read no more.
+    EXPECT_TRUE(await(DayData::withHistory(whole, sources)).complete());
+    EXPECT_EQ(reads["history"], 1);
+}
+
 TEST_F(DayLoad, ReadsTheApplicationsJournals) {
     const DayTask stored = task(december, 600, "Анализы");
     await(DayTaskStore().update(stored));

@@ -99,6 +99,17 @@ TEST_F(FilesTest, AFailedRenameLeavesNoTemporaryFile) {
     EXPECT_EQ(readFile(path), "old");
 }
 
+TEST_F(FilesTest, TheStartOfAFileIsItsFirstBytesOrAllOfAShorterOne) {
+    const QString path = root.filePath("a.json");
+    writeFileAtomically(path, R"({"id":"a","exercises":[]})");
+    EXPECT_EQ(readFileStart(path, 6), R"({"id":)");
+    EXPECT_EQ(readFileStart(path, 1000), R"({"id":"a","exercises":[]})");
+    EXPECT_EQ(readFileStart(path, 0), "");
+    EXPECT_EQ(readFileStart(root.filePath("missing.json"), 6), std::nullopt);
+    ASSERT_TRUE(QDir(root.path()).mkdir("folder.json"));
+    EXPECT_THROW(readFileStart(root.filePath("folder.json"), 6), PlatformError);
+}
+
 TEST_F(FilesTest, WhatCannotBeReachedIsAFailureRatherThanMissingOrEmpty) {
     // A link to itself stops even a privileged user.
     const QString loop = root.filePath("loop");
@@ -127,6 +138,8 @@ TEST_F(FilesTest, FailuresEndInRussianWhateverTheSystemSays) {
         {[&] { writeFileAtomically(loop, "{}"); },
          "Не удалось записать файл: ссылка ведёт по кругу"},
         {[&] { readFile(pipe); },
+         "Не удалось прочитать файл: на месте файла папка или другой объект"},
+        {[&] { readFileStart(pipe, 10); },
          "Не удалось прочитать файл: на месте файла папка или другой объект"},
         {[&] { readFileUpTo(pipe, 10); },
          "Не удалось прочитать файл: на месте файла папка или другой объект"},

@@ -1,3 +1,4 @@
+#include "data/calendar_dates.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/time_zone.h"
 #include "tests/workouts/workout_journal_fixture.h"
@@ -177,6 +178,83 @@ void rewriteInPlace(const QString& path, const QByteArray& content) {
     ASSERT_EQ(file.write(content), content.size());
 }
 
+/// A workout of the local day at 15:00 whose title puts the end of the file's first `head` bytes
+/// `into` bytes into the text of its start.
+WorkoutSession titledSoTheStartEndsPast(QDate day, qsizetype head, qsizetype into) {
+    const Instant start = Instant::fromLocal(day, QTime(15, 0));
+    WorkoutSession session = workout().copyWith({.startedAt = start, .finishedAt = start + 1h});
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QByteArray text = textOf(session).toUtf8();
+        const qsizetype value = text.indexOf(R"("startedAt":")") + 13;
+        // Each letter takes two bytes.
+        const qsizetype letters = session.title().size() + (head - into - value) / 2;
+        session = session.copyWith({.title = QString(std::max<qsizetype>(letters, 1), u'ж')});
+    }
+    return session;
+}
+
+TEST_F(WorkoutJournalTest, DaysReadAgainSeeEveryChangeAnotherCopyMakes) {
+    const ScopedTimeZone local("Europe/Moscow");
+    const QDate first(2025, 3, 10);
+    const QDate last = first.addDays(2);
+    const auto on = [](QDate day, int hour = 12) {
+        const Instant start = Instant::fromLocal(day, QTime(hour, 0));
+        return workout().copyWith({.startedAt = start, .finishedAt = start + 1h});
+    };
+    QList<WorkoutSession> stored;
+    for (int day = -10; day < 10; ++day)
+        stored << put(on(first.addDays(day)));
+    // Starts that the first kilobyte of the file holds only in part, or not at all, on the days
+    // and off them.
+    for (const auto& [day, into] : {std::pair(1, 6), std::pair(2, -40), std::pair(20, 6)}) {
+        const WorkoutSession titled = titledSoTheStartEndsPast(first.addDays(day), 1024, into);
+        const qsizetype value = textOf(titled).toUtf8().indexOf(R"("startedAt":")") + 13;
+        ASSERT_NEAR(value + into, 1024, 1);
+        stored << put(titled);
+    }
+    // A history kept for a while: its folder last changed long ago.
+    setFolderTime(folder(), std::filesystem::file_time_type::clock::now() - 1h);
+    const auto days = [&](WorkoutJournal& reader) {
+        const WorkoutHistory read = await(reader.readDays(first, last));
+        return textOf(read.sessions) + "; unreadable " + QString::number(read.unreadable);
+    };
+    // What a journal that has read nothing finds in the whole history.
+    const auto decodedWhole = [&] {
+        const WorkoutHistory whole = await(WorkoutJournal().readHistory());
+        QList<WorkoutSession> onTheDays;
+        for (const WorkoutSession& session : whole.sessions) {
+            if (civil(session.startedAt()) >= first && civil(session.startedAt()) <= last)
+                onTheDays.append(session);
+        }
+        return textOf(onTheDays) + "; unreadable " + QString::number(whole.unreadable);
+    };
+    EXPECT_EQ(days(*journal),
+              textOf(QList{stored[21], stored[12], stored[20], stored[11], stored[10]})
+                  + "; unreadable 0");
+
+    WorkoutJournal other;
+    const std::function<void()> changes[] = {
+        [&] { await(other.restoreEntry(on(first.addDays(1), 8))); },
+        [&] {
+            await(other.updateCompleted(
+                stored[3], stored[3].copyWith({.startedAt = on(first, 9).startedAt()})));
+        },
+        [&] { await(other.deleteEntry(stored[12])); },
+        [&] {
+            await(other.updateCompleted(
+                stored[21], stored[21].copyWith({.startedAt = on(last.addDays(1)).startedAt()})));
+        },
+        [&] { putFile(fileNameOf(stored[15]), "{"); },
+    };
+    for (const auto& change : changes) {
+        const QString before = days(*journal);
+        change();
+        const QString after = days(*journal);
+        EXPECT_EQ(after, decodedWhole());
+        EXPECT_NE(after, before);
+    }
+}
+
 TEST_F(WorkoutJournalTest, UnchangedFolderIsReadNoMoreButAnotherCopysChangeIsSeenAtOnce) {
     QList<WorkoutSession> stored;
     for (int day = 10; day < 15; ++day)
@@ -244,8 +322,8 @@ TEST_F(WorkoutJournalTest, HistoryIgnoresFilesWithOtherNames) {
     const QString digits(64, 'a');
     for (const QString& name :
          QStringList{"draft.json", "session-" + digits.toUpper() + ".json",
-                     "session-" + digits.mid(1) + ".json", "session-" + digits + ".json.tmp",
-                     "session-" + digits + ".json\n"})
+                     "session-" + digits.mid(1) + ".json", "session-" + digits.mid(1) + "g.json",
+                     "session-" + digits + ".json.tmp", "session-" + digits + ".json\n"})
         putFile(name, "{");
     EXPECT_EQ(await(journal->readHistory()).unreadable, 0);
 }
