@@ -25,26 +25,16 @@
 namespace veltram {
 namespace {
 
-/// The control of that name that shows now: the ones a rebuild replaced may wait to be deleted.
-template <typename T = QWidget>
-T* shownChild(const QWidget& screen, const QString& key) {
-    for (T* widget : screen.findChildren<T*>(key)) {
-        if (widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
-
 enum class Phase { opening, everything, everyDay, anotherMonth, comingBack };
 
 /// The month shows the day chosen, its title and its summary, without the bar of a first load; at
 /// its first rows, what is counted over the whole history may still be on its way.
 bool shown(const TodayScreen& screen, QDate day, bool counted) {
-    const auto* title = shownChild<engine::Text>(screen, "selectedDay");
+    const auto* title = visibleChild<engine::Text>(screen, "selectedDay");
     return (!counted || !screen.loading()) && screen.selected() == day && title
-           && title->text() == dayLabel(day) && shownChild(screen, "day:" + isoDay(day))
-           && shownChild(screen, day > screen.today() ? "futureHint" : "todayTiles")
-           && !shownChild(screen, "todayLoading");
+           && title->text() == dayLabel(day) && visibleChild(screen, "day:" + isoDay(day))
+           && visibleChild(screen, day > screen.today() ? "futureHint" : "todayTiles")
+           && !visibleChild(screen, "todayLoading");
 }
 
 void openMonth(benchmark::State& state, Phase phase) {
@@ -62,7 +52,7 @@ void openMonth(benchmark::State& state, Phase phase) {
         screen->show();
     };
     const auto choose = [&](QDate day) {
-        shownChild<QAbstractButton>(*screen, "day:" + isoDay(day))->click();
+        visibleChild<QAbstractButton>(*screen, "day:" + isoDay(day))->click();
     };
     timeScreen(
         state,
@@ -88,7 +78,7 @@ void openMonth(benchmark::State& state, Phase phase) {
                 choose(target);
                 break;
             case Phase::anotherMonth:
-                shownChild<QAbstractButton>(*screen, "dayPickerPrevious")->click();
+                visibleChild<QAbstractButton>(*screen, "dayPickerPrevious")->click();
                 break;
             case Phase::comingBack: {
                 QKeyEvent reload(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);

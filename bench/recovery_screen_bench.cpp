@@ -23,16 +23,6 @@
 namespace veltram {
 namespace {
 
-/// The control of that name that shows now: the ones a rebuild replaced may wait to be deleted.
-template <typename T = QWidget>
-T* shownChild(const QWidget& screen, const QString& key) {
-    for (T* widget : screen.findChildren<T*>(key)) {
-        if (widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
-
 /// The journals of one opening of the screen, which have read nothing before it.
 struct Journals {
     RecoveryJournal recovery;
@@ -45,7 +35,7 @@ enum class Phase { opening, everyDay, anotherDay, comingBack };
 /// The period of that many days up to `end` is read and its cards show.
 bool shown(const RecoveryScreen& screen, QDate end, int days) {
     return screen.series() && screen.series()->end() == end && screen.series()->dayCount() == days
-           && shownChild(screen, "recovery-share") && !shownChild(screen, "recovery-loading");
+           && visibleChild(screen, "recovery-share") && !visibleChild(screen, "recovery-loading");
 }
 
 void openRecovery(benchmark::State& state, Phase phase) {
@@ -80,13 +70,13 @@ void openRecovery(benchmark::State& state, Phase phase) {
                 open(today);
                 break;
             case Phase::everyDay:
-                shownChild<QAbstractButton>(*screen, "recovery-days-90")->click();
+                visibleChild<QAbstractButton>(*screen, "recovery-days-90")->click();
                 break;
             case Phase::anotherDay:
-                shownChild<QAbstractButton>(*screen, "recovery-today")->click();
+                visibleChild<QAbstractButton>(*screen, "recovery-today")->click();
                 break;
             case Phase::comingBack:
-                shownChild<QAbstractButton>(*screen, "recovery-refresh")->click();
+                visibleChild<QAbstractButton>(*screen, "recovery-refresh")->click();
                 break;
             }
         },
