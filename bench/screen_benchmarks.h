@@ -4,6 +4,7 @@
 #include "engine/ui/theme.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -43,5 +44,15 @@ private:
     char** m_argv;
     QApplication m_application;
 };
+
+/// The control of that name that shows now: the ones a rebuild replaced may wait to be deleted.
+template <typename T = QWidget>
+T* visibleChild(const QWidget& screen, const QString& key) {
+    for (T* widget : screen.findChildren<T*>(key)) {
+        if (widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
 
 } // namespace veltram

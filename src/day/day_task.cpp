@@ -5,12 +5,15 @@
 #include "data/journal_documents_native.h"
 #include "data/json_form.h"
 #include "data/text.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "engine/runtime/text_checks.h"
+#include "platform/files.h"
 #include "platform/instant.h"
 #include "platform/phone_notifications.h"
 #include "platform/service.h"
 
+#include <QMutex>
 #include <QSet>
 
 #include <map>
@@ -234,12 +237,41 @@ QList<DayTask> parseTasks(const Json& file) {
     return tasks;
 }
 
+/// The last list parsed, with the file's bytes it came from: the calendar reads the whole list
+/// at every load, and years of planned workouts make parsing it the longest part of that.
+struct ParsedTasks {
+    QString path;
+    QByteArray bytes;
+    QList<DayTask> tasks;
+};
+
+/// The file's tasks; none without the file. A file that holds the very bytes last parsed gives
+/// that list again, whatever wrote it meanwhile.
+std::optional<QList<DayTask>> readParsed(const QString& path) {
+    static QMutex guard;
+    static ParsedTasks last;
+    const std::optional<QByteArray> bytes = platform::readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    {
+        const QMutexLocker locked(&guard);
+        if (last.path == path && last.bytes == *bytes)
+            return last.tasks;
+    }
+    QList<DayTask> tasks = parseTasks(decodeJson(*bytes));
+    const QMutexLocker locked(&guard);
+    last = {.path = path, .bytes = *bytes, .tasks = tasks};
+    return tasks;
+}
+
 /// The stored list, empty before the first task; anything else is refused before a change can
 /// replace it. Read and parsed off the UI thread: planned workouts make the file large.
 Task<QList<DayTask>> readTasks(JournalDocuments documents) {
     std::optional<QList<DayTask>> stored;
     try {
-        stored = co_await documents.readJson(fileName, parseTasks);
+        Task<std::optional<QList<DayTask>>> reading = engine::runInBackground(
+            [path = documents.pathOf(fileName)] { return readParsed(path); });
+        stored = co_await std::move(reading);
     } catch (const UnreadableTasks&) {
         throw;
     } catch (const FormatError&) {

@@ -3,6 +3,7 @@
 #include "data/browser_records.h"
 #include "data/calendar_dates.h"
 #include "data/journal_documents_native.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "engine/runtime/serial_queue.h"
 
@@ -61,11 +62,19 @@ Task<QList<RecoveryEntry>> readRange(JournalDocuments documents, QDate from, QDa
     // Whatever else stands in a document's place is read too, and fails as unreadable.
     const QStringList files = co_await documents.names();
     const QStringList others = co_await documents.otherEntries();
-    QSet<QString> names(files.begin(), files.end());
-    names.unite(QSet<QString>(others.begin(), others.end()));
-    for (QDate day = from; day <= to; day = day.addDays(1)) {
-        if (!names.contains(fileNameOf(day)))
-            continue;
+    // Years of check-ins make the listing long: the days of the range are picked from it on a
+    // worker.
+    const Task<QList<QDate>> picking = engine::runInBackground([&] {
+        QSet<QString> names(files.begin(), files.end());
+        names.unite(QSet<QString>(others.begin(), others.end()));
+        QList<QDate> days;
+        for (QDate day = from; day <= to; day = day.addDays(1))
+            if (names.contains(fileNameOf(day)))
+                days.append(day);
+        return days;
+    });
+    const QList<QDate> days = co_await picking;
+    for (const QDate day : days) {
         if (const std::optional<RecoveryEntry> entry = co_await readEntry(documents, day))
             entries.append(*entry);
     }

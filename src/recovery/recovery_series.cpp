@@ -1,6 +1,7 @@
 #include "recovery/recovery_series.h"
 
 #include "data/browser_records.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "recovery/recovery_journal.h"
 #include "workouts/workout_format.h"
@@ -229,14 +230,23 @@ RecoverySeries::load(QDate end, int dayCount, Instant now, RecoverySources sourc
         } catch (const Error&) {
             inputs.energyUnavailable = true;
         }
+        // Only the workouts of the period and of the day before it count: the journal decodes
+        // those alone, and what it cannot place on a day, so years of history cost the same.
         try {
-            const WorkoutHistory history = co_await sources.workouts.readHistory();
+            const Task<WorkoutHistory> reading =
+                sources.workouts.readDays(end.addDays(-inputs.dayCount), end);
+            const WorkoutHistory history = co_await reading;
             inputs.workouts = history.sessions;
             inputs.workoutsUnavailable = history.unreadable > 0;
         } catch (const Error&) {
             inputs.workoutsUnavailable = true;
         }
-        co_return std::make_shared<const RecoverySeries>(std::move(inputs));
+        // Grouping the days and matching the lifts is a worker's job.
+        const Task<std::shared_ptr<const RecoverySeries>> building =
+            engine::runInBackground([inputs = std::move(inputs)]() mutable {
+                return std::make_shared<const RecoverySeries>(std::move(inputs));
+            });
+        co_return co_await building;
     };
     // Every read under the scope of this moment, whatever becomes active meanwhile.
     const auto bound = bindBrowserRecordScope(read);

@@ -120,9 +120,11 @@ public:
     /// No workout at all counts while `workoutsUnavailable` is set.
     explicit RecoverySeries(Inputs inputs);
 
-    /// Reads the check-ins, the diary's days and the workout history one after another, all
-    /// under the record scope in force at the call. Never fails: a source that cannot be read
-    /// counts as empty and sets its flag, and so does a history with unreadable workouts.
+    /// Reads the check-ins and the diary's days of the period and the workouts from the day
+    /// before it (`WorkoutJournal::readDays`) one after another, all under the record scope in
+    /// force at the call, and builds the series on a worker. Never fails: a source that cannot
+    /// be read counts as empty and sets its flag, and so do unreadable workouts among those read
+    /// (of those days, or naming no day).
     static Task<std::shared_ptr<const RecoverySeries>> load(QDate end, int dayCount, Instant now,
                                                             RecoverySources sources);
 

@@ -149,6 +149,45 @@ TEST_F(DayTaskStoreTest, EachAccountHasItsOwnCalendar) {
     EXPECT_EQ(await(DayTaskStore::readFile()), std::nullopt);
 }
 
+TEST_F(DayTaskStoreTest, EveryReadSeesTheFileAsItIsNowWhoeverWroteIt) {
+    const DayTask first = labTask("Анализы");
+    const DayTask second = labTask("Приём");
+    const auto listOf = [](const DayTask& task) {
+        Json file = Json::object();
+        file["version"] = 1;
+        file["tasks"] = Json::array({task.toJson()});
+        return encodeJson(file);
+    };
+    const auto titles = [] {
+        QStringList read;
+        for (const DayTask& task : await(DayTaskStore().read()))
+            read.append(task.title());
+        return read;
+    };
+    // Texts of one length, one after another, and the first again.
+    await(writeFile(listOf(first)));
+    EXPECT_EQ(titles(), QStringList({"Анализы"}));
+    await(writeFile(listOf(second).replace("Приём", "Пульс")));
+    EXPECT_EQ(titles(), QStringList({"Пульс"}));
+    await(writeFile(listOf(first)));
+    EXPECT_EQ(titles(), QStringList({"Анализы"}));
+    await(writeFile(listOf(first).replace("\"version\":1", "\"version\":2")));
+    EXPECT_THROW(await(DayTaskStore().read()), UnreadableTasks);
+    await(DayTaskStore().setAsideDamaged());
+    EXPECT_TRUE(titles().isEmpty());
+    await(DayTaskStore().update(second));
+    EXPECT_EQ(titles(), QStringList({"Приём"}));
+    {
+        const ScopedRecordScope other("a1b2");
+        EXPECT_TRUE(titles().isEmpty());
+        await(writeFile(listOf(second)));
+        EXPECT_EQ(titles(), QStringList({"Приём"}));
+        await(DayTaskStore().update(second.toggle(), second));
+        EXPECT_TRUE(await(DayTaskStore().read()).at(0).done());
+    }
+    EXPECT_FALSE(await(DayTaskStore().read()).at(0).done());
+}
+
 TEST_F(DayTaskStoreTest, AcceptsTheLongestTitleUntrimmed) {
     const QString title = "  " + QString(176, u'а') + "  ";
     const DayTask task({.day = QDate(2026, 1, 1), .title = title});

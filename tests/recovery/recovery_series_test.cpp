@@ -1,6 +1,7 @@
 #include "recovery/recovery_series.h"
 
 #include "data/browser_records.h"
+#include "data/calendar_dates.h"
 #include "recovery/recovery_journal.h"
 #include "tests/recovery/recovery_samples.h"
 #include "tests/support/scoped_record_scope.h"
@@ -261,6 +262,34 @@ TEST_F(RecoverySeriesLoadTest, ReadsEverySourceOfThePeriod) {
     EXPECT_EQ(read->days()[5].sleep(), 400);
     EXPECT_EQ(read->last().previousSets, 3);
     EXPECT_EQ(read->scoredDays(), 1);
+}
+
+TEST_F(RecoverySeriesLoadTest, ReadsEveryWorkoutOfThePeriodAndTheDayBeforeAmongYearsOfOthers) {
+    // A week to 10 March: 4 to 10 March, and 3 March for the sets before the first day.
+    QList<WorkoutSession> stored = {
+        finishedOn("2025-03-02T23:00:00", {lift("Жим", sets(9))}),
+        finishedOn("2025-03-03T10:00:00", {lift("Жим", sets(2))}),
+        finishedOn("2025-03-04T00:10:00", {lift("Жим", sets(4))}),
+        finishedOn("2025-03-07T18:00:00", {lift("Жим", sets(1))}),
+        finishedOn("2025-03-07T19:30:00", {lift("Присед", sets(3))}),
+        finishedOn("2025-03-10T20:30:00", {lift("Жим", sets(5))}),
+        finishedOn("2025-03-11T09:00:00", {lift("Жим", sets(7))}),
+    };
+    for (int back = 10; back < 1000; ++back)
+        stored.append(
+            finishedOn(isoDay(march10.addDays(-back)) + "T12:00:00", {lift("Тяга", sets(6))}));
+    storeWorkouts(paths->applicationSupport, stored);
+    const auto read = load();
+    EXPECT_FALSE(read->workoutsUnavailable());
+    QList<qint64> sets;
+    for (const RecoveryDay& day : read->days())
+        sets.append(day.sets);
+    EXPECT_EQ(sets, QList<qint64>({4, 0, 0, 4, 0, 0, 5}));
+    EXPECT_EQ(read->days().front().previousSets, 2);
+    EXPECT_EQ(read->days()[3].workouts.size(), 2);
+    EXPECT_EQ(read->totalSets(), 13);
+    ASSERT_EQ(read->lifts().size(), 1);
+    EXPECT_EQ(read->lifts().front().reps.size(), 3);
 }
 
 TEST_F(RecoverySeriesLoadTest, EachSourceThatFailsIsNamedAndTheRestIsRead) {

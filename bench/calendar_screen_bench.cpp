@@ -1,0 +1,140 @@
+// The calendar's month over 100, 1,000, 2,000 and 5,000 days of history, each with a finished
+// workout, a planned task, a check-in and a measurement: from opening the month until its grid
+// and the day's agenda show what was read of the grid's days (`firstRows`), until what is counted
+// over the whole history has landed too (`everything`); then, on the month shown, every day of it
+// chosen in turn until the last one's agenda shows (`everyDay`; "stall" is the slowest choice),
+// the step to the month before (`anotherMonth`) and the reload when the page comes back from a
+// page it opened, as F5 does it (`comingBack`). Meanwhile a 16 ms timer notes the longest the
+// main thread kept a frame waiting ("stall"), and the resident memory the page added is read at
+// the end ("rss").
+
+#include "bench/athlete_history_sample.h"
+#include "bench/screen_benchmarks.h"
+#include "bench/screen_probes.h"
+#include "day/day_picker.h"
+#include "day/today_screen.h"
+#include "engine/ui/text.h"
+#include "tests/support/temporary_app_paths.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <memory>
+
+namespace veltram {
+namespace {
+
+enum class Phase { opening, everything, everyDay, anotherMonth, comingBack };
+
+/// The month shows the day chosen, its title and its summary, without the bar of a first load; at
+/// its first rows, what is counted over the whole history may still be on its way.
+bool shown(const TodayScreen& screen, QDate day, bool counted) {
+    const auto* title = visibleChild<engine::Text>(screen, "selectedDay");
+    return (!counted || !screen.loading()) && screen.selected() == day && title
+           && title->text() == dayLabel(day) && visibleChild(screen, "day:" + isoDay(day))
+           && visibleChild(screen, day > screen.today() ? "futureHint" : "todayTiles")
+           && !visibleChild(screen, "todayLoading");
+}
+
+void openMonth(benchmark::State& state, Phase phase) {
+    const AthleteHistory history(int(state.range(0)));
+    const platform::ScopedService<WorkoutJournal> journal;
+    settle();
+    const QDate today = sampleToday();
+    const QDate monthBefore = DayPicker::step(today, true, -1);
+    const QDate firstOfMonth(today.year(), today.month(), 1);
+    std::unique_ptr<TodayScreen> screen;
+    QDate target = today;
+    const auto open = [&] {
+        screen = std::make_unique<TodayScreen>(TodayScreen::Options{.month = true});
+        screen->resize(1280, 900);
+        screen->show();
+    };
+    const auto choose = [&](QDate day) {
+        visibleChild<QAbstractButton>(*screen, "day:" + isoDay(day))->click();
+    };
+    timeScreen(
+        state,
+        [&] {
+            target = phase == Phase::anotherMonth ? monthBefore : today;
+            if (phase == Phase::opening || phase == Phase::everything)
+                return;
+            open();
+            while (!shown(*screen, today, true))
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (phase == Phase::everyDay && today == firstOfMonth)
+                choose(today.addDays(1));
+            settle();
+        },
+        [&] {
+            switch (phase) {
+            case Phase::opening:
+            case Phase::everything:
+                open();
+                break;
+            case Phase::everyDay:
+                target = firstOfMonth;
+                choose(target);
+                break;
+            case Phase::anotherMonth:
+                visibleChild<QAbstractButton>(*screen, "dayPickerPrevious")->click();
+                break;
+            case Phase::comingBack: {
+                QKeyEvent reload(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+                QApplication::sendEvent(screen.get(), &reload);
+                break;
+            }
+            }
+        },
+        [&] {
+            if (!shown(*screen, target, phase != Phase::opening))
+                return false;
+            screen->repaint();
+            // Every day of the month in turn, each once the one before has shown.
+            if (phase == Phase::everyDay && target.addDays(1).month() == target.month()) {
+                target = target.addDays(1);
+                choose(target);
+                return false;
+            }
+            return true;
+        },
+        [&] { screen.reset(); });
+}
+
+void firstRows(benchmark::State& state) {
+    openMonth(state, Phase::opening);
+}
+
+void everything(benchmark::State& state) {
+    openMonth(state, Phase::everything);
+}
+
+void everyDay(benchmark::State& state) {
+    openMonth(state, Phase::everyDay);
+}
+
+void anotherMonth(benchmark::State& state) {
+    openMonth(state, Phase::anotherMonth);
+}
+
+void comingBack(benchmark::State& state) {
+    openMonth(state, Phase::comingBack);
+}
+
+BENCHMARK(firstRows)->Apply(overHistorySizes);
+BENCHMARK(everything)->Apply(overHistorySizes);
+BENCHMARK(everyDay)->Apply(overHistorySizes);
+BENCHMARK(anotherMonth)->Apply(overHistorySizes);
+BENCHMARK(comingBack)->Apply(overHistorySizes);
+
+} // namespace
+} // namespace veltram
+
+int main(int argc, char** argv) {
+    veltram::ScreenBenchmarks benchmarks(argc, argv);
+    const veltram::test::TemporaryAppPaths paths;
+    veltram::SideBySideReporter reporter;
+    benchmarks.run(reporter);
+    reporter.printTable();
+}
