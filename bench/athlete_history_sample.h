@@ -24,6 +24,18 @@ inline QDate sampleToday() {
     return civil(platform::now());
 }
 
+/// Writes the calendar's task file with the tasks' JSON, as the calendar stores it.
+inline void writeTaskFile(Json list) {
+    Json file = Json::object();
+    file["version"] = 1;
+    file["tasks"] = std::move(list);
+    const JournalDocuments documents(browserRecordKey("athlete-calendar-v1"), true);
+    const auto write = [documents, text = encodeJson(file)]() -> Task<> {
+        co_await documents.write("tasks.json", text);
+    };
+    test::await(documents.exclusive(write));
+}
+
 /// A planned task a day back from today: a finished workout's plan every other day, ticked off
 /// before today, and a note on the days between.
 inline void writeDailyTasks(int count) {
@@ -46,14 +58,7 @@ inline void writeDailyTasks(int count) {
                     .toJson());
         }
     }
-    Json file = Json::object();
-    file["version"] = 1;
-    file["tasks"] = std::move(list);
-    const JournalDocuments documents(browserRecordKey("athlete-calendar-v1"), true);
-    const auto write = [documents, text = encodeJson(file)]() -> Task<> {
-        co_await documents.write("tasks.json", text);
-    };
-    test::await(documents.exclusive(write));
+    writeTaskFile(std::move(list));
 }
 
 /// A check-in a day back from today, each in its own document.

@@ -1,5 +1,6 @@
 // The calendar's month over 1,000 finished workouts and a year of planned tasks, two a day.
 
+#include "bench/athlete_history_sample.h"
 #include "bench/workout_journal_sample.h"
 #include "data/browser_records.h"
 #include "data/journal_documents_native.h"
@@ -31,14 +32,7 @@ void writeYearOfTasks() {
                                     {.exercises = generateWorkout(day).exercises()})})
                            .toJson());
     }
-    Json file = Json::object();
-    file["version"] = 1;
-    file["tasks"] = std::move(list);
-    const JournalDocuments documents(browserRecordKey("athlete-calendar-v1"), true);
-    const auto write = [documents, text = encodeJson(file)]() -> Task<> {
-        co_await documents.write("tasks.json", text);
-    };
-    test::await(documents.exclusive(write));
+    writeTaskFile(std::move(list));
 }
 
 // "Time" is what the user waits for the month; "CPU" the share of the UI thread.
