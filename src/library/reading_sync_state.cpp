@@ -29,11 +29,6 @@ QString videoKey(const QString& hash) {
     return QString::fromLatin1(ArticleVideoStore::prefix) + hash + u'.';
 }
 
-/// The family a record key names before its first ":", or the whole key.
-QString familyOf(const QString& key) {
-    return key.section(u':', 0, 0);
-}
-
 /// The shortest decimal that reads back the same double, "0" and "1" for the ends.
 QString fractionText(double value) {
     if (value == 0)
@@ -58,7 +53,7 @@ QStringList partsOf(const QString& key, qsizetype count) {
 
 /// Adds the checked record to the places.
 void addReading(ReadingPlaces& places, const QString& key, const QString& value) {
-    const QString family = familyOf(key);
+    const QString family = syncFamilyOf(key);
     const QStringList parts = partsOf(key, family == u"history" ? 1 : 2);
     const QString& id = parts.last();
     if (family == u"bookmark") {
@@ -104,7 +99,7 @@ struct VideoPlaces {
 };
 
 void addVideo(VideoPlaces& places, const QString& key, const QString& value) {
-    const bool cue = familyOf(key) == u"cue";
+    const bool cue = syncFamilyOf(key) == u"cue";
     const QStringList parts = partsOf(key, cue ? 3 : 2);
     const QString& digest = parts.at(1);
     if (!isSyncDigest(digest))
@@ -159,7 +154,7 @@ SyncRecordMap ReadingSyncState::unpack(const QString&, const QString&, const QSt
 }
 
 bool ReadingSyncState::packs(const QString& key) const {
-    const QString family = familyOf(key);
+    const QString family = syncFamilyOf(key);
     return family == u"history" || family == u"bookmark" || family == u"place" || family == u"note";
 }
 
@@ -272,7 +267,7 @@ SyncRecordMap VideoSyncState::unpack(const QString& hash, const QString& key,
 }
 
 bool VideoSyncState::packs(const QString& key) const {
-    const QString family = familyOf(key);
+    const QString family = syncFamilyOf(key);
     return family == u"video" || family == u"cue";
 }
 

@@ -15,10 +15,6 @@ QString spotsKey(const QString& hash) {
     return QString::fromLatin1(newsReading::spotPrefix) + hash + u'.';
 }
 
-QString familyOf(const QString& key) {
-    return key.section(u':', 0, 0);
-}
-
 /// The id of a record "<family>:<id>" whose text is "1".
 QString markedId(const QString& key, const QString& value) {
     const QStringList parts = key.split(u':');
@@ -50,7 +46,7 @@ SyncRecordMap NewsMarksSyncState::unpack(const QString&, const QString&,
 }
 
 bool NewsMarksSyncState::packs(const QString& key) const {
-    const QString family = familyOf(key);
+    const QString family = syncFamilyOf(key);
     return family == u"read" || family == u"favorite";
 }
 
@@ -64,7 +60,7 @@ SyncRecordMap NewsMarksSyncState::pack(const QString& hash, const SyncRecordMap&
     Json read = Json::array();
     Json favorites = Json::array();
     for (const auto& [key, value] : records)
-        (familyOf(key) == u"read" ? read : favorites).push_back(markedId(key, value));
+        (syncFamilyOf(key) == u"read" ? read : favorites).push_back(markedId(key, value));
     Json marks = Json::object();
     marks["read"] = std::move(read);
     marks["favorites"] = std::move(favorites);
@@ -82,7 +78,7 @@ SyncRecordMap NewsSpotSyncState::unpack(const QString& hash, const QString& key,
 }
 
 bool NewsSpotSyncState::packs(const QString& key) const {
-    return familyOf(key) == u"spot";
+    return syncFamilyOf(key) == u"spot";
 }
 
 void NewsSpotSyncState::check(const QString& key, const QString& value) const {

@@ -18,50 +18,27 @@ constexpr qsizetype keyLimit = 160;
     throw FormatError(QStringLiteral("Обновите приложение для чтения этих записей"));
 }
 
+/// The first of the added settings or states that passes the test, if any.
+template <typename Kind, typename Test>
+std::shared_ptr<Kind> firstOf(const QList<std::shared_ptr<Kind>>& added, Test test) {
+    const auto found = std::ranges::find_if(added, [&](const auto& item) { return test(*item); });
+    return found == added.end() ? nullptr : *found;
+}
+
 std::shared_ptr<SyncSetting> settingOf(const QList<std::shared_ptr<SyncSetting>>& settings,
                                        const QString& name) {
-    for (const auto& setting : settings) {
-        if (setting->names(name))
-            return setting;
-    }
-    return nullptr;
+    return firstOf(settings, [&](const SyncSetting& setting) { return setting.names(name); });
 }
 
 std::shared_ptr<SyncSetting> packerOf(const QList<std::shared_ptr<SyncSetting>>& settings,
                                       const QString& name) {
-    for (const auto& setting : settings) {
-        if (setting->packsInto(name))
-            return setting;
-    }
-    return nullptr;
-}
-
-std::shared_ptr<SyncSetting> packedBy(const QList<std::shared_ptr<SyncSetting>>& settings,
-                                      const QString& key) {
-    for (const auto& setting : settings) {
-        if (setting->packs(key))
-            return setting;
-    }
-    return nullptr;
+    return firstOf(settings, [&](const SyncSetting& setting) { return setting.packsInto(name); });
 }
 
 /// The state that keeps the device-wide storage key of the reader.
 std::shared_ptr<SyncReaderState> storedBy(const QList<std::shared_ptr<SyncReaderState>>& states,
                                           const QString& hash, const QString& key) {
-    for (const auto& state : states) {
-        if (state->stores(hash, key))
-            return state;
-    }
-    return nullptr;
-}
-
-std::shared_ptr<SyncReaderState> stateOf(const QList<std::shared_ptr<SyncReaderState>>& states,
-                                         const QString& key) {
-    for (const auto& state : states) {
-        if (state->packs(key))
-            return state;
-    }
-    return nullptr;
+    return firstOf(states, [&](const SyncReaderState& state) { return state.stores(hash, key); });
 }
 
 /// What the settings and reader states pack into, gathered over the whole map.
@@ -160,14 +137,16 @@ SyncRecordMap ProfileRecords::pack(const SyncRecordMap& records) const {
             packing.entries.insert(key, value);
             continue;
         }
-        if (const auto setting = packedBy(m_settings, key)) {
+        if (const auto setting =
+                firstOf(m_settings, [&](const SyncSetting& one) { return one.packs(key); })) {
             setting->checkPacked(key, value);
             packing.packed[setting.get()].insert(key, value);
             continue;
         }
         if (!std::ranges::all_of(key.split(u':'), isSyncId))
             refuseSyncRecord();
-        if (const auto state = stateOf(m_states, key)) {
+        if (const auto state =
+                firstOf(m_states, [&](const SyncReaderState& one) { return one.packs(key); })) {
             state->check(key, value);
             packing.states[state.get()].insert(key, value);
             continue;

@@ -150,6 +150,10 @@ void clearSyncJournals() {
     importHooks().clear();
 }
 
+QString syncFamilyOf(const QString& key) {
+    return key.section(u':', 0, 0);
+}
+
 bool isSyncId(const QString& text) {
     static const engine::WholeTextPattern pattern(QStringLiteral("[A-Za-z0-9_-]{1,96}"));
     return pattern.matches(text);

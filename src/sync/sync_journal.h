@@ -209,6 +209,8 @@ QList<SyncImportHook> syncImportHooks();
 /// Removes every added journal, setting, state and hook, for tests.
 void clearSyncJournals();
 
+/// The family a record key names before its first ":", or the whole key ("history").
+QString syncFamilyOf(const QString& key);
 /// 1 to 96 ASCII letters, digits, "_" and "-": what a record key may carry as an id.
 bool isSyncId(const QString& text);
 /// A sport goal's id, which names its file: 32 lowercase hexadecimal digits.
