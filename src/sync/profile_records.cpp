@@ -127,7 +127,9 @@ SyncRecordMap ProfileRecords::expand(const SyncRecordMap& entries) const {
 
 SyncRecordMap ProfileRecords::pack(const SyncRecordMap& records) const {
     Packing packing;
-    for (const auto& [key, value] : records) {
+    for (const auto& record : records) {
+        const QString& key = record.first;
+        const QString& value = record.second;
         if (key.size() > keyLimit)
             refuseSyncRecord();
         if (isOwnedElsewhere(key))
