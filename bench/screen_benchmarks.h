@@ -4,6 +4,7 @@
 #include "engine/ui/theme.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -24,7 +25,8 @@ public:
           m_slowEvents(qEnvironmentVariableIntValue("VELTRAM_BENCH_SLOW_EVENTS")) {}
 
     bool notify(QObject* receiver, QEvent* event) override {
-        if (m_slowEvents <= 0 || m_depth > 0)
+        // Events are delivered through here on every thread; only the main thread's are timed.
+        if (m_slowEvents <= 0 || m_depth > 0 || QThread::currentThread() != thread())
             return QApplication::notify(receiver, event);
         const int type = event->type();
         const QByteArray receiverClass = receiver->metaObject()->className();
