@@ -413,6 +413,9 @@ void LazyList::fill() {
     m_filling = true;
     findArea();
     const int focused = focusedEntry();
+    // Rows beyond the view built in this turn, and whether some were left for the next.
+    int ahead = 0;
+    bool later = false;
     for (int round = 0; round < 8; ++round) {
         const auto [viewTop, viewBottom] = viewSpan();
         const int from = viewTop - m_options.overscan;
@@ -420,6 +423,10 @@ void LazyList::fill() {
         const bool near = count() > 0 && to >= 0 && from < totalHeight();
         const int first = near ? indexAt(from) : 0;
         const int last = near ? indexAt(to) : -1;
+        // The rows that the view shows, when it shows any.
+        const bool inView = count() > 0 && viewBottom > 0 && viewTop < totalHeight();
+        const int shownFirst = inView ? indexAt(std::max(viewTop, 0)) : last + 1;
+        const int shownLast = inView ? indexAt(viewBottom - 1) : last;
         const int anchor = near ? indexAt(std::max(viewTop, 0)) : -1;
         const int anchorTop = anchor >= 0 ? topOf(anchor) : 0;
         // The row with the focus and its neighbours stay, so that the keyboard finds the next.
@@ -447,16 +454,26 @@ void LazyList::fill() {
                 changed = true;
             }
         }
-        const auto add = [&](int index) {
-            if (!m_rows.contains(index)) {
-                build(index);
-                changed = true;
+        const auto add = [&](int index, bool now) {
+            if (m_rows.contains(index))
+                return;
+            if (!now && ahead >= std::max(1, m_options.aheadPerTurn)) {
+                later = true;
+                return;
             }
+            ahead += now ? 0 : 1;
+            build(index);
+            changed = true;
         };
-        for (int index = first; index <= last; ++index)
-            add(index);
+        for (int index = shownFirst; index <= shownLast; ++index)
+            add(index, true);
         for (const int index : kept)
-            add(index);
+            add(index, true);
+        // Beyond the view, the nearest first: below it, where the view usually goes, then above.
+        for (int index = std::max(shownLast + 1, first); index <= last; ++index)
+            add(index, false);
+        for (int index = std::min(shownFirst - 1, last); index >= first; --index)
+            add(index, false);
 
         changed = measureRows() || changed;
         placeRows();
@@ -470,6 +487,8 @@ void LazyList::fill() {
     }
     restoreFocus();
     m_filling = false;
+    if (later)
+        queueFill();
 }
 
 void LazyList::placeRows() {

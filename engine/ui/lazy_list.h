@@ -28,6 +28,9 @@ struct LazyListOptions {
     int spacing = 0;
     /// How far beyond each edge of the view rows are built, in pixels.
     int overscan = 600;
+    /// How many rows beyond the view are built in one turn of the event loop: those in the view
+    /// are built at once, the others follow over the next turns, so that no frame waits for them.
+    int aheadPerTurn = 2;
     /// The height of a row that has not been measured, until some have been.
     int estimatedHeight = 72;
 };
@@ -35,7 +38,8 @@ struct LazyListOptions {
 class LazyListRow;
 
 /// A column of rows made from a model of entries, for lists that grow with the user's history.
-/// Only the rows in and near the part that its scroll area shows exist as widgets; the others
+/// Only the rows in and near the part that its scroll area shows exist as widgets (those beyond
+/// the view a few a turn of the event loop); the others
 /// count with the height they last had, or the average of those measured. Rows have their own
 /// heights and follow their content as it changes.
 ///

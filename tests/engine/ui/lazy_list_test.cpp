@@ -124,6 +124,32 @@ TEST_F(LazyListTest, OnlyTheRowsNearTheViewExistEachAsTallAsItsOwnContent) {
     EXPECT_GE(firstInView(), 0);
 }
 
+TEST_F(LazyListTest, TheRowsInTheViewComeAtOnceAndThoseBeyondAFewATurn) {
+    open(1000, {.spacing = spacing, .aheadPerTurn = 2});
+    // The rows built that the view shows, and those it does not.
+    const auto count = [this] {
+        std::pair<int, int> rows;
+        const QRect view = area->viewport()->rect();
+        for (const int index : list->builtEntries()) {
+            const bool shown = rectIn(*area->viewport(), list->row(index)).intersects(view);
+            ++(shown ? rows.first : rows.second);
+        }
+        return rows;
+    };
+    bar()->setValue(bar()->maximum() / 2);
+    const auto [shown, beyond] = count();
+    EXPECT_GE(shown, 300 / (75 + spacing)) << "the view is full in the same turn";
+    EXPECT_LE(beyond, 2);
+    const QRect first = rectIn(*area->viewport(), list->row(list->builtEntries().front()));
+    EXPECT_LE(first.top(), 0) << "from the top of the view";
+
+    drainEvents();
+    const auto [shownLater, beyondLater] = count();
+    EXPECT_EQ(shownLater, shown);
+    // 600 px beyond each edge, of rows 30 to 75 px tall.
+    EXPECT_GT(beyondLater, 2 * 600 / (75 + spacing));
+}
+
 TEST_F(LazyListTest, EveryEntryIsReachedOnceTheViewHasPassedIt) {
     open(300);
     std::set<int> seen;
