@@ -413,7 +413,10 @@ void LazyList::fill() {
     m_filling = true;
     findArea();
     const int focused = focusedEntry();
-    // Rows beyond the view built in this turn, and whether some were left for the next.
+    // Rows built in this turn, those beyond the view among them, and whether some were left for
+    // the next.
+    const auto began = std::chrono::steady_clock::now();
+    int builtNow = 0;
     int ahead = 0;
     bool later = false;
     for (int round = 0; round < 8; ++round) {
@@ -454,26 +457,32 @@ void LazyList::fill() {
                 changed = true;
             }
         }
-        const auto add = [&](int index, bool now) {
+        enum class Need { held, shown, ahead };
+        const auto add = [&](int index, Need need) {
             if (m_rows.contains(index))
                 return;
-            if (!now && ahead >= std::max(1, m_options.aheadPerTurn)) {
+            const bool spent =
+                builtNow > 0 && std::chrono::steady_clock::now() - began >= m_options.turnBudget;
+            const bool enoughAhead =
+                need == Need::ahead && ahead >= std::max(1, m_options.aheadPerTurn);
+            if (need != Need::held && (spent || enoughAhead)) {
                 later = true;
                 return;
             }
-            ahead += now ? 0 : 1;
+            ahead += need == Need::ahead ? 1 : 0;
+            ++builtNow;
             build(index);
             changed = true;
         };
-        for (int index = shownFirst; index <= shownLast; ++index)
-            add(index, true);
         for (const int index : kept)
-            add(index, true);
+            add(index, Need::held);
+        for (int index = shownFirst; index <= shownLast; ++index)
+            add(index, Need::shown);
         // Beyond the view, the nearest first: below it, where the view usually goes, then above.
         for (int index = std::max(shownLast + 1, first); index <= last; ++index)
-            add(index, false);
+            add(index, Need::ahead);
         for (int index = std::min(shownFirst - 1, last); index >= first; --index)
-            add(index, false);
+            add(index, Need::ahead);
 
         changed = measureRows() || changed;
         placeRows();

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <vector>
@@ -28,9 +29,13 @@ struct LazyListOptions {
     int spacing = 0;
     /// How far beyond each edge of the view rows are built, in pixels.
     int overscan = 600;
-    /// How many rows beyond the view are built in one turn of the event loop: those in the view
-    /// are built at once, the others follow over the next turns, so that no frame waits for them.
+    /// How many rows beyond the view are built in one turn of the event loop; the others follow
+    /// over the next turns, so that no frame waits for them.
     int aheadPerTurn = 2;
+    /// How long one turn builds rows in the view, from its top down, before it leaves the rest to
+    /// the next turn; it builds one at least. The rows with the focus and the one revealed are
+    /// always built at once.
+    std::chrono::milliseconds turnBudget{6};
     /// The height of a row that has not been measured, until some have been.
     int estimatedHeight = 72;
 };
