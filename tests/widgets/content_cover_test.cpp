@@ -162,9 +162,11 @@ TEST_F(ContentCoverTest, ABoundedCoverIsDecodedNoLargerThanItIsShown) {
         {"/pictures/large.jpg", {}, {1280, 720}},
     };
     for (const auto& each : cases) {
-        const std::string name = std::string(each.path) + " in "
-                                 + std::to_string(each.bound.width()) + "x"
-                                 + std::to_string(each.bound.height());
+        const std::string name = QStringLiteral("%1 in %2x%3")
+                                     .arg(each.path)
+                                     .arg(each.bound.width())
+                                     .arg(each.bound.height())
+                                     .toStdString();
         openCover(service.origin() + each.path, false, each.bound);
         ASSERT_TRUE(waitUntil([this] { return shows(); })) << name;
         EXPECT_EQ(cover->image().deviceIndependentSize().toSize(), each.shown) << name;
