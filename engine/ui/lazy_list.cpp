@@ -415,7 +415,12 @@ void LazyList::fill() {
     const int focused = focusedEntry();
     // Rows built in this turn, those beyond the view among them, and whether some were left for
     // the next.
-    const auto began = std::chrono::steady_clock::now();
+    if (!m_turnBegan) {
+        m_turnBegan = std::chrono::steady_clock::now();
+        QMetaObject::invokeMethod(
+            this, [this] { m_turnBegan.reset(); }, Qt::QueuedConnection);
+    }
+    const auto began = *m_turnBegan;
     int builtNow = 0;
     int ahead = 0;
     bool later = false;

@@ -33,8 +33,8 @@ struct LazyListOptions {
     /// over the next turns, so that no frame waits for them.
     int aheadPerTurn = 2;
     /// How long one turn builds rows in the view, from its top down, before it leaves the rest to
-    /// the next turn; it builds one at least. The rows with the focus and the one revealed are
-    /// always built at once.
+    /// the next turn; each fill builds one at least. The rows with the focus and the one revealed
+    /// are always built at once.
     std::chrono::milliseconds turnBudget{6};
     /// The height of a row that has not been measured, until some have been.
     int estimatedHeight = 72;
@@ -143,6 +143,9 @@ private:
     std::optional<int> m_revealed;
     bool m_fillQueued = false;
     bool m_filling = false;
+    /// When the first fill of this turn of the event loop began: the fills of one turn, as the
+    /// view moves in steps, share one budget.
+    std::optional<std::chrono::steady_clock::time_point> m_turnBegan;
 };
 
 } // namespace veltram::engine
