@@ -8,6 +8,7 @@
 #include "bench/workout_journal_sample.h"
 #include "body/body_analytics_screen.h"
 #include "body/measurement_journal.h"
+#include "data/calendar_dates.h"
 #include "platform/clock.h"
 
 #include <QApplication>
@@ -50,8 +51,17 @@ Task<QList<BodyMeasurement>> ready(QList<BodyMeasurement> records) {
     co_return records;
 }
 
-Task<WorkoutHistory> ready(QList<WorkoutSession> sessions) {
-    co_return WorkoutHistory{.sessions = std::move(sessions)};
+/// Those that started on the local days from `first` to `last`, as the journal's ranged read
+/// gives them.
+Task<WorkoutHistory> ready(const QList<WorkoutSession>& sessions, QDate first, QDate last) {
+    const Instant from = localMidnight(first);
+    const Instant until = localMidnight(last.addDays(1));
+    WorkoutHistory history;
+    for (const WorkoutSession& session : sessions) {
+        if (session.startedAt() >= from && session.startedAt() < until)
+            history.sessions.append(session);
+    }
+    co_return history;
 }
 
 Task<QList<EnergyDay>> noDays() {
@@ -63,7 +73,8 @@ void openAnalytics(benchmark::State& state, const char* done) {
     const int count = int(state.range(0));
     const BodyReportSources sources{
         .measurements = [records = measurements(count)] { return ready(records); },
-        .history = [sessions = workouts(count)] { return ready(sessions); },
+        .history = [sessions = workouts(count)](
+                       QDate first, QDate last) { return ready(sessions, first, last); },
         .energy = [](QDate, QDate) { return noDays(); },
     };
     std::unique_ptr<BodyAnalyticsScreen> screen;

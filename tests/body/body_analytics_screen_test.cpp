@@ -28,7 +28,7 @@ protected:
     void openScreen(QSize size = {1100, 900}) {
         const BodyReportSources sources{
             .measurements = [this]() -> Task<QList<BodyMeasurement>> { co_return records; },
-            .history = []() -> Task<WorkoutHistory> { co_return {}; },
+            .history = [](QDate, QDate) -> Task<WorkoutHistory> { co_return {}; },
             .energy = [this](QDate, QDate) -> Task<QList<EnergyDay>> {
                 ++energyReads;
                 if (energyFails)
