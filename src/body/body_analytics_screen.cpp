@@ -240,10 +240,10 @@ bool canCompareBody(const BodyMeasurement& earlier, const BodyMeasurement& later
                && earlier.bodyFatMethod() == later.bodyFatMethod());
 }
 
-BodySilhouettes::BodySilhouettes(const BodyMeasurement& earlier, const BodyMeasurement& later)
-    : SurfaceCard(new QWidget) {
-    setObjectName("bodyComparison");
-    clear();
+namespace {
+
+/// The two portraits and what they compare.
+QWidget* silhouettesOf(const BodyMeasurement& earlier, const BodyMeasurement& later) {
     const QList<BodyMetric> girths = sharedGirths(earlier, later);
     const bool fat =
         earlier.bodyFat() && later.bodyFat() && earlier.bodyFatMethod() == later.bodyFatMethod();
@@ -275,20 +275,34 @@ BodySilhouettes::BodySilhouettes(const BodyMeasurement& earlier, const BodyMeasu
         footnote += " Обхваты показаны относительно роста.";
     if (fat)
         footnote += " Процент жира влияет на видимость мышц.";
-    auto* content = new Column(
+    return new Column(
         {new Text(sex == RfmSex::male ? "Мужской образ" : "Женский образ", textTheme().bodyMedium),
          pictures, muted(footnote, textTheme().bodySmall)},
         {.spacing = 10});
+}
+
+} // namespace
+
+BodySilhouettes::BodySilhouettes(const BodyMeasurement& earlier, const BodyMeasurement& later)
+    : SurfaceCard(new QWidget) {
+    setObjectName("bodyComparison");
+    clear();
+    // The figures are drawn when they are first asked for: most reports are read without them.
+    auto* content = new Column;
     content->hide();
     auto* chevron = new Icon(Icons::chevronDown);
     auto* header = new Tappable(
         {}, new Row({expanded(new Text("Сравнить силуэты", textTheme().titleMedium)), chevron},
                     {.padding = {4, 4, 4, 4}}));
-    QObject::connect(header, &Tappable::clicked, header, [header, content, chevron] {
-        content->setVisible(content->isHidden());
-        chevron->setIcon(content->isHidden() ? Icons::chevronDown : Icons::chevronUp);
-        setAccessibleExpanded(header, !content->isHidden());
-    });
+    QObject::connect(header, &Tappable::clicked, header,
+                     [header, content, chevron, earlier, later, drawn = false]() mutable {
+                         if (!std::exchange(drawn, true))
+                             content->add(silhouettesOf(earlier, later));
+                         content->setVisible(content->isHidden());
+                         chevron->setIcon(content->isHidden() ? Icons::chevronDown
+                                                              : Icons::chevronUp);
+                         setAccessibleExpanded(header, !content->isHidden());
+                     });
     header->setAccessibleName("Сравнить силуэты");
     setAccessibleExpanded(header, false);
     header->setObjectName("bodyCompareSilhouettes");
