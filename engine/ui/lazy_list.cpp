@@ -413,6 +413,8 @@ void LazyList::fill() {
     m_filling = true;
     findArea();
     const int focused = focusedEntry();
+    int budget = m_options.rowsPerTurn > 0 ? m_options.rowsPerTurn : count();
+    bool deferred = false;
     for (int round = 0; round < 8; ++round) {
         const auto [viewTop, viewBottom] = viewSpan();
         const int from = viewTop - m_options.overscan;
@@ -447,16 +449,26 @@ void LazyList::fill() {
                 changed = true;
             }
         }
-        const auto add = [&](int index) {
-            if (!m_rows.contains(index)) {
-                build(index);
-                changed = true;
+        const auto add = [&](int index, bool held) {
+            if (m_rows.contains(index))
+                return;
+            if (!held && budget <= 0) {
+                deferred = true;
+                return;
             }
+            build(index);
+            budget -= held ? 0 : 1;
+            changed = true;
         };
-        for (int index = first; index <= last; ++index)
-            add(index);
         for (const int index : kept)
-            add(index);
+            add(index, true);
+        // The rows in the view from its top down, then those below it, then those above it.
+        if (anchor >= 0) {
+            for (int index = anchor; index <= last; ++index)
+                add(index, false);
+            for (int index = anchor - 1; index >= first; --index)
+                add(index, false);
+        }
 
         changed = measureRows() || changed;
         placeRows();
@@ -470,6 +482,8 @@ void LazyList::fill() {
     }
     restoreFocus();
     m_filling = false;
+    if (deferred)
+        queueFill();
 }
 
 void LazyList::placeRows() {

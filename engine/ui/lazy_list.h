@@ -30,6 +30,10 @@ struct LazyListOptions {
     int overscan = 600;
     /// The height of a row that has not been measured, until some have been.
     int estimatedHeight = 72;
+    /// At most this many rows are made in one turn of the event loop, those in the view first,
+    /// then those below it and above it; the others follow in the next turns. The row with the
+    /// focus, its neighbours and the row revealed are made at once. 0 makes every row at once.
+    int rowsPerTurn = 0;
 };
 
 class LazyListRow;

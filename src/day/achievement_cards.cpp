@@ -143,7 +143,8 @@ void AchievementRecords::rebuild() {
     search->setObjectName("records-search");
     add(search);
     m_none = new Text("Совпадений нет");
-    m_rows = new LazyList({}, {.spacing = cardGap, .estimatedHeight = 160});
+    // A row of cards a turn, so that a page of them never holds up a frame.
+    m_rows = new LazyList({}, {.spacing = cardGap, .estimatedHeight = 160, .rowsPerTurn = 1});
     m_rows->setObjectName("records-list");
     m_rows->setAccessibleName(bestMode() ? "Лучшие подходы" : "История");
     auto* more = new TextButton("Показать ещё", [this] {

@@ -28,6 +28,7 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace veltram {
 namespace {
@@ -474,10 +475,34 @@ void AchievementsScreen::share() {
         spawn(refresh());
         return;
     }
-    if (!available())
+    if (!available() || m_sharing)
         return;
-    auto [title, blocks] = shareText(*m_book, m_view);
-    spawn(showPersonalDataShare(this, std::move(blocks), std::move(title)));
+    spawn(shareView());
+}
+
+Task<> AchievementsScreen::shareView() {
+    m_sharing = true;
+    const std::shared_ptr<const AchievementBook> book = m_book;
+    const View view = m_view;
+    const QString scope = m_scope;
+    // Years of records make a long text.
+    using Shared = std::pair<QString, std::vector<QString>>;
+    auto writing = engine::runInBackground(
+        [book, view] { return std::make_shared<Shared>(shareText(*book, view)); });
+    std::shared_ptr<Shared> text;
+    {
+        const QPointer<AchievementsScreen> self(this);
+        const auto written = qScopeGuard([self] {
+            if (self)
+                self->m_sharing = false;
+        });
+        text = co_await guarded(this, std::move(writing));
+    }
+    // What another profile signed in meanwhile must not see.
+    if (activeRecordScope() != scope)
+        co_return;
+    Task<> offering = showPersonalDataShare(this, std::move(text->second), std::move(text->first));
+    co_await guarded(this, std::move(offering));
 }
 
 } // namespace veltram

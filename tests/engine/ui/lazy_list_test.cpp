@@ -124,6 +124,33 @@ TEST_F(LazyListTest, OnlyTheRowsNearTheViewExistEachAsTallAsItsOwnContent) {
     EXPECT_GE(firstInView(), 0);
 }
 
+TEST_F(LazyListTest, AFewRowsATurnTheViewsFirstUntilTheSameRowsAreMade) {
+    std::vector<int> everyRowAtOnce;
+    for (const int rowsPerTurn : {0, 3}) {
+        SCOPED_TRACE(rowsPerTurn);
+        open(1000, {.spacing = spacing, .rowsPerTurn = rowsPerTurn});
+        const int middle = bar()->maximum() / 2;
+        bar()->setValue(middle);
+        const std::vector<int> first = list->builtEntries();
+        ASSERT_FALSE(first.empty());
+        if (rowsPerTurn > 0) {
+            // The row at the top of the view comes first, then those under it.
+            const QRect top = rectIn(*area->viewport(), list->row(first.front()));
+            EXPECT_LE(top.top(), 0);
+            EXPECT_GT(top.bottom(), 0);
+            EXPECT_EQ(first, std::vector<int>({first[0], first[0] + 1, first[0] + 2}));
+        } else {
+            EXPECT_GT(first.size(), 8u);
+        }
+        drainEvents();
+        if (rowsPerTurn == 0)
+            everyRowAtOnce = list->builtEntries();
+        else
+            EXPECT_EQ(list->builtEntries(), everyRowAtOnce);
+        EXPECT_EQ(visibleButtons(), int(list->builtEntries().size()));
+    }
+}
+
 TEST_F(LazyListTest, EveryEntryIsReachedOnceTheViewHasPassedIt) {
     open(300);
     std::set<int> seen;
