@@ -1,7 +1,8 @@
 // The body analytics over 100, 1,000, 2,000 and 5,000 workouts and as many daily measurements
-// already read: from opening the page until its period row is drawn ("firstRows") and until the
-// report of the month is ("report"), with the longest stall of the main thread meanwhile and the
-// resident memory the page added. The table at the end puts the sizes side by side.
+// already read: from opening the page until its period row is drawn ("firstRows"), until the
+// overview of the month's report is ("report") and until its cards are too ("reportCards"), with
+// the longest stall of the main thread meanwhile and the resident memory the page added. The table
+// at the end puts the sizes side by side.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
@@ -103,8 +104,13 @@ void report(benchmark::State& state) {
     openAnalytics(state, "bodyOverview");
 }
 
+void reportCards(benchmark::State& state) {
+    openAnalytics(state, "body-share");
+}
+
 BENCHMARK(firstRows)->Apply(overHistorySizes);
 BENCHMARK(report)->Apply(overHistorySizes);
+BENCHMARK(reportCards)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram

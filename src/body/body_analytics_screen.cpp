@@ -3,6 +3,7 @@
 #include "body/body_period_cards.h"
 #include "body/measurement_chart.h"
 #include "body/measurement_silhouette.h"
+#include "engine/runtime/async.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/accessible_state.h"
 #include "engine/ui/alert_dialog.h"
@@ -595,6 +596,7 @@ void BodyAnalyticsScreen::rebuild() {
     m_bar->add(bar);
 
     m_body->clear();
+    ++m_rebuilds;
     auto* periodLabel = new Column({new Text(label(m_window.period()), textTheme().titleSmall),
                                     muted(m_window.label(), textTheme().bodySmall)});
     auto* periodRow = new Row({}, {.spacing = 10});
@@ -631,6 +633,16 @@ void BodyAnalyticsScreen::rebuild() {
         warning->setObjectName("bodyWarning");
         m_body->add(warning);
     }
+    // The overview is the first screenful; the cards follow, so that no turn holds up a frame.
+    spawn(addCards(m_rebuilds));
+}
+
+Task<> BodyAnalyticsScreen::addCards(int rebuilds) {
+    const Task<> later = engine::nextTurn();
+    co_await guarded(this, later);
+    if (rebuilds != m_rebuilds || !m_report)
+        co_return;
+    const BodyReport& report = *m_report;
     auto* measurements = new Column({}, {.spacing = 14});
     const bool hasMeasurements = report.changes().has_value();
     const bool hasOther = report.training() || report.energy();
