@@ -482,13 +482,15 @@ void AchievementsScreen::share() {
 
 Task<> AchievementsScreen::shareView() {
     m_sharing = true;
-    const std::shared_ptr<const AchievementBook> book = m_book;
-    const View view = m_view;
     const QString scope = m_scope;
-    // Years of records make a long text.
+    // Years of records make a long text. The worker lets go of the book too, so that one the page
+    // has let go of meanwhile is freed there.
     using Shared = std::pair<QString, std::vector<QString>>;
-    auto writing = engine::runInBackground(
-        [book, view] { return std::make_shared<Shared>(shareText(*book, view)); });
+    auto writing = engine::runInBackground([book = m_book, view = m_view]() mutable {
+        auto text = std::make_shared<Shared>(shareText(*book, view));
+        book.reset();
+        return text;
+    });
     std::shared_ptr<Shared> text;
     {
         const QPointer<AchievementsScreen> self(this);
