@@ -61,9 +61,19 @@ public:
         m_timer.start();
     }
 
+    /// With VELTRAM_BENCH_SLOW_EVENTS set, the gap is printed too, over the threshold, with when
+    /// it began and ended on the monotonic clock, as the slow events are.
     std::chrono::duration<double, std::milli> stop() {
         tick();
         m_timer.stop();
+        const int threshold = qEnvironmentVariableIntValue("VELTRAM_BENCH_SLOW_EVENTS");
+        if (threshold > 0 && m_longest.count() > threshold) {
+            const auto seconds = [](Clock::time_point at) {
+                return std::chrono::duration<double>(at.time_since_epoch()).count();
+            };
+            std::fprintf(stderr, "longest stall: %.1f ms, at %.6f,%.6f\n", m_longest.count(),
+                         seconds(m_longestEnd) - m_longest.count() / 1000, seconds(m_longestEnd));
+        }
         return m_longest;
     }
 
@@ -72,13 +82,17 @@ private:
 
     void tick() {
         const auto now = Clock::now();
-        m_longest = std::max<std::chrono::duration<double, std::milli>>(m_longest, now - m_last);
+        if (now - m_last > m_longest) {
+            m_longest = now - m_last;
+            m_longestEnd = now;
+        }
         m_last = now;
     }
 
     QTimer m_timer;
     Clock::time_point m_last;
     std::chrono::duration<double, std::milli> m_longest{};
+    Clock::time_point m_longestEnd;
 };
 
 /// Runs the benchmark's iterations of a screen: `prepare` (untimed), then `start` and the turns

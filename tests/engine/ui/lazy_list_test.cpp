@@ -170,6 +170,26 @@ TEST_F(LazyListTest, ATurnWithoutTimeToSpareBuildsOneRowFromTheTopOfTheView) {
     EXPECT_GT(beyond, 2 * 600 / (75 + spacing));
 }
 
+TEST_F(LazyListTest, RowsMadeInTurnsEndAsTheSameRowsInTheSameOrder) {
+    std::vector<int> everyRowAtOnce;
+    for (const bool inTurns : {false, true}) {
+        SCOPED_TRACE(inTurns);
+        open(1000, inTurns ? LazyListOptions{.spacing = spacing,
+                                             .turnBudget = std::chrono::milliseconds(0)}
+                           : LazyListOptions{.spacing = spacing,
+                                             .aheadPerTurn = 1000,
+                                             .turnBudget = std::chrono::seconds(30)});
+        bar()->setValue(bar()->maximum() / 2);
+        EXPECT_EQ(list->builtEntries().size() == 1, inTurns);
+        drainEvents();
+        if (!inTurns)
+            everyRowAtOnce = list->builtEntries();
+        else
+            EXPECT_EQ(list->builtEntries(), everyRowAtOnce);
+        EXPECT_EQ(visibleButtons(), int(list->builtEntries().size()));
+    }
+}
+
 TEST_F(LazyListTest, EveryEntryIsReachedOnceTheViewHasPassedIt) {
     open(300);
     std::set<int> seen;
