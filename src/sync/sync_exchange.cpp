@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace veltram {
 namespace {
@@ -46,6 +47,14 @@ bool sameKeys(const SyncBase& base, const SyncFingerprints& fingerprints) {
             return false;
     }
     return true;
+}
+
+/// Lets go of years of records off the UI thread.
+template <typename... Held>
+Task<> release(Held... held) {
+    Task<> releasing =
+        engine::runInBackground([all = std::tuple(std::move(held)...)]() mutable { all = {}; });
+    co_await releasing;
 }
 
 Task<bool> readSwitch(QString key) {
@@ -288,14 +297,14 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
                                         std::optional<SyncResult> previous,
                                         std::optional<SyncChoices> choices) const {
     guard();
-    const SyncLedger::State ledger = co_await m_ledger.load();
+    SyncLedger::State ledger = co_await m_ledger.load();
     const Json head = co_await call("head", std::nullopt, nullptr);
     const qint64 revision = integerOf(jsonMember(head, "revision"));
     QList<SyncBackup> list = backups(head);
     if (revision < ledger.revision)
         throw StaleBackup();
     const int writes = personalWrites().value();
-    const SyncRecordMap local = co_await m_records.read();
+    SyncRecordMap local = co_await m_records.read();
     guard();
     // The fingerprints of the device's map, taken once off the UI thread, tell whether anything
     // changed since the last agreement.
@@ -314,6 +323,8 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
             throw SyncBusy();
         Task<> committing = m_ledger.commit(revision, std::move(fingerprints));
         co_await committing;
+        Task<> releasing = release(std::move(local), std::move(ledger));
+        co_await releasing;
         SyncResult result;
         result.revision = revision;
         result.backups = list;
@@ -325,6 +336,7 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     guard();
 
     SyncRecordMap next;
+    SyncRecordMap cloud;
     bool write = false;
     // The device's own map, checked and fingerprinted above, goes out as it was read.
     bool ownMap = false;
@@ -342,7 +354,7 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
         }
         write = !(next == local);
     } else if (revision != ledger.revision || athleteSwitched) {
-        const SyncRecordMap cloud = co_await download(revision);
+        cloud = co_await download(revision);
         SyncBase base = ledger.hashes;
         if (athleteSwitched) {
             for (auto entry = base.begin(); entry != base.end();) {
@@ -417,6 +429,9 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     Task<> committing =
         ownMap ? m_ledger.commit(agreed, std::move(fingerprints)) : m_ledger.commit(agreed, next);
     co_await committing;
+    Task<> releasing =
+        release(std::move(local), std::move(next), std::move(cloud), std::move(ledger));
+    co_await releasing;
     SyncResult result;
     result.revision = agreed;
     result.backups = list;
