@@ -49,6 +49,17 @@ bool sameKeys(const SyncBase& base, const SyncFingerprints& fingerprints) {
     return true;
 }
 
+/// Whether the maps hold the same records, worked out off the UI thread, where they are let go of.
+Task<bool> sameRecords(SyncRecordMap first, SyncRecordMap second) {
+    Task<bool> comparing =
+        engine::runInBackground([first = std::move(first), second = std::move(second)]() mutable {
+            const SyncRecordMap one = std::move(first);
+            const SyncRecordMap other = std::move(second);
+            return one == other;
+        });
+    co_return co_await comparing;
+}
+
 /// Lets go of years of records off the UI thread.
 template <typename... Held>
 Task<> release(Held... held) {
@@ -218,6 +229,8 @@ QList<SyncBackup> SyncExchange::backups(const Json& reply) {
 Task<Json> SyncExchange::call(QString action, std::optional<qint64> revision,
                               const SyncRecordMap* records) const {
     guard();
+    // Each request's task is awaited as its only holder, which hands the answer over uncopied: a
+    // read's answer holds the whole map.
     Json reply;
     if (records) {
         // A whole map is large: built, encoded and measured once off the UI thread, and sent as
@@ -232,11 +245,11 @@ Task<Json> SyncExchange::call(QString action, std::optional<qint64> revision,
             });
         QByteArray encoded = co_await encoding;
         Task<Json> sending = m_backend->requestEncoded(HttpMethod::post, path, std::move(encoded));
-        reply = co_await sending;
+        reply = co_await std::move(sending);
     } else {
         Task<Json> sending = m_backend->request(
             HttpMethod::post, path, body(m_accountId, action, m_athleteView, revision, nullptr));
-        reply = co_await sending;
+        reply = co_await std::move(sending);
     }
     guard();
     if (!reply.is_object())
@@ -352,7 +365,6 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
             for (const auto& [key, text] : m_records.athleteSubset(local))
                 next.insert(key, text);
         }
-        write = !(next == local);
     } else if (revision != ledger.revision || athleteSwitched) {
         cloud = co_await download(revision);
         SyncBase base = ledger.hashes;
@@ -381,18 +393,23 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
             co_return result;
         }
         next = merge.next();
-        write = !(next == cloud);
     } else {
         next = local;
         write = true;
         ownMap = true;
     }
+    // A map from elsewhere is checked, and compared with both sides, off the UI thread.
+    bool imported = false;
     if (!ownMap) {
-        Task<> checkingNext =
-            engine::runInBackground([checker = m_records, next] { checker.validate(next); });
-        co_await checkingNext;
+        Task<std::pair<bool, bool>> checkingNext = engine::runInBackground(
+            [checker = m_records, next, local, written = restore ? local : cloud] {
+                checker.validate(next);
+                return std::pair(!(next == written), !(next == local));
+            });
+        const std::pair<bool, bool> differs = co_await checkingNext;
+        write = differs.first;
+        imported = differs.second;
     }
-    const bool imported = !ownMap && !(next == local);
 
     const auto unchangedSinceRead = [&] {
         guard();
@@ -410,8 +427,10 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     unchangedSinceRead();
 
     if (imported) {
-        const SyncRecordMap again = co_await m_records.read();
-        if (!(again == local))
+        SyncRecordMap again = co_await m_records.read();
+        Task<bool> comparing = sameRecords(std::move(again), local);
+        const bool asRead = co_await comparing;
+        if (!asRead)
             throw SyncBusy();
         unchangedSinceRead();
         const ProfileRecords records = m_records;
@@ -421,8 +440,10 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
         co_await importingRecords(applying);
         guard();
         importedRecords().setValue(importedRecords().value() + 1);
-        const SyncRecordMap applied = co_await m_records.read();
-        if (!(applied == next))
+        SyncRecordMap applied = co_await m_records.read();
+        Task<bool> comparingApplied = sameRecords(std::move(applied), next);
+        const bool established = co_await comparingApplied;
+        if (!established)
             throw SyncBusy();
     }
     guard();
