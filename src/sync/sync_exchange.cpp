@@ -68,6 +68,59 @@ Task<> release(Held... held) {
     co_await releasing;
 }
 
+/// The ledger this process read or wrote last, as stored and as read: a ledger stored in the
+/// very same text reads the same, so years of fingerprints are not parsed again. Used on the UI
+/// thread alone.
+struct ReadLedger {
+    QString key;
+    QString text;
+    SyncLedger::State state;
+};
+
+std::optional<ReadLedger>& lastLedger() {
+    static std::optional<ReadLedger> last;
+    return last;
+}
+
+/// The fingerprints of the last map taken, by key, each with the text it was taken of. A
+/// fingerprint is its text's alone, so those of records whose text is the same are not taken
+/// again. Used on the UI thread alone; workers get a copy.
+using TakenFingerprints = QHash<QString, std::pair<QString, QString>>;
+
+TakenFingerprints& lastFingerprints() {
+    static TakenFingerprints taken;
+    return taken;
+}
+
+/// The fingerprints of the map, in its order, and what they are taken of.
+std::pair<SyncFingerprints, TakenFingerprints> fingerprintsOf(const SyncRecordMap& records,
+                                                              const TakenFingerprints& known) {
+    std::pair<SyncFingerprints, TakenFingerprints> result;
+    result.first.reserve(records.size());
+    result.second.reserve(records.size());
+    for (const auto& [key, text] : records) {
+        const auto found = known.constFind(key);
+        const QString fingerprint =
+            found != known.cend() && found->first == text ? found->second : syncFingerprint(text);
+        result.first.append({key, fingerprint});
+        result.second.insert(key, {text, fingerprint});
+    }
+    return result;
+}
+
+/// The fingerprints of the map, taken off the UI thread, where the ones taken before are let
+/// go of.
+Task<SyncFingerprints> fingerprint(SyncRecordMap records) {
+    Task<std::pair<SyncFingerprints, TakenFingerprints>> taking = engine::runInBackground(
+        [records = std::move(records), known = std::exchange(lastFingerprints(), {})]() mutable {
+            const TakenFingerprints before = std::move(known);
+            return fingerprintsOf(records, before);
+        });
+    std::pair<SyncFingerprints, TakenFingerprints> taken = co_await taking;
+    lastFingerprints() = std::move(taken.second);
+    co_return std::move(taken.first);
+}
+
 Task<bool> readSwitch(QString key) {
     const std::optional<QString> text = co_await storage().read(key);
     co_return text == QStringLiteral("1");
@@ -79,6 +132,9 @@ Task<SyncLedger::State> SyncLedger::load() const {
     const std::optional<QString> text = co_await storage().read(key());
     if (!text)
         co_return State();
+    if (const std::optional<ReadLedger>& last = lastLedger();
+        last && last->key == key() && last->text == *text)
+        co_return last->state;
     // The fingerprints of years of records are read off the UI thread.
     Task<std::pair<State, Instant>> reading = engine::runInBackground([text = *text] {
         State state;
@@ -109,6 +165,7 @@ Task<SyncLedger::State> SyncLedger::load() const {
     });
     auto [state, at] = co_await reading;
     state.time = at.toLocal();
+    lastLedger() = ReadLedger{key(), *text, state};
     co_return state;
 }
 
@@ -133,24 +190,34 @@ QString ledgerText(qint64 revision, const QString& time, const SyncFingerprints&
 } // namespace
 
 Task<> SyncLedger::commit(qint64 revision, SyncRecordMap records) const {
-    const QString time = platform::now().toIso8601();
-    // The fingerprints of a large map take long: they are taken off the UI thread.
-    Task<QString> encoding =
-        engine::runInBackground([revision, time, records = std::move(records)] {
-            return ledgerText(revision, time, syncFingerprints(records));
-        });
-    const QString text = co_await encoding;
-    co_await storage().write(key(), text);
+    Task<SyncFingerprints> taking = fingerprint(std::move(records));
+    SyncFingerprints fingerprints = co_await taking;
+    Task<> committing = commit(revision, std::move(fingerprints));
+    co_await committing;
 }
 
 Task<> SyncLedger::commit(qint64 revision, SyncFingerprints fingerprints) const {
     const QString time = platform::now().toIso8601();
-    Task<QString> encoding =
-        engine::runInBackground([revision, time, fingerprints = std::move(fingerprints)] {
-            return ledgerText(revision, time, fingerprints);
+    // The ledger's text, and what it reads as, are made off the UI thread.
+    Task<std::pair<QString, SyncBase>> encoding =
+        engine::runInBackground([revision, time, fingerprints = std::move(fingerprints)]() mutable {
+            const SyncFingerprints taken = std::move(fingerprints);
+            SyncBase hashes;
+            hashes.reserve(taken.size());
+            for (const auto& [key, fingerprint] : taken)
+                hashes.insert(key, fingerprint);
+            return std::pair(ledgerText(revision, time, taken), std::move(hashes));
         });
-    const QString text = co_await encoding;
-    co_await storage().write(key(), text);
+    std::pair<QString, SyncBase> written = co_await encoding;
+    // Until the write has ended the stored ledger is not known.
+    lastLedger().reset();
+    co_await storage().write(key(), written.first);
+    if (const std::optional<Instant> at = Instant::fromIso8601(time)) {
+        lastLedger() = ReadLedger{key(), std::move(written.first),
+                                  State{.hashes = std::move(written.second),
+                                        .revision = revision,
+                                        .time = at->toLocal()}};
+    }
 }
 
 Task<bool> SyncLedger::enabled() const {
@@ -321,8 +388,7 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     guard();
     // The fingerprints of the device's map, taken once off the UI thread, tell whether anything
     // changed since the last agreement.
-    Task<SyncFingerprints> fingerprinting =
-        engine::runInBackground([local] { return syncFingerprints(local); });
+    Task<SyncFingerprints> fingerprinting = fingerprint(local);
     SyncFingerprints fingerprints = co_await fingerprinting;
     guard();
 
