@@ -9,6 +9,8 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+
 namespace veltram {
 namespace {
 
@@ -182,7 +184,23 @@ struct WorkoutSyncJournal::Written {
     };
 
     std::map<std::weak_ptr<const void>, Record, std::owner_less<>> records;
+    /// The workouts as the read was given them, in their order, and the map it gave.
+    QList<WorkoutSession> sessions;
+    SyncRecordMap map;
 };
+
+namespace {
+
+/// The very same workouts, in the same order.
+bool sameWorkouts(const QList<WorkoutSession>& first, const QList<WorkoutSession>& second) {
+    return std::ranges::equal(first, second,
+                              [](const WorkoutSession& one, const WorkoutSession& other) {
+                                  return !one.identity().owner_before(other.identity())
+                                         && !other.identity().owner_before(one.identity());
+                              });
+}
+
+} // namespace
 
 Task<std::pair<SyncRecordMap, std::shared_ptr<const WorkoutSyncJournal::Written>>>
 WorkoutSyncJournal::readWritten() {
@@ -195,6 +213,9 @@ WorkoutSyncJournal::readWritten() {
     Task<Result> encoding = engine::runInBackground(
         [sessions = history.sessions, previous = std::exchange(m_written, nullptr)]() mutable {
             const std::shared_ptr<const Written> last = std::move(previous);
+            // A journal that gives the very same workouts again gives the same map.
+            if (last && sameWorkouts(last->sessions, sessions))
+                return Result(last->map, last);
             auto written = std::make_shared<Written>();
             SyncRecordMap records;
             for (const WorkoutSession& session : sessions) {
@@ -211,6 +232,8 @@ WorkoutSyncJournal::readWritten() {
                 records.insert(record.key, record.text);
                 written->records.emplace(session.identity(), record);
             }
+            written->sessions = sessions;
+            written->map = records;
             return Result(std::move(records), std::move(written));
         });
     Result result = co_await encoding;
