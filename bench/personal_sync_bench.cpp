@@ -151,7 +151,7 @@ BENCHMARK(afterCloudEdit)->Apply(overHistorySizes);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    const QCoreApplication application(argc, argv);
+    veltram::SlowEventsApplication<QCoreApplication> application(argc, argv);
     qputenv("no_proxy", "*");
     veltram::SideBySideReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -234,11 +234,10 @@ WorkoutFiles::timedRecordNames() const {
 }
 
 Task<QList<std::optional<platform::FileStamp>>> WorkoutFiles::stamps(QStringList names) const {
-    QStringList paths;
-    for (const QString& name : names)
-        paths.append(m_documents.pathOf(name));
+    // Named on the readers too: the paths of years of files take frames to make.
     co_return co_await onReaders<std::optional<platform::FileStamp>>(
-        names.size(), [&](qsizetype index) { return platform::fileStamp(paths.at(index)); });
+        names.size(),
+        [&](qsizetype index) { return platform::fileStamp(m_documents.pathOf(names.at(index))); });
 }
 
 Task<WorkoutSession> WorkoutFiles::readArchived(QString name) const {
