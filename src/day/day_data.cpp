@@ -12,8 +12,6 @@
 #include "platform/service.h"
 #include "recovery/recovery_journal.h"
 
-#include <QThreadPool>
-
 #include <algorithm>
 
 namespace veltram {
@@ -138,17 +136,6 @@ void sortByMinute(QList<DayTask>& tasks) {
     tasks = std::move(sorted);
 }
 
-/// The book counted over the whole history, let go of on a worker: the page that drops it for the
-/// next load would otherwise free years of records between two frames.
-std::shared_ptr<const AchievementBook> freedOnWorker(std::unique_ptr<const AchievementBook> book) {
-    return {book.release(), [](const AchievementBook* dropped) {
-                if (QThreadPool* workers = QThreadPool::globalInstance())
-                    workers->start([dropped] { delete dropped; });
-                else
-                    delete dropped;
-            }};
-}
-
 int minuteOf(const QDateTime& at) {
     return at.time().hour() * 60 + at.time().minute();
 }
@@ -260,9 +247,11 @@ DayData::DayData(QDate date, Loaded loaded, Instant now, Reach reach)
       m_start(gridStart(date)), m_missing(std::move(loaded.missing)),
       m_sessions(std::move(loaded.history.sessions)), m_draft(std::move(loaded.draft)),
       m_partial(loaded.history.unreadable > 0), m_complete(reach == Reach::whole),
-      m_book(freedOnWorker(std::make_unique<const AchievementBook>(
-          now, m_complete ? loaded.goals : QList<SportGoal>(), m_partial,
-          m_complete ? m_sessions : QList<WorkoutSession>()))) {
+      // The book counted over the whole history is let go of on a worker: the page that drops
+      // it for the next load would otherwise free years of records between two frames.
+      m_book(engine::freedOnWorker(
+          AchievementBook(now, m_complete ? loaded.goals : QList<SportGoal>(), m_partial,
+                          m_complete ? m_sessions : QList<WorkoutSession>()))) {
     const QDate last = m_start.addDays(41);
     for (QDate day = m_start; day <= last; day = day.addDays(1))
         m_days.emplace(day, DayLog{});
