@@ -142,20 +142,22 @@ int minuteOf(const QDateTime& at) {
 
 } // namespace
 
-Task<DayData> DayData::load(QDate date, DaySources sources) {
-    return gather(date, std::move(sources), Reach::whole);
+Task<DayData> DayData::load(QDate date, DaySources sources,
+                            std::shared_ptr<const AchievementBook> counted) {
+    return gather(date, std::move(sources), Reach::whole, std::move(counted));
 }
 
 Task<DayData> DayData::loadGrid(QDate date, DaySources sources) {
     return gather(date, std::move(sources), Reach::grid);
 }
 
-Task<DayData> DayData::gather(QDate date, DaySources sources, Reach reach) {
+Task<DayData> DayData::gather(QDate date, DaySources sources, Reach reach,
+                              std::shared_ptr<const AchievementBook> counted) {
     // The whole load keeps the scope of its call, whatever becomes active meanwhile.
-    const auto gather = [date, sources, reach]() -> Task<DayData> {
+    const auto gather = [date, sources, reach, counted]() -> Task<DayData> {
         const QDate first = gridStart(date);
         const QDate last = first.addDays(41);
-        Loaded loaded;
+        Loaded loaded{.counted = counted};
         QStringList& missing = loaded.missing;
         WorkoutHistory failedHistory{.unreadable = 1};
         // Started together; each waits behind its own journal only.
@@ -249,9 +251,9 @@ DayData::DayData(QDate date, Loaded loaded, Instant now, Reach reach)
       m_partial(loaded.history.unreadable > 0), m_complete(reach == Reach::whole),
       // The book counted over the whole history is let go of on a worker: the page that drops
       // it for the next load would otherwise free years of records between two frames.
-      m_book(engine::freedOnWorker(
-          AchievementBook(now, m_complete ? loaded.goals : QList<SportGoal>(), m_partial,
-                          m_complete ? m_sessions : QList<WorkoutSession>()))) {
+      m_book(engine::freedOnWorker(AchievementBook(
+          now, m_complete ? loaded.goals : QList<SportGoal>(), m_partial,
+          m_complete ? m_sessions : QList<WorkoutSession>(), loaded.counted.get()))) {
     const QDate last = m_start.addDays(41);
     for (QDate day = m_start; day <= last; day = day.addDays(1))
         m_days.emplace(day, DayLog{});
