@@ -155,12 +155,17 @@ TEST(AchievementBookTest, CountsTheBookDayToItsLastMinuteOnly) {
     EXPECT_EQ(book.day(), Instant::fromLocal(QDate(2026, 3, 29), QTime(0, 0)));
 }
 
+/// Two workouts from 1 to 28 March.
+SportGoal twoWorkoutsInMarch() {
+    return SportGoal({.id = QString(32, u'a'),
+                      .metric = SportMetric::attendance,
+                      .target = 2,
+                      .start = QDate(2026, 3, 1),
+                      .due = QDate(2026, 3, 28)});
+}
+
 TEST(AchievementBookTest, PartialHistoryHidesRecordsButMeasuresGoals) {
-    const SportGoal goal({.id = QString(32, u'a'),
-                          .metric = SportMetric::attendance,
-                          .target = 2,
-                          .start = QDate(2026, 3, 1),
-                          .due = QDate(2026, 3, 28)});
+    const SportGoal goal = twoWorkoutsInMarch();
     const AchievementBook book(at(31), {goal}, true,
                                {bench(at(1), {{80, 8}}), bench(at(3), {{90, 8}})});
     EXPECT_THAT(book.records(), IsEmpty());
@@ -171,11 +176,7 @@ TEST(AchievementBookTest, PartialHistoryHidesRecordsButMeasuresGoals) {
 }
 
 TEST(AchievementBookTest, TakesOverTheCountsOfTheVerySameWorkoutsOnly) {
-    const SportGoal goal({.id = QString(32, u'a'),
-                          .metric = SportMetric::attendance,
-                          .target = 2,
-                          .start = QDate(2026, 3, 1),
-                          .due = QDate(2026, 3, 28)});
+    const SportGoal goal = twoWorkoutsInMarch();
     const QList<WorkoutSession> workouts = {bench(at(1), {{80, 8}}), bench(at(3), {{90, 8}})};
     const AchievementBook counted(at(31), {}, false, workouts);
     ASSERT_THAT(counted.records(), SizeIs(1));
