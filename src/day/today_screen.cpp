@@ -148,7 +148,7 @@ Task<> TodayScreen::refresh() {
         m_data.reset();
     // Coming back to the day shown, only the bar of the load is new until the data lands.
     if (!m_data || !m_dayHeader || !builtForWidth() || m_shownDate != m_date
-        || m_shownToday != m_today)
+        || m_shownToday != m_today || m_shownBusy != m_busy)
         rebuild();
     else {
         m_dayHeader->clear();
@@ -216,6 +216,7 @@ void TodayScreen::select(QDate date) {
         return;
     }
     m_shownDate = m_date;
+    m_shownBusy = m_busy;
     if (!builtForWidth())
         rebuildBar();
     m_daySummary->clear();
@@ -327,6 +328,7 @@ void TodayScreen::rebuild() {
     m_builtTwoColumns = twoColumns();
     m_shownDate = m_date;
     m_shownToday = m_today;
+    m_shownBusy = m_busy;
     rebuildBar();
     m_body->clear();
     if (twoColumns()) {

@@ -99,11 +99,13 @@ private:
     platform::SingleShotTimer m_midnight;
     engine::Column* m_bar;
     engine::Column* m_body;
-    /// The day and today the page shows, and the parts of it that are built again on their own:
-    /// the strip marks another of its days in place; the day's summary, its details and their
-    /// head (its title and what is said of the load) are filled anew.
+    /// The day and today the page shows, whether its controls were built disabled, and the parts
+    /// of it that are built again on their own: the strip marks another of its days in place;
+    /// the day's summary, its details and their head (its title and what is said of the load)
+    /// are filled anew.
     QDate m_shownDate;
     QDate m_shownToday;
+    bool m_shownBusy = false;
     QPointer<DayPicker> m_picker;
     QPointer<engine::Column> m_daySummary;
     QPointer<engine::Column> m_dayDetails;

@@ -249,6 +249,22 @@ TEST_F(TodayScreenTest, AReloadOfTheDayShownKeepsThePageUntilTheDataLands) {
     EXPECT_EQ(valueOf("tileWorkouts"), "1 подх.");
 }
 
+TEST_F(TodayScreenTest, TheReloadAfterATickGivesTheControlsBackAtOnce) {
+    const DayTask task({.day = today, .kind = TaskKind::lab, .title = "Анализы крови"});
+    loaded.tasks = {task};
+    openToday();
+    held.emplace();
+    tap("taskTick:" + task.id());
+    ASSERT_TRUE(waitUntil([this] { return asked.size() == 2; }));
+    settle();
+    EXPECT_TRUE(visible("todayLoading"));
+    ASSERT_TRUE(visible("taskTick:" + task.id()));
+    EXPECT_TRUE(visible("taskTick:" + task.id())->isEnabled()) << "while the reload runs";
+    held->complete();
+    settle();
+    EXPECT_FALSE(visible("todayLoading"));
+}
+
 TEST_F(TodayScreenTest, StandsInTwoColumnsOnlyWhenThereIsRoom) {
     const struct {
         int width;
