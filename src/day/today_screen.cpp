@@ -43,6 +43,16 @@ QDate currentDay() {
     return civil(platform::service<platform::Clock>().now());
 }
 
+/// What the strip shows of a day: whether it has plans, and records.
+using StripMarks = std::pair<bool, bool>;
+
+QList<StripMarks> stripMarks(const DayData& data) {
+    QList<StripMarks> marks;
+    for (const auto& [day, log] : data.days())
+        marks.push_back({log.hasPlans(), log.hasData()});
+    return marks;
+}
+
 QString sleepText(int minutes) {
     return QString::number(minutes / 60) + " ч " + two(minutes % 60) + " мин";
 }
@@ -147,8 +157,7 @@ Task<> TodayScreen::refresh() {
     if (m_data && m_data->start() != gridStart(m_date))
         m_data.reset();
     // Coming back to the day shown, only the bar of the load is new until the data lands.
-    if (!m_data || !m_dayHeader || !builtForWidth() || m_shownDate != m_date
-        || m_shownToday != m_today || m_shownBusy != m_busy)
+    if (!m_data || !m_dayHeader || !builtForDay())
         rebuild();
     else {
         m_dayHeader->clear();
@@ -173,8 +182,16 @@ Task<> TodayScreen::refresh() {
         DayData data = co_await guarded(this, loading);
         if (generation != m_generation || activeRecordScope() != scope)
             co_return;
+        const std::optional<QList<StripMarks>> marked =
+            m_data ? std::optional(stripMarks(*m_data)) : std::nullopt;
         m_data = std::move(data);
         m_loading = false;
+        // What the strip and the bar show is the same more often than not: the day's own parts
+        // are filled anew alone then.
+        if (marked && *marked == stripMarks(*m_data) && builtForDay()) {
+            refillDay();
+            co_return;
+        }
     } catch (const Error&) {
         if (generation != m_generation)
             co_return;
@@ -216,9 +233,22 @@ void TodayScreen::select(QDate date) {
         return;
     }
     m_shownDate = m_date;
-    m_shownBusy = m_busy;
     if (!builtForWidth())
         rebuildBar();
+    refillDay();
+}
+
+bool TodayScreen::builtForDay() const {
+    return builtForWidth() && m_shownDate == m_date && m_shownToday == m_today
+           && m_shownBusy == m_busy;
+}
+
+void TodayScreen::refillDay() {
+    if (!m_daySummary || !m_dayDetails) {
+        rebuild();
+        return;
+    }
+    m_shownBusy = m_busy;
     m_daySummary->clear();
     fillSummary(*m_daySummary);
     m_dayDetails->clear();

@@ -73,6 +73,10 @@ private:
     /// The page was built for the width it has now and the day it shows: its columns and its
     /// bar stay.
     bool builtForWidth() const;
+    /// The same, for the day shown now, with its controls as enabled as they are to be.
+    bool builtForDay() const;
+    /// Fills the day's summary and details anew, for the day shown and the data read.
+    void refillDay();
     QWidget* pickerColumn();
     void fillSummary(engine::Column& column);
     QWidget* dayColumn();

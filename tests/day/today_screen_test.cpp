@@ -242,11 +242,22 @@ TEST_F(TodayScreenTest, AReloadOfTheDayShownKeepsThePageUntilTheDataLands) {
     EXPECT_EQ(visible("tileWorkouts"), tile.data()) << "what was read stays meanwhile";
     EXPECT_EQ(textOf(visible("selectedDay")), dayLabel(today));
 
+    // A workout on the day gives it the strip's mark of records: the strip is built anew.
     loaded.history.sessions = {bench(today, 90)};
     held->complete();
     settle();
     EXPECT_FALSE(visible("todayLoading"));
     EXPECT_EQ(valueOf("tileWorkouts"), "1 подх.");
+    EXPECT_NE(visible("dayPicker"), strip.data());
+
+    // One set more marks no other day: only the day's parts are filled anew.
+    const QPointer<QWidget> marked = visible("dayPicker");
+    loaded.history.sessions = {bench(today, 90), bench(today, 95)};
+    QApplication::sendEvent(screen(), &reload);
+    settle();
+    EXPECT_FALSE(visible("todayLoading"));
+    EXPECT_EQ(valueOf("tileWorkouts"), "2 подх.");
+    EXPECT_EQ(visible("dayPicker"), marked.data());
 }
 
 TEST_F(TodayScreenTest, TheReloadAfterATickGivesTheControlsBackAtOnce) {
