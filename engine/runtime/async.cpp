@@ -145,6 +145,13 @@ Task<> runOnWorker(Executor executor, std::function<void()> work) {
     return finished;
 }
 
+void runDetached(std::function<void()> work) {
+    if (QThreadPool* workers = QThreadPool::globalInstance())
+        workers->start(std::move(work));
+    else
+        work();
+}
+
 void after(std::chrono::milliseconds duration, std::function<void()> callback) {
     QTimer::singleShot(duration, Qt::PreciseTimer, QCoreApplication::instance(),
                        std::move(callback));

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -89,7 +90,18 @@ Task<> forward(Task<T> task, Completer<T> target) {
 
 void after(std::chrono::milliseconds duration, std::function<void()> callback);
 
+/// Runs `work` on the shared pool without waiting for it; at once when there is no pool.
+void runDetached(std::function<void()> work);
+
 } // namespace detail
+
+/// Holds `value` so that the last holder to let go of it, the UI thread included, has it freed on
+/// a worker: years of decoded records would otherwise be freed between two frames.
+template <typename T>
+std::shared_ptr<const T> freedOnWorker(T value) {
+    return {new const T(std::move(value)),
+            [](const T* dropped) { detail::runDetached([dropped] { delete dropped; }); }};
+}
 
 /// The outcome of `task`, or a TimeoutError when it takes longer. The task itself runs on.
 template <typename T>

@@ -9,9 +9,18 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace veltram {
 namespace {
+
+/// The same values in the same order: copies of the very records, not equal ones.
+bool sameValues(const QList<WorkoutSession>& a, const QList<WorkoutSession>& b) {
+    const std::owner_less<std::weak_ptr<const void>> before;
+    return std::ranges::equal(a, b, [&](const WorkoutSession& x, const WorkoutSession& y) {
+        return !before(x.identity(), y.identity()) && !before(y.identity(), x.identity());
+    });
+}
 
 QString loadPhrase(LoadKind kind) {
     switch (kind) {
@@ -191,7 +200,8 @@ QList<RecordChange> recordChanges(const ExerciseHistory& history) {
 }
 
 AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bool partial,
-                                 const QList<WorkoutSession>& workouts)
+                                 const QList<WorkoutSession>& workouts,
+                                 const AchievementBook* counted)
     : m_day(sportDay(date)), m_partial(partial) {
     const Instant next = localMidnight(m_day.localDate().addDays(1));
     // The last copy of a workout wins.
@@ -207,11 +217,16 @@ AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bo
         }
     }
     std::ranges::stable_sort(m_sessions, {}, &WorkoutSession::startedAt);
-    m_histories = exerciseHistories(m_sessions);
-    if (!partial) {
-        for (const ExerciseHistory& history : m_histories)
-            m_records.append(recordChanges(history));
-        std::ranges::stable_sort(m_records, std::ranges::greater(), &RecordChange::date);
+    if (counted && counted->m_partial == partial && sameValues(counted->m_sessions, m_sessions)) {
+        m_histories = counted->m_histories;
+        m_records = counted->m_records;
+    } else {
+        m_histories = exerciseHistories(m_sessions);
+        if (!partial) {
+            for (const ExerciseHistory& history : m_histories)
+                m_records.append(recordChanges(history));
+            std::ranges::stable_sort(m_records, std::ranges::greater(), &RecordChange::date);
+        }
     }
     for (const SportGoal& goal : goals)
         if (goal.startsAt() <= m_day)

@@ -35,8 +35,12 @@ struct TopSet {
 class AchievementBook {
 public:
     /// `date` is any moment of the day; `workouts` come in any order, open ones among them.
+    /// What `counted` counted of the workouts is taken over when they are the very same ones
+    /// (the same values, as a journal that decoded nothing new gives them again) and it is as
+    /// partial: the goals are measured again all the same.
     AchievementBook(Instant date, const QList<SportGoal>& goals, bool partial,
-                    const QList<WorkoutSession>& workouts);
+                    const QList<WorkoutSession>& workouts,
+                    const AchievementBook* counted = nullptr);
 
     /// Local midnight of the book's day.
     Instant day() const { return m_day; }

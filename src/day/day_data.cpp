@@ -12,8 +12,6 @@
 #include "platform/service.h"
 #include "recovery/recovery_journal.h"
 
-#include <QThreadPool>
-
 #include <algorithm>
 
 namespace veltram {
@@ -138,37 +136,28 @@ void sortByMinute(QList<DayTask>& tasks) {
     tasks = std::move(sorted);
 }
 
-/// The book counted over the whole history, let go of on a worker: the page that drops it for the
-/// next load would otherwise free years of records between two frames.
-std::shared_ptr<const AchievementBook> freedOnWorker(std::unique_ptr<const AchievementBook> book) {
-    return {book.release(), [](const AchievementBook* dropped) {
-                if (QThreadPool* workers = QThreadPool::globalInstance())
-                    workers->start([dropped] { delete dropped; });
-                else
-                    delete dropped;
-            }};
-}
-
 int minuteOf(const QDateTime& at) {
     return at.time().hour() * 60 + at.time().minute();
 }
 
 } // namespace
 
-Task<DayData> DayData::load(QDate date, DaySources sources) {
-    return gather(date, std::move(sources), Reach::whole);
+Task<DayData> DayData::load(QDate date, DaySources sources,
+                            std::shared_ptr<const AchievementBook> counted) {
+    return gather(date, std::move(sources), Reach::whole, std::move(counted));
 }
 
 Task<DayData> DayData::loadGrid(QDate date, DaySources sources) {
     return gather(date, std::move(sources), Reach::grid);
 }
 
-Task<DayData> DayData::gather(QDate date, DaySources sources, Reach reach) {
+Task<DayData> DayData::gather(QDate date, DaySources sources, Reach reach,
+                              std::shared_ptr<const AchievementBook> counted) {
     // The whole load keeps the scope of its call, whatever becomes active meanwhile.
-    const auto gather = [date, sources, reach]() -> Task<DayData> {
+    const auto gather = [date, sources, reach, counted]() -> Task<DayData> {
         const QDate first = gridStart(date);
         const QDate last = first.addDays(41);
-        Loaded loaded;
+        Loaded loaded{.counted = counted};
         QStringList& missing = loaded.missing;
         WorkoutHistory failedHistory{.unreadable = 1};
         // Started together; each waits behind its own journal only.
@@ -260,9 +249,11 @@ DayData::DayData(QDate date, Loaded loaded, Instant now, Reach reach)
       m_start(gridStart(date)), m_missing(std::move(loaded.missing)),
       m_sessions(std::move(loaded.history.sessions)), m_draft(std::move(loaded.draft)),
       m_partial(loaded.history.unreadable > 0), m_complete(reach == Reach::whole),
-      m_book(freedOnWorker(std::make_unique<const AchievementBook>(
+      // The book counted over the whole history is let go of on a worker: the page that drops
+      // it for the next load would otherwise free years of records between two frames.
+      m_book(engine::freedOnWorker(AchievementBook(
           now, m_complete ? loaded.goals : QList<SportGoal>(), m_partial,
-          m_complete ? m_sessions : QList<WorkoutSession>()))) {
+          m_complete ? m_sessions : QList<WorkoutSession>(), loaded.counted.get()))) {
     const QDate last = m_start.addDays(41);
     for (QDate day = m_start; day <= last; day = day.addDays(1))
         m_days.emplace(day, DayLog{});

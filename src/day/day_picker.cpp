@@ -34,12 +34,9 @@ public:
         setObjectName("day:" + isoDay(day));
         setMinimumSize(36, 46);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setSurface({.color = selected ? colorScheme().primary : QColor(Qt::transparent),
-                    .radius = 13,
-                    .border = {today && !selected ? colorScheme().primary : QColor()}});
+        mark(selected);
         setSurfaceFade(std::chrono::milliseconds(200));
         setEnabled(inRange(day));
-        setSelected(selected);
         QString name = dayLabel(day);
         if (plans)
             name += ", есть планы";
@@ -47,6 +44,18 @@ public:
             name += ", есть записи";
         setAccessibleName(name);
         setAccessibleRole(this, QAccessible::Button);
+    }
+
+    QDate day() const { return m_day; }
+
+    /// Shows the day chosen or not.
+    void mark(bool selected) {
+        m_selected = selected;
+        setSurface({.color = selected ? colorScheme().primary : QColor(Qt::transparent),
+                    .radius = 13,
+                    .border = {m_today && !selected ? colorScheme().primary : QColor()}});
+        setSelected(selected);
+        update();
     }
 
 protected:
@@ -138,25 +147,25 @@ QString DayPicker::monthTitle(QDate day) {
            + QString::number(day.year());
 }
 
-DayPicker::DayPicker(const Options& options) : Column({}, {.spacing = 6}) {
+DayPicker::DayPicker(const Options& options)
+    : Column({}, {.spacing = 6}), m_selected(options.selected), m_month(options.month) {
     setObjectName("dayPicker");
     const QDate selected = options.selected;
     const bool month = options.month;
-    const QDate before = step(selected, month, -1);
-    const QDate after = step(selected, month, 1);
-    auto* previous =
-        new IconButton(Icons::chevronLeft, month ? "Предыдущий месяц" : "Предыдущая неделя",
-                       [select = options.onSelect, before] { select(before); });
-    previous->setObjectName("dayPickerPrevious");
-    previous->setEnabled(before.year() >= 2000);
-    auto* next = new IconButton(Icons::chevronRight, month ? "Следующий месяц" : "Следующая неделя",
-                                [select = options.onSelect, after] { select(after); });
-    next->setObjectName("dayPickerNext");
-    next->setEnabled(after.year() <= 2100);
+    // The steps go from the day chosen last, which `select` may change in place.
+    m_previous = new IconButton(
+        Icons::chevronLeft, month ? "Предыдущий месяц" : "Предыдущая неделя",
+        [this, select = options.onSelect] { select(step(m_selected, m_month, -1)); });
+    m_previous->setObjectName("dayPickerPrevious");
+    m_next =
+        new IconButton(Icons::chevronRight, month ? "Следующий месяц" : "Следующая неделя",
+                       [this, select = options.onSelect] { select(step(m_selected, m_month, 1)); });
+    m_next->setObjectName("dayPickerNext");
+    enableSteps();
     auto* title = new TextButton(month ? Icons::arrowUp : Icons::arrowDown, monthTitle(selected),
                                  options.onToggle);
     title->setObjectName("dayPickerTitle");
-    add(new Row({previous, expanded(centered(title)), next}));
+    add(new Row({m_previous, expanded(centered(title)), m_next}));
 
     auto* header = new Row({}, {.spacing = 4});
     for (const char* name : weekdays) {
@@ -177,15 +186,36 @@ DayPicker::DayPicker(const Options& options) : Column({}, {.spacing = 6}) {
                 if (found != options.data->days().end())
                     log = &found->second;
             }
-            week->add(expanded(new DayCell(day, day == selected, day == options.today,
-                                           day.month() == selected.month(), log && log->hasPlans(),
-                                           log && log->hasData(), options.onSelect)));
+            auto* cell = new DayCell(day, day == selected, day == options.today,
+                                     day.month() == selected.month(), log && log->hasPlans(),
+                                     log && log->hasData(), options.onSelect);
+            m_cells.push_back(cell);
+            week->add(expanded(cell));
         }
         add(week);
     }
     if (month)
         add(new Row({legendEntry(plansColor, "Планы"), legendEntry(recordsColor, "Записи")},
                     {.spacing = 16, .justify = Align::center}));
+}
+
+bool DayPicker::select(QDate day) {
+    const bool sameMonth = day.year() == m_selected.year() && day.month() == m_selected.month();
+    if (!sameMonth || firstShown(day, m_month) != firstShown(m_selected, m_month))
+        return false;
+    m_selected = day;
+    for (QWidget* widget : m_cells) {
+        auto* cell = static_cast<DayCell*>(widget);
+        if (cell->isSelected() != (cell->day() == day))
+            cell->mark(cell->day() == day);
+    }
+    enableSteps();
+    return true;
+}
+
+void DayPicker::enableSteps() {
+    m_previous->setEnabled(step(m_selected, m_month, -1).year() >= 2000);
+    m_next->setEnabled(step(m_selected, m_month, 1).year() <= 2100);
 }
 
 } // namespace veltram

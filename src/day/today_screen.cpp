@@ -43,6 +43,16 @@ QDate currentDay() {
     return civil(platform::service<platform::Clock>().now());
 }
 
+/// What the strip shows of a day: whether it has plans, and records.
+using StripMarks = std::pair<bool, bool>;
+
+QList<StripMarks> stripMarks(const DayData& data) {
+    QList<StripMarks> marks;
+    for (const auto& [day, log] : data.days())
+        marks.push_back({log.hasPlans(), log.hasData()});
+    return marks;
+}
+
 QString sleepText(int minutes) {
     return QString::number(minutes / 60) + " ч " + two(minutes % 60) + " мин";
 }
@@ -101,7 +111,11 @@ TodayScreen::TodayScreen(Options options)
     // F5 reaches it from the controls inside; the page itself is no keyboard stop of its own.
     setFocusPolicy(Qt::NoFocus);
     if (!m_options.load) {
-        m_options.load = [](QDate date) { return DayData::load(date); };
+        // A reload takes over what was counted of the very same workouts.
+        m_options.load = [this](QDate date) {
+            return DayData::load(date, DaySources::application(),
+                                 m_data ? m_data->sharedBook() : nullptr);
+        };
         if (!m_options.first)
             m_options.first = [](QDate date) { return DayData::loadGrid(date); };
         if (!m_options.complete)
@@ -142,7 +156,13 @@ Task<> TodayScreen::refresh() {
     m_failed = false;
     if (m_data && m_data->start() != gridStart(m_date))
         m_data.reset();
-    rebuild();
+    // Coming back to the day shown, only the bar of the load is new until the data lands.
+    if (!m_data || !m_dayHeader || !builtForDay())
+        rebuild();
+    else {
+        m_dayHeader->clear();
+        fillDayHeader(*m_dayHeader);
+    }
     try {
         // The grid's days show first; what is counted over the whole history lands afterwards,
         // read by workers while the page is in use.
@@ -162,8 +182,16 @@ Task<> TodayScreen::refresh() {
         DayData data = co_await guarded(this, loading);
         if (generation != m_generation || activeRecordScope() != scope)
             co_return;
+        const std::optional<QList<StripMarks>> marked =
+            m_data ? std::optional(stripMarks(*m_data)) : std::nullopt;
         m_data = std::move(data);
         m_loading = false;
+        // What the strip and the bar show is the same more often than not: the day's own parts
+        // are filled anew alone then.
+        if (marked && *marked == stripMarks(*m_data) && builtForDay()) {
+            refillDay();
+            co_return;
+        }
     } catch (const Error&) {
         if (generation != m_generation)
             co_return;
@@ -192,10 +220,45 @@ void TodayScreen::checkDate() {
 void TodayScreen::select(QDate date) {
     const bool reload = !m_data || m_data->start() != gridStart(date);
     m_date = date;
-    if (reload)
+    if (reload) {
         spawn(refresh());
-    else
+        return;
+    }
+    // A day among those the strip shows: the strip marks it, and only the day's own parts, and
+    // the bar when it gains or loses the way back to today, are built again.
+    const bool samePage = m_shownToday == m_today && m_builtTwoColumns == twoColumns()
+                          && m_daySummary && m_dayDetails && m_picker && m_picker->select(date);
+    if (!samePage) {
         rebuild();
+        return;
+    }
+    m_shownDate = m_date;
+    if (!builtForWidth())
+        rebuildBar();
+    refillDay();
+}
+
+bool TodayScreen::builtForDay() const {
+    return builtForWidth() && m_shownDate == m_date && m_shownToday == m_today
+           && m_shownBusy == m_busy;
+}
+
+void TodayScreen::refillDay() {
+    if (!m_daySummary || !m_dayDetails) {
+        rebuild();
+        return;
+    }
+    m_shownBusy = m_busy;
+    m_daySummary->clear();
+    fillSummary(*m_daySummary);
+    m_dayDetails->clear();
+    fillDay(*m_dayDetails);
+}
+
+bool TodayScreen::builtForWidth() const {
+    const bool narrowBar = m_date != m_today && width() < 380;
+    return m_builtTwoColumns == twoColumns() && m_builtNarrowBar == narrowBar
+           && m_builtBarForToday == (m_date == m_today);
 }
 
 void TodayScreen::toggle() {
@@ -279,8 +342,7 @@ void TodayScreen::message(const QString& text) {
 
 void TodayScreen::resizeEvent(QResizeEvent* event) {
     Column::resizeEvent(event);
-    const bool narrowBar = m_date != m_today && width() < 380;
-    if (m_builtTwoColumns != twoColumns() || m_builtNarrowBar != narrowBar)
+    if (!builtForWidth())
         rebuild();
 }
 
@@ -293,11 +355,27 @@ void TodayScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 void TodayScreen::rebuild() {
+    m_builtTwoColumns = twoColumns();
+    m_shownDate = m_date;
+    m_shownToday = m_today;
+    m_shownBusy = m_busy;
+    rebuildBar();
+    m_body->clear();
+    if (twoColumns()) {
+        auto* columns = new Row({expanded(pickerColumn(), 5), expanded(dayColumn(), 6)},
+                                {.spacing = 24, .align = Align::start});
+        m_body->add(columns);
+    } else {
+        m_body->add(pickerColumn());
+        m_body->add(dayColumn());
+    }
+}
+
+void TodayScreen::rebuildBar() {
     const bool viewingToday = m_date == m_today;
     const bool narrowBar = !viewingToday && width() < 380;
-    m_builtTwoColumns = twoColumns();
     m_builtNarrowBar = narrowBar;
-
+    m_builtBarForToday = viewingToday;
     std::vector<QWidget*> actions;
     if (!viewingToday) {
         auto* back = new IconButton(new IllustratedIcon(Glyph::calendar, 22),
@@ -318,16 +396,6 @@ void TodayScreen::rebuild() {
                                     .title = m_month ? "Календарь" : "Сегодня",
                                     .actions = actions,
                                     .actionsBelow = narrowBar}));
-
-    m_body->clear();
-    if (twoColumns()) {
-        auto* columns = new Row({expanded(pickerColumn(), 5), expanded(dayColumn(), 6)},
-                                {.spacing = 24, .align = Align::start});
-        m_body->add(columns);
-    } else {
-        m_body->add(pickerColumn());
-        m_body->add(dayColumn());
-    }
 }
 
 QWidget* TodayScreen::pickerColumn() {
@@ -345,8 +413,17 @@ QWidget* TodayScreen::pickerColumn() {
     column->add(
         new Card(new Column({picker, new Row({fold}, {.justify = Align::center})}, {.spacing = 8}),
                  insets(12)));
+    m_picker = picker;
+    m_daySummary = nullptr;
     if (m_failed || !m_data)
         return column;
+    m_daySummary = new Column({}, {.spacing = 16});
+    fillSummary(*m_daySummary);
+    column->add(m_daySummary.data());
+    return column;
+}
+
+void TodayScreen::fillSummary(Column& column) {
     const DayLog& day = m_data->day(m_date);
     if (m_date == m_today && m_data->draft()) {
         const WorkoutSession draft = *m_data->draft();
@@ -354,10 +431,9 @@ QWidget* TodayScreen::pickerColumn() {
                                        [this, draft] { spawn(start(draft)); });
         resume->setObjectName("continueWorkout");
         resume->setEnabled(!m_busy);
-        column->add(new Row({resume}));
+        column.add(new Row({resume}));
     }
-    column->add(summary(day));
-    return column;
+    column.add(summary(day));
 }
 
 QWidget* TodayScreen::summary(const DayLog& day) {
@@ -420,34 +496,20 @@ QWidget* TodayScreen::summary(const DayLog& day) {
 }
 
 QWidget* TodayScreen::dayColumn() {
-    auto* column = new Column({}, {.spacing = 12});
-    auto* add = new IconButton(new Icon(Icons::addCircle, 24, colorScheme().onPrimary),
-                               "Добавить в календарь", [this] { spawn(plan(std::nullopt)); });
-    add->setObjectName("addTask");
-    add->setSurface({.color = colorScheme().primary, .radius = 20});
-    auto* title = new Text(dayLabel(m_date), textTheme().titleLarge);
-    title->setObjectName("selectedDay");
-    title->markAsHeading();
-    column->add(new Row({expanded(title), add}));
-    if (m_loading) {
-        auto* progress = new LinearProgressIndicator;
-        // Once the grid's days show, the bar stands for what is still counted.
-        progress->setObjectName(m_data && !m_data->complete() ? "todayCounting" : "todayLoading");
-        column->add(progress);
-    }
-    if (m_failed || (m_data && !m_data->missing().isEmpty())) {
-        auto* text = new Text(!m_data ? "Не удалось прочитать дневники"
-                                      : "Не все данные доступны · " + m_data->missing().join(", "),
-                              textTheme().bodyMedium);
-        text->setObjectName("todayMissing");
-        auto* retry = new TextButton("Повторить", [this] { spawn(refresh()); });
-        retry->setObjectName("todayRetry");
-        column->add(new Card(new Column({text, new Row({retry})}, {.spacing = 8}), insets(16)));
-    }
+    m_dayDetails = new Column({}, {.spacing = 12});
+    fillDay(*m_dayDetails);
+    return m_dayDetails.data();
+}
+
+void TodayScreen::fillDay(Column& column) {
+    // The title and what is said of the load, which a reload of the same day changes alone.
+    m_dayHeader = new Column({}, {.spacing = 12});
+    fillDayHeader(*m_dayHeader);
+    column.add(m_dayHeader.data());
     if (!m_data)
-        return column;
+        return;
     const DayLog& day = m_data->day(m_date);
-    column->add(new DayAgenda(
+    column.add(new DayAgenda(
         {.day = &day,
          .date = m_date,
          .today = m_today,
@@ -459,8 +521,33 @@ QWidget* TodayScreen::dayColumn() {
              .showWorkout = [this](const WorkoutSession& workout) { spawn(showWorkout(workout)); },
              .open = [this](const QString& route) { spawn(open(route)); },
          }}));
-    column->add(links());
-    return column;
+    column.add(links());
+}
+
+void TodayScreen::fillDayHeader(Column& column) {
+    auto* add = new IconButton(new Icon(Icons::addCircle, 24, colorScheme().onPrimary),
+                               "Добавить в календарь", [this] { spawn(plan(std::nullopt)); });
+    add->setObjectName("addTask");
+    add->setSurface({.color = colorScheme().primary, .radius = 20});
+    auto* title = new Text(dayLabel(m_date), textTheme().titleLarge);
+    title->setObjectName("selectedDay");
+    title->markAsHeading();
+    column.add(new Row({expanded(title), add}));
+    if (m_loading) {
+        auto* progress = new LinearProgressIndicator;
+        // Once the grid's days show, the bar stands for what is still counted.
+        progress->setObjectName(m_data && !m_data->complete() ? "todayCounting" : "todayLoading");
+        column.add(progress);
+    }
+    if (m_failed || (m_data && !m_data->missing().isEmpty())) {
+        auto* text = new Text(!m_data ? "Не удалось прочитать дневники"
+                                      : "Не все данные доступны · " + m_data->missing().join(", "),
+                              textTheme().bodyMedium);
+        text->setObjectName("todayMissing");
+        auto* retry = new TextButton("Повторить", [this] { spawn(refresh()); });
+        retry->setObjectName("todayRetry");
+        column.add(new Card(new Column({text, new Row({retry})}, {.spacing = 8}), insets(16)));
+    }
 }
 
 QWidget* TodayScreen::links() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "day/day_data.h"
+#include "day/day_picker.h"
 #include "engine/ui/flex.h"
 #include "platform/timers.h"
 
@@ -68,8 +69,19 @@ private:
     void message(const QString& text);
 
     void rebuild();
+    void rebuildBar();
+    /// The page was built for the width it has now and the day it shows: its columns and its
+    /// bar stay.
+    bool builtForWidth() const;
+    /// The same, for the day shown now, with its controls as enabled as they are to be.
+    bool builtForDay() const;
+    /// Fills the day's summary and details anew, for the day shown and the data read.
+    void refillDay();
     QWidget* pickerColumn();
+    void fillSummary(engine::Column& column);
     QWidget* dayColumn();
+    void fillDay(engine::Column& column);
+    void fillDayHeader(engine::Column& column);
     QWidget* summary(const DayLog& day);
     QWidget* links();
     /// The day the tools are opened for: today for a day still to come.
@@ -87,9 +99,21 @@ private:
     int m_generation = 0;
     std::optional<bool> m_builtTwoColumns;
     std::optional<bool> m_builtNarrowBar;
+    std::optional<bool> m_builtBarForToday;
     platform::SingleShotTimer m_midnight;
     engine::Column* m_bar;
     engine::Column* m_body;
+    /// The day and today the page shows, whether its controls were built disabled, and the parts
+    /// of it that are built again on their own: the strip marks another of its days in place;
+    /// the day's summary, its details and their head (its title and what is said of the load)
+    /// are filled anew.
+    QDate m_shownDate;
+    QDate m_shownToday;
+    bool m_shownBusy = false;
+    QPointer<DayPicker> m_picker;
+    QPointer<engine::Column> m_daySummary;
+    QPointer<engine::Column> m_dayDetails;
+    QPointer<engine::Column> m_dayHeader;
 };
 
 } // namespace veltram

@@ -42,9 +42,25 @@ constexpr auto tooLong =
     "За день получилось больше 24 часов. Проверьте длительность занятий и шаги.";
 
 /// Those of the workouts that the day counts (`energySessionsOn`), picked out by a worker.
-Task<QList<WorkoutSession>> sessionsOn(QDate date, QList<WorkoutSession> sessions) {
+Task<QList<WorkoutSession>> sessionsOn(QDate date, SharedSessions sessions) {
     return engine::runInBackground(
-        [date, sessions = std::move(sessions)] { return energySessionsOn(date, sessions); });
+        [date, sessions = std::move(sessions)] { return energySessionsOn(date, *sessions); });
+}
+
+/// The whole workout history and how many of its records could not be read.
+struct WholeHistory {
+    SharedSessions sessions;
+    int unreadable = 0;
+};
+
+/// The whole history, nothing when it cannot be read. Years of decoded workouts are freed on a
+/// worker by whoever lets go of them last: the screen, or this read when the screen went first.
+Task<std::optional<WholeHistory>> readWholeHistory(WorkoutJournal& journal) {
+    std::optional<WorkoutHistory> read = co_await orNothing(journal.readHistory());
+    if (!read)
+        co_return std::nullopt;
+    co_return WholeHistory{.sessions = freedOnWorker(std::move(read->sessions)),
+                           .unreadable = read->unreadable};
 }
 
 Task<std::pair<bool, std::optional<EnergyProfile>>> readProfile(DailyEnergyJournal& journal) {
@@ -206,11 +222,11 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
 
 Task<> DailyEnergyScreen::readHistory() {
     const int reading = ++m_historyReads;
-    const Task<std::optional<WorkoutHistory>> whole = orNothing(m_workoutJournal.readHistory());
-    const std::optional<WorkoutHistory> history = co_await guarded(this, whole);
+    const Task<std::optional<WholeHistory>> whole = readWholeHistory(m_workoutJournal);
+    const std::optional<WholeHistory> history = co_await guarded(this, whole);
     if (reading != m_historyReads)
         co_return;
-    const QList<WorkoutSession> sessions = history ? history->sessions : m_sessions;
+    const SharedSessions sessions = history ? history->sessions : m_sessions;
     const QDate date = m_date;
     const Task<QList<WorkoutSession>> picking = sessionsOn(date, sessions);
     QList<WorkoutSession> picked = co_await guarded(this, picking);
@@ -224,7 +240,7 @@ Task<> DailyEnergyScreen::readHistory() {
     // that ended meanwhile has that day counted here.
     if (m_loading)
         co_return;
-    m_daySessions = m_date == date ? std::move(picked) : energySessionsOn(m_date, m_sessions);
+    m_daySessions = m_date == date ? std::move(picked) : energySessionsOn(m_date, *m_sessions);
     // The day stays in use meanwhile: the keyboard stays where it was.
     const QWidget* focused = QApplication::focusWidget();
     const FocusKey had = m_body->isAncestorOf(focused) ? focusKey(focused) : FocusKey();

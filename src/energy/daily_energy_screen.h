@@ -10,6 +10,8 @@
 
 #include <QDate>
 
+#include <memory>
+
 namespace veltram {
 
 namespace engine {
@@ -17,6 +19,9 @@ class IconButton;
 } // namespace engine
 
 struct EnergyWorkout;
+
+/// Workouts shared by their holders and freed on a worker by the last of them.
+using SharedSessions = std::shared_ptr<const QList<WorkoutSession>>;
 
 /// "Энергия за день": the energy diary of one calendar day. Every change is stored at once as the
 /// whole day, against the version the screen read; while a load or a save runs every control that
@@ -89,7 +94,7 @@ private:
     QList<BodyMeasurement> m_measurements;
     /// The whole history, for the days the screen steps to without reading it again, once
     /// `m_historyKnown`; until then each day reads its own workouts.
-    QList<WorkoutSession> m_sessions;
+    SharedSessions m_sessions = std::make_shared<const QList<WorkoutSession>>();
     bool m_historyKnown = false;
     bool m_counting = false;
     /// Grows with every read of the whole history: only the last one lands.

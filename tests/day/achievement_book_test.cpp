@@ -155,12 +155,17 @@ TEST(AchievementBookTest, CountsTheBookDayToItsLastMinuteOnly) {
     EXPECT_EQ(book.day(), Instant::fromLocal(QDate(2026, 3, 29), QTime(0, 0)));
 }
 
+/// Two workouts from 1 to 28 March.
+SportGoal twoWorkoutsInMarch() {
+    return SportGoal({.id = QString(32, u'a'),
+                      .metric = SportMetric::attendance,
+                      .target = 2,
+                      .start = QDate(2026, 3, 1),
+                      .due = QDate(2026, 3, 28)});
+}
+
 TEST(AchievementBookTest, PartialHistoryHidesRecordsButMeasuresGoals) {
-    const SportGoal goal({.id = QString(32, u'a'),
-                          .metric = SportMetric::attendance,
-                          .target = 2,
-                          .start = QDate(2026, 3, 1),
-                          .due = QDate(2026, 3, 28)});
+    const SportGoal goal = twoWorkoutsInMarch();
     const AchievementBook book(at(31), {goal}, true,
                                {bench(at(1), {{80, 8}}), bench(at(3), {{90, 8}})});
     EXPECT_THAT(book.records(), IsEmpty());
@@ -168,6 +173,48 @@ TEST(AchievementBookTest, PartialHistoryHidesRecordsButMeasuresGoals) {
     ASSERT_THAT(book.progress(), SizeIs(1));
     EXPECT_EQ(book.progress()[0].reachedOn, at(3));
     EXPECT_FALSE(book.milestones()[1].earned);
+}
+
+TEST(AchievementBookTest, TakesOverTheCountsOfTheVerySameWorkoutsOnly) {
+    const SportGoal goal = twoWorkoutsInMarch();
+    const QList<WorkoutSession> workouts = {bench(at(1), {{80, 8}}), bench(at(3), {{90, 8}})};
+    const AchievementBook counted(at(31), {}, false, workouts);
+    ASSERT_THAT(counted.records(), SizeIs(1));
+
+    // The very same workouts: the counts are taken over, the goals measured anew.
+    const AchievementBook again(at(31), {goal}, false, workouts, &counted);
+    EXPECT_EQ(again.records().constData(), counted.records().constData());
+    EXPECT_EQ(again.histories().constData(), counted.histories().constData());
+    EXPECT_EQ(again.recordsOn(at(3)), 1);
+    ASSERT_THAT(again.progress(), SizeIs(1));
+    EXPECT_EQ(again.progress()[0].reachedOn, at(3));
+
+    // Equal values read anew, one workout more, another day or a partial history: counted anew,
+    // as a book that had nothing to take over counts them.
+    QList<WorkoutSession> reread;
+    for (const WorkoutSession& workout : workouts)
+        reread.push_back(WorkoutSession::fromJson(workout.toJson()));
+    const struct Case {
+        const char* name;
+        Instant day;
+        bool partial;
+        QList<WorkoutSession> workouts;
+        qsizetype records;
+    } cases[] = {
+        {"read anew", at(31), false, reread, 1},
+        {"one more", at(31), false, workouts + QList{bench(at(5), {{100, 8}})}, 2},
+        {"a day before the last", at(2), false, workouts, 0},
+        {"partial", at(31), true, workouts, 0},
+    };
+    for (const Case& c : cases) {
+        const AchievementBook book(c.day, {}, c.partial, c.workouts, &counted);
+        const AchievementBook fresh(c.day, {}, c.partial, c.workouts);
+        EXPECT_NE(book.histories().constData(), counted.histories().constData()) << c.name;
+        EXPECT_EQ(book.histories().size(), fresh.histories().size()) << c.name;
+        ASSERT_THAT(book.records(), SizeIs(c.records)) << c.name;
+        for (qsizetype i = 0; i < c.records; ++i)
+            EXPECT_EQ(described(book.records()[i]), described(fresh.records()[i])) << c.name;
+    }
 }
 
 TEST(AchievementBookTest, MeasuresGoals) {

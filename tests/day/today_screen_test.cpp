@@ -6,6 +6,7 @@
 #include "day/day_picker.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/lifecycle.h"
+#include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "tests/support/application_tools.h"
 #include "tests/support/await.h"
@@ -20,6 +21,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
 
 namespace veltram::test {
 namespace {
@@ -181,6 +184,96 @@ TEST_F(TodayScreenTest, SumsUpTheDayInItsTiles) {
     tap("day:" + isoDay(today.addDays(1)));
     EXPECT_TRUE(visible("futureHint"));
     EXPECT_FALSE(visible("tileFood"));
+}
+
+TEST_F(TodayScreenTest, ADayOfTheSameStripIsMarkedInPlaceAndKeepsTheKeyboard) {
+    const QDate before = today.addDays(-2);
+    loaded.history.sessions = {bench(before, 80)};
+    openToday(true);
+    const QPointer<QWidget> strip = visible("dayPicker");
+    const auto cell = [this](QDate day) {
+        return qobject_cast<engine::Tappable*>(visible("day:" + isoDay(day)));
+    };
+    ASSERT_TRUE(cell(before));
+    EXPECT_TRUE(cell(today)->isSelected());
+    cell(before)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cell(before), Qt::Key_Space);
+    settle();
+
+    EXPECT_EQ(screen()->selected(), before);
+    EXPECT_EQ(visible("dayPicker"), strip.data()) << "the strip stays";
+    EXPECT_TRUE(cell(before)->isSelected());
+    EXPECT_FALSE(cell(today)->isSelected());
+    EXPECT_EQ(QApplication::focusWidget(), cell(before));
+    EXPECT_EQ(textOf(visible("selectedDay")), dayLabel(before));
+    EXPECT_EQ(valueOf("tileWorkouts"), "1 подх.");
+    EXPECT_TRUE(visible("backToToday"));
+    EXPECT_EQ(asked.size(), 1) << "the same grid";
+
+    // Another day shown as the same: the previous step goes from the day chosen now.
+    tap("day:" + isoDay(today.addDays(-1)));
+    EXPECT_EQ(visible("dayPicker"), strip.data());
+    EXPECT_EQ(valueOf("tileWorkouts"), "В дневник");
+
+    // A day of the next month, or today again with the bar's own button: built anew.
+    tap("day:" + isoDay(QDate(2027, 1, 2)));
+    EXPECT_NE(visible("dayPicker"), strip.data());
+    EXPECT_EQ(qobject_cast<engine::Button*>(visible("dayPickerTitle"))->label(), "Январь 2027");
+    EXPECT_TRUE(cell(QDate(2027, 1, 2))->isSelected());
+    tap("backToToday");
+    EXPECT_EQ(screen()->selected(), today);
+    EXPECT_FALSE(visible("backToToday"));
+    EXPECT_TRUE(cell(today)->isSelected());
+    EXPECT_EQ(textOf(visible("selectedDay")), dayLabel(today));
+}
+
+TEST_F(TodayScreenTest, AReloadOfTheDayShownKeepsThePageUntilTheDataLands) {
+    openToday();
+    const QPointer<QWidget> strip = visible("dayPicker");
+    const QPointer<QWidget> tile = visible("tileWorkouts");
+    EXPECT_EQ(valueOf("tileWorkouts"), "В дневник");
+    held.emplace();
+    QKeyEvent reload(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(screen(), &reload);
+    settle();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(visible("todayLoading"));
+    EXPECT_EQ(visible("dayPicker"), strip.data());
+    EXPECT_EQ(visible("tileWorkouts"), tile.data()) << "what was read stays meanwhile";
+    EXPECT_EQ(textOf(visible("selectedDay")), dayLabel(today));
+
+    // A workout on the day gives it the strip's mark of records: the strip is built anew.
+    loaded.history.sessions = {bench(today, 90)};
+    held->complete();
+    settle();
+    EXPECT_FALSE(visible("todayLoading"));
+    EXPECT_EQ(valueOf("tileWorkouts"), "1 подх.");
+    EXPECT_NE(visible("dayPicker"), strip.data());
+
+    // One set more marks no other day: only the day's parts are filled anew.
+    const QPointer<QWidget> marked = visible("dayPicker");
+    loaded.history.sessions = {bench(today, 90), bench(today, 95)};
+    QApplication::sendEvent(screen(), &reload);
+    settle();
+    EXPECT_FALSE(visible("todayLoading"));
+    EXPECT_EQ(valueOf("tileWorkouts"), "2 подх.");
+    EXPECT_EQ(visible("dayPicker"), marked.data());
+}
+
+TEST_F(TodayScreenTest, TheReloadAfterATickGivesTheControlsBackAtOnce) {
+    const DayTask task({.day = today, .kind = TaskKind::lab, .title = "Анализы крови"});
+    loaded.tasks = {task};
+    openToday();
+    held.emplace();
+    tap("taskTick:" + task.id());
+    ASSERT_TRUE(waitUntil([this] { return asked.size() == 2; }));
+    settle();
+    EXPECT_TRUE(visible("todayLoading"));
+    ASSERT_TRUE(visible("taskTick:" + task.id()));
+    EXPECT_TRUE(visible("taskTick:" + task.id())->isEnabled()) << "while the reload runs";
+    held->complete();
+    settle();
+    EXPECT_FALSE(visible("todayLoading"));
 }
 
 TEST_F(TodayScreenTest, StandsInTwoColumnsOnlyWhenThereIsRoom) {

@@ -202,6 +202,35 @@ TEST(Task, BackgroundWorkWhoseEndIsDroppedCancelsItsWaiterAndFreesTheFrame) {
     EXPECT_TRUE(dropped.expired());
 }
 
+/// Notes the thread that destroys it.
+struct NotesItsEnd {
+    std::shared_ptr<std::promise<Qt::HANDLE>> ended = std::make_shared<std::promise<Qt::HANDLE>>();
+    int value = 0;
+
+    NotesItsEnd() = default;
+    NotesItsEnd(NotesItsEnd&& other) noexcept
+        : ended(std::exchange(other.ended, nullptr)), value(other.value) {}
+    ~NotesItsEnd() {
+        if (ended)
+            ended->set_value(QThread::currentThreadId());
+    }
+};
+
+TEST(Task, AValueFreedOnAWorkerStaysWhileHeldAndIsFreedElsewhereByItsLastHolder) {
+    NotesItsEnd made;
+    made.value = 7;
+    std::future<Qt::HANDLE> end = made.ended->get_future();
+    std::shared_ptr<const NotesItsEnd> held = freedOnWorker(std::move(made));
+    std::shared_ptr<const NotesItsEnd> other = held;
+    held.reset();
+    EXPECT_EQ(end.wait_for(0s), std::future_status::timeout) << "another holder keeps it";
+    EXPECT_EQ(other->value, 7);
+
+    other.reset();
+    ASSERT_EQ(end.wait_for(5s), std::future_status::ready);
+    EXPECT_NE(end.get(), QThread::currentThreadId()) << "the UI thread let go of it last";
+}
+
 TEST(Task, ADelayOfAnObjectEndsOrIsCancelledWithIt) {
     auto owner = std::make_unique<QObject>();
     const Task<> elapsed = delay(1ms, owner.get());
