@@ -61,19 +61,24 @@ inline void writeDailyTasks(int count) {
     writeTaskFile(std::move(list));
 }
 
-/// A check-in a day back from today, each in its own document.
+/// A check-in a day back from today, each in its own document; written a few hundred at a time,
+/// so that a busy machine does not run one batch past the wait of `test::await`.
 inline void writeDailyCheckins(int count) {
     const JournalDocuments documents(browserRecordKey(RecoveryJournal::folderName), true);
     const QDate today = sampleToday();
-    const auto write = [documents, count, today]() -> Task<> {
-        for (int number = 0; number < count; ++number) {
-            const RecoveryEntry entry(today.addDays(-number), 1 + number % 5,
-                                      400 + (number * 7) % 120);
-            co_await documents.write(recoveryKey(entry.date()) + ".json",
-                                     encodeJson(entry.toJson()));
-        }
-    };
-    test::await(documents.exclusive(write));
+    constexpr int batch = 250;
+    for (int start = 0; start < count; start += batch) {
+        const auto write = [documents, start, end = std::min(count, start + batch),
+                            today]() -> Task<> {
+            for (int number = start; number < end; ++number) {
+                const RecoveryEntry entry(today.addDays(-number), 1 + number % 5,
+                                          400 + (number * 7) % 120);
+                co_await documents.write(recoveryKey(entry.date()) + ".json",
+                                         encodeJson(entry.toJson()));
+            }
+        };
+        test::await(documents.exclusive(write));
+    }
 }
 
 /// A weight a day back from today, newest first.

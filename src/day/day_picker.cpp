@@ -9,6 +9,7 @@
 #include "engine/ui/theme.h"
 
 #include <QPainter>
+#include <QStaticText>
 
 namespace veltram {
 namespace {
@@ -23,23 +24,22 @@ bool inRange(QDate day) {
     return day.year() >= 2000 && day.year() <= 2100;
 }
 
+} // namespace
+
 /// One day: its number and, under it, the dots of its plans and records.
-class DayCell : public Tappable {
+class DayPicker::Cell : public Tappable {
 public:
-    DayCell(QDate day, bool selected, bool today, bool inMonth, bool plans, bool records,
-            std::function<void(QDate)> onSelect)
+    Cell(QDate day, bool selected, bool today, bool inMonth, bool plans, bool records,
+         std::function<void(QDate)> onSelect)
         : Tappable(inRange(day) ? Action([onSelect, day] { onSelect(day); }) : Action()),
           m_day(day), m_selected(selected), m_today(today), m_inMonth(inMonth), m_plans(plans),
           m_records(records) {
         setObjectName("day:" + isoDay(day));
         setMinimumSize(36, 46);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setSurface({.color = selected ? colorScheme().primary : QColor(Qt::transparent),
-                    .radius = 13,
-                    .border = {today && !selected ? colorScheme().primary : QColor()}});
+        setChosen(selected);
         setSurfaceFade(std::chrono::milliseconds(200));
         setEnabled(inRange(day));
-        setSelected(selected);
         QString name = dayLabel(day);
         if (plans)
             name += ", есть планы";
@@ -47,6 +47,17 @@ public:
             name += ", есть записи";
         setAccessibleName(name);
         setAccessibleRole(this, QAccessible::Button);
+    }
+
+    QDate day() const { return m_day; }
+
+    void setChosen(bool selected) {
+        m_selected = selected;
+        setSurface({.color = selected ? colorScheme().primary : QColor(Qt::transparent),
+                    .radius = 13,
+                    .border = {m_today && !selected ? colorScheme().primary : QColor()}});
+        setSelected(selected);
+        update();
     }
 
 protected:
@@ -65,8 +76,16 @@ protected:
             color.setAlphaF(0.62);
         painter.setPen(color);
         const qreal top = (height() - 24 - 3 - 7) / 2.0;
-        painter.drawText(QRectF(0, top, width(), 24), Qt::AlignCenter,
-                         QString::number(m_day.day()));
+        // Laid out once a weight: a month's grid paints 42 numbers on every frame it shows.
+        if (m_number.text().isEmpty() || m_numberFont != font) {
+            m_number.setText(QString::number(m_day.day()));
+            m_number.setTextFormat(Qt::PlainText);
+            m_number.prepare(QTransform(), font);
+            m_numberFont = font;
+        }
+        const QSizeF size = m_number.size();
+        painter.drawStaticText(
+            QPointF((width() - size.width()) / 2, top + (24 - size.height()) / 2), m_number);
         QList<QColor> dots;
         if (m_plans)
             dots.push_back(m_selected ? colorScheme().onPrimary : QColor(DayPicker::plansColor));
@@ -88,7 +107,11 @@ private:
     bool m_inMonth;
     bool m_plans;
     bool m_records;
+    QStaticText m_number;
+    QFont m_numberFont;
 };
+
+namespace {
 
 /// A coloured dot with its meaning, for the legend.
 QWidget* legendEntry(QRgb color, const QString& label) {
@@ -138,21 +161,24 @@ QString DayPicker::monthTitle(QDate day) {
            + QString::number(day.year());
 }
 
-DayPicker::DayPicker(const Options& options) : Column({}, {.spacing = 6}) {
+DayPicker::DayPicker(const Options& options)
+    : Column({}, {.spacing = 6}), m_selected(options.selected), m_month(options.month) {
     setObjectName("dayPicker");
     const QDate selected = options.selected;
     const bool month = options.month;
-    const QDate before = step(selected, month, -1);
-    const QDate after = step(selected, month, 1);
-    auto* previous =
-        new IconButton(Icons::chevronLeft, month ? "Предыдущий месяц" : "Предыдущая неделя",
-                       [select = options.onSelect, before] { select(before); });
+    // The steps go from the day chosen last, which `choose` may move.
+    auto* previous = new IconButton(
+        Icons::chevronLeft, month ? "Предыдущий месяц" : "Предыдущая неделя",
+        [this, select = options.onSelect] { select(step(m_selected, m_month, -1)); });
     previous->setObjectName("dayPickerPrevious");
-    previous->setEnabled(before.year() >= 2000);
-    auto* next = new IconButton(Icons::chevronRight, month ? "Следующий месяц" : "Следующая неделя",
-                                [select = options.onSelect, after] { select(after); });
+    m_previous = previous;
+    auto* next =
+        new IconButton(Icons::chevronRight, month ? "Следующий месяц" : "Следующая неделя",
+                       [this, select = options.onSelect] { select(step(m_selected, m_month, 1)); });
     next->setObjectName("dayPickerNext");
-    next->setEnabled(after.year() <= 2100);
+    m_next = next;
+    m_previous->setEnabled(step(selected, month, -1).year() >= 2000);
+    m_next->setEnabled(step(selected, month, 1).year() <= 2100);
     auto* title = new TextButton(month ? Icons::arrowUp : Icons::arrowDown, monthTitle(selected),
                                  options.onToggle);
     title->setObjectName("dayPickerTitle");
@@ -177,15 +203,31 @@ DayPicker::DayPicker(const Options& options) : Column({}, {.spacing = 6}) {
                 if (found != options.data->days().end())
                     log = &found->second;
             }
-            week->add(expanded(new DayCell(day, day == selected, day == options.today,
-                                           day.month() == selected.month(), log && log->hasPlans(),
-                                           log && log->hasData(), options.onSelect)));
+            auto* cell = new Cell(day, day == selected, day == options.today,
+                                  day.month() == selected.month(), log && log->hasPlans(),
+                                  log && log->hasData(), options.onSelect);
+            m_cells.push_back(cell);
+            week->add(expanded(cell));
         }
         add(week);
     }
     if (month)
         add(new Row({legendEntry(plansColor, "Планы"), legendEntry(recordsColor, "Записи")},
                     {.spacing = 16, .justify = Align::center}));
+}
+
+bool DayPicker::choose(QDate day) {
+    const bool sameStrip = firstShown(day, m_month) == firstShown(m_selected, m_month)
+                           && (!m_month || day.month() == m_selected.month());
+    if (!sameStrip)
+        return false;
+    m_selected = day;
+    for (Cell* cell : m_cells)
+        if (cell->isSelected() != (cell->day() == day))
+            cell->setChosen(cell->day() == day);
+    m_previous->setEnabled(step(day, m_month, -1).year() >= 2000);
+    m_next->setEnabled(step(day, m_month, 1).year() <= 2100);
+    return true;
 }
 
 } // namespace veltram

@@ -7,12 +7,14 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace veltram {
 
 /// The calendar strip of the day's page: one week or a month's grid, each day with a dot for its
 /// plans and one for its records. It keeps nothing of its own: the page hands it the days and
-/// builds it again when they change, and takes back every day chosen.
+/// builds it again when they change, and takes back every day chosen; a day chosen among those
+/// it shows only moves the selection (`choose`).
 class DayPicker : public engine::Column {
 public:
     static constexpr QRgb plansColor = 0xFFFFA369;
@@ -30,6 +32,11 @@ public:
 
     explicit DayPicker(const Options& options);
 
+    QDate selected() const { return m_selected; }
+    /// Moves the selection to `day` when the strip shows it as it would for `day`: the same week,
+    /// or the same month; false, and nothing changed, otherwise.
+    bool choose(QDate day);
+
     /// The day `count` weeks or months from `selected`; a month keeps the day where it can and
     /// otherwise takes the month's last.
     static QDate step(QDate selected, bool month, int count);
@@ -39,6 +46,15 @@ public:
     static int rows(QDate selected, bool month);
     /// "Март 2025".
     static QString monthTitle(QDate day);
+
+private:
+    class Cell;
+
+    QDate m_selected;
+    bool m_month;
+    std::vector<Cell*> m_cells;
+    QWidget* m_previous;
+    QWidget* m_next;
 };
 
 } // namespace veltram

@@ -191,11 +191,25 @@ void TodayScreen::checkDate() {
 
 void TodayScreen::select(QDate date) {
     const bool reload = !m_data || m_data->start() != gridStart(date);
-    m_date = date;
+    const QDate before = std::exchange(m_date, date);
     if (reload)
         spawn(refresh());
     else
+        showDay(before);
+}
+
+void TodayScreen::showDay(QDate before) {
+    const bool narrowBar = m_date != m_today && width() < 380;
+    if (!m_picker || !m_summary || !m_dayTitle || !m_agenda || !m_links
+        || !m_picker->choose(m_date)) {
         rebuild();
+        return;
+    }
+    // The way back to today comes and goes with it.
+    if ((before == m_today) != (m_date == m_today) || m_builtNarrowBar != narrowBar)
+        rebuildBar();
+    fillSummary();
+    fillAgenda();
 }
 
 void TodayScreen::toggle() {
@@ -293,9 +307,22 @@ void TodayScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 void TodayScreen::rebuild() {
+    m_builtTwoColumns = twoColumns();
+    rebuildBar();
+    m_body->clear();
+    if (twoColumns()) {
+        auto* columns = new Row({expanded(pickerColumn(), 5), expanded(dayColumn(), 6)},
+                                {.spacing = 24, .align = Align::start});
+        m_body->add(columns);
+    } else {
+        m_body->add(pickerColumn());
+        m_body->add(dayColumn());
+    }
+}
+
+void TodayScreen::rebuildBar() {
     const bool viewingToday = m_date == m_today;
     const bool narrowBar = !viewingToday && width() < 380;
-    m_builtTwoColumns = twoColumns();
     m_builtNarrowBar = narrowBar;
 
     std::vector<QWidget*> actions;
@@ -318,16 +345,6 @@ void TodayScreen::rebuild() {
                                     .title = m_month ? "Календарь" : "Сегодня",
                                     .actions = actions,
                                     .actionsBelow = narrowBar}));
-
-    m_body->clear();
-    if (twoColumns()) {
-        auto* columns = new Row({expanded(pickerColumn(), 5), expanded(dayColumn(), 6)},
-                                {.spacing = 24, .align = Align::start});
-        m_body->add(columns);
-    } else {
-        m_body->add(pickerColumn());
-        m_body->add(dayColumn());
-    }
 }
 
 QWidget* TodayScreen::pickerColumn() {
@@ -345,8 +362,19 @@ QWidget* TodayScreen::pickerColumn() {
     column->add(
         new Card(new Column({picker, new Row({fold}, {.justify = Align::center})}, {.spacing = 8}),
                  insets(12)));
+    m_picker = picker;
+    m_summary = new Column({}, {.spacing = 16});
+    column->add(m_summary.data());
+    fillSummary();
+    return column;
+}
+
+void TodayScreen::fillSummary() {
+    m_summary->clear();
+    // Hidden while empty, it takes no room of its own between the grid and what follows.
+    m_summary->setVisible(!m_failed && m_data);
     if (m_failed || !m_data)
-        return column;
+        return;
     const DayLog& day = m_data->day(m_date);
     if (m_date == m_today && m_data->draft()) {
         const WorkoutSession draft = *m_data->draft();
@@ -354,10 +382,9 @@ QWidget* TodayScreen::pickerColumn() {
                                        [this, draft] { spawn(start(draft)); });
         resume->setObjectName("continueWorkout");
         resume->setEnabled(!m_busy);
-        column->add(new Row({resume}));
+        m_summary->add(new Row({resume}));
     }
-    column->add(summary(day));
-    return column;
+    m_summary->add(summary(day));
 }
 
 QWidget* TodayScreen::summary(const DayLog& day) {
@@ -420,7 +447,15 @@ QWidget* TodayScreen::summary(const DayLog& day) {
 }
 
 QWidget* TodayScreen::dayColumn() {
-    auto* column = new Column({}, {.spacing = 12});
+    m_day = new Column({}, {.spacing = 12});
+    fillDay();
+    return m_day.data();
+}
+
+void TodayScreen::fillDay() {
+    Column* column = m_day.data();
+    column->clear();
+    m_linksShown.reset();
     auto* add = new IconButton(new Icon(Icons::addCircle, 24, colorScheme().onPrimary),
                                "Добавить в календарь", [this] { spawn(plan(std::nullopt)); });
     add->setObjectName("addTask");
@@ -428,6 +463,7 @@ QWidget* TodayScreen::dayColumn() {
     auto* title = new Text(dayLabel(m_date), textTheme().titleLarge);
     title->setObjectName("selectedDay");
     title->markAsHeading();
+    m_dayTitle = title;
     column->add(new Row({expanded(title), add}));
     if (m_loading) {
         auto* progress = new LinearProgressIndicator;
@@ -445,9 +481,19 @@ QWidget* TodayScreen::dayColumn() {
         column->add(new Card(new Column({text, new Row({retry})}, {.spacing = 8}), insets(16)));
     }
     if (!m_data)
-        return column;
+        return;
+    m_agenda = new Column;
+    m_links = new Column;
+    column->add(m_agenda.data());
+    column->add(m_links.data());
+    fillAgenda();
+}
+
+void TodayScreen::fillAgenda() {
+    m_dayTitle->setText(dayLabel(m_date));
+    m_agenda->clear();
     const DayLog& day = m_data->day(m_date);
-    column->add(new DayAgenda(
+    m_agenda->add(new DayAgenda(
         {.day = &day,
          .date = m_date,
          .today = m_today,
@@ -459,8 +505,13 @@ QWidget* TodayScreen::dayColumn() {
              .showWorkout = [this](const WorkoutSession& workout) { spawn(showWorkout(workout)); },
              .open = [this](const QString& route) { spawn(open(route)); },
          }}));
-    column->add(links());
-    return column;
+    // The tools stay as they are while what they say of the day does not change.
+    const std::pair shown(m_data->book().recordsOn(localMidnight(m_date)), m_date == m_today);
+    if (m_linksShown == shown)
+        return;
+    m_linksShown = shown;
+    m_links->clear();
+    m_links->add(links());
 }
 
 QWidget* TodayScreen::links() {

@@ -10,12 +10,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace veltram {
+
+class DayPicker;
 
 namespace engine {
 class IconButton;
 class LinearProgressIndicator;
+class Text;
 } // namespace engine
 
 /// The athlete's day: the week or month to choose a day from, the day's summary, its agenda and
@@ -68,8 +72,16 @@ private:
     void message(const QString& text);
 
     void rebuild();
+    void rebuildBar();
+    /// Shows the day chosen in the grid already shown: the selection, the summary and the day's
+    /// column change, the rest of the page stays.
+    void showDay(QDate before);
     QWidget* pickerColumn();
     QWidget* dayColumn();
+    void fillSummary();
+    void fillDay();
+    /// The day's title, agenda and tools in the day's column built last.
+    void fillAgenda();
     QWidget* summary(const DayLog& day);
     QWidget* links();
     /// The day the tools are opened for: today for a day still to come.
@@ -90,6 +102,15 @@ private:
     platform::SingleShotTimer m_midnight;
     engine::Column* m_bar;
     engine::Column* m_body;
+    /// Of the page built last.
+    QPointer<DayPicker> m_picker;
+    QPointer<engine::Column> m_summary;
+    QPointer<engine::Column> m_day;
+    QPointer<engine::Text> m_dayTitle;
+    QPointer<engine::Column> m_agenda;
+    QPointer<engine::Column> m_links;
+    /// What the tools shown say of the day: its records, and whether it is today.
+    std::optional<std::pair<int, bool>> m_linksShown;
 };
 
 } // namespace veltram

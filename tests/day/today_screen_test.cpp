@@ -6,6 +6,7 @@
 #include "day/day_picker.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/lifecycle.h"
+#include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "tests/support/application_tools.h"
 #include "tests/support/await.h"
@@ -20,6 +21,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
 
 namespace veltram::test {
 namespace {
@@ -146,6 +149,30 @@ TEST_F(TodayScreenTest, AnotherMonthDropsTheGridAndAStaleLoadIsIgnored) {
     settle();
     EXPECT_EQ(screen()->selected(), today);
     EXPECT_TRUE(findText(*window, "Новое"));
+}
+
+TEST_F(TodayScreenTest, ADayOfTheGridShownMovesTheSelectionAndKeepsTheGridAndItsFocus) {
+    const QDate chosen = today.addDays(2);
+    loaded.tasks = {DayTask({.day = chosen, .title = "Бег"})};
+    openToday(true);
+    const QPointer<QWidget> cell = visible("day:" + isoDay(chosen));
+    const QPointer<QWidget> picker = visible("dayPicker");
+    ASSERT_TRUE(cell);
+    cell->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cell, Qt::Key_Space);
+    settle();
+    ASSERT_TRUE(cell && picker) << "the grid stays for a day it shows";
+    EXPECT_TRUE(cell->hasFocus());
+    EXPECT_TRUE(dynamic_cast<engine::Tappable*>(cell.data())->isSelected());
+    EXPECT_FALSE(dynamic_cast<engine::Tappable*>(visible("day:" + isoDay(today)))->isSelected());
+    EXPECT_EQ(screen()->selected(), chosen);
+    EXPECT_EQ(textOf(visible("selectedDay")), dayLabel(chosen));
+    EXPECT_TRUE(findText(*visible("dayAgenda"), "Бег"));
+    EXPECT_TRUE(visible("backToToday"));
+    EXPECT_EQ(asked.size(), 1);
+    // The step to the next month goes from the day chosen last.
+    tap("dayPickerNext");
+    EXPECT_EQ(asked.back(), QDate(2027, 1, 17));
 }
 
 TEST_F(TodayScreenTest, SaysWhichJournalsCouldNotBeRead) {
