@@ -142,7 +142,15 @@ Task<> TodayScreen::refresh() {
     m_failed = false;
     if (m_data && m_data->start() != gridStart(m_date))
         m_data.reset();
-    rebuild();
+    // While the grid shown stays, the bar of the load and the states of the day are all that
+    // change until the answer lands.
+    if (m_data && m_picker && m_summary && m_day && m_picker->selected() == m_date
+        && m_builtToday == m_today && m_builtMonth == m_month) {
+        fillSummary();
+        fillDay();
+    } else {
+        rebuild();
+    }
     try {
         // The grid's days show first; what is counted over the whole history lands afterwards,
         // read by workers while the page is in use.
@@ -308,6 +316,8 @@ void TodayScreen::keyPressEvent(QKeyEvent* event) {
 
 void TodayScreen::rebuild() {
     m_builtTwoColumns = twoColumns();
+    m_builtToday = m_today;
+    m_builtMonth = m_month;
     rebuildBar();
     m_body->clear();
     if (twoColumns()) {

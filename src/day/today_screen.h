@@ -99,6 +99,8 @@ private:
     int m_generation = 0;
     std::optional<bool> m_builtTwoColumns;
     std::optional<bool> m_builtNarrowBar;
+    QDate m_builtToday;
+    bool m_builtMonth = false;
     platform::SingleShotTimer m_midnight;
     engine::Column* m_bar;
     engine::Column* m_body;

@@ -175,6 +175,23 @@ TEST_F(TodayScreenTest, ADayOfTheGridShownMovesTheSelectionAndKeepsTheGridAndIts
     EXPECT_EQ(asked.back(), QDate(2027, 1, 17));
 }
 
+TEST_F(TodayScreenTest, AReloadOfTheGridShownKeepsTheStripUntilTheAnswerLands) {
+    openToday(true);
+    const QPointer<QWidget> cell = visible("day:" + isoDay(today));
+    held.emplace();
+    QKeyEvent reload(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(screen(), &reload);
+    settle();
+    EXPECT_TRUE(cell) << "the strip stays while the load runs";
+    EXPECT_TRUE(visible("todayLoading"));
+    EXPECT_TRUE(visible("dayAgenda"));
+    loaded.tasks = {DayTask({.day = today, .title = "Новое"})};
+    held->complete();
+    settle();
+    EXPECT_FALSE(visible("todayLoading"));
+    EXPECT_TRUE(findText(*visible("dayAgenda"), "Новое"));
+}
+
 TEST_F(TodayScreenTest, SaysWhichJournalsCouldNotBeRead) {
     loaded.missing = {"замеры"};
     openToday();
