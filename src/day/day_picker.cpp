@@ -9,6 +9,7 @@
 #include "engine/ui/theme.h"
 
 #include <QPainter>
+#include <QStaticText>
 
 namespace veltram {
 namespace {
@@ -74,8 +75,16 @@ protected:
             color.setAlphaF(0.62);
         painter.setPen(color);
         const qreal top = (height() - 24 - 3 - 7) / 2.0;
-        painter.drawText(QRectF(0, top, width(), 24), Qt::AlignCenter,
-                         QString::number(m_day.day()));
+        // Laid out once a weight: a month's grid paints 42 numbers on every frame it shows.
+        if (m_number.text().isEmpty() || m_numberFont != font) {
+            m_number.setText(QString::number(m_day.day()));
+            m_number.setTextFormat(Qt::PlainText);
+            m_number.prepare(QTransform(), font);
+            m_numberFont = font;
+        }
+        const QSizeF size = m_number.size();
+        painter.drawStaticText(
+            QPointF((width() - size.width()) / 2, top + (24 - size.height()) / 2), m_number);
         QList<QColor> dots;
         if (m_plans)
             dots.push_back(m_selected ? colorScheme().onPrimary : QColor(DayPicker::plansColor));
@@ -97,6 +106,8 @@ private:
     bool m_inMonth;
     bool m_plans;
     bool m_records;
+    QStaticText m_number;
+    QFont m_numberFont;
 };
 
 /// A coloured dot with its meaning, for the legend.

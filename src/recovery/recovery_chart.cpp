@@ -110,8 +110,26 @@ std::optional<QRectF> RecoveryBars::barOf(QSizeF strip, int count, int index, qi
 }
 
 void RecoveryBars::paintEvent(QPaintEvent*) {
+    // Drawn again only when the selection, the size or the theme changes: the page repaints the
+    // strips with everything around them, and 90 days are 90 rounded bars each.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
     const ColorScheme& colors = colorScheme();
-    QPainter painter(this);
+    const auto key = std::tuple(m_selected, pixels, colors.onSurface.rgba(), m_color.rgba(),
+                                colors.surfaceContainerLowest.rgba(), colors.surface.rgba());
+    if (m_drawn.isNull() || m_drawnFor != key) {
+        m_drawn = QPixmap(pixels);
+        m_drawn.setDevicePixelRatio(ratio);
+        m_drawn.fill(Qt::transparent);
+        QPainter painter(&m_drawn);
+        draw(painter);
+        m_drawnFor = key;
+    }
+    QPainter(this).drawPixmap(0, 0, m_drawn);
+}
+
+void RecoveryBars::draw(QPainter& painter) const {
+    const ColorScheme& colors = colorScheme();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const QColor ground =
@@ -124,6 +142,11 @@ void RecoveryBars::paintEvent(QPaintEvent*) {
     const QSizeF strip = size();
     const qreal slot = strip.width() / count;
     const qreal radius = std::min(std::min(0.76 * slot, 30.0) / 3, 3.0);
+    // Bars a few pixels wide stand on whole pixels, square: a smoothed corner that small does not
+    // show, and smoothing 90 of them costs a frame.
+    const bool thin = radius < 2;
+    painter.setRenderHint(QPainter::Antialiasing, !thin);
+    const QColor other = withOpacity(m_color, 0.65);
     for (int i = 0; i < count; ++i) {
         if (i == m_selected) {
             painter.fillRect(QRectF(i * slot, 0, slot, strip.height()),
@@ -133,9 +156,16 @@ void RecoveryBars::paintEvent(QPaintEvent*) {
         const std::optional<qint64> value = m_values[i];
         if (!value)
             continue;
-        const std::optional<QRectF> bar = barOf(strip, count, i, *value, m_max);
-        painter.setBrush(i == m_selected ? m_color : withOpacity(m_color, 0.65));
-        painter.drawRoundedRect(*bar, radius, radius);
+        const QRectF bar = *barOf(strip, count, i, *value, m_max);
+        const QColor& color = i == m_selected ? m_color : other;
+        if (thin) {
+            painter.fillRect(QRect(QPoint(qRound(bar.left()), qRound(bar.top())),
+                                   QPoint(qRound(bar.right()) - 1, qRound(bar.bottom()) - 1)),
+                             color);
+        } else {
+            painter.setBrush(color);
+            painter.drawRoundedRect(bar, radius, radius);
+        }
     }
 }
 

@@ -4,9 +4,13 @@
 #include "recovery/recovery_series.h"
 
 #include <QAbstractSlider>
+#include <QPixmap>
 
 #include <functional>
 #include <memory>
+#include <tuple>
+
+class QPainter;
 
 namespace veltram {
 
@@ -33,10 +37,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void draw(QPainter& painter) const;
+
     QList<std::optional<qint64>> m_values;
     qint64 m_max;
     QColor m_color;
     int m_selected;
+    /// What was drawn last, and for which selection, size and colours.
+    QPixmap m_drawn;
+    std::tuple<int, QSize, QRgb, QRgb, QRgb, QRgb> m_drawnFor;
 };
 
 /// A slider over the days of the period, which says the day it stands on.

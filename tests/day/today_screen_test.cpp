@@ -151,6 +151,47 @@ TEST_F(TodayScreenTest, AnotherMonthDropsTheGridAndAStaleLoadIsIgnored) {
     EXPECT_TRUE(findText(*window, "Новое"));
 }
 
+TEST_F(TodayScreenTest, ADayOfTheGridShownMovesTheSelectionAndKeepsTheGridAndItsFocus) {
+    const QDate chosen = today.addDays(2);
+    loaded.tasks = {DayTask({.day = chosen, .title = "Бег"})};
+    openToday(true);
+    const QPointer<QWidget> cell = visible("day:" + isoDay(chosen));
+    const QPointer<QWidget> picker = visible("dayPicker");
+    ASSERT_TRUE(cell);
+    cell->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cell, Qt::Key_Space);
+    settle();
+    ASSERT_TRUE(cell && picker) << "the grid stays for a day it shows";
+    EXPECT_TRUE(cell->hasFocus());
+    EXPECT_TRUE(dynamic_cast<engine::Tappable*>(cell.data())->isSelected());
+    EXPECT_FALSE(dynamic_cast<engine::Tappable*>(visible("day:" + isoDay(today)))->isSelected());
+    EXPECT_EQ(screen()->selected(), chosen);
+    EXPECT_EQ(textOf(visible("selectedDay")), dayLabel(chosen));
+    EXPECT_TRUE(findText(*visible("dayAgenda"), "Бег"));
+    EXPECT_TRUE(visible("backToToday"));
+    EXPECT_EQ(asked.size(), 1);
+    // The step to the next month goes from the day chosen last.
+    tap("dayPickerNext");
+    EXPECT_EQ(asked.back(), QDate(2027, 1, 17));
+}
+
+TEST_F(TodayScreenTest, AReloadOfTheGridShownKeepsTheStripUntilTheAnswerLands) {
+    openToday(true);
+    const QPointer<QWidget> cell = visible("day:" + isoDay(today));
+    held.emplace();
+    QKeyEvent reload(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(screen(), &reload);
+    settle();
+    EXPECT_TRUE(cell) << "the strip stays while the load runs";
+    EXPECT_TRUE(visible("todayLoading"));
+    EXPECT_TRUE(visible("dayAgenda"));
+    loaded.tasks = {DayTask({.day = today, .title = "Новое"})};
+    held->complete();
+    settle();
+    EXPECT_FALSE(visible("todayLoading"));
+    EXPECT_TRUE(findText(*visible("dayAgenda"), "Новое"));
+}
+
 TEST_F(TodayScreenTest, SaysWhichJournalsCouldNotBeRead) {
     loaded.missing = {"замеры"};
     openToday();

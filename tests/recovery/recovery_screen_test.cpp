@@ -443,6 +443,33 @@ TEST(RecoveryBarsTest, EachRowHasItsScaleAndABarIsNeverLowerThanTwo) {
     }
 }
 
+class RecoveryStripTest : public FormFixture {};
+
+/// A strip drawn again shows its new selection, at the widths of a week and of 90 days.
+TEST_F(RecoveryStripTest, ANewSelectionIsDrawnAgain) {
+    for (const int days : {7, 90}) {
+        auto* bars = new RecoveryBars(QList<std::optional<qint64>>(days, 3), 5, Qt::blue, 0);
+        open(bars, {450, 55});
+        const auto band = [bars, days](int day) {
+            const QImage image = bars->grab().toImage();
+            const int x = int((day + 0.5) * bars->width() / days);
+            return image.pixelColor(x, 1);
+        };
+        // Smoothed edges blend a shade differently from one day to the next.
+        const auto near = [](QColor a, QColor b) {
+            return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                             std::abs(a.blue() - b.blue())})
+                   <= 3;
+        };
+        const QColor selected = band(0);
+        const QColor other = band(days - 1);
+        EXPECT_FALSE(near(selected, other)) << days;
+        bars->setSelected(days - 1);
+        EXPECT_TRUE(near(band(days - 1), selected)) << days;
+        EXPECT_TRUE(near(band(0), other)) << days;
+    }
+}
+
 class RecoveryCardsTest : public RecoveryScreenTest {};
 
 TEST_F(RecoveryCardsTest, TheChartMovesDayByDayWithinThePeriod) {
