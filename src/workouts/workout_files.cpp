@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <limits>
 
 namespace veltram {
 namespace {
@@ -170,6 +171,71 @@ Task<QList<T>> onReaders(qsizetype count, Work work) {
                        std::make_move_iterator(results.end()));
 }
 
+/// The index of the orders that record files name: a version, then per file its name, its stamp's
+/// four numbers and its start and end in microseconds since 1970, the end null when it has none.
+constexpr auto indexVersionKey = "recordStarts";
+constexpr int indexVersion = 1;
+
+QByteArray encodeOrders(const LearnedOrders& orders) {
+    Json files = Json::array();
+    for (const auto& [name, learned] : orders) {
+        const auto& [stamp, order] = learned;
+        Json end = nullptr;
+        if (order.second)
+            end = order.second->sinceEpoch().count();
+        files.push_back(
+            Json::array({name.toStdString(), stamp.identity, stamp.size, stamp.modified,
+                         stamp.changed, order.first.sinceEpoch().count(), std::move(end)}));
+    }
+    return encodeJsonUtf8(Json{{indexVersionKey, indexVersion}, {"files", std::move(files)}});
+}
+
+std::optional<qint64> signedNumber(const Json& value) {
+    if (value.is_number_unsigned()
+        && value.get<Json::number_unsigned_t>() <= quint64(std::numeric_limits<qint64>::max()))
+        return qint64(value.get<Json::number_unsigned_t>());
+    if (value.is_number_integer() && !value.is_number_unsigned())
+        return qint64(value.get<Json::number_integer_t>());
+    return std::nullopt;
+}
+
+std::optional<Instant> instantOf(const Json& value) {
+    const std::optional<qint64> at = signedNumber(value);
+    return at ? std::optional(Instant(Instant::Duration(*at))) : std::nullopt;
+}
+
+/// What an index holds, or nothing when any of it is not as `encodeOrders` writes it: an index
+/// that is damaged in part may be damaged anywhere.
+LearnedOrders decodeOrders(const QByteArray& content) {
+    const Json json = Json::parse(content.begin(), content.end(), nullptr, false);
+    const Json& files = jsonMember(json, "files");
+    const Json& version = jsonMember(json, indexVersionKey);
+    if (!version.is_number_integer() || version.get<Json::number_integer_t>() != indexVersion
+        || !files.is_array())
+        return {};
+    LearnedOrders orders;
+    for (const Json& file : files) {
+        if (!file.is_array() || file.size() != 7 || !file[0].is_string()
+            || !file[1].is_number_unsigned())
+            return {};
+        const QString name = QString::fromStdString(file[0].get<std::string>());
+        const std::optional<qint64> size = signedNumber(file[2]);
+        const std::optional<qint64> modified = signedNumber(file[3]);
+        const std::optional<qint64> changed = signedNumber(file[4]);
+        const std::optional<Instant> start = instantOf(file[5]);
+        const std::optional<Instant> end = instantOf(file[6]);
+        if (!WorkoutFiles::isRecordName(name) || !size || !modified || !changed || !start
+            || (!end && !file[6].is_null()))
+            return {};
+        const platform::FileStamp stamp{.identity = file[1].get<Json::number_unsigned_t>(),
+                                        .size = *size,
+                                        .modified = *modified,
+                                        .changed = *changed};
+        orders.insert_or_assign(name, std::pair(stamp, WorkoutOrder(*start, end)));
+    }
+    return orders;
+}
+
 } // namespace
 
 WorkoutOrder orderOf(const WorkoutSession& session) {
@@ -311,6 +377,34 @@ Task<QList<std::optional<WorkoutOrder>>> WorkoutFiles::readOrders(QStringList na
 Task<QList<ArchivedWorkout>> WorkoutFiles::decodeAll(QList<RecordText> texts) {
     co_return co_await onReaders<ArchivedWorkout>(
         texts.size(), [&](qsizetype index) { return decodeText(texts.at(index)); });
+}
+
+Task<std::shared_ptr<LearnedOrders>> WorkoutFiles::readOrdersIndex() const {
+    const QString path = m_documents.pathOf(ordersIndexName);
+    co_return co_await engine::runInBackground([&] {
+        auto orders = std::make_shared<LearnedOrders>();
+        try {
+            if (const std::optional<QByteArray> content = platform::readFile(path))
+                *orders = decodeOrders(*content);
+        } catch (const Error&) {
+            // Whatever stands in its place is written over, or stays and the files are read.
+        }
+        return orders;
+    });
+}
+
+Task<> WorkoutFiles::writeOrdersIndex(std::shared_ptr<const LearnedOrders> orders) const {
+    const QString path = m_documents.pathOf(ordersIndexName);
+    // Ends with ".tmp", so that what a write cut short leaves is removed at a later start.
+    const QString staged =
+        m_documents.pathOf(QString(ordersIndexName) + '.' + newRecordId() + ".tmp");
+    co_await engine::runInBackground([&] {
+        try {
+            platform::writeFileAtomically(path, encodeOrders(*orders), staged);
+        } catch (const Error&) {
+            // Without it the next start reads the files' starts, as it would without an index.
+        }
+    });
 }
 
 Task<> WorkoutFiles::writeRecord(const WorkoutSession& record) const {

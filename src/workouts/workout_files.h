@@ -5,6 +5,8 @@
 
 #include <exception>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace veltram {
 
@@ -30,6 +32,10 @@ using WorkoutOrder = std::pair<Instant, std::optional<Instant>>;
 WorkoutOrder orderOf(const WorkoutSession& session);
 void sortNewestFirst(QList<WorkoutSession>& sessions);
 
+/// The order that record files named, by file name, each with the stamp its file had before its
+/// order was read: a file with the same stamp names the same order.
+using LearnedOrders = std::map<QString, std::pair<platform::FileStamp, WorkoutOrder>>;
+
 /// A finished workout's file as read, before it is decoded.
 struct RecordText {
     QString fileName;
@@ -54,6 +60,8 @@ struct PendingWorkouts {
 class WorkoutFiles {
 public:
     static constexpr auto draftName = "draft.json";
+    /// What `readOrdersIndex` reads: no record, and no file of the journal's own.
+    static constexpr auto ordersIndexName = "record-starts.index";
     /// The file of the finished workout with that id.
     static QString recordName(const QString& id);
     /// The name of some finished workout's file.
@@ -94,6 +102,16 @@ public:
     /// Decodes what `readTexts` gave, in its order, on the same few workers.
     static Task<QList<ArchivedWorkout>> decodeAll(QList<RecordText> texts);
     Task<> writeRecord(const WorkoutSession& record) const;
+
+    /// The orders a read of the history learned before, by this copy of the application or
+    /// another: empty when the index is missing, unreadable, damaged or of another form. Its
+    /// entries hold only while their files keep their stamps, which the caller checks.
+    Task<std::shared_ptr<LearnedOrders>> readOrdersIndex() const;
+    /// Replaces the index atomically, under a temporary name of its own, so that the writes of
+    /// several copies of the application overlap: whichever comes last stays. Readable by the
+    /// user alone. A failure is dropped: the index only saves reading the files' starts. It is no
+    /// change of the journal: nothing is synced for it.
+    Task<> writeOrdersIndex(std::shared_ptr<const LearnedOrders> orders) const;
 
 private:
     JournalDocuments m_documents{browserRecordKey("workouts-v1"), true};

@@ -2,6 +2,7 @@
 #include "tests/support/damaged_files.h"
 #include "tests/support/time_zone.h"
 #include "tests/workouts/workout_journal_fixture.h"
+#include "workouts/workout_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,6 +254,115 @@ TEST_F(WorkoutJournalTest, DaysReadAgainSeeEveryChangeAnotherCopyMakes) {
         EXPECT_EQ(after, decodedWhole());
         EXPECT_NE(after, before);
     }
+}
+
+/// The index of the starts beside the records, once the writes that reads began have ended.
+std::optional<QByteArray> startsIndexIn(const QString& folder) {
+    for (int round = 0; round < 3; ++round) {
+        QThreadPool::globalInstance()->waitForDone();
+        drainEvents();
+    }
+    return platform::readFile(folder + '/' + WorkoutFiles::ordersIndexName);
+}
+
+TEST_F(WorkoutJournalTest, DaysReadByAFreshJournalWithTheIndexSeeEveryChangeAnotherCopyMakes) {
+    const ScopedTimeZone local("Europe/Moscow");
+    const QDate first(2025, 3, 10);
+    const QDate last = first.addDays(2);
+    const auto on = [](QDate day, int hour = 12) {
+        const Instant start = Instant::fromLocal(day, QTime(hour, 0));
+        return workout().copyWith({.startedAt = start, .finishedAt = start + 1h});
+    };
+    QList<WorkoutSession> stored;
+    for (int day = -10; day < 10; ++day)
+        stored << put(on(first.addDays(day)));
+    setFolderTime(folder(), std::filesystem::file_time_type::clock::now() - 1h);
+    // Each read by a journal that has read nothing, as at a start of the application.
+    const auto days = [&] {
+        const WorkoutHistory read = await(WorkoutJournal().readDays(first, last));
+        return textOf(read.sessions) + "; unreadable " + QString::number(read.unreadable);
+    };
+    const auto decodedWhole = [&] {
+        const WorkoutHistory whole = await(WorkoutJournal().readHistory());
+        QList<WorkoutSession> onTheDays;
+        for (const WorkoutSession& session : whole.sessions) {
+            if (civil(session.startedAt()) >= first && civil(session.startedAt()) <= last)
+                onTheDays.append(session);
+        }
+        return textOf(onTheDays) + "; unreadable " + QString::number(whole.unreadable);
+    };
+    const QString indexPath = folder() + '/' + WorkoutFiles::ordersIndexName;
+    EXPECT_EQ(days(), textOf(QList{stored[12], stored[11], stored[10]}) + "; unreadable 0");
+    const std::optional<QByteArray> learned = startsIndexIn(folder());
+    ASSERT_TRUE(learned);
+    // Only the user reads it.
+    const QFile::Permissions strangers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                         | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_FALSE(QFile::permissions(indexPath).testAnyFlags(strangers));
+    // A read that learns nothing new leaves it as it is.
+    const std::optional<platform::FileStamp> written = platform::fileStamp(indexPath);
+    EXPECT_EQ(days(), decodedWhole());
+    startsIndexIn(folder());
+    EXPECT_EQ(platform::fileStamp(indexPath), written);
+
+    WorkoutJournal other;
+    const std::function<void()> changes[] = {
+        [&] { await(other.restoreEntry(on(first.addDays(1), 8))); },
+        [&] {
+            await(other.updateCompleted(
+                stored[3], stored[3].copyWith({.startedAt = on(first, 9).startedAt()})));
+        },
+        [&] { await(other.deleteEntry(stored[12])); },
+        [&] {
+            await(other.updateCompleted(
+                stored[11], stored[11].copyWith({.startedAt = on(last.addDays(1)).startedAt()})));
+        },
+        // The other copy writes the index of its own.
+        [&] {
+            await(other.restoreEntry(on(last, 7)));
+            await(other.readDays(first, last));
+        },
+        [&] { putFile(fileNameOf(stored[15]), "{"); },
+        // Rewritten where it is, with a start on the days and the length it had.
+        [&] {
+            const WorkoutSession moved = stored[5].copyWith(
+                {.startedAt = on(first, 15).startedAt(), .finishedAt = on(first, 15).finishedAt()});
+            ASSERT_EQ(textOf(moved).size(), textOf(stored[5]).size());
+            rewriteInPlace(folder() + '/' + fileNameOf(stored[5]), textOf(moved).toUtf8());
+        },
+    };
+    for (const auto& change : changes) {
+        const QString before = days();
+        change();
+        const QString after = days();
+        EXPECT_EQ(after, decodedWhole());
+        EXPECT_NE(after, before);
+    }
+
+    // An index that is damaged, cut short, of another form, out of date or no file at all.
+    const QString expected = decodedWhole();
+    const std::optional<QByteArray> current = startsIndexIn(folder());
+    ASSERT_TRUE(current);
+    for (const QByteArray& damaged :
+         {QByteArray("{"), current->left(current->size() / 2), QByteArray("\xff\xfe"),
+          QByteArray(R"({"recordStarts":2,"files":[]})"), QByteArray("[]"), *learned}) {
+        platform::writeFileAtomically(indexPath, damaged);
+        EXPECT_EQ(days(), expected);
+        EXPECT_EQ(startsIndexIn(folder()), current) << "written again";
+        EXPECT_EQ(days(), expected);
+    }
+    platform::removeFile(indexPath);
+    platform::createPrivateFolder(indexPath);
+    EXPECT_EQ(days(), expected);
+
+    // It is neither a record nor a damaged file of the journal.
+    QDir(indexPath).removeRecursively();
+    platform::writeFileAtomically(indexPath, "{");
+    putFile(fileNameOf(stored[15]), textOf(stored[15]).toUtf8());
+    EXPECT_THAT(await(journal->damagedFiles()), IsEmpty());
+    const WorkoutHistory whole = await(journal->readHistory());
+    EXPECT_EQ(whole.unreadable, 0);
+    EXPECT_EQ(whole.sessions.size(), 21);
 }
 
 TEST_F(WorkoutJournalTest, UnchangedFolderIsReadNoMoreButAnotherCopysChangeIsSeenAtOnce) {
