@@ -4,6 +4,8 @@
 #include "data/json_members.h"
 #include "workouts/workout_rules.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -236,6 +238,24 @@ LearnedOrders decodeOrders(const QByteArray& content) {
     return orders;
 }
 
+constexpr QLatin1StringView temporarySuffix(".tmp");
+
+/// What the writes of the index that were cut short left: a write under way takes far less than
+/// this, and one whose file is removed fails without harm.
+void removeStaleWrites(const QString& folder) {
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-60);
+    for (const QString& name : platform::listFiles(folder)) {
+        const QString path = folder + '/' + name;
+        if (!name.endsWith(temporarySuffix) || QFileInfo(path).lastModified() >= stale)
+            continue;
+        try {
+            platform::removeFile(path);
+        } catch (const PlatformError&) {
+            // Tried again at the next write.
+        }
+    }
+}
+
 } // namespace
 
 WorkoutOrder orderOf(const WorkoutSession& session) {
@@ -380,7 +400,7 @@ Task<QList<ArchivedWorkout>> WorkoutFiles::decodeAll(QList<RecordText> texts) {
 }
 
 Task<std::shared_ptr<LearnedOrders>> WorkoutFiles::readOrdersIndex() const {
-    const QString path = m_documents.pathOf(ordersIndexName);
+    const QString path = m_documents.pathOf(ordersIndexFolder) + '/' + ordersIndexName;
     co_return co_await engine::runInBackground([&] {
         auto orders = std::make_shared<LearnedOrders>();
         try {
@@ -394,13 +414,14 @@ Task<std::shared_ptr<LearnedOrders>> WorkoutFiles::readOrdersIndex() const {
 }
 
 Task<> WorkoutFiles::writeOrdersIndex(std::shared_ptr<const LearnedOrders> orders) const {
-    const QString path = m_documents.pathOf(ordersIndexName);
-    // Ends with ".tmp", so that what a write cut short leaves is removed at a later start.
-    const QString staged =
-        m_documents.pathOf(QString(ordersIndexName) + '.' + newRecordId() + ".tmp");
+    const QString folder = m_documents.pathOf(ordersIndexFolder);
+    const QString staged = folder + '/' + newRecordId() + temporarySuffix;
     co_await engine::runInBackground([&] {
         try {
-            platform::writeFileAtomically(path, encodeOrders(*orders), staged);
+            platform::createPrivateFolder(folder);
+            removeStaleWrites(folder);
+            platform::writeFileAtomically(folder + '/' + ordersIndexName, encodeOrders(*orders),
+                                          staged);
         } catch (const Error&) {
             // Without it the next start reads the files' starts, as it would without an index.
         }

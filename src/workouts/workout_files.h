@@ -60,8 +60,11 @@ struct PendingWorkouts {
 class WorkoutFiles {
 public:
     static constexpr auto draftName = "draft.json";
-    /// What `readOrdersIndex` reads: no record, and no file of the journal's own.
-    static constexpr auto ordersIndexName = "record-starts.index";
+    /// Where `readOrdersIndex` reads, within the journal's folder: no record, and no file of the
+    /// journal's own. A folder of its own, so that writing the index leaves the time of the
+    /// records' folder, by which a listing of it is known to hold, as it was.
+    static constexpr auto ordersIndexFolder = "record-starts";
+    static constexpr auto ordersIndexName = "index.json";
     /// The file of the finished workout with that id.
     static QString recordName(const QString& id);
     /// The name of some finished workout's file.
@@ -107,7 +110,7 @@ public:
     /// another: empty when the index is missing, unreadable, damaged or of another form. Its
     /// entries hold only while their files keep their stamps, which the caller checks.
     Task<std::shared_ptr<LearnedOrders>> readOrdersIndex() const;
-    /// Replaces the index atomically, under a temporary name of its own, so that the writes of
+    /// Replaces the index atomically, by way of a temporary file of its own, so that the writes of
     /// several copies of the application overlap: whichever comes last stays. Readable by the
     /// user alone. A failure is dropped: the index only saves reading the files' starts. It is no
     /// change of the journal: nothing is synced for it.

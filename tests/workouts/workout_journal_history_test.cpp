@@ -262,7 +262,8 @@ std::optional<QByteArray> startsIndexIn(const QString& folder) {
         QThreadPool::globalInstance()->waitForDone();
         drainEvents();
     }
-    return platform::readFile(folder + '/' + WorkoutFiles::ordersIndexName);
+    return platform::readFile(folder + '/' + WorkoutFiles::ordersIndexFolder + '/'
+                              + WorkoutFiles::ordersIndexName);
 }
 
 TEST_F(WorkoutJournalTest, DaysReadByAFreshJournalWithTheIndexSeeEveryChangeAnotherCopyMakes) {
@@ -291,7 +292,8 @@ TEST_F(WorkoutJournalTest, DaysReadByAFreshJournalWithTheIndexSeeEveryChangeAnot
         }
         return textOf(onTheDays) + "; unreadable " + QString::number(whole.unreadable);
     };
-    const QString indexPath = folder() + '/' + WorkoutFiles::ordersIndexName;
+    const QString indexFolder = folder() + '/' + WorkoutFiles::ordersIndexFolder;
+    const QString indexPath = indexFolder + '/' + WorkoutFiles::ordersIndexName;
     EXPECT_EQ(days(), textOf(QList{stored[12], stored[11], stored[10]}) + "; unreadable 0");
     const std::optional<QByteArray> learned = startsIndexIn(folder());
     ASSERT_TRUE(learned);
@@ -347,16 +349,30 @@ TEST_F(WorkoutJournalTest, DaysReadByAFreshJournalWithTheIndexSeeEveryChangeAnot
          {QByteArray("{"), current->left(current->size() / 2), QByteArray("\xff\xfe"),
           QByteArray(R"({"recordStarts":2,"files":[]})"), QByteArray("[]"), *learned}) {
         platform::writeFileAtomically(indexPath, damaged);
+        // Written again, and the folder of the records keeps the time by which a journal knows
+        // that its listing still holds.
+        const auto time = folderTimeOf(folder());
         EXPECT_EQ(days(), expected);
-        EXPECT_EQ(startsIndexIn(folder()), current) << "written again";
+        EXPECT_EQ(startsIndexIn(folder()), current);
+        EXPECT_EQ(folderTimeOf(folder()), time);
         EXPECT_EQ(days(), expected);
     }
-    platform::removeFile(indexPath);
-    platform::createPrivateFolder(indexPath);
-    EXPECT_EQ(days(), expected);
+    // A folder where the index should be, and a file where its folder should be.
+    for (const bool fileForItsFolder : {false, true}) {
+        QDir(indexFolder).removeRecursively();
+        if (fileForItsFolder)
+            platform::writeFileAtomically(indexFolder, "{");
+        else
+            platform::createPrivateFolder(indexPath);
+        EXPECT_EQ(days(), expected);
+        EXPECT_EQ(days(), expected);
+        if (fileForItsFolder)
+            platform::removeFile(indexFolder);
+    }
 
     // It is neither a record nor a damaged file of the journal.
-    QDir(indexPath).removeRecursively();
+    QDir(indexFolder).removeRecursively();
+    platform::createPrivateFolder(indexFolder);
     platform::writeFileAtomically(indexPath, "{");
     putFile(fileNameOf(stored[15]), textOf(stored[15]).toUtf8());
     EXPECT_THAT(await(journal->damagedFiles()), IsEmpty());
