@@ -311,20 +311,28 @@ Task<QStringList> WorkoutFiles::recordNames() const {
 
 Task<std::pair<QStringList, std::optional<platform::FolderTime>>>
 WorkoutFiles::timedRecordNames() const {
-    std::pair<QStringList, std::optional<platform::FolderTime>> listed =
-        co_await m_documents.timedNames();
+    JournalDocuments::TimedEntries listed = co_await m_documents.timedEntries();
     // A folder in a record's place hides no workout: reading it fails, and so it is counted.
-    listed.first += co_await m_documents.otherEntries();
-    listed.first.removeIf([](const QString& name) { return !isRecordName(name); });
-    co_return listed;
+    listed.files += listed.others;
+    listed.files.removeIf([](const QString& name) { return !isRecordName(name); });
+    co_return std::pair(std::move(listed.files), listed.time);
 }
 
 Task<QList<std::optional<platform::FileStamp>>> WorkoutFiles::stamps(QStringList names) const {
-    QStringList paths;
-    for (const QString& name : names)
-        paths.append(m_documents.pathOf(name));
-    co_return co_await onReaders<std::optional<platform::FileStamp>>(
-        names.size(), [&](qsizetype index) { return platform::fileStamp(paths.at(index)); });
+    const QString& folder = m_documents.folder();
+    // Each of the readers takes a share of the names.
+    std::vector<Task<QList<std::optional<platform::FileStamp>>>> shares;
+    const qsizetype share = std::max<qsizetype>(1, (names.size() + readers - 1) / readers);
+    for (qsizetype first = 0; first < names.size(); first += share) {
+        shares.push_back(engine::runInBackground([&folder, part = names.mid(first, share)] {
+            return platform::fileStamps(folder, part);
+        }));
+    }
+    QList<std::optional<platform::FileStamp>> stamps;
+    stamps.reserve(names.size());
+    for (const Task<QList<std::optional<platform::FileStamp>>>& running : shares)
+        stamps += co_await running;
+    co_return stamps;
 }
 
 Task<WorkoutSession> WorkoutFiles::readArchived(QString name) const {
