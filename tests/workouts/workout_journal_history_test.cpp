@@ -194,14 +194,34 @@ WorkoutSession titledSoTheStartEndsPast(QDate day, qsizetype head, qsizetype int
     return session;
 }
 
+/// A workout of an hour from that hour of the local day.
+WorkoutSession workoutOn(QDate day, int hour) {
+    const Instant start = Instant::fromLocal(day, QTime(hour, 0));
+    return workout().copyWith({.startedAt = start, .finishedAt = start + 1h});
+}
+
+/// What the reader gives of the days.
+QString daysText(WorkoutJournal& reader, QDate first, QDate last) {
+    const WorkoutHistory read = await(reader.readDays(first, last));
+    return textOf(read.sessions) + "; unreadable " + QString::number(read.unreadable);
+}
+
+/// What a journal that has read nothing finds of the days in the whole history.
+QString daysOfTheWholeHistory(QDate first, QDate last) {
+    const WorkoutHistory whole = await(WorkoutJournal().readHistory());
+    QList<WorkoutSession> onTheDays;
+    for (const WorkoutSession& session : whole.sessions) {
+        if (civil(session.startedAt()) >= first && civil(session.startedAt()) <= last)
+            onTheDays.append(session);
+    }
+    return textOf(onTheDays) + "; unreadable " + QString::number(whole.unreadable);
+}
+
 TEST_F(WorkoutJournalTest, DaysReadAgainSeeEveryChangeAnotherCopyMakes) {
     const ScopedTimeZone local("Europe/Moscow");
     const QDate first(2025, 3, 10);
     const QDate last = first.addDays(2);
-    const auto on = [](QDate day, int hour = 12) {
-        const Instant start = Instant::fromLocal(day, QTime(hour, 0));
-        return workout().copyWith({.startedAt = start, .finishedAt = start + 1h});
-    };
+    const auto on = [](QDate day, int hour = 12) { return workoutOn(day, hour); };
     QList<WorkoutSession> stored;
     for (int day = -10; day < 10; ++day)
         stored << put(on(first.addDays(day)));
@@ -215,20 +235,8 @@ TEST_F(WorkoutJournalTest, DaysReadAgainSeeEveryChangeAnotherCopyMakes) {
     }
     // A history kept for a while: its folder last changed long ago.
     setFolderTime(folder(), std::filesystem::file_time_type::clock::now() - 1h);
-    const auto days = [&](WorkoutJournal& reader) {
-        const WorkoutHistory read = await(reader.readDays(first, last));
-        return textOf(read.sessions) + "; unreadable " + QString::number(read.unreadable);
-    };
-    // What a journal that has read nothing finds in the whole history.
-    const auto decodedWhole = [&] {
-        const WorkoutHistory whole = await(WorkoutJournal().readHistory());
-        QList<WorkoutSession> onTheDays;
-        for (const WorkoutSession& session : whole.sessions) {
-            if (civil(session.startedAt()) >= first && civil(session.startedAt()) <= last)
-                onTheDays.append(session);
-        }
-        return textOf(onTheDays) + "; unreadable " + QString::number(whole.unreadable);
-    };
+    const auto days = [&](WorkoutJournal& reader) { return daysText(reader, first, last); };
+    const auto decodedWhole = [&] { return daysOfTheWholeHistory(first, last); };
     EXPECT_EQ(days(*journal),
               textOf(QList{stored[21], stored[12], stored[20], stored[11], stored[10]})
                   + "; unreadable 0");
@@ -256,12 +264,17 @@ TEST_F(WorkoutJournalTest, DaysReadAgainSeeEveryChangeAnotherCopyMakes) {
     }
 }
 
-/// The index of the starts beside the records, once the writes that reads began have ended.
-std::optional<QByteArray> startsIndexIn(const QString& folder) {
+/// Lets the writes of the starts index that reads began end.
+void finishIndexWrites() {
     for (int round = 0; round < 3; ++round) {
         QThreadPool::globalInstance()->waitForDone();
         drainEvents();
     }
+}
+
+/// The index of the starts beside the records, once the writes that reads began have ended.
+std::optional<QByteArray> startsIndexIn(const QString& folder) {
+    finishIndexWrites();
     return platform::readFile(folder + '/' + WorkoutFiles::ordersIndexFolder + '/'
                               + WorkoutFiles::ordersIndexName);
 }
@@ -270,28 +283,17 @@ TEST_F(WorkoutJournalTest, DaysReadByAFreshJournalWithTheIndexSeeEveryChangeAnot
     const ScopedTimeZone local("Europe/Moscow");
     const QDate first(2025, 3, 10);
     const QDate last = first.addDays(2);
-    const auto on = [](QDate day, int hour = 12) {
-        const Instant start = Instant::fromLocal(day, QTime(hour, 0));
-        return workout().copyWith({.startedAt = start, .finishedAt = start + 1h});
-    };
+    const auto on = [](QDate day, int hour = 12) { return workoutOn(day, hour); };
     QList<WorkoutSession> stored;
     for (int day = -10; day < 10; ++day)
         stored << put(on(first.addDays(day)));
     setFolderTime(folder(), std::filesystem::file_time_type::clock::now() - 1h);
     // Each read by a journal that has read nothing, as at a start of the application.
     const auto days = [&] {
-        const WorkoutHistory read = await(WorkoutJournal().readDays(first, last));
-        return textOf(read.sessions) + "; unreadable " + QString::number(read.unreadable);
+        WorkoutJournal fresh;
+        return daysText(fresh, first, last);
     };
-    const auto decodedWhole = [&] {
-        const WorkoutHistory whole = await(WorkoutJournal().readHistory());
-        QList<WorkoutSession> onTheDays;
-        for (const WorkoutSession& session : whole.sessions) {
-            if (civil(session.startedAt()) >= first && civil(session.startedAt()) <= last)
-                onTheDays.append(session);
-        }
-        return textOf(onTheDays) + "; unreadable " + QString::number(whole.unreadable);
-    };
+    const auto decodedWhole = [&] { return daysOfTheWholeHistory(first, last); };
     const QString indexFolder = folder() + '/' + WorkoutFiles::ordersIndexFolder;
     const QString indexPath = indexFolder + '/' + WorkoutFiles::ordersIndexName;
     EXPECT_EQ(days(), textOf(QList{stored[12], stored[11], stored[10]}) + "; unreadable 0");
@@ -304,7 +306,7 @@ TEST_F(WorkoutJournalTest, DaysReadByAFreshJournalWithTheIndexSeeEveryChangeAnot
     // A read that learns nothing new leaves it as it is.
     const std::optional<platform::FileStamp> written = platform::fileStamp(indexPath);
     EXPECT_EQ(days(), decodedWhole());
-    startsIndexIn(folder());
+    finishIndexWrites();
     EXPECT_EQ(platform::fileStamp(indexPath), written);
 
     WorkoutJournal other;
@@ -348,6 +350,7 @@ TEST_F(WorkoutJournalTest, DaysReadByAFreshJournalWithTheIndexSeeEveryChangeAnot
     for (const QByteArray& damaged :
          {QByteArray("{"), current->left(current->size() / 2), QByteArray("\xff\xfe"),
           QByteArray(R"({"recordStarts":2,"files":[]})"), QByteArray("[]"), *learned}) {
+        finishIndexWrites();
         platform::writeFileAtomically(indexPath, damaged);
         // Written again, and the folder of the records keeps the time by which a journal knows
         // that its listing still holds.
@@ -359,6 +362,7 @@ TEST_F(WorkoutJournalTest, DaysReadByAFreshJournalWithTheIndexSeeEveryChangeAnot
     }
     // A folder where the index should be, and a file where its folder should be.
     for (const bool fileForItsFolder : {false, true}) {
+        finishIndexWrites();
         QDir(indexFolder).removeRecursively();
         if (fileForItsFolder)
             platform::writeFileAtomically(indexFolder, "{");
@@ -366,11 +370,13 @@ TEST_F(WorkoutJournalTest, DaysReadByAFreshJournalWithTheIndexSeeEveryChangeAnot
             platform::createPrivateFolder(indexPath);
         EXPECT_EQ(days(), expected);
         EXPECT_EQ(days(), expected);
+        finishIndexWrites();
         if (fileForItsFolder)
             platform::removeFile(indexFolder);
     }
 
     // It is neither a record nor a damaged file of the journal.
+    finishIndexWrites();
     QDir(indexFolder).removeRecursively();
     platform::createPrivateFolder(indexFolder);
     platform::writeFileAtomically(indexPath, "{");
