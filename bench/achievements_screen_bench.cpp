@@ -106,13 +106,20 @@ QWidget* shown(const QWidget& screen, const QString& key) {
     return found != widgets.end() ? *found : nullptr;
 }
 
+/// Presses the button in a turn of the event loop of its own, as a click comes.
+void press(QAbstractButton* button) {
+    QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+}
+
 /// Opens the records view once the book is there; whether its first card shows.
 bool recordsShown(QWidget& screen) {
     if (!screen.findChild<QWidget*>("achievementsScoreboard"))
         return false;
     if (auto* chip = qobject_cast<QAbstractButton*>(shown(screen, "achievements-view-1"));
-        chip && !screen.findChild<QWidget*>("achievementRecords"))
-        chip->click();
+        chip && !screen.findChild<QWidget*>("achievementRecords")) {
+        press(chip);
+        return false;
+    }
     return shown(screen, "record-card") != nullptr;
 }
 
@@ -122,7 +129,7 @@ bool oldestRecordShown(QWidget& screen, const QString& oldest) {
     if (!recordsShown(screen))
         return false;
     if (auto* more = qobject_cast<QAbstractButton*>(shown(screen, "records-more"))) {
-        more->click();
+        press(more);
         return false;
     }
     if (auto* page = screen.findChild<QScrollArea*>()) {

@@ -24,6 +24,10 @@ inline QDate sampleToday() {
     return civil(platform::now());
 }
 
+/// How long writing one journal of the sample may take: thousands of documents, each written
+/// through to the disk, on a machine that may be busy.
+constexpr std::chrono::minutes sampleWriting(5);
+
 /// Writes the calendar's task file with the tasks' JSON, as the calendar stores it.
 inline void writeTaskFile(Json list) {
     Json file = Json::object();
@@ -33,7 +37,7 @@ inline void writeTaskFile(Json list) {
     const auto write = [documents, text = encodeJson(file)]() -> Task<> {
         co_await documents.write("tasks.json", text);
     };
-    test::await(documents.exclusive(write));
+    test::await(documents.exclusive(write), sampleWriting);
 }
 
 /// A planned task a day back from today: a finished workout's plan every other day, ticked off
@@ -73,7 +77,7 @@ inline void writeDailyCheckins(int count) {
                                      encodeJson(entry.toJson()));
         }
     };
-    test::await(documents.exclusive(write));
+    test::await(documents.exclusive(write), sampleWriting);
 }
 
 /// A weight a day back from today, newest first.
@@ -92,7 +96,7 @@ inline void writeDailyMeasurements(int count) {
     }
     sortNewestFirst(records);
     measurement_journal::fillIdentities(records);
-    test::await(MeasurementJournal().importRecords(records));
+    test::await(MeasurementJournal().importRecords(records), sampleWriting);
 }
 
 /// The last week of the diary, with its nights' sleep and the day's intake.

@@ -1,13 +1,15 @@
 // The body analytics over 100, 1,000, 2,000 and 5,000 workouts and as many daily measurements
-// already read: from opening the page until its period row is drawn ("firstRows") and until the
-// report of the month is ("report"), with the longest stall of the main thread meanwhile and the
-// resident memory the page added. The table at the end puts the sizes side by side.
+// already read: from opening the page until its period row is drawn ("firstRows"), until the
+// overview of the month's report is ("report") and until its cards are too ("reportCards"), with
+// the longest stall of the main thread meanwhile and the resident memory the page added. The table
+// at the end puts the sizes side by side.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
 #include "body/body_analytics_screen.h"
 #include "body/measurement_journal.h"
+#include "data/calendar_dates.h"
 #include "platform/clock.h"
 
 #include <QApplication>
@@ -50,8 +52,17 @@ Task<QList<BodyMeasurement>> ready(QList<BodyMeasurement> records) {
     co_return records;
 }
 
-Task<WorkoutHistory> ready(QList<WorkoutSession> sessions) {
-    co_return WorkoutHistory{.sessions = std::move(sessions)};
+/// Those that started on the local days from `first` to `last`, as the journal's ranged read
+/// gives them.
+Task<WorkoutHistory> ready(const QList<WorkoutSession>& sessions, QDate first, QDate last) {
+    const Instant from = localMidnight(first);
+    const Instant until = localMidnight(last.addDays(1));
+    WorkoutHistory history;
+    for (const WorkoutSession& session : sessions) {
+        if (session.startedAt() >= from && session.startedAt() < until)
+            history.sessions.append(session);
+    }
+    co_return history;
 }
 
 Task<QList<EnergyDay>> noDays() {
@@ -63,7 +74,8 @@ void openAnalytics(benchmark::State& state, const char* done) {
     const int count = int(state.range(0));
     const BodyReportSources sources{
         .measurements = [records = measurements(count)] { return ready(records); },
-        .history = [sessions = workouts(count)] { return ready(sessions); },
+        .history = [sessions = workouts(count)](
+                       QDate first, QDate last) { return ready(sessions, first, last); },
         .energy = [](QDate, QDate) { return noDays(); },
     };
     std::unique_ptr<BodyAnalyticsScreen> screen;
@@ -92,8 +104,13 @@ void report(benchmark::State& state) {
     openAnalytics(state, "bodyOverview");
 }
 
+void reportCards(benchmark::State& state) {
+    openAnalytics(state, "body-share");
+}
+
 BENCHMARK(firstRows)->Apply(overHistorySizes);
 BENCHMARK(report)->Apply(overHistorySizes);
+BENCHMARK(reportCards)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram

@@ -8,10 +8,13 @@
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
+#include "bench/service_thread.h"
+#include "engine/runtime/async.h"
 #include "engine/ui/lazy_list.h"
 #include "news/publication_card.h"
 #include "news/publication_feed_view.h"
 #include "news/server_content.h"
+#include "platform/http/http_client.h"
 #include "tests/news/news_test.h"
 #include "tests/support/await.h"
 #include "tests/support/temporary_app_paths.h"
@@ -21,6 +24,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QScrollBar>
+
+#include <atomic>
 
 namespace veltram {
 namespace {
@@ -38,40 +43,53 @@ QByteArray coverPicture(int number) {
     return bytes;
 }
 
-/// A feed of `total` publications with covers, served in pages and loaded whole.
+/// A feed of `total` publications with covers, served in pages from a thread of the service's
+/// own and loaded whole.
 struct LoadedFeed {
     explicit LoadedFeed(int total) {
-        for (int number = 0; number < addresses; ++number) {
-            service.handle("/covers/" + QByteArray::number(number) + ".jpg",
-                           [this, picture = coverPicture(number)](const test::ServiceCall& call) {
-                               ++downloads;
-                               call.respond(200, "image/jpeg", picture);
-                           });
-        }
-        for (int first = 0; first < total; first += pageSize) {
-            Json page = test::newsPage(first, pageSize, total);
-            for (Json& item : page["items"]) {
-                const int number = item["title"].get<QString>().section(' ', 1).toInt();
-                item["image"] =
-                    service.origin() + "/covers/" + QString::number(number % addresses) + ".jpg";
-                item["publishedAt"] = "2025-02-01T09:05:00Z";
+        thread.on([&] {
+            test::TestService& service = thread.service();
+            for (int number = 0; number < addresses; ++number) {
+                service.handle(
+                    "/covers/" + QByteArray::number(number) + ".jpg",
+                    [this, picture = coverPicture(number)](const test::ServiceCall& call) {
+                        ++downloads;
+                        call.respond(200, "image/jpeg", picture);
+                    });
             }
-            service.answer(first == 0
-                               ? QByteArray("/v1/news")
-                               : ("/v1/news/after/" + test::publicationId(first - 1)).toUtf8(),
-                           page);
-        }
+            for (int first = 0; first < total; first += pageSize) {
+                Json page = test::newsPage(first, pageSize, total);
+                for (Json& item : page["items"]) {
+                    const int number = item["title"].get<QString>().section(' ', 1).toInt();
+                    item["image"] =
+                        origin + "/covers/" + QString::number(number % addresses) + ".jpg";
+                    item["publishedAt"] = "2025-02-01T09:05:00Z";
+                }
+                service.answer(first == 0
+                                   ? QByteArray("/v1/news")
+                                   : ("/v1/news/after/" + test::publicationId(first - 1)).toUtf8(),
+                               page);
+            }
+        });
         content.setActive(true);
         content.setRouteCurrent(true);
         (void)test::waitUntil([&] { return !content.newsLoad(); }, std::chrono::seconds(60));
     }
 
+    /// Lets the requests under way end, answered, before their client goes.
+    static void finishRequests() {
+        (void)test::waitUntil([] { return platform::httpExchangesUnderway() == 0; },
+                              std::chrono::seconds(30));
+        engine::settleQueuedWork();
+    }
+
     test::TemporaryAppPaths paths;
     test::NewsServices services;
-    test::TestService service{{.keepCalls = false}};
-    int downloads = 0;
-    AppBackend backend{service.endpoint()};
-    PublicNewsCache cache = PublicNewsCache::forServer(QUrl(service.origin()));
+    ServiceThread thread{{.keepCalls = false}};
+    QString origin = thread.service().origin();
+    std::atomic<int> downloads = 0;
+    AppBackend backend{thread.service().endpoint()};
+    PublicNewsCache cache = PublicNewsCache::forServer(QUrl(origin));
     ServerContent content{backend, ServerContent::newsPath, cache,
                           [](auto, std::function<void()>) { return std::function<void()>([] {}); }};
 };
@@ -101,7 +119,7 @@ void openFeed(benchmark::State& state, Reach reach) {
         state,
         [&] {
             feed.content.setQuery({});
-            covers = std::make_unique<AppBackend>(feed.service.endpoint());
+            covers = std::make_unique<AppBackend>(feed.thread.service().endpoint());
             downloadsBefore = feed.downloads;
             if (reach != Reach::showMore)
                 return;
@@ -151,8 +169,8 @@ void openFeed(benchmark::State& state, Reach reach) {
         [&] {
             page.reset();
             settle();
+            LoadedFeed::finishRequests();
             covers.reset();
-            feed.service.dropConnections();
         });
     state.counters["downloads"] = downloads;
 }

@@ -8,6 +8,7 @@
 
 #include "backend/app_backend.h"
 #include "bench/screen_probes.h"
+#include "bench/service_thread.h"
 #include "bench/workout_journal_sample.h"
 #include "data/browser_records.h"
 #include "sync/sync_exchange.h"
@@ -16,13 +17,11 @@
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/sync_service.h"
 #include "tests/support/temporary_app_paths.h"
-#include "tests/support/test_service.h"
 #include "workouts/workout_journal.h"
 #include "workouts/workout_sync_journal.h"
 #include "workspace/personal_workspace.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -45,35 +44,6 @@ WorkoutSession smallWorkout(int number) {
     return WorkoutSession::start({.now = start, .exercises = exercises})
         .copyWith({.finishedAt = start + std::chrono::minutes(60)});
 }
-
-/// The local service on a thread of its own: made, run and destroyed there.
-class ServiceThread {
-public:
-    ServiceThread() {
-        m_thread.start();
-        m_context.moveToThread(&m_thread);
-        on([this] { m_service.emplace(); });
-    }
-
-    ~ServiceThread() {
-        on([this] { m_service.reset(); });
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    /// Runs `work` on the service's thread and waits for it.
-    template <typename Work>
-    void on(Work work) {
-        QMetaObject::invokeMethod(&m_context, std::move(work), Qt::BlockingQueuedConnection);
-    }
-
-    test::TestService& service() { return *m_service; }
-
-private:
-    QThread m_thread;
-    QObject m_context;
-    std::optional<test::TestService> m_service;
-};
 
 /// One device signed in to the local service, its journal of that many workouts agreed with the
 /// cloud once.
@@ -181,7 +151,7 @@ BENCHMARK(afterCloudEdit)->Apply(overHistorySizes);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    const QCoreApplication application(argc, argv);
+    veltram::SlowEventsApplication<QCoreApplication> application(argc, argv);
     qputenv("no_proxy", "*");
     veltram::SideBySideReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

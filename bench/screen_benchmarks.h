@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_theme.h"
+#include "bench/screen_probes.h"
 #include "engine/ui/theme.h"
 
 #include <QApplication>
@@ -8,50 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-
 namespace veltram {
 
-/// The application of the benchmarks of screens. With VELTRAM_BENCH_SLOW_EVENTS set to a number
-/// of milliseconds, it prints every event that the main thread took longer than that to handle,
-/// outside any other: its type, its receiver, and when it began and ended in seconds of the
-/// monotonic clock, for `perf record -k CLOCK_MONOTONIC` and `perf report --time BEGAN,ENDED`.
-class BenchApplication final : public QApplication {
-public:
-    BenchApplication(int& argc, char** argv)
-        : QApplication(argc, argv),
-          m_slowEvents(qEnvironmentVariableIntValue("VELTRAM_BENCH_SLOW_EVENTS")) {}
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        if (m_slowEvents <= 0 || m_depth > 0)
-            return QApplication::notify(receiver, event);
-        const int type = event->type();
-        const QByteArray receiverClass = receiver->metaObject()->className();
-        const QString receiverName = receiver->objectName();
-        const auto began = std::chrono::steady_clock::now();
-        ++m_depth;
-        const bool handled = QApplication::notify(receiver, event);
-        --m_depth;
-        const auto ended = std::chrono::steady_clock::now();
-        const double took = std::chrono::duration<double, std::milli>(ended - began).count();
-        if (took > m_slowEvents) {
-            const auto seconds = [](std::chrono::steady_clock::time_point at) {
-                return QByteArray::number(
-                    std::chrono::duration<double>(at.time_since_epoch()).count(), 'f', 6);
-            };
-            std::fprintf(stderr, "slow event: %s ms, type %d, to %s \"%s\", at %s,%s\n",
-                         QByteArray::number(took, 'f', 1).constData(), type,
-                         receiverClass.constData(), receiverName.toUtf8().constData(),
-                         seconds(began).constData(), seconds(ended).constData());
-        }
-        return handled;
-    }
-
-private:
-    int m_slowEvents = 0;
-    int m_depth = 0;
-};
+/// The application of the benchmarks of screens (`SlowEventsApplication` in screen_probes.h).
+using BenchApplication = SlowEventsApplication<QApplication>;
 
 /// What a benchmark of screens runs in: an off-screen application in the program's own theme,
 /// with times in milliseconds. Whatever the benchmarks need besides is made between the two.

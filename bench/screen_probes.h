@@ -3,7 +3,9 @@
 // What the benchmarks of screens and histories note besides the time: the process's CPU time,
 // the longest stall of the main thread, the resident memory, and a table of the sizes side by side.
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -61,9 +63,19 @@ public:
         m_timer.start();
     }
 
+    /// With VELTRAM_BENCH_SLOW_EVENTS set, the gap is printed too, over the threshold, with when
+    /// it began and ended on the monotonic clock, as the slow events are.
     std::chrono::duration<double, std::milli> stop() {
         tick();
         m_timer.stop();
+        const int threshold = qEnvironmentVariableIntValue("VELTRAM_BENCH_SLOW_EVENTS");
+        if (threshold > 0 && m_longest.count() > threshold) {
+            const auto seconds = [](Clock::time_point at) {
+                return std::chrono::duration<double>(at.time_since_epoch()).count();
+            };
+            std::fprintf(stderr, "longest stall: %.1f ms, at %.6f,%.6f\n", m_longest.count(),
+                         seconds(m_longestEnd) - m_longest.count() / 1000, seconds(m_longestEnd));
+        }
         return m_longest;
     }
 
@@ -72,13 +84,64 @@ private:
 
     void tick() {
         const auto now = Clock::now();
-        m_longest = std::max<std::chrono::duration<double, std::milli>>(m_longest, now - m_last);
+        if (now - m_last > m_longest) {
+            m_longest = now - m_last;
+            m_longestEnd = now;
+        }
         m_last = now;
     }
 
     QTimer m_timer;
     Clock::time_point m_last;
     std::chrono::duration<double, std::milli> m_longest{};
+    Clock::time_point m_longestEnd;
+};
+
+/// Seconds of the monotonic clock, as `perf record -k CLOCK_MONOTONIC` notes them.
+inline QByteArray monotonicSeconds(std::chrono::steady_clock::time_point at) {
+    return QByteArray::number(std::chrono::duration<double>(at.time_since_epoch()).count(), 'f', 6);
+}
+
+/// The threshold VELTRAM_BENCH_SLOW_EVENTS gives in milliseconds; 0 when it is not set.
+inline int slowEventThreshold() {
+    static const int threshold = qEnvironmentVariableIntValue("VELTRAM_BENCH_SLOW_EVENTS");
+    return threshold;
+}
+
+/// An application of the benchmarks, `Base` being QCoreApplication or QApplication. With
+/// VELTRAM_BENCH_SLOW_EVENTS set to a number of milliseconds, it prints every event that the main
+/// thread took longer than that to handle, outside any other, its type, its receiver, and when it
+/// began and ended in seconds of the monotonic clock, for `perf record -k CLOCK_MONOTONIC` and
+/// `perf report --time BEGAN,ENDED`.
+template <typename Base>
+class SlowEventsApplication final : public Base {
+public:
+    SlowEventsApplication(int& argc, char** argv) : Base(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        // Other threads' events (a local service's, a worker's) pass here too.
+        if (slowEventThreshold() <= 0 || m_depth > 0 || QThread::currentThread() != Base::thread())
+            return Base::notify(receiver, event);
+        const int type = event->type();
+        const QByteArray receiverClass = receiver->metaObject()->className();
+        const QString receiverName = receiver->objectName();
+        const auto began = std::chrono::steady_clock::now();
+        ++m_depth;
+        const bool handled = Base::notify(receiver, event);
+        --m_depth;
+        const auto ended = std::chrono::steady_clock::now();
+        const double took = std::chrono::duration<double, std::milli>(ended - began).count();
+        if (took > slowEventThreshold()) {
+            std::fprintf(stderr, "slow event: %s ms, type %d, to %s \"%s\", at %s,%s\n",
+                         QByteArray::number(took, 'f', 1).constData(), type,
+                         receiverClass.constData(), receiverName.toUtf8().constData(),
+                         monotonicSeconds(began).constData(), monotonicSeconds(ended).constData());
+        }
+        return handled;
+    }
+
+private:
+    int m_depth = 0;
 };
 
 /// Runs the benchmark's iterations of a screen: `prepare` (untimed), then `start` and the turns
@@ -105,8 +168,12 @@ void timeScreen(benchmark::State& state, Prepare prepare, Start start, Done done
         start();
         while (!done())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        const std::chrono::duration<double> elapsed = Clock::now() - began;
+        const auto ended = Clock::now();
+        const std::chrono::duration<double> elapsed = ended - began;
         stall = std::max(stall, probe.stop());
+        if (slowEventThreshold() > 0)
+            std::fprintf(stderr, "timed: at %s,%s\n", monotonicSeconds(began).constData(),
+                         monotonicSeconds(ended).constData());
         busy += processTime() - cpu;
         waited += elapsed;
         state.SetIterationTime(elapsed.count());

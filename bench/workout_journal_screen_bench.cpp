@@ -8,6 +8,8 @@
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
+#include "data/calendar_dates.h"
+#include "platform/clock.h"
 #include "platform/service.h"
 #include "progress/progress_feature.h"
 #include "tests/support/await.h"
@@ -48,7 +50,9 @@ enum class Phase { opening, comingBack };
 template <typename Done>
 void openJournal(benchmark::State& state, Phase phase, Done done) {
     const int count = int(state.range(0));
-    generateJournal(journalFolder(), count);
+    // Up to today, so that the review and what else looks at recent weeks show the same at every
+    // size.
+    generateJournal(journalFolder(), count, civil(platform::now()));
     const platform::ScopedService<WorkoutJournal> journal;
     // The journal's review tile comes from the statistics screens' views.
     const platform::ScopedService<ProgressViews, ProgressWidgets> progress;

@@ -8,6 +8,7 @@
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
+#include "data/calendar_dates.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "platform/clock.h"
@@ -22,10 +23,13 @@
 namespace veltram {
 namespace {
 
+/// One workout a day up to today, newest first as the journal gives them: the last 28 days, which
+/// the review and the default periods show, hold the same workouts at every size.
 QList<WorkoutSession> history(int count) {
+    const QDate today = civil(platform::now());
     QList<WorkoutSession> sessions;
-    for (int number = count - 1; number >= 0; --number)
-        sessions.append(generateWorkout(number));
+    for (int number = 0; number < count; ++number)
+        sessions.append(generateWorkout(number, today.addDays(-number)));
     return sessions;
 }
 

@@ -413,6 +413,17 @@ void LazyList::fill() {
     m_filling = true;
     findArea();
     const int focused = focusedEntry();
+    // Rows built in this turn, those beyond the view among them, and whether some were left for
+    // the next.
+    if (!m_turnBegan) {
+        m_turnBegan = std::chrono::steady_clock::now();
+        QMetaObject::invokeMethod(
+            this, [this] { m_turnBegan.reset(); }, Qt::QueuedConnection);
+    }
+    const auto began = *m_turnBegan;
+    int builtNow = 0;
+    int ahead = 0;
+    bool later = false;
     for (int round = 0; round < 8; ++round) {
         const auto [viewTop, viewBottom] = viewSpan();
         const int from = viewTop - m_options.overscan;
@@ -420,6 +431,10 @@ void LazyList::fill() {
         const bool near = count() > 0 && to >= 0 && from < totalHeight();
         const int first = near ? indexAt(from) : 0;
         const int last = near ? indexAt(to) : -1;
+        // The rows that the view shows, when it shows any.
+        const bool inView = count() > 0 && viewBottom > 0 && viewTop < totalHeight();
+        const int shownFirst = inView ? indexAt(std::max(viewTop, 0)) : last + 1;
+        const int shownLast = inView ? indexAt(viewBottom - 1) : last;
         const int anchor = near ? indexAt(std::max(viewTop, 0)) : -1;
         const int anchorTop = anchor >= 0 ? topOf(anchor) : 0;
         // The row with the focus and its neighbours stay, so that the keyboard finds the next.
@@ -447,16 +462,32 @@ void LazyList::fill() {
                 changed = true;
             }
         }
-        const auto add = [&](int index) {
-            if (!m_rows.contains(index)) {
-                build(index);
-                changed = true;
+        enum class Need { held, shown, ahead };
+        const auto add = [&](int index, Need need) {
+            if (m_rows.contains(index))
+                return;
+            const bool spent =
+                builtNow > 0 && std::chrono::steady_clock::now() - began >= m_options.turnBudget;
+            const bool enoughAhead =
+                need == Need::ahead && ahead >= std::max(1, m_options.aheadPerTurn);
+            if (need != Need::held && (spent || enoughAhead)) {
+                later = true;
+                return;
             }
+            ahead += need == Need::ahead ? 1 : 0;
+            ++builtNow;
+            build(index);
+            changed = true;
         };
-        for (int index = first; index <= last; ++index)
-            add(index);
         for (const int index : kept)
-            add(index);
+            add(index, Need::held);
+        for (int index = shownFirst; index <= shownLast; ++index)
+            add(index, Need::shown);
+        // Beyond the view, the nearest first: below it, where the view usually goes, then above.
+        for (int index = std::max(shownLast + 1, first); index <= last; ++index)
+            add(index, Need::ahead);
+        for (int index = std::min(shownFirst - 1, last); index >= first; --index)
+            add(index, Need::ahead);
 
         changed = measureRows() || changed;
         placeRows();
@@ -470,6 +501,8 @@ void LazyList::fill() {
     }
     restoreFocus();
     m_filling = false;
+    if (later)
+        queueFill();
 }
 
 void LazyList::placeRows() {

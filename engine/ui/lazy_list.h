@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <vector>
@@ -28,6 +29,13 @@ struct LazyListOptions {
     int spacing = 0;
     /// How far beyond each edge of the view rows are built, in pixels.
     int overscan = 600;
+    /// How many rows beyond the view are built in one turn of the event loop; the others follow
+    /// over the next turns, so that no frame waits for them.
+    int aheadPerTurn = 2;
+    /// How long one turn builds rows in the view, from its top down, before it leaves the rest to
+    /// the next turn; each fill builds one at least. The rows with the focus and the one revealed
+    /// are always built at once.
+    std::chrono::milliseconds turnBudget{6};
     /// The height of a row that has not been measured, until some have been.
     int estimatedHeight = 72;
 };
@@ -35,7 +43,8 @@ struct LazyListOptions {
 class LazyListRow;
 
 /// A column of rows made from a model of entries, for lists that grow with the user's history.
-/// Only the rows in and near the part that its scroll area shows exist as widgets; the others
+/// Only the rows in and near the part that its scroll area shows exist as widgets (those beyond
+/// the view a few a turn of the event loop); the others
 /// count with the height they last had, or the average of those measured. Rows have their own
 /// heights and follow their content as it changes.
 ///
@@ -134,6 +143,9 @@ private:
     std::optional<int> m_revealed;
     bool m_fillQueued = false;
     bool m_filling = false;
+    /// When the first fill of this turn of the event loop began: the fills of one turn, as the
+    /// view moves in steps, share one budget.
+    std::optional<std::chrono::steady_clock::time_point> m_turnBegan;
 };
 
 } // namespace veltram::engine

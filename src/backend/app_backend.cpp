@@ -158,7 +158,9 @@ Task<Json> AppBackend::sendWithSession(ApiRequest request) {
     std::optional<ApiException> failure;
     try {
         Task<Json> sending = m_transport(std::move(request));
-        answer = co_await sending;
+        // Awaited as its only holder, the task hands its answer over: megabytes of JSON are not
+        // copied on the UI thread.
+        answer = co_await std::move(sending);
     } catch (const ApiException& exception) {
         failure = exception;
     }

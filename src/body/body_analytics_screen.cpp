@@ -3,6 +3,7 @@
 #include "body/body_period_cards.h"
 #include "body/measurement_chart.h"
 #include "body/measurement_silhouette.h"
+#include "engine/runtime/async.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/accessible_state.h"
 #include "engine/ui/alert_dialog.h"
@@ -240,10 +241,10 @@ bool canCompareBody(const BodyMeasurement& earlier, const BodyMeasurement& later
                && earlier.bodyFatMethod() == later.bodyFatMethod());
 }
 
-BodySilhouettes::BodySilhouettes(const BodyMeasurement& earlier, const BodyMeasurement& later)
-    : SurfaceCard(new QWidget) {
-    setObjectName("bodyComparison");
-    clear();
+namespace {
+
+/// The two portraits and what they compare.
+QWidget* silhouettesOf(const BodyMeasurement& earlier, const BodyMeasurement& later) {
     const QList<BodyMetric> girths = sharedGirths(earlier, later);
     const bool fat =
         earlier.bodyFat() && later.bodyFat() && earlier.bodyFatMethod() == later.bodyFatMethod();
@@ -275,20 +276,34 @@ BodySilhouettes::BodySilhouettes(const BodyMeasurement& earlier, const BodyMeasu
         footnote += " Обхваты показаны относительно роста.";
     if (fat)
         footnote += " Процент жира влияет на видимость мышц.";
-    auto* content = new Column(
+    return new Column(
         {new Text(sex == RfmSex::male ? "Мужской образ" : "Женский образ", textTheme().bodyMedium),
          pictures, muted(footnote, textTheme().bodySmall)},
         {.spacing = 10});
+}
+
+} // namespace
+
+BodySilhouettes::BodySilhouettes(const BodyMeasurement& earlier, const BodyMeasurement& later)
+    : SurfaceCard(new QWidget) {
+    setObjectName("bodyComparison");
+    clear();
+    // The figures are drawn when they are first asked for: most reports are read without them.
+    auto* content = new Column;
     content->hide();
     auto* chevron = new Icon(Icons::chevronDown);
     auto* header = new Tappable(
         {}, new Row({expanded(new Text("Сравнить силуэты", textTheme().titleMedium)), chevron},
                     {.padding = {4, 4, 4, 4}}));
-    QObject::connect(header, &Tappable::clicked, header, [header, content, chevron] {
-        content->setVisible(content->isHidden());
-        chevron->setIcon(content->isHidden() ? Icons::chevronDown : Icons::chevronUp);
-        setAccessibleExpanded(header, !content->isHidden());
-    });
+    QObject::connect(header, &Tappable::clicked, header,
+                     [header, content, chevron, earlier, later, drawn = false]() mutable {
+                         if (!std::exchange(drawn, true))
+                             content->add(silhouettesOf(earlier, later));
+                         content->setVisible(content->isHidden());
+                         chevron->setIcon(content->isHidden() ? Icons::chevronDown
+                                                              : Icons::chevronUp);
+                         setAccessibleExpanded(header, !content->isHidden());
+                     });
     header->setAccessibleName("Сравнить силуэты");
     setAccessibleExpanded(header, false);
     header->setObjectName("bodyCompareSilhouettes");
@@ -581,6 +596,7 @@ void BodyAnalyticsScreen::rebuild() {
     m_bar->add(bar);
 
     m_body->clear();
+    ++m_rebuilds;
     auto* periodLabel = new Column({new Text(label(m_window.period()), textTheme().titleSmall),
                                     muted(m_window.label(), textTheme().bodySmall)});
     auto* periodRow = new Row({}, {.spacing = 10});
@@ -617,6 +633,16 @@ void BodyAnalyticsScreen::rebuild() {
         warning->setObjectName("bodyWarning");
         m_body->add(warning);
     }
+    // The overview is the first screenful; the cards follow, so that no turn holds up a frame.
+    spawn(addCards(m_rebuilds));
+}
+
+Task<> BodyAnalyticsScreen::addCards(int rebuilds) {
+    const Task<> later = engine::nextTurn();
+    co_await guarded(this, later);
+    if (rebuilds != m_rebuilds || !m_report)
+        co_return;
+    const BodyReport& report = *m_report;
     auto* measurements = new Column({}, {.spacing = 14});
     const bool hasMeasurements = report.changes().has_value();
     const bool hasOther = report.training() || report.energy();

@@ -62,6 +62,9 @@ private:
     void share();
     void help();
     void rebuild();
+    /// The cards under the overview, a turn of the event loop after it: one rebuild of
+    /// `rebuilds` draws them, unless another one came first.
+    Task<> addCards(int rebuilds);
     bool narrow() const;
     /// Room for the measurements beside the training and food.
     bool wide() const;
@@ -70,6 +73,7 @@ private:
     BodyWindow m_window;
     std::optional<BodyReport> m_report;
     int m_generation = 0;
+    int m_rebuilds = 0;
     std::optional<bool> m_builtNarrow;
     std::optional<bool> m_builtWide;
     engine::Column* m_bar;

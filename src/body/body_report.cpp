@@ -37,7 +37,10 @@ readRange(std::function<Task<QList<EnergyDay>>(QDate, QDate)> read,
 BodyReportSources BodyReportSources::application() {
     return {
         .measurements = [] { return platform::service<MeasurementJournal>().load(); },
-        .history = [] { return platform::service<WorkoutJournal>().readHistory(); },
+        .history =
+            [](QDate first, QDate last) {
+                return platform::service<WorkoutJournal>().readDays(first, last);
+            },
         .energy =
             [](QDate from, QDate to) {
                 return platform::service<DailyEnergyJournal>().readDays(from, to);
@@ -61,7 +64,8 @@ Task<BodyReport> BodyReport::read(Instant now, std::function<bool()> stillWanted
         co_return co_await counting;
     };
     const auto training = [sources, window, now]() -> Task<BodyTraining> {
-        const Task<WorkoutHistory> reading = sources.history();
+        // The days the training is compared over, and no more of years of workouts.
+        const Task<WorkoutHistory> reading = sources.history(window.priorStart(), window.end());
         const WorkoutHistory history = co_await reading;
         const Task<BodyTraining> counting = engine::runInBackground([&history, window, now] {
             return BodyTraining::from(history.sessions, window.start(), window.end(), now,

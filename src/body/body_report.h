@@ -20,7 +20,9 @@ namespace veltram {
 /// Where the report reads; `application()` reads the application's journals.
 struct BodyReportSources {
     std::function<Task<QList<BodyMeasurement>>()> measurements;
-    std::function<Task<WorkoutHistory>()> history;
+    /// The workouts that started on the local days from `first` to `last`, and what could not be
+    /// read among them.
+    std::function<Task<WorkoutHistory>(QDate first, QDate last)> history;
     std::function<Task<QList<EnergyDay>>(QDate from, QDate to)> energy;
 
     static BodyReportSources application();
@@ -32,7 +34,8 @@ public:
                std::optional<BodyTraining> training, std::optional<BodyEnergy> energy);
 
     /// Never fails: a source that fails is absent. The diary is read in steps of 90 days, each
-    /// only while `stillWanted` says so, all under the record scope of the call.
+    /// only while `stillWanted` says so, all under the record scope of the call. Of the workouts,
+    /// only the window's and those of the period it is compared with are read.
     static Task<BodyReport> read(Instant now, std::function<bool()> stillWanted, BodyWindow window,
                                  BodyReportSources sources = BodyReportSources::application());
 

@@ -68,19 +68,25 @@ BodyTraining BodyTraining::from(const QList<WorkoutSession>& sessions, QDate fir
                                 Instant now, bool partial) {
     BodyTraining training(WorkoutPeriod(first, last), partial);
     const WorkoutPeriod previous = training.m_period.previous();
+    // The bounds are local midnights, each a look-up of the time zone: found once, not per
+    // workout of a history of years.
+    const Instant currentStart = training.m_period.start();
+    const Instant currentEnd = training.m_period.afterEnd();
+    const Instant previousStart = previous.start();
+    const Instant previousEnd = previous.afterEnd();
     QSet<QString> counted;
     for (const WorkoutSession& session : sessions) {
         const std::optional<Instant> finished = session.finishedAt();
-        if (!finished || *finished > now || *finished < session.startedAt())
+        const Instant started = session.startedAt();
+        if (!finished || *finished > now || *finished < started)
+            continue;
+        const bool current = started >= currentStart && started < currentEnd;
+        if (!current && !(started >= previousStart && started < previousEnd))
             continue;
         if (counted.contains(session.id()))
             continue;
-        BodyTrainingLoad* target = nullptr;
-        if (training.m_period.contains(session.startedAt()))
-            target = &training.m_current;
-        else if (previous.contains(session.startedAt()))
-            target = &training.m_previous;
-        if (target && addSession(*target, session))
+        BodyTrainingLoad* target = current ? &training.m_current : &training.m_previous;
+        if (addSession(*target, session))
             counted.insert(session.id());
     }
 

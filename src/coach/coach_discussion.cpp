@@ -84,6 +84,7 @@ CoachDiscussion::CoachDiscussion(const CoachRoom& room, CoachComposer* composer,
     m_order->setObjectName("coachCommentsOrder");
     m_empty = new Text("Сообщений пока нет", text.bodyMedium, {.alignment = Qt::AlignHCenter});
     m_empty->setObjectName("coachNoComments");
+    // A few bubbles a turn: a page of them at once would hold up a frame.
     m_comments = new LazyList({}, {.spacing = 10});
     m_comments->setObjectName("coachComments");
     m_comments->setAccessibleName("Комментарии");

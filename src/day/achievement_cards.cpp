@@ -143,6 +143,7 @@ void AchievementRecords::rebuild() {
     search->setObjectName("records-search");
     add(search);
     m_none = new Text("Совпадений нет");
+    // A row of cards a turn, so that a page of them never holds up a frame.
     m_rows = new LazyList({}, {.spacing = cardGap, .estimatedHeight = 160});
     m_rows->setObjectName("records-list");
     m_rows->setAccessibleName(bestMode() ? "Лучшие подходы" : "История");

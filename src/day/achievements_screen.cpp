@@ -28,6 +28,7 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace veltram {
 namespace {
@@ -474,10 +475,36 @@ void AchievementsScreen::share() {
         spawn(refresh());
         return;
     }
-    if (!available())
+    if (!available() || m_sharing)
         return;
-    auto [title, blocks] = shareText(*m_book, m_view);
-    spawn(showPersonalDataShare(this, std::move(blocks), std::move(title)));
+    spawn(shareView());
+}
+
+Task<> AchievementsScreen::shareView() {
+    m_sharing = true;
+    const QString scope = m_scope;
+    // Years of records make a long text. The worker lets go of the book too, so that one the page
+    // has let go of meanwhile is freed there.
+    using Shared = std::pair<QString, std::vector<QString>>;
+    auto writing = engine::runInBackground([book = m_book, view = m_view]() mutable {
+        auto text = std::make_shared<Shared>(shareText(*book, view));
+        book.reset();
+        return text;
+    });
+    std::shared_ptr<Shared> text;
+    {
+        const QPointer<AchievementsScreen> self(this);
+        const auto written = qScopeGuard([self] {
+            if (self)
+                self->m_sharing = false;
+        });
+        text = co_await guarded(this, std::move(writing));
+    }
+    // What another profile signed in meanwhile must not see.
+    if (activeRecordScope() != scope)
+        co_return;
+    Task<> offering = showPersonalDataShare(this, std::move(text->second), std::move(text->first));
+    co_await guarded(this, std::move(offering));
 }
 
 } // namespace veltram

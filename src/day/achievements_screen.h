@@ -56,6 +56,8 @@ private:
     QWidget* milestones() const;
     Task<> edit(std::optional<SportGoal> goal, std::optional<WorkoutExercise> exercise);
     void share();
+    /// Writes the view's text away from the UI thread, then offers it.
+    Task<> shareView();
     static Task<> offerUndo(QPointer<AchievementsScreen> page,
                             std::shared_ptr<const JournalUndo> undo, GoalJournal goals,
                             SportGoal deleted);
@@ -71,6 +73,8 @@ private:
     QStringList m_damaged;
     std::shared_ptr<const AchievementBook> m_book;
     std::shared_ptr<const JournalUndo> m_undo;
+    /// While the text to share is being written.
+    bool m_sharing = false;
 
     engine::IconButton* m_share;
     engine::Column* m_body;

@@ -178,8 +178,11 @@ PublicationCard::PublicationCard(Options options) : m_options(std::move(options)
     QWidget* cover = nullptr;
     const QString image = item.image();
     if (!image.isEmpty() && m_options.backend) {
-        auto* frame =
-            new ArticleCoverFrame(320, new ContentCover(*m_options.backend, image, false));
+        // The picture is decoded at the most the frame shows of it, once for every card of it.
+        constexpr qreal coverHeight = 320;
+        auto* frame = new ArticleCoverFrame(
+            coverHeight, new ContentCover(*m_options.backend, image, false,
+                                          ArticleCoverFrame::largest(coverHeight)));
         frame->setAutoFillBackground(true);
         QPalette palette = frame->palette();
         palette.setColor(QPalette::Window, colors.surfaceContainerLowest);

@@ -395,7 +395,14 @@ WorkoutReviewScreen::WorkoutReviewScreen(WorkoutReview review,
     }
     m_chips = new Column;
     body->add(m_chips);
-    m_cards = new Column({}, {.spacing = 12});
+    m_none = new Text(QString());
+    m_none->setObjectName("reviewEmpty");
+    body->add(m_none);
+    // Only the cards near the view are made: a page of dozens of exercises shows its first at
+    // once.
+    m_cards = new LazyList({}, {.spacing = 12, .estimatedHeight = 180});
+    m_cards->setObjectName("reviewCards");
+    m_cards->setAccessibleName("Упражнения");
     body->add(m_cards);
     add(expanded(new PageLayout(body, 820, Qt::AlignHCenter)));
     refill();
@@ -426,16 +433,20 @@ void WorkoutReviewScreen::refill() {
     }
     m_chips->add(chips);
 
-    m_cards->clear();
-    const QList<const ExerciseReview*> shown = workoutReviewShown(m_review, m_filter, m_search);
-    if (shown.isEmpty()) {
-        auto* none = new Text(m_search.isEmpty() ? "Пока нет упражнений с такой динамикой"
-                                                 : "По этому запросу упражнений нет");
-        none->setObjectName("reviewEmpty");
-        m_cards->add(none);
-    }
-    for (const ExerciseReview* exercise : shown)
-        m_cards->add(movementCard(*exercise, m_onChosen));
+    m_shown = workoutReviewShown(m_review, m_filter, m_search);
+    m_none->setText(m_search.isEmpty() ? "Пока нет упражнений с такой динамикой"
+                                       : "По этому запросу упражнений нет");
+    m_none->setVisible(m_shown.isEmpty());
+    m_cards->setModel(
+        {.count = int(m_shown.size()),
+         .row = [this](int index) { return movementCard(*m_shown[index], m_onChosen); },
+         .key = [this](int index) { return m_shown[index]->history().exercise.key(); },
+         .name =
+             [this](int index) {
+                 const ExerciseReview& review = *m_shown[index];
+                 return workoutExerciseTitle(review.history().exercise) + ", " + review.label();
+             }});
+    m_cards->setVisible(!m_shown.isEmpty());
 }
 
 Task<std::optional<QString>> showWorkoutReview(const QWidget* context, WorkoutReview review) {

@@ -5,11 +5,16 @@
 
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
+#include "engine/ui/lazy_list.h"
 #include "workouts/workout_review.h"
 
 #include <functional>
 
 namespace veltram {
+
+namespace engine {
+class Text;
+}
 
 /// The journal's card "Разбор упражнений"; without `onTap` it is disabled.
 QWidget* workoutReviewTile(const WorkoutReview& review, std::function<void()> onTap);
@@ -46,7 +51,11 @@ private:
     WorkoutReviewFilter m_filter = WorkoutReviewFilter::all;
     QString m_search;
     engine::Column* m_chips;
-    engine::Column* m_cards;
+    /// The exercises that the filter and the search keep, in the order of the cards.
+    QList<const ExerciseReview*> m_shown;
+    /// Says that none are kept.
+    engine::Text* m_none;
+    engine::LazyList* m_cards;
     QWidget* m_clear = nullptr;
 };
 

@@ -188,18 +188,24 @@ Task<SyncRecordMap> ProfileRecords::readAthlete() const {
 
 Task<SyncRecordMap> ProfileRecords::read() const {
     const SyncRecordMap entries = co_await raw();
-    SyncRecordMap records = expand(entries);
-    for (const auto& journal : m_journals) {
-        const SyncRecordMap own = co_await journal->read();
-        for (const auto& [key, text] : own)
-            records.insert(key, text);
-    }
-    if (m_athlete) {
-        const SyncRecordMap athlete = co_await readAthlete();
-        for (const auto& [key, text] : athlete)
-            records.insert(key, text);
-    }
-    co_return records;
+    QList<SyncRecordMap> parts;
+    for (const auto& journal : m_journals)
+        parts.append(co_await journal->read());
+    if (m_athlete)
+        parts.append(co_await readAthlete());
+    // Years of records take long to gather into one map: off the UI thread, where the journals'
+    // own maps are let go of too.
+    Task<SyncRecordMap> gathering =
+        engine::runInBackground([profile = *this, entries, parts = std::move(parts)]() mutable {
+            const QList<SyncRecordMap> own = std::move(parts);
+            SyncRecordMap records = profile.expand(entries);
+            for (const SyncRecordMap& part : own) {
+                for (const auto& [key, text] : part)
+                    records.insert(key, text);
+            }
+            return records;
+        });
+    co_return co_await gathering;
 }
 
 void ProfileRecords::validateAthlete(const SyncRecordMap& records) const {

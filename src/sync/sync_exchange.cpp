@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace veltram {
 namespace {
@@ -48,6 +49,78 @@ bool sameKeys(const SyncBase& base, const SyncFingerprints& fingerprints) {
     return true;
 }
 
+/// Whether the maps hold the same records, worked out off the UI thread, where they are let go of.
+Task<bool> sameRecords(SyncRecordMap first, SyncRecordMap second) {
+    Task<bool> comparing =
+        engine::runInBackground([first = std::move(first), second = std::move(second)]() mutable {
+            const SyncRecordMap one = std::move(first);
+            const SyncRecordMap other = std::move(second);
+            return one == other;
+        });
+    co_return co_await comparing;
+}
+
+/// Lets go of years of records off the UI thread.
+template <typename... Held>
+Task<> release(Held... held) {
+    Task<> releasing =
+        engine::runInBackground([all = std::tuple(std::move(held)...)]() mutable { all = {}; });
+    co_await releasing;
+}
+
+/// The ledger this process read or wrote last, as stored and as read: a ledger stored in the
+/// very same text reads the same, so years of fingerprints are not parsed again. Used on the UI
+/// thread alone.
+struct ReadLedger {
+    QString key;
+    QString text;
+    SyncLedger::State state;
+};
+
+std::optional<ReadLedger>& lastLedger() {
+    static std::optional<ReadLedger> last;
+    return last;
+}
+
+/// The fingerprints of the last map taken, by key, each with the text it was taken of. A
+/// fingerprint is its text's alone, so those of records whose text is the same are not taken
+/// again. Used on the UI thread alone; workers get a copy.
+using TakenFingerprints = QHash<QString, std::pair<QString, QString>>;
+
+TakenFingerprints& lastFingerprints() {
+    static TakenFingerprints taken;
+    return taken;
+}
+
+/// The fingerprints of the map, in its order, and what they are taken of.
+std::pair<SyncFingerprints, TakenFingerprints> fingerprintsOf(const SyncRecordMap& records,
+                                                              const TakenFingerprints& known) {
+    std::pair<SyncFingerprints, TakenFingerprints> result;
+    result.first.reserve(records.size());
+    result.second.reserve(records.size());
+    for (const auto& [key, text] : records) {
+        const auto found = known.constFind(key);
+        const QString fingerprint =
+            found != known.cend() && found->first == text ? found->second : syncFingerprint(text);
+        result.first.append({key, fingerprint});
+        result.second.insert(key, {text, fingerprint});
+    }
+    return result;
+}
+
+/// The fingerprints of the map, taken off the UI thread, where the ones taken before are let
+/// go of.
+Task<SyncFingerprints> fingerprint(SyncRecordMap records) {
+    Task<std::pair<SyncFingerprints, TakenFingerprints>> taking = engine::runInBackground(
+        [records = std::move(records), known = std::exchange(lastFingerprints(), {})]() mutable {
+            const TakenFingerprints before = std::move(known);
+            return fingerprintsOf(records, before);
+        });
+    std::pair<SyncFingerprints, TakenFingerprints> taken = co_await taking;
+    lastFingerprints() = std::move(taken.second);
+    co_return std::move(taken.first);
+}
+
 Task<bool> readSwitch(QString key) {
     const std::optional<QString> text = co_await storage().read(key);
     co_return text == QStringLiteral("1");
@@ -59,6 +132,9 @@ Task<SyncLedger::State> SyncLedger::load() const {
     const std::optional<QString> text = co_await storage().read(key());
     if (!text)
         co_return State();
+    if (const std::optional<ReadLedger>& last = lastLedger();
+        last && last->key == key() && last->text == *text)
+        co_return last->state;
     // The fingerprints of years of records are read off the UI thread.
     Task<std::pair<State, Instant>> reading = engine::runInBackground([text = *text] {
         State state;
@@ -89,6 +165,7 @@ Task<SyncLedger::State> SyncLedger::load() const {
     });
     auto [state, at] = co_await reading;
     state.time = at.toLocal();
+    lastLedger() = ReadLedger{key(), *text, state};
     co_return state;
 }
 
@@ -113,24 +190,34 @@ QString ledgerText(qint64 revision, const QString& time, const SyncFingerprints&
 } // namespace
 
 Task<> SyncLedger::commit(qint64 revision, SyncRecordMap records) const {
-    const QString time = platform::now().toIso8601();
-    // The fingerprints of a large map take long: they are taken off the UI thread.
-    Task<QString> encoding =
-        engine::runInBackground([revision, time, records = std::move(records)] {
-            return ledgerText(revision, time, syncFingerprints(records));
-        });
-    const QString text = co_await encoding;
-    co_await storage().write(key(), text);
+    Task<SyncFingerprints> taking = fingerprint(std::move(records));
+    SyncFingerprints fingerprints = co_await taking;
+    Task<> committing = commit(revision, std::move(fingerprints));
+    co_await committing;
 }
 
 Task<> SyncLedger::commit(qint64 revision, SyncFingerprints fingerprints) const {
     const QString time = platform::now().toIso8601();
-    Task<QString> encoding =
-        engine::runInBackground([revision, time, fingerprints = std::move(fingerprints)] {
-            return ledgerText(revision, time, fingerprints);
+    // The ledger's text, and what it reads as, are made off the UI thread.
+    Task<std::pair<QString, SyncBase>> encoding =
+        engine::runInBackground([revision, time, fingerprints = std::move(fingerprints)]() mutable {
+            const SyncFingerprints taken = std::move(fingerprints);
+            SyncBase hashes;
+            hashes.reserve(taken.size());
+            for (const auto& [key, fingerprint] : taken)
+                hashes.insert(key, fingerprint);
+            return std::pair(ledgerText(revision, time, taken), std::move(hashes));
         });
-    const QString text = co_await encoding;
-    co_await storage().write(key(), text);
+    std::pair<QString, SyncBase> written = co_await encoding;
+    // Until the write has ended the stored ledger is not known.
+    lastLedger().reset();
+    co_await storage().write(key(), written.first);
+    if (const std::optional<Instant> at = Instant::fromIso8601(time)) {
+        lastLedger() = ReadLedger{key(), std::move(written.first),
+                                  State{.hashes = std::move(written.second),
+                                        .revision = revision,
+                                        .time = at->toLocal()}};
+    }
 }
 
 Task<bool> SyncLedger::enabled() const {
@@ -209,6 +296,8 @@ QList<SyncBackup> SyncExchange::backups(const Json& reply) {
 Task<Json> SyncExchange::call(QString action, std::optional<qint64> revision,
                               const SyncRecordMap* records) const {
     guard();
+    // Each request's task is awaited as its only holder, which hands the answer over uncopied: a
+    // read's answer holds the whole map.
     Json reply;
     if (records) {
         // A whole map is large: built, encoded and measured once off the UI thread, and sent as
@@ -223,11 +312,11 @@ Task<Json> SyncExchange::call(QString action, std::optional<qint64> revision,
             });
         QByteArray encoded = co_await encoding;
         Task<Json> sending = m_backend->requestEncoded(HttpMethod::post, path, std::move(encoded));
-        reply = co_await sending;
+        reply = co_await std::move(sending);
     } else {
         Task<Json> sending = m_backend->request(
             HttpMethod::post, path, body(m_accountId, action, m_athleteView, revision, nullptr));
-        reply = co_await sending;
+        reply = co_await std::move(sending);
     }
     guard();
     if (!reply.is_object())
@@ -288,19 +377,18 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
                                         std::optional<SyncResult> previous,
                                         std::optional<SyncChoices> choices) const {
     guard();
-    const SyncLedger::State ledger = co_await m_ledger.load();
+    SyncLedger::State ledger = co_await m_ledger.load();
     const Json head = co_await call("head", std::nullopt, nullptr);
     const qint64 revision = integerOf(jsonMember(head, "revision"));
     QList<SyncBackup> list = backups(head);
     if (revision < ledger.revision)
         throw StaleBackup();
     const int writes = personalWrites().value();
-    const SyncRecordMap local = co_await m_records.read();
+    SyncRecordMap local = co_await m_records.read();
     guard();
     // The fingerprints of the device's map, taken once off the UI thread, tell whether anything
     // changed since the last agreement.
-    Task<SyncFingerprints> fingerprinting =
-        engine::runInBackground([local] { return syncFingerprints(local); });
+    Task<SyncFingerprints> fingerprinting = fingerprint(local);
     SyncFingerprints fingerprints = co_await fingerprinting;
     guard();
 
@@ -314,6 +402,8 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
             throw SyncBusy();
         Task<> committing = m_ledger.commit(revision, std::move(fingerprints));
         co_await committing;
+        Task<> releasing = release(std::move(local), std::move(ledger));
+        co_await releasing;
         SyncResult result;
         result.revision = revision;
         result.backups = list;
@@ -325,6 +415,7 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     guard();
 
     SyncRecordMap next;
+    SyncRecordMap cloud;
     bool write = false;
     // The device's own map, checked and fingerprinted above, goes out as it was read.
     bool ownMap = false;
@@ -340,9 +431,8 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
             for (const auto& [key, text] : m_records.athleteSubset(local))
                 next.insert(key, text);
         }
-        write = !(next == local);
     } else if (revision != ledger.revision || athleteSwitched) {
-        const SyncRecordMap cloud = co_await download(revision);
+        cloud = co_await download(revision);
         SyncBase base = ledger.hashes;
         if (athleteSwitched) {
             for (auto entry = base.begin(); entry != base.end();) {
@@ -369,18 +459,23 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
             co_return result;
         }
         next = merge.next();
-        write = !(next == cloud);
     } else {
         next = local;
         write = true;
         ownMap = true;
     }
+    // A map from elsewhere is checked, and compared with both sides, off the UI thread.
+    bool imported = false;
     if (!ownMap) {
-        Task<> checkingNext =
-            engine::runInBackground([checker = m_records, next] { checker.validate(next); });
-        co_await checkingNext;
+        Task<std::pair<bool, bool>> checkingNext = engine::runInBackground(
+            [checker = m_records, next, local, written = restore ? local : cloud] {
+                checker.validate(next);
+                return std::pair(!(next == written), !(next == local));
+            });
+        const std::pair<bool, bool> differs = co_await checkingNext;
+        write = differs.first;
+        imported = differs.second;
     }
-    const bool imported = !ownMap && !(next == local);
 
     const auto unchangedSinceRead = [&] {
         guard();
@@ -398,8 +493,10 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     unchangedSinceRead();
 
     if (imported) {
-        const SyncRecordMap again = co_await m_records.read();
-        if (!(again == local))
+        SyncRecordMap again = co_await m_records.read();
+        Task<bool> comparing = sameRecords(std::move(again), local);
+        const bool asRead = co_await comparing;
+        if (!asRead)
             throw SyncBusy();
         unchangedSinceRead();
         const ProfileRecords records = m_records;
@@ -409,14 +506,19 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
         co_await importingRecords(applying);
         guard();
         importedRecords().setValue(importedRecords().value() + 1);
-        const SyncRecordMap applied = co_await m_records.read();
-        if (!(applied == next))
+        SyncRecordMap applied = co_await m_records.read();
+        Task<bool> comparingApplied = sameRecords(std::move(applied), next);
+        const bool established = co_await comparingApplied;
+        if (!established)
             throw SyncBusy();
     }
     guard();
     Task<> committing =
         ownMap ? m_ledger.commit(agreed, std::move(fingerprints)) : m_ledger.commit(agreed, next);
     co_await committing;
+    Task<> releasing =
+        release(std::move(local), std::move(next), std::move(cloud), std::move(ledger));
+    co_await releasing;
     SyncResult result;
     result.revision = agreed;
     result.backups = list;

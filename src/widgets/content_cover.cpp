@@ -11,8 +11,8 @@ namespace veltram {
 
 using namespace engine;
 
-ContentCover::ContentCover(AppBackend& backend, QString address, bool library)
-    : m_backend(backend), m_address(std::move(address)), m_library(library) {
+ContentCover::ContentCover(AppBackend& backend, QString address, bool library, QSize bound)
+    : m_backend(backend), m_address(std::move(address)), m_library(library), m_bound(bound) {
     setObjectName("contentCover");
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_backend.addListener(this, [this] { follow(); });
@@ -44,7 +44,8 @@ void ContentCover::follow() {
 
 Task<> ContentCover::load(Source source) {
     // Every cover of one address shows the one picture that its client downloaded and decoded.
-    const Task<QImage> image = CoverImages::of(m_backend).image(source.url, source.isPrivate);
+    const Task<QImage> image =
+        CoverImages::of(m_backend).image(source.url, source.isPrivate, m_bound);
     display(source, co_await guarded(this, image));
 }
 
@@ -90,8 +91,12 @@ ArticleCoverFrame::ArticleCoverFrame(qreal maxHeight, QWidget* child)
     adopt(child);
 }
 
+QSize ArticleCoverFrame::largest(qreal maxHeight) {
+    return {qRound(maxHeight * 16 / 9), qRound(maxHeight)};
+}
+
 int ArticleCoverFrame::naturalWidth() const {
-    return qRound(m_maxHeight * 16 / 9);
+    return largest(m_maxHeight).width();
 }
 
 int ArticleCoverFrame::arrange(const LayoutPass& pass) const {

@@ -15,8 +15,10 @@ class ContentCover : public QWidget {
     Q_OBJECT
 
 public:
-    /// `library` is set for a library material, whose cover may be private.
-    ContentCover(AppBackend& backend, QString address, bool library);
+    /// `library` is set for a library material, whose cover may be private. A valid `bound` is
+    /// the largest the cover is ever shown, in logical pixels: a larger picture is decoded no
+    /// larger than that at the screen's pixel ratio.
+    ContentCover(AppBackend& backend, QString address, bool library, QSize bound = {});
 
     /// None while nothing has arrived, and when nothing will.
     const QImage& image() const { return m_image; }
@@ -45,6 +47,7 @@ private:
     AppBackend& m_backend;
     QString m_address;
     bool m_library;
+    QSize m_bound;
     std::optional<Source> m_source;
     QImage m_image;
 };
@@ -53,6 +56,9 @@ private:
 class ArticleCoverFrame : public engine::Box {
 public:
     ArticleCoverFrame(qreal maxHeight, QWidget* child);
+
+    /// The largest that a frame at most `maxHeight` high shows its child.
+    static QSize largest(qreal maxHeight);
 
 protected:
     int naturalWidth() const override;

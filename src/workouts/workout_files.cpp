@@ -320,7 +320,8 @@ WorkoutFiles::timedRecordNames() const {
 
 Task<QList<std::optional<platform::FileStamp>>> WorkoutFiles::stamps(QStringList names) const {
     const QString& folder = m_documents.folder();
-    // Each of the readers takes a share of the names.
+    // Each of the readers takes a share of the names; their paths are made on the readers, as
+    // the paths of years of files take frames to make.
     std::vector<Task<QList<std::optional<platform::FileStamp>>>> shares;
     const qsizetype share = std::max<qsizetype>(1, (names.size() + readers - 1) / readers);
     for (qsizetype first = 0; first < names.size(); first += share) {

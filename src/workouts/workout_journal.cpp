@@ -96,7 +96,8 @@ template <typename T, typename... Arguments>
 Task<T> chained(Journal journal, Task<T> (*operation)(Journal, WorkoutFiles, Arguments...),
                 Arguments... arguments) {
     const WorkoutFiles files;
-    const auto run = [&] { return operation(journal, files, arguments...); };
+    // Run once: the operation takes the arguments over, so large ones are not copied.
+    const auto run = [&] { return operation(journal, files, std::move(arguments)...); };
     co_return co_await journal->tail.run([&] { return files.documents().exclusive(run); });
 }
 
@@ -311,32 +312,6 @@ QList<WorkoutSession> recordsToWrite(const WorkoutsById& expected, const Workout
     return records;
 }
 
-Task<> replaceRecords(Journal journal, WorkoutFiles files, WorkoutsById expected,
-                      WorkoutsById next) {
-    const QStringList listed = co_await files.recordNames();
-    if (listed.size() != std::ssize(expected))
-        throw StateError(historyChanged);
-
-    QList<std::pair<QString, WorkoutSession>> known;
-    QStringList removedNames;
-    for (const auto& [id, session] : expected) {
-        known.append({WorkoutFiles::recordName(id), session});
-        if (!next.contains(id))
-            removedNames.append(known.last().first);
-    }
-    // A stored file that holds the expected text is not decoded again.
-    const QList<ArchivedWorkout> stored = co_await files.tryReadKnown(known);
-    co_await engine::runInBackground([&] { checkUnchanged(expected, stored); });
-    const auto draft = co_await files.readDraft();
-    const QList<WorkoutSession> records =
-        co_await engine::runInBackground([&] { return recordsToWrite(expected, next, draft); });
-
-    for (const WorkoutSession& record : records)
-        co_await writeRecordFile(journal, files, record);
-    for (const QString& name : removedNames)
-        co_await removeRecordFile(journal, files, name);
-}
-
 /// A file that is gone since the listing counts too: whoever relies on a complete history, as
 /// sync does, must not go on with one that lacks it.
 WorkoutHistory historyOf(const QList<ArchivedWorkout>& records) {
@@ -444,6 +419,57 @@ Task<Listing> listRecords(Journal journal, WorkoutFiles files) {
         }
     });
     co_return listing;
+}
+
+/// What of the expected workouts must be read to know that their files hold them, and the
+/// files that go.
+struct ToCheck {
+    WorkoutsById expected;
+    QList<std::pair<QString, WorkoutSession>> known;
+    QStringList removedNames;
+};
+
+Task<> replaceRecords(Journal journal, WorkoutFiles files, WorkoutsById expected,
+                      WorkoutsById next) {
+    const Listing listing = co_await listRecords(journal, files);
+    if (listing.names.size() != std::ssize(expected))
+        throw StateError(historyChanged);
+    // A file whose stamp is the one it had when it was decoded holds what it decoded to, so only
+    // the others are read. Years of workouts are sorted out off the UI thread.
+    const ToCheck toCheck = co_await engine::runInBackground([&] {
+        QHash<QString, const WorkoutSession*> decoded;
+        for (qsizetype index = 0; index < listing.names.size(); ++index) {
+            if (const std::optional<WorkoutSession>& known = listing.known.at(index))
+                decoded.insert(listing.names.at(index), &*known);
+        }
+        ToCheck result;
+        for (const auto& [id, session] : expected) {
+            const QString name = WorkoutFiles::recordName(id);
+            if (!next.contains(id))
+                result.removedNames.append(name);
+            const WorkoutSession* known = decoded.value(name);
+            if (known && isSameRecord(*known, session))
+                continue;
+            result.expected.emplace(id, session);
+            result.known.append({name, session});
+        }
+        return result;
+    });
+    // A stored file that holds the expected text is not decoded again.
+    const QList<ArchivedWorkout> stored = co_await files.tryReadKnown(toCheck.known);
+    co_await engine::runInBackground([&] { checkUnchanged(toCheck.expected, stored); });
+    const auto draft = co_await files.readDraft();
+    const QList<WorkoutSession> records =
+        co_await engine::runInBackground([&] { return recordsToWrite(expected, next, draft); });
+
+    for (const WorkoutSession& record : records)
+        co_await writeRecordFile(journal, files, record);
+    for (const QString& name : toCheck.removedNames)
+        co_await removeRecordFile(journal, files, name);
+    // Years of workouts take long to let go of, too.
+    Task<> releasing = engine::runInBackground(
+        [held = std::pair(std::move(expected), std::move(next))]() mutable { held = {}; });
+    co_await releasing;
 }
 
 /// What is kept once `records` of the listed files are decoded: those of `before` and them, or

@@ -247,6 +247,8 @@ Task<> WorkoutJournalScreen::refresh() {
     QStringList damaged;
     try {
         HistoryStart start = co_await journal.readHistoryStart(firstEntries);
+        // What the journal did with the listing stays in a turn of its own, apart from the build.
+        co_await nextTurn();
         if (self && self->m_loading) {
             // The first rows show while the rest is decoded; what needs the whole history waits.
             self->m_draft = draft;

@@ -9,6 +9,8 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+
 namespace veltram {
 namespace {
 
@@ -182,9 +184,26 @@ struct WorkoutSyncJournal::Written {
     };
 
     std::map<std::weak_ptr<const void>, Record, std::owner_less<>> records;
+    /// The workouts as the read was given them, in their order, and the map it gave.
+    QList<WorkoutSession> sessions;
+    SyncRecordMap map;
 };
 
-Task<SyncRecordMap> WorkoutSyncJournal::read() {
+namespace {
+
+/// The very same workouts, in the same order.
+bool sameWorkouts(const QList<WorkoutSession>& first, const QList<WorkoutSession>& second) {
+    return std::ranges::equal(first, second,
+                              [](const WorkoutSession& one, const WorkoutSession& other) {
+                                  return !one.identity().owner_before(other.identity())
+                                         && !other.identity().owner_before(one.identity());
+                              });
+}
+
+} // namespace
+
+Task<std::pair<SyncRecordMap, std::shared_ptr<const WorkoutSyncJournal::Written>>>
+WorkoutSyncJournal::readWritten() {
     const WorkoutHistory history = co_await journal().readHistory();
     if (history.unreadable > 0)
         throw FormatError(QStringLiteral("Не удалось прочитать все тренировки"));
@@ -194,6 +213,9 @@ Task<SyncRecordMap> WorkoutSyncJournal::read() {
     Task<Result> encoding = engine::runInBackground(
         [sessions = history.sessions, previous = std::exchange(m_written, nullptr)]() mutable {
             const std::shared_ptr<const Written> last = std::move(previous);
+            // A journal that gives the very same workouts again gives the same map.
+            if (last && sameWorkouts(last->sessions, sessions))
+                return Result(last->map, last);
             auto written = std::make_shared<Written>();
             SyncRecordMap records;
             for (const WorkoutSession& session : sessions) {
@@ -210,11 +232,18 @@ Task<SyncRecordMap> WorkoutSyncJournal::read() {
                 records.insert(record.key, record.text);
                 written->records.emplace(session.identity(), record);
             }
+            written->sessions = sessions;
+            written->map = records;
             return Result(std::move(records), std::move(written));
         });
-    auto [records, written] = co_await encoding;
-    m_written = std::move(written);
-    co_return records;
+    Result result = co_await encoding;
+    m_written = result.second;
+    co_return result;
+}
+
+Task<SyncRecordMap> WorkoutSyncJournal::read() {
+    Task<std::pair<SyncRecordMap, std::shared_ptr<const Written>>> reading = readWritten();
+    co_return (co_await reading).first;
 }
 
 WorkoutsById WorkoutSyncJournal::decode(const SyncRecordMap& records) {
@@ -254,26 +283,70 @@ void WorkoutSyncJournal::validate(const SyncRecordMap& records) const {
     m_checked = records;
 }
 
+/// What an apply hands to the journal: the stored workouts and those that replace them.
+struct SyncedWorkouts {
+    WorkoutsById expected;
+    WorkoutsById next;
+};
+
 Task<> WorkoutSyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {
-    // Years of workouts take long to rebuild and to let go of: both happen off the UI thread.
-    using Decoded = std::pair<WorkoutsById, WorkoutsById>;
-    std::shared_ptr<const Decoded> decoded;
-    {
-        Task<std::shared_ptr<const Decoded>> decoding = engine::runInBackground([before, after] {
-            return std::make_shared<const Decoded>(decode(before), decode(after));
+    // Both maps are checked as `validate` checks them: only the records that differ from the
+    // last map that passed are rebuilt.
+    Task<> checking = engine::runInBackground([this, before, after] {
+        validate(before);
+        validate(after);
+    });
+    co_await checking;
+    Task<std::pair<SyncRecordMap, std::shared_ptr<const Written>>> reading = readWritten();
+    auto [current, written] = co_await reading;
+    // Years of workouts take long to compare and to let go of: both happen off the UI thread.
+    // The workouts that stay are the journal's own, as the read gave them; only those that
+    // change are rebuilt from their records.
+    Task<std::shared_ptr<SyncedWorkouts>> planning =
+        engine::runInBackground([current = std::move(current), written, before, after]() mutable {
+            const SyncRecordMap read = std::move(current);
+            if (!(read == before))
+                throw StateError(QString::fromUtf8(syncJournalChanged));
+            std::shared_ptr<SyncedWorkouts> synced;
+            if (before == after)
+                return synced;
+            synced = std::make_shared<SyncedWorkouts>();
+            QHash<QString, const WorkoutSession*> stored;
+            stored.reserve(qsizetype(written->records.size()));
+            for (const auto& [identity, record] : written->records)
+                stored.insert(record.key, &record.session);
+            SyncRecordMap changed;
+            for (const auto& [key, text] : before) {
+                const WorkoutSession* found = stored.value(key);
+                if (!found)
+                    throw StateError(QString::fromUtf8(syncJournalChanged));
+                const WorkoutSession& session = *found;
+                synced->expected.emplace(session.id(), session);
+                const QString* kept = after.find(key);
+                if (!kept)
+                    continue;
+                if (*kept == text)
+                    synced->next.emplace(session.id(), session);
+                else
+                    changed.insert(key, *kept);
+            }
+            for (const auto& [key, text] : after) {
+                if (!before.contains(key))
+                    changed.insert(key, text);
+            }
+            for (auto& [id, session] : decode(changed))
+                synced->next.insert_or_assign(id, std::move(session));
+            return synced;
         });
-        decoded = co_await decoding;
-    }
-    const SyncRecordMap current = co_await read();
-    if (!(current == before))
-        throw StateError(QString::fromUtf8(syncJournalChanged));
-    if (!(before == after)) {
+    std::shared_ptr<SyncedWorkouts> synced = co_await planning;
+    if (synced) {
         // The journal's copies share the workouts with these, which are the last to hold them.
-        Task<> applying = journal().applySynced(decoded->first, decoded->second);
+        Task<> applying =
+            journal().applySynced(std::move(synced->expected), std::move(synced->next));
         co_await applying;
     }
     Task<> releasing =
-        engine::runInBackground([held = std::move(decoded)]() mutable { held.reset(); });
+        engine::runInBackground([held = std::move(synced)]() mutable { held.reset(); });
     co_await releasing;
 }
 

@@ -46,6 +46,8 @@ private:
     struct Written;
 
     WorkoutJournal& journal() const;
+    /// `read`, with the workouts that it wrote out.
+    Task<std::pair<SyncRecordMap, std::shared_ptr<const Written>>> readWritten();
 
     WorkoutJournal* m_workouts;
     /// The records of the workouts the last read wrote out.

@@ -1,5 +1,6 @@
 #include "body/body_analytics_screen.h"
 
+#include "body/measurement_silhouette.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/text.h"
 #include "tests/body/body_samples.h"
@@ -28,7 +29,7 @@ protected:
     void openScreen(QSize size = {1100, 900}) {
         const BodyReportSources sources{
             .measurements = [this]() -> Task<QList<BodyMeasurement>> { co_return records; },
-            .history = []() -> Task<WorkoutHistory> { co_return {}; },
+            .history = [](QDate, QDate) -> Task<WorkoutHistory> { co_return {}; },
             .energy = [this](QDate, QDate) -> Task<QList<EnergyDay>> {
                 ++energyReads;
                 if (energyFails)
@@ -76,8 +77,11 @@ TEST_F(BodyAnalyticsTest, RowsAndPortraitsFollowTheWidthLive) {
                 return found;
         return nullptr;
     };
+    // The figures are drawn when they are first asked for.
+    EXPECT_EQ(row(), nullptr);
+    EXPECT_TRUE(visible("bodyComparison")->findChildren<BodyFigure*>().isEmpty());
     const auto portraits = [this, row]() -> BreakingRow* {
-        if (row() && !row()->isVisible())
+        if (!row() || !row()->isVisible())
             tap("bodyCompareSilhouettes");
         return row() && row()->isVisible() ? row() : nullptr;
     };

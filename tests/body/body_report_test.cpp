@@ -107,7 +107,7 @@ TEST_F(BodyReportRead, ReadsTheDiaryInStepsOnlyWhileWanted) {
     std::optional<ScopedRecordScope> other;
     BodyReportSources sources{
         .measurements = []() -> Task<QList<BodyMeasurement>> { co_return {}; },
-        .history = []() -> Task<WorkoutHistory> { throw PlatformError("io", "нет"); },
+        .history = [](QDate, QDate) -> Task<WorkoutHistory> { throw PlatformError("io", "нет"); },
         .energy = [&](QDate from, QDate to) -> Task<QList<EnergyDay>> {
             EXPECT_LE(from.daysTo(to), 89);
             // Another profile signed in meanwhile: the steps still read the one asked for.
@@ -128,10 +128,27 @@ TEST_F(BodyReportRead, ReadsTheDiaryInStepsOnlyWhileWanted) {
     EXPECT_EQ(report.unavailable(), QStringList({"тренировки", "питание"}));
 }
 
+TEST_F(BodyReportRead, ReadsOnlyTheWorkoutsOfTheWindowAndThePeriodBefore) {
+    std::vector<std::pair<QDate, QDate>> asked;
+    BodyReportSources sources{
+        .measurements = []() -> Task<QList<BodyMeasurement>> { co_return {}; },
+        .history = [&](QDate from, QDate to) -> Task<WorkoutHistory> {
+            asked.emplace_back(from, to);
+            co_return {};
+        },
+        .energy = [](QDate, QDate) -> Task<QList<EnergyDay>> { co_return {}; },
+    };
+    const BodyReport report = await(BodyReport::read(
+        evening, [] { return true; }, fortnight, sources));
+    EXPECT_TRUE(report.training());
+    using Range = std::pair<QDate, QDate>;
+    EXPECT_EQ(asked, std::vector<Range>({Range(fortnight.start().addDays(-14), last)}));
+}
+
 TEST_F(BodyReportRead, EachSourceFailsAlone) {
     BodyReportSources sources{
         .measurements = []() -> Task<QList<BodyMeasurement>> { throw FormatError("повреждён"); },
-        .history = []() -> Task<WorkoutHistory> { co_return {}; },
+        .history = [](QDate, QDate) -> Task<WorkoutHistory> { co_return {}; },
         .energy = [](QDate, QDate) -> Task<QList<EnergyDay>> { co_return {}; },
     };
     const BodyReport report = await(BodyReport::read(
@@ -156,7 +173,7 @@ TEST_F(BodyReportRead, AnEarlierPeriodThatFailsWithholdsOnlyTheComparison) {
         SCOPED_TRACE(test.what);
         BodyReportSources sources{
             .measurements = []() -> Task<QList<BodyMeasurement>> { co_return {}; },
-            .history = []() -> Task<WorkoutHistory> { co_return {}; },
+            .history = [](QDate, QDate) -> Task<WorkoutHistory> { co_return {}; },
             .energy = [&](QDate, QDate to) -> Task<QList<EnergyDay>> {
                 if (to < fortnight.start())
                     std::rethrow_exception(test.failure);
@@ -181,7 +198,7 @@ TEST_F(BodyReportRead, AnEarlierPeriodThatFailsWithholdsOnlyTheComparison) {
 TEST_F(BodyReportRead, AGivenUpSourceGivesTheReportUp) {
     BodyReportSources sources{
         .measurements = []() -> Task<QList<BodyMeasurement>> { co_return {}; },
-        .history = []() -> Task<WorkoutHistory> { throw engine::CancelledError(); },
+        .history = [](QDate, QDate) -> Task<WorkoutHistory> { throw engine::CancelledError(); },
         .energy = [](QDate, QDate) -> Task<QList<EnergyDay>> { co_return {}; },
     };
     // Given up is no failure to tell: nothing is shown as unavailable.

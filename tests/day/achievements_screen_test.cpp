@@ -166,6 +166,19 @@ TEST_F(AchievementsScreenTest, RecordsComeTwelveAtATimeAndTheCardsShownStay) {
     EXPECT_EQ(values(), shown);
 }
 
+TEST_F(AchievementsScreenTest, SharesTheRecordsOnceTheirTextIsWritten) {
+    storeBench();
+    openScreen();
+    tap("achievements-view-1");
+    ASSERT_TRUE(visible("record-card"));
+    tap("achievements-share");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("shareMessage") != nullptr; }, 20000));
+    const QString text = textOf("shareMessage");
+    EXPECT_TRUE(text.startsWith("Рекорды · 10 мар 2025\n\nЛучшие рабочие подходы\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("80 → 82,5 кг")) << text.toStdString();
+}
+
 TEST_F(AchievementsScreenTest, ARecordBecomesAGoalThatIsEditedDeletedAndBroughtBack) {
     storeBench();
     openScreen();

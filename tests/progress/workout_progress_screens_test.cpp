@@ -1,5 +1,6 @@
 #include "data/calendar_dates.h"
 #include "engine/runtime/errors.h"
+#include "engine/ui/lazy_list.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "progress/workout_muscle_screen.h"
@@ -120,6 +121,53 @@ TEST_F(WorkoutProgressScreensTest, TheReviewFiltersAndSearchesItsExercises) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return visible("workoutReview") == nullptr; }));
     EXPECT_TRUE(QTest::qWaitFor([this] { return shows("Присед") && !visible("workoutJournal"); }))
         << "the charts open on the exercise";
+}
+
+TEST_F(WorkoutProgressScreensTest, TheReviewMakesTheCardsNearTheViewAndReachesTheLast) {
+    // Forty exercises in the last days: the page makes the first cards at once and the others as
+    // they come near, and the search still finds one that was never made.
+    QList<WorkoutSession> history;
+    for (int day = 1; day <= 4; ++day) {
+        const Instant start = Instant::fromLocal(QDate(2025, 3, 19).addDays(-day), {10, 0});
+        QList<WorkoutExercise> exercises;
+        for (int number = 0; number < 40; ++number)
+            exercises.append(exercise("Упражнение " + QString::number(number), {doneSet(50, 8)}));
+        history.prepend(WorkoutSession::start({.now = start, .exercises = exercises})
+                            .copyWith({.finishedAt = start + 1h}));
+    }
+    const WorkoutReview review = WorkoutReview::from(history, services.clock->now());
+    ASSERT_EQ(review.reviews().size(), 40);
+    openPage([review](QWidget*) { return new WorkoutReviewScreen(review, {}, {}); }, {900, 700});
+    auto* cards = window->findChild<engine::LazyList*>("reviewCards");
+    ASSERT_TRUE(cards);
+    ASSERT_TRUE(QTest::qWaitFor([cards] { return !cards->builtEntries().empty(); }));
+    settle();
+    EXPECT_EQ(cards->count(), 40);
+    EXPECT_LT(cards->builtEntries().size(), 20u);
+    const QString lastKey =
+        workoutReviewShown(review, WorkoutReviewFilter::all, {}).last()->history().exercise.key();
+    EXPECT_FALSE(window->findChild<QWidget*>("movement_" + lastKey));
+    EXPECT_TRUE(cards->reveal(39));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visible("movement_" + lastKey) != nullptr; }));
+
+    auto* search = qobject_cast<engine::TextField*>(visible("reviewSearch"));
+    ASSERT_TRUE(search);
+    search->editor()->setFocus();
+    QInputMethodEvent typed;
+    typed.setCommitString("упражнение 7");
+    QApplication::sendEvent(search->editor(), &typed);
+    settle();
+    EXPECT_EQ(cards->count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return visible("movement_" + exercise("Упражнение 7").key()) != nullptr; }));
+    EXPECT_FALSE(visible("reviewEmpty"));
+    typed.setCommitString("нет такого");
+    search->editor()->selectAll();
+    QApplication::sendEvent(search->editor(), &typed);
+    settle();
+    EXPECT_EQ(cards->count(), 0);
+    EXPECT_TRUE(visible("reviewEmpty"));
+    EXPECT_TRUE(shows("По этому запросу упражнений нет"));
 }
 
 TEST_F(WorkoutProgressScreensTest, TheReportChangesItsPeriodAndComparesTheLoad) {

@@ -17,15 +17,15 @@ void drainEvents();
 
 /// Runs the event loop until the task ends; gives its value or throws its failure.
 template <typename T>
-T await(const Task<T>& task) {
-    if (!waitUntil([&] { return task.isDone(); }))
+T await(const Task<T>& task, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    if (!waitUntil([&] { return task.isDone(); }, limit))
         throw std::runtime_error("The task did not finish in time");
     return task.result();
 }
 
 template <engine::AsyncOperation F>
-auto await(F operation) {
-    return await(engine::start(std::move(operation)));
+auto await(F operation, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    return await(engine::start(std::move(operation)), limit);
 }
 
 } // namespace veltram::test

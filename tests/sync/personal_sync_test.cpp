@@ -314,6 +314,31 @@ TEST_F(PersonalSyncTest, NothingChangedWritesNothingAndAnEditBetweenTwoSyncsStil
     EXPECT_EQ(ledger(a).hashes.value(key), syncFingerprint(*read(a).value(key)));
 }
 
+TEST_F(PersonalSyncTest, ARecordGivenAnotherTextIsAgreedOnByItsNewFingerprint) {
+    record(a);
+    const SyncResult first = exchange(a);
+    const QString before = ledger(a).hashes.value("place:a1");
+    ASSERT_EQ(before, syncFingerprint(*read(a).value("place:a1")));
+
+    a.store->records["veltram.reading.v1." + hash()] =
+        R"({"last":"a1","history":["a1"],"marks":[],"bookmarks":[],"positions":{"a1":0.5}})";
+    EXPECT_EQ(exchange(a, first).revision, 2);
+    const QString after = ledger(a).hashes.value("place:a1");
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, syncFingerprint(*read(a).value("place:a1")));
+    EXPECT_EQ(cloud.records("i").value("place:a1", Json()), Json("0.5"));
+
+    // A ledger that another copy of the application wrote meanwhile is the one read.
+    const QString written = a.store->records["veltram.sync.v1." + hash()];
+    a.store->records["veltram.sync.v1." + hash()] =
+        R"({"revision":7,"time":"2026-03-12T10:00:00Z","hashes":{}})";
+    EXPECT_EQ(ledger(a).revision, 7);
+    EXPECT_TRUE(ledger(a).hashes.isEmpty());
+    a.store->records["veltram.sync.v1." + hash()] = written;
+    EXPECT_EQ(ledger(a).revision, 2);
+    EXPECT_EQ(ledger(a).hashes.value("place:a1"), after);
+}
+
 TEST_F(PersonalSyncTest, AnEmptyDeviceMeetingAnEmptyCloudOnlyRecordsTheAgreement) {
     const SyncResult result = exchange(a);
     EXPECT_EQ(result.revision, 0);

@@ -590,6 +590,43 @@ TEST_F(ProfileRecordsTest, AFinishedWorkoutNeverKeepsAnUndoneSet) {
     EXPECT_EQ(WorkoutSyncJournal::decode(read).size(), 1);
 }
 
+TEST_F(ProfileRecordsTest, AnImportOfWorkoutsChangesWhatTheMapChangesAndChecksBothSides) {
+    for (const QString id : {"w1", "w2", "w3"})
+        await(workouts.restoreEntry(workout(id, QDate(2026, 3, 10))));
+    WorkoutSyncJournal journal(&workouts);
+    const SyncRecordMap read = await(journal.read());
+    const auto record = [](const WorkoutSession& session) {
+        return std::pair(WorkoutSyncJournal::key(session.id()),
+                         canonicalSyncJson(session.toJson()));
+    };
+    // One stays, one is renamed, one goes and one comes.
+    const SyncRecordMap after = {
+        record(workout("w1", QDate(2026, 3, 10))),
+        record(workout("w2", QDate(2026, 3, 10)).copyWith({.title = "Спина"})),
+        record(workout("w4", QDate(2026, 3, 11)))};
+    SyncRecordMap unreadable = read;
+    unreadable.insert(WorkoutSyncJournal::key("w5"), "{}");
+    SyncRecordMap undone = after;
+    const auto [undoneKey, undoneText] = record(workout("w5", QDate(2026, 3, 12), false));
+    undone.insert(undoneKey, undoneText);
+    const struct {
+        SyncRecordMap before;
+        SyncRecordMap after;
+    } refused[] = {{unreadable, after}, {read, undone}};
+    for (const auto& each : refused) {
+        EXPECT_EQ(failureOf<FormatError>(journal.apply(each.before, each.after)),
+                  QString::fromUtf8(syncJournalRefused));
+        EXPECT_TRUE(await(journal.read()) == read);
+    }
+
+    await(importingRecords([&]() -> Task<> { co_await journal.apply(read, after); }));
+    EXPECT_TRUE(await(journal.read()) == after);
+    // The journal no longer holds what the map was read from.
+    EXPECT_EQ(failureOf<StateError>(journal.apply(read, after)),
+              QString::fromUtf8(syncJournalChanged));
+    EXPECT_TRUE(await(journal.read()) == after);
+}
+
 TEST_F(ProfileRecordsTest, ATaskThatNotifiesHereKeepsItsAlarmOverASync) {
     {
         const DayTaskStore tasks(alarms);

@@ -47,10 +47,10 @@ protected:
         await(backend.authenticate(AuthAction::login, login, "password", {}, {}));
     }
 
-    void openCover(const QString& address, bool library) {
+    void openCover(const QString& address, bool library, QSize bound = {}) {
         openPage(
-            [this, address, library](QWidget*) {
-                cover = new ContentCover(backend, address, library);
+            [this, address, library, bound](QWidget*) {
+                cover = new ContentCover(backend, address, library, bound);
                 return new ArticleCoverFrame(320, cover);
             },
             {800, 600});
@@ -142,6 +142,40 @@ TEST_F(ContentCoverTest, WhatCannotBeShownTakesNoRoom) {
         EXPECT_EQ(heightOf(cover->parentWidget(), 800), 0) << address;
     }
     EXPECT_EQ(service.calls.size(), 2U) << "a library cover waits for a confirmed account";
+}
+
+TEST_F(ContentCoverTest, ABoundedCoverIsDecodedNoLargerThanItIsShown) {
+    service.handle("/pictures/large.jpg", [](const ServiceCall& call) {
+        call.respond(200, "image/jpeg", picture("JPG", {1280, 720}));
+    });
+    service.handle("/pictures/small.png", [](const ServiceCall& call) {
+        call.respond(200, "image/png", picture("PNG", {32, 18}));
+    });
+    const struct {
+        const char* path;
+        QSize bound;
+        QSize shown;
+    } cases[] = {
+        {"/pictures/large.jpg", {320, 180}, {320, 180}},
+        {"/pictures/large.jpg", {100, 100}, {100, 56}},
+        {"/pictures/small.png", {320, 180}, {32, 18}},
+        {"/pictures/large.jpg", {}, {1280, 720}},
+    };
+    for (const auto& each : cases) {
+        const std::string name = QStringLiteral("%1 in %2x%3")
+                                     .arg(each.path)
+                                     .arg(each.bound.width())
+                                     .arg(each.bound.height())
+                                     .toStdString();
+        openCover(service.origin() + each.path, false, each.bound);
+        ASSERT_TRUE(waitUntil([this] { return shows(); })) << name;
+        EXPECT_EQ(cover->image().deviceIndependentSize().toSize(), each.shown) << name;
+        EXPECT_LE(cover->image().width(), each.shown.width() * window->devicePixelRatio()) << name;
+    }
+    EXPECT_EQ(downloadsOf("/pictures/large.jpg"), 3) << "one picture for each bound";
+    openCover(service.origin() + "/pictures/large.jpg", false, {320, 180});
+    ASSERT_TRUE(waitUntil([this] { return shows(); }));
+    EXPECT_EQ(downloadsOf("/pictures/large.jpg"), 3) << "the bound's picture was kept";
 }
 
 TEST_F(ContentCoverTest, CoversOfOneAddressShareOneDownloadAndOnePicture) {

@@ -91,6 +91,28 @@ TEST_F(WorkoutJournalSyncTest, AnUnchangedJournalIsNotWrittenAgain) {
     EXPECT_EQ(personalChanges(), 0);
 }
 
+TEST_F(WorkoutJournalSyncTest, AFileRewrittenAfterTheJournalDecodedItIsNoticed) {
+    const QList<WorkoutSession> read = await(journal->readHistory()).sessions;
+    ASSERT_EQ(read.size(), 2);
+    // Another copy of the application rewrites one, or the same record is stored anew.
+    const struct {
+        WorkoutSession stored;
+        bool refused;
+    } cases[] = {{second.copyWith({.title = "Спина"}), true}, {second, false}};
+    for (const auto& each : cases) {
+        put(each.stored);
+        const auto before = files();
+        const Task<> syncing = sync(read, QList{first, second, received});
+        if (each.refused) {
+            EXPECT_EQ(failureOf<StateError>(syncing), historyChanged);
+            EXPECT_EQ(files(), before);
+        } else {
+            await(syncing);
+            EXPECT_EQ(historyText(), textOf(QList{received, second, first}));
+        }
+    }
+}
+
 TEST_F(WorkoutJournalSyncTest, GoesOnOnceDamagedFilesAreRemoved) {
     putFile(fileNameOf(second), "{");
     putFile("draft.json", "{");

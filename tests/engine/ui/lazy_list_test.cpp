@@ -124,6 +124,72 @@ TEST_F(LazyListTest, OnlyTheRowsNearTheViewExistEachAsTallAsItsOwnContent) {
     EXPECT_GE(firstInView(), 0);
 }
 
+/// The rows built that the view shows, and those it does not.
+std::pair<int, int> builtRows(const LazyList& list, const QScrollArea& area) {
+    std::pair<int, int> rows;
+    const QRect view = area.viewport()->rect();
+    for (const int index : list.builtEntries()) {
+        const bool shown = rectIn(*area.viewport(), list.row(index)).intersects(view);
+        ++(shown ? rows.first : rows.second);
+    }
+    return rows;
+}
+
+TEST_F(LazyListTest, TheRowsInTheViewComeAtOnceAndThoseBeyondAFewATurn) {
+    open(1000, {.spacing = spacing, .aheadPerTurn = 2, .turnBudget = std::chrono::seconds(30)});
+    const auto count = [this] { return builtRows(*list, *area); };
+    bar()->setValue(bar()->maximum() / 2);
+    const auto [shown, beyond] = count();
+    EXPECT_GE(shown, 300 / (75 + spacing)) << "the view is full in the same turn";
+    EXPECT_LE(beyond, 2);
+    const QRect first = rectIn(*area->viewport(), list->row(list->builtEntries().front()));
+    EXPECT_LE(first.top(), 0) << "from the top of the view";
+
+    drainEvents();
+    const auto [shownLater, beyondLater] = count();
+    EXPECT_EQ(shownLater, shown);
+    // 600 px beyond each edge, of rows 30 to 75 px tall.
+    EXPECT_GT(beyondLater, 2 * 600 / (75 + spacing));
+}
+
+TEST_F(LazyListTest, ATurnWithoutTimeToSpareBuildsOneRowFromTheTopOfTheView) {
+    open(1000, {.spacing = spacing, .turnBudget = std::chrono::milliseconds(0)});
+    const int shownAtFirst = builtRows(*list, *area).first;
+    EXPECT_GE(shownAtFirst, 300 / (75 + spacing)) << "the turns that follow fill the view";
+
+    bar()->setValue(bar()->maximum() / 2);
+    const std::vector<int> built = list->builtEntries();
+    ASSERT_EQ(built.size(), 1u);
+    const QRect first = rectIn(*area->viewport(), list->row(built.front()));
+    EXPECT_LE(first.top(), 0);
+    EXPECT_GT(first.bottom(), 0) << "the row at the top of the view";
+
+    drainEvents();
+    const auto [shown, beyond] = builtRows(*list, *area);
+    EXPECT_GE(shown, 300 / (75 + spacing));
+    EXPECT_GT(beyond, 2 * 600 / (75 + spacing));
+}
+
+TEST_F(LazyListTest, RowsMadeInTurnsEndAsTheSameRowsInTheSameOrder) {
+    std::vector<int> everyRowAtOnce;
+    for (const bool inTurns : {false, true}) {
+        SCOPED_TRACE(inTurns);
+        open(1000, inTurns ? LazyListOptions{.spacing = spacing,
+                                             .turnBudget = std::chrono::milliseconds(0)}
+                           : LazyListOptions{.spacing = spacing,
+                                             .aheadPerTurn = 1000,
+                                             .turnBudget = std::chrono::seconds(30)});
+        bar()->setValue(bar()->maximum() / 2);
+        EXPECT_EQ(list->builtEntries().size() == 1, inTurns);
+        drainEvents();
+        if (!inTurns)
+            everyRowAtOnce = list->builtEntries();
+        else
+            EXPECT_EQ(list->builtEntries(), everyRowAtOnce);
+        EXPECT_EQ(visibleButtons(), int(list->builtEntries().size()));
+    }
+}
+
 TEST_F(LazyListTest, EveryEntryIsReachedOnceTheViewHasPassedIt) {
     open(300);
     std::set<int> seen;
