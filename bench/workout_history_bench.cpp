@@ -44,7 +44,9 @@ void timeReads(benchmark::State& state, bool fresh, Read read) {
     const int count = int(state.range(0));
     generateJournal(journalFolder(), count);
     std::optional<WorkoutJournal> journal(std::in_place);
-    if (!fresh && !read(*journal, count))
+    // A fresh journal reads the folder as an earlier run of the program left it, with what that
+    // run kept beside the records.
+    if (!read(*journal, count))
         state.SkipWithError("The history is incomplete");
     settle();
     const double before = residentMegabytes();

@@ -59,9 +59,11 @@ inline void generateJournal(const QString& folder, int count = workoutCount,
             qFatal("Cannot write %s", qUtf8Printable(file.fileName()));
     }
     // A history of years was written long before it is read, and its folder, with the lock file
-    // that its first change left, last changed then.
+    // that its first change left and the folder of the starts index that its first read of days
+    // made, last changed then.
     if (QFile lock(folder + "/journal.lock"); !lock.open(QFile::WriteOnly))
         qFatal("Cannot write %s", qUtf8Printable(lock.fileName()));
+    platform::createPrivateFolder(folder + '/' + WorkoutFiles::ordersIndexFolder);
     std::filesystem::last_write_time(QFile::encodeName(folder).toStdString(),
                                      std::filesystem::file_time_type::clock::now()
                                          - std::chrono::hours(24));

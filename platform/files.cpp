@@ -186,12 +186,35 @@ QStringList listOtherEntries(const QString& folder) {
                        [](const fs::directory_entry& entry) { return !isPlainFile(entry); });
 }
 
+std::pair<QStringList, QStringList> listEntriesByKind(const QString& folder) {
+    std::pair<QStringList, QStringList> kinds;
+    try {
+        for (const auto& entry : fs::directory_iterator(nativePath(folder)))
+            (isPlainFile(entry) ? kinds.first : kinds.second)
+                .append(QFileInfo(entry.path()).fileName());
+    } catch (const fs::filesystem_error& failure) {
+        check(failure.code(), cannotList);
+    }
+    return kinds;
+}
+
 bool fileExists(const QString& path) {
     return typeAt(path, cannotRead) != fs::file_type::not_found;
 }
 
 std::optional<FileStamp> fileStamp(const QString& path) {
     return native::stampOf(nativePath(path));
+}
+
+QList<std::optional<FileStamp>> fileStamps(const QString& folder, const QStringList& names) {
+    std::vector<fs::path> plain;
+    plain.reserve(names.size());
+    // As `nativePath` converts a path, without a look at the file system for each.
+    for (const QString& name : names)
+        plain.emplace_back(name.toStdU16String());
+    std::vector<std::optional<FileStamp>> stamps = native::stampsIn(nativePath(folder), plain);
+    return QList<std::optional<FileStamp>>(std::make_move_iterator(stamps.begin()),
+                                           std::make_move_iterator(stamps.end()));
 }
 
 std::optional<FolderTime> folderTime(const QString& path) {

@@ -28,6 +28,8 @@ void createPrivateFolder(const QString& path);
 QStringList listFiles(const QString& folder);
 /// The names of the rest: folders, links and whatever else is neither.
 QStringList listOtherEntries(const QString& folder);
+/// `listFiles` and `listOtherEntries` of the folder, from one look at it.
+std::pair<QStringList, QStringList> listEntriesByKind(const QString& folder);
 
 /// Whether anything is there, links followed: a folder where a file should be counts, so that
 /// nobody takes its place for free. Being unable to find out is a failure, not a "no".
@@ -71,6 +73,9 @@ struct FileStamp {
 /// The stamp of the regular file at the path, links not followed; none when no regular file is
 /// there.
 std::optional<FileStamp> fileStamp(const QString& path);
+/// `fileStamp` of each of the named entries of the folder, in the order of the names, found
+/// without walking the folder's path again for each.
+QList<std::optional<FileStamp>> fileStamps(const QString& folder, const QStringList& names);
 
 /// When the entries of a folder last changed, by the file system's clock, beside that clock's time
 /// read just before, both in nanoseconds. Creating, renaming or removing an entry gives the folder

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace veltram::platform::native {
 
@@ -26,6 +27,9 @@ std::error_code lockFile(int descriptor);
 
 /// The stamp of a regular file, links not followed; none for anything else or nothing.
 std::optional<FileStamp> stampOf(const std::filesystem::path& path);
+/// `stampOf` each of the plain names of entries of the folder.
+std::vector<std::optional<FileStamp>> stampsIn(const std::filesystem::path& folder,
+                                               const std::vector<std::filesystem::path>& names);
 /// Takes an exclusive lock on one byte of the open file, which may lie beyond its end, waiting for
 /// it when `wait` is set; otherwise a held byte fails at once with
 /// `std::errc::resource_unavailable_try_again`. Like `lockFile`, it belongs to this opening of the

@@ -47,9 +47,10 @@ std::error_code lockFile(int descriptor) {
     return uninterrupted([=] { return ::flock(descriptor, LOCK_EX); });
 }
 
-std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+namespace {
+
+std::optional<FileStamp> stampOfStatus(int result, const struct stat& status) {
+    if (result != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     const auto nanoseconds = [](const timespec& time) {
         return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
@@ -58,6 +59,33 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
                      .size = qint64(status.st_size),
                      .modified = nanoseconds(status.st_mtim),
                      .changed = nanoseconds(status.st_ctim)};
+}
+
+} // namespace
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
+    struct stat status {};
+    const int result = ::lstat(path.c_str(), &status);
+    return stampOfStatus(result, status);
+}
+
+std::vector<std::optional<FileStamp>> stampsIn(const std::filesystem::path& folder,
+                                               const std::vector<std::filesystem::path>& names) {
+    std::vector<std::optional<FileStamp>> stamps;
+    stamps.reserve(names.size());
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        for (const std::filesystem::path& name : names)
+            stamps.push_back(stampOf(folder / name));
+        return stamps;
+    }
+    for (const std::filesystem::path& name : names) {
+        struct stat status {};
+        const int result = ::fstatat(descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW);
+        stamps.push_back(stampOfStatus(result, status));
+    }
+    ::close(descriptor);
+    return stamps;
 }
 
 std::error_code lockFileByte(int descriptor, std::uint64_t offset, bool wait) {

@@ -72,6 +72,15 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
                      .changed = time(information.ftCreationTime)};
 }
 
+std::vector<std::optional<FileStamp>> stampsIn(const std::filesystem::path& folder,
+                                               const std::vector<std::filesystem::path>& names) {
+    std::vector<std::optional<FileStamp>> stamps;
+    stamps.reserve(names.size());
+    for (const std::filesystem::path& name : names)
+        stamps.push_back(stampOf(folder / name));
+    return stamps;
+}
+
 std::error_code lockFileByte(int descriptor, std::uint64_t offset, bool wait) {
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(offset);

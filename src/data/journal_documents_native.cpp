@@ -129,6 +129,15 @@ JournalDocuments::timedNames() const {
     });
 }
 
+Task<JournalDocuments::TimedEntries> JournalDocuments::timedEntries() const {
+    return engine::runInBackground([folder = m_folder] {
+        std::optional<platform::FolderTime> time = platform::folderTime(folder);
+        platform::createPrivateFolder(folder);
+        auto [files, others] = platform::listEntriesByKind(folder);
+        return TimedEntries{.files = std::move(files), .others = std::move(others), .time = time};
+    });
+}
+
 Task<std::optional<platform::FolderTime>> JournalDocuments::folderTime() const {
     return engine::runInBackground([folder = m_folder] { return platform::folderTime(folder); });
 }

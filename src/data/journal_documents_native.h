@@ -42,6 +42,8 @@ public:
 
     /// Where a file of the journal is, for work that reads many of them on workers at once.
     QString pathOf(const QString& name) const;
+    /// Where the journal's files are.
+    const QString& folder() const { return m_folder; }
 
     /// Replaces the file atomically. Does not create the folder: write inside `exclusive`.
     Task<> write(QString name, QString text) const;
@@ -66,6 +68,13 @@ public:
     /// `names`, with the folder's time read just before they were listed: none when the folder
     /// was missing then.
     Task<std::pair<QStringList, std::optional<platform::FolderTime>>> timedNames() const;
+    /// `timedNames` and `otherEntries` of one listing.
+    struct TimedEntries {
+        QStringList files;
+        QStringList others;
+        std::optional<platform::FolderTime> time;
+    };
+    Task<TimedEntries> timedEntries() const;
     /// When the folder's entries last changed, as `platform::folderTime` tells it.
     Task<std::optional<platform::FolderTime>> folderTime() const;
     /// The folders, links and other entries that are not regular files. One with a document's

@@ -18,6 +18,7 @@
 
 #include <map>
 #include <set>
+#include <thread>
 #include <tuple>
 
 namespace veltram {
@@ -237,6 +238,95 @@ QList<DayTask> parseTasks(const Json& file) {
     return tasks;
 }
 
+/// How a list is written: nothing before its tasks, nothing after them.
+constexpr QByteArrayView listHead(R"({"version":1,"tasks":[)");
+constexpr QByteArrayView listTail("]}");
+/// Below this, one worker parses a list sooner than several would start.
+constexpr qsizetype sharedParseBytes = 64 * 1024;
+constexpr int parseShares = 4;
+
+/// Where the tasks of a list written as `writeTasks` writes it begin, each after the comma before
+/// it, with the end of the last: none when the bytes are not of that form.
+std::optional<std::vector<qsizetype>> taskBounds(const QByteArray& bytes) {
+    if (!bytes.startsWith(listHead) || !bytes.endsWith(listTail)
+        || bytes.size() == listHead.size() + listTail.size())
+        return std::nullopt;
+    std::vector<qsizetype> bounds{listHead.size()};
+    const qsizetype end = bytes.size() - listTail.size();
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (qsizetype at = listHead.size(); at < end; ++at) {
+        const char c = bytes[at];
+        if (escaped)
+            escaped = false;
+        else if (c == '"')
+            inString = !inString;
+        else if (inString)
+            escaped = c == '\\';
+        else if (c == '[' || c == '{')
+            ++depth;
+        else if ((c == ']' || c == '}') && --depth < 0)
+            return std::nullopt;
+        else if (c == ',' && depth == 0)
+            bounds.push_back(at + 1);
+    }
+    if (depth != 0 || inString)
+        return std::nullopt;
+    bounds.push_back(end + 1);
+    return bounds;
+}
+
+/// The tasks of a large list as `writeTasks` writes it, parsed by a few threads, each taking a
+/// share of the tasks in a list of their own: none when the bytes are not of that form or a share
+/// does not parse, so that the whole list is parsed and fails as it fails.
+std::optional<QList<DayTask>> parseInShares(const QByteArray& bytes) {
+    if (bytes.size() < sharedParseBytes)
+        return std::nullopt;
+    const std::optional<std::vector<qsizetype>> bounds = taskBounds(bytes);
+    if (!bounds)
+        return std::nullopt;
+    const qsizetype count = qsizetype(bounds->size()) - 1;
+    const qsizetype shares = std::min<qsizetype>(parseShares, count);
+    std::vector<std::optional<QList<DayTask>>> parsed(shares);
+    const auto parse = [&](qsizetype share) {
+        const qsizetype from = bounds->at(share * count / shares);
+        const qsizetype to = bounds->at((share + 1) * count / shares) - 1;
+        QByteArray list;
+        list.reserve(listHead.size() + (to - from) + listTail.size());
+        list.append(listHead)
+            .append(QByteArrayView(bytes).sliced(from, to - from))
+            .append(listTail);
+        try {
+            parsed[share] = parseTasks(decodeJson(list));
+        } catch (const Error&) {
+            // The whole list is parsed instead.
+        }
+    };
+    // Not the workers' pool: this runs on one of them, and waiting for others of its queue could
+    // wait for ever.
+    std::vector<std::thread> helpers;
+    for (qsizetype share = 1; share < shares; ++share)
+        helpers.emplace_back(parse, share);
+    parse(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    QList<DayTask> tasks;
+    tasks.reserve(count);
+    QSet<QString> ids;
+    for (std::optional<QList<DayTask>>& share : parsed) {
+        if (!share)
+            return std::nullopt;
+        for (DayTask& task : *share) {
+            if (ids.contains(task.id()))
+                throw UnreadableTasks(true);
+            ids.insert(task.id());
+            tasks.push_back(std::move(task));
+        }
+    }
+    return tasks;
+}
+
 /// The last list parsed, with the file's bytes it came from: the calendar reads the whole list
 /// at every load, and years of planned workouts make parsing it the longest part of that.
 struct ParsedTasks {
@@ -258,7 +348,8 @@ std::optional<QList<DayTask>> readParsed(const QString& path) {
         if (last.path == path && last.bytes == *bytes)
             return last.tasks;
     }
-    QList<DayTask> tasks = parseTasks(decodeJson(*bytes));
+    std::optional<QList<DayTask>> shared = parseInShares(*bytes);
+    QList<DayTask> tasks = shared ? *std::move(shared) : parseTasks(decodeJson(*bytes));
     const QMutexLocker locked(&guard);
     last = {.path = path, .bytes = *bytes, .tasks = tasks};
     return tasks;

@@ -4,9 +4,12 @@
 #include "data/json_members.h"
 #include "workouts/workout_rules.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <limits>
 
 namespace veltram {
 namespace {
@@ -170,6 +173,89 @@ Task<QList<T>> onReaders(qsizetype count, Work work) {
                        std::make_move_iterator(results.end()));
 }
 
+/// The index of the orders that record files name: a version, then per file its name, its stamp's
+/// four numbers and its start and end in microseconds since 1970, the end null when it has none.
+constexpr auto indexVersionKey = "recordStarts";
+constexpr int indexVersion = 1;
+
+QByteArray encodeOrders(const LearnedOrders& orders) {
+    Json files = Json::array();
+    for (const auto& [name, learned] : orders) {
+        const auto& [stamp, order] = learned;
+        Json end = nullptr;
+        if (order.second)
+            end = order.second->sinceEpoch().count();
+        files.push_back(
+            Json::array({name.toStdString(), stamp.identity, stamp.size, stamp.modified,
+                         stamp.changed, order.first.sinceEpoch().count(), std::move(end)}));
+    }
+    return encodeJsonUtf8(Json{{indexVersionKey, indexVersion}, {"files", std::move(files)}});
+}
+
+std::optional<qint64> signedNumber(const Json& value) {
+    if (value.is_number_unsigned()
+        && value.get<Json::number_unsigned_t>() <= quint64(std::numeric_limits<qint64>::max()))
+        return qint64(value.get<Json::number_unsigned_t>());
+    if (value.is_number_integer() && !value.is_number_unsigned())
+        return qint64(value.get<Json::number_integer_t>());
+    return std::nullopt;
+}
+
+std::optional<Instant> instantOf(const Json& value) {
+    const std::optional<qint64> at = signedNumber(value);
+    return at ? std::optional(Instant(Instant::Duration(*at))) : std::nullopt;
+}
+
+/// What an index holds, or nothing when any of it is not as `encodeOrders` writes it: an index
+/// that is damaged in part may be damaged anywhere.
+LearnedOrders decodeOrders(const QByteArray& content) {
+    const Json json = Json::parse(content.begin(), content.end(), nullptr, false);
+    const Json& files = jsonMember(json, "files");
+    const Json& version = jsonMember(json, indexVersionKey);
+    if (!version.is_number_integer() || version.get<Json::number_integer_t>() != indexVersion
+        || !files.is_array())
+        return {};
+    LearnedOrders orders;
+    for (const Json& file : files) {
+        if (!file.is_array() || file.size() != 7 || !file[0].is_string()
+            || !file[1].is_number_unsigned())
+            return {};
+        const QString name = QString::fromStdString(file[0].get<std::string>());
+        const std::optional<qint64> size = signedNumber(file[2]);
+        const std::optional<qint64> modified = signedNumber(file[3]);
+        const std::optional<qint64> changed = signedNumber(file[4]);
+        const std::optional<Instant> start = instantOf(file[5]);
+        const std::optional<Instant> end = instantOf(file[6]);
+        if (!WorkoutFiles::isRecordName(name) || !size || !modified || !changed || !start
+            || (!end && !file[6].is_null()))
+            return {};
+        const platform::FileStamp stamp{.identity = file[1].get<Json::number_unsigned_t>(),
+                                        .size = *size,
+                                        .modified = *modified,
+                                        .changed = *changed};
+        orders.insert_or_assign(name, std::pair(stamp, WorkoutOrder(*start, end)));
+    }
+    return orders;
+}
+
+constexpr QLatin1StringView temporarySuffix(".tmp");
+
+/// What the writes of the index that were cut short left: a write under way takes far less than
+/// this, and one whose file is removed fails without harm.
+void removeStaleWrites(const QString& folder) {
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-60);
+    for (const QString& name : platform::listFiles(folder)) {
+        const QString path = folder + '/' + name;
+        if (!name.endsWith(temporarySuffix) || QFileInfo(path).lastModified() >= stale)
+            continue;
+        try {
+            platform::removeFile(path);
+        } catch (const PlatformError&) {
+            // Tried again at the next write.
+        }
+    }
+}
+
 } // namespace
 
 WorkoutOrder orderOf(const WorkoutSession& session) {
@@ -225,19 +311,29 @@ Task<QStringList> WorkoutFiles::recordNames() const {
 
 Task<std::pair<QStringList, std::optional<platform::FolderTime>>>
 WorkoutFiles::timedRecordNames() const {
-    std::pair<QStringList, std::optional<platform::FolderTime>> listed =
-        co_await m_documents.timedNames();
+    JournalDocuments::TimedEntries listed = co_await m_documents.timedEntries();
     // A folder in a record's place hides no workout: reading it fails, and so it is counted.
-    listed.first += co_await m_documents.otherEntries();
-    listed.first.removeIf([](const QString& name) { return !isRecordName(name); });
-    co_return listed;
+    listed.files += listed.others;
+    listed.files.removeIf([](const QString& name) { return !isRecordName(name); });
+    co_return std::pair(std::move(listed.files), listed.time);
 }
 
 Task<QList<std::optional<platform::FileStamp>>> WorkoutFiles::stamps(QStringList names) const {
-    // Named on the readers too: the paths of years of files take frames to make.
-    co_return co_await onReaders<std::optional<platform::FileStamp>>(
-        names.size(),
-        [&](qsizetype index) { return platform::fileStamp(m_documents.pathOf(names.at(index))); });
+    const QString& folder = m_documents.folder();
+    // Each of the readers takes a share of the names; their paths are made on the readers, as
+    // the paths of years of files take frames to make.
+    std::vector<Task<QList<std::optional<platform::FileStamp>>>> shares;
+    const qsizetype share = std::max<qsizetype>(1, (names.size() + readers - 1) / readers);
+    for (qsizetype first = 0; first < names.size(); first += share) {
+        shares.push_back(engine::runInBackground([&folder, part = names.mid(first, share)] {
+            return platform::fileStamps(folder, part);
+        }));
+    }
+    QList<std::optional<platform::FileStamp>> stamps;
+    stamps.reserve(names.size());
+    for (const Task<QList<std::optional<platform::FileStamp>>>& running : shares)
+        stamps += co_await running;
+    co_return stamps;
 }
 
 Task<WorkoutSession> WorkoutFiles::readArchived(QString name) const {
@@ -310,6 +406,35 @@ Task<QList<std::optional<WorkoutOrder>>> WorkoutFiles::readOrders(QStringList na
 Task<QList<ArchivedWorkout>> WorkoutFiles::decodeAll(QList<RecordText> texts) {
     co_return co_await onReaders<ArchivedWorkout>(
         texts.size(), [&](qsizetype index) { return decodeText(texts.at(index)); });
+}
+
+Task<std::shared_ptr<LearnedOrders>> WorkoutFiles::readOrdersIndex() const {
+    const QString path = m_documents.pathOf(ordersIndexFolder) + '/' + ordersIndexName;
+    co_return co_await engine::runInBackground([&] {
+        auto orders = std::make_shared<LearnedOrders>();
+        try {
+            if (const std::optional<QByteArray> content = platform::readFile(path))
+                *orders = decodeOrders(*content);
+        } catch (const Error&) {
+            // Whatever stands in its place is written over, or stays and the files are read.
+        }
+        return orders;
+    });
+}
+
+Task<> WorkoutFiles::writeOrdersIndex(std::shared_ptr<const LearnedOrders> orders) const {
+    const QString folder = m_documents.pathOf(ordersIndexFolder);
+    const QString staged = folder + '/' + newRecordId() + temporarySuffix;
+    co_await engine::runInBackground([&] {
+        try {
+            platform::createPrivateFolder(folder);
+            removeStaleWrites(folder);
+            platform::writeFileAtomically(folder + '/' + ordersIndexName, encodeOrders(*orders),
+                                          staged);
+        } catch (const Error&) {
+            // Without it the next start reads the files' starts, as it would without an index.
+        }
+    });
 }
 
 Task<> WorkoutFiles::writeRecord(const WorkoutSession& record) const {

@@ -5,6 +5,8 @@
 
 #include <exception>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace veltram {
 
@@ -30,6 +32,10 @@ using WorkoutOrder = std::pair<Instant, std::optional<Instant>>;
 WorkoutOrder orderOf(const WorkoutSession& session);
 void sortNewestFirst(QList<WorkoutSession>& sessions);
 
+/// The order that record files named, by file name, each with the stamp its file had before its
+/// order was read: a file with the same stamp names the same order.
+using LearnedOrders = std::map<QString, std::pair<platform::FileStamp, WorkoutOrder>>;
+
 /// A finished workout's file as read, before it is decoded.
 struct RecordText {
     QString fileName;
@@ -54,6 +60,11 @@ struct PendingWorkouts {
 class WorkoutFiles {
 public:
     static constexpr auto draftName = "draft.json";
+    /// Where `readOrdersIndex` reads, within the journal's folder: no record, and no file of the
+    /// journal's own. A folder of its own, so that writing the index leaves the time of the
+    /// records' folder, by which a listing of it is known to hold, as it was.
+    static constexpr auto ordersIndexFolder = "record-starts";
+    static constexpr auto ordersIndexName = "index.json";
     /// The file of the finished workout with that id.
     static QString recordName(const QString& id);
     /// The name of some finished workout's file.
@@ -94,6 +105,16 @@ public:
     /// Decodes what `readTexts` gave, in its order, on the same few workers.
     static Task<QList<ArchivedWorkout>> decodeAll(QList<RecordText> texts);
     Task<> writeRecord(const WorkoutSession& record) const;
+
+    /// The orders a read of the history learned before, by this copy of the application or
+    /// another: empty when the index is missing, unreadable, damaged or of another form. Its
+    /// entries hold only while their files keep their stamps, which the caller checks.
+    Task<std::shared_ptr<LearnedOrders>> readOrdersIndex() const;
+    /// Replaces the index atomically, by way of a temporary file of its own, so that the writes of
+    /// several copies of the application overlap: whichever comes last stays. Readable by the
+    /// user alone. A failure is dropped: the index only saves reading the files' starts. It is no
+    /// change of the journal: nothing is synced for it.
+    Task<> writeOrdersIndex(std::shared_ptr<const LearnedOrders> orders) const;
 
 private:
     JournalDocuments m_documents{browserRecordKey("workouts-v1"), true};

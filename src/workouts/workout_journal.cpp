@@ -46,12 +46,18 @@ struct WorkoutJournal::State {
     /// found them, each with the stamp its file had before it was read: a file with the same stamp
     /// names the same, so its day is known without reading it. Only plainly named ones are kept.
     struct Orders {
-        using Files = std::map<QString, std::pair<platform::FileStamp, WorkoutOrder>>;
+        using Files = LearnedOrders;
         QString folder;
         Files files;
     };
-    /// Replaced whole, like `decoded`.
+    /// Replaced whole, like `decoded`. The first ranged read of a folder begins with what the
+    /// folder's index holds.
     std::shared_ptr<const Orders> orders = std::make_shared<const Orders>();
+    /// What the folder's index holds, as this journal read or wrote it last: a ranged read that
+    /// learns otherwise writes it again.
+    std::shared_ptr<const Orders> indexed;
+    /// The index's writes, one after another, so that the last one learned stays.
+    engine::SerialQueue indexWrites;
     /// Grows before and after every change this journal makes to a finished workout's file; a
     /// read that began before such a change keeps nothing of what it decoded.
     int recordChanges = 0;
@@ -548,7 +554,37 @@ struct DayPick {
     /// To be decoded: their start falls on the days, or they name none plainly.
     QStringList wanted;
     QStringList unordered;
+    /// The orders of decoded files that were not learned with their stamps before.
+    QList<std::pair<QString, WorkoutOrder>> decodedOrders;
 };
+
+/// The orders to begin a ranged read of the folder with: those learned in this process, or at
+/// its first ranged read of the folder, those of the folder's index, which `index` reads.
+Task<std::shared_ptr<const Orders>>
+ordersToBeginWith(Journal journal, QString folder,
+                  std::optional<Task<std::shared_ptr<LearnedOrders>>> index) {
+    if (index && journal->orders->folder != folder) {
+        const std::shared_ptr<LearnedOrders> read = co_await *index;
+        if (journal->orders->folder != folder) {
+            journal->orders =
+                std::make_shared<const Orders>(Orders{.folder = folder, .files = std::move(*read)});
+            journal->indexed = journal->orders;
+        }
+    }
+    co_return journal->orders;
+}
+
+/// Writes what was learned to the folder's index, unless the index holds that already.
+void storeOrders(const Journal& journal, const WorkoutFiles& files,
+                 std::shared_ptr<const Orders> learned, bool indexHoldsThem) {
+    if (indexHoldsThem)
+        return;
+    journal->indexed = learned;
+    spawn(journal->indexWrites.run([files, learned]() -> Task<> {
+        co_await files.writeOrdersIndex(
+            std::shared_ptr<const LearnedOrders>(learned, &learned->files));
+    }));
+}
 
 Task<bool> draftIsDamaged(const WorkoutFiles& files) {
     try {
@@ -723,13 +759,27 @@ Task<WorkoutHistory> WorkoutJournal::readHistoryRest(HistoryStart start) {
 
 Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
     const WorkoutFiles files;
+    // Read while the folder is listed.
+    std::optional<Task<std::shared_ptr<LearnedOrders>>> index;
+    if (m_state->orders->folder != files.folderKey())
+        index = files.readOrdersIndex();
     const Listing listing = co_await listRecords(m_state, files);
-    const std::shared_ptr<const Orders> orders = m_state->orders;
+    const std::shared_ptr<const Orders> orders =
+        co_await ordersToBeginWith(m_state, listing.folder, std::move(index));
     const bool ordersUsable =
         orders->folder == listing.folder && m_state->recordChanges == listing.recordChanges;
-    const auto onTheDays = [first, last](const std::optional<WorkoutOrder>& order) {
-        const std::optional<QDate> day = order ? std::optional(civil(order->first)) : std::nullopt;
-        return !day || (*day >= first && *day <= last);
+    // A start two days off the days' midnights is off the days, whatever the changes of summer
+    // time: only the others need the local day, which costs a look into the time zone each.
+    const Instant surelyAfter = localMidnight(first) - std::chrono::hours(48);
+    const Instant surelyBefore = localMidnight(last.addDays(1)) + std::chrono::hours(48);
+    const auto onTheDays = [first, last, surelyAfter,
+                            surelyBefore](const std::optional<WorkoutOrder>& order) {
+        if (!order)
+            return true;
+        if (order->first < surelyAfter || order->first >= surelyBefore)
+            return false;
+        const QDate day = civil(order->first);
+        return day >= first && day <= last;
     };
     // What was decoded is known; a file whose stamp is the one its order was learned with names
     // that order still; the others' orders are read from their starts.
@@ -745,9 +795,11 @@ Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
                 learned != orders->files.end() && learned->second.first == stamp->second;
             if (holds)
                 picked.learned.push_back(learned);
-            if (const std::optional<WorkoutSession>& known = listing.known.at(index))
+            if (const std::optional<WorkoutSession>& known = listing.known.at(index)) {
                 picked.records.append({.fileName = name, .session = known});
-            else if (!holds)
+                if (!holds && stamp != listing.stamps.end())
+                    picked.decodedOrders.append({name, orderOf(*known)});
+            } else if (!holds)
                 picked.unordered.append(name);
             else if (onTheDays(learned->second.second))
                 picked.wanted.append(name);
@@ -757,13 +809,21 @@ Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
     const QList<std::optional<WorkoutOrder>> read = co_await files.readOrders(pick.unordered);
     // What names no start plainly, or could not be read, is decoded: it finds its day or counts.
     // The orders learned before stay as they are while every one of them still holds.
-    std::shared_ptr<const Orders> learned = co_await engine::runInBackground([&] {
-        if (ordersUsable && pick.unordered.isEmpty()
+    // A decoded file's order is the start and the end it decoded to.
+    const std::shared_ptr<const Orders> indexed = m_state->indexed;
+    const auto [learned, indexHoldsThem] = co_await engine::runInBackground([&] {
+        const auto indexHolds = [&](const std::shared_ptr<const Orders>& kept) {
+            return indexed && indexed->folder == kept->folder
+                   && (indexed == kept || indexed->files == kept->files);
+        };
+        if (ordersUsable && pick.unordered.isEmpty() && pick.decodedOrders.isEmpty()
             && std::ssize(pick.learned) == std::ssize(orders->files))
-            return orders;
+            return std::pair(orders, indexHolds(orders));
         auto kept = std::make_shared<Orders>(Orders{.folder = listing.folder});
         for (const auto& still : pick.learned)
             kept->files.insert(*still);
+        for (const auto& [name, order] : pick.decodedOrders)
+            kept->files.insert_or_assign(name, std::pair(listing.stamps.at(name), order));
         for (qsizetype index = 0; index < pick.unordered.size(); ++index) {
             const QString& name = pick.unordered.at(index);
             const std::optional<WorkoutOrder>& order = read.at(index);
@@ -773,7 +833,8 @@ Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
             if (order && stamp != listing.stamps.end())
                 kept->files.insert_or_assign(name, std::pair(stamp->second, *order));
         }
-        return std::shared_ptr<const Orders>(std::move(kept));
+        const std::shared_ptr<const Orders> done = std::move(kept);
+        return std::pair(done, indexHolds(done));
     });
     const QList<RecordText> texts = co_await files.readTexts(pick.wanted);
     const QList<ArchivedWorkout> decoded = co_await WorkoutFiles::decodeAll(texts);
@@ -782,8 +843,10 @@ Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
     std::shared_ptr<const Decoded> kept = co_await engine::runInBackground(
         [&] { return withDecoded(before, listing, decoded, false); });
     keep(m_state, listing, std::move(kept));
-    if (m_state->recordChanges == listing.recordChanges)
-        m_state->orders = std::move(learned);
+    if (m_state->recordChanges == listing.recordChanges) {
+        m_state->orders = learned;
+        storeOrders(m_state, files, learned, indexHoldsThem);
+    }
     co_return co_await engine::runInBackground([&] {
         pick.records.append(decoded);
         return historyOn(pick.records, first, last);

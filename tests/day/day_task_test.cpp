@@ -188,6 +188,66 @@ TEST_F(DayTaskStoreTest, EveryReadSeesTheFileAsItIsNowWhoeverWroteIt) {
     EXPECT_FALSE(await(DayTaskStore().read()).at(0).done());
 }
 
+TEST_F(DayTaskStoreTest, YearsOfTasksReadAsWrittenAndAnyDamageAmongThemIsRefused) {
+    // Texts with what separates values, brackets and escapes, so that only a reading that knows
+    // where a string ends finds where a task does.
+    QList<DayTask> tasks;
+    for (int number = 0; number < 800; ++number) {
+        const QString tricky = QString(R"(", "x": [1, {"y": "\"}], \\)") + QString::number(number);
+        tasks.append(DayTask({.day = QDate(2020, 1, 1).addDays(number),
+                              .kind = number % 3 == 0 ? TaskKind::workout : TaskKind::note,
+                              .title = "Задача " + tricky,
+                              .note = QString(number % 7 * 20, u'ж') + tricky + "\\",
+                              .minute = number % 2 == 0 ? std::optional(480) : std::nullopt,
+                              .workout = number % 3 == 0 ? std::optional(plan()) : std::nullopt}));
+    }
+    const auto listOf = [](const QList<DayTask>& list) {
+        Json items = Json::array();
+        for (const DayTask& task : list)
+            items.push_back(task.toJson());
+        Json file = Json::object();
+        file["version"] = 1;
+        file["tasks"] = std::move(items);
+        return encodeJson(file);
+    };
+    const auto textOf = [](const QList<DayTask>& list) {
+        QStringList texts;
+        for (const DayTask& task : list)
+            texts.append(encodeJson(task.toJson()));
+        return texts;
+    };
+    const QString written = listOf(tasks);
+    ASSERT_GT(written.toUtf8().size(), 200 * 1024);
+    for (const QString& text : {written, QString(written).replace(R"(":[{")", R"(": [ {")")}) {
+        await(writeFile(text));
+        EXPECT_EQ(textOf(await(DayTaskStore().read())), textOf(tasks));
+    }
+
+    QList<DayTask> repeated = tasks;
+    repeated.append(tasks.first());
+    const QString firstTask = encodeJson(tasks.first().toJson());
+    const QString invalid = QString(firstTask).replace("2020-01-01", "2020-02-30");
+    const QString damaged[] = {
+        listOf(repeated),
+        QString(written).replace(firstTask, invalid),
+        QString(written).replace(encodeJson(tasks.last().toJson()), invalid),
+        // Two tasks without the comma between them, a comma after the last one, and a title that
+        // ends before its text.
+        QString(written).remove(written.indexOf(R"(,{"id")", written.size() / 2), 1),
+        QString(written).insert(written.size() - 2, ","),
+        QString(written).insert(written.indexOf(R"("title":")", written.size() / 2) + 9, '"'),
+    };
+    for (const QString& text : damaged) {
+        await(writeFile(text));
+        try {
+            await(DayTaskStore().read());
+            ADD_FAILURE() << "read";
+        } catch (const UnreadableTasks& refused) {
+            EXPECT_TRUE(refused.damaged());
+        }
+    }
+}
+
 TEST_F(DayTaskStoreTest, AcceptsTheLongestTitleUntrimmed) {
     const QString title = "  " + QString(176, u'а') + "  ";
     const DayTask task({.day = QDate(2026, 1, 1), .title = title});

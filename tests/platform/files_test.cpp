@@ -70,6 +70,32 @@ TEST_F(FilesTest, ListsRegularFilesOnly) {
     EXPECT_THAT(listFiles(root.path()), testing::UnorderedElementsAre("жим.json", ".hidden"));
 }
 
+TEST_F(FilesTest, OneLookAtAFolderSortsItsEntriesAndStampsThemAsOneAtATimeDoes) {
+    createPrivateFolder(root.filePath("folder"));
+    for (const QString name : {"жим.json", ".hidden", "folder/nested.json", "пустой"})
+        writeFileAtomically(root.filePath(name), name == "пустой" ? "" : "{}");
+    ASSERT_TRUE(QFile::link(root.filePath("жим.json"), root.filePath("link.json")));
+    ASSERT_TRUE(QFile::link(root.filePath("nowhere"), root.filePath("broken.json")));
+
+    const auto [files, others] = listEntriesByKind(root.path());
+    EXPECT_THAT(files, testing::UnorderedElementsAreArray(listFiles(root.path())));
+    EXPECT_THAT(others, testing::UnorderedElementsAreArray(listOtherEntries(root.path())));
+    EXPECT_THAT(files, testing::UnorderedElementsAre("жим.json", ".hidden", "пустой"));
+
+    const QStringList names = {"жим.json", "folder", "link.json", "broken.json",
+                               "missing",  "пустой", ".hidden",   "folder/nested.json",
+                               "жим.json"};
+    QList<std::optional<FileStamp>> one;
+    for (const QString& name : names)
+        one.append(fileStamp(root.filePath(name)));
+    EXPECT_EQ(fileStamps(root.path(), names), one);
+    EXPECT_TRUE(one.at(0) && one.at(5) && one.at(6) && one.at(7));
+    EXPECT_FALSE(one.at(1) || one.at(2) || one.at(3) || one.at(4));
+    // A folder that is not there has no entries to stamp.
+    EXPECT_EQ(fileStamps(root.filePath("missing"), {"жим.json"}),
+              QList<std::optional<FileStamp>>{std::nullopt});
+}
+
 TEST_F(FilesTest, AFolderWhereAFileShouldBeIsNeitherMissingNorReplaced) {
     const QString path = root.filePath("draft.json");
     createPrivateFolder(path);

@@ -2,6 +2,7 @@
 #include "tests/support/damaged_files.h"
 #include "tests/support/time_zone.h"
 #include "tests/workouts/workout_journal_fixture.h"
+#include "workouts/workout_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,14 +194,34 @@ WorkoutSession titledSoTheStartEndsPast(QDate day, qsizetype head, qsizetype int
     return session;
 }
 
+/// A workout of an hour from that hour of the local day.
+WorkoutSession workoutOn(QDate day, int hour) {
+    const Instant start = Instant::fromLocal(day, QTime(hour, 0));
+    return workout().copyWith({.startedAt = start, .finishedAt = start + 1h});
+}
+
+/// What the reader gives of the days.
+QString daysText(WorkoutJournal& reader, QDate first, QDate last) {
+    const WorkoutHistory read = await(reader.readDays(first, last));
+    return textOf(read.sessions) + "; unreadable " + QString::number(read.unreadable);
+}
+
+/// What a journal that has read nothing finds of the days in the whole history.
+QString daysOfTheWholeHistory(QDate first, QDate last) {
+    const WorkoutHistory whole = await(WorkoutJournal().readHistory());
+    QList<WorkoutSession> onTheDays;
+    for (const WorkoutSession& session : whole.sessions) {
+        if (civil(session.startedAt()) >= first && civil(session.startedAt()) <= last)
+            onTheDays.append(session);
+    }
+    return textOf(onTheDays) + "; unreadable " + QString::number(whole.unreadable);
+}
+
 TEST_F(WorkoutJournalTest, DaysReadAgainSeeEveryChangeAnotherCopyMakes) {
     const ScopedTimeZone local("Europe/Moscow");
     const QDate first(2025, 3, 10);
     const QDate last = first.addDays(2);
-    const auto on = [](QDate day, int hour = 12) {
-        const Instant start = Instant::fromLocal(day, QTime(hour, 0));
-        return workout().copyWith({.startedAt = start, .finishedAt = start + 1h});
-    };
+    const auto on = [](QDate day, int hour = 12) { return workoutOn(day, hour); };
     QList<WorkoutSession> stored;
     for (int day = -10; day < 10; ++day)
         stored << put(on(first.addDays(day)));
@@ -214,20 +235,8 @@ TEST_F(WorkoutJournalTest, DaysReadAgainSeeEveryChangeAnotherCopyMakes) {
     }
     // A history kept for a while: its folder last changed long ago.
     setFolderTime(folder(), std::filesystem::file_time_type::clock::now() - 1h);
-    const auto days = [&](WorkoutJournal& reader) {
-        const WorkoutHistory read = await(reader.readDays(first, last));
-        return textOf(read.sessions) + "; unreadable " + QString::number(read.unreadable);
-    };
-    // What a journal that has read nothing finds in the whole history.
-    const auto decodedWhole = [&] {
-        const WorkoutHistory whole = await(WorkoutJournal().readHistory());
-        QList<WorkoutSession> onTheDays;
-        for (const WorkoutSession& session : whole.sessions) {
-            if (civil(session.startedAt()) >= first && civil(session.startedAt()) <= last)
-                onTheDays.append(session);
-        }
-        return textOf(onTheDays) + "; unreadable " + QString::number(whole.unreadable);
-    };
+    const auto days = [&](WorkoutJournal& reader) { return daysText(reader, first, last); };
+    const auto decodedWhole = [&] { return daysOfTheWholeHistory(first, last); };
     EXPECT_EQ(days(*journal),
               textOf(QList{stored[21], stored[12], stored[20], stored[11], stored[10]})
                   + "; unreadable 0");
@@ -253,6 +262,129 @@ TEST_F(WorkoutJournalTest, DaysReadAgainSeeEveryChangeAnotherCopyMakes) {
         EXPECT_EQ(after, decodedWhole());
         EXPECT_NE(after, before);
     }
+}
+
+/// Lets the writes of the starts index that reads began end.
+void finishIndexWrites() {
+    for (int round = 0; round < 3; ++round) {
+        QThreadPool::globalInstance()->waitForDone();
+        drainEvents();
+    }
+}
+
+/// The index of the starts beside the records, once the writes that reads began have ended.
+std::optional<QByteArray> startsIndexIn(const QString& folder) {
+    finishIndexWrites();
+    return platform::readFile(folder + '/' + WorkoutFiles::ordersIndexFolder + '/'
+                              + WorkoutFiles::ordersIndexName);
+}
+
+TEST_F(WorkoutJournalTest, DaysReadByAFreshJournalWithTheIndexSeeEveryChangeAnotherCopyMakes) {
+    const ScopedTimeZone local("Europe/Moscow");
+    const QDate first(2025, 3, 10);
+    const QDate last = first.addDays(2);
+    const auto on = [](QDate day, int hour = 12) { return workoutOn(day, hour); };
+    QList<WorkoutSession> stored;
+    for (int day = -10; day < 10; ++day)
+        stored << put(on(first.addDays(day)));
+    setFolderTime(folder(), std::filesystem::file_time_type::clock::now() - 1h);
+    // Each read by a journal that has read nothing, as at a start of the application.
+    const auto days = [&] {
+        WorkoutJournal fresh;
+        return daysText(fresh, first, last);
+    };
+    const auto decodedWhole = [&] { return daysOfTheWholeHistory(first, last); };
+    const QString indexFolder = folder() + '/' + WorkoutFiles::ordersIndexFolder;
+    const QString indexPath = indexFolder + '/' + WorkoutFiles::ordersIndexName;
+    EXPECT_EQ(days(), textOf(QList{stored[12], stored[11], stored[10]}) + "; unreadable 0");
+    const std::optional<QByteArray> learned = startsIndexIn(folder());
+    ASSERT_TRUE(learned);
+    // Only the user reads it.
+    const QFile::Permissions strangers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                         | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_FALSE(QFile::permissions(indexPath).testAnyFlags(strangers));
+    // A read that learns nothing new leaves it as it is.
+    const std::optional<platform::FileStamp> written = platform::fileStamp(indexPath);
+    EXPECT_EQ(days(), decodedWhole());
+    finishIndexWrites();
+    EXPECT_EQ(platform::fileStamp(indexPath), written);
+
+    WorkoutJournal other;
+    const std::function<void()> changes[] = {
+        [&] { await(other.restoreEntry(on(first.addDays(1), 8))); },
+        [&] {
+            await(other.updateCompleted(
+                stored[3], stored[3].copyWith({.startedAt = on(first, 9).startedAt()})));
+        },
+        [&] { await(other.deleteEntry(stored[12])); },
+        [&] {
+            await(other.updateCompleted(
+                stored[11], stored[11].copyWith({.startedAt = on(last.addDays(1)).startedAt()})));
+        },
+        // The other copy writes the index of its own.
+        [&] {
+            await(other.restoreEntry(on(last, 7)));
+            await(other.readDays(first, last));
+        },
+        [&] { putFile(fileNameOf(stored[15]), "{"); },
+        // Rewritten where it is, with a start on the days and the length it had.
+        [&] {
+            const WorkoutSession moved = stored[5].copyWith(
+                {.startedAt = on(first, 15).startedAt(), .finishedAt = on(first, 15).finishedAt()});
+            ASSERT_EQ(textOf(moved).size(), textOf(stored[5]).size());
+            rewriteInPlace(folder() + '/' + fileNameOf(stored[5]), textOf(moved).toUtf8());
+        },
+    };
+    for (const auto& change : changes) {
+        const QString before = days();
+        change();
+        const QString after = days();
+        EXPECT_EQ(after, decodedWhole());
+        EXPECT_NE(after, before);
+    }
+
+    // An index that is damaged, cut short, of another form, out of date or no file at all.
+    const QString expected = decodedWhole();
+    const std::optional<QByteArray> current = startsIndexIn(folder());
+    ASSERT_TRUE(current);
+    for (const QByteArray& damaged :
+         {QByteArray("{"), current->left(current->size() / 2), QByteArray("\xff\xfe"),
+          QByteArray(R"({"recordStarts":2,"files":[]})"), QByteArray("[]"), *learned}) {
+        finishIndexWrites();
+        platform::writeFileAtomically(indexPath, damaged);
+        // Written again, and the folder of the records keeps the time by which a journal knows
+        // that its listing still holds.
+        const auto time = folderTimeOf(folder());
+        EXPECT_EQ(days(), expected);
+        EXPECT_EQ(startsIndexIn(folder()), current);
+        EXPECT_EQ(folderTimeOf(folder()), time);
+        EXPECT_EQ(days(), expected);
+    }
+    // A folder where the index should be, and a file where its folder should be.
+    for (const bool fileForItsFolder : {false, true}) {
+        finishIndexWrites();
+        QDir(indexFolder).removeRecursively();
+        if (fileForItsFolder)
+            platform::writeFileAtomically(indexFolder, "{");
+        else
+            platform::createPrivateFolder(indexPath);
+        EXPECT_EQ(days(), expected);
+        EXPECT_EQ(days(), expected);
+        finishIndexWrites();
+        if (fileForItsFolder)
+            platform::removeFile(indexFolder);
+    }
+
+    // It is neither a record nor a damaged file of the journal.
+    finishIndexWrites();
+    QDir(indexFolder).removeRecursively();
+    platform::createPrivateFolder(indexFolder);
+    platform::writeFileAtomically(indexPath, "{");
+    putFile(fileNameOf(stored[15]), textOf(stored[15]).toUtf8());
+    EXPECT_THAT(await(journal->damagedFiles()), IsEmpty());
+    const WorkoutHistory whole = await(journal->readHistory());
+    EXPECT_EQ(whole.unreadable, 0);
+    EXPECT_EQ(whole.sessions.size(), 21);
 }
 
 TEST_F(WorkoutJournalTest, UnchangedFolderIsReadNoMoreButAnotherCopysChangeIsSeenAtOnce) {
