@@ -96,7 +96,8 @@ enum class Phase { opening, everything, anotherDay };
 
 /// At its first rows, the whole workout history may still be on its way.
 bool dayShown(const DailyEnergyScreen& screen, QDate date, Phase phase = Phase::everything) {
-    return !screen.busy() && (phase == Phase::opening || !screen.counting())
+    return !screen.busy()
+           && (phase == Phase::opening || (!screen.counting() && !screen.measuring()))
            && screen.date() == date && shownChild(screen, "energySources");
 }
 

@@ -135,9 +135,6 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
 
     // What a load that does not refresh the sources keeps, taken before the first wait.
     std::pair<bool, std::optional<EnergyProfile>> profile(m_profileFailed, m_profile);
-    std::optional<QList<BodyMeasurement>> measurements;
-    if (!m_measurementsUnavailable)
-        measurements = m_measurements;
 
     // The reads start together and are awaited in turn. Until the whole history is known, the
     // day reads the workouts that may count on it: those that started on it or the day before.
@@ -145,11 +142,13 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     Task<std::optional<QList<EnergyDay>>> weekRead =
         orNothing(m_journal.readDays(date.addDays(-6), date.addDays(-1)));
     std::optional<Task<std::pair<bool, std::optional<EnergyProfile>>>> profileRead;
-    std::optional<Task<std::optional<QList<BodyMeasurement>>>> measurementsRead;
     std::optional<Task<std::optional<WorkoutHistory>>> workoutsRead;
     if (refreshSources) {
         profileRead = readProfile(m_journal);
-        measurementsRead = orNothing(m_measurementJournal.load());
+        // Years of measurements take a while to parse: the day shows without waiting for them,
+        // and its weight follows when they land.
+        m_measuring = true;
+        spawn(readMeasurements(++m_measurementReads, orNothing(m_measurementJournal.load())));
     }
     if (!m_historyKnown)
         workoutsRead = orNothing(m_workoutJournal.readDays(date.addDays(-1), date));
@@ -173,10 +172,8 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
         failure = error.message();
     }
     const std::optional<QList<EnergyDay>> week = co_await guarded(this, std::move(weekRead));
-    if (refreshSources) {
+    if (refreshSources)
         profile = co_await guarded(this, std::move(*profileRead));
-        measurements = co_await guarded(this, std::move(*measurementsRead));
-    }
     std::optional<WorkoutHistory> dayWorkouts;
     if (workoutsRead)
         dayWorkouts = co_await guarded(this, std::move(*workoutsRead));
@@ -198,8 +195,6 @@ Task<> DailyEnergyScreen::load(QDate date, bool refreshSources) {
     }
     m_profileFailed = profile.first;
     m_profile = profile.second;
-    m_measurementsUnavailable = !measurements;
-    m_measurements = measurements.value_or(QList<BodyMeasurement>());
     if (picked) {
         m_daySessions = *std::move(picked);
     } else {
@@ -241,6 +236,24 @@ Task<> DailyEnergyScreen::readHistory() {
     if (m_loading)
         co_return;
     m_daySessions = m_date == date ? std::move(picked) : energySessionsOn(m_date, *m_sessions);
+    rebuildInUse();
+}
+
+Task<> DailyEnergyScreen::readMeasurements(int reading,
+                                           Task<std::optional<QList<BodyMeasurement>>> read) {
+    const std::optional<QList<BodyMeasurement>> measurements =
+        co_await guarded(this, std::move(read));
+    if (reading != m_measurementReads)
+        co_return;
+    m_measuring = false;
+    m_measurementsUnavailable = !measurements;
+    m_measurements = measurements.value_or(QList<BodyMeasurement>());
+    // A load under way shows them once it ends.
+    if (!m_loading)
+        rebuildInUse();
+}
+
+void DailyEnergyScreen::rebuildInUse() {
     // The day stays in use meanwhile: the keyboard stays where it was.
     const QWidget* focused = QApplication::focusWidget();
     const FocusKey had = m_body->isAncestorOf(focused) ? focusKey(focused) : FocusKey();
@@ -439,7 +452,7 @@ QWidget* DailyEnergyScreen::dayContent() {
         auto* bar = new LinearProgressIndicator;
         bar->setObjectName("energySaving");
         column->add(bar);
-    } else if (m_counting) {
+    } else if (m_counting || m_measuring) {
         auto* bar = new LinearProgressIndicator;
         bar->setObjectName("energyCounting");
         column->add(bar);

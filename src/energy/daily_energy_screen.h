@@ -43,6 +43,8 @@ public:
     bool busy() const { return m_loading || m_saving; }
     /// The whole workout history is being read, after the day showed from its own workouts.
     bool counting() const { return m_counting; }
+    /// The measurements are being read, after the day showed with the weight it had before.
+    bool measuring() const { return m_measuring; }
 
 private:
     static QDate today();
@@ -50,6 +52,10 @@ private:
     Task<> load(QDate date, bool refreshSources);
     /// Reads the whole history for the days the screen steps to, while the shown day is in use.
     Task<> readHistory();
+    /// Lands the measurements of the `reading`th read, unless a later one started meanwhile.
+    Task<> readMeasurements(int reading, Task<std::optional<QList<BodyMeasurement>>> read);
+    /// Rebuilds while the day is in use: the keyboard stays where it was.
+    void rebuildInUse();
     Task<> setDamagedAside();
     Task<> save(EnergyDay next, std::optional<QString> success = {});
     Task<> undo(EnergyDay saved, EnergyDay previous);
@@ -99,6 +105,9 @@ private:
     bool m_counting = false;
     /// Grows with every read of the whole history: only the last one lands.
     int m_historyReads = 0;
+    bool m_measuring = false;
+    /// Grows with every read of the measurements: only the last one lands.
+    int m_measurementReads = 0;
     /// Those of `m_sessions` that the shown day counts (`energySessionsOn`): what its sums scan.
     QList<WorkoutSession> m_daySessions;
     std::optional<EnergyProfile> m_profile;

@@ -23,6 +23,23 @@ using namespace std::chrono_literals;
 
 const QDate march10(2025, 3, 10);
 
+/// The journal's document in the store, read only once the test lets go of the gate.
+class HeldMeasurementStorage final : public MeasurementStorage {
+public:
+    Task<std::optional<QString>> read() override {
+        co_await gate.task();
+        co_return co_await stored.read();
+    }
+    Task<> write(QString text) override { return stored.write(std::move(text)); }
+    Task<QString> setAside(QString text) override { return stored.setAside(std::move(text)); }
+    Task<QString> setAsideSealed() override { return stored.setAsideSealed(); }
+
+    Completer<> gate;
+
+private:
+    SecureMeasurementStorage stored;
+};
+
 EnergyProfile storedProfile() {
     return EnergyProfile(
         {.sex = NutritionSex::male, .ageYears = 30, .heightCm = 180, .weightKg = 80});
@@ -48,7 +65,8 @@ protected:
     }
 
     void waitIdle() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && !screen()->busy(); }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return screen() && !screen()->busy() && !screen()->measuring(); }));
         settle();
     }
 
@@ -298,6 +316,32 @@ TEST_F(DailyEnergyScreenTest, TheDaysWeightComesFirstThenTheMeasurementThenThePr
     enterNumber("energyWeight", "78,4");
     EXPECT_EQ(textOf("energySourceStatus"), "Вес для расчёта — 78,4 кг · введён за день");
     EXPECT_EQ(stored()->weightKg(), 78.4);
+}
+
+TEST_F(DailyEnergyScreenTest, TheDayShowsBeforeTheMeasurementsAndTheirWeightFollows) {
+    await(journal->saveProfile(storedProfile()));
+    await(measurements->add(given(march10.addDays(-2), 77.5)));
+    const auto storage = std::make_shared<HeldMeasurementStorage>();
+    MeasurementJournal held(storage);
+    openPage(keyed("home"), {1100, 900});
+    pushPage(
+        [&](QWidget*) {
+            return new DailyEnergyScreen(march10, std::nullopt, *journal, held, *workouts);
+        },
+        "/energy");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && !screen()->busy(); }));
+    settle();
+    EXPECT_TRUE(screen()->measuring());
+    EXPECT_TRUE(visible("energyCounting"));
+    EXPECT_EQ(textOf("energySourceStatus"), "Вес для расчёта — 80 кг · из профиля");
+    EXPECT_TRUE(visible("energyEditIntake")->isEnabled());
+
+    storage->gate.complete();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !screen()->measuring() && !screen()->counting(); }));
+    settle();
+    EXPECT_FALSE(visible("energyCounting"));
+    EXPECT_EQ(textOf("energySourceStatus"), "Вес для расчёта — 77,5 кг · из замеров");
 }
 
 TEST_F(DailyEnergyScreenTest, MoreThanADayWithTheJournalIsRefusedOnlyWhenAnEditAddsToIt) {
