@@ -313,9 +313,14 @@ Task<std::pair<QStringList, std::optional<platform::FolderTime>>>
 WorkoutFiles::timedRecordNames() const {
     JournalDocuments::TimedEntries listed = co_await m_documents.timedEntries();
     // A folder in a record's place hides no workout: reading it fails, and so it is counted.
-    listed.files += listed.others;
-    listed.files.removeIf([](const QString& name) { return !isRecordName(name); });
-    co_return std::pair(std::move(listed.files), listed.time);
+    // Years of names are sorted out on a worker.
+    QStringList names = co_await engine::runInBackground([&listed] {
+        QStringList records = std::move(listed.files);
+        records += listed.others;
+        records.removeIf([](const QString& name) { return !isRecordName(name); });
+        return records;
+    });
+    co_return std::pair(std::move(names), listed.time);
 }
 
 Task<QList<std::optional<platform::FileStamp>>> WorkoutFiles::stamps(QStringList names) const {
@@ -356,10 +361,18 @@ Task<ArchivedWorkout> WorkoutFiles::tryReadArchived(QString name) const {
     co_return read;
 }
 
+Task<QStringList> WorkoutFiles::pathsOf(QStringList names) const {
+    co_return co_await engine::runInBackground([&] {
+        QStringList paths;
+        paths.reserve(names.size());
+        for (const QString& name : names)
+            paths.append(m_documents.pathOf(name));
+        return paths;
+    });
+}
+
 Task<QList<ArchivedWorkout>> WorkoutFiles::tryReadAll(QStringList names) const {
-    QStringList paths;
-    for (const QString& name : names)
-        paths.append(m_documents.pathOf(name));
+    const QStringList paths = co_await pathsOf(names);
     co_return co_await onReaders<ArchivedWorkout>(names.size(), [&](qsizetype index) {
         RecordText text = readText(paths.at(index), names.at(index));
         return decodeText(text);
@@ -368,9 +381,11 @@ Task<QList<ArchivedWorkout>> WorkoutFiles::tryReadAll(QStringList names) const {
 
 Task<QList<ArchivedWorkout>>
 WorkoutFiles::tryReadKnown(QList<std::pair<QString, WorkoutSession>> known) const {
-    QStringList paths;
+    QStringList names;
+    names.reserve(known.size());
     for (const auto& [name, session] : known)
-        paths.append(m_documents.pathOf(name));
+        names.append(name);
+    const QStringList paths = co_await pathsOf(names);
     co_return co_await onReaders<ArchivedWorkout>(known.size(), [&](qsizetype index) {
         const auto& [name, session] = known.at(index);
         RecordText text = readText(paths.at(index), name);
@@ -388,17 +403,13 @@ WorkoutFiles::tryReadKnown(QList<std::pair<QString, WorkoutSession>> known) cons
 }
 
 Task<QList<RecordText>> WorkoutFiles::readTexts(QStringList names) const {
-    QStringList paths;
-    for (const QString& name : names)
-        paths.append(m_documents.pathOf(name));
+    const QStringList paths = co_await pathsOf(names);
     co_return co_await onReaders<RecordText>(
         names.size(), [&](qsizetype index) { return readText(paths.at(index), names.at(index)); });
 }
 
 Task<QList<std::optional<WorkoutOrder>>> WorkoutFiles::readOrders(QStringList names) const {
-    QStringList paths;
-    for (const QString& name : names)
-        paths.append(m_documents.pathOf(name));
+    const QStringList paths = co_await pathsOf(names);
     co_return co_await onReaders<std::optional<WorkoutOrder>>(
         names.size(), [&](qsizetype index) { return readOrder(paths.at(index)); });
 }

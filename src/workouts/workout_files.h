@@ -117,6 +117,9 @@ public:
     Task<> writeOrdersIndex(std::shared_ptr<const LearnedOrders> orders) const;
 
 private:
+    /// The paths of `names` in the folder, made on a worker: years of them take frames to make.
+    Task<QStringList> pathsOf(QStringList names) const;
+
     JournalDocuments m_documents{browserRecordKey("workouts-v1"), true};
 };
 

@@ -67,9 +67,9 @@ struct WorkoutJournal::State {
     void changingRecord(const QString& name) {
         ++recordChanges;
         if (decoded->files.contains(name)) {
-            auto rest = std::make_shared<Decoded>(*decoded);
-            rest->files.erase(name);
-            decoded = std::move(rest);
+            Decoded rest = *decoded;
+            rest.files.erase(name);
+            decoded = engine::freedOnWorker(std::move(rest));
         }
         if (orders->files.contains(name)) {
             auto rest = std::make_shared<Orders>(*orders);
@@ -395,7 +395,8 @@ stampedNames(Journal journal, WorkoutFiles files, QString folder) {
     co_return std::pair(std::move(timed.first), std::move(stamps));
 }
 
-Task<Listing> listRecords(Journal journal, WorkoutFiles files) {
+/// Held so that years of names, stamps and decoded workouts are freed on a worker.
+Task<std::shared_ptr<const Listing>> listRecords(Journal journal, WorkoutFiles files) {
     Listing listing{.folder = files.folderKey(), .recordChanges = journal->recordChanges};
     std::pair<QStringList, QList<std::optional<platform::FileStamp>>> listed =
         co_await stampedNames(journal, files, listing.folder);
@@ -418,7 +419,7 @@ Task<Listing> listRecords(Journal journal, WorkoutFiles files) {
             listing.known.append(std::move(known));
         }
     });
-    co_return listing;
+    co_return engine::freedOnWorker(std::move(listing));
 }
 
 /// What of the expected workouts must be read to know that their files hold them, and the
@@ -431,7 +432,8 @@ struct ToCheck {
 
 Task<> replaceRecords(Journal journal, WorkoutFiles files, WorkoutsById expected,
                       WorkoutsById next) {
-    const Listing listing = co_await listRecords(journal, files);
+    const std::shared_ptr<const Listing> held = co_await listRecords(journal, files);
+    const Listing& listing = *held;
     if (listing.names.size() != std::ssize(expected))
         throw StateError(historyChanged);
     // A file whose stamp is the one it had when it was decoded holds what it decoded to, so only
@@ -477,16 +479,16 @@ Task<> replaceRecords(Journal journal, WorkoutFiles files, WorkoutsById expected
 std::shared_ptr<const Decoded> withDecoded(const std::shared_ptr<const Decoded>& before,
                                            const Listing& listing,
                                            const QList<ArchivedWorkout>& records, bool whole) {
-    auto kept = std::make_shared<Decoded>(Decoded{.folder = listing.folder});
+    Decoded kept{.folder = listing.folder};
     if (!whole && before->folder == listing.folder)
-        kept->files = before->files;
+        kept.files = before->files;
     for (const ArchivedWorkout& record : records) {
         const auto stamp = listing.stamps.find(record.fileName);
         if (record.session && stamp != listing.stamps.end())
-            kept->files.insert_or_assign(record.fileName,
-                                         std::pair(stamp->second, *record.session));
+            kept.files.insert_or_assign(record.fileName, std::pair(stamp->second, *record.session));
     }
-    return kept;
+    // What it replaces, years of workouts, is let go of by the UI thread.
+    return engine::freedOnWorker(std::move(kept));
 }
 
 /// Keeps what `withDecoded` made, unless this journal changed one of the files since the listing.
@@ -520,18 +522,23 @@ struct AllRecords {
 };
 
 Task<QList<ArchivedWorkout>> readAllRecords(Journal journal, WorkoutFiles files) {
-    const Listing listing = co_await listRecords(journal, files);
-    QStringList unknown;
-    for (qsizetype index = 0; index < listing.names.size(); ++index) {
-        if (!listing.known.at(index))
-            unknown.append(listing.names.at(index));
-    }
-    const QList<ArchivedWorkout> read = co_await files.tryReadAll(unknown);
+    const std::shared_ptr<const Listing> held = co_await listRecords(journal, files);
+    const Listing& listing = *held;
+    const QStringList unknown = co_await engine::runInBackground([&] {
+        QStringList names;
+        for (qsizetype index = 0; index < listing.names.size(); ++index) {
+            if (!listing.known.at(index))
+                names.append(listing.names.at(index));
+        }
+        return names;
+    });
+    const std::shared_ptr<const QList<ArchivedWorkout>> read =
+        engine::freedOnWorker(co_await files.tryReadAll(unknown));
     const std::shared_ptr<const Decoded> before = journal->decoded;
     AllRecords all = co_await engine::runInBackground([&] {
         AllRecords done;
         done.records.reserve(listing.names.size());
-        auto next = read.begin();
+        auto next = read->begin();
         for (qsizetype index = 0; index < listing.names.size(); ++index) {
             if (const std::optional<WorkoutSession>& known = listing.known.at(index))
                 done.records.append({.fileName = listing.names.at(index), .session = known});
@@ -674,51 +681,58 @@ Task<WorkoutSession> WorkoutJournal::updateCompleted(WorkoutSession read, Workou
 
 Task<WorkoutHistory> WorkoutJournal::readHistory() {
     const WorkoutFiles files;
-    const QList<ArchivedWorkout> records = co_await readAllRecords(m_state, files);
-    co_return co_await engine::runInBackground([&] { return historyOf(records); });
+    const std::shared_ptr<const QList<ArchivedWorkout>> records =
+        engine::freedOnWorker(co_await readAllRecords(m_state, files));
+    co_return co_await engine::runInBackground([&] { return historyOf(*records); });
 }
 
 Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
     const WorkoutFiles files;
-    Listing listed = co_await listRecords(m_state, files);
-    const auto listing = std::make_shared<const Listing>(std::move(listed));
-    auto pending = std::make_shared<PendingWorkouts>();
-    QStringList unknown;
-    for (qsizetype index = 0; index < listing->names.size(); ++index) {
-        if (const std::optional<WorkoutSession>& known = listing->known.at(index))
-            pending->decoded.append({.fileName = listing->names.at(index), .session = known});
-        else
-            unknown.append(listing->names.at(index));
-    }
+    const std::shared_ptr<const Listing> listing = co_await listRecords(m_state, files);
+    // Years of listed files are sorted out on workers, and what is left of them is freed there.
+    PendingWorkouts pending;
+    const QStringList unknown = co_await engine::runInBackground([&] {
+        QStringList names;
+        for (qsizetype index = 0; index < listing->names.size(); ++index) {
+            if (const std::optional<WorkoutSession>& known = listing->known.at(index))
+                pending.decoded.append({.fileName = listing->names.at(index), .session = known});
+            else
+                names.append(listing->names.at(index));
+        }
+        return names;
+    });
     QList<RecordText> texts = co_await files.readTexts(unknown);
 
     // What names no start plainly is decoded now, so that it finds its place.
     QList<RecordText> placed;
     QList<RecordText> unplaced;
-    for (RecordText& text : texts)
-        (text.order ? placed : unplaced).append(std::move(text));
-    std::ranges::stable_sort(placed, std::greater(),
-                             [](const RecordText& text) { return *text.order; });
-    pending->decoded.append(co_await WorkoutFiles::decodeAll(unplaced));
+    co_await engine::runInBackground([&] {
+        QList<RecordText> read = std::move(texts);
+        for (RecordText& text : read)
+            (text.order ? placed : unplaced).append(std::move(text));
+        std::ranges::stable_sort(placed, std::greater(),
+                                 [](const RecordText& text) { return *text.order; });
+    });
+    pending.decoded.append(co_await WorkoutFiles::decodeAll(unplaced));
 
     // The newest files are decoded until `count` workouts that are known come before the next of
     // them: a damaged one makes room for the next.
     const auto newerThan = [&pending](const WorkoutOrder& order) {
-        return std::ranges::count_if(pending->decoded, [&order](const ArchivedWorkout& read) {
+        return std::ranges::count_if(pending.decoded, [&order](const ArchivedWorkout& read) {
             return read.session && orderOf(*read.session) > order;
         });
     };
     qsizetype taken = 0;
     while (taken < placed.size()) {
-        const qsizetype newer = newerThan(*placed.at(taken).order);
+        const qsizetype newer =
+            co_await engine::runInBackground([&] { return newerThan(*placed.at(taken).order); });
         if (newer >= count)
             break;
         const qsizetype more = std::min<qsizetype>(count - newer, placed.size() - taken);
-        pending->decoded.append(co_await WorkoutFiles::decodeAll(placed.mid(taken, more)));
+        pending.decoded.append(co_await WorkoutFiles::decodeAll(placed.mid(taken, more)));
         taken += more;
     }
-    pending->texts = placed.mid(taken);
-    pending->keep = [journal = std::weak_ptr(m_state), listing](QList<ArchivedWorkout> records) {
+    pending.keep = [journal = std::weak_ptr(m_state), listing](QList<ArchivedWorkout> records) {
         return keepRest(journal, listing, std::move(records));
     };
 
@@ -727,9 +741,11 @@ Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
     const bool unchanged = unknown.isEmpty() && before->folder == listing->folder
                            && std::ssize(before->files) == listing->names.size();
     FirstRows first = co_await engine::runInBackground([&] {
+        pending.texts = std::move(placed);
+        pending.texts.remove(0, taken);
         FirstRows rows{.kept = unchanged ? before
-                                         : withDecoded(before, *listing, pending->decoded, true)};
-        for (const ArchivedWorkout& read : pending->decoded) {
+                                         : withDecoded(before, *listing, pending.decoded, true)};
+        for (const ArchivedWorkout& read : pending.decoded) {
             if (read.session)
                 rows.newest.append(*read.session);
         }
@@ -740,19 +756,21 @@ Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
         return rows;
     });
     keep(m_state, *listing, std::move(first.kept));
-    co_return HistoryStart{.newest = std::move(first.newest), .rest = pending};
+    co_return HistoryStart{.newest = std::move(first.newest),
+                           .rest = engine::freedOnWorker(std::move(pending))};
 }
 
 Task<WorkoutHistory> WorkoutJournal::readHistoryRest(HistoryStart start) {
     const std::shared_ptr<const PendingWorkouts> pending = start.rest;
-    const QList<ArchivedWorkout> rest = co_await WorkoutFiles::decodeAll(pending->texts);
+    const std::shared_ptr<const QList<ArchivedWorkout>> rest =
+        engine::freedOnWorker(co_await WorkoutFiles::decodeAll(pending->texts));
     if (pending->keep) {
-        const Task<> keeping = pending->keep(rest);
+        const Task<> keeping = pending->keep(*rest);
         co_await keeping;
     }
     co_return co_await engine::runInBackground([&] {
         QList<ArchivedWorkout> records = pending->decoded;
-        records.append(rest);
+        records.append(*rest);
         return historyOf(records);
     });
 }
@@ -763,7 +781,8 @@ Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
     std::optional<Task<std::shared_ptr<LearnedOrders>>> index;
     if (m_state->orders->folder != files.folderKey())
         index = files.readOrdersIndex();
-    const Listing listing = co_await listRecords(m_state, files);
+    const std::shared_ptr<const Listing> held = co_await listRecords(m_state, files);
+    const Listing& listing = *held;
     const std::shared_ptr<const Orders> orders =
         co_await ordersToBeginWith(m_state, listing.folder, std::move(index));
     const bool ordersUsable =
