@@ -146,10 +146,15 @@ Task<> runOnWorker(Executor executor, std::function<void()> work) {
 }
 
 void runDetached(std::function<void()> work) {
-    if (QThreadPool* workers = QThreadPool::globalInstance())
-        workers->start(std::move(work));
-    else
-        work();
+    // A holder let go of at the exit of the process, after the application, finds no pool to
+    // hand the work to: the pool's own statics may be gone by then.
+    if (QCoreApplication::instance() != nullptr) {
+        if (QThreadPool* workers = QThreadPool::globalInstance()) {
+            workers->start(std::move(work));
+            return;
+        }
+    }
+    work();
 }
 
 void after(std::chrono::milliseconds duration, std::function<void()> callback) {
