@@ -146,15 +146,13 @@ Task<> runOnWorker(Executor executor, std::function<void()> work) {
 }
 
 void runDetached(std::function<void()> work) {
-    // A holder let go of at the exit of the process, after the application, finds no pool to
-    // hand the work to: the pool's own statics may be gone by then.
-    if (QCoreApplication::instance() != nullptr) {
-        if (QThreadPool* workers = QThreadPool::globalInstance()) {
-            workers->start(std::move(work));
-            return;
-        }
-    }
-    work();
+    // Without the application, as when statics let go of what they held at exit, the pool can
+    // start no thread any more: the work runs here.
+    QThreadPool* workers = QCoreApplication::instance() ? QThreadPool::globalInstance() : nullptr;
+    if (workers)
+        workers->start(std::move(work));
+    else
+        work();
 }
 
 void after(std::chrono::milliseconds duration, std::function<void()> callback) {
