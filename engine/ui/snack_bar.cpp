@@ -44,6 +44,7 @@ Task<> SnackBarMessenger::showSnackBar(SnackBar snackBar) {
 void SnackBarMessenger::hideCurrentSnackBar() {
     if (!m_bar)
         return;
+    watchAbout(nullptr);
     m_timer.stop();
     m_bar->hide();
     std::exchange(m_bar, nullptr)->deleteLater();
@@ -76,16 +77,32 @@ bool SnackBarMessenger::event(QEvent* event) {
 }
 
 bool SnackBarMessenger::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == QEvent::Move || event->type() == QEvent::Show
-        || event->type() == QEvent::Hide)
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize
+        || event->type() == QEvent::Show || event->type() == QEvent::Hide)
         placeBar();
     return false;
+}
+
+void SnackBarMessenger::watchAbout(const QWidget* about) {
+    for (const QPointer<QWidget>& watched : m_aboutChain) {
+        if (watched && !std::ranges::count(m_keptClear, watched))
+            watched->removeEventFilter(this);
+    }
+    m_aboutChain.clear();
+    // What the message speaks of moves while the bar shows, as a list that builds its rows or
+    // scrolls moves it: the bar follows wherever it or one of the widgets that hold it moves.
+    for (auto* up = const_cast<QWidget*>(about); up && up != this; up = up->parentWidget()) {
+        up->installEventFilter(this);
+        m_aboutChain.emplace_back(up);
+    }
 }
 
 void SnackBarMessenger::showFirst() {
     const SnackBar& snackBar = m_queue.front().snackBar;
     m_bar = buildBar(snackBar);
     m_bar->setParent(this);
+    if (snackBar.about && isAncestorOf(snackBar.about))
+        watchAbout(snackBar.about);
     placeBar();
     m_bar->show();
     m_timer.start(snackBar.duration);

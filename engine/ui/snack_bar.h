@@ -60,12 +60,15 @@ private:
     void showFirst();
     QWidget* buildBar(const SnackBar& snackBar);
     void placeBar();
+    /// Follows the moves of what the bar on screen speaks of, or of nothing.
+    void watchAbout(const QWidget* about);
 
     /// The first one is on screen.
     std::deque<Entry> m_queue;
     QWidget* m_bar = nullptr;
     QTimer m_timer;
     std::vector<QPointer<QWidget>> m_keptClear;
+    std::vector<QPointer<QWidget>> m_aboutChain;
 };
 
 /// Queues the message on the messenger above `context`, if there is one.

@@ -101,5 +101,33 @@ TEST_F(SnackBarTest, FloatsAboveEveryBottomBarAndBesideWhatItSpeaksOf) {
     EXPECT_EQ(bar()->geometry().bottom() + 1, 534 - 16);
 }
 
+TEST_F(SnackBarTest, KeepsClearOfWhatItSpeaksOfWhileThatMoves) {
+    // A row of a list whose rows above it are built after the bar shows, and that scrolls.
+    auto* content = new QWidget(messenger->child());
+    content->setGeometry(0, 0, 800, 600);
+    auto* row = new QWidget(content);
+    row->setGeometry(0, 100, 800, 40);
+    content->show();
+    row->show();
+    spawn(messenger->showSnackBar({.message = "Запись восстановлена", .about = row}));
+    const auto clear = [&] {
+        return !bar()->geometry().intersects(QRect(row->mapTo(messenger.get(), QPoint()),
+                                                   row->size()));
+    };
+    row->move(0, 520);
+    EXPECT_TRUE(clear()) << "the row moved under the bar";
+    content->move(0, -30);
+    EXPECT_TRUE(clear()) << "what holds the row moved";
+    row->resize(800, 70);
+    EXPECT_TRUE(clear()) << "the row grew";
+    messenger->hideCurrentSnackBar();
+
+    // Once the bar has gone its row's moves no longer place the next one.
+    showSnackBar(messenger.get(), "Сообщение");
+    const QRect place = bar()->geometry();
+    row->move(0, 400);
+    EXPECT_EQ(bar()->geometry(), place);
+}
+
 } // namespace
 } // namespace veltram::test
