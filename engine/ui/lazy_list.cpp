@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QHash>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -215,6 +216,7 @@ QWidget* LazyList::reveal(int index) {
     if (index < 0 || index >= count())
         return nullptr;
     m_revealed = index;
+    m_revealing = true;
     findArea();
     for (int round = 0; round < 6 && m_area && m_area->widget(); ++round) {
         // The heights measured so far, and the room they make, before the place is worked out.
@@ -370,10 +372,17 @@ QScrollArea* LazyList::findArea() {
     m_pendingScroll.reset();
     if (area) {
         QScrollBar* bar = area->verticalScrollBar();
-        connect(bar, &QScrollBar::valueChanged, this, [this] { fill(); });
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            // The view moved by someone else's hand: a row revealed is no longer held in it.
+            if (!m_ownScroll)
+                m_revealing = false;
+            fill();
+        });
         connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
-            if (m_pendingScroll && *m_pendingScroll <= maximum)
+            if (m_pendingScroll && *m_pendingScroll <= maximum) {
+                const QScopedValueRollback own(m_ownScroll, true);
                 bar->setValue(*std::exchange(m_pendingScroll, std::nullopt));
+            }
         });
         area->viewport()->installEventFilter(this);
     }
@@ -435,7 +444,10 @@ void LazyList::fill() {
         const bool inView = count() > 0 && viewBottom > 0 && viewTop < totalHeight();
         const int shownFirst = inView ? indexAt(std::max(viewTop, 0)) : last + 1;
         const int shownLast = inView ? indexAt(viewBottom - 1) : last;
-        const int anchor = near ? indexAt(std::max(viewTop, 0)) : -1;
+        // The row revealed stays where the view shows it while the rows around it are built, so
+        // that rows taller or shorter than guessed never push it out; otherwise the top one does.
+        const bool revealing = m_revealing && m_revealed && *m_revealed < count();
+        const int anchor = revealing ? *m_revealed : near ? indexAt(std::max(viewTop, 0)) : -1;
         const int anchorTop = anchor >= 0 ? topOf(anchor) : 0;
         // The row with the focus and its neighbours stay, so that the keyboard finds the next.
         std::vector<int> kept;
@@ -493,7 +505,18 @@ void LazyList::fill() {
         placeRows();
         if (totalHeight() != contentsRect().height())
             relayout();
-        const int shift = anchor >= 0 ? topOf(anchor) - anchorTop : 0;
+        int shift = anchor >= 0 ? topOf(anchor) - anchorTop : 0;
+        if (revealing) {
+            // And as much of it as the view has room for, now that its height is measured.
+            const int room = viewBottom - viewTop;
+            const int top = topOf(anchor);
+            int wantedTop = viewTop + shift;
+            if (top < wantedTop)
+                wantedTop = top;
+            else if (top + heightAt(anchor) > wantedTop + room)
+                wantedTop = top + std::min(heightAt(anchor), room) - room;
+            shift = wantedTop - viewTop;
+        }
         if (shift != 0)
             scrollBy(shift);
         if (!changed && shift == 0)
@@ -503,6 +526,8 @@ void LazyList::fill() {
     m_filling = false;
     if (later)
         queueFill();
+    else
+        m_revealing = false;
 }
 
 void LazyList::placeRows() {
@@ -572,6 +597,7 @@ void LazyList::scrollBy(int delta) {
         return;
     QScrollBar* bar = m_area->verticalScrollBar();
     const int wanted = std::max(0, bar->value() + delta);
+    const QScopedValueRollback own(m_ownScroll, true);
     if (wanted <= bar->maximum())
         bar->setValue(wanted);
     else

@@ -141,6 +141,11 @@ private:
     std::optional<FocusTarget> m_focusTarget;
     /// The entry last revealed, whose row stays built until the model changes.
     std::optional<int> m_revealed;
+    /// Until the rows around it are built, or the view is moved by another hand, the row revealed
+    /// is held in the view.
+    bool m_revealing = false;
+    /// The list moves the view itself.
+    bool m_ownScroll = false;
     bool m_fillQueued = false;
     bool m_filling = false;
     /// When the first fill of this turn of the event loop began: the fills of one turn, as the

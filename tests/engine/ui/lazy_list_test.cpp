@@ -334,6 +334,23 @@ TEST_F(LazyListTest, EntriesAddedAtEitherEndLeaveTheViewWhereItIs) {
     EXPECT_TRUE(inView(list->row(320)));
 }
 
+TEST_F(LazyListTest, ARevealedRowStaysInTheViewWhileTheRowsAroundItComeInTurns) {
+    // One row a turn, as on a busy machine: the rows between the view and the one revealed are
+    // taller or shorter than the list guessed until they are built.
+    open(300, {.spacing = spacing, .turnBudget = std::chrono::milliseconds(0)});
+    scrollTo(4000);
+    for (const int target : {299, 40, 200}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(list->reveal(target));
+        drainEvents();
+        EXPECT_TRUE(inView(list->row(target)));
+    }
+    // Once the user moves the view, the list leaves it where the user put it.
+    list->reveal(299);
+    scrollTo(0);
+    EXPECT_EQ(bar()->value(), 0);
+}
+
 TEST_F(LazyListTest, EntriesCutFromTheEndLeaveTheRowsBeforeAndTheFocusInTheList) {
     open(60);
     const QPointer<QWidget> kept = list->row(2);

@@ -111,8 +111,8 @@ TEST_F(SnackBarTest, KeepsClearOfWhatItSpeaksOfWhileThatMoves) {
     row->show();
     spawn(messenger->showSnackBar({.message = "Запись восстановлена", .about = row}));
     const auto clear = [&] {
-        return !bar()->geometry().intersects(QRect(row->mapTo(messenger.get(), QPoint()),
-                                                   row->size()));
+        return !bar()->geometry().intersects(
+            QRect(row->mapTo(messenger.get(), QPoint()), row->size()));
     };
     row->move(0, 520);
     EXPECT_TRUE(clear()) << "the row moved under the bar";
