@@ -409,29 +409,35 @@ int LazyList::focusedEntry() const {
 }
 
 void LazyList::queueFill() {
+    // One at a time: a fill called directly meanwhile leaves it waiting, so that a turn never
+    // runs several of them, each building beyond what the turn allows.
     if (std::exchange(m_fillQueued, true))
         return;
     QMetaObject::invokeMethod(
-        this, [this] { fill(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            m_fillQueued = false;
+            fill();
+        },
+        Qt::QueuedConnection);
 }
 
 void LazyList::fill() {
-    m_fillQueued = false;
     if (m_filling || m_width <= 0 || !isVisible())
         return;
     m_filling = true;
     findArea();
     const int focused = focusedEntry();
-    // Rows built in this turn, those beyond the view among them, and whether some were left for
-    // the next.
-    if (!m_turnBegan) {
-        m_turnBegan = std::chrono::steady_clock::now();
+    // The fills of one turn (the view moving in steps, the queued one) share its budget, its one
+    // row at least and its rows beyond the view.
+    if (!m_turn) {
+        m_turn = Turn{.began = std::chrono::steady_clock::now()};
         QMetaObject::invokeMethod(
-            this, [this] { m_turnBegan.reset(); }, Qt::QueuedConnection);
+            this, [this] { m_turn.reset(); }, Qt::QueuedConnection);
     }
-    const auto began = *m_turnBegan;
-    int builtNow = 0;
-    int ahead = 0;
+    const auto began = m_turn->began;
+    int& builtNow = m_turn->built;
+    int& ahead = m_turn->ahead;
     bool later = false;
     for (int round = 0; round < 8; ++round) {
         const auto [viewTop, viewBottom] = viewSpan();

@@ -148,9 +148,14 @@ private:
     bool m_ownScroll = false;
     bool m_fillQueued = false;
     bool m_filling = false;
-    /// When the first fill of this turn of the event loop began: the fills of one turn, as the
-    /// view moves in steps, share one budget.
-    std::optional<std::chrono::steady_clock::time_point> m_turnBegan;
+    /// This turn of the event loop: when its first fill began, the rows it built and those of
+    /// them beyond the view. The fills of one turn, as the view moves in steps, share them.
+    struct Turn {
+        std::chrono::steady_clock::time_point began;
+        int built = 0;
+        int ahead = 0;
+    };
+    std::optional<Turn> m_turn;
 };
 
 } // namespace veltram::engine

@@ -152,6 +152,20 @@ TEST_F(LazyListTest, TheRowsInTheViewComeAtOnceAndThoseBeyondAFewATurn) {
     EXPECT_GT(beyondLater, 2 * 600 / (75 + spacing));
 }
 
+TEST_F(LazyListTest, StepsOfTheViewWithinOneTurnShareItsRowsBeyondTheView) {
+    open(1000, {.spacing = spacing, .aheadPerTurn = 2, .turnBudget = std::chrono::seconds(30)});
+    // Two steps before the event loop turns, as a wheel sends them, then one turn of the loop.
+    bar()->setValue(bar()->maximum() / 2);
+    bar()->setValue(bar()->value() + 10);
+    const int beyond = builtRows(*list, *area).second;
+    EXPECT_LE(beyond, 2) << "the second step builds none beyond the view of the first";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_LE(builtRows(*list, *area).second - beyond, 2) << "one fill follows in the next turn";
+
+    drainEvents();
+    EXPECT_GT(builtRows(*list, *area).second, 2 * 600 / (75 + spacing));
+}
+
 TEST_F(LazyListTest, ATurnWithoutTimeToSpareBuildsOneRowFromTheTopOfTheView) {
     open(1000, {.spacing = spacing, .turnBudget = std::chrono::milliseconds(0)});
     const int shownAtFirst = builtRows(*list, *area).first;
