@@ -85,8 +85,10 @@ FeedSelection selectFeed(const ServerContent& content, FeedSearchIndex& index) {
         content.isNews() && !content.offline() && archive && (archive->partial || archive->next);
 
     const std::vector<NewsItem>& items = content.items();
-    const std::vector<QString>& texts = index.texts(content);
     const QString query = foldNewsSearch(content.query());
+    // The list is folded for the first search, not whenever it is shown.
+    static const std::vector<QString> unsearched;
+    const std::vector<QString>& texts = query.isEmpty() ? unsearched : index.texts(content);
     for (std::size_t n = 0; n < listSize(content); ++n) {
         if (content.isNews() && reader && !reader->matches(items[n].id(), selection.filter))
             continue;
