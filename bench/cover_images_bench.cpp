@@ -45,11 +45,12 @@ void feedCovers(benchmark::State& state) {
     std::atomic<int> downloads = 0;
     thread.on([&] {
         for (int number = 0; number < addresses; ++number) {
-            service.handle("/covers/" + QByteArray::number(number) + ".jpg",
-                           [picture = coverPicture(number), &downloads](const test::ServiceCall& call) {
-                               ++downloads;
-                               call.respond(200, "image/jpeg", picture);
-                           });
+            service.handle(
+                "/covers/" + QByteArray::number(number) + ".jpg",
+                [picture = coverPicture(number), &downloads](const test::ServiceCall& call) {
+                    ++downloads;
+                    call.respond(200, "image/jpeg", picture);
+                });
         }
     });
     double stall = 0;
