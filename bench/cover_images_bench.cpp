@@ -1,18 +1,21 @@
 // A feed of 100, 1,000, 2,000 and 5,000 cards whose covers name 13 addresses, as a news feed's
 // do: from making the cards until every cover shows, with the downloads the local service
 // answered ("downloads"), the longest stall of the UI thread meanwhile ("stall") and the memory
-// added while the cards stand ("rss"). The table at the end puts the sizes side by side.
+// added while the cards stand ("rss"). The local service answers on a thread of its own, as the
+// real one answers elsewhere: the stall is the client's alone. The table at the end puts the sizes
+// side by side.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
+#include "bench/service_thread.h"
 #include "tests/support/fake_secure_store.h"
-#include "tests/support/test_service.h"
 #include "widgets/content_cover.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QThreadPool>
 
+#include <atomic>
 #include <chrono>
 
 namespace veltram {
@@ -37,16 +40,19 @@ QByteArray coverPicture(int number) {
 
 void feedCovers(benchmark::State& state) {
     const int count = int(state.range(0));
-    test::TestService service({.keepCalls = false});
-    int downloads = 0;
-    for (int number = 0; number < addresses; ++number) {
-        const QByteArray picture = coverPicture(number);
-        service.handle("/covers/" + QByteArray::number(number) + ".jpg",
-                       [picture, &downloads](const test::ServiceCall& call) {
-                           ++downloads;
-                           call.respond(200, "image/jpeg", picture);
-                       });
-    }
+    ServiceThread thread({.keepCalls = false});
+    test::TestService& service = thread.service();
+    std::atomic<int> downloads = 0;
+    thread.on([&] {
+        for (int number = 0; number < addresses; ++number) {
+            service.handle(
+                "/covers/" + QByteArray::number(number) + ".jpg",
+                [picture = coverPicture(number), &downloads](const test::ServiceCall& call) {
+                    ++downloads;
+                    call.respond(200, "image/jpeg", picture);
+                });
+        }
+    });
     double stall = 0;
     double rss = 0;
     int perRun = 0;
@@ -79,7 +85,7 @@ void feedCovers(benchmark::State& state) {
         page.reset();
         settle();
         backend.reset();
-        service.dropConnections();
+        thread.on([&] { service.dropConnections(); });
         state.ResumeTiming();
     }
     state.counters["downloads"] = perRun;

@@ -118,7 +118,10 @@ void openFeed(benchmark::State& state, Reach reach) {
     timeScreen(
         state,
         [&] {
+            // Every run opens on the first window of the list, as the feed opens for its user:
+            // the presses of the run before left the whole of it shown.
             feed.content.setQuery({});
+            feed.content.setFilter(NewsFilter::all);
             covers = std::make_unique<AppBackend>(feed.thread.service().endpoint());
             downloadsBefore = feed.downloads;
             if (reach != Reach::showMore)

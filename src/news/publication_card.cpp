@@ -160,7 +160,9 @@ PublicationCard::PublicationCard(Options options) : m_options(std::move(options)
     auto* summary =
         new Text(item.summary(), lead ? text.bodyLarge : text.bodyMedium, {.maxLines = 3});
     summary->setObjectName("publicationSummary");
-    summary->setVisible(!summary->text().isEmpty());
+    // Hidden only when empty: shown before it has a parent, it would be a window of its own.
+    if (summary->text().isEmpty())
+        summary->hide();
 
     const QString prompt = m_options.unavailable ? "Для чтения нужен интернет"
                            : item.kind() == "video" ? "Открыть видео"

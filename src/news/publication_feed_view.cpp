@@ -85,8 +85,10 @@ FeedSelection selectFeed(const ServerContent& content, FeedSearchIndex& index) {
         content.isNews() && !content.offline() && archive && (archive->partial || archive->next);
 
     const std::vector<NewsItem>& items = content.items();
-    const std::vector<QString>& texts = index.texts(content);
     const QString query = foldNewsSearch(content.query());
+    // The list is folded for the first search, not whenever it is shown.
+    static const std::vector<QString> unsearched;
+    const std::vector<QString>& texts = query.isEmpty() ? unsearched : index.texts(content);
     for (std::size_t n = 0; n < listSize(content); ++n) {
         if (content.isNews() && reader && !reader->matches(items[n].id(), selection.filter))
             continue;
@@ -182,7 +184,6 @@ void PublicationFeedView::clearSearch(bool resetCategory) {
 void PublicationFeedView::rebuild() {
     const FeedSelection selection = selectFeed(m_content, m_index);
     const bool manual = m_content.newsLoad() == ServerContent::NewsLoad::manual;
-    const TextTheme& text = textTheme();
 
     const bool saved = m_content.offline() && m_content.updated();
     m_savedLine->setText(saved ? "Сохранённая лента · " + newsLocalDateTime(*m_content.updated())
@@ -199,28 +200,7 @@ void PublicationFeedView::rebuild() {
     }
 
     updateGallery(selection);
-    m_notices->clear();
-    if (controls && m_content.isNews()) {
-        m_notices->add(new NewsFilters(selection.filter, m_content.reader(), m_content.offline(),
-                                       [this](NewsFilter filter) { m_content.setFilter(filter); }));
-        const auto& archive = m_content.archive();
-        if (!m_content.offline() && archive && archive->partial) {
-            auto* note = new Text("Загружена только часть архива", text.bodySmall);
-            auto* retry =
-                new TextButton("Повторить загрузку архива", [this] { spawn(m_content.load()); });
-            retry->setObjectName("newsArchiveRetry");
-            retry->setEnabled(!manual);
-            m_notices->add(new Row({expanded(note), retry}, {.spacing = 8}));
-        } else if (selection.issuesLeft
-                   && (!m_content.query().isEmpty() || selection.filter != NewsFilter::all)) {
-            auto* note = new Text("Поиск и фильтры применены к загруженным выпускам · "
-                                      + QString::number(m_content.items().size()),
-                                  text.bodySmall);
-            note->setObjectName("newsLoadedNote");
-            m_notices->add(note);
-        }
-    }
-    m_notices->setVisible(controls && m_content.isNews());
+    updateNotices(selection, manual);
 
     m_progress->clear();
     if (manual && !m_content.error()) {
@@ -239,6 +219,49 @@ void PublicationFeedView::rebuild() {
     showCards(cards ? selection : FeedSelection());
     m_cards->setVisible(cards);
     m_footer->setVisible(cards);
+}
+
+void PublicationFeedView::updateNotices(const FeedSelection& selection, bool manual) {
+    const bool controls = listSize(m_content) > 0 && !m_content.loading();
+    const bool shown = controls && m_content.isNews();
+    m_notices->setVisible(shown);
+    if (!shown) {
+        m_notices->clear();
+        m_noticesKey.reset();
+        return;
+    }
+    const auto& archive = m_content.archive();
+    NoticesKey key{.filter = selection.filter,
+                   .reader = m_content.reader(),
+                   .offline = m_content.offline(),
+                   .online = m_content.reader() && m_content.reader()->online(),
+                   .partial = !m_content.offline() && archive && archive->partial,
+                   .retry = !manual};
+    if (!key.partial && selection.issuesLeft
+        && (!m_content.query().isEmpty() || selection.filter != NewsFilter::all))
+        key.loadedNote = qsizetype(m_content.items().size());
+    // The same filters and notes: those shown stay, and so does the focus in them.
+    if (m_noticesKey == key)
+        return;
+    m_noticesKey = key;
+    m_notices->clear();
+    const TextTheme& text = textTheme();
+    m_notices->add(new NewsFilters(selection.filter, m_content.reader(), m_content.offline(),
+                                   [this](NewsFilter filter) { m_content.setFilter(filter); }));
+    if (key.partial) {
+        auto* note = new Text("Загружена только часть архива", text.bodySmall);
+        auto* retry =
+            new TextButton("Повторить загрузку архива", [this] { spawn(m_content.load()); });
+        retry->setObjectName("newsArchiveRetry");
+        retry->setEnabled(key.retry);
+        m_notices->add(new Row({expanded(note), retry}, {.spacing = 8}));
+    } else if (key.loadedNote >= 0) {
+        auto* note = new Text("Поиск и фильтры применены к загруженным выпускам · "
+                                  + QString::number(key.loadedNote),
+                              text.bodySmall);
+        note->setObjectName("newsLoadedNote");
+        m_notices->add(note);
+    }
 }
 
 void PublicationFeedView::updateGallery(const FeedSelection& selection) {
@@ -361,22 +384,39 @@ void PublicationFeedView::showCards(const FeedSelection& selection) {
              .name = [this](int index) { return m_shown[std::size_t(index)].item.title(); }});
     }
 
-    m_footer->clear();
+    updateFooter(selection);
+}
+
+void PublicationFeedView::updateFooter(const FeedSelection& selection) {
+    const int visible = m_content.visibleCount();
     const int total = static_cast<int>(selection.filtered.size());
     const auto& archive = m_content.archive();
-    if (total > visible) {
-        auto* more =
-            new OutlinedButton(QStringLiteral("Показать ещё · %1 из %2").arg(visible).arg(total),
-                               [this] { m_content.showMore(); });
-        more->setObjectName("newsShowMore");
-        m_footer->add(more);
-    } else if (!m_content.offline() && archive && archive->next && !selection.filtered.empty()) {
-        auto* earlier = new OutlinedButton("Загрузить более ранние выпуски",
-                                           [this] { spawn(m_content.load(true)); });
-        earlier->setObjectName("newsLoadEarlier");
-        earlier->setEnabled(m_content.newsLoad() != ServerContent::NewsLoad::manual);
-        m_footer->add(earlier);
+    FooterAction action = FooterAction::none;
+    if (total > visible)
+        action = FooterAction::showMore;
+    else if (!m_content.offline() && archive && archive->next && !selection.filtered.empty())
+        action = FooterAction::loadEarlier;
+    const QString moreLabel = QStringLiteral("Показать ещё · %1 из %2").arg(visible).arg(total);
+    if (action != m_footerAction || (action != FooterAction::none && !m_footerButton)) {
+        m_footer->clear();
+        m_footerButton = nullptr;
+        m_footerAction = action;
+        if (action == FooterAction::showMore) {
+            m_footerButton = new OutlinedButton(moreLabel, [this] { m_content.showMore(); });
+            m_footerButton->setObjectName("newsShowMore");
+        } else if (action == FooterAction::loadEarlier) {
+            m_footerButton = new OutlinedButton("Загрузить более ранние выпуски",
+                                                [this] { spawn(m_content.load(true)); });
+            m_footerButton->setObjectName("newsLoadEarlier");
+        }
+        if (m_footerButton)
+            m_footer->add(m_footerButton.data());
     }
+    // The button that stays follows the count and the loading.
+    if (action == FooterAction::showMore && m_footerButton->label() != moreLabel)
+        m_footerButton->setLabel(moreLabel);
+    else if (action == FooterAction::loadEarlier)
+        m_footerButton->setEnabled(m_content.newsLoad() != ServerContent::NewsLoad::manual);
 }
 
 QWidget* PublicationFeedView::card(int index) {

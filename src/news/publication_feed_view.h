@@ -3,9 +3,12 @@
 #include "engine/ui/flex.h"
 #include "news/server_content.h"
 
+#include <QPointer>
+
 namespace veltram {
 
 namespace engine {
+class Button;
 class LazyList;
 class Text;
 class TextField;
@@ -81,7 +84,27 @@ private:
         bool operator==(const CardKey&) const = default;
     };
 
+    /// What the filters and the notices above the cards are built for: while it stays the same
+    /// they stay as they are, with the focus in them.
+    struct NoticesKey {
+        NewsFilter filter = NewsFilter::all;
+        std::shared_ptr<NewsReader> reader;
+        bool offline = false;
+        bool online = false;
+        bool partial = false;
+        bool retry = false;
+        /// How many loaded issues the search and filters note says they apply to, or -1.
+        qsizetype loadedNote = -1;
+
+        bool operator==(const NoticesKey&) const = default;
+    };
+
+    /// What the button under the cards does.
+    enum class FooterAction { none, showMore, loadEarlier };
+
     void rebuild();
+    void updateNotices(const FeedSelection& selection, bool manual);
+    void updateFooter(const FeedSelection& selection);
     QWidget* buildBody(const FeedSelection& selection);
     void showCards(const FeedSelection& selection);
     /// The row of the shown entry `index`: its card, or the wrapper that reports its impression.
@@ -109,10 +132,16 @@ private:
     std::optional<std::pair<int, bool>> m_galleryState;
     bool m_hasGallery = false;
     engine::Column* m_notices;
+    /// What the notices were built for, while they show.
+    std::optional<NoticesKey> m_noticesKey;
     engine::Column* m_progress;
     engine::Column* m_body;
     engine::LazyList* m_cards;
     engine::Column* m_footer;
+    /// The button under the cards, which stays while it does the same, its label following the
+    /// count: "Показать ещё" pressed keeps the focus on it.
+    FooterAction m_footerAction = FooterAction::none;
+    QPointer<engine::Button> m_footerButton;
     /// The entries of the list now, in order, and the list they are shown for; the list builds
     /// the cards of those near its view.
     std::vector<CardKey> m_shown;

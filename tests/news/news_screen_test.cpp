@@ -189,6 +189,46 @@ TEST_F(NewsScreenTest, ShowsAWindowOfThirtyCardsThatGrows) {
     EXPECT_EQ(screen->content().query(), "");
 }
 
+TEST_F(NewsScreenTest, ShowMoreKeepsItsFocusAndTheFiltersWhileTheWindowGrows) {
+    serveFeed(service, 100, 100);
+    openNews();
+    ASSERT_TRUE(settled());
+    const QPointer<QWidget> filters = visible("newsFilters");
+    const QPointer<QWidget> more = visible("newsShowMore");
+    ASSERT_TRUE(filters && more);
+    scrollAreaAbove(more)->ensureWidgetVisible(more);
+    settle();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    more->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(more, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(feedList()->count(), 60);
+    ASSERT_TRUE(more) << "the button stays while it shows more";
+    EXPECT_TRUE(more->hasFocus())
+        << "a second press is a second key away: the cards built meanwhile take no focus";
+    EXPECT_EQ(buttonLabel("newsShowMore"), "Показать ещё · 60 из 100");
+    EXPECT_EQ(more->accessibleName(), "Показать ещё · 60 из 100");
+    EXPECT_EQ(visible("newsFilters"), filters.data()) << "the same filters stay as they are";
+
+    QTest::keyClick(more, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(buttonLabel("newsShowMore"), "Показать ещё · 90 из 100");
+
+    // Another filter is another bar, which shows it, and the window starts again.
+    screen->content().setFilter(NewsFilter::favorites);
+    settle();
+    EXPECT_FALSE(filters) << "the bar is built again for the filter chosen";
+    EXPECT_TRUE(visible("newsFilters"));
+    EXPECT_EQ(textOf("newsEmptyMessage"),
+              "Нажми на закладку в карточке, чтобы добавить новость в избранное");
+    EXPECT_FALSE(visible("newsShowMore"));
+    screen->content().setFilter(NewsFilter::all);
+    settle();
+    EXPECT_EQ(buttonLabel("newsShowMore"), "Показать ещё · 30 из 100");
+    EXPECT_EQ(feedList()->count(), 30);
+}
+
 TEST_F(NewsScreenTest, ACardOpensWithTheListItCameFrom) {
     Json page = newsPage(0, 4, 4);
     // A humour publication with a picture: the gallery offers it.
