@@ -265,8 +265,13 @@ DayData::DayData(QDate date, Loaded loaded, Instant now, Reach reach)
     for (const DayTask& task : loaded.tasks)
         if (DayLog* log = logOf(task.day()))
             log->tasks.push_back(task);
+    // A start on a local day of the grid lies less than two days from the grid's midnights,
+    // whatever the clocks did meanwhile: only those that near are given their local day, not
+    // years of them.
+    const Instant near = localMidnight(m_start) - std::chrono::days(2);
+    const Instant far = localMidnight(last.addDays(1)) + std::chrono::days(2);
     for (const WorkoutSession& session : m_sessions)
-        if (session.finishedAt())
+        if (session.finishedAt() && session.startedAt() >= near && session.startedAt() < far)
             if (DayLog* log = logOf(civil(session.startedAt())))
                 log->sessions.push_back(session);
     for (const BodyMeasurement& measurement : loaded.measurements)
