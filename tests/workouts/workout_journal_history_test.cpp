@@ -459,8 +459,7 @@ TEST_F(WorkoutJournalTest, WholeHistoryOfAnUnchangedFolderIsGivenAgainUntilAnyth
     setFolderTime(folder(), settled);
     const WorkoutHistory afterDelete = await(journal->readHistory());
     EXPECT_EQ(afterDelete.sessions.size(), 5);
-    EXPECT_EQ(textOf(afterDelete.sessions),
-              textOf(await(WorkoutJournal().readHistory()).sessions));
+    EXPECT_EQ(textOf(afterDelete.sessions), textOf(await(WorkoutJournal().readHistory()).sessions));
 }
 
 TEST_F(WorkoutJournalTest, ChangeWithinTheSameStepOfTheFolderClockIsSeen) {
