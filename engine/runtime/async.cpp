@@ -146,7 +146,10 @@ Task<> runOnWorker(Executor executor, std::function<void()> work) {
 }
 
 void runDetached(std::function<void()> work) {
-    if (QThreadPool* workers = QThreadPool::globalInstance())
+    // Without the application, as when statics let go of what they held at exit, the pool can
+    // start no thread any more: the work runs here.
+    QThreadPool* workers = QCoreApplication::instance() ? QThreadPool::globalInstance() : nullptr;
+    if (workers)
         workers->start(std::move(work));
     else
         work();

@@ -192,7 +192,11 @@ Task<AthleteReportData> readAthleteReport(ReportOptions options, ReportSources s
     const auto read = [options, sources]() -> Task<AthleteReportData> {
         QList<WorkoutSession> workouts;
         if (options.has(ReportPart::training)) {
-            const WorkoutHistory history = co_await sources.workouts.readHistory();
+            // Only the period's workouts: the journal decodes no file of another day, so a year
+            // costs the same over any length of history.
+            const Task<WorkoutHistory> reading =
+                sources.workouts.readDays(options.start(), options.end());
+            const WorkoutHistory history = co_await reading;
             if (history.unreadable > 0)
                 throw FormatError("Не все тренировки удалось прочитать");
             workouts = history.sessions;

@@ -95,8 +95,10 @@ struct ReportSources {
 };
 
 /// Reads the journals of the chosen parts one after another, all under the record scope active
-/// at the call, and gathers the report. A history with unreadable workouts is the FormatError
-/// "Не все тренировки удалось прочитать"; a journal's own failure passes unchanged.
+/// at the call, and gathers the report. Of the workouts only the period's days are read
+/// (`WorkoutJournal::readDays`); unreadable ones among them, or records that name no start, are
+/// the FormatError "Не все тренировки удалось прочитать"; a journal's own failure passes
+/// unchanged.
 Task<AthleteReportData> readAthleteReport(ReportOptions options, ReportSources sources);
 /// Over the application's journals.
 Task<AthleteReportData> readAthleteReport(ReportOptions options);

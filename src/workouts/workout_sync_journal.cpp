@@ -298,7 +298,9 @@ Task<> WorkoutSyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {
     });
     co_await checking;
     Task<std::pair<SyncRecordMap, std::shared_ptr<const Written>>> reading = readWritten();
-    auto [current, written] = co_await reading;
+    std::pair<SyncRecordMap, std::shared_ptr<const Written>> readBack = co_await reading;
+    SyncRecordMap current = std::move(readBack.first);
+    const std::shared_ptr<const Written> written = std::move(readBack.second);
     // Years of workouts take long to compare and to let go of: both happen off the UI thread.
     // The workouts that stay are the journal's own, as the read gave them; only those that
     // change are rebuilt from their records.

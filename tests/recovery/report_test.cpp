@@ -208,6 +208,33 @@ TEST_F(ReadAthleteReportTest, AHistoryWithUnreadableWorkoutsIsRefusedOnlyForTrai
     EXPECT_EQ(await(readAthleteReport(week({ReportPart::recovery}), sources())).days().size(), 1);
 }
 
+TEST_F(ReadAthleteReportTest, OnlyThePeriodsWorkoutsCanRefuseTheReport) {
+    // A record that names its start plainly but is cut short further on: only a whole read of it
+    // finds it damaged.
+    const auto storeCutShort = [&](const QString& start) {
+        const WorkoutSession workout = finishedOn(start, {lift("Жим", sets(3, 100, 5))});
+        QByteArray text = textOf(workout).toUtf8();
+        text.chop(1);
+        const QString folder = paths->applicationSupport + '/' + browserRecordKey("workouts-v1");
+        platform::writeFileAtomically(folder + "/session-" + contentKey(workout.id()) + ".json",
+                                      text);
+    };
+    storeWorkouts(paths->applicationSupport,
+                  {finishedOn("2025-03-09T10:00:00", {lift("Жим", sets(3, 100, 5))})});
+    storeCutShort("2025-02-09T10:00:00");
+    const AthleteReportData data = await(readAthleteReport(week(), sources()));
+    ASSERT_EQ(data.days().size(), 1);
+    EXPECT_EQ(data.days()[0].sets, 3);
+
+    storeCutShort("2025-03-05T10:00:00");
+    try {
+        await(readAthleteReport(week(), sources()));
+        ADD_FAILURE() << "an unreadable workout of the period";
+    } catch (const FormatError& error) {
+        EXPECT_EQ(error.message(), "Не все тренировки удалось прочитать");
+    }
+}
+
 /// The output of a poppler tool, or none when it is not installed.
 std::optional<QByteArray> poppler(const QString& tool, const QStringList& arguments) {
     if (QStandardPaths::findExecutable(tool).isEmpty())

@@ -303,10 +303,14 @@ TEST_F(WorkoutJournalScreenTest, TheRestoredEntryIsNotHiddenByItsMessage) {
     waitIdle();
     click(findText(*window, "Вернуть"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return snackBar() == "Запись восстановлена"; }));
-    settle();
+    // The list brings the restored row into the view over the next turns.
+    const auto clearOfTheMessage = [this, &key] {
+        QWidget* row = visible(key);
+        QWidget* message = visible("snackBar");
+        return row && message && !rectIn(*window, message).intersects(rectIn(*window, row));
+    };
+    EXPECT_TRUE(QTest::qWaitFor(clearOfTheMessage));
     saveScreenshot("workout_journal_restored", *window);
-    ASSERT_TRUE(visible(key));
-    EXPECT_FALSE(rectIn(*window, visible("snackBar")).intersects(rectIn(*window, visible(key))));
 }
 
 TEST_F(WorkoutJournalScreenTest, TheDetailShowsTotalsRecordsAndComparison) {
