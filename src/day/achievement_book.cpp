@@ -16,6 +16,9 @@ namespace {
 
 /// The same values in the same order: copies of the very records, not equal ones.
 bool sameValues(const QList<WorkoutSession>& a, const QList<WorkoutSession>& b) {
+    // One list shared by both holds the same values without a look at each.
+    if (a.constData() == b.constData() && a.size() == b.size())
+        return true;
     const std::owner_less<std::weak_ptr<const void>> before;
     return std::ranges::equal(a, b, [&](const WorkoutSession& x, const WorkoutSession& y) {
         return !before(x.identity(), y.identity()) && !before(y.identity(), x.identity());
@@ -202,21 +205,26 @@ QList<RecordChange> recordChanges(const ExerciseHistory& history) {
 AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bool partial,
                                  const QList<WorkoutSession>& workouts,
                                  const AchievementBook* counted)
-    : m_day(sportDay(date)), m_partial(partial) {
-    const Instant next = localMidnight(m_day.localDate().addDays(1));
-    // The last copy of a workout wins.
-    QHash<QString, qsizetype> byId;
-    for (const WorkoutSession& workout : workouts) {
-        if (!workout.finishedAt() || workout.startedAt() >= next || !workout.hasWorkingSets())
-            continue;
-        if (const auto found = byId.constFind(workout.id()); found != byId.cend()) {
-            m_sessions[*found] = workout;
-        } else {
-            byId.emplace(workout.id(), m_sessions.size());
-            m_sessions.push_back(workout);
+    : m_day(sportDay(date)), m_partial(partial), m_given(workouts) {
+    if (counted && counted->m_day == m_day && sameValues(counted->m_given, workouts)) {
+        // The very same workouts up to the same day: the same ones count, in the same order.
+        m_sessions = counted->m_sessions;
+    } else {
+        const Instant next = localMidnight(m_day.localDate().addDays(1));
+        // The last copy of a workout wins.
+        QHash<QString, qsizetype> byId;
+        for (const WorkoutSession& workout : workouts) {
+            if (!workout.finishedAt() || workout.startedAt() >= next || !workout.hasWorkingSets())
+                continue;
+            if (const auto found = byId.constFind(workout.id()); found != byId.cend()) {
+                m_sessions[*found] = workout;
+            } else {
+                byId.emplace(workout.id(), m_sessions.size());
+                m_sessions.push_back(workout);
+            }
         }
+        std::ranges::stable_sort(m_sessions, {}, &WorkoutSession::startedAt);
     }
-    std::ranges::stable_sort(m_sessions, {}, &WorkoutSession::startedAt);
     if (counted && counted->m_partial == partial && sameValues(counted->m_sessions, m_sessions)) {
         m_histories = counted->m_histories;
         m_records = counted->m_records;

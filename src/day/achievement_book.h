@@ -64,6 +64,9 @@ public:
 private:
     Instant m_day;
     bool m_partial;
+    /// The workouts as they were given, so that a book of the very same ones takes over which
+    /// of them count.
+    QList<WorkoutSession> m_given;
     QList<WorkoutSession> m_sessions;
     QList<ExerciseHistory> m_histories;
     QList<RecordChange> m_records;

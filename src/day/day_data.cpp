@@ -12,6 +12,8 @@
 #include "platform/service.h"
 #include "recovery/recovery_journal.h"
 
+#include <QMutex>
+
 #include <algorithm>
 
 namespace veltram {
@@ -140,6 +142,42 @@ int minuteOf(const QDateTime& at) {
     return at.time().hour() * 60 + at.time().minute();
 }
 
+/// The last book counted over a whole history, whichever page counted it: a page opened again
+/// over the very same workouts, as a journal that decoded nothing new gives them, takes over what
+/// it counted instead of counting years of records again. Books are made on workers.
+struct LastBook {
+    QMutex guard;
+    std::shared_ptr<const AchievementBook> book;
+};
+
+LastBook& lastBook() {
+    // Never destroyed: a book is freed on a worker, and none is left at the process's end.
+    static auto* last = new LastBook;
+    return *last;
+}
+
+/// The book of the history given, counted up to `now`, taking over what `counted`, or else the
+/// last book counted, counted of the very same workouts; with `complete` false, an empty one.
+std::shared_ptr<const AchievementBook> countedBook(Instant now, bool complete,
+                                                   const QList<SportGoal>& goals, bool partial,
+                                                   const QList<WorkoutSession>& sessions,
+                                                   std::shared_ptr<const AchievementBook> counted) {
+    if (!complete)
+        return engine::freedOnWorker(AchievementBook(now, {}, partial, {}));
+    LastBook& last = lastBook();
+    if (!counted) {
+        const QMutexLocker locked(&last.guard);
+        counted = last.book;
+    }
+    // The book counted over the whole history is let go of on a worker: the page that drops it
+    // for the next load would otherwise free years of records between two frames.
+    std::shared_ptr<const AchievementBook> book =
+        engine::freedOnWorker(AchievementBook(now, goals, partial, sessions, counted.get()));
+    const QMutexLocker locked(&last.guard);
+    last.book = book;
+    return book;
+}
+
 } // namespace
 
 Task<DayData> DayData::load(QDate date, DaySources sources,
@@ -249,11 +287,8 @@ DayData::DayData(QDate date, Loaded loaded, Instant now, Reach reach)
       m_start(gridStart(date)), m_missing(std::move(loaded.missing)),
       m_sessions(std::move(loaded.history.sessions)), m_draft(std::move(loaded.draft)),
       m_partial(loaded.history.unreadable > 0), m_complete(reach == Reach::whole),
-      // The book counted over the whole history is let go of on a worker: the page that drops
-      // it for the next load would otherwise free years of records between two frames.
-      m_book(engine::freedOnWorker(AchievementBook(
-          now, m_complete ? loaded.goals : QList<SportGoal>(), m_partial,
-          m_complete ? m_sessions : QList<WorkoutSession>(), loaded.counted.get()))) {
+      m_book(countedBook(now, m_complete, loaded.goals, m_partial, m_sessions,
+                         std::move(loaded.counted))) {
     const QDate last = m_start.addDays(41);
     for (QDate day = m_start; day <= last; day = day.addDays(1))
         m_days.emplace(day, DayLog{});
@@ -265,8 +300,13 @@ DayData::DayData(QDate date, Loaded loaded, Instant now, Reach reach)
     for (const DayTask& task : loaded.tasks)
         if (DayLog* log = logOf(task.day()))
             log->tasks.push_back(task);
+    // A start on a local day of the grid lies less than two days from the grid's midnights,
+    // whatever the clocks did meanwhile: only those that near are given their local day, not
+    // years of them.
+    const Instant near = localMidnight(m_start) - std::chrono::days(2);
+    const Instant far = localMidnight(last.addDays(1)) + std::chrono::days(2);
     for (const WorkoutSession& session : m_sessions)
-        if (session.finishedAt())
+        if (session.finishedAt() && session.startedAt() >= near && session.startedAt() < far)
             if (DayLog* log = logOf(civil(session.startedAt())))
                 log->sessions.push_back(session);
     for (const BodyMeasurement& measurement : loaded.measurements)

@@ -59,14 +59,14 @@ Task<QList<RecoveryEntry>> readRange(JournalDocuments documents, QDate from, QDa
     QList<RecoveryEntry> entries;
     if (from > to)
         co_return entries;
-    // Whatever else stands in a document's place is read too, and fails as unreadable.
-    const QStringList files = co_await documents.names();
-    const QStringList others = co_await documents.otherEntries();
+    // Whatever else stands in a document's place is read too, and fails as unreadable: the files
+    // and the other entries come from one look at the folder.
+    const JournalDocuments::TimedEntries listed = co_await documents.timedEntries();
     // Years of check-ins make the listing long: the days of the range are picked from it on a
     // worker.
     const Task<QList<QDate>> picking = engine::runInBackground([&] {
-        QSet<QString> names(files.begin(), files.end());
-        names.unite(QSet<QString>(others.begin(), others.end()));
+        QSet<QString> names(listed.files.begin(), listed.files.end());
+        names.unite(QSet<QString>(listed.others.begin(), listed.others.end()));
         QList<QDate> days;
         for (QDate day = from; day <= to; day = day.addDays(1))
             if (names.contains(fileNameOf(day)))

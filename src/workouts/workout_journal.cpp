@@ -42,6 +42,16 @@ struct WorkoutJournal::State {
         QList<std::optional<platform::FileStamp>> stamps;
     };
     std::shared_ptr<const Listed> listed;
+    /// The last whole history read from a kept listing of which every file was known or decoded,
+    /// with that listing and what was kept of the decoded files: while the journal still holds
+    /// those very ones and the folder's time is the same, a whole read gives that history again.
+    struct Whole {
+        std::shared_ptr<const Listed> listed;
+        std::shared_ptr<const Decoded> decoded;
+        int recordChanges = 0;
+        WorkoutHistory history;
+    };
+    std::shared_ptr<const Whole> whole;
     /// The start and the end that the finished workouts' files of one folder name, as a ranged read
     /// found them, each with the stamp its file had before it was read: a file with the same stamp
     /// names the same, so its day is known without reading it. Only plainly named ones are kept.
@@ -66,6 +76,7 @@ struct WorkoutJournal::State {
 
     void changingRecord(const QString& name) {
         ++recordChanges;
+        whole.reset();
         if (decoded->files.contains(name)) {
             Decoded rest = *decoded;
             rest.files.erase(name);
@@ -348,10 +359,14 @@ WorkoutHistory historyOn(const QList<ArchivedWorkout>& records, QDate first, QDa
 struct Listing {
     QString folder;
     int recordChanges = 0;
+    /// The kept listing that the names and stamps are, when the journal keeps it.
+    std::shared_ptr<const WorkoutJournal::State::Listed> listed;
     QStringList names;
     std::map<QString, platform::FileStamp> stamps;
     /// In the order of the names.
     QList<std::optional<WorkoutSession>> known;
+    /// What was kept of the decoded files that `known` was taken from.
+    std::shared_ptr<const WorkoutJournal::State::Decoded> decoded;
 };
 
 using Decoded = WorkoutJournal::State::Decoded;
@@ -372,13 +387,19 @@ constexpr qint64 folderTimeSettles = 3'000'000'000;
 /// So a listing is kept only when the clock was already past the folder's time by more than any
 /// step: then an unchanged time means unchanged names and stamps, and nothing in the folder needs
 /// reading. A listing of a folder changed just before is made again on the next read.
-Task<std::pair<QStringList, QList<std::optional<platform::FileStamp>>>>
-stampedNames(Journal journal, WorkoutFiles files, QString folder) {
+struct Stamped {
+    QStringList names;
+    QList<std::optional<platform::FileStamp>> stamps;
+    /// The listing as the journal keeps it, when it does.
+    std::shared_ptr<const Listed> kept;
+};
+
+Task<Stamped> stampedNames(Journal journal, WorkoutFiles files, QString folder) {
     if (const std::shared_ptr<const Listed> listed = journal->listed;
         listed && listed->folder == folder) {
         const std::optional<platform::FolderTime> time = co_await files.folderTime();
         if (time && listed->folderModified == time->modified)
-            co_return std::pair(listed->names, listed->stamps);
+            co_return Stamped{.names = listed->names, .stamps = listed->stamps, .kept = listed};
     }
     std::pair<QStringList, std::optional<platform::FolderTime>> timed =
         co_await files.timedRecordNames();
@@ -389,23 +410,28 @@ stampedNames(Journal journal, WorkoutFiles files, QString folder) {
                                                                 .folderModified = time->modified,
                                                                 .names = timed.first,
                                                                 .stamps = stamps});
-    } else {
-        journal->listed.reset();
+        journal->whole.reset();
+        co_return Stamped{
+            .names = std::move(timed.first), .stamps = std::move(stamps), .kept = journal->listed};
     }
-    co_return std::pair(std::move(timed.first), std::move(stamps));
+    journal->listed.reset();
+    journal->whole.reset();
+    co_return Stamped{.names = std::move(timed.first), .stamps = std::move(stamps)};
 }
 
 /// Held so that years of names, stamps and decoded workouts are freed on a worker.
 Task<std::shared_ptr<const Listing>> listRecords(Journal journal, WorkoutFiles files) {
     Listing listing{.folder = files.folderKey(), .recordChanges = journal->recordChanges};
-    std::pair<QStringList, QList<std::optional<platform::FileStamp>>> listed =
-        co_await stampedNames(journal, files, listing.folder);
-    listing.names = std::move(listed.first);
-    const QList<std::optional<platform::FileStamp>> stamps = std::move(listed.second);
+    Stamped listed = co_await stampedNames(journal, files, listing.folder);
+    listing.names = std::move(listed.names);
+    listing.listed = std::move(listed.kept);
+    const QList<std::optional<platform::FileStamp>> stamps = std::move(listed.stamps);
     const std::shared_ptr<const Decoded> decoded = journal->decoded;
     // A change made meanwhile may have left its file's old stamp beside what was decoded before.
     const bool usable =
         decoded->folder == listing.folder && journal->recordChanges == listing.recordChanges;
+    if (usable)
+        listing.decoded = decoded;
     co_await engine::runInBackground([&] {
         for (qsizetype index = 0; index < listing.names.size(); ++index) {
             const QString& name = listing.names.at(index);
@@ -493,8 +519,11 @@ std::shared_ptr<const Decoded> withDecoded(const std::shared_ptr<const Decoded>&
 
 /// Keeps what `withDecoded` made, unless this journal changed one of the files since the listing.
 void keep(const Journal& journal, const Listing& listing, std::shared_ptr<const Decoded> kept) {
-    if (journal->recordChanges == listing.recordChanges)
+    if (journal->recordChanges == listing.recordChanges && journal->decoded != kept) {
         journal->decoded = std::move(kept);
+        // What the last whole read was made of is no longer held.
+        journal->whole.reset();
+    }
 }
 
 /// Keeps what the second step of a history read in two steps decoded.
@@ -519,9 +548,13 @@ struct FirstRows {
 struct AllRecords {
     QList<ArchivedWorkout> records;
     std::shared_ptr<const Decoded> kept;
+    /// The kept listing they are of, and whether every one of its files had a stamp and
+    /// decoded.
+    std::shared_ptr<const Listed> listed;
+    bool everyOneKept = false;
 };
 
-Task<QList<ArchivedWorkout>> readAllRecords(Journal journal, WorkoutFiles files) {
+Task<AllRecords> readAll(Journal journal, WorkoutFiles files) {
     const std::shared_ptr<const Listing> held = co_await listRecords(journal, files);
     const Listing& listing = *held;
     const QStringList unknown = co_await engine::runInBackground([&] {
@@ -536,7 +569,7 @@ Task<QList<ArchivedWorkout>> readAllRecords(Journal journal, WorkoutFiles files)
         engine::freedOnWorker(co_await files.tryReadAll(unknown));
     const std::shared_ptr<const Decoded> before = journal->decoded;
     AllRecords all = co_await engine::runInBackground([&] {
-        AllRecords done;
+        AllRecords done{.listed = listing.listed};
         done.records.reserve(listing.names.size());
         auto next = read->begin();
         for (qsizetype index = 0; index < listing.names.size(); ++index) {
@@ -545,10 +578,22 @@ Task<QList<ArchivedWorkout>> readAllRecords(Journal journal, WorkoutFiles files)
             else
                 done.records.append(*next++);
         }
-        done.kept = withDecoded(before, listing, done.records, true);
+        // Every listed file known, and nothing else kept: what is kept stays as it is.
+        const bool keptAsIs = unknown.isEmpty() && before == listing.decoded
+                              && std::ssize(before->files) == listing.names.size();
+        done.kept = keptAsIs ? before : withDecoded(before, listing, done.records, true);
+        done.everyOneKept = std::ssize(listing.stamps) == listing.names.size()
+                            && std::ranges::all_of(done.records, [](const ArchivedWorkout& record) {
+                                   return record.session.has_value();
+                               });
         return done;
     });
-    keep(journal, listing, std::move(all.kept));
+    keep(journal, listing, all.kept);
+    co_return all;
+}
+
+Task<QList<ArchivedWorkout>> readAllRecords(Journal journal, WorkoutFiles files) {
+    AllRecords all = co_await readAll(std::move(journal), std::move(files));
     co_return std::move(all.records);
 }
 
@@ -681,9 +726,31 @@ Task<WorkoutSession> WorkoutJournal::updateCompleted(WorkoutSession read, Workou
 
 Task<WorkoutHistory> WorkoutJournal::readHistory() {
     const WorkoutFiles files;
-    const std::shared_ptr<const QList<ArchivedWorkout>> records =
-        engine::freedOnWorker(co_await readAllRecords(m_state, files));
-    co_return co_await engine::runInBackground([&] { return historyOf(*records); });
+    const Journal journal = m_state;
+    // The journal holds what the last whole read was made of, and the folder has the time it had:
+    // its names, its files' stamps and what they decoded to are the same, and so is the history.
+    const auto unchanged = [journal](const State::Whole& whole) {
+        return journal->listed == whole.listed && journal->decoded == whole.decoded
+               && journal->recordChanges == whole.recordChanges;
+    };
+    if (const std::shared_ptr<const State::Whole> whole = journal->whole;
+        whole && whole->listed->folder == files.folderKey() && unchanged(*whole)) {
+        const std::optional<platform::FolderTime> time = co_await files.folderTime();
+        if (time && whole->listed->folderModified == time->modified && unchanged(*whole))
+            co_return whole->history;
+    }
+    const int recordChanges = journal->recordChanges;
+    const std::shared_ptr<const AllRecords> all =
+        engine::freedOnWorker(co_await readAll(journal, files));
+    WorkoutHistory history =
+        co_await engine::runInBackground([&] { return historyOf(all->records); });
+    State::Whole whole{.listed = all->listed,
+                       .decoded = all->kept,
+                       .recordChanges = recordChanges,
+                       .history = history};
+    if (all->everyOneKept && all->listed && unchanged(whole))
+        journal->whole = engine::freedOnWorker(std::move(whole));
+    co_return history;
 }
 
 Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
@@ -858,10 +925,13 @@ Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
     const QList<RecordText> texts = co_await files.readTexts(pick.wanted);
     const QList<ArchivedWorkout> decoded = co_await WorkoutFiles::decodeAll(texts);
 
+    // Nothing decoded anew adds nothing to what is kept of the same folder.
     const std::shared_ptr<const Decoded> before = m_state->decoded;
-    std::shared_ptr<const Decoded> kept = co_await engine::runInBackground(
-        [&] { return withDecoded(before, listing, decoded, false); });
-    keep(m_state, listing, std::move(kept));
+    if (!decoded.isEmpty() || before->folder != listing.folder) {
+        std::shared_ptr<const Decoded> kept = co_await engine::runInBackground(
+            [&] { return withDecoded(before, listing, decoded, false); });
+        keep(m_state, listing, std::move(kept));
+    }
     if (m_state->recordChanges == listing.recordChanges) {
         m_state->orders = learned;
         storeOrders(m_state, files, learned, indexHoldsThem);

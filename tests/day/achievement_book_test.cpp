@@ -185,6 +185,7 @@ TEST(AchievementBookTest, TakesOverTheCountsOfTheVerySameWorkoutsOnly) {
     const AchievementBook again(at(31), {goal}, false, workouts, &counted);
     EXPECT_EQ(again.records().constData(), counted.records().constData());
     EXPECT_EQ(again.histories().constData(), counted.histories().constData());
+    EXPECT_EQ(again.sessions().constData(), counted.sessions().constData());
     EXPECT_EQ(again.recordsOn(at(3)), 1);
     ASSERT_THAT(again.progress(), SizeIs(1));
     EXPECT_EQ(again.progress()[0].reachedOn, at(3));
@@ -210,6 +211,7 @@ TEST(AchievementBookTest, TakesOverTheCountsOfTheVerySameWorkoutsOnly) {
         const AchievementBook book(c.day, {}, c.partial, c.workouts, &counted);
         const AchievementBook fresh(c.day, {}, c.partial, c.workouts);
         EXPECT_NE(book.histories().constData(), counted.histories().constData()) << c.name;
+        EXPECT_EQ(book.sessions().size(), fresh.sessions().size()) << c.name;
         EXPECT_EQ(book.histories().size(), fresh.histories().size()) << c.name;
         ASSERT_THAT(book.records(), SizeIs(c.records)) << c.name;
         for (qsizetype i = 0; i < c.records; ++i)

@@ -3,6 +3,8 @@
 #include "calculators/reminder_service.h"
 #include "data/browser_records.h"
 #include "data/calendar_dates.h"
+#include "data/identifiers.h"
+#include "platform/clock.h"
 #include "tests/support/await.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/scoped_record_scope.h"
@@ -245,6 +247,50 @@ TEST_F(DayLoad, TheWholeHistoryCompletesTheGridWithoutReadingTheOtherJournalsAga
     // What is complete already is read no more.
     EXPECT_TRUE(await(DayData::withHistory(whole, sources)).complete());
     EXPECT_EQ(reads["history"], 1);
+}
+
+/// A finished workout of one working set of the bench press.
+WorkoutSession pressed(Instant start, double kg) {
+    const WorkoutExercise press({.name = "Жим лёжа",
+                                 .kind = LoadKind::external,
+                                 .sets = {WorkoutSet({.kg = kg, .reps = 8, .done = true})}});
+    return WorkoutSession({.id = newRecordId(),
+                           .title = "Тренировка",
+                           .startedAt = start,
+                           .finishedAt = start + 1h,
+                           .exercises = {press}});
+}
+
+TEST_F(DayLoad, APageOpenedAgainOverTheVerySameWorkoutsTakesOverWhatWasCounted) {
+    // Days before today, which the book counts up to.
+    const QDate day = civil(platform::now()).addDays(-10);
+    const QList<WorkoutSession> workouts = {
+        pressed(Instant::fromLocal(day, QTime(9, 0)), 90),
+        pressed(Instant::fromLocal(day.addDays(-2), QTime(9, 0)), 80)};
+    DaySources sources = emptySources();
+    sources.history = giving(WorkoutHistory{.sessions = workouts});
+    const DayData first = await(DayData::load(day, sources));
+    ASSERT_EQ(first.book().records().size(), 1);
+
+    // Another page, with nothing handed over: the same values as a journal gives them again.
+    const DayData again = await(DayData::load(day, sources));
+    EXPECT_EQ(again.book().histories().constData(), first.book().histories().constData());
+    EXPECT_EQ(again.book().records().size(), 1);
+
+    // The same workouts read anew, or a workout more, are counted anew.
+    QList<WorkoutSession> reread;
+    for (const WorkoutSession& workout : workouts)
+        reread.push_back(WorkoutSession::fromJson(workout.toJson()));
+    const QList<WorkoutSession> more =
+        QList{pressed(Instant::fromLocal(day.addDays(1), QTime(9, 0)), 100)} + workouts;
+    for (const auto& [sessions, records] :
+         {std::pair(reread, qsizetype(1)), std::pair(more, qsizetype(2))}) {
+        sources.history = giving(WorkoutHistory{.sessions = sessions});
+        const DayData counted = await(DayData::load(day, sources));
+        EXPECT_NE(counted.book().histories().constData(), first.book().histories().constData());
+        EXPECT_EQ(counted.book().records().size(), records);
+        EXPECT_EQ(counted.day(day.addDays(1)).sessions.size(), records - 1);
+    }
 }
 
 TEST_F(DayLoad, ReadsTheApplicationsJournals) {

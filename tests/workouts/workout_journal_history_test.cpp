@@ -418,6 +418,50 @@ TEST_F(WorkoutJournalTest, UnchangedFolderIsReadNoMoreButAnotherCopysChangeIsSee
     }));
 }
 
+TEST_F(WorkoutJournalTest, WholeHistoryOfAnUnchangedFolderIsGivenAgainUntilAnythingChanges) {
+    QList<WorkoutSession> stored;
+    for (int day = 10; day < 15; ++day)
+        stored << put(finishedWorkout(QString("2025-02-%1T10:00Z").arg(day)));
+    const WorkoutSession repaired = finishedWorkout("2025-02-16T10:00Z");
+    const QString damaged = fileNameOf(repaired);
+    putFile(damaged, "{");
+    const auto settled = std::filesystem::file_time_type::clock::now() - 1h;
+    setFolderTime(folder(), settled);
+    const WorkoutHistory first = await(journal->readHistory());
+    ASSERT_EQ(first.sessions.size(), 5);
+    ASSERT_EQ(first.unreadable, 1);
+
+    // A file that could not be read is read again, even where the folder's time stays.
+    rewriteInPlace(folder() + '/' + damaged, textOf(repaired).toUtf8());
+    const WorkoutHistory whole = await(journal->readHistory());
+    EXPECT_EQ(whole.unreadable, 0);
+    EXPECT_EQ(textOf(whole.sessions.first()), textOf(repaired));
+    const WorkoutHistory again = await(journal->readHistory());
+    EXPECT_EQ(again.sessions.constData(), whole.sessions.constData()) << "given as it was";
+    EXPECT_EQ(textOf(again.sessions), textOf(whole.sessions));
+
+    // Its own changes are seen whatever the folder's time says; a ranged read between them
+    // changes nothing of what the history gives.
+    const WorkoutSession edited =
+        await(journal->updateCompleted(stored[1], stored[1].copyWith({.title = "Вечер"})));
+    setFolderTime(folder(), settled);
+    const QDate from(2025, 2, 9);
+    const QDate to(2025, 2, 13);
+    EXPECT_EQ(textOf(await(journal->readDays(from, to)).sessions),
+              textOf(await(WorkoutJournal().readDays(from, to)).sessions));
+    const WorkoutHistory afterEdit = await(journal->readHistory());
+    EXPECT_EQ(textOf(afterEdit.sessions), textOf(await(WorkoutJournal().readHistory()).sessions));
+    EXPECT_TRUE(std::ranges::any_of(afterEdit.sessions, [&](const WorkoutSession& session) {
+        return textOf(session) == textOf(edited);
+    }));
+    await(journal->readHistory());
+    await(journal->deleteEntry(stored[3]));
+    setFolderTime(folder(), settled);
+    const WorkoutHistory afterDelete = await(journal->readHistory());
+    EXPECT_EQ(afterDelete.sessions.size(), 5);
+    EXPECT_EQ(textOf(afterDelete.sessions), textOf(await(WorkoutJournal().readHistory()).sessions));
+}
+
 TEST_F(WorkoutJournalTest, ChangeWithinTheSameStepOfTheFolderClockIsSeen) {
     const WorkoutSession kept = put(finishedWorkout("2025-02-10T10:00Z"));
     const WorkoutSession removed = put(finishedWorkout("2025-02-11T10:00Z"));
