@@ -148,6 +148,8 @@ int minuteOf(const QDateTime& at) {
 struct LastBook {
     QMutex guard;
     std::shared_ptr<const AchievementBook> book;
+    /// The record scope it was counted under: another account's page never takes it over.
+    QString scope;
 };
 
 LastBook& lastBook() {
@@ -157,17 +159,20 @@ LastBook& lastBook() {
 }
 
 /// The book of the history given, counted up to `now`, taking over what `counted`, or else the
-/// last book counted, counted of the very same workouts; with `complete` false, an empty one.
+/// last book counted under the same scope, counted of the very same workouts; with `complete`
+/// false, an empty one.
 std::shared_ptr<const AchievementBook> countedBook(Instant now, bool complete,
                                                    const QList<SportGoal>& goals, bool partial,
                                                    const QList<WorkoutSession>& sessions,
-                                                   std::shared_ptr<const AchievementBook> counted) {
+                                                   std::shared_ptr<const AchievementBook> counted,
+                                                   const QString& scope) {
     if (!complete)
         return engine::freedOnWorker(AchievementBook(now, {}, partial, {}));
     LastBook& last = lastBook();
     if (!counted) {
         const QMutexLocker locked(&last.guard);
-        counted = last.book;
+        if (last.scope == scope)
+            counted = last.book;
     }
     // The book counted over the whole history is let go of on a worker: the page that drops it
     // for the next load would otherwise free years of records between two frames.
@@ -175,6 +180,7 @@ std::shared_ptr<const AchievementBook> countedBook(Instant now, bool complete,
         engine::freedOnWorker(AchievementBook(now, goals, partial, sessions, counted.get()));
     const QMutexLocker locked(&last.guard);
     last.book = book;
+    last.scope = scope;
     return book;
 }
 
@@ -195,7 +201,7 @@ Task<DayData> DayData::gather(QDate date, DaySources sources, Reach reach,
     const auto gather = [date, sources, reach, counted]() -> Task<DayData> {
         const QDate first = gridStart(date);
         const QDate last = first.addDays(41);
-        Loaded loaded{.counted = counted};
+        Loaded loaded{.counted = counted, .scope = currentRecordScope()};
         QStringList& missing = loaded.missing;
         WorkoutHistory failedHistory{.unreadable = 1};
         // Started together; each waits behind its own journal only.
@@ -288,7 +294,7 @@ DayData::DayData(QDate date, Loaded loaded, Instant now, Reach reach)
       m_sessions(std::move(loaded.history.sessions)), m_draft(std::move(loaded.draft)),
       m_partial(loaded.history.unreadable > 0), m_complete(reach == Reach::whole),
       m_book(countedBook(now, m_complete, loaded.goals, m_partial, m_sessions,
-                         std::move(loaded.counted))) {
+                         std::move(loaded.counted), loaded.scope)) {
     const QDate last = m_start.addDays(41);
     for (QDate day = m_start; day <= last; day = day.addDays(1))
         m_days.emplace(day, DayLog{});

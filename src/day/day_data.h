@@ -130,6 +130,8 @@ public:
         QList<DaySchedule> schedules;
         /// A book counted before, whose counts of the very same workouts are taken over.
         std::shared_ptr<const AchievementBook> counted;
+        /// The record scope the load ran under.
+        QString scope;
     };
 
     /// What the history that was read holds: all of it, or the grid's days alone.

@@ -277,6 +277,17 @@ TEST_F(DayLoad, APageOpenedAgainOverTheVerySameWorkoutsTakesOverWhatWasCounted) 
     EXPECT_EQ(again.book().histories().constData(), first.book().histories().constData());
     EXPECT_EQ(again.book().records().size(), 1);
 
+    // Another account's page counts its own, even over the very same values.
+    {
+        const ScopedRecordScope other("другой профиль");
+        const DayData theirs = await(DayData::load(day, sources));
+        EXPECT_NE(theirs.book().histories().constData(), first.book().histories().constData());
+        EXPECT_EQ(theirs.book().records().size(), 1);
+    }
+    const DayData back = await(DayData::load(day, sources));
+    EXPECT_NE(back.book().histories().constData(), first.book().histories().constData())
+        << "the last book counted was the other account's";
+
     // The same workouts read anew, or a workout more, are counted anew.
     QList<WorkoutSession> reread;
     for (const WorkoutSession& workout : workouts)
