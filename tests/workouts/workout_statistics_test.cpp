@@ -100,9 +100,8 @@ TEST(WorkingSets, CountTheWorkingSetsOfEachExerciseInOrder) {
         EXPECT_EQ(sets.size(), expected.size()) << text;
         EXPECT_EQ(sets.isEmpty(), expected.isEmpty()) << text;
         EXPECT_EQ(setsText(sets.toList()), text);
-        EXPECT_EQ(std::ranges::count_if(sets, [](const WorkoutSet& set) { return set.kg() > 61; }),
-                  std::ranges::count_if(expected,
-                                        [](const WorkoutSet& set) { return set.kg() > 61; }))
+        const auto heavy = [](const WorkoutSet& set) { return set.kg() > 61; };
+        EXPECT_EQ(std::ranges::count_if(sets, heavy), std::ranges::count_if(expected, heavy))
             << text;
         if (!expected.isEmpty()) {
             EXPECT_EQ(setsText({sets.first()}), setsText({expected.first()}));
