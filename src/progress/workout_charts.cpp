@@ -259,16 +259,19 @@ void ExerciseCharts::choose(qsizetype at, std::optional<bool> perSide) {
         repOptions, [](const WorkoutRepKey& option) { return !option.perSide; });
     m_bothKinds = anyPerSide && anyPlain;
 
-    const QList<WorkoutSet> sets = history.sets();
+    // A history holds only performances with working sets.
+    const WorkoutSet& lastSet = history.performances.last().sets.last();
     if (perSide)
         m_perSide = *perSide;
     else if (!(same && (m_perSide ? anyPerSide : anyPlain)))
-        m_perSide = isPerSide(sets.last());
+        m_perSide = isPerSide(lastSet);
 
-    WorkoutSet reference = sets.last();
-    for (const WorkoutSet& set : sets) {
-        if (isPerSide(set) == m_perSide)
-            reference = set;
+    const WorkoutSet* reference = &lastSet;
+    for (const ExercisePerformance& performance : history.performances) {
+        for (const WorkoutSet& set : performance.sets) {
+            if (isPerSide(set) == m_perSide)
+                reference = &set;
+        }
     }
 
     m_repChoices.clear();
@@ -282,9 +285,9 @@ void ExerciseCharts::choose(qsizetype at, std::optional<bool> perSide) {
             m_weightChoices.append(option.kg);
     }
     if (!same || !m_repChoices.contains(m_reps))
-        m_reps = m_repChoices.contains(5) ? 5 : reference.reps();
+        m_reps = m_repChoices.contains(5) ? 5 : reference->reps();
     if (!same || !m_weightChoices.contains(m_kg))
-        m_kg = reference.kg();
+        m_kg = reference->kg();
     if (history.exercise.kind() == LoadKind::bodyweight
         && (m_metric == WorkoutMetric::oneRepMax || (!same && m_kg == 0)))
         m_metric = WorkoutMetric::reps;

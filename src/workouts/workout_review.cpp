@@ -215,7 +215,7 @@ std::optional<SessionAdjustment> ExerciseReview::suggest(const WorkoutExercise& 
         || (today.isEmpty() && fromPlan))
         return std::nullopt;
 
-    const QList<WorkoutSet>& lastSets = m_history.performances.last().sets;
+    const QList<WorkoutSet> lastSets = m_history.performances.last().sets.toList();
     QList<WorkoutSet> working = today;
     if (today.isEmpty()) {
         for (const WorkoutSet& set : lastSets) {

@@ -13,21 +13,21 @@ namespace {
 constexpr double tolerance = 0.000001;
 constexpr qint64 maxEstimatedReps = 10;
 
-double tonnage(const QList<WorkoutSet>& sets, LoadKind kind) {
+double tonnage(const WorkingSets& sets, LoadKind kind) {
     double sum = 0;
     for (const WorkoutSet& set : sets)
         sum += set.tonnage(kind);
     return sum;
 }
 
-bool allRecordBodyWeight(const QList<WorkoutSet>& sets) {
+bool allRecordBodyWeight(const WorkingSets& sets) {
     return std::all_of(sets.begin(), sets.end(),
                        [](const WorkoutSet& set) { return set.bodyWeightKg().has_value(); });
 }
 
 /// The first of the sets that `better` prefers to all before it.
 template <typename Better>
-std::optional<WorkoutSet> best(const QList<WorkoutSet>& sets, Better better) {
+std::optional<WorkoutSet> best(const WorkingSets& sets, Better better) {
     std::optional<WorkoutSet> kept;
     for (const WorkoutSet& set : sets) {
         if (better(set, kept))
@@ -36,12 +36,15 @@ std::optional<WorkoutSet> best(const QList<WorkoutSet>& sets, Better better) {
     return kept;
 }
 
-/// The distinct keys of the sets, in their order.
+/// The distinct keys of the performances' sets, in their order.
 template <typename Key>
-QList<Key> distinctKeys(const QList<WorkoutSet>& sets, Key (*keyOf)(const WorkoutSet&)) {
+QList<Key> distinctKeys(const QList<ExercisePerformance>& performances,
+                        Key (*keyOf)(const WorkoutSet&)) {
     std::set<Key> distinct;
-    for (const WorkoutSet& set : sets)
-        distinct.insert(keyOf(set));
+    for (const ExercisePerformance& performance : performances) {
+        for (const WorkoutSet& set : performance.sets)
+            distinct.insert(keyOf(set));
+    }
     return QList<Key>(distinct.begin(), distinct.end());
 }
 
@@ -98,6 +101,68 @@ WorkoutRepKey repKey(const WorkoutSet& set) {
     return {.perSide = isPerSide(set), .reps = set.reps()};
 }
 
+bool WorkingSets::Part::counts(const WorkoutSet& set) const {
+    return !working || (set.done() && !set.warmup() && set.canComplete(kind));
+}
+
+void WorkingSets::Iterator::settle() {
+    while (m_part < m_of->parts()) {
+        const Part& at = m_of->part(m_part);
+        while (m_set < at.sets.size() && !at.counts(at.sets[m_set]))
+            ++m_set;
+        if (m_set < at.sets.size())
+            return;
+        ++m_part;
+        m_set = 0;
+    }
+}
+
+WorkingSets::WorkingSets(QList<WorkoutSet> sets) {
+    append(Part{.sets = std::move(sets)});
+}
+
+WorkingSets WorkingSets::of(const WorkoutExercise& exercise) {
+    const QList<WorkoutSet>& all = exercise.sets();
+    Part part{.sets = all, .working = true, .kind = exercise.kind()};
+    // Mostly every set works: then none needs a look again.
+    if (std::ranges::all_of(all, [&](const WorkoutSet& set) { return part.counts(set); }))
+        part.working = false;
+    WorkingSets sets;
+    sets.append(std::move(part));
+    return sets;
+}
+
+void WorkingSets::append(Part part) {
+    if (part.sets.isEmpty())
+        return;
+    if (m_first.sets.isEmpty())
+        m_first = std::move(part);
+    else
+        m_more.append(std::move(part));
+}
+
+void WorkingSets::append(const WorkingSets& more) {
+    for (qsizetype at = 0; at < more.parts(); ++at)
+        append(more.part(at));
+}
+
+qsizetype WorkingSets::size() const {
+    return std::ranges::distance(begin(), end());
+}
+
+const WorkoutSet& WorkingSets::last() const {
+    const WorkoutSet* kept = nullptr;
+    for (const WorkoutSet& set : *this)
+        kept = &set;
+    return *kept;
+}
+
+QList<WorkoutSet> WorkingSets::toList() const {
+    if (parts() == 1 && !m_first.working)
+        return m_first.sets;
+    return QList<WorkoutSet>(begin(), end());
+}
+
 std::optional<double> ExercisePerformance::value(WorkoutMetric metric, qint64 reps, LoadKind kind,
                                                  bool perSide, double kg) const {
     std::optional<double> value;
@@ -140,17 +205,17 @@ std::optional<StrongestSet> ExercisePerformance::strongestSet(LoadKind kind) con
 QList<WorkoutSet> ExerciseHistory::sets() const {
     QList<WorkoutSet> all;
     for (const ExercisePerformance& performance : performances)
-        all.append(performance.sets);
+        all.append(performance.sets.toList());
     return all;
 }
 
 QList<WorkoutLoadKey> ExerciseHistory::weightOptions() const {
     // Ordered by kg first, as the pairs compare.
-    return distinctKeys(sets(), loadKey);
+    return distinctKeys(performances, loadKey);
 }
 
 QList<WorkoutRepKey> ExerciseHistory::repOptions() const {
-    QList<WorkoutRepKey> options = distinctKeys(sets(), repKey);
+    QList<WorkoutRepKey> options = distinctKeys(performances, repKey);
     std::stable_sort(options.begin(), options.end(),
                      [](const auto& a, const auto& b) { return a.reps < b.reps; });
     return options;
@@ -188,7 +253,7 @@ QList<ExerciseHistory> exerciseHistories(const QList<WorkoutSession>& sessions) 
     for (qsizetype at = 0; at < finished.size(); ++at) {
         const WorkoutSession& session = *finished[at];
         for (const WorkoutExercise& exercise : session.exercises()) {
-            QList<WorkoutSet> working = exercise.workingSets();
+            WorkingSets working = WorkingSets::of(exercise);
             if (working.isEmpty())
                 continue;
             const ExerciseSpelling spelling = spellingOf(exercise);
@@ -210,11 +275,7 @@ QList<ExerciseHistory> exerciseHistories(const QList<WorkoutSession>& sessions) 
                 history.performances.append(
                     {session, workoutUsesBothSides(session.source(), exercise), {}});
             }
-            QList<WorkoutSet>& sets = history.performances.last().sets;
-            if (sets.isEmpty())
-                sets = std::move(working);
-            else
-                sets.append(working);
+            history.performances.last().sets.append(working);
         }
     }
 
@@ -286,8 +347,8 @@ WorkoutHighlights workoutHighlights(const WorkoutSession& session,
         const bool bodyweight = kind == LoadKind::bodyweight;
 
         highlights.comparisons.append({
-            .after = exercise.copyWith({.sets = cur.sets}).totals(),
-            .before = exercise.copyWith({.sets = prev.sets}).totals(),
+            .after = exercise.copyWith({.sets = cur.sets.toList()}).totals(),
+            .before = exercise.copyWith({.sets = prev.sets.toList()}).totals(),
             .comparableVolume =
                 !bodyweight || (allRecordBodyWeight(prev.sets) && allRecordBodyWeight(cur.sets)),
             .exercise = exercise,
@@ -299,7 +360,7 @@ WorkoutHighlights workoutHighlights(const WorkoutSession& session,
         double bestTonnage = 0;
         bool everyBodyWeight = allRecordBodyWeight(cur.sets);
         for (qsizetype at = 0; at + 1 < performances.size(); ++at) {
-            const QList<WorkoutSet>& sets = performances[at].sets;
+            const WorkingSets& sets = performances[at].sets;
             for (const WorkoutSet& set : sets) {
                 const auto kg = bestKg.try_emplace(repKey(set), -1).first;
                 kg->second = std::max(kg->second, set.kg());

@@ -7,6 +7,8 @@
 #include "workouts/workout_models.h"
 
 #include <compare>
+#include <initializer_list>
+#include <iterator>
 
 namespace veltram {
 
@@ -52,13 +54,95 @@ struct StrongestSet {
     WorkoutSet set;
 };
 
+/// The working sets of one or more exercises, in their order, read from the exercises' own lists
+/// of sets, which it shares: years of workouts hold more than a hundred thousand working sets, and
+/// a history keeps them all without copying one. A list given as it is counts every set in it.
+class WorkingSets {
+public:
+    class Iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = WorkoutSet;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const WorkoutSet*;
+        using reference = const WorkoutSet&;
+
+        Iterator() = default;
+        reference operator*() const { return m_of->part(m_part).sets[m_set]; }
+        pointer operator->() const { return &**this; }
+        Iterator& operator++() {
+            ++m_set;
+            settle();
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) {
+            return a.m_part == b.m_part && a.m_set == b.m_set;
+        }
+
+    private:
+        friend class WorkingSets;
+        Iterator(const WorkingSets* of, qsizetype part) : m_of(of), m_part(part) { settle(); }
+        /// Moves on to the next working set from the current place, or to the end.
+        void settle();
+
+        const WorkingSets* m_of = nullptr;
+        qsizetype m_part = 0;
+        qsizetype m_set = 0;
+    };
+
+    WorkingSets() = default;
+    /// Every set of `sets`.
+    WorkingSets(QList<WorkoutSet> sets);
+    WorkingSets(std::initializer_list<WorkoutSet> sets) : WorkingSets(QList<WorkoutSet>(sets)) {}
+    /// The working sets of `exercise`: done, no warm-up and complete for its load kind.
+    static WorkingSets of(const WorkoutExercise& exercise);
+
+    /// Adds the sets of `more` after these.
+    void append(const WorkingSets& more);
+
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, parts()); }
+    bool isEmpty() const { return begin() == end(); }
+    qsizetype size() const;
+    /// Not for an empty list; the reference lasts as long as any copy of this list.
+    const WorkoutSet& first() const { return *begin(); }
+    const WorkoutSet& last() const;
+    /// A list of the sets: shared with the exercise where every set of it works.
+    QList<WorkoutSet> toList() const;
+
+private:
+    struct Part {
+        /// Shared with the exercise it comes from; never empty in a list.
+        QList<WorkoutSet> sets;
+        /// Whether only the working sets of `sets` count, and of which load kind.
+        bool working = false;
+        LoadKind kind = LoadKind::external;
+
+        bool counts(const WorkoutSet& set) const;
+    };
+
+    qsizetype parts() const { return m_first.sets.isEmpty() ? 0 : 1 + m_more.size(); }
+    const Part& part(qsizetype at) const { return at == 0 ? m_first : m_more[at - 1]; }
+    void append(Part part);
+
+    // Mostly one exercise of a workout has the key: its part is kept in place.
+    Part m_first;
+    QList<Part> m_more;
+};
+
 /// One workout's working sets of one exercise.
 struct ExercisePerformance {
     WorkoutSession session;
     /// The workout's program day counts the exercise per side.
     bool usesBothSides = false;
     /// Of every exercise of the workout with the key, in workout order.
-    QList<WorkoutSet> sets;
+    WorkingSets sets;
 
     /// The chart value: for `weight` the highest kg of the sets with `reps` repetitions, for `reps`
     /// the most repetitions with `kg`, both taking sets of the `perSide` form only; for `volume`

@@ -64,6 +64,79 @@ TEST(ExerciseHistories, GatherWorkingSetsByKeyOldestFirst) {
     EXPECT_THAT(exerciseHistories({}), IsEmpty());
 }
 
+QString setsText(const WorkingSets& sets) {
+    QStringList texts;
+    for (const WorkoutSet& set : sets)
+        texts.append(QString("%1x%2").arg(set.kg()).arg(set.reps()));
+    return texts.join(',');
+}
+
+TEST(WorkingSets, CountTheWorkingSetsOfEachExerciseInOrder) {
+    const WorkoutSet incomplete = WorkoutSet({.kg = 50, .reps = 0, .done = true});
+    const struct {
+        QList<QList<WorkoutSet>> exercises;
+        QString text;
+    } cases[] = {
+        {{{doneSet(60, 8), doneSet(65, 6)}}, "60x8,65x6"},
+        {{{warmup(doneSet(20, 10)), doneSet(60, 8), plannedSet(70, 5), doneSet(65, 6)}},
+         "60x8,65x6"},
+        {{{plannedSet(70, 5), warmup(doneSet(20, 10)), incomplete}}, ""},
+        {{{doneSet(60, 8)}, {warmup(doneSet(20, 10))}, {plannedSet(), doneSet(62.5, 5)}},
+         "60x8,62.5x5"},
+        {{{warmup(doneSet(20, 10))}, {doneSet(70, 3), incomplete}, {doneSet(72.5, 2)}},
+         "70x3,72.5x2"},
+        {{}, ""},
+    };
+    for (const auto& [exercises, text] : cases) {
+        WorkingSets sets;
+        QList<WorkoutSet> expected;
+        for (const QList<WorkoutSet>& each : exercises) {
+            const WorkoutExercise done = exercise("Жим", each);
+            sets.append(WorkingSets::of(done));
+            expected.append(done.workingSets());
+        }
+        EXPECT_EQ(setsText(sets), text);
+        EXPECT_EQ(setsText(sets), setsText(expected));
+        EXPECT_EQ(sets.size(), expected.size()) << text;
+        EXPECT_EQ(sets.isEmpty(), expected.isEmpty()) << text;
+        EXPECT_EQ(setsText(sets.toList()), text);
+        const auto heavy = [](const WorkoutSet& set) { return set.kg() > 61; };
+        EXPECT_EQ(std::ranges::count_if(sets, heavy), std::ranges::count_if(expected, heavy))
+            << text;
+        if (!expected.isEmpty()) {
+            EXPECT_EQ(setsText({sets.first()}), setsText({expected.first()}));
+            EXPECT_EQ(setsText({sets.last()}), setsText({expected.last()}));
+        }
+    }
+
+    // A list given as it is counts every set, also those that do not work.
+    WorkingSets given = {plannedSet(70, 5), doneSet(60, 8)};
+    given.append(WorkingSets::of(exercise("Жим", {warmup(doneSet(20, 10)), doneSet(65, 6)})));
+    EXPECT_EQ(setsText(given), "70x5,60x8,65x6");
+    EXPECT_EQ(given.size(), 3);
+}
+
+TEST(WorkingSets, AHistorySharesTheSetsOfTheWorkouts) {
+    // Years of workouts hold a hundred thousand working sets: a history refers to them.
+    const QList<WorkoutSession> sessions{
+        on("2025-03-01T10:00", {exercise("Жим", {doneSet(60, 8), doneSet(65, 6)})}),
+        on("2025-03-03T10:00",
+           {exercise("Жим", {warmup(doneSet(20, 10)), doneSet(70, 5)}),
+            exercise("Тяга", {doneSet(80, 5)}), exercise("жим", {doneSet(72.5, 3)})}),
+    };
+    const QList<ExerciseHistory> histories = exerciseHistories(sessions);
+    ASSERT_THAT(histories, SizeIs(2));
+    const QList<ExercisePerformance>& performances = histories[0].performances;
+    ASSERT_THAT(performances, SizeIs(2));
+    const QList<WorkoutSet>& first = sessions[0].exercises()[0].sets();
+    EXPECT_EQ(&performances[0].sets.first(), &first[0]);
+    EXPECT_TRUE(performances[0].sets.toList().isSharedWith(first));
+    const QList<WorkoutExercise>& second = sessions[1].exercises();
+    EXPECT_EQ(&performances[1].sets.first(), &second[0].sets()[1]);
+    EXPECT_EQ(&performances[1].sets.last(), &second[2].sets()[0]);
+    EXPECT_EQ(setsText(performances[1].sets), "70x5,72.5x3");
+}
+
 TEST(ExerciseHistories, ProgramDaysMarkExercisesPerSide) {
     const auto marks = [](QString text, QString name) {
         return workoutUsesBothSides(WorkoutSource{.text = text}, exercise(name));
