@@ -125,8 +125,17 @@ const Paragraph::Lines& Paragraph::linesAt(qreal maxWidth) const {
     }
     Lines& lines = *m_lines;
     maxWidth = std::max(maxWidth, 1.0);
-    if (std::exchange(lines.maxWidth, maxWidth) == maxWidth)
+    const qreal before = std::exchange(lines.maxWidth, maxWidth);
+    if (before == maxWidth)
         return lines;
+    // Lines broken without a bound lie the same way at any width that the widest of them fits,
+    // with room to spare for rounding: a text measured unwrapped and painted where it fits, as
+    // most labels are, is broken once.
+    if (!m_options.scaleDown && before >= unbounded
+        && lines.size.width() + 1 < maxWidth / lines.zoom) {
+        lines.maxWidth = before;
+        return lines;
+    }
 
     // Qt's fonts come in whole pixel sizes; the zoom makes up the fraction.
     const QFont font = lines.layout.font();

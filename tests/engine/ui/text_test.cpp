@@ -3,6 +3,7 @@
 #include "tests/support/themed.h"
 
 #include <QAccessible>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace veltram::engine {
@@ -29,6 +30,40 @@ TEST(TextTest, TextBeyondTheLastLineBecomesAnEllipsis) {
     cut.resize(200, 30);
     expected.resize(200, 30);
     EXPECT_EQ(test::render(cut), test::render(expected));
+}
+
+TEST(TextTest, AParagraphMeasuredUnwrappedPaintsAsOneLaidOutOnlyAtItsWidth) {
+    struct Case {
+        QString text;
+        TextOptions options;
+    };
+    const Case cases[] = {
+        {sentence, {}},
+        {sentence, {.alignment = Qt::AlignRight}},
+        {"Жим лёжа\nПрисед со штангой\nТяга", {.alignment = Qt::AlignHCenter}},
+        {"Жим лёжа\nПрисед со штангой\nТяга", {.maxLines = 2}},
+    };
+    const auto drawn = [](const Paragraph& paragraph, int width) {
+        QImage image(width, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paragraph.paintIn(painter, QRectF(0, 0, width, 120), Qt::white);
+        return image;
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.text.toStdString());
+        const int natural = Paragraph(each.text, style, each.options).pixelSize().width();
+        // Wider than the text, just as wide as it, and narrower, where it wraps or is cut.
+        for (const int width : {natural + 40, natural + 1, natural, natural - 8, natural / 2}) {
+            SCOPED_TRACE(width);
+            const Paragraph measured(each.text, style, each.options);
+            const QSize unwrapped = measured.pixelSize();
+            const Paragraph fresh(each.text, style, each.options);
+            EXPECT_EQ(measured.pixelSize(width), fresh.pixelSize(width));
+            EXPECT_EQ(drawn(measured, width), drawn(fresh, width));
+            EXPECT_EQ(measured.pixelSize(), unwrapped);
+        }
+    }
 }
 
 TEST(TextTest, ScalesDownInsteadOfWrappingButNeverUp) {
