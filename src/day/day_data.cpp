@@ -158,18 +158,17 @@ LastBook& lastBook() {
     return *last;
 }
 
-/// The book of the history given, counted up to `now`, taking over what `counted`, or else the
-/// last book counted under the same scope, counted of the very same workouts; with `complete`
-/// false, an empty one.
+/// The book of the history given, counted up to `now`, taking over what the last book counted
+/// under the same scope counted of the very same workouts; with `complete` false, an empty one.
 std::shared_ptr<const AchievementBook> countedBook(Instant now, bool complete,
                                                    const QList<SportGoal>& goals, bool partial,
                                                    const QList<WorkoutSession>& sessions,
-                                                   std::shared_ptr<const AchievementBook> counted,
                                                    const QString& scope) {
     if (!complete)
         return engine::freedOnWorker(AchievementBook(now, {}, partial, {}));
     LastBook& last = lastBook();
-    if (!counted) {
+    std::shared_ptr<const AchievementBook> counted;
+    {
         const QMutexLocker locked(&last.guard);
         if (last.scope == scope)
             counted = last.book;
@@ -186,22 +185,20 @@ std::shared_ptr<const AchievementBook> countedBook(Instant now, bool complete,
 
 } // namespace
 
-Task<DayData> DayData::load(QDate date, DaySources sources,
-                            std::shared_ptr<const AchievementBook> counted) {
-    return gather(date, std::move(sources), Reach::whole, std::move(counted));
+Task<DayData> DayData::load(QDate date, DaySources sources) {
+    return gather(date, std::move(sources), Reach::whole);
 }
 
 Task<DayData> DayData::loadGrid(QDate date, DaySources sources) {
     return gather(date, std::move(sources), Reach::grid);
 }
 
-Task<DayData> DayData::gather(QDate date, DaySources sources, Reach reach,
-                              std::shared_ptr<const AchievementBook> counted) {
+Task<DayData> DayData::gather(QDate date, DaySources sources, Reach reach) {
     // The whole load keeps the scope of its call, whatever becomes active meanwhile.
-    const auto gather = [date, sources, reach, counted]() -> Task<DayData> {
+    const auto gather = [date, sources, reach]() -> Task<DayData> {
         const QDate first = gridStart(date);
         const QDate last = first.addDays(41);
-        Loaded loaded{.counted = counted, .scope = currentRecordScope()};
+        Loaded loaded{.scope = currentRecordScope()};
         QStringList& missing = loaded.missing;
         WorkoutHistory failedHistory{.unreadable = 1};
         // Started together; each waits behind its own journal only.
@@ -293,8 +290,7 @@ DayData::DayData(QDate date, Loaded loaded, Instant now, Reach reach)
       m_start(gridStart(date)), m_missing(std::move(loaded.missing)),
       m_sessions(std::move(loaded.history.sessions)), m_draft(std::move(loaded.draft)),
       m_partial(loaded.history.unreadable > 0), m_complete(reach == Reach::whole),
-      m_book(countedBook(now, m_complete, loaded.goals, m_partial, m_sessions,
-                         std::move(loaded.counted), loaded.scope)) {
+      m_book(countedBook(now, m_complete, loaded.goals, m_partial, m_sessions, loaded.scope)) {
     const QDate last = m_start.addDays(41);
     for (QDate day = m_start; day <= last; day = day.addDays(1))
         m_days.emplace(day, DayLog{});

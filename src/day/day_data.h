@@ -128,8 +128,6 @@ public:
         QList<RecoveryEnergyDay> energySleep;
         QList<PeptidePlan> plans;
         QList<DaySchedule> schedules;
-        /// A book counted before, whose counts of the very same workouts are taken over.
-        std::shared_ptr<const AchievementBook> counted;
         /// The record scope the load ran under.
         QString scope;
     };
@@ -146,9 +144,9 @@ public:
     /// Reads every source at once, bound to the record scope of the call; a source that fails
     /// adds its label to `missing` and counts as empty; what was read is sorted onto the grid off
     /// the UI thread. Fails only when the result cannot be built.
-    /// What `counted` counted of the very same workouts is not counted again (`AchievementBook`).
-    static Task<DayData> load(QDate date, DaySources sources = DaySources::application(),
-                              std::shared_ptr<const AchievementBook> counted = nullptr);
+    /// What the last load of the same record scope counted of the very same workouts is not
+    /// counted again (`AchievementBook`).
+    static Task<DayData> load(QDate date, DaySources sources = DaySources::application());
     /// The same with the workouts of the grid's days alone (`DaySources::days`), for the first
     /// rows of a screen: nothing that needs the whole history is counted (`complete()` is false).
     static Task<DayData> loadGrid(QDate date, DaySources sources = DaySources::application());
@@ -170,16 +168,13 @@ public:
     bool partial() const { return m_partial; }
     /// The records and goals up to today, of the history and the goals read.
     const AchievementBook& book() const { return *m_book; }
-    /// The same, for a later load to take over what it counted.
-    const std::shared_ptr<const AchievementBook>& sharedBook() const { return m_book; }
     /// The 42 days in grid order.
     const std::map<QDate, DayLog>& days() const { return m_days; }
     /// The day's log; an empty one for a day outside the grid.
     const DayLog& day(QDate day) const;
 
 private:
-    static Task<DayData> gather(QDate date, DaySources sources, Reach reach,
-                                std::shared_ptr<const AchievementBook> counted = nullptr);
+    static Task<DayData> gather(QDate date, DaySources sources, Reach reach);
 
     /// The day the grid was loaded for.
     QDate m_date;

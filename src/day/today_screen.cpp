@@ -111,11 +111,7 @@ TodayScreen::TodayScreen(Options options)
     // F5 reaches it from the controls inside; the page itself is no keyboard stop of its own.
     setFocusPolicy(Qt::NoFocus);
     if (!m_options.load) {
-        // A reload takes over what was counted of the very same workouts.
-        m_options.load = [this](QDate date) {
-            return DayData::load(date, DaySources::application(),
-                                 m_data ? m_data->sharedBook() : nullptr);
-        };
+        m_options.load = [](QDate date) { return DayData::load(date); };
         if (!m_options.first)
             m_options.first = [](QDate date) { return DayData::loadGrid(date); };
         if (!m_options.complete)
