@@ -743,8 +743,8 @@ TEST_F(WorkoutEditorTest, FocusModeShowsOneSetAtATimeAndBackReturnsToTheList) {
 TEST_F(WorkoutEditorTest, AMinimisedWorkoutReopensInFocusModeWithItsRest) {
     launch(workout({exercise("Жим", {plannedSet(), plannedSet()}), exercise("Тяга")}));
     tap("gym-mode");
-    tap("gym-complete");
-    // Minimising waits until the draft is written.
+    // Minimising waits until the draft is written; as the click returns, its write is on its way.
+    click(visible("gym-complete"));
     EXPECT_FALSE(visible("gym-minimize"));
     waitForSaves();
     tap("gym-minimize");
