@@ -69,19 +69,23 @@ void LazyList::setModel(LazyListModel model) {
         const int index = indexAt(viewTop);
         anchor = {index, topOf(index) - viewTop};
     }
-    const QString anchorKey = anchor ? keyOf(anchor->first) : QString();
+    // Only keys taken before: the data behind the old model may have changed already, so that
+    // asking it now could name another entry, or one that has gone.
+    const auto keyTaken = [this](int index) {
+        return m_model.key ? m_keys[index] : QString::number(index);
+    };
+    const QString anchorKey = anchor ? keyTaken(anchor->first) : QString();
 
     const int focused = focusedEntry();
     QString focusedKey;
     if (focused >= 0) {
         QWidget* control = QApplication::focusWidget();
         m_focusTarget = FocusTarget{focused, control->objectName(), control->accessibleName()};
-        focusedKey = keyOf(focused);
+        focusedKey = keyTaken(focused);
         // Qt would pass it on to the next control of the window as its row hides.
         control->clearFocus();
     }
 
-    // Only keys taken before: the data behind the old model may have changed already.
     QHash<QString, int> known;
     const bool keyed = m_model.key && model.key;
     if (keyed) {
@@ -105,7 +109,7 @@ void LazyList::setModel(LazyListModel model) {
             const QString key = m_model.key(index);
             m_keys[index] = key;
             m_heights[index] = known.value(key, -1);
-            if (key == anchorKey || key == focusedKey)
+            if (!key.isEmpty() && (key == anchorKey || key == focusedKey))
                 places.insert(key, index);
         }
     } else {

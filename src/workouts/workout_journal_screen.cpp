@@ -35,6 +35,8 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace veltram {
 
 using namespace engine;
@@ -643,7 +645,6 @@ Task<> WorkoutJournalScreen::deleteEntry(WorkoutSession workout) {
     WorkoutJournal* journal = &m_journal;
     const JournalUndo undo = m_undo;
     const QString message = workout.finishedAt() ? "Тренировка удалена" : "Черновик удалён";
-    const QString row = "entry_" + workout.id();
     spawn(m_undo.offer(
         self, message,
         [self, journal, workout, undo]() -> Task<> {
@@ -652,9 +653,19 @@ Task<> WorkoutJournalScreen::deleteEntry(WorkoutSession workout) {
                 co_await self->refresh();
         },
         {},
-        [self, row]() -> const QWidget* {
-            return self ? self->findChild<QWidget*>(row) : nullptr;
+        // The rows of the refreshed list come in turns, and those it let go of may linger until
+        // then: the message speaks of the restored entry's own row, made now.
+        [self, id = workout.id()]() -> const QWidget* {
+            return self ? self->revealEntry(id) : nullptr;
         }));
+}
+
+QWidget* WorkoutJournalScreen::revealEntry(const QString& id) {
+    const auto found = std::ranges::find_if(
+        m_history, [&id](const WorkoutSession& workout) { return workout.id() == id; });
+    if (found == m_history.end() || !m_entries->isVisible())
+        return nullptr;
+    return m_entries->reveal(int(found - m_history.begin()));
 }
 
 Task<> WorkoutJournalScreen::details(WorkoutSession workout) {

@@ -47,6 +47,8 @@ private:
     QWidget* progress();
     QWidget* historyHeader();
     QWidget* entry(const WorkoutSession& workout);
+    /// The row of the entry with that id, made at once and brought into the view.
+    QWidget* revealEntry(const QString& id);
     /// The way to set the files of `m_damaged` aside, with what becomes of them.
     QWidget* damagedAside(const QString& label, const QString& note);
     Task<> action(Operation operation);

@@ -7,6 +7,7 @@
 #include "tests/support/scoped_record_scope.h"
 
 #include <QElapsedTimer>
+#include <QTest>
 
 namespace veltram::test {
 namespace {
@@ -115,7 +116,11 @@ TEST_F(PreferredNavigationTest, TheSelectionFadesUnlessAnimationsAreReduced) {
     setReducedAnimations(false);
     QElapsedTimer fade;
     fade.start();
-    click(visible("direct-news"));
+    // Clicked without draining the events after it, which a busy machine could keep at until the
+    // whole fade had passed.
+    QWidget* news = visible("direct-news");
+    QTest::mouseClick(news->window()->windowHandle(), Qt::LeftButton, {},
+                      news->mapTo(news->window(), news->rect().center()));
     EXPECT_NE(labelColor("direct-news"), chosen) << "it starts from the old colour";
     EXPECT_NE(labelColor("direct-profile"), idle);
     ASSERT_TRUE(waitUntil([&] { return labelColor("direct-news") == chosen; }));

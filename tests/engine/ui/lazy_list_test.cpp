@@ -42,7 +42,12 @@ public:
                         button->setFixedHeight(heightOf(ids[index]));
                         return button;
                     },
-                .key = [this](int index) { return ids[index]; },
+                .key =
+                    [this](int index) {
+                        // A list asks for no entry that is gone, even of a model it replaces.
+                        EXPECT_LT(index, ids.size()) << "asked for an entry that has gone";
+                        return index < ids.size() ? ids[index] : QString();
+                    },
                 .name = [this](int index) { return "Запись " + ids[index]; }};
     }
 
@@ -262,6 +267,20 @@ TEST_F(LazyListTest, ANewModelKeepsTheViewAndTheFocusWithTheirEntry) {
     EXPECT_FALSE(before) << "the row is made anew";
     EXPECT_TRUE(after->hasFocus());
     EXPECT_EQ(placeOf(now).top(), top);
+}
+
+TEST_F(LazyListTest, ANewModelAsksTheOldOneNothingOnceItsDataHasChanged) {
+    // One row a turn, as on a busy machine.
+    open(500, {.spacing = spacing, .turnBudget = std::chrono::milliseconds(0)});
+    drainEvents();
+    // The view moves to a row whose neighbours are not made yet, and the entries shrink before
+    // the model that says so.
+    ASSERT_TRUE(list->reveal(480));
+    entries->ids = entries->ids.mid(0, 3);
+    list->setModel(entries->model());
+    drainEvents();
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(visibleButtons(), 3);
 }
 
 TEST_F(LazyListTest, WhenItsEntryGoesTheFocusStaysInTheListOnTheNext) {
