@@ -4,6 +4,7 @@
 #include "data/text.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <iterator>
@@ -29,14 +30,78 @@ constexpr JsonForm exerciseJson{
     JsonField("sets", &Fields::sets),
 };
 
+/// Years of workouts spell the same few names thousands of times: a name read that equals one
+/// read lately on the same thread shares its text. At most `kept` of them are remembered.
+QString sharedName(QString name) {
+    constexpr qsizetype kept = 512;
+    thread_local QSet<QString> recent;
+    if (const auto found = recent.constFind(name); found != recent.cend())
+        return *found;
+    if (recent.size() >= kept)
+        recent.clear();
+    recent.insert(name);
+    return name;
+}
+
 } // namespace
 
+WorkoutExercise::WorkoutExercise(Fields fields) : m_fields(stored(std::move(fields))) {}
+
+WorkoutExercise::Stored WorkoutExercise::stored(Fields fields) {
+    Stored kept{
+        .name = std::move(fields.name),
+        .sets = std::move(fields.sets),
+        .primaryMuscle = fields.primaryMuscle,
+        .restSeconds = fields.restSeconds,
+        .kind = fields.kind,
+        .deferred = fields.deferred,
+    };
+    if (!fields.partnerSets.isEmpty() || fields.machine || fields.block)
+        kept.rare = std::make_shared<const Rare>(Rare{
+            .partnerSets = std::move(fields.partnerSets),
+            .machine = std::move(fields.machine),
+            .block = std::move(fields.block),
+        });
+    return kept;
+}
+
+const QList<WorkoutSet>& WorkoutExercise::partnerSets() const {
+    static const QList<WorkoutSet> none;
+    return m_fields->rare ? m_fields->rare->partnerSets : none;
+}
+
+const std::optional<MachineStamp>& WorkoutExercise::machine() const {
+    static const std::optional<MachineStamp> none;
+    return m_fields->rare ? m_fields->rare->machine : none;
+}
+
+const std::optional<TrainingBlock>& WorkoutExercise::block() const {
+    static const std::optional<TrainingBlock> none;
+    return m_fields->rare ? m_fields->rare->block : none;
+}
+
+WorkoutExercise::Fields WorkoutExercise::fields() const {
+    return {
+        .name = name(),
+        .kind = kind(),
+        .sets = sets(),
+        .partnerSets = partnerSets(),
+        .primaryMuscle = primaryMuscle(),
+        .restSeconds = restSeconds(),
+        .machine = machine(),
+        .block = block(),
+        .deferred = deferred(),
+    };
+}
+
 WorkoutExercise WorkoutExercise::fromJson(const Json& json) {
-    return WorkoutExercise(exerciseJson.read(json));
+    Fields fields = exerciseJson.read(json);
+    fields.name = sharedName(std::move(fields.name));
+    return WorkoutExercise(std::move(fields));
 }
 
 Json WorkoutExercise::toJson() const {
-    return exerciseJson.write(*m_fields);
+    return exerciseJson.write(fields());
 }
 
 WorkoutExercise WorkoutExercise::copyWith(const Changes& changes) const {

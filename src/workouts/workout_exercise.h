@@ -54,7 +54,7 @@ public:
         bool clearRestSeconds = false;
     };
 
-    explicit WorkoutExercise(Fields fields) : m_fields(std::move(fields)) {}
+    explicit WorkoutExercise(Fields fields);
 
     static WorkoutExercise fromJson(const Json& json);
     Json toJson() const;
@@ -63,12 +63,14 @@ public:
     const QString& name() const { return m_fields->name; }
     LoadKind kind() const { return m_fields->kind; }
     const QList<WorkoutSet>& sets() const { return m_fields->sets; }
-    const QList<WorkoutSet>& partnerSets() const { return m_fields->partnerSets; }
+    const QList<WorkoutSet>& partnerSets() const;
     std::optional<MuscleGroup> primaryMuscle() const { return m_fields->primaryMuscle; }
     std::optional<int> restSeconds() const { return m_fields->restSeconds; }
-    const std::optional<MachineStamp>& machine() const { return m_fields->machine; }
-    const std::optional<TrainingBlock>& block() const { return m_fields->block; }
+    const std::optional<MachineStamp>& machine() const;
+    const std::optional<TrainingBlock>& block() const;
     bool deferred() const { return m_fields->deferred; }
+    /// Its values as the constructor takes them.
+    Fields fields() const;
 
     /// The form of a name that identifies an exercise, whatever its case, spacing and "ё".
     static QString normalizedName(const QString& name);
@@ -89,7 +91,26 @@ public:
     std::weak_ptr<const void> identity() const { return m_fields.identity(); }
 
 private:
-    Immutable<Fields> m_fields;
+    /// What few exercises have: a partner's sets, a machine, a block.
+    struct Rare {
+        QList<WorkoutSet> partnerSets;
+        std::optional<MachineStamp> machine;
+        std::optional<TrainingBlock> block;
+    };
+    /// Years of workouts hold tens of thousands of exercises: each keeps what few have apart,
+    /// and only when it has it.
+    struct Stored {
+        QString name;
+        QList<WorkoutSet> sets;
+        std::shared_ptr<const Rare> rare;
+        std::optional<MuscleGroup> primaryMuscle;
+        std::optional<int> restSeconds;
+        LoadKind kind = LoadKind::external;
+        bool deferred = false;
+    };
+    static Stored stored(Fields fields);
+
+    Immutable<Stored> m_fields;
 };
 
 /// The exercises without the links of blocks that have too few or too many members.

@@ -17,6 +17,9 @@ using Fields = WorkoutSet::Fields;
 
 constexpr int maxRir = 5;
 
+// The padding of six optionals would make each set 80 bytes; this keeps it at 40.
+static_assert(sizeof(WorkoutSet) <= 40);
+
 constexpr JsonForm setJson{
     JsonField("kg", &Fields::kg),
     JsonField("reps", &Fields::reps),
@@ -39,19 +42,44 @@ qint64 addReps(qint64 first, qint64 second) {
     return sum;
 }
 
-WorkoutSet::WorkoutSet(const Fields& fields) : m_fields(fields) {
-    if (leftReps() || rightReps())
-        m_fields.reps = addReps(leftReps().value_or(0), rightReps().value_or(0));
-    if (!done() || warmup() || rir() < 0 || rir() > maxRir)
-        m_fields.rir.reset();
+WorkoutSet::WorkoutSet(const Fields& fields)
+    : m_kg(fields.kg),
+      m_repsOrLeft(fields.leftReps || fields.rightReps ? fields.leftReps.value_or(0) : fields.reps),
+      m_rightReps(fields.rightReps.value_or(0)), m_bodyWeightKg(fields.bodyWeightKg.value_or(0)) {
+    const auto flag = [this](bool set, Flag flag) {
+        if (set)
+            m_flags |= flag;
+    };
+    flag(fields.done, isDone);
+    flag(fields.warmup, isWarmup);
+    flag(fields.leftReps.has_value(), hasLeft);
+    flag(fields.rightReps.has_value(), hasRight);
+    flag(fields.bodyWeightKg.has_value(), hasBodyWeight);
+    if (fields.done && !fields.warmup && fields.rir && *fields.rir >= 0 && *fields.rir <= maxRir) {
+        m_flags |= hasRir;
+        m_rir = qint8(*fields.rir);
+    }
 }
 
 WorkoutSet WorkoutSet::fromJson(const Json& json) {
     return WorkoutSet(setJson.read(json));
 }
 
+WorkoutSet::Fields WorkoutSet::fields() const {
+    return {
+        .kg = kg(),
+        .reps = reps(),
+        .leftReps = leftReps(),
+        .rightReps = rightReps(),
+        .done = done(),
+        .warmup = warmup(),
+        .bodyWeightKg = bodyWeightKg(),
+        .rir = rir(),
+    };
+}
+
 Json WorkoutSet::toJson() const {
-    return setJson.write(m_fields);
+    return setJson.write(fields());
 }
 
 WorkoutSet WorkoutSet::copyWith(const Changes& changes) const {

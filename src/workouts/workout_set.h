@@ -61,14 +61,19 @@ public:
     Json toJson() const;
     [[nodiscard]] WorkoutSet copyWith(const Changes& changes) const;
 
-    double kg() const { return m_fields.kg; }
-    qint64 reps() const { return m_fields.reps; }
-    std::optional<qint64> leftReps() const { return m_fields.leftReps; }
-    std::optional<qint64> rightReps() const { return m_fields.rightReps; }
-    bool done() const { return m_fields.done; }
-    bool warmup() const { return m_fields.warmup; }
-    std::optional<double> bodyWeightKg() const { return m_fields.bodyWeightKg; }
-    std::optional<int> rir() const { return m_fields.rir; }
+    double kg() const { return m_kg; }
+    qint64 reps() const {
+        return (m_flags & (hasLeft | hasRight)) != 0 ? addReps(m_repsOrLeft, m_rightReps)
+                                                     : m_repsOrLeft;
+    }
+    std::optional<qint64> leftReps() const { return given(hasLeft, m_repsOrLeft); }
+    std::optional<qint64> rightReps() const { return given(hasRight, m_rightReps); }
+    bool done() const { return (m_flags & isDone) != 0; }
+    bool warmup() const { return (m_flags & isWarmup) != 0; }
+    std::optional<double> bodyWeightKg() const { return given(hasBodyWeight, m_bodyWeightKg); }
+    std::optional<int> rir() const { return given(hasRir, int(m_rir)); }
+    /// Its values as the constructor takes them.
+    Fields fields() const;
 
     /// Only one of the two sides is given.
     bool missingSide() const { return leftReps().has_value() != rightReps().has_value(); }
@@ -81,7 +86,30 @@ public:
     [[nodiscard]] WorkoutSet asPlanned() const;
 
 private:
-    Fields m_fields;
+    // Years of workouts hold hundreds of thousands of sets: each keeps its values without the
+    // padding of six optionals, and which of them are given in one byte.
+    enum Flag : quint8 {
+        isDone = 1,
+        isWarmup = 2,
+        hasLeft = 4,
+        hasRight = 8,
+        hasBodyWeight = 16,
+        hasRir = 32,
+    };
+
+    template <typename T>
+    std::optional<T> given(Flag flag, T value) const {
+        return (m_flags & flag) != 0 ? std::optional<T>(value) : std::nullopt;
+    }
+
+    double m_kg = 0;
+    /// With a side given, the left side's (0 when none is) and the sum is worked out.
+    qint64 m_repsOrLeft = 0;
+    qint64 m_rightReps = 0;
+    double m_bodyWeightKg = 0;
+    quint8 m_flags = 0;
+    /// Only 0 to 5 is kept.
+    qint8 m_rir = 0;
 };
 
 } // namespace veltram

@@ -289,8 +289,11 @@ QList<ExerciseHistory> exerciseHistories(const QList<WorkoutSession>& sessions) 
                      [&](qsizetype a, qsizetype b) { return names[a] < names[b]; });
     QList<ExerciseHistory> sorted;
     sorted.reserve(histories.size());
-    for (const qsizetype at : order)
+    for (const qsizetype at : order) {
         sorted.append(std::move(histories[at]));
+        // A book keeps these for as long as its page lives: not with the room that growing left.
+        sorted.back().performances.squeeze();
+    }
     return sorted;
 }
 

@@ -140,6 +140,52 @@ TEST(WorkoutJson, ReadingNormalises) {
               fullWith("/exercises/0/machine/seat", R"("")"));
 }
 
+TEST(WorkoutJson, SetsKeepEachValueGivenWhateverElseIsGiven) {
+    const std::pair<WorkoutSet::Fields, QString> cases[] = {
+        {{.kg = -2.5, .reps = -3}, R"({"kg":-2.5,"reps":-3,"done":false,"warmup":false})"},
+        {{.reps = 3, .rightReps = 4},
+         R"({"kg":0.0,"reps":4,"rightReps":4,"done":false,"warmup":false})"},
+        {{.reps = 9, .leftReps = 0, .rightReps = 0},
+         R"({"kg":0.0,"reps":0,"leftReps":0,"rightReps":0,"done":false,"warmup":false})"},
+        {{.reps = 2, .warmup = true, .bodyWeightKg = 0.0},
+         R"({"kg":0.0,"reps":2,"done":false,"warmup":true,"bodyWeightKg":0.0})"},
+        {{.reps = 1, .done = true, .rir = 0},
+         R"({"kg":0.0,"reps":1,"done":true,"warmup":false,"rir":0})"},
+        {{.reps = 1, .done = true, .rir = 5},
+         R"({"kg":0.0,"reps":1,"done":true,"warmup":false,"rir":5})"},
+        {{.reps = 1, .done = true, .rir = 6}, R"({"kg":0.0,"reps":1,"done":true,"warmup":false})"},
+        {{.reps = 1, .done = true, .warmup = true, .rir = 1},
+         R"({"kg":0.0,"reps":1,"done":true,"warmup":true})"},
+        {{.reps = 1, .rir = 1}, R"({"kg":0.0,"reps":1,"done":false,"warmup":false})"},
+    };
+    for (const auto& [fields, text] : cases) {
+        const WorkoutSet set(fields);
+        EXPECT_EQ(textOf(set), text);
+        EXPECT_EQ(textOf(WorkoutSet(set.fields())), text);
+        EXPECT_EQ(textOf(set.copyWith({})), text);
+    }
+}
+
+TEST(WorkoutJson, ExercisesKeepPartnerSetsMachineAndBlockEachAlone) {
+    const WorkoutExercise full = read(fullText).exercises().front();
+    const WorkoutExercise none = full.copyWith(
+        {.clearMachine = true, .clearBlock = true, .partnerSets = QList<WorkoutSet>()});
+    EXPECT_FALSE(none.machine() || none.block());
+    EXPECT_TRUE(none.partnerSets().isEmpty());
+    // The full exercise's text without the other two.
+    const auto only = [&](const char* member) {
+        Json json = full.toJson();
+        for (const char* other : {"machine", "block", "partnerSets"})
+            if (std::string_view(other) != member)
+                json.erase(other);
+        return encodeJson(json);
+    };
+    EXPECT_EQ(textOf(none.copyWith({.machine = full.machine()})), only("machine"));
+    EXPECT_EQ(textOf(none.copyWith({.block = full.block()})), only("block"));
+    EXPECT_EQ(textOf(none.copyWith({.partnerSets = full.partnerSets()})), only("partnerSets"));
+    EXPECT_EQ(textOf(WorkoutExercise(full.fields())), textOf(full));
+}
+
 TEST(WorkoutJson, RequiredMembersMustBeThereWithTheirType) {
     for (const char* pointer :
          {"/id", "/title", "/startedAt", "/exercises", "/source/programId", "/source/dayId",
