@@ -52,6 +52,17 @@ struct WorkoutJournal::State {
         WorkoutHistory history;
     };
     std::shared_ptr<const Whole> whole;
+    /// The whole read on its way, which a whole read asked for meanwhile shares as long as this
+    /// journal has changed no file since it began: years of workouts are decoded once, not once
+    /// for each screen that opens at the same time.
+    struct Reading {
+        QString folder;
+        int recordChanges = 0;
+        int number = 0;
+        Task<WorkoutHistory> history;
+    };
+    std::optional<Reading> reading;
+    int readings = 0;
     /// The start and the end that the finished workouts' files of one folder name, as a ranged read
     /// found them, each with the stamp its file had before it was read: a file with the same stamp
     /// names the same, so its day is known without reading it. Only plainly named ones are kept.
@@ -724,6 +735,30 @@ Task<WorkoutSession> WorkoutJournal::updateCompleted(WorkoutSession read, Workou
     return chained(m_state, rewriteRecord, read, edited);
 }
 
+namespace {
+
+/// Every finished workout read anew, as `readHistory` gives it; the `number`th whole read.
+Task<WorkoutHistory> readWholeHistory(Journal journal, WorkoutFiles files, int number) {
+    const int recordChanges = journal->recordChanges;
+    const std::shared_ptr<const AllRecords> all =
+        engine::freedOnWorker(co_await readAll(journal, files));
+    WorkoutHistory history =
+        co_await engine::runInBackground([&] { return historyOf(all->records); });
+    WorkoutJournal::State::Whole whole{.listed = all->listed,
+                                       .decoded = all->kept,
+                                       .recordChanges = recordChanges,
+                                       .history = history};
+    if (all->everyOneKept && all->listed && whole.listed == journal->listed
+        && whole.decoded == journal->decoded && recordChanges == journal->recordChanges)
+        journal->whole = engine::freedOnWorker(std::move(whole));
+    // Ended: a read asked for from now on reads, or takes the whole history kept.
+    if (journal->reading && journal->reading->number == number)
+        journal->reading.reset();
+    co_return history;
+}
+
+} // namespace
+
 Task<WorkoutHistory> WorkoutJournal::readHistory() {
     const WorkoutFiles files;
     const Journal journal = m_state;
@@ -739,17 +774,21 @@ Task<WorkoutHistory> WorkoutJournal::readHistory() {
         if (time && whole->listed->folderModified == time->modified && unchanged(*whole))
             co_return whole->history;
     }
-    const int recordChanges = journal->recordChanges;
-    const std::shared_ptr<const AllRecords> all =
-        engine::freedOnWorker(co_await readAll(journal, files));
-    WorkoutHistory history =
-        co_await engine::runInBackground([&] { return historyOf(all->records); });
-    State::Whole whole{.listed = all->listed,
-                       .decoded = all->kept,
-                       .recordChanges = recordChanges,
-                       .history = history};
-    if (all->everyOneKept && all->listed && unchanged(whole))
-        journal->whole = engine::freedOnWorker(std::move(whole));
+    if (const std::optional<State::Reading>& reading = journal->reading;
+        reading && reading->folder == files.folderKey()
+        && reading->recordChanges == journal->recordChanges && !reading->history.isDone()) {
+        Task<WorkoutHistory> shared = reading->history;
+        WorkoutHistory history = co_await shared;
+        co_return history;
+    }
+    const int number = ++journal->readings;
+    Task<WorkoutHistory> reading = readWholeHistory(journal, files, number);
+    if (!reading.isDone())
+        journal->reading = State::Reading{.folder = files.folderKey(),
+                                          .recordChanges = journal->recordChanges,
+                                          .number = number,
+                                          .history = reading};
+    WorkoutHistory history = co_await reading;
     co_return history;
 }
 

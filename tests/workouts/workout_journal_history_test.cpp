@@ -462,6 +462,27 @@ TEST_F(WorkoutJournalTest, WholeHistoryOfAnUnchangedFolderIsGivenAgainUntilAnyth
     EXPECT_EQ(textOf(afterDelete.sessions), textOf(await(WorkoutJournal().readHistory()).sessions));
 }
 
+TEST_F(WorkoutJournalTest, WholeReadsAskedForTogetherDecodeTheHistoryOnce) {
+    QList<WorkoutSession> stored;
+    for (int day = 10; day < 15; ++day)
+        stored << put(finishedWorkout(QString("2025-02-%1T10:00Z").arg(day)));
+    Task<WorkoutHistory> first = journal->readHistory();
+    Task<WorkoutHistory> second = journal->readHistory();
+    const WorkoutHistory one = await(first);
+    const WorkoutHistory other = await(second);
+    ASSERT_EQ(one.sessions.size(), 5);
+    EXPECT_EQ(other.sessions.constData(), one.sessions.constData()) << "decoded once";
+
+    // One asked for once the journal has changed a file reads anew, whether or not a read that
+    // began before is still on its way.
+    Task<WorkoutHistory> early = journal->readHistory();
+    await(journal->updateCompleted(stored[1], stored[1].copyWith({.title = "Вечер"})));
+    const WorkoutHistory late = await(journal->readHistory());
+    EXPECT_TRUE(std::ranges::any_of(
+        late.sessions, [](const WorkoutSession& session) { return session.title() == "Вечер"; }));
+    await(early);
+}
+
 TEST_F(WorkoutJournalTest, ChangeWithinTheSameStepOfTheFolderClockIsSeen) {
     const WorkoutSession kept = put(finishedWorkout("2025-02-10T10:00Z"));
     const WorkoutSession removed = put(finishedWorkout("2025-02-11T10:00Z"));
