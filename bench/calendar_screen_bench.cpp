@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <memory>
 
@@ -91,10 +92,12 @@ void openMonth(benchmark::State& state, Phase phase) {
             if (!shown(*screen, target, phase != Phase::opening))
                 return false;
             screen->repaint();
-            // Every day of the month in turn, each once the one before has shown.
+            // Every day of the month in turn, each once the one before has shown. The click
+            // comes in a turn of the event loop of its own, as a user's does, and not in the
+            // same one as the repaint above.
             if (phase == Phase::everyDay && target.addDays(1).month() == target.month()) {
                 target = target.addDays(1);
-                choose(target);
+                QTimer::singleShot(0, screen.get(), [&choose, day = target] { choose(day); });
                 return false;
             }
             return true;
