@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace veltram {
@@ -48,14 +49,18 @@ using StripMarks = std::pair<bool, bool>;
 
 /// Gives the column what `fill` builds, in one step. The parts are built apart and shown at
 /// once: Qt lays the window out again whenever a widget is shown in a visible one, so parts
-/// added one by one would cost a layout each, the first with the column empty, which shrinks the
-/// page for a moment and has it painted whole.
+/// added one by one would cost a layout each. Meanwhile the column keeps at least the height it
+/// had: laid out while the new parts are on their way in, it would shrink the page for a moment,
+/// and a page that changes its size is painted whole.
 template <typename Fill>
 void refill(Column& column, int spacing, Fill fill) {
     auto* parts = new Column({}, {.spacing = spacing});
     fill(*parts);
+    const int least = column.minimumHeight();
+    column.setMinimumHeight(std::max(least, column.height()));
     column.clear();
     column.add(parts);
+    column.setMinimumHeight(least);
 }
 
 QList<StripMarks> stripMarks(const DayData& data) {
