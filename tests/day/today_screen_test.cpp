@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 
 namespace veltram::test {
@@ -301,6 +302,39 @@ TEST_F(TodayScreenTest, QuickChoicesShowTheLastDayAloneAndLaidOutAtOnce) {
     EXPECT_EQ(window->findChildren<QWidget*>("dayAgenda").size(), 1) << "the days before are gone";
     EXPECT_EQ(window->findChildren<QWidget*>("selectedDay").size(), 1);
     EXPECT_EQ(textOf(visible("selectedDay")), dayLabel(last));
+}
+
+/// Counts the resizes of a widget.
+class Resizes : public QObject {
+public:
+    explicit Resizes(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Resize;
+        return false;
+    }
+};
+
+TEST_F(TodayScreenTest, ADayLikeTheOneShownLeavesThePageItsSize) {
+    const QDate first = today.addDays(-3);
+    loaded.history.sessions = {bench(first, 80), bench(first.addDays(1), 85)};
+    openToday(true);
+    tap("day:" + isoDay(first));
+    auto* page = screen()->findChild<QScrollArea*>();
+    ASSERT_TRUE(page);
+    const QWidgetList content =
+        page->widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(content.size(), 1);
+    const Resizes resizes(content.first());
+    const QSize size = content.first()->size();
+    tap("day:" + isoDay(first.addDays(1)));
+    EXPECT_EQ(textOf(visible("selectedDay")), dayLabel(first.addDays(1)));
+    // A page that shrinks for a moment, as it would with the day's column empty, is painted
+    // whole, strip and all.
+    EXPECT_EQ(resizes.count, 0);
+    EXPECT_EQ(content.first()->size(), size);
 }
 
 TEST_F(TodayScreenTest, AReloadOfTheDayShownKeepsThePageUntilTheDataLands) {
