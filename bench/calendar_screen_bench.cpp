@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <memory>
 
@@ -54,6 +55,13 @@ void openMonth(benchmark::State& state, Phase phase) {
     const auto choose = [&](QDate day) {
         visibleChild<QAbstractButton>(*screen, "day:" + isoDay(day))->click();
     };
+    // The next day is chosen through the event loop's timers, as a click comes in a turn of its
+    // own: a posted call would run before the stall probe's timer could turn, and the probe would
+    // measure two choices in a row as one.
+    QTimer nextChoice;
+    nextChoice.setSingleShot(true);
+    nextChoice.setInterval(0);
+    QObject::connect(&nextChoice, &QTimer::timeout, [&] { choose(target); });
     timeScreen(
         state,
         [&] {
@@ -91,10 +99,11 @@ void openMonth(benchmark::State& state, Phase phase) {
             if (!shown(*screen, target, phase != Phase::opening))
                 return false;
             screen->repaint();
-            // Every day of the month in turn, each once the one before has shown.
+            // Every day of the month in turn, each once the one before has shown, in a turn of
+            // the event loop of its own and not in the same one as the repaint above.
             if (phase == Phase::everyDay && target.addDays(1).month() == target.month()) {
                 target = target.addDays(1);
-                choose(target);
+                nextChoice.start();
                 return false;
             }
             return true;

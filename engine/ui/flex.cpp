@@ -116,9 +116,13 @@ int Flex::lineWidth() const {
 
 void Flex::childEvent(QChildEvent* event) {
     if (event->removed()) {
-        std::erase_if(m_children, [&](const FlexChild& child) {
+        // A child let go before, as `clear` lets go, stood nowhere: its deletion changes none of
+        // the places, and laying the window out again for it would cost a frame for nothing.
+        const auto gone = std::erase_if(m_children, [&](const FlexChild& child) {
             return !child.gap && (!child.widget || child.widget == event->child());
         });
+        if (gone == 0)
+            return;
     }
     Box::childEvent(event);
 }

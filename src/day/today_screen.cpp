@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace veltram {
@@ -45,6 +46,22 @@ QDate currentDay() {
 
 /// What the strip shows of a day: whether it has plans, and records.
 using StripMarks = std::pair<bool, bool>;
+
+/// Gives the column what `fill` builds, in one step. The parts are built apart and shown at
+/// once: Qt lays the window out again whenever a widget is shown in a visible one, so parts
+/// added one by one would cost a layout each. Meanwhile the column keeps at least the height it
+/// had: laid out while the new parts are on their way in, it would shrink the page for a moment,
+/// and a page that changes its size is painted whole.
+template <typename Fill>
+void refill(Column& column, int spacing, Fill fill) {
+    auto* parts = new Column({}, {.spacing = spacing});
+    fill(*parts);
+    const int least = column.minimumHeight();
+    column.setMinimumHeight(std::max(least, column.height()));
+    column.clear();
+    column.add(parts);
+    column.setMinimumHeight(least);
+}
 
 QList<StripMarks> stripMarks(const DayData& data) {
     QList<StripMarks> marks;
@@ -156,8 +173,7 @@ Task<> TodayScreen::refresh() {
     if (!m_data || !m_dayHeader || !builtForDay())
         rebuild();
     else {
-        m_dayHeader->clear();
-        fillDayHeader(*m_dayHeader);
+        refill(*m_dayHeader, 12, [this](Column& header) { fillDayHeader(header); });
     }
     try {
         // The grid's days show first; what is counted over the whole history lands afterwards,
@@ -245,10 +261,8 @@ void TodayScreen::refillDay() {
         return;
     }
     m_shownBusy = m_busy;
-    m_daySummary->clear();
-    fillSummary(*m_daySummary);
-    m_dayDetails->clear();
-    fillDay(*m_dayDetails);
+    refill(*m_daySummary, 16, [this](Column& summary) { fillSummary(summary); });
+    refill(*m_dayDetails, 12, [this](Column& details) { fillDay(details); });
 }
 
 bool TodayScreen::builtForWidth() const {

@@ -19,9 +19,11 @@
 #include "tests/support/themed.h"
 #include "tests/support/time_zone.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 
 namespace veltram::test {
@@ -266,6 +268,73 @@ TEST_F(TodayScreenTest, ADayOfTheSameStripIsMarkedInPlaceAndKeepsTheKeyboard) {
     EXPECT_FALSE(visible("backToToday"));
     EXPECT_TRUE(cell(today)->isSelected());
     EXPECT_EQ(textOf(visible("selectedDay")), dayLabel(today));
+}
+
+TEST_F(TodayScreenTest, QuickChoicesShowTheLastDayAloneAndLaidOutAtOnce) {
+    const QDate first = today.addDays(-3);
+    loaded.history.sessions = {bench(first, 80), bench(first.addDays(1), 85)};
+    loaded.tasks = {DayTask({.day = first.addDays(2), .title = "Растяжка"})};
+    openToday(true);
+    const auto shown = [this](const QString& key) {
+        QWidgetList found;
+        for (QWidget* widget : window->findChildren<QWidget*>(key))
+            if (widget->isVisible())
+                found.push_back(widget);
+        return found;
+    };
+    // Each click in the same turn, before the parts of the day before are deleted.
+    for (const int day : {0, 1, 2})
+        qobject_cast<QAbstractButton*>(visible("day:" + isoDay(first.addDays(day))))->click();
+    const QDate last = first.addDays(2);
+    ASSERT_EQ(screen()->selected(), last);
+    ASSERT_EQ(shown("selectedDay").size(), 1);
+    EXPECT_EQ(textOf(shown("selectedDay").first()), dayLabel(last));
+    ASSERT_EQ(shown("dayAgenda").size(), 1);
+    EXPECT_EQ(shown("todayTiles").size(), 1);
+    EXPECT_EQ(valueOf("tileWorkouts"), "В дневник");
+    EXPECT_TRUE(visible("agendaTask:" + loaded.tasks.first().id()));
+    EXPECT_FALSE(visible("agendaWorkout:85"));
+    // Laid out with the page as the click left it, before any turn of the event loop.
+    QWidget* agenda = shown("dayAgenda").first();
+    EXPECT_GT(agenda->height(), 0);
+    EXPECT_NE(agenda->size(), QSize(640, 480)) << "never placed";
+    settle();
+    EXPECT_EQ(window->findChildren<QWidget*>("dayAgenda").size(), 1) << "the days before are gone";
+    EXPECT_EQ(window->findChildren<QWidget*>("selectedDay").size(), 1);
+    EXPECT_EQ(textOf(visible("selectedDay")), dayLabel(last));
+}
+
+/// Counts the resizes of a widget.
+class Resizes : public QObject {
+public:
+    explicit Resizes(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Resize;
+        return false;
+    }
+};
+
+TEST_F(TodayScreenTest, ADayLikeTheOneShownLeavesThePageItsSize) {
+    const QDate first = today.addDays(-3);
+    loaded.history.sessions = {bench(first, 80), bench(first.addDays(1), 85)};
+    openToday(true);
+    tap("day:" + isoDay(first));
+    auto* page = screen()->findChild<QScrollArea*>();
+    ASSERT_TRUE(page);
+    const QWidgetList content =
+        page->widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(content.size(), 1);
+    const Resizes resizes(content.first());
+    const QSize size = content.first()->size();
+    tap("day:" + isoDay(first.addDays(1)));
+    EXPECT_EQ(textOf(visible("selectedDay")), dayLabel(first.addDays(1)));
+    // A page that shrinks for a moment, as it would with the day's column empty, is painted
+    // whole, strip and all.
+    EXPECT_EQ(resizes.count, 0);
+    EXPECT_EQ(content.first()->size(), size);
 }
 
 TEST_F(TodayScreenTest, AReloadOfTheDayShownKeepsThePageUntilTheDataLands) {
