@@ -12,6 +12,7 @@
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
+#include "engine/ui/route.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
@@ -331,10 +332,14 @@ void WorkoutJournalScreen::rebuild() {
     }
     m_header = new Column({header()});
     m_top->add(m_header);
-    // Rows of the very same entries in the same state stay as they are: a return from a page that
-    // changed nothing makes none again.
-    if (m_shownRows && m_shownRows->idle == idle() && sameEntries(m_shownRows->history, m_history))
+    // Rows of the very same entries stay: a return from a page that changed nothing makes none
+    // again, and an action that starts or ends only turns their controls off or on.
+    if (m_shownRows && sameEntries(m_shownRows->history, m_history)) {
+        if (std::exchange(m_shownRows->idle, idle()) != idle())
+            setRowsIdle();
         return;
+    }
+    m_heldFocus.clear();
     m_shownRows = ShownRows{.history = m_history, .idle = idle()};
     // Only the rows near the view are made; the list keeps the view and the focus on their
     // entries.
@@ -564,15 +569,43 @@ QWidget* WorkoutJournalScreen::entry(const WorkoutSession& workout) {
                                        spawn(details(workout));
                                }});
     tile->setObjectName("entryTile");
-    tile->setEnabled(idle());
     row->add(expanded(tile));
     auto* remove = new IconButton(Icons::close, "Удалить тренировку", [this, workout, date] {
         spawn(action([this, workout, date] { return confirmDelete(workout, date); }));
     });
     remove->setObjectName("deleteEntry");
-    remove->setEnabled(idle());
     row->add(remove);
+    enableEntry(row, idle());
     return new SurfaceCard(row, QMargins(4, 2, 4, 2));
+}
+
+void WorkoutJournalScreen::enableEntry(QWidget* entry, bool idle) {
+    for (const char* control : {"entryTile", "deleteEntry"}) {
+        if (auto* widget = entry->findChild<QWidget*>(control))
+            widget->setEnabled(idle);
+    }
+}
+
+void WorkoutJournalScreen::setRowsIdle() {
+    const bool idle = this->idle();
+    QWidget* focused = window()->focusWidget();
+    if (!idle && focused && m_entries->isAncestorOf(focused)) {
+        // Qt would pass the focus on to the next control of the window as this one turns off:
+        // it comes back here once the action ends, unless something else has taken it.
+        m_heldFocus = focused;
+        focused->clearFocus();
+    }
+    for (const int index : m_entries->builtEntries()) {
+        if (QWidget* row = m_entries->row(index))
+            enableEntry(row, idle);
+    }
+    if (idle && m_heldFocus) {
+        QWidget* held = std::exchange(m_heldFocus, nullptr);
+        // A route whose pressed control was off when what it opened closed keeps the focus itself.
+        const QWidget* now = window()->focusWidget();
+        if ((!now || now == Route::of(this)) && held->isVisible() && held->isEnabled())
+            held->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 Task<> WorkoutJournalScreen::action(Operation operation) {

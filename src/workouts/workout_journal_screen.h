@@ -9,6 +9,7 @@
 #include "workouts/workout_review.h"
 
 #include <QDate>
+#include <QPointer>
 
 #include <functional>
 
@@ -47,6 +48,10 @@ private:
     QWidget* progress();
     QWidget* historyHeader();
     QWidget* entry(const WorkoutSession& workout);
+    /// Turns on or off what the row of an entry offers, as `idle` says.
+    static void enableEntry(QWidget* entry, bool idle);
+    /// Brings the rows that are built to the present state, without making them again.
+    void setRowsIdle();
     /// The row of the entry with that id, made at once and brought into the view.
     QWidget* revealEntry(const QString& id);
     /// The way to set the files of `m_damaged` aside, with what becomes of them.
@@ -95,6 +100,8 @@ private:
         bool idle = false;
     };
     std::optional<ShownRows> m_shownRows;
+    /// The row's control that had the focus as an action turned it off, to have it back after.
+    QPointer<QWidget> m_heldFocus;
     /// The block above the history, made again when the width changes what it shows.
     engine::Column* m_header = nullptr;
 };

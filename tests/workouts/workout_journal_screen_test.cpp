@@ -19,9 +19,13 @@
 #include "workouts/workout_format.h"
 #include "workouts/workout_launch.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <map>
 
 namespace veltram::test {
 namespace {
@@ -230,7 +234,7 @@ TEST_F(WorkoutJournalScreenTest, ALongHistoryShowsEveryEntryOnceAfterEachRebuild
     EXPECT_EQ(reachedEntries().size(), 44);
 }
 
-TEST_F(WorkoutJournalScreenTest, AnActionBuildsTheRowsOnceEachWayAndKeepsTheView) {
+TEST_F(WorkoutJournalScreenTest, AnActionTurnsTheRowsOffAndOnWithoutMakingThemAgain) {
     const Instant now = platform::now();
     for (int day = 1; day <= 60; ++day)
         finished("День " + QString::number(day), now - day * 24h,
@@ -243,25 +247,78 @@ TEST_F(WorkoutJournalScreenTest, AnActionBuildsTheRowsOnceEachWayAndKeepsTheView
     settle();
     const QString key = "entry_" + id;
     const QRect before = rectIn(*window, visible(key));
+    const std::vector<int> built = list->builtEntries();
+    ASSERT_FALSE(built.empty());
+    std::map<int, QPointer<QWidget>> rows;
+    for (const int index : built)
+        rows[index] = list->row(index);
+    // What a row offers, and whether each of those is on.
+    const auto offered = [](const QWidget* row) {
+        QList<bool> enabled;
+        for (const char* control : {"entryTile", "deleteEntry"}) {
+            const auto* widget = row->findChild<QWidget*>(control);
+            EXPECT_TRUE(widget) << control;
+            enabled.append(widget && widget->isEnabled());
+        }
+        return enabled;
+    };
 
-    const EntryLog log;
-    click(visible(key)->findChild<QWidget*>("deleteEntry"));
-    settle();
-    click(visible("dialogCancel"));
-    waitIdle();
-
-    // Disabled while the dialog was open, enabled once after it: no row was made twice either way.
-    QStringList disabled;
-    QStringList enabled;
-    for (qsizetype each = 0; each < log.ids.size(); ++each)
-        (log.enabled[each] ? enabled : disabled).append(log.ids[each]);
-    EXPECT_FALSE(disabled.isEmpty());
-    EXPECT_FALSE(enabled.isEmpty());
-    EXPECT_EQ(disabled.removeDuplicates(), 0);
-    EXPECT_EQ(enabled.removeDuplicates(), 0);
-    EXPECT_LT(enabled.size(), 60);
+    {
+        const EntryLog log;
+        click(visible(key)->findChild<QWidget*>("deleteEntry"));
+        settle();
+        ASSERT_TRUE(screen()->busy());
+        for (const auto& [index, row] : rows) {
+            ASSERT_TRUE(row) << index;
+            EXPECT_EQ(list->row(index), row) << index;
+            EXPECT_EQ(offered(row), QList<bool>({false, false})) << index;
+        }
+        click(visible("dialogCancel"));
+        waitIdle();
+        EXPECT_THAT(log.ids, testing::IsEmpty()) << "no row was made again either way";
+    }
+    for (const auto& [index, row] : rows) {
+        ASSERT_TRUE(row) << index;
+        EXPECT_EQ(list->row(index), row) << index;
+        EXPECT_EQ(offered(row), QList<bool>({true, true})) << index;
+    }
     ASSERT_TRUE(visible(key));
     EXPECT_EQ(rectIn(*window, visible(key)), before) << "the view stays on the entry";
+
+    // A row first made while an action runs starts off, and turns on with the others.
+    ASSERT_GT(rows.begin()->first, 0);
+    click(visible(key)->findChild<QWidget*>("deleteEntry"));
+    settle();
+    ASSERT_TRUE(screen()->busy());
+    const QPointer<QWidget> first = list->reveal(0);
+    ASSERT_TRUE(first);
+    settle();
+    EXPECT_EQ(offered(first), QList<bool>({false, false}));
+    click(visible("dialogCancel"));
+    waitIdle();
+    ASSERT_EQ(list->row(0), first.get());
+    EXPECT_EQ(offered(first), QList<bool>({true, true}));
+}
+
+TEST_F(WorkoutJournalScreenTest, TheKeyboardComesBackToTheRowAfterAnAction) {
+    const Instant now = platform::now();
+    for (int day = 1; day <= 3; ++day)
+        finished("День " + QString::number(day), now - day * 24h,
+                 {exercise("Присед", {doneSet(90, 5)})});
+    openJournal();
+    const QPointer<QWidget> remove = visible("deleteEntry");
+    ASSERT_TRUE(remove);
+    remove->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), remove.get());
+    QTest::keyClick(remove, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(findText(*window, "Удалить тренировку?"));
+    EXPECT_FALSE(remove->isEnabled());
+    click(visible("dialogCancel"));
+    waitIdle();
+    ASSERT_TRUE(remove) << "the row stays";
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), remove.get());
 }
 
 TEST_F(WorkoutJournalScreenTest, AReturnThatChangedNothingMakesNoRowAgain) {
