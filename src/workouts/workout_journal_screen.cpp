@@ -12,7 +12,6 @@
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
-#include "engine/ui/route.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
@@ -601,9 +600,10 @@ void WorkoutJournalScreen::setRowsIdle() {
     }
     if (idle && m_heldFocus) {
         QWidget* held = std::exchange(m_heldFocus, nullptr);
-        // A route whose pressed control was off when what it opened closed keeps the focus itself.
+        // A route whose pressed control was off when what it opened closed keeps the focus itself:
+        // the page's own, or the one of the section around it, as the window's pages are.
         const QWidget* now = window()->focusWidget();
-        if ((!now || now == Route::of(this)) && held->isVisible() && held->isEnabled())
+        if ((!now || now->isAncestorOf(this)) && held->isVisible() && held->isEnabled())
             held->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -305,20 +305,43 @@ TEST_F(WorkoutJournalScreenTest, TheKeyboardComesBackToTheRowAfterAnAction) {
     for (int day = 1; day <= 3; ++day)
         finished("День " + QString::number(day), now - day * 24h,
                  {exercise("Присед", {doneSet(90, 5)})});
-    openJournal();
-    const QPointer<QWidget> remove = visible("deleteEntry");
-    ASSERT_TRUE(remove);
-    remove->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), remove.get());
-    QTest::keyClick(remove, Qt::Key_Return);
-    settle();
-    ASSERT_TRUE(findText(*window, "Удалить тренировку?"));
-    EXPECT_FALSE(remove->isEnabled());
-    click(visible("dialogCancel"));
-    waitIdle();
-    ASSERT_TRUE(remove) << "the row stays";
-    EXPECT_TRUE(remove->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), remove.get());
+    // The page alone, its dialog closed with the mouse; and the page in a section's navigator,
+    // as the window shows it, its dialog closed with Esc.
+    for (const bool inSection : {false, true}) {
+        SCOPED_TRACE(inSection ? "in a section" : "alone");
+        if (inSection) {
+            openPage(
+                [](QWidget* parent) {
+                    auto* section = new engine::Navigator(parent);
+                    section->push(std::make_unique<engine::PageRoute>(
+                        [](QWidget*) { return new WorkoutJournalScreen; }, "/"));
+                    return section;
+                },
+                {1000, 800});
+            ASSERT_TRUE(QTest::qWaitFor([this] {
+                return screen() && !screen()->busy() && visible("journalCardTitle");
+            }));
+            settle();
+        } else {
+            openJournal();
+        }
+        const QPointer<QWidget> remove = visible("deleteEntry");
+        ASSERT_TRUE(remove);
+        remove->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), remove.get());
+        QTest::keyClick(remove, Qt::Key_Return);
+        settle();
+        ASSERT_TRUE(findText(*window, "Удалить тренировку?"));
+        EXPECT_FALSE(remove->isEnabled());
+        if (inSection)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            click(visible("dialogCancel"));
+        waitIdle();
+        ASSERT_TRUE(remove) << "the row stays";
+        EXPECT_TRUE(remove->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), remove.get());
+    }
 }
 
 TEST_F(WorkoutJournalScreenTest, AReturnThatChangedNothingMakesNoRowAgain) {
