@@ -318,9 +318,8 @@ TEST_F(WorkoutJournalScreenTest, TheKeyboardComesBackToTheRowAfterAnAction) {
                     return section;
                 },
                 {1000, 800});
-            ASSERT_TRUE(QTest::qWaitFor([this] {
-                return screen() && !screen()->busy() && visible("journalCardTitle");
-            }));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [this] { return screen() && !screen()->busy() && visible("journalCardTitle"); }));
             settle();
         } else {
             openJournal();
