@@ -3,6 +3,7 @@
 #include "engine/ui/focus_handover.h"
 
 #include <QChildEvent>
+#include <QSet>
 
 #include <numeric>
 
@@ -93,6 +94,28 @@ void Flex::clear() {
             letGo(this, child.widget);
     }
     relayout();
+}
+
+void Flex::setChildren(const std::vector<FlexChild>& children) {
+    QSet<QWidget*> kept;
+    for (const FlexChild& child : children) {
+        if (child.widget)
+            kept.insert(child.widget);
+    }
+    QSet<QWidget*> held;
+    for (const FlexChild& child : std::exchange(m_children, children)) {
+        if (!child.widget)
+            continue;
+        held.insert(child.widget);
+        if (!kept.contains(child.widget))
+            letGo(this, child.widget);
+    }
+    // Invalidated before the new ones show, so that the layout their showing runs places them.
+    relayout();
+    for (const FlexChild& child : children) {
+        if (child.widget && !held.contains(child.widget))
+            adopt(child.widget);
+    }
 }
 
 void Flex::release() {

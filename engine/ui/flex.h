@@ -52,6 +52,9 @@ public:
     /// Forgets all children without deleting them: they stay this widget's until the caller
     /// adds them again, hides them or gives them away.
     void release();
+    /// Holds these children in this order: the ones it holds already stay as they stand, new ones
+    /// are added, and those it held and holds no more are let go, as `clear` lets them go.
+    void setChildren(const std::vector<FlexChild>& children);
 
 protected:
     const FlexOptions& options() const { return m_options; }

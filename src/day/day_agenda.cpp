@@ -12,10 +12,12 @@
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/tick_box.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 namespace veltram {
 namespace {
@@ -29,46 +31,14 @@ QString setsAndReps(const WorkoutSession& workout) {
     return QString::number(totals.sets) + " подх. · " + QString::number(totals.reps) + " повт.";
 }
 
-/// The share of the day's tasks done, in the colour of what is recorded.
-class DoneBar : public QWidget {
-public:
-    explicit DoneBar(qreal share) : m_share(share) {
-        setFixedHeight(5);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        QColor track = recorded;
-        track.setAlphaF(0.2);
-        painter.setBrush(track);
-        painter.drawRoundedRect(rect(), 6, 6);
-        painter.setBrush(recorded);
-        painter.drawRoundedRect(QRectF(0, 0, width() * m_share, height()), 6, 6);
-    }
-
-private:
-    qreal m_share;
-};
-
-/// A row with a glyph, a title and a line under it; a tap does what the row leads to.
-QWidget* recordRow(QWidget* leading, const QString& title, const QString& subtitle,
-                   std::function<void()> onTap, const QString& key, bool chevron = false) {
-    auto* texts = new Column({new Text(title, textTheme().bodyLarge)});
-    if (!subtitle.isEmpty())
-        texts->add(
-            new Text(subtitle, textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant)));
-    auto* row = new Row({leading, expanded(texts)}, {.spacing = 14, .padding = {12, 10, 12, 10}});
-    if (chevron)
-        row->add(new Icon(Icons::chevronRight));
-    auto* tile = new Tappable(std::move(onTap), row);
-    tile->setObjectName(key);
-    tile->setSurface({.radius = 12});
-    tile->setAccessibleName(subtitle.isEmpty() ? title : title + ", " + subtitle);
-    return tile;
+/// Calls what the holder holds at the time of the tap: a row that shows another day's entry
+/// takes that entry's action. A copy runs, since the action may fill the row anew.
+Action calling(const std::shared_ptr<Action>& holder) {
+    return [holder] {
+        const Action run = *holder;
+        if (run)
+            run();
+    };
 }
 
 } // namespace
@@ -133,177 +103,377 @@ std::optional<TaskAction> taskAction(const DayTask& task, QDate date, QDate toda
     return std::nullopt;
 }
 
+/// The share of the day's tasks done, in the colour of what is recorded.
+class DayAgenda::DoneBar : public QWidget {
+public:
+    DoneBar() {
+        setFixedHeight(5);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    void setShare(qreal share) {
+        if (share == m_share)
+            return;
+        m_share = share;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        QColor track = recorded;
+        track.setAlphaF(0.2);
+        painter.setBrush(track);
+        painter.drawRoundedRect(rect(), 6, 6);
+        painter.setBrush(recorded);
+        painter.drawRoundedRect(QRectF(0, 0, width() * m_share, height()), 6, 6);
+    }
+
+private:
+    qreal m_share = 0;
+};
+
+/// One row and the parts of it that another entry of the same shape fills anew.
+struct DayAgenda::Slot {
+    /// What decides the row's widgets: its kind and, for a task, which parts it has.
+    QString shape;
+    QPointer<QWidget> widget;
+    Tappable* tile = nullptr;
+    TickBox* tick = nullptr;
+    Text* title = nullptr;
+    Text* details = nullptr;
+    Text* note = nullptr;
+    Tappable* block = nullptr;
+    IconButton* edit = nullptr;
+    TextButton* button = nullptr;
+    Text* subtitle = nullptr;
+    std::shared_ptr<Action> onTap = std::make_shared<Action>();
+    std::shared_ptr<Action> onTick = std::make_shared<Action>();
+    std::shared_ptr<Action> onEdit = std::make_shared<Action>();
+    std::shared_ptr<Action> onButton = std::make_shared<Action>();
+};
+
 namespace {
 
-QWidget* agendaBody(const DayAgenda::Options& options) {
-    auto* body = new Column({}, {.spacing = 4});
-    const DayLog& day = *options.day;
-    const DayAgendaActions& actions = options.actions;
-    const QDate date = options.date;
+using Kind = DayAgendaEntry::Kind;
 
-    if (!day.tasks.isEmpty()) {
-        const int done = day.done();
-        auto* heading = new Text("Планы · " + QString::number(done) + " из "
-                                     + QString::number(day.tasks.size()),
-                                 textTheme().titleMedium);
-        heading->setObjectName("agendaHeading");
-        heading->markAsHeading();
-        body->add(heading);
-        body->add(new DoneBar(qreal(done) / qreal(day.tasks.size())));
-    } else {
-        auto* heading = new Text("Планы и записи", textTheme().titleMedium);
-        heading->setObjectName("agendaHeading");
-        heading->markAsHeading();
-        body->add(heading);
-    }
+std::optional<WorkoutSession> linkedWorkout(const DayLog& day, const DayTask& task) {
+    const auto link = day.links.constFind(task.id());
+    return link != day.links.cend() ? std::optional(*link) : std::nullopt;
+}
 
-    const QList<DayAgendaEntry> entries = dayAgendaEntries(day);
-    if (entries.isEmpty()) {
-        auto* empty = new Text(date > options.today
-                                   ? "Запланируйте тренировку, сдачу анализов или другое дело"
-                                   : "Пока записей нет. Добавьте план или откройте нужный дневник",
-                               textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant));
-        empty->setObjectName("agendaEmpty");
-        auto* add = new OutlinedButton(Icons::addCircle, "Добавить в календарь",
-                                       [plan = actions.plan] { plan(std::nullopt); });
-        add->setObjectName("agendaAdd");
-        body->add(empty);
-        body->add(new Row({add}));
-        return body;
-    }
+QString shapeOf(const DayLog& day, const DayAgendaEntry& entry, QDate date, QDate today) {
+    if (entry.kind != Kind::task)
+        return QString::number(int(entry.kind));
+    const DayTask& task = day.tasks[entry.index];
+    QString shape = day.links.contains(task.id()) ? "task:done" : "task:tick";
+    if (!taskDetails(day, task).isEmpty())
+        shape += ":details";
+    if (!task.note().isEmpty())
+        shape += ":note";
+    if (!day.complete(task) && taskAction(task, date, today))
+        shape += ":action";
+    return shape;
+}
 
-    bool first = true;
-    for (const DayAgendaEntry& entry : entries) {
-        if (!first)
-            body->add(new Divider);
-        first = false;
-        using Kind = DayAgendaEntry::Kind;
-        switch (entry.kind) {
-        case Kind::task: {
-            const DayTask& task = day.tasks[entry.index];
-            const bool complete = day.complete(task);
-            const auto link = day.links.constFind(task.id());
-            const std::optional<WorkoutSession> linked =
-                link != day.links.cend() ? std::optional(*link) : std::nullopt;
-            QWidget* leading = nullptr;
-            if (linked) {
-                auto* done = new Icon(Icons::checkCircle, 24, recorded);
-                leading = new Row({done}, {.justify = Align::center});
-                leading->setFixedWidth(48);
-            } else {
-                auto* tick = new TickBox([mark = actions.mark, task] { mark(task); });
-                tick->setObjectName("taskTick:" + task.id());
-                tick->setAccessibleName(task.title());
-                tick->setSelected(complete);
-                tick->setEnabled(!options.busy);
-                leading = tick;
-            }
-            auto* texts = new Column(
-                {new Text(task.title(), textTheme().bodyLarge.withColor(
-                                            complete ? recorded : colorScheme().onSurface))});
-            if (const QString details = taskDetails(day, task); !details.isEmpty()) {
-                auto* line = new Text(
-                    details, textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant));
-                line->setObjectName("taskDetails");
-                texts->add(line);
-            }
-            if (!task.note().isEmpty())
-                texts->add(new Text(task.note(),
-                                    textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant),
-                                    {.maxLines = 2}));
-            auto* block = new Tappable(
-                [actions, task, linked] {
-                    if (linked)
-                        actions.showWorkout(*linked);
-                    else
-                        actions.plan(task);
-                },
-                padded(texts, {4, 8, 4, 8}));
-            block->setObjectName("taskOpen:" + task.id());
-            block->setSurface({.radius = 12});
-            block->setAccessibleName(task.title());
-            auto* edit = new IconButton(Icons::edit, "Изменить запись",
-                                        [plan = actions.plan, task] { plan(task); });
-            edit->setObjectName("taskEdit:" + task.id());
-            auto* row = new Column({new Row({leading, expanded(block), edit}, {.spacing = 4})});
-            row->setObjectName("agendaTask:" + task.id());
-            if (!complete) {
-                if (const std::optional<TaskAction> action =
-                        taskAction(task, date, options.today)) {
-                    auto* button = new TextButton(action->label, [actions, task, action, date] {
-                        if (!action->route.isEmpty()) {
-                            actions.open(action->route);
-                            return;
-                        }
-                        const Instant now = platform::service<platform::Clock>().now();
-                        actions.start(task.workout()->copyWith(
-                            {.title = task.title(),
-                             .startedAt = workoutStartOn(date, task.minute(), now)}));
-                    });
-                    button->setObjectName("taskAction:" + task.id());
-                    row->add(padded(new Row({button}), {52, 0, 0, 4}));
-                }
-            }
-            body->add(row);
-            break;
-        }
-        case Kind::schedule: {
-            const DayScheduleEntry& item = day.schedule[entry.index];
-            auto* row =
-                new Row({new IllustratedIcon(Glyph::bell, 22, colorScheme().primary),
-                         expanded(new Column({new Text(item.title, textTheme().bodyLarge),
-                                              new Text(hm(item.minute) + " · По расписанию",
-                                                       textTheme().bodyMedium.withColor(
-                                                           colorScheme().onSurfaceVariant))}))},
-                        {.spacing = 14, .padding = {12, 10, 12, 10}});
-            row->setObjectName("agendaSchedule");
-            body->add(row);
-            break;
-        }
-        case Kind::goal: {
-            const DayGoal& goal = day.goals[entry.index];
-            body->add(recordRow(
-                new IllustratedIcon(Glyph::flag, 22, colorScheme().primary), goal.title,
-                goal.progress.isEmpty() ? "Срок цели" : "Срок цели · " + goal.progress,
-                [open = actions.open] { open("/achievements"); }, "agendaGoal"));
-            break;
-        }
-        case Kind::workout: {
-            const WorkoutSession& workout = day.sessions[entry.index];
-            auto* row = recordRow(
-                new Icon(Icons::checkCircle, 22, recorded), workout.title(), setsAndReps(workout),
-                [show = actions.showWorkout, workout] { show(workout); },
-                "agendaWorkout:" + workout.id(), true);
-            body->add(row);
-            break;
-        }
-        case Kind::measurements:
-            body->add(recordRow(
-                new IllustratedIcon(Glyph::tape, 22, recorded),
-                "Замеры · " + QString::number(day.measurements.size()), {},
-                [open = actions.open] { open("/measurements"); }, "agendaMeasurements"));
-            break;
-        case Kind::energy:
-            body->add(recordRow(
-                new IllustratedIcon(Glyph::nutrition, 22, recorded),
-                day.energy->isComplete() ? "День энергии закрыт" : "Записи питания и активности",
-                {}, [open = actions.open] { open("/energy"); }, "agendaEnergy"));
-            break;
-        case Kind::recovery:
-            body->add(recordRow(
-                new IllustratedIcon(Glyph::heart, 22, recorded),
-                "Самочувствие · " + QString::number(day.recovery->wellbeing()) + " из 5", {},
-                [open = actions.open] { open("/recovery"); }, "agendaRecovery"));
-            break;
-        }
+/// The name of the row's widget: the task's or the record's key.
+QString keyOf(const DayLog& day, const DayAgendaEntry& entry) {
+    switch (entry.kind) {
+    case Kind::task:
+        return "agendaTask:" + day.tasks[entry.index].id();
+    case Kind::schedule:
+        return "agendaSchedule";
+    case Kind::goal:
+        return "agendaGoal";
+    case Kind::workout:
+        return "agendaWorkout:" + day.sessions[entry.index].id();
+    case Kind::measurements:
+        return "agendaMeasurements";
+    case Kind::energy:
+        return "agendaEnergy";
+    case Kind::recovery:
+        return "agendaRecovery";
     }
-    return body;
+    return {};
 }
 
 } // namespace
 
-DayAgenda::DayAgenda(const Options& options) : Card(agendaBody(options), insets(16)) {
+DayAgenda::Slot DayAgenda::build(const DayAgendaEntry& entry, const Options& options) const {
+    const DayLog& day = *options.day;
+    Slot slot;
+    slot.shape = shapeOf(day, entry, options.date, options.today);
+    const auto subdued = [] {
+        return textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant);
+    };
+    // A row with a glyph, a title and a line under it; a tap does what the row leads to.
+    const auto recordRow = [&](QWidget* leading, bool withSubtitle, bool chevron) {
+        auto* texts = new Column({slot.title = new Text({}, textTheme().bodyLarge)});
+        if (withSubtitle)
+            texts->add(slot.subtitle = new Text({}, subdued()));
+        auto* row =
+            new Row({leading, expanded(texts)}, {.spacing = 14, .padding = {12, 10, 12, 10}});
+        if (chevron)
+            row->add(new Icon(Icons::chevronRight));
+        slot.tile = new Tappable(calling(slot.onTap), row);
+        slot.tile->setSurface({.radius = 12});
+        slot.widget = slot.tile;
+    };
+    switch (entry.kind) {
+    case Kind::task: {
+        const DayTask& task = day.tasks[entry.index];
+        QWidget* leading = nullptr;
+        if (day.links.contains(task.id())) {
+            auto* done = new Icon(Icons::checkCircle, 24, recorded);
+            leading = new Row({done}, {.justify = Align::center});
+            leading->setFixedWidth(48);
+        } else {
+            slot.tick = new TickBox(calling(slot.onTick));
+            leading = slot.tick;
+        }
+        auto* texts = new Column({slot.title = new Text({}, textTheme().bodyLarge)});
+        if (!taskDetails(day, task).isEmpty()) {
+            slot.details = new Text({}, subdued());
+            slot.details->setObjectName("taskDetails");
+            texts->add(slot.details);
+        }
+        if (!task.note().isEmpty()) {
+            slot.note =
+                new Text({}, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant),
+                         {.maxLines = 2});
+            texts->add(slot.note);
+        }
+        slot.block = new Tappable(calling(slot.onTap), padded(texts, {4, 8, 4, 8}));
+        slot.block->setSurface({.radius = 12});
+        slot.edit = new IconButton(Icons::edit, "Изменить запись", calling(slot.onEdit));
+        auto* row =
+            new Column({new Row({leading, expanded(slot.block), slot.edit}, {.spacing = 4})});
+        if (slot.shape.endsWith(":action")) {
+            slot.button = new TextButton(QString(), calling(slot.onButton));
+            row->add(padded(new Row({slot.button}), {52, 0, 0, 4}));
+        }
+        slot.widget = row;
+        break;
+    }
+    case Kind::schedule: {
+        slot.title = new Text({}, textTheme().bodyLarge);
+        slot.subtitle = new Text({}, subdued());
+        auto* row = new Row({new IllustratedIcon(Glyph::bell, 22, colorScheme().primary),
+                             expanded(new Column({slot.title, slot.subtitle}))},
+                            {.spacing = 14, .padding = {12, 10, 12, 10}});
+        row->setObjectName("agendaSchedule");
+        slot.widget = row;
+        break;
+    }
+    case Kind::goal:
+        recordRow(new IllustratedIcon(Glyph::flag, 22, colorScheme().primary), true, false);
+        break;
+    case Kind::workout:
+        recordRow(new Icon(Icons::checkCircle, 22, recorded), true, true);
+        break;
+    case Kind::measurements:
+        recordRow(new IllustratedIcon(Glyph::tape, 22, recorded), false, false);
+        break;
+    case Kind::energy:
+        recordRow(new IllustratedIcon(Glyph::nutrition, 22, recorded), false, false);
+        break;
+    case Kind::recovery:
+        recordRow(new IllustratedIcon(Glyph::heart, 22, recorded), false, false);
+        break;
+    }
+    return slot;
+}
+
+void DayAgenda::fill(Slot& slot, const DayAgendaEntry& entry, const Options& options) const {
+    const DayLog& day = *options.day;
+    const DayAgendaActions& actions = options.actions;
+    const QDate date = options.date;
+    // The title and the line under it of a record's row, and what a tap on it does.
+    const auto record = [&](const QString& key, const QString& title, const QString& subtitle,
+                            Action onTap) {
+        slot.title->setText(title);
+        if (slot.subtitle)
+            slot.subtitle->setText(subtitle);
+        slot.tile->setObjectName(key);
+        slot.tile->setAccessibleName(subtitle.isEmpty() ? title : title + ", " + subtitle);
+        *slot.onTap = std::move(onTap);
+    };
+    switch (entry.kind) {
+    case Kind::task: {
+        const DayTask& task = day.tasks[entry.index];
+        const bool complete = day.complete(task);
+        const std::optional<WorkoutSession> linked = linkedWorkout(day, task);
+        if (slot.tick) {
+            slot.tick->setObjectName("taskTick:" + task.id());
+            slot.tick->setAccessibleName(task.title());
+            slot.tick->setSelected(complete);
+            slot.tick->setEnabled(!options.busy);
+            *slot.onTick = [mark = actions.mark, task] { mark(task); };
+        }
+        slot.title->setText(task.title());
+        slot.title->setTextStyle(
+            textTheme().bodyLarge.withColor(complete ? recorded : colorScheme().onSurface));
+        if (slot.details)
+            slot.details->setText(taskDetails(day, task));
+        if (slot.note)
+            slot.note->setText(task.note());
+        slot.block->setObjectName("taskOpen:" + task.id());
+        slot.block->setAccessibleName(task.title());
+        *slot.onTap = [actions, task, linked] {
+            if (linked)
+                actions.showWorkout(*linked);
+            else
+                actions.plan(task);
+        };
+        slot.edit->setObjectName("taskEdit:" + task.id());
+        *slot.onEdit = [plan = actions.plan, task] { plan(task); };
+        slot.widget->setObjectName(keyOf(day, entry));
+        if (slot.button) {
+            const std::optional<TaskAction> action = taskAction(task, date, options.today);
+            slot.button->setLabel(action->label);
+            slot.button->setObjectName("taskAction:" + task.id());
+            *slot.onButton = [actions, task, action, date] {
+                if (!action->route.isEmpty()) {
+                    actions.open(action->route);
+                    return;
+                }
+                const Instant now = platform::service<platform::Clock>().now();
+                actions.start(task.workout()->copyWith(
+                    {.title = task.title(),
+                     .startedAt = workoutStartOn(date, task.minute(), now)}));
+            };
+        }
+        break;
+    }
+    case Kind::schedule: {
+        const DayScheduleEntry& item = day.schedule[entry.index];
+        slot.title->setText(item.title);
+        slot.subtitle->setText(hm(item.minute) + " · По расписанию");
+        break;
+    }
+    case Kind::goal: {
+        const DayGoal& goal = day.goals[entry.index];
+        record("agendaGoal", goal.title,
+               goal.progress.isEmpty() ? "Срок цели" : "Срок цели · " + goal.progress,
+               [open = actions.open] { open("/achievements"); });
+        break;
+    }
+    case Kind::workout: {
+        const WorkoutSession& workout = day.sessions[entry.index];
+        record(keyOf(day, entry), workout.title(), setsAndReps(workout),
+               [show = actions.showWorkout, workout] { show(workout); });
+        break;
+    }
+    case Kind::measurements:
+        record("agendaMeasurements", "Замеры · " + QString::number(day.measurements.size()), {},
+               [open = actions.open] { open("/measurements"); });
+        break;
+    case Kind::energy:
+        record("agendaEnergy",
+               day.energy->isComplete() ? "День энергии закрыт" : "Записи питания и активности", {},
+               [open = actions.open] { open("/energy"); });
+        break;
+    case Kind::recovery:
+        record("agendaRecovery",
+               "Самочувствие · " + QString::number(day.recovery->wellbeing()) + " из 5", {},
+               [open = actions.open] { open("/recovery"); });
+        break;
+    }
+}
+
+DayAgenda::DayAgenda(const Options& options)
+    : Card(nullptr, insets(16)), m_body(new Column({}, {.spacing = 4})) {
     setObjectName("dayAgenda");
+    add(expanded(m_body));
+    m_heading = new Text({}, textTheme().titleMedium);
+    m_heading->setObjectName("agendaHeading");
+    m_heading->markAsHeading();
+    setDay(options);
+}
+
+DayAgenda::~DayAgenda() = default;
+
+void DayAgenda::setDay(const Options& options) {
+    const DayLog& day = *options.day;
+    std::vector<FlexChild> children = {m_heading};
+    if (!day.tasks.isEmpty()) {
+        const int done = day.done();
+        m_heading->setText("Планы · " + QString::number(done) + " из "
+                           + QString::number(day.tasks.size()));
+        if (!m_done)
+            m_done = new DoneBar;
+        m_done->setShare(qreal(done) / qreal(day.tasks.size()));
+        children.push_back(m_done);
+    } else {
+        m_heading->setText("Планы и записи");
+        // Let go with the rows below.
+        m_done = nullptr;
+    }
+
+    const QList<DayAgendaEntry> entries = dayAgendaEntries(day);
+    std::vector<Slot> rows;
+    if (entries.isEmpty()) {
+        if (!m_empty) {
+            m_emptyText =
+                new Text({}, textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant));
+            m_emptyText->setObjectName("agendaEmpty");
+            auto* add =
+                new OutlinedButton(Icons::addCircle, "Добавить в календарь", calling(m_emptyAdd));
+            add->setObjectName("agendaAdd");
+            m_empty = new Column({m_emptyText, new Row({add})}, {.spacing = 4});
+        }
+        m_emptyText->setText(options.date > options.today
+                                 ? "Запланируйте тренировку, сдачу анализов или другое дело"
+                                 : "Пока записей нет. Добавьте план или откройте нужный дневник");
+        *m_emptyAdd = [plan = options.actions.plan] { plan(std::nullopt); };
+        children.push_back(m_empty);
+    } else {
+        // Each row takes the one shown for the same entry, or else the first of those shown of
+        // its shape that no row before it took; but never one that holds the keyboard focus for
+        // another entry, whose focus goes as it would go from a row let go.
+        std::vector<Slot> shown = std::move(m_slots);
+        std::erase_if(shown, [](const Slot& slot) { return !slot.widget; });
+        QWidget* focused = QApplication::focusWidget();
+        for (const DayAgendaEntry& entry : entries) {
+            const QString shape = shapeOf(day, entry, options.date, options.today);
+            const QString key = keyOf(day, entry);
+            auto same = std::ranges::find_if(shown, [&](const Slot& slot) {
+                return slot.shape == shape && slot.widget->objectName() == key;
+            });
+            if (same == shown.end()) {
+                same = std::ranges::find_if(shown, [&](const Slot& slot) {
+                    return slot.shape == shape
+                           && !(focused
+                                && (slot.widget == focused || slot.widget->isAncestorOf(focused)));
+                });
+            }
+            if (same != shown.end()) {
+                rows.push_back(std::move(*same));
+                shown.erase(same);
+            } else {
+                rows.push_back(build(entry, options));
+            }
+            fill(rows.back(), entry, options);
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (i > 0) {
+                if (m_dividers.size() < i)
+                    m_dividers.push_back(new Divider);
+                children.push_back(m_dividers[i - 1]);
+            }
+            children.push_back(rows[i].widget.data());
+        }
+        if (m_empty) {
+            m_empty = nullptr;
+            m_emptyText = nullptr;
+        }
+    }
+    // Dividers beyond the rows now shown go with the rest.
+    m_dividers.resize(rows.empty() ? 0 : rows.size() - 1);
+    m_slots = std::move(rows);
+    m_body->setChildren(children);
 }
 
 } // namespace veltram

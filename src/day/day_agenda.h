@@ -2,9 +2,12 @@
 
 #include "day/day_data.h"
 #include "engine/ui/card.h"
+#include "engine/ui/text.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace veltram {
 
@@ -52,6 +55,28 @@ public:
     };
 
     explicit DayAgenda(const Options& options);
+    ~DayAgenda() override;
+
+    /// Shows another day, or the same one anew, in place: a row built as the new one is to be
+    /// built (a task's with the same parts, a record of the same kind) takes its texts, states
+    /// and actions, and only the rows that differ so are built or let go.
+    void setDay(const Options& options);
+
+private:
+    struct Slot;
+    class DoneBar;
+
+    Slot build(const DayAgendaEntry& entry, const Options& options) const;
+    void fill(Slot& slot, const DayAgendaEntry& entry, const Options& options) const;
+
+    engine::Column* m_body;
+    engine::Text* m_heading;
+    DoneBar* m_done = nullptr;
+    QWidget* m_empty = nullptr;
+    engine::Text* m_emptyText = nullptr;
+    std::shared_ptr<std::function<void()>> m_emptyAdd = std::make_shared<std::function<void()>>();
+    std::vector<Slot> m_slots;
+    std::vector<QWidget*> m_dividers;
 };
 
 /// The action button under an open task: its label and the route it opens, or none; "start" for

@@ -262,7 +262,23 @@ void TodayScreen::refillDay() {
     }
     m_shownBusy = m_busy;
     refill(*m_daySummary, 16, [this](Column& summary) { fillSummary(summary); });
-    refill(*m_dayDetails, 12, [this](Column& details) { fillDay(details); });
+    if (!m_data || !m_dayHeader || !m_dayTitle || !m_agenda || !m_links) {
+        refill(*m_dayDetails, 12, [this](Column& details) { fillDay(details); });
+        return;
+    }
+    // The day's column stays: its title, the agenda's rows and the tools take the day's texts.
+    if (headerKey() == m_headerKey)
+        m_dayTitle->setText(dayLabel(m_date));
+    else
+        refill(*m_dayHeader, 12, [this](Column& header) { fillDayHeader(header); });
+    const DayLog& day = m_data->day(m_date);
+    m_agenda->setDay({.day = &day,
+                      .date = m_date,
+                      .today = m_today,
+                      .busy = m_busy,
+                      .actions = agendaActions()});
+    if (linksKey() != m_linksKey)
+        refill(*m_links, 0, [this](Column& links) { links.add(this->links()); });
 }
 
 bool TodayScreen::builtForWidth() const {
@@ -516,25 +532,56 @@ void TodayScreen::fillDay(Column& column) {
     m_dayHeader = new Column({}, {.spacing = 12});
     fillDayHeader(*m_dayHeader);
     column.add(m_dayHeader.data());
+    m_agenda = nullptr;
+    m_links = nullptr;
     if (!m_data)
         return;
     const DayLog& day = m_data->day(m_date);
-    column.add(new DayAgenda(
-        {.day = &day,
-         .date = m_date,
-         .today = m_today,
-         .busy = m_busy,
-         .actions = {
-             .mark = [this](const DayTask& task) { spawn(mark(task)); },
-             .plan = [this](std::optional<DayTask> task) { spawn(plan(std::move(task))); },
-             .start = [this](const WorkoutSession& workout) { spawn(start(workout)); },
-             .showWorkout = [this](const WorkoutSession& workout) { spawn(showWorkout(workout)); },
-             .open = [this](const QString& route) { spawn(open(route)); },
-         }}));
-    column.add(links());
+    m_agenda = new DayAgenda({.day = &day,
+                              .date = m_date,
+                              .today = m_today,
+                              .busy = m_busy,
+                              .actions = agendaActions()});
+    column.add(m_agenda.data());
+    m_links = new Column;
+    m_links->add(links());
+    column.add(m_links.data());
+}
+
+DayAgendaActions TodayScreen::agendaActions() {
+    return {
+        .mark = [this](const DayTask& task) { spawn(mark(task)); },
+        .plan = [this](std::optional<DayTask> task) { spawn(plan(std::move(task))); },
+        .start = [this](const WorkoutSession& workout) { spawn(start(workout)); },
+        .showWorkout = [this](const WorkoutSession& workout) { spawn(showWorkout(workout)); },
+        .open = [this](const QString& route) { spawn(open(route)); },
+    };
+}
+
+QString TodayScreen::headerKey() const {
+    QString key = m_loading ? (m_data && !m_data->complete() ? "counting" : "loading") : "";
+    if (m_failed)
+        key += "|failed";
+    else if (m_data && !m_data->missing().isEmpty())
+        key += "|" + m_data->missing().join(", ");
+    return key;
+}
+
+QString TodayScreen::linksKey() const {
+    if (!m_data)
+        return {};
+    QString key = QString::number(m_data->book().recordsOn(localMidnight(m_date)));
+    const QList<GoalProgress> open = m_data->book().upcoming();
+    if (!open.isEmpty() && m_date == m_today) {
+        const GoalProgress& nearest = open.first();
+        key += "|" + dayLabel(nearest.goal.due()) + "|" + nearest.goal.title() + "|"
+               + nearest.label() + "|" + QString::number(nearest.fraction());
+    }
+    return key;
 }
 
 void TodayScreen::fillDayHeader(Column& column) {
+    m_headerKey = headerKey();
     auto* add = new IconButton(new Icon(Icons::addCircle, 24, colorScheme().onPrimary),
                                "Добавить в календарь", [this] { spawn(plan(std::nullopt)); });
     add->setObjectName("addTask");
@@ -542,6 +589,7 @@ void TodayScreen::fillDayHeader(Column& column) {
     auto* title = new Text(dayLabel(m_date), textTheme().titleLarge);
     title->setObjectName("selectedDay");
     title->markAsHeading();
+    m_dayTitle = title;
     column.add(new Row({expanded(title), add}));
     if (m_loading) {
         auto* progress = new LinearProgressIndicator;
@@ -561,6 +609,7 @@ void TodayScreen::fillDayHeader(Column& column) {
 }
 
 QWidget* TodayScreen::links() {
+    m_linksKey = linksKey();
     const auto opener = [this](QString route) { return [this, route] { spawn(open(route)); }; };
     const int records = m_data->book().recordsOn(localMidnight(m_date));
     auto* rows = new Column(

@@ -17,7 +17,11 @@ namespace veltram {
 namespace engine {
 class IconButton;
 class LinearProgressIndicator;
+class Text;
 } // namespace engine
+
+class DayAgenda;
+struct DayAgendaActions;
 
 /// The athlete's day: the week or month to choose a day from, the day's summary, its agenda and
 /// the tools. It follows today across midnight and reads the journals again whenever the user
@@ -82,6 +86,11 @@ private:
     QWidget* dayColumn();
     void fillDay(engine::Column& column);
     void fillDayHeader(engine::Column& column);
+    /// What the head of the day says besides its title: the bar of the load and what is missing.
+    QString headerKey() const;
+    /// What the tools under the agenda say of the day.
+    QString linksKey() const;
+    DayAgendaActions agendaActions();
     QWidget* summary(const DayLog& day);
     QWidget* links();
     /// The day the tools are opened for: today for a day still to come.
@@ -114,6 +123,13 @@ private:
     QPointer<engine::Column> m_daySummary;
     QPointer<engine::Column> m_dayDetails;
     QPointer<engine::Column> m_dayHeader;
+    /// What the day's column holds that another day fills in place: the title, the agenda and
+    /// the tools, with what their head and the tools were built to say.
+    QPointer<engine::Text> m_dayTitle;
+    QString m_headerKey;
+    QPointer<DayAgenda> m_agenda;
+    QPointer<engine::Column> m_links;
+    QString m_linksKey;
 };
 
 } // namespace veltram

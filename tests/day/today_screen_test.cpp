@@ -337,6 +337,63 @@ TEST_F(TodayScreenTest, ADayLikeTheOneShownLeavesThePageItsSize) {
     EXPECT_EQ(content.first()->size(), size);
 }
 
+TEST_F(TodayScreenTest, AnotherDayFillsTheSameAgendaWithExactlyItsOwnItems) {
+    const QDate three = today.addDays(-3);
+    const QDate one = today.addDays(-2);
+    const QDate none = today.addDays(-1);
+    const auto task = [](QDate day, const QString& title, int minute) {
+        return DayTask({.day = day, .kind = TaskKind::note, .title = title, .minute = minute});
+    };
+    loaded.tasks = {task(three, "Бег", 7 * 60), task(three, "Жим", 9 * 60),
+                    task(three, "Растяжка", 20 * 60), task(one, "Плавание", 10 * 60)};
+    loaded.history.sessions = {bench(one, 70)};
+    openToday(true);
+    // What the agenda shows of each task: its title and its time, by the task's own key.
+    const auto shownTasks = [this] {
+        QStringList shown;
+        for (QWidget* row : visible("dayAgenda")->findChildren<QWidget*>())
+            if (row->isVisible() && row->objectName().startsWith("agendaTask:"))
+                shown.push_back(row->objectName() + " " + textsUnder(row).join(" "));
+        shown.sort();
+        return shown;
+    };
+    const auto expected = [this](QDate day) {
+        QStringList rows;
+        for (const DayTask& planned : loaded.tasks)
+            if (planned.day() == day)
+                rows.push_back("agendaTask:" + planned.id() + " " + planned.title() + " "
+                               + taskDetails(DayLog(), planned));
+        rows.sort();
+        return rows;
+    };
+    tap("day:" + isoDay(three));
+    const QPointer<QWidget> agenda = visible("dayAgenda");
+    ASSERT_TRUE(agenda);
+    EXPECT_EQ(shownTasks(), expected(three));
+    EXPECT_EQ(textOf(visible("agendaHeading")), "Планы · 0 из 3");
+
+    const struct {
+        QDate day;
+        QString heading;
+        bool workout;
+    } steps[] = {{one, "Планы · 0 из 1", true},
+                 {none, "Планы и записи", false},
+                 {three, "Планы · 0 из 3", false},
+                 {one, "Планы · 0 из 1", true}};
+    for (const auto& [day, heading, workout] : steps) {
+        tap("day:" + isoDay(day));
+        EXPECT_EQ(visible("dayAgenda"), agenda.data()) << "filled in place";
+        EXPECT_EQ(shownTasks(), expected(day)) << isoDay(day);
+        EXPECT_EQ(textOf(visible("agendaHeading")), heading);
+        EXPECT_EQ(visible("agendaEmpty") != nullptr, day == none) << isoDay(day);
+        EXPECT_EQ(visible("agendaWorkout:70") != nullptr, workout) << isoDay(day);
+        EXPECT_EQ(textOf(visible("selectedDay")), dayLabel(day));
+    }
+    // The row of the one task left acts on that task: its form opens on it.
+    EXPECT_EQ(visible("taskOpen:" + loaded.tasks.last().id())->accessibleName(), "Плавание");
+    EXPECT_EQ(visible("taskTick:" + loaded.tasks.last().id())->accessibleName(), "Плавание");
+}
+
 TEST_F(TodayScreenTest, AReloadOfTheDayShownKeepsThePageUntilTheDataLands) {
     openToday();
     const QPointer<QWidget> strip = visible("dayPicker");

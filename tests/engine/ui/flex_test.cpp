@@ -3,6 +3,7 @@
 #include "engine/ui/text.h"
 #include "tests/support/themed.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -61,6 +62,25 @@ TEST(FlexTest, AColumnFollowsChildrenThatHideGoOrCome) {
     test::drainEvents();
     EXPECT_TRUE(added->isVisible());
     EXPECT_EQ(added->y(), 390);
+}
+
+TEST(FlexTest, SetChildrenKeepsThoseItHoldsAddsTheNewAndLetsTheOthersGo) {
+    QWidget* kept = block(10, 10);
+    const QPointer<QWidget> gone = block(10, 20);
+    auto* column = new Column({gone.data(), kept}, {.spacing = 5});
+    const TestWindow window(column);
+    QWidget* added = block(10, 30);
+    column->setChildren({added, kept});
+    // Placed before any turn of the event loop, as the next frame paints them.
+    EXPECT_TRUE(added->isVisible());
+    EXPECT_EQ(added->y(), 0);
+    EXPECT_EQ(kept->y(), 35);
+    EXPECT_TRUE(gone && gone->isHidden());
+    test::drainEvents();
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_EQ(kept->parentWidget(), column);
+    EXPECT_EQ(kept->y(), 35);
 }
 
 TEST(FlexTest, AWrapBreaksBeforeTheChildThatDoesNotFit) {
