@@ -201,10 +201,11 @@ QString keyOf(const DayLog& day, const DayAgendaEntry& entry) {
 
 } // namespace
 
-DayAgenda::Slot DayAgenda::build(const DayAgendaEntry& entry, const Options& options) const {
+DayAgenda::Slot DayAgenda::build(const DayAgendaEntry& entry, const QString& shape,
+                                 const Options& options) const {
     const DayLog& day = *options.day;
     Slot slot;
-    slot.shape = shapeOf(day, entry, options.date, options.today);
+    slot.shape = shape;
     const auto subdued = [] {
         return textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant);
     };
@@ -291,12 +292,11 @@ void DayAgenda::fill(Slot& slot, const DayAgendaEntry& entry, const Options& opt
     const DayAgendaActions& actions = options.actions;
     const QDate date = options.date;
     // The title and the line under it of a record's row, and what a tap on it does.
-    const auto record = [&](const QString& key, const QString& title, const QString& subtitle,
-                            Action onTap) {
+    const auto record = [&](const QString& title, const QString& subtitle, Action onTap) {
         slot.title->setText(title);
         if (slot.subtitle)
             slot.subtitle->setText(subtitle);
-        slot.tile->setObjectName(key);
+        slot.tile->setObjectName(keyOf(day, entry));
         slot.tile->setAccessibleName(subtitle.isEmpty() ? title : title + ", " + subtitle);
         *slot.onTap = std::move(onTap);
     };
@@ -355,29 +355,26 @@ void DayAgenda::fill(Slot& slot, const DayAgendaEntry& entry, const Options& opt
     }
     case Kind::goal: {
         const DayGoal& goal = day.goals[entry.index];
-        record("agendaGoal", goal.title,
-               goal.progress.isEmpty() ? "Срок цели" : "Срок цели · " + goal.progress,
+        record(goal.title, goal.progress.isEmpty() ? "Срок цели" : "Срок цели · " + goal.progress,
                [open = actions.open] { open("/achievements"); });
         break;
     }
     case Kind::workout: {
         const WorkoutSession& workout = day.sessions[entry.index];
-        record(keyOf(day, entry), workout.title(), setsAndReps(workout),
+        record(workout.title(), setsAndReps(workout),
                [show = actions.showWorkout, workout] { show(workout); });
         break;
     }
     case Kind::measurements:
-        record("agendaMeasurements", "Замеры · " + QString::number(day.measurements.size()), {},
+        record("Замеры · " + QString::number(day.measurements.size()), {},
                [open = actions.open] { open("/measurements"); });
         break;
     case Kind::energy:
-        record("agendaEnergy",
-               day.energy->isComplete() ? "День энергии закрыт" : "Записи питания и активности", {},
+        record(day.energy->isComplete() ? "День энергии закрыт" : "Записи питания и активности", {},
                [open = actions.open] { open("/energy"); });
         break;
     case Kind::recovery:
-        record("agendaRecovery",
-               "Самочувствие · " + QString::number(day.recovery->wellbeing()) + " из 5", {},
+        record("Самочувствие · " + QString::number(day.recovery->wellbeing()) + " из 5", {},
                [open = actions.open] { open("/recovery"); });
         break;
     }
@@ -453,7 +450,7 @@ void DayAgenda::setDay(const Options& options) {
                 rows.push_back(std::move(*same));
                 shown.erase(same);
             } else {
-                rows.push_back(build(entry, options));
+                rows.push_back(build(entry, shape, options));
             }
             fill(rows.back(), entry, options);
         }

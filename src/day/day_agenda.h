@@ -66,7 +66,7 @@ private:
     struct Slot;
     class DoneBar;
 
-    Slot build(const DayAgendaEntry& entry, const Options& options) const;
+    Slot build(const DayAgendaEntry& entry, const QString& shape, const Options& options) const;
     void fill(Slot& slot, const DayAgendaEntry& entry, const Options& options) const;
 
     engine::Column* m_body;

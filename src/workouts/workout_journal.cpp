@@ -737,6 +737,14 @@ Task<WorkoutSession> WorkoutJournal::updateCompleted(WorkoutSession read, Workou
 
 namespace {
 
+/// The journal holds what a whole read was made of: its names, its files' stamps and what they
+/// decoded to are the same, and it has changed no record since.
+bool holdsWhatWasRead(const WorkoutJournal::State& journal,
+                      const WorkoutJournal::State::Whole& whole) {
+    return journal.listed == whole.listed && journal.decoded == whole.decoded
+           && journal.recordChanges == whole.recordChanges;
+}
+
 /// Every finished workout read anew, as `readHistory` gives it; the `number`th whole read.
 Task<WorkoutHistory> readWholeHistory(Journal journal, WorkoutFiles files, int number) {
     const int recordChanges = journal->recordChanges;
@@ -748,8 +756,7 @@ Task<WorkoutHistory> readWholeHistory(Journal journal, WorkoutFiles files, int n
                                        .decoded = all->kept,
                                        .recordChanges = recordChanges,
                                        .history = history};
-    if (all->everyOneKept && all->listed && whole.listed == journal->listed
-        && whole.decoded == journal->decoded && recordChanges == journal->recordChanges)
+    if (all->everyOneKept && all->listed && holdsWhatWasRead(*journal, whole))
         journal->whole = engine::freedOnWorker(std::move(whole));
     // Ended: a read asked for from now on reads, or takes the whole history kept.
     if (journal->reading && journal->reading->number == number)
@@ -763,15 +770,12 @@ Task<WorkoutHistory> WorkoutJournal::readHistory() {
     const WorkoutFiles files;
     const Journal journal = m_state;
     // The journal holds what the last whole read was made of, and the folder has the time it had:
-    // its names, its files' stamps and what they decoded to are the same, and so is the history.
-    const auto unchanged = [journal](const State::Whole& whole) {
-        return journal->listed == whole.listed && journal->decoded == whole.decoded
-               && journal->recordChanges == whole.recordChanges;
-    };
+    // so is the history the same.
     if (const std::shared_ptr<const State::Whole> whole = journal->whole;
-        whole && whole->listed->folder == files.folderKey() && unchanged(*whole)) {
+        whole && whole->listed->folder == files.folderKey() && holdsWhatWasRead(*journal, *whole)) {
         const std::optional<platform::FolderTime> time = co_await files.folderTime();
-        if (time && whole->listed->folderModified == time->modified && unchanged(*whole))
+        if (time && whole->listed->folderModified == time->modified
+            && holdsWhatWasRead(*journal, *whole))
             co_return whole->history;
     }
     if (const std::optional<State::Reading>& reading = journal->reading;
