@@ -54,6 +54,7 @@ void feedCovers(benchmark::State& state) {
         }
     });
     double stall = 0;
+    double busy = 0;
     double rss = 0;
     int perRun = 0;
     for ([[maybe_unused]] auto iteration : state) {
@@ -79,6 +80,7 @@ void feedCovers(benchmark::State& state) {
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
         stall = std::max(stall, watch.stop().count());
+        busy = std::max(busy, watch.busiest().count());
         rss = std::max(rss, residentMegabytes() - before);
         perRun = downloads - downloadsBefore;
         state.PauseTiming();
@@ -90,6 +92,7 @@ void feedCovers(benchmark::State& state) {
     }
     state.counters["downloads"] = perRun;
     state.counters["stall"] = stall;
+    state.counters["busy"] = busy;
     state.counters["rss"] = rss;
 }
 

@@ -11,12 +11,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <malloc.h>
 #include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace veltram {
@@ -48,7 +50,10 @@ inline double residentMegabytes() {
 }
 
 /// The longest gap between the turns of a 16 ms timer: how long the main thread kept the next
-/// frame waiting. 16 ms means it never did.
+/// frame waiting. 16 ms means it never did. Meanwhile a thread of its own posts an event to the
+/// main thread every millisecond, one at a time, and the longest wait for an answer is its
+/// longest stretch of work between two looks at what came in (`busiest`): where a stretch falls in
+/// the timer's turn, the gap is up to 16 ms longer than the stretch.
 class StallProbe {
 public:
     StallProbe() {
@@ -57,10 +62,18 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
     }
 
+    ~StallProbe() { stopAsking(); }
+
+    StallProbe(const StallProbe&) = delete;
+    StallProbe& operator=(const StallProbe&) = delete;
+
     void start() {
+        stopAsking();
         m_last = Clock::now();
         m_longest = {};
+        m_busiest = {};
         m_timer.start();
+        m_asker = std::jthread([this](const std::stop_token& stopping) { ask(stopping); });
     }
 
     /// With VELTRAM_BENCH_SLOW_EVENTS set, the gap is printed too, over the threshold, with when
@@ -68,6 +81,7 @@ public:
     std::chrono::duration<double, std::milli> stop() {
         tick();
         m_timer.stop();
+        stopAsking();
         const int threshold = qEnvironmentVariableIntValue("VELTRAM_BENCH_SLOW_EVENTS");
         if (threshold > 0 && m_longest.count() > threshold) {
             const auto seconds = [](Clock::time_point at) {
@@ -78,6 +92,9 @@ public:
         }
         return m_longest;
     }
+
+    /// The longest the main thread took to answer, up to the last `stop`.
+    std::chrono::duration<double, std::milli> busiest() const { return m_busiest; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -91,10 +108,49 @@ private:
         m_last = now;
     }
 
+    // On the asking thread: the next question once the last is answered.
+    void ask(const std::stop_token& stopping) {
+        while (!stopping.stop_requested()) {
+            if (m_answered.exchange(false)) {
+                m_askedAt = Clock::now().time_since_epoch().count();
+                QMetaObject::invokeMethod(
+                    &m_answerer, [this] { answer(); }, Qt::QueuedConnection);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // On the main thread.
+    void answer() {
+        m_busiest = std::max<std::chrono::duration<double, std::milli>>(m_busiest, waited());
+        m_answered = true;
+    }
+
+    Clock::duration waited() const {
+        return Clock::now().time_since_epoch() - Clock::duration(m_askedAt.load());
+    }
+
+    // A question still open when the asking ends has waited until now; it is answered no more.
+    void stopAsking() {
+        if (!m_asker.joinable())
+            return;
+        m_asker.request_stop();
+        m_asker.join();
+        if (!m_answered) {
+            QCoreApplication::removePostedEvents(&m_answerer, QEvent::MetaCall);
+            answer();
+        }
+    }
+
     QTimer m_timer;
     Clock::time_point m_last;
     std::chrono::duration<double, std::milli> m_longest{};
     Clock::time_point m_longestEnd;
+    QObject m_answerer;
+    std::atomic<bool> m_answered = true;
+    std::atomic<Clock::rep> m_askedAt = 0;
+    std::chrono::duration<double, std::milli> m_busiest{};
+    std::jthread m_asker;
 };
 
 /// Seconds of the monotonic clock, as `perf record -k CLOCK_MONOTONIC` notes them.
@@ -147,7 +203,8 @@ private:
 /// Runs the benchmark's iterations of a screen: `prepare` (untimed), then `start` and the turns
 /// of the event loop until `done` holds (timed), then `finish` (untimed), which lets go of the
 /// screen. "Time" is what the user waits; the counters are the cores the process kept busy over
-/// it ("cores"), the longest stall of the main thread ("stall") and the resident memory that
+/// it ("cores"), the longest stall of the main thread ("stall"), its longest stretch of work
+/// ("busy") and the resident memory that
 /// was added meanwhile ("rss", in MB).
 template <typename Prepare, typename Start, typename Done, typename Finish>
 void timeScreen(benchmark::State& state, Prepare prepare, Start start, Done done, Finish finish) {
@@ -155,6 +212,7 @@ void timeScreen(benchmark::State& state, Prepare prepare, Start start, Done done
     std::chrono::duration<double> busy{};
     std::chrono::duration<double> waited{};
     std::chrono::duration<double, std::milli> stall{};
+    std::chrono::duration<double, std::milli> busiest{};
     double added = 0;
     StallProbe probe;
     for ([[maybe_unused]] auto iteration : state) {
@@ -171,6 +229,7 @@ void timeScreen(benchmark::State& state, Prepare prepare, Start start, Done done
         const auto ended = Clock::now();
         const std::chrono::duration<double> elapsed = ended - began;
         stall = std::max(stall, probe.stop());
+        busiest = std::max(busiest, probe.busiest());
         if (slowEventThreshold() > 0)
             std::fprintf(stderr, "timed: at %s,%s\n", monotonicSeconds(began).constData(),
                          monotonicSeconds(ended).constData());
@@ -185,6 +244,7 @@ void timeScreen(benchmark::State& state, Prepare prepare, Start start, Done done
     }
     state.counters["cores"] = busy / waited;
     state.counters["stall"] = stall.count();
+    state.counters["busy"] = busiest.count();
     state.counters["rss"] = added;
 }
 

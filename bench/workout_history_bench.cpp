@@ -51,6 +51,7 @@ void timeReads(benchmark::State& state, bool fresh, Read read) {
     settle();
     const double before = residentMegabytes();
     double stall = 0;
+    double busy = 0;
     double rss = 0;
     for ([[maybe_unused]] auto iteration : state) {
         if (fresh)
@@ -64,12 +65,14 @@ void timeReads(benchmark::State& state, bool fresh, Read read) {
         }
         state.SetIterationTime(elapsed->count());
         stall = std::max(stall, watch.stop().count());
+        busy = std::max(busy, watch.busiest().count());
         rss = std::max(rss, residentMegabytes() - before);
         state.PauseTiming();
         settle();
         state.ResumeTiming();
     }
     state.counters["stall"] = stall;
+    state.counters["busy"] = busy;
     state.counters["rss"] = rss;
 }
 
