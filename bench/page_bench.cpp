@@ -1,5 +1,8 @@
 #include "bench/screen_benchmarks.h"
+#include "bench/screen_probes.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/navigator.h"
+#include "engine/ui/page_route.h"
 #include "widgets/section_card.h"
 
 #include <QApplication>
@@ -12,7 +15,7 @@ namespace {
 using namespace engine;
 
 /// A heading and `count` cards, half of them tools and half of them text with a button.
-std::unique_ptr<QWidget> openPage(int count) {
+QWidget* pageContent(int count) {
     auto* content =
         new Column({new PageHeading("Полезное", "Дневники и инструменты")}, {.spacing = 12});
     for (int index = 0; index < count; index += 2) {
@@ -23,7 +26,11 @@ std::unique_ptr<QWidget> openPage(int count) {
             new Row({expanded(new Text(QString("Заметка о тренировке. ").repeated(10))),
                      new TextButton("Открыть")})));
     }
-    auto page = std::make_unique<PageLayout>(content);
+    return content;
+}
+
+std::unique_ptr<QWidget> openPage(int count) {
+    auto page = std::make_unique<PageLayout>(pageContent(count));
     page->resize(1032, 720);
     page->show();
     QApplication::processEvents();
@@ -43,7 +50,59 @@ void resizeWindow(benchmark::State& state) {
     }
 }
 
+/// A page of that many cards opened over another in a window of 1,280 by 860 pixels, until its
+/// transition has been painted to the end: the zoom over the page below (`pageTransition`), and
+/// the way back (`backTransition`).
+void openOver(benchmark::State& state, bool back) {
+    const int count = int(state.range(0));
+    Navigator navigator;
+    navigator.resize(1280, 860);
+    navigator.start([count](const QString& name) {
+        return std::make_unique<PageRoute>(
+            [count](QWidget*) { return new PageLayout(pageContent(count)); }, name);
+    });
+    navigator.show();
+    settle();
+    const auto playing = [&] { return navigator.findChild<QWidget*>("transitionOverlay"); };
+    const auto push = [&] {
+        navigator.push(std::make_unique<PageRoute>(
+            [count](QWidget*) { return new PageLayout(pageContent(count)); }, "/page"));
+    };
+    timeScreen(
+        state,
+        [&] {
+            if (!back)
+                return;
+            push();
+            while (playing())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        },
+        [&] {
+            if (back)
+                navigator.pop();
+            else
+                push();
+        },
+        [&] { return !playing(); },
+        [&] {
+            if (!back)
+                navigator.pop();
+            while (playing())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        });
+}
+
+void pageTransition(benchmark::State& state) {
+    openOver(state, false);
+}
+
+void backTransition(benchmark::State& state) {
+    openOver(state, true);
+}
+
 BENCHMARK(openAndClose)->Arg(20)->Arg(400);
+BENCHMARK(pageTransition)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(backTransition)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(resizeWindow)->Arg(20)->Arg(400);
 
 } // namespace
