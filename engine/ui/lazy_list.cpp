@@ -10,6 +10,7 @@
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -414,16 +415,22 @@ int LazyList::focusedEntry() const {
 
 void LazyList::queueFill() {
     // One at a time: a fill called directly meanwhile leaves it waiting, so that a turn never
-    // runs several of them, each building beyond what the turn allows.
+    // runs several of them, each building beyond what the turn allows. It waits on a zero timer,
+    // not in the queue of posted events: Qt delivers those in passes, and a queued fill would
+    // run in the same pass as the repaint the last one asked for, the two keeping a frame
+    // waiting together; timers come after the pass, each on its own.
     if (std::exchange(m_fillQueued, true))
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
+    if (!m_fillTimer) {
+        m_fillTimer = new QTimer(this);
+        m_fillTimer->setSingleShot(true);
+        m_fillTimer->setInterval(0);
+        connect(m_fillTimer, &QTimer::timeout, this, [this] {
             m_fillQueued = false;
             fill();
-        },
-        Qt::QueuedConnection);
+        });
+    }
+    m_fillTimer->start();
 }
 
 void LazyList::fill() {

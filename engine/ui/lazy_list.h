@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+class QTimer;
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -147,6 +149,7 @@ private:
     /// The list moves the view itself.
     bool m_ownScroll = false;
     bool m_fillQueued = false;
+    QTimer* m_fillTimer = nullptr;
     bool m_filling = false;
     /// This turn of the event loop: when its first fill began, the rows it built and those of
     /// them beyond the view. The fills of one turn, as the view moves in steps, share them.
