@@ -63,7 +63,9 @@ void openOver(benchmark::State& state, bool back) {
     });
     navigator.show();
     settle();
-    const auto playing = [&] { return navigator.findChild<QWidget*>("transitionOverlay"); };
+    const auto playing = [&] {
+        return navigator.findChild<QWidget*>("transitionOverlay", Qt::FindDirectChildrenOnly);
+    };
     const auto push = [&] {
         navigator.push(std::make_unique<PageRoute>(
             [count](QWidget*) { return new PageLayout(pageContent(count)); }, "/page"));

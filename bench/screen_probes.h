@@ -204,8 +204,7 @@ private:
 /// of the event loop until `done` holds (timed), then `finish` (untimed), which lets go of the
 /// screen. "Time" is what the user waits; the counters are the cores the process kept busy over
 /// it ("cores"), the longest stall of the main thread ("stall"), its longest stretch of work
-/// ("busy") and the resident memory that
-/// was added meanwhile ("rss", in MB).
+/// ("busy") and the resident memory that was added meanwhile ("rss", in MB).
 template <typename Prepare, typename Start, typename Done, typename Finish>
 void timeScreen(benchmark::State& state, Prepare prepare, Start start, Done done, Finish finish) {
     using Clock = std::chrono::steady_clock;
