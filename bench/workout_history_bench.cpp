@@ -2,9 +2,10 @@
 // read of a journal, which decodes every file, against a second screen's read of the same
 // history, which decodes none of it again; and the journal page's first 40 rows, the first time
 // and on a return; and a day's screen's read of two days, the first time and again. Each also gives
-// the longest stall of the UI thread meanwhile
-// ("stall") and the memory the process holds with the history read ("rss"). The table at
-// the end puts the sizes side by side.
+// the longest stall of the UI thread meanwhile ("stall") and the memory the process holds with the
+// history read ("rss"); of a first read, the memory in use that the journal keeps ("held", in MB),
+// for the sample and for workouts that a program's days gave, each with the day's plan. The table
+// at the end puts the sizes side by side.
 
 #include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
@@ -17,12 +18,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
+#include <malloc.h>
 
 namespace veltram {
 namespace {
 
 QString journalFolder() {
     return platform::service<platform::AppPaths>().applicationSupport + "/workouts-v1";
+}
+
+/// The memory that the program's allocations hold now, on every thread, however the allocator
+/// keeps it from the system.
+double allocatedMegabytes() {
+    const struct mallinfo2 use = mallinfo2();
+    return double(use.uordblks + use.hblkhd) / (1024.0 * 1024.0);
 }
 
 /// Runs the event loop until the task is done, and gives its value.
@@ -40,9 +50,10 @@ using Seconds = std::chrono::duration<double>;
 /// as the first screen after a start has, and otherwise every read after an untimed first one
 /// uses the same. `read` gives the time that counts, none when it did not read everything.
 template <typename Read>
-void timeReads(benchmark::State& state, bool fresh, Read read) {
+void timeReads(benchmark::State& state, bool fresh, Read read,
+               const std::function<WorkoutSession(int)>& generate = {}) {
     const int count = int(state.range(0));
-    generateJournal(journalFolder(), count);
+    generateJournal(journalFolder(), count, std::nullopt, generate);
     std::optional<WorkoutJournal> journal(std::in_place);
     // A fresh journal reads the folder as an earlier run of the program left it, with what that
     // run kept beside the records.
@@ -53,6 +64,7 @@ void timeReads(benchmark::State& state, bool fresh, Read read) {
     double stall = 0;
     double busy = 0;
     double rss = 0;
+    double held = 0;
     for ([[maybe_unused]] auto iteration : state) {
         if (fresh)
             journal.emplace();
@@ -68,12 +80,21 @@ void timeReads(benchmark::State& state, bool fresh, Read read) {
         busy = std::max(busy, watch.busiest().count());
         rss = std::max(rss, residentMegabytes() - before);
         state.PauseTiming();
+        if (fresh) {
+            // What the journal keeps of what it read: the memory in use that goes with it.
+            const double holding = allocatedMegabytes();
+            journal.reset();
+            settle();
+            held = std::max(held, holding - allocatedMegabytes());
+        }
         settle();
         state.ResumeTiming();
     }
     state.counters["stall"] = stall;
     state.counters["busy"] = busy;
     state.counters["rss"] = rss;
+    if (fresh)
+        state.counters["held"] = held;
 }
 
 std::optional<Seconds> wholeHistory(WorkoutJournal& journal, int count) {
@@ -110,6 +131,34 @@ void firstRead(benchmark::State& state) {
     timeReads(state, true, wholeHistory);
 }
 
+/// The sample's workout `number` as one of a four-day program's days gives it, with the day's plan.
+WorkoutSession programWorkout(int number) {
+    const int day = number % 4 + 1;
+    const QString plan =
+        QStringLiteral("День %1\nЖим штанги лёжа — 4×6–8, отдых 2–3 мин\n"
+                       "Жим гантелей на наклонной скамье — 3×8–10\nРазводка гантелей лёжа — "
+                       "3×12\nОтжимания на брусьях — 3×8–12\nФранцузский жим лёжа — 3×10–12\n"
+                       "Разгибания рук на блоке — 3×12–15\nПланка — 3×45 с\nВ последнем "
+                       "подходе оставляйте 1–2 повтора в запасе.")
+            .arg(day);
+    const WorkoutSession sample = generateWorkout(number);
+    return WorkoutSession::start(
+               {.title = QStringLiteral("День %1").arg(day),
+                .source = WorkoutSource{.programId = "program-strength",
+                                        .dayId = QStringLiteral("day-%1").arg(day),
+                                        .programTitle = "Сила за 12 недель",
+                                        .dayTitle = QStringLiteral("День %1").arg(day),
+                                        .text = plan},
+                .now = sample.startedAt(),
+                .exercises = sample.exercises()})
+        .copyWith({.finishedAt = *sample.finishedAt()});
+}
+
+/// A first read of workouts that a program's days gave, each with the day's plan.
+void firstReadFromProgram(benchmark::State& state) {
+    timeReads(state, true, wholeHistory, programWorkout);
+}
+
 void readAgain(benchmark::State& state) {
     timeReads(state, false, wholeHistory);
 }
@@ -131,6 +180,7 @@ void daysAgain(benchmark::State& state) {
 }
 
 BENCHMARK(firstRead)->Apply(overHistorySizes);
+BENCHMARK(firstReadFromProgram)->Apply(overHistorySizes);
 BENCHMARK(readAgain)->Apply(overHistorySizes);
 BENCHMARK(firstRowsFirstTime)->Apply(overHistorySizes);
 BENCHMARK(firstRowsAgain)->Apply(overHistorySizes);

@@ -25,4 +25,13 @@ QString collapseWhiteSpace(QString text) {
     return std::move(text).simplified();
 }
 
+QString RecentTexts::share(QString text) {
+    if (const auto found = m_recent.constFind(text); found != m_recent.cend())
+        return *found;
+    if (m_recent.size() >= m_kept)
+        m_recent.clear();
+    m_recent.insert(text);
+    return text;
+}
+
 } // namespace veltram

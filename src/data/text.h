@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 namespace veltram {
@@ -15,5 +16,19 @@ bool isBlank(QStringView text);
 
 /// The trimmed text with one space for every run of white space.
 QString collapseWhiteSpace(QString text);
+
+/// Years of records spell the same texts thousands of times (an exercise's name, a program day's
+/// plan): a text equal to one that `share` was given lately comes back as that one, sharing its
+/// characters. It remembers at most `kept` texts, then starts again; one thread uses each.
+class RecentTexts {
+public:
+    explicit RecentTexts(qsizetype kept) : m_kept(kept) {}
+
+    QString share(QString text);
+
+private:
+    qsizetype m_kept;
+    QSet<QString> m_recent;
+};
 
 } // namespace veltram

@@ -30,19 +30,6 @@ constexpr JsonForm exerciseJson{
     JsonField("sets", &Fields::sets),
 };
 
-/// Years of workouts spell the same few names thousands of times: a name read that equals one
-/// read lately on the same thread shares its text. At most `kept` of them are remembered.
-QString sharedName(QString name) {
-    constexpr qsizetype kept = 512;
-    thread_local QSet<QString> recent;
-    if (const auto found = recent.constFind(name); found != recent.cend())
-        return *found;
-    if (recent.size() >= kept)
-        recent.clear();
-    recent.insert(name);
-    return name;
-}
-
 } // namespace
 
 WorkoutExercise::WorkoutExercise(Fields fields) : m_fields(stored(std::move(fields))) {}
@@ -96,7 +83,9 @@ WorkoutExercise::Fields WorkoutExercise::fields() const {
 
 WorkoutExercise WorkoutExercise::fromJson(const Json& json) {
     Fields fields = exerciseJson.read(json);
-    fields.name = sharedName(std::move(fields.name));
+    // Years of workouts spell the same few names thousands of times.
+    thread_local RecentTexts names(512);
+    fields.name = names.share(std::move(fields.name));
     return WorkoutExercise(std::move(fields));
 }
 

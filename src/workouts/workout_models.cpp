@@ -80,7 +80,13 @@ QString label(WorkoutReadiness readiness) {
 }
 
 WorkoutSource WorkoutSource::fromJson(const Json& json) {
-    return sourceJson.read(json);
+    WorkoutSource source = sourceJson.read(json);
+    // The workouts of one program day carry the same titles and plan, often for years.
+    thread_local RecentTexts texts(64);
+    for (QString* text :
+         {&source.programId, &source.dayId, &source.programTitle, &source.dayTitle, &source.text})
+        *text = texts.share(std::move(*text));
+    return source;
 }
 
 Json WorkoutSource::toJson() const {
@@ -120,7 +126,11 @@ WorkoutSession WorkoutSession::repeat(std::optional<Instant> now) const {
 }
 
 WorkoutSession WorkoutSession::fromJson(const Json& json) {
-    return WorkoutSession(sessionJson.read(json));
+    Session fields = sessionJson.read(json);
+    // Most workouts keep the title they were started with: a few, thousands of times.
+    thread_local RecentTexts titles(64);
+    fields.title = titles.share(std::move(fields.title));
+    return WorkoutSession(std::move(fields));
 }
 
 Json WorkoutSession::toJson() const {

@@ -101,6 +101,20 @@ TEST(WorkoutJson, TextSurvivesReadingAndWriting) {
         EXPECT_EQ(textOf(read(text)), text);
 }
 
+TEST(WorkoutJson, WorkoutsReadOneAfterAnotherShareTheTextsTheyRepeat) {
+    // Each read parses its own copy; what the two have in common must come back as one.
+    const WorkoutSession first = read(fullText);
+    const WorkoutSession second = read(QString(fullText).replace(R"("id":"a")", R"("id":"b")"));
+    ASSERT_EQ(second.id(), "b");
+    EXPECT_EQ(first.title().constData(), second.title().constData());
+    EXPECT_EQ(first.source()->text.constData(), second.source()->text.constData());
+    EXPECT_EQ(first.exercises()[0].name().constData(), second.exercises()[0].name().constData());
+    // What only looks alike stays apart.
+    const WorkoutSession other = read(QString(fullText).replace(R"("text":"т")", R"("text":"т2")"));
+    EXPECT_EQ(other.source()->text, "т2");
+    EXPECT_EQ(first.source()->text, "т");
+}
+
 TEST(WorkoutJson, ReadsDoubtfulOptionalMembersAsAbsent) {
     const std::pair<const char*, QList<QByteArray>> cases[] = {
         {"/unknown", {"1"}},
