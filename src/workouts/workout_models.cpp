@@ -81,8 +81,9 @@ QString label(WorkoutReadiness readiness) {
 
 WorkoutSource WorkoutSource::fromJson(const Json& json) {
     WorkoutSource source = sourceJson.read(json);
-    // The workouts of one program day carry the same titles and plan, often for years.
-    thread_local RecentTexts texts(64);
+    // The workouts of one program day carry the same titles and plan, often for years; a few
+    // programs of a few days each name a few hundred texts, read in no order.
+    thread_local RecentTexts texts(256);
     for (QString* text :
          {&source.programId, &source.dayId, &source.programTitle, &source.dayTitle, &source.text})
         *text = texts.share(std::move(*text));
