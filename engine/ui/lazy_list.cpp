@@ -10,7 +10,6 @@
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -51,6 +50,9 @@ constexpr int focusMargin = 50;
 LazyList::LazyList(LazyListModel model, const LazyListOptions& options)
     : m_model(std::move(model)), m_options(options), m_estimate(options.estimatedHeight) {
     setAccessibleRole(this, QAccessible::List);
+    m_fillTimer.setSingleShot(true);
+    m_fillTimer.setInterval(0);
+    connect(&m_fillTimer, &QTimer::timeout, this, &LazyList::fill);
     m_heights.assign(std::max(0, m_model.count), -1);
     m_keys.resize(m_heights.size());
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -419,18 +421,8 @@ void LazyList::queueFill() {
     // not in the queue of posted events: Qt delivers those in passes, and a queued fill would
     // run in the same pass as the repaint the last one asked for, the two keeping a frame
     // waiting together; timers come after the pass, each on its own.
-    if (std::exchange(m_fillQueued, true))
-        return;
-    if (!m_fillTimer) {
-        m_fillTimer = new QTimer(this);
-        m_fillTimer->setSingleShot(true);
-        m_fillTimer->setInterval(0);
-        connect(m_fillTimer, &QTimer::timeout, this, [this] {
-            m_fillQueued = false;
-            fill();
-        });
-    }
-    m_fillTimer->start();
+    if (!m_fillTimer.isActive())
+        m_fillTimer.start();
 }
 
 void LazyList::fill() {

@@ -3,8 +3,7 @@
 #include "engine/ui/box.h"
 
 #include <QPointer>
-
-class QTimer;
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -148,8 +147,7 @@ private:
     bool m_revealing = false;
     /// The list moves the view itself.
     bool m_ownScroll = false;
-    bool m_fillQueued = false;
-    QTimer* m_fillTimer = nullptr;
+    QTimer m_fillTimer;
     bool m_filling = false;
     /// This turn of the event loop: when its first fill began, the rows it built and those of
     /// them beyond the view. The fills of one turn, as the view moves in steps, share them.
