@@ -334,13 +334,21 @@ Task<> WordArticle::prepare(int width) {
     const QString body = m_body;
     const qreal scale = engine::textScaler().factor();
     QThread* const home = thread();
-    // Laid out on a worker, which hands the text document over to this widget's thread.
-    const Task<std::shared_ptr<Layout>> laying = engine::runInBackground([&] {
-        std::shared_ptr<Layout> layout = lay(document, body, textWidth, scale);
-        layout->text->size();
-        layout->text->moveToThread(home);
-        return layout;
-    });
+    // Laid out on a thread of its own, which hands the text document over to this widget's thread
+    // and stays with it: a worker of the shared pool ends when it has been idle for a while, and
+    // the fonts it shaped the text with would go with it while the text is still drawn.
+    auto fontThread = std::make_shared<QThreadPool>();
+    fontThread->setMaxThreadCount(1);
+    fontThread->setExpiryTimeout(-1);
+    const Task<std::shared_ptr<Layout>> laying = engine::runInBackground(
+        [&] {
+            std::shared_ptr<Layout> layout = lay(document, body, textWidth, scale);
+            layout->text->size();
+            layout->text->moveToThread(home);
+            layout->fontThread = fontThread;
+            return layout;
+        },
+        fontThread.get());
     std::shared_ptr<Layout> layout = co_await guarded(this, laying);
     if (m_layout && m_layout->width == textWidth)
         co_return;

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <memory>
@@ -72,6 +73,9 @@ protected:
 private:
     /// The text document laid out for one width, with where each paragraph went.
     struct Layout {
+        /// The thread that laid the text out when a worker did, kept idle for as long as the text:
+        /// the fonts that shaped it are that thread's, FreeType faces and all, and end with it.
+        std::shared_ptr<QThreadPool> fontThread;
         std::unique_ptr<QTextDocument> text;
         qreal width = 0;
         qreal scale = 1;

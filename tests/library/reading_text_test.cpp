@@ -2,9 +2,12 @@
 #include "tests/support/testing.h"
 #include "tests/support/themed.h"
 
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QThread>
+#include <QThreadPool>
 
 namespace veltram::test {
 namespace {
@@ -150,6 +153,24 @@ TEST(WordArticlePrepare, LaysTheDocumentOutOnAWorker) {
     await(view->prepare(420));
     EXPECT_EQ(view->heightForWidth(420), height);
     view->resize(420, height);
+    EXPECT_FALSE(view->grab().isNull());
+}
+
+// The fonts that shaped the text belong to the thread that laid it out; a reader who stays on an
+// article outlives the shared pool's idle workers.
+TEST(WordArticlePrepare, DrawsTheTextAfterTheSharedWorkersHaveEnded) {
+    QThreadPool& workers = *QThreadPool::globalInstance();
+    const int expiry = workers.expiryTimeout();
+    const auto restore = qScopeGuard([&] { workers.setExpiryTimeout(expiry); });
+    workers.setExpiryTimeout(1);
+    const std::shared_ptr<ReadingText> prepared =
+        await(ReadingText::prepare("", document(longDocument()), 420));
+    std::unique_ptr<WordArticle> view(prepared->view());
+    ASSERT_NE(view, nullptr);
+    workers.waitForDone();
+    // Long enough for every idle worker to reach its end.
+    QThread::msleep(100);
+    view->resize(420, view->heightForWidth(420));
     EXPECT_FALSE(view->grab().isNull());
 }
 
