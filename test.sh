@@ -10,11 +10,12 @@ build
 locales=$(make_russian_locale)
 cd "$root"
 # LC_ALL stands above every other locale variable of the caller's. The Russian run names its
-# locale to the tests, which check that they really run under it.
+# locale to the tests, which check that they really run under it, and runs in the zone of Russia's
+# far east, twelve hours from UTC, where the local day is not UTC's for half of every day.
 failed=0
 echo "Tests under the C locale"
 LC_ALL=C.UTF-8 LANG=C.UTF-8 ctest --preset "$preset" --parallel "$(nproc)" "$@" || failed=1
-echo "Tests under $russian_locale"
+echo "Tests under $russian_locale, in Asia/Kamchatka"
 LOCPATH=$locales LC_ALL=$russian_locale LANG=$russian_locale VELTRAM_TEST_LOCALE=$russian_locale \
-    ctest --preset "$preset" --parallel "$(nproc)" "$@" || failed=1
+    TZ=Asia/Kamchatka ctest --preset "$preset" --parallel "$(nproc)" "$@" || failed=1
 exit $failed

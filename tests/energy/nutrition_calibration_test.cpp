@@ -186,6 +186,8 @@ TEST(NutritionActivity, NoticesMoreTrainingInTheLastWeek) {
 
 TEST(NutritionObservationsRead, EachSourceFailsOnItsOwn) {
     const ScopedTimeZone berlin("Europe/Berlin");
+    // The evening of the day in Berlin, whatever zone the run started in.
+    const Instant now = Instant::fromLocal(today, QTime(20, 0));
     const QDate first = today.addDays(-28);
     const Instant midnight = Instant::fromLocal(first, QTime(0, 0));
     const auto across =

@@ -81,6 +81,8 @@ TEST(WorkoutSides, WarnsOfTheFirstSideLeftOut) {
 class WorkoutSidesCardTest : public WindowFixture {};
 
 TEST_F(WorkoutSidesCardTest, OpensTheDaysNewestFirstWithTheirDifference) {
+    // The days are the athlete's own: noon in UTC is the 8th in Moscow.
+    const ScopedTimeZone moscow("Europe/Moscow");
     const Instant now = instant("2025-03-10T12:00:00Z");
     const QList<WorkoutSession> history = {finishedAt(now - 48h, {sides(12, 10), sides(12, 10)}),
                                            finishedAt(now - 96h, {sides(6, 6)})};
