@@ -127,7 +127,12 @@ TEST_F(ShellWorkoutTest, TheDockLeadsOutOfADraftThatCannotBeRead) {
     putDamage(folder + "/draft.json", Damage::folder, "{}", {});
     const QString before = standing(folder + "/draft.json");
     openShell();
-    ASSERT_TRUE(waitUntil([&] { return visible("activeWorkout") != nullptr; }));
+    // The dock shows once the draft was read, and takes its place in the window at the next
+    // layout, which a busy machine may run later.
+    ASSERT_TRUE(waitUntil([&] {
+        const QWidget* dock = visible("activeWorkout");
+        return dock && window->rect().contains(dock->mapTo(window.get(), dock->rect().center()));
+    }));
     EXPECT_EQ(dockStatus(), "Черновик тренировки не читается");
     saveScreenshot("workout_dock_damaged_draft", *window);
 
