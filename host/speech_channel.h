@@ -2,6 +2,7 @@
 
 #include "engine/channels/method_channel.h"
 #include "host/voice.h"
+#include "host/voice_thread.h"
 
 #include <functional>
 #include <memory>
@@ -10,27 +11,29 @@ namespace veltram::host {
 
 /// Reads the application's texts aloud, one utterance at a time, on "veltram/news_speech".
 /// The application learns that an utterance has ended by asking "finished" again and again.
+/// The voice lives on a thread of its own; a call that needs it answers once the voice has.
 class Speech {
 public:
-    /// Opens the voice, on the first "speak" that needs it; null when there is none.
-    using VoiceOpener = std::function<std::unique_ptr<Voice>()>;
+    /// Opens the voice, on the voice's thread, for the first "speak" that needs it; null when
+    /// there is none.
+    using VoiceOpener = VoiceThread::VoiceOpener;
 
-    explicit Speech(VoiceOpener openVoice) : m_openVoice(std::move(openVoice)) {}
+    explicit Speech(VoiceOpener openVoice) : m_voice(std::move(openVoice)) {}
     ~Speech();
     Q_DISABLE_COPY_MOVE(Speech)
 
-    /// Answers one call; a failure is a PlatformError with the code alone, and an unknown method
-    /// a MissingPluginError.
-    engine::Value HandleCall(const engine::MethodCall& call);
+    /// Answers one call, holding `speech` until then; a failure is a PlatformError with the code
+    /// alone, and an unknown method a MissingPluginError.
+    static engine::Task<engine::Value> HandleCall(std::shared_ptr<Speech> speech,
+                                                  engine::MethodCall call);
 
 private:
-    engine::Value HandleSpeak(const engine::Value& argument);
-    bool HandleFinished(const engine::Value& argument);
-    bool OpenVoice();
-    void StopCurrent();
+    engine::Task<engine::Value> HandleSpeak(engine::Value argument);
+    engine::Task<bool> HandleFinished(QString id);
+    /// Forgets the current utterance; finishes once the voice has silenced it.
+    engine::Task<> StopCurrent();
 
-    VoiceOpener m_openVoice;
-    std::unique_ptr<Voice> m_voice;
+    VoiceThread m_voice;
     QString m_currentId;
 };
 

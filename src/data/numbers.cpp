@@ -147,17 +147,44 @@ QString pointNotation(double value, std::chars_format format, int precision) {
 QString formatFixed(double value, int decimals) {
     if (!std::isfinite(value))
         return formatDecimal(value);
-    const double scale = std::pow(10.0, decimals);
-    // Rounds the scaled value's own decimal expansion, so that 4.25 gives 4,3 and not 4,2.
-    const QString digits =
-        pointNotation(std::abs(value) * scale, std::chars_format::fixed, decimals + 12);
-    double whole = std::floor(std::abs(value) * scale);
-    const qsizetype point = digits.indexOf(u'.');
-    if (point >= 0 && point + 1 < digits.size() && digits[point + 1] >= u'5')
-        whole += 1;
-    QString text =
-        QString::number(whole / scale * (value < 0 && whole > 0 ? -1 : 1), 'f', decimals);
-    return text.replace(u'.', u',');
+    // The digit after the last one kept is read from the value's exact expansion. Scaling by a
+    // power of ten first would round the product: 1.45 is held as 1.4499999999999999556, which
+    // gives 1,4, while 1.45 × 10 comes out as exactly 14.5.
+    std::array<char, 1024> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                       std::abs(value), std::chars_format::scientific, 770);
+    const QByteArray text(buffer.data(), written.ptr - buffer.data());
+    const qsizetype exponentAt = text.indexOf('e');
+    QByteArray digits = text.left(exponentAt);
+    digits.remove(1, 1); // the point
+    const int exponent = text.mid(exponentAt + 1).toInt();
+    // digits[i] stands for a multiple of 10^(exponent − i); the ones kept reach 10^−decimals.
+    const qsizetype kept = qsizetype(exponent) + decimals + 1;
+    const auto digitAt = [&digits](qsizetype at) {
+        return at >= 0 && at < digits.size() ? digits[at] : '0';
+    };
+
+    // The magnitude times 10^decimals, cut to a whole number, then rounded half away from zero.
+    QByteArray scaled;
+    for (qsizetype at = 0; at < kept; ++at)
+        scaled += digitAt(at);
+    if (digitAt(kept) >= '5') {
+        qsizetype at = scaled.size() - 1;
+        while (at >= 0 && scaled[at] == '9')
+            scaled[at--] = '0';
+        if (at >= 0)
+            ++scaled[at];
+        else
+            scaled.prepend('1');
+    }
+    if (scaled.size() < decimals + 1)
+        scaled.prepend(QByteArray(decimals + 1 - scaled.size(), '0'));
+
+    const bool zero = std::all_of(scaled.cbegin(), scaled.cend(), [](char c) { return c == '0'; });
+    QString result = QString::fromLatin1(scaled.left(scaled.size() - decimals));
+    if (decimals > 0)
+        result += u',' + QString::fromLatin1(scaled.right(decimals));
+    return value < 0 && !zero ? u'-' + result : result;
 }
 
 } // namespace veltram

@@ -249,23 +249,30 @@ void ReportPage::paint(QPainter& painter, QSizeF size) const {
     painter.restore();
 }
 
-namespace {
-
-/// The writer keeps a page's size in whole points, so A4 comes out as 595 by 842. Its media box is
-/// written over with the exact size in text of the same length, which keeps every offset of the
-/// file's cross-reference table.
-void exactPageSize(QByteArray& pdf, QSize written) {
-    const auto box = [](double width, double height) {
-        return "/MediaBox [0 0 " + QByteArray::number(width, 'f', 6) + ' '
-               + QByteArray::number(height, 'f', 6) + ']';
+void ReportPaper::writeExactPageBoxes(QByteArray& pdf, QSizeF written, qsizetype pages) {
+    const auto box = [](double width, double height, int decimals) {
+        return "/MediaBox [0 0 " + QByteArray::number(width, 'f', decimals) + ' '
+               + QByteArray::number(height, 'f', decimals) + ']';
     };
-    const QByteArray rounded = box(written.width(), written.height());
-    const QByteArray exact = box(ReportPage::width, ReportPage::height);
-    if (rounded.size() == exact.size())
-        pdf.replace(rounded, exact);
+    // Every page's box as the writer wrote it, and no other: anything else would leave a page
+    // of the wrong size without a word.
+    const QByteArray rounded = box(written.width(), written.height(), 6);
+    if (pdf.count(rounded) != pages || pdf.count("/MediaBox") != pages)
+        throw StateError("Не удалось записать PDF");
+    // The exact size in text of the same length keeps every offset of the file's cross-reference
+    // table: with fewer decimals where six would be longer, and blanks before the bracket where
+    // it is shorter.
+    QByteArray exact;
+    for (int decimals = 6; decimals >= 0; --decimals) {
+        exact = box(ReportPage::width, ReportPage::height, decimals);
+        if (exact.size() <= rounded.size())
+            break;
+    }
+    if (exact.size() > rounded.size())
+        throw StateError("Не удалось записать PDF");
+    exact.insert(exact.size() - 1, QByteArray(rounded.size() - exact.size(), ' '));
+    pdf.replace(rounded, exact);
 }
-
-} // namespace
 
 void ReportPaper::setFontSource(ReportFontSource source) {
     const std::lock_guard lock(filesMutex());
@@ -323,7 +330,7 @@ QByteArray ReportPaper::write(const std::vector<std::shared_ptr<ReportPage>>& pa
         if (!painter.end())
             throw StateError("Не удалось записать PDF");
     }
-    exactPageSize(bytes, written);
+    writeExactPageBoxes(bytes, written, qsizetype(pages.size()));
     return bytes;
 }
 

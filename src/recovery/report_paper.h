@@ -122,6 +122,10 @@ public:
     Task<QByteArray> save() const;
     /// The same PDF written on the calling thread with its fonts.
     static QByteArray write(const std::vector<std::shared_ptr<ReportPage>>& pages);
+    /// Qt's writer keeps a page's size in whole points, so A4 comes out as 595 by 842: writes the
+    /// exact size over the box of each of the `pages` pages of `pdf`, whose size was `written`.
+    /// Fails with a StateError unless every page has that box.
+    static void writeExactPageBoxes(QByteArray& pdf, QSizeF written, qsizetype pages);
 
     ReportPaper() = default;
 

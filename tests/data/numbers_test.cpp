@@ -65,6 +65,28 @@ TEST(Numbers, FormatsAFixedNumberOfDecimals) {
         EXPECT_EQ(formatFixed(value, decimals), QString(text)) << value;
 }
 
+TEST(Numbers, RoundFixedDecimalsOnTheValueTheDoubleHolds) {
+    // Each double lies just below or above the half that its literal names; only a half that the
+    // double holds exactly goes away from zero.
+    const std::tuple<double, int, const char*> cases[] = {
+        {23.45, 1, "23,4"},                       // 23.449999999999999289
+        {1.45, 1, "1,4"},                         // 1.4499999999999999556
+        {-1.45, 1, "-1,4"},   {72.05, 1, "72,0"}, // 72.049999999999997158
+        {0.15, 1, "0,1"},                         // 0.14999999999999999445
+        {0.05, 1, "0,1"},                         // 0.050000000000000002776
+        {0.35, 1, "0,3"},                         // 0.34999999999999997780
+        {2.675, 2, "2,67"},                       // 2.6749999999999998224
+        {1.005, 2, "1,00"},                       // 1.0049999999999998934
+        {4.25, 1, "4,3"},     {0.5, 0, "1"},
+        {-0.5, 0, "-1"},      {-0.04, 2, "-0,04"},
+        {-0.004, 2, "0,00"},  {999.96, 1, "1000,0"},
+        {0.06, 1, "0,1"},     {1e22, 1, "10000000000000000000000,0"},
+        {5e-324, 3, "0,000"}, {23.456, 1, "23,5"},
+    };
+    for (const auto& [value, decimals, text] : cases)
+        EXPECT_EQ(formatFixed(value, decimals), QString(text)) << value << " to " << decimals;
+}
+
 TEST(Numbers, WritePointNotationAsTheCLocaleDoes) {
     const std::tuple<double, std::chars_format, int, const char*> cases[] = {
         {12345678, std::chars_format::scientific, 2, "1.23e+07"},

@@ -1,6 +1,7 @@
 #include "host/speech_channel.h"
 
 #include "engine/channels/messenger_pair.h"
+#include "engine/runtime/async.h"
 #include "host/system.h"
 #include "platform/channels/news_speech_channel.h"
 #include "tests/support/fake_voice.h"
@@ -8,9 +9,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#ifndef _WIN32
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+#include <atomic>
 #include <limits>
+#include <semaphore>
+#include <thread>
 #include <tuple>
 
 namespace veltram::host {
@@ -215,6 +227,127 @@ TEST_F(SpeechChannelTest, TheApplicationsVoiceWaitsOnlyForAnUtteranceThatStarted
     EXPECT_TRUE(await(application.finished("A")));
 }
 
+TEST(SpeechChannel, AVoiceThatIsStillOpeningHoldsUpNoOtherCall) {
+    // As a speech service that took the connection and says nothing: the opening returns only
+    // once the test lets it, or after ten seconds.
+    std::binary_semaphore released(0);
+    std::atomic<bool> gaveUp = false;
+    test::FakeVoice::Record record;
+    const engine::MessengerPair ends;
+    InstallSpeechChannel(*ends.host, [&]() -> std::unique_ptr<Voice> {
+        if (!released.try_acquire_for(std::chrono::seconds(10)))
+            gaveUp = true;
+        return std::make_unique<test::FakeVoice>(record);
+    });
+    platform::ChannelSpeechVoice application(*ends.app);
+
+    const engine::Task<bool> first = application.speak("A", "Жим лёжа.", 1.0);
+    const engine::Task<bool> second = application.speak("B", "Тяга.", 1.0);
+    EXPECT_THROW(await(engine::withTimeout(second, std::chrono::milliseconds(200))), TimeoutError);
+    // A call that needs no voice is answered meanwhile.
+    EXPECT_EQ(
+        await(
+            engine::MethodChannel(*ends.app, "veltram/news_speech").invokeMethod("finished", "A")),
+        Value(true));
+    EXPECT_FALSE(gaveUp);
+
+    // Once the voice is there, only the newest utterance is spoken.
+    released.release();
+    EXPECT_TRUE(await(first));
+    EXPECT_FALSE(await(second));
+    EXPECT_THAT(record.texts, ElementsAre(u"Тяга."));
+}
+
+#ifndef _WIN32
+/// A speech service that takes every connection and never says a word: a socket that listens
+/// and accepts nothing, until it is let go of or ten seconds have passed.
+class SilentSpeechService {
+public:
+    explicit SilentSpeechService(const QString& path)
+        : m_socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::copy_n(name.constData(), std::min<qsizetype>(name.size(), 100), address.sun_path);
+        m_listening =
+            m_socket >= 0
+            && ::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+            && ::listen(m_socket, 8) == 0;
+        m_watch = std::thread([this] {
+            if (!m_release.try_acquire_for(std::chrono::seconds(10)))
+                gaveUp = true;
+            ::close(m_socket);
+        });
+    }
+    ~SilentSpeechService() { letGo(); }
+    Q_DISABLE_COPY_MOVE(SilentSpeechService)
+
+    bool listening() const { return m_listening; }
+    /// Closes the socket, which ends every connection still waiting.
+    void letGo() {
+        if (m_watch.joinable()) {
+            m_release.release();
+            m_watch.join();
+        }
+    }
+    /// Whether a client has connected and waits to be accepted.
+    bool called() const {
+        pollfd waiting{.fd = m_socket, .events = POLLIN, .revents = 0};
+        return ::poll(&waiting, 1, 0) == 1;
+    }
+
+    std::atomic<bool> gaveUp = false;
+
+private:
+    const int m_socket;
+    bool m_listening = false;
+    std::binary_semaphore m_release{0};
+    std::thread m_watch;
+};
+
+TEST(SpeechChannel, ASpeechServiceThatNeverAnswersHoldsUpOnlyTheVoicesThread) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("speechd.sock");
+    SilentSpeechService service(path);
+    ASSERT_TRUE(service.listening());
+    const QByteArray saved = qgetenv("SPEECHD_ADDRESS");
+    qputenv("SPEECHD_ADDRESS", "unix_socket:" + QFile::encodeName(path));
+    const auto restore = qScopeGuard([&saved] {
+        if (saved.isNull())
+            qunsetenv("SPEECHD_ADDRESS");
+        else
+            qputenv("SPEECHD_ADDRESS", saved);
+    });
+
+    const engine::MessengerPair ends;
+    InstallSpeechChannel(*ends.host);
+    platform::ChannelSpeechVoice application(*ends.app);
+    const engine::Task<bool> spoken = application.speak("A", "Жим лёжа.", 1.0);
+    try {
+        await(engine::withTimeout(spoken, std::chrono::seconds(2)));
+    } catch (const TimeoutError&) {
+        // The event loop ran on while the voice waited for the service.
+        EXPECT_TRUE(service.called());
+        EXPECT_FALSE(service.gaveUp);
+        // Once the service is gone, the voice's thread learns that there is no voice.
+        service.letGo();
+        try {
+            await(engine::withTimeout(spoken, std::chrono::seconds(10)));
+            ADD_FAILURE() << "spoken without a service";
+        } catch (const PlatformError& error) {
+            EXPECT_EQ(error.code(), "no_voice");
+        }
+        return;
+    } catch (const Error&) {
+        // Answered at once: see below.
+    }
+    if (!service.called())
+        GTEST_SKIP() << "The desktop's voices do not go through speech-dispatcher here";
+    ADD_FAILURE() << "answered only once the service gave up: " << service.gaveUp;
+}
+#endif
+
 /// Keeps the desktop's speech service of this test to itself: it plays to no sound device, so
 /// that utterances end without one, and it ends a second after its last client.
 class SystemVoice : public testing::Test {
@@ -250,12 +383,18 @@ TEST_F(SystemVoice, SpeaksRussianToTheEndOrStopsAtOnce) {
     // minutes under the sanitizers.
     GTEST_SKIP() << "Too slow under the sanitizers";
 #endif
-    std::unique_ptr<Voice> voice = OpenRussianVoice();
-    if (!voice)
-        GTEST_SKIP() << "The system has no Russian voice";
+    // The system's voice, opened on the voice's own thread as in the program.
     const engine::MessengerPair ends;
-    InstallSpeechChannel(*ends.host, [&voice] { return std::move(voice); });
+    InstallSpeechChannel(*ends.host);
     platform::ChannelSpeechVoice application(*ends.app);
+    bool started = true;
+    try {
+        started = await(application.speak("A", "Жим лёжа.", 1.5));
+    } catch (const PlatformError& error) {
+        if (error.code() == "no_voice")
+            GTEST_SKIP() << "The system has no Russian voice";
+        throw;
+    }
 
     // As the application asks: every 100 ms.
     const auto waitForTheEnd = [&](const QString& id) {
@@ -266,7 +405,7 @@ TEST_F(SystemVoice, SpeaksRussianToTheEndOrStopsAtOnce) {
         }
         return false;
     };
-    EXPECT_FALSE(await(application.speak("A", "Жим лёжа.", 1.5)));
+    EXPECT_FALSE(started);
     EXPECT_FALSE(await(application.finished("A")));
     EXPECT_TRUE(waitForTheEnd("A"));
 

@@ -10,6 +10,9 @@
 
 #include <QTest>
 
+#include <atomic>
+#include <semaphore>
+
 namespace veltram {
 namespace {
 
@@ -158,6 +161,8 @@ TEST_F(NewsSpeechControllerTest, OneReaderAtATime) {
     ASSERT_TRUE(waitFor([&] { return voice.texts.size() == 1; }));
     finishUtterance();
     ASSERT_TRUE(waitFor([&] { return first.index() == 1; }));
+    // The voice answers from its own thread: the second fragment has started once it has it.
+    ASSERT_TRUE(waitFor([&] { return voice.texts.size() == 2; }));
     second.toggle();
     EXPECT_FALSE(first.speaking());
     EXPECT_EQ(first.index(), 0);
@@ -187,6 +192,32 @@ TEST_F(NewsSpeechControllerTest, FailuresSayWhatToDoAndKeepThePlace) {
     EXPECT_EQ(*speech.error(), "Не удалось прочитать новость. Проверьте настройки синтеза речи");
     EXPECT_TRUE(waitFor([&] { return voice.silenced > silenced; }));
     EXPECT_EQ(speech.index(), 0);
+}
+
+TEST(NewsSpeechController, AVoiceThatNeverOpensEndsWithTheLimitsMessage) {
+    // As a speech service that took the connection and says nothing: the opening returns only
+    // once the test lets it, or after ten seconds.
+    std::binary_semaphore released(0);
+    std::atomic<bool> gaveUp = false;
+    engine::MessengerPair ends;
+    host::InstallSpeechChannel(*ends.host, [&]() -> std::unique_ptr<host::Voice> {
+        if (!released.try_acquire_for(std::chrono::seconds(10)))
+            gaveUp = true;
+        return nullptr;
+    });
+    const platform::ScopedService<platform::SpeechVoice, platform::ChannelSpeechVoice> channel{
+        std::make_shared<platform::ChannelSpeechVoice>(*ends.app)};
+
+    NewsSpeechController speech("Первое. Второе.", "");
+    speech.setUtteranceLimit(std::chrono::milliseconds(300));
+    speech.toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return speech.error().has_value(); }, 3000));
+    EXPECT_EQ(*speech.error(), "Не удалось прочитать новость. Проверьте настройки синтеза речи");
+    EXPECT_FALSE(speech.speaking());
+    EXPECT_EQ(speech.index(), 0);
+    // The limit ended the wait while the voice was still opening.
+    EXPECT_FALSE(gaveUp);
+    released.release();
 }
 
 TEST_F(NewsSpeechControllerTest, AProgramWithoutTheChannelIsAFailure) {

@@ -370,6 +370,52 @@ TEST_F(ReportDocumentTest, PagesAreExactlyA4AndPlacedFromTheirTop) {
     EXPECT_EQ(edge.pixelColor(5, 10), QColor(Qt::white));
 }
 
+/// The media box of every page, in the order of the file.
+QStringList mediaBoxes(const QByteArray& pdf) {
+    static const QRegularExpression box("/MediaBox \\[([^\\]]*)\\]");
+    QStringList boxes;
+    for (const QRegularExpressionMatch& match : box.globalMatch(QString::fromLatin1(pdf)))
+        boxes << match.captured(1).simplified();
+    return boxes;
+}
+
+TEST_F(ReportDocumentTest, EveryPageOfAReportHasTheExactBox) {
+    const ReportDocument document = await(ReportDocument::create(yearReport()));
+    ASSERT_EQ(document.pages().size(), 12u);
+    EXPECT_EQ(mediaBoxes(document.bytes()), QStringList(12, "0 0 595.275591 841.889764"));
+}
+
+TEST(ReportPaper, WritesTheExactBoxOverEveryPageWithoutMovingAByteOrFails) {
+    const QByteArray a4 = "/MediaBox [0 0 595.000000 842.000000]";
+    const std::tuple<QByteArray, QSizeF, qsizetype, QStringList> written[] = {
+        {"1 0 obj " + a4 + " endobj 2 0 obj " + a4 + " endobj",
+         {595, 842},
+         2,
+         QStringList(2, "0 0 595.275591 841.889764")},
+        // A longer rounded box leaves blanks, a shorter one fewer decimals.
+        {"/MediaBox [0 0 1000.000000 1000.000000]", {1000, 1000}, 1, {"0 0 595.275591 841.889764"}},
+        {"/MediaBox [0 0 99.000000 99.000000]", {99, 99}, 1, {"0 0 595.27559 841.88976"}},
+    };
+    for (const auto& [pdf, size, pages, boxes] : written) {
+        QByteArray exact = pdf;
+        ReportPaper::writeExactPageBoxes(exact, size, pages);
+        EXPECT_EQ(mediaBoxes(exact), boxes) << pdf.constData();
+        EXPECT_EQ(exact.size(), pdf.size()) << pdf.constData();
+    }
+
+    const std::pair<QByteArray, qsizetype> refused[] = {
+        {"/MediaBox [0 0 595 842]", 1},
+        {a4, 2},
+        {a4 + " /MediaBox [0 0 842.000000 595.000000]", 2},
+        {a4 + " " + a4, 1},
+    };
+    for (const auto& [pdf, pages] : refused) {
+        QByteArray bytes = pdf;
+        EXPECT_THROW(ReportPaper::writeExactPageBoxes(bytes, QSizeF(595, 842), pages), StateError)
+            << pdf.constData();
+    }
+}
+
 TEST_F(ReportDocumentTest, AGlyphTheFontsLackIsRefused) {
     for (const QString& name : {QString("Анна 😀"), QString("李雷")}) {
         try {
