@@ -195,13 +195,14 @@ TEST_F(NewsSpeechControllerTest, FailuresSayWhatToDoAndKeepThePlace) {
 }
 
 TEST(NewsSpeechController, AVoiceThatNeverOpensEndsWithTheLimitsMessage) {
-    // As a speech service that took the connection and says nothing: the opening returns only
-    // once the test lets it, or after ten seconds.
+    // As a speech service that took the connection and says nothing: the first opening returns
+    // only once the test lets it, or after ten seconds; then the service is gone.
     std::binary_semaphore released(0);
     std::atomic<bool> gaveUp = false;
+    std::atomic<int> openings = 0;
     engine::MessengerPair ends;
     host::InstallSpeechChannel(*ends.host, [&]() -> std::unique_ptr<host::Voice> {
-        if (!released.try_acquire_for(std::chrono::seconds(10)))
+        if (openings++ == 0 && !released.try_acquire_for(std::chrono::seconds(10)))
             gaveUp = true;
         return nullptr;
     });
@@ -217,7 +218,14 @@ TEST(NewsSpeechController, AVoiceThatNeverOpensEndsWithTheLimitsMessage) {
     EXPECT_EQ(speech.index(), 0);
     // The limit ended the wait while the voice was still opening.
     EXPECT_FALSE(gaveUp);
+
+    // Once the service has given up, trying again says so.
     released.release();
+    speech.toggle();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return speech.error() == "Установите русский голос для чтения вслух на устройстве"; },
+        3000));
+    EXPECT_EQ(openings, 2);
 }
 
 TEST_F(NewsSpeechControllerTest, AProgramWithoutTheChannelIsAFailure) {
