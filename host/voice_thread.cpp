@@ -65,12 +65,21 @@ engine::Task<T> VoiceThread::run(std::function<T(Thread&)> job) {
     // The posted job holds the only copy of the Completer: a thread that never runs it leaves the
     // task open, and one that ends without it fails the task.
     m_thread->post([job = std::move(job), thread = m_thread, answer = std::move(answer)]() mutable {
-        if constexpr (std::is_void_v<T>) {
-            job(*thread);
-            engine::post([answer = std::move(answer)] { answer.complete(); });
-        } else {
-            engine::post(
-                [answer = std::move(answer), value = job(*thread)] { answer.complete(value); });
+        try {
+            if constexpr (std::is_void_v<T>) {
+                job(*thread);
+                engine::post([answer = std::move(answer)] { answer.complete(); });
+            } else {
+                T value = job(*thread);
+                engine::post([answer = std::move(answer), value = std::move(value)] {
+                    answer.complete(value);
+                });
+            }
+        } catch (...) {
+            // The thread's event loop must not see it: the caller on the UI thread does.
+            engine::post([answer = std::move(answer), failure = std::current_exception()] {
+                answer.fail(failure);
+            });
         }
     });
     return answered;

@@ -25,7 +25,8 @@ QString formatDecimal(T value) {
 /// no-break space): 1 234,5, -1 234, 1 234 567. A mantissa before an exponent stays as it is.
 QString formatGroupedDecimal(double value);
 
-/// Exactly `decimals` digits after a comma, rounded half away from zero: 4,2, 3,0, 0,1. Never "-0".
+/// Exactly `decimals` digits after a comma, rounded half away from zero on the exact value of the
+/// double: 4,2, 3,0, 0,1; 4.25 gives 4,3, while 1.45, held as 1.4499999…, gives 1,4. Never "-0".
 QString formatFixed(double value, int decimals);
 
 /// What printf's "%.*e" (`scientific`) or "%.*f" (`fixed`) writes in the C locale, whatever the
