@@ -44,11 +44,11 @@ private:
     QObject* const context = new QObject;
 };
 
-VoiceThread::VoiceThread(VoiceOpener openVoice) : m_thread(new Thread(std::move(openVoice))) {
-    m_thread->start();
-}
+VoiceThread::VoiceThread(VoiceOpener openVoice) : m_openVoice(std::move(openVoice)) {}
 
 VoiceThread::~VoiceThread() {
+    if (!m_thread)
+        return;
     m_thread->end();
     // A voice that answers closes within a few milliseconds. One whose service stopped answering
     // holds its thread for good: that thread is deliberately left running, and its object never
@@ -62,6 +62,11 @@ template <typename T>
 engine::Task<T> VoiceThread::run(std::function<T(Thread&)> job) {
     engine::Completer<T> answer;
     const engine::Task<T> answered = answer.task();
+    // Started by the first call: most runs of the program never read anything aloud.
+    if (!m_thread) {
+        m_thread = new Thread(m_openVoice);
+        m_thread->start();
+    }
     // The posted job holds the only copy of the Completer: a thread that never runs it leaves the
     // task open, and one that ends without it fails the task.
     m_thread->post([job = std::move(job), thread = m_thread, answer = std::move(answer)]() mutable {

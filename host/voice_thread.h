@@ -12,7 +12,8 @@ namespace veltram::host {
 
 /// A voice that is opened and used on a thread of its own, with an event loop for the speech
 /// service's notices. A service that accepts the connection and then never answers holds up that
-/// thread alone: the UI thread only awaits its answers, so whoever asked can give up on them.
+/// thread alone: the UI thread only awaits its answers, so whoever asked can give up on them. The
+/// thread starts with the first call.
 class VoiceThread {
 public:
     /// Null when there is no voice; runs on the voice's thread.
@@ -40,7 +41,8 @@ private:
     template <typename T>
     engine::Task<T> run(std::function<T(Thread&)> job);
 
-    Thread* m_thread;
+    VoiceOpener m_openVoice;
+    Thread* m_thread = nullptr;
 };
 
 } // namespace veltram::host
