@@ -10,9 +10,15 @@ namespace {
 constexpr int inset = 24;
 
 QWidget* buildBody(const AlertDialogOptions& options) {
-    auto* title = new Text(options.title, options.titleStyle.withColor(colorScheme().onSurface));
-    title->markAsHeading();
-    auto* text = new Column({title, options.content}, {.spacing = 16, .padding = insets(inset, 0)});
+    auto* text = new Column({}, {.spacing = 16, .padding = insets(inset, 0)});
+    // Without a title there is no heading to read out, and no blank line to keep for it.
+    if (!options.title.isEmpty()) {
+        auto* title =
+            new Text(options.title, options.titleStyle.withColor(colorScheme().onSurface));
+        title->markAsHeading();
+        text->add(title);
+    }
+    text->add(options.content);
     auto* actions = new Wrap({}, {.spacing = 8, .justify = Align::end, .padding = insets(inset)});
     for (QWidget* action : options.actions)
         actions->add(action);

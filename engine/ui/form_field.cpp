@@ -174,10 +174,34 @@ private:
     AnimatedValue m_lift{this};
 };
 
+namespace {
+
+/// The note under a field wraps at the field's width. Only the explanation asks for room: an error
+/// that asked for its line's width would widen what holds the field, a dialog, as it appears.
+class FieldNotes : public Column {
+public:
+    explicit FieldNotes(QString helper)
+        : Column({}, {.padding = insets(fieldTheme().contentPadding.left(), 0)}),
+          m_helper(std::move(helper)) {}
+
+protected:
+    int naturalWidth() const override {
+        if (m_helper.isEmpty())
+            return 0;
+        const QMargins padding = contentsMargins();
+        return Paragraph(m_helper, textTheme().bodySmall).pixelSize().width() + padding.left()
+               + padding.right();
+    }
+
+private:
+    QString m_helper;
+};
+
+} // namespace
+
 FormField::FormField(const FieldDecoration& decoration, QWidget* input)
     : m_helper(decoration.helper), m_errorMaxLines(decoration.errorMaxLines), m_input(input),
-      m_frame(new Frame(*this, decoration, input)),
-      m_notes(new Column({}, {.padding = insets(fieldTheme().contentPadding.left(), 0)})) {
+      m_frame(new Frame(*this, decoration, input)), m_notes(new FieldNotes(decoration.helper)) {
     add(m_frame);
     add(m_notes);
     setFocusProxy(input);

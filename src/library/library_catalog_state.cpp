@@ -62,6 +62,7 @@ Task<> LibraryCatalogState::load() {
     resetSearch();
     m_sections = librarySections();
     m_loading = true;
+    m_refreshing = false;
     m_loadError.reset();
     m_materials.clear();
     changed();
@@ -72,12 +73,7 @@ Task<> LibraryCatalogState::load() {
         LibraryContents contents = co_await guarded(this, std::move(fetch));
         if (generation != m_loadGeneration)
             co_return;
-        m_materials = std::move(contents.materials);
-        m_sections = std::move(contents.sections);
-        m_loading = false;
-        changed();
-        if (m_pending && onPendingReady)
-            onPendingReady();
+        apply(std::move(contents));
         co_return;
     } catch (const ApiException& exception) {
         failure = exception.error();
@@ -91,9 +87,53 @@ Task<> LibraryCatalogState::load() {
     changed();
 }
 
+Task<> LibraryCatalogState::refresh() {
+    if (!ready())
+        return load();
+    return reread();
+}
+
+Task<> LibraryCatalogState::reread() {
+    const int generation = ++m_loadGeneration;
+    m_refreshing = true;
+    changed();
+
+    QString failure;
+    try {
+        auto fetch = fetchLibraryCatalog(m_backend);
+        LibraryContents contents = co_await guarded(this, std::move(fetch));
+        if (generation != m_loadGeneration)
+            co_return;
+        resetSearch();
+        apply(std::move(contents));
+        co_return;
+    } catch (const ApiException& exception) {
+        failure = exception.error();
+    } catch (const Error&) {
+        failure = unreadableLibraryAnswer;
+    }
+    if (generation != m_loadGeneration)
+        co_return;
+    m_refreshing = false;
+    changed();
+    if (onRefreshFailed)
+        onRefreshFailed(failure);
+}
+
+void LibraryCatalogState::apply(LibraryContents contents) {
+    m_materials = std::move(contents.materials);
+    m_sections = std::move(contents.sections);
+    m_loading = false;
+    m_refreshing = false;
+    changed();
+    if (m_pending && onPendingReady)
+        onPendingReady();
+}
+
 void LibraryCatalogState::accountChanged() {
     if (activeRecordScope() != m_recordScope) {
         ++m_loadGeneration;
+        m_refreshing = false;
         m_pending.reset();
         resetSearch();
         changed();

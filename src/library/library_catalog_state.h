@@ -44,6 +44,8 @@ public:
     const QList<CatalogMaterial>& materials() const { return m_materials; }
     const QList<LibrarySection>& sections() const { return m_sections; }
     bool loading() const { return m_loading; }
+    /// A refresh reads the catalog again while the one on screen stays.
+    bool refreshing() const { return m_refreshing; }
     const std::optional<QString>& loadError() const { return m_loadError; }
     /// The chosen flag, or a failed load, which leaves nothing to publish.
     bool allTopics() const { return m_allTopics || m_loadError.has_value(); }
@@ -59,6 +61,10 @@ public:
 
     /// Reads the catalog again; a result of an earlier load is dropped.
     Task<> load();
+    /// The refresh button: a load when no catalog is shown. A shown catalog, the query and the
+    /// chosen view stay while the new one is read and when reading it fails, which
+    /// `onRefreshFailed` is told with the failure's message.
+    Task<> refresh();
     /// The text of the search field changed.
     void filter(const QString& text);
     /// Asks the service to search inside the texts, when signed in and the query fits.
@@ -93,9 +99,13 @@ public:
 
     /// Told after a successful load that left a material pending.
     std::function<void()> onPendingReady;
+    std::function<void(const QString& message)> onRefreshFailed;
 
 private:
     void accountChanged();
+    Task<> reread();
+    /// Shows the catalog just read.
+    void apply(LibraryContents contents);
     void resetSearch();
     void remember();
     void changed() { notifyListeners(); }
@@ -107,6 +117,7 @@ private:
     QList<LibrarySection> m_sections;
     QString m_query;
     bool m_loading = true;
+    bool m_refreshing = false;
     std::optional<QString> m_loadError;
     bool m_allTopics = false;
     std::optional<QString> m_pending;

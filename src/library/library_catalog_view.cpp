@@ -76,11 +76,16 @@ LibraryCatalog::LibraryCatalog(Options options)
         });
     };
 
+    // A failed refresh leaves the catalog on screen, so only a message can say it failed.
+    m_state->onRefreshFailed = [this](const QString& message) {
+        showSnackBar(this, "Не удалось обновить библиотеку. " + message);
+    };
+
     auto* title = new Text("Оглавление справочника", textTheme().titleLarge);
     title->setObjectName("libraryCatalogHeading");
     title->markAsHeading();
-    auto* refresh =
-        new IconButton(Icons::refresh, "Обновить библиотеку", [this] { spawn(m_state->load()); });
+    auto* refresh = new IconButton(Icons::refresh, "Обновить библиотеку",
+                                   [this] { spawn(m_state->refresh()); });
     refresh->setObjectName("libraryRefresh");
     m_heading = new Row({expanded(title), refresh}, {.spacing = 8});
     m_heading->setObjectName("libraryCatalogHeadingRow");
@@ -201,7 +206,7 @@ void LibraryCatalog::rebuild() {
     if (auto* title = m_heading->findChild<Text*>("libraryCatalogHeading"))
         title->setText(m_compact ? "Оглавление" : "Оглавление справочника");
     if (auto* refresh = m_heading->findChild<QWidget*>("libraryRefresh"))
-        refresh->setEnabled(!m_state->loading());
+        refresh->setEnabled(!m_state->loading() && !m_state->refreshing());
 
     // The field stays while everything around it is built anew.
     buildChips();
@@ -214,6 +219,11 @@ void LibraryCatalog::rebuild() {
         m_upper->add(
             new Column({new Text("Загружаем материалы", variant(textTheme().bodyMedium)), progress},
                        {.spacing = 8}));
+    }
+    if (m_state->refreshing()) {
+        auto* progress = new LinearProgressIndicator;
+        progress->setObjectName("libraryRefreshing");
+        m_upper->add(progress);
     }
     if (const auto& error = m_state->loadError()) {
         auto* retry = new FilledButton("Повторить", [this] { spawn(m_state->load()); });

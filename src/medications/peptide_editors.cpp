@@ -358,16 +358,16 @@ private:
                              "интервал",
                              textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant)));
         }
-        auto* notify =
+        m_notifySwitch =
             new SwitchTile(medication() ? "Напоминать о приёме" : "Напоминать о введении",
                            "Уведомления доступны на Android", m_notify, [this](bool wanted) {
                                if (!wanted)
                                    change([&] { m_notify = false; });
                            });
-        notify->setObjectName("peptideNotify");
+        m_notifySwitch->setObjectName("peptideNotify");
         // It can be switched off, never on: the desktop delivers no reminders.
-        notify->setEnabled(m_notify && !m_saving);
-        add(notify);
+        m_notifySwitch->setEnabled(m_notify && !m_saving);
+        add(m_notifySwitch);
         if (m_notify && m_scheduled && planned && future) {
             auto* dates = new Chip({.label = "По датам схемы",
                                     .onTap = [this] { change([&] { m_byDates = true; }); }});
@@ -429,7 +429,9 @@ private:
         remember();
         m_saving = true;
         m_errorText.clear();
+        // The plan being stored is read from the form already: a switch turned now would be lost.
         m_button->setEnabled(false);
+        m_notifySwitch->setEnabled(false);
         showError(m_error, {});
         try {
             const std::optional<PeptideCatalogEntry>& entry = m_choice.entry;
@@ -472,6 +474,7 @@ private:
         }
         m_saving = false;
         m_button->setEnabled(true);
+        m_notifySwitch->setEnabled(m_notify);
         showError(m_error, m_errorText);
     }
 
@@ -502,6 +505,7 @@ private:
     TextField* m_reminderDays = nullptr;
     PeptideAmountFields* m_amount = nullptr;
     Text* m_error = nullptr;
+    SwitchTile* m_notifySwitch = nullptr;
     FilledButton* m_button = nullptr;
 };
 

@@ -196,17 +196,16 @@ void NavigationSettings::rebuild() {
                           textTheme().bodySmall));
     m_body->add(content);
 
-    if (m_error) {
-        m_bottom->add(
-            padded(new Text(*m_error, textTheme().bodyMedium.withColor(colorScheme().error)),
-                   {16, 8, 16, 0}));
-    }
+    // The bar's button lines up with the centred list above it.
+    auto* bar = new Column({}, {.spacing = 8, .padding = {0, 8, 0, 12}});
+    if (m_error)
+        bar->add(new Text(*m_error, textTheme().bodyMedium.withColor(colorScheme().error)));
     auto* saveButton =
         new FilledButton(m_saving ? "Сохраняем…" : "Сохранить меню", [this] { spawn(save()); });
     saveButton->setObjectName("navigation-save");
     saveButton->setEnabled(!m_saving);
-    saveButton->setMaximumWidth(maxContentWidth);
-    m_bottom->add(padded(saveButton, {16, 8, 16, 12}));
+    bar->add(saveButton);
+    m_bottom->add(pageBand(bar, maxContentWidth));
 }
 
 QWidget* NavigationSettings::sectionList(const std::vector<AppSection>& sections, bool inBar) {

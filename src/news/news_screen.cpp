@@ -24,21 +24,33 @@ using namespace engine;
 
 namespace {
 
+/// The side of an icon button, which the bar's other actions are, and the room around a label
+/// of that height.
+constexpr int barButtonHeight = 40;
+constexpr QMargins barButtonPadding{14, 10, 14, 10};
+
 void openToday(QWidget* context) {
     pushTool(context, "/today");
 }
 
-QWidget* todayButton(QWidget* owner, bool compact) {
+QWidget* todayButton(QWidget* owner, bool compact, bool inBar) {
     const QPointer<QWidget> self(owner);
     auto open = [self] {
         if (self)
             openToday(self);
     };
     QWidget* button = nullptr;
-    if (compact)
+    if (compact) {
         button = new IconButton(new IllustratedIcon(Glyph::calendar, 19), "Сегодня", open);
-    else
-        button = new TonalButton(new IllustratedIcon(Glyph::calendar, 19), "Сегодня", open);
+    } else {
+        auto* labelled = new TonalButton(new IllustratedIcon(Glyph::calendar, 19), "Сегодня", open);
+        // A button of the page's height would fill the bar from edge to edge.
+        if (inBar) {
+            labelled->setPadding(barButtonPadding);
+            labelled->setFixedHeight(barButtonHeight);
+        }
+        button = labelled;
+    }
     button->setObjectName("open-today");
     return button;
 }
@@ -149,9 +161,9 @@ private:
 
 } // namespace
 
-TodayShortcut::TodayShortcut(AppBackend& /*backend*/, bool compact) {
+TodayShortcut::TodayShortcut(AppBackend& /*backend*/, bool compact, bool inBar) {
     setObjectName("todayShortcut");
-    add(todayButton(this, compact));
+    add(todayButton(this, compact, inBar));
 }
 
 /// "Новости" with its actions beside it where the width allows, else under it.

@@ -13,12 +13,13 @@ namespace veltram {
 class PublicationFeedView;
 class ServerContent;
 
-/// The button that opens the day's page; `compact` shows only its icon.
+/// The button that opens the day's page; `compact` shows only its icon. In an app bar
+/// (`inBar`) the labelled button is as tall as the bar's icon buttons.
 class TodayShortcut : public engine::Column {
     Q_OBJECT
 
 public:
-    TodayShortcut(AppBackend& backend, bool compact);
+    TodayShortcut(AppBackend& backend, bool compact, bool inBar = false);
 };
 
 /// The page of the news section: its heading with the way to the day's page and the start guide,

@@ -272,7 +272,8 @@ void ProfileScreen::focusNext(TextField* field) {
 }
 
 Task<> ProfileScreen::submit() {
-    if (m_busy || !m_form || !validateScrollingForm(m_form))
+    // The fields say what is wrong where they stand; the page stays where the user put it.
+    if (m_busy || !m_form || !validateForm(m_form))
         co_return;
     const QPointer<Navigator> root = Navigator::rootOf(this);
     const AccountTransition::OnSignedIn onSignedIn = AccountTransition::maybeOf(this);

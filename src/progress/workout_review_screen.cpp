@@ -282,10 +282,17 @@ constexpr std::array filters = {WorkoutReviewFilter::all, WorkoutReviewFilter::p
 } // namespace
 
 QWidget* workoutReviewTile(const WorkoutReview& review, std::function<void()> onTap) {
+    const bool enabled = bool(onTap);
+    // Without a tap, as while the journal asks something, its border and arrow step back with the
+    // tools beside it; the texts of the theme do so by themselves.
+    const ColorScheme& colors = colorScheme();
     auto* column = new Column({}, {.spacing = 6, .padding = insets(16, 12)});
     auto* heading = new Row({}, {.spacing = 8});
     heading->add(expanded(new Text("Разбор упражнений", textTheme().titleMedium)));
-    heading->add(new Icon(Icons::chevronRight, 20));
+    auto* chevron = new Icon(Icons::chevronRight, 20,
+                             enabled ? std::nullopt : std::optional(colors.disabledContent()));
+    chevron->setObjectName("reviewChevron");
+    heading->add(chevron);
     column->add(heading);
     column->add(new Text("28 дней · по первым рабочим подходам",
                          coloured(textTheme().bodySmall, colorScheme().onSurfaceVariant)));
@@ -310,9 +317,8 @@ QWidget* workoutReviewTile(const WorkoutReview& review, std::function<void()> on
                 recoveryColor());
         column->add(counters);
     }
-    const bool enabled = bool(onTap);
     auto* tile = new Tappable(enabled ? Action(std::move(onTap)) : Action(), column);
-    tile->setSurface({.radius = 12, .border = {colorScheme().outline}});
+    tile->setSurface({.radius = 12, .border = {enabled ? colors.outline : colors.outlineVariant}});
     tile->setInk(Ink::of(colorScheme().primary));
     tile->setObjectName("reviewTile");
     tile->setAccessibleName("Разбор упражнений");

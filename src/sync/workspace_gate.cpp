@@ -64,7 +64,7 @@ private:
     QWidget* build() override {
         const QString login = m_sync.backend().login().value_or(QString());
         auto* column = new Column({}, {.spacing = 16, .align = Align::stretch});
-        column->add(centered(new IllustratedIcon(Glyph::profile, 44, colorScheme().primary)));
+        column->add(centered(new IllustratedIcon(Glyph::personLock, 44, colorScheme().primary)));
         column->add(centred(m_claimView ? "Это ваши записи?" : "Личные дневники",
                             textTheme().headlineSmall.withColor(colorScheme().onSurface)));
         column->add(centred(
@@ -141,7 +141,7 @@ public:
 private:
     QWidget* build() override {
         auto* column = new Column({}, {.spacing = 16, .align = Align::stretch});
-        column->add(centered(new IllustratedIcon(Glyph::key, 44, colorScheme().primary)));
+        column->add(centered(new IllustratedIcon(Glyph::lock, 44, colorScheme().primary)));
         column->add(centred("Не удалось открыть личные записи",
                             textTheme().headlineSmall.withColor(colorScheme().onSurface)));
         column->add(centred("Приложение не смогло проверить, кому принадлежат дневники на этом "

@@ -65,6 +65,31 @@ private:
     mutable int m_placedWidth = 0;
 };
 
+class PageBand : public Box {
+public:
+    PageBand(QWidget* content, int maxWidth) : m_content(content), m_maxWidth(maxWidth) {
+        adopt(content);
+    }
+
+protected:
+    int naturalWidth() const override { return m_maxWidth + 2 * widestPageInset; }
+
+    int arrange(const LayoutPass& pass) const override {
+        if (!m_content)
+            return 0;
+        const QMargins insets = pageInsets(pass.width());
+        const int room = std::max(0, pass.width() - insets.left() - insets.right());
+        const int width = pageContentWidth(pass.width(), m_maxWidth);
+        const int height = heightOf(m_content, width);
+        pass.place(m_content, {insets.left() + (room - width) / 2, 0, width, height});
+        return height;
+    }
+
+private:
+    QPointer<QWidget> m_content;
+    int m_maxWidth;
+};
+
 const TextStyle& titleStyle(int width) {
     const qreal room = width / textScaler().factor();
     if (room >= 520)
@@ -103,6 +128,10 @@ QWidget* badgeContent(const QString& label, Icons icon, const QColor& color) {
 int pageContentWidth(int pageWidth, int maxWidth) {
     const QMargins insets = pageInsets(pageWidth);
     return std::clamp(pageWidth - insets.left() - insets.right(), 0, maxWidth);
+}
+
+QWidget* pageBand(QWidget* content, int maxWidth) {
+    return new PageBand(content, maxWidth);
 }
 
 PageLayout::PageLayout(QWidget* content, int maxWidth, Qt::Alignment alignment,

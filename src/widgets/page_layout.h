@@ -24,6 +24,10 @@ public:
 /// The width that a PageLayout `pageWidth` wide gives content of at most `maxWidth`.
 int pageContentWidth(int pageWidth, int maxWidth);
 
+/// Content outside the scrolling body, such as a bar under it, in the band where a centred
+/// PageLayout of the same width shows its content: both share their edges at every width.
+QWidget* pageBand(QWidget* content, int maxWidth);
+
 /// The title of a page, with an optional subtitle and a control beside it.
 class PageHeading : public engine::Box {
     Q_OBJECT

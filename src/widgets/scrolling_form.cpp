@@ -34,11 +34,24 @@ void scrollIntoView(QWidget* field, double alignment, int durationMs) {
     }
 }
 
-bool validateScrollingForm(QWidget* form) {
-    QPointer<QWidget> firstInvalid;
+namespace {
+
+FormField* validateFields(QWidget* form) {
+    FormField* firstInvalid = nullptr;
     for (FormField* field : form->findChildren<FormField*>())
         if (field->isVisibleTo(form) && !field->validate() && !firstInvalid)
             firstInvalid = field;
+    return firstInvalid;
+}
+
+} // namespace
+
+bool validateForm(QWidget* form) {
+    return !validateFields(form);
+}
+
+bool validateScrollingForm(QWidget* form) {
+    const QPointer<QWidget> firstInvalid = validateFields(form);
     if (!firstInvalid)
         return true;
     afterNextFrame(form, [firstInvalid] {

@@ -83,6 +83,7 @@ QWidget* stageCard(const ExerciseGuide& guide, const MuscleProfile& muscles, con
                    bool second, const QString& text) {
     auto* column = new Column({}, {.spacing = 8});
     auto* heading = new Text(title, textTheme().titleSmall);
+    heading->markAsHeading();
     heading->setObjectName("guideStageTitle");
     column->add(heading);
     column->add(poseImage(guide, muscles, second));
@@ -103,7 +104,6 @@ void openGuide(const QWidget* context, const WorkoutExercise& exercise, const Ex
         context,
         [=](const TypedRoute<bool>& route) {
             auto* content = new Column({}, {.spacing = 12});
-            content->add(new Text(title, textTheme().titleLarge));
             QStringList gear;
             if (!label(guide.gear).isEmpty())
                 gear.append(label(guide.gear));
@@ -133,9 +133,12 @@ void openGuide(const QWidget* context, const WorkoutExercise& exercise, const Ex
             }
             auto* close = new TextButton("Закрыть", route.closing(true));
             close->setObjectName("guideClose");
-            auto* dialog = new AlertDialog({.content = new ScrollView(content),
+            // The exercise's name is the dialog's heading, so the dialog is named by it.
+            auto* dialog = new AlertDialog({.title = title,
+                                            .content = new ScrollView(content),
                                             .actions = {close},
-                                            .maxWidth = guideContentWidth + 48});
+                                            .maxWidth = guideContentWidth + 48,
+                                            .titleStyle = textTheme().titleLarge});
             dialog->setObjectName("guideDialog");
             return dialog;
         },

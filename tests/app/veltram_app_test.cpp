@@ -5,6 +5,7 @@
 #include "backend/service_origin.h"
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/frame_scheduler.h"
+#include "engine/ui/text.h"
 #include "scopes/account_transition.h"
 #include "scopes/personal_sync_scope.h"
 #include "sync/personal_sync.h"
@@ -125,6 +126,13 @@ TEST_F(VeltramAppTest, TheNarrowBarLaysOutThePrivacyButtonOnceItFindsItsHost) {
         EXPECT_LE(privacy.right(), today.left()) << width << ": nothing covers it";
         EXPECT_EQ(privacy.center().y(), bar->rect().center().y()) << width;
         EXPECT_EQ(today.width() == 40, width < 350) << width << ": only the icon below 350 px";
+        EXPECT_EQ(today.height(), 40) << width << ": as tall as the bar's icon buttons";
+        EXPECT_EQ(today.center().y(), bar->rect().center().y()) << width;
+        const QWidget* button = visible("open-today");
+        for (const auto* label : button->findChildren<engine::Text*>()) {
+            const QRect shown(label->mapTo(button, QPoint()), label->size());
+            EXPECT_TRUE(button->rect().contains(shown)) << width << ": the label fits the button";
+        }
     }
     resize(600);
     EXPECT_GT(rectIn(*window, visible("todayShortcut")).width(), 40) << "and back";

@@ -185,6 +185,52 @@ TEST_F(LibraryScreenTest, AFailedLoadOffersTheOutlineAndARetry) {
     EXPECT_EQ(catalogCalls(), 2);
 }
 
+TEST_F(LibraryScreenTest, ARefreshThatFailsKeepsTheCatalogTheQueryAndTheViewAndSaysSo) {
+    openLibrary();
+    const auto published = [this] {
+        return qobject_cast<Chip*>(visible("libraryPublished"))->isChecked()
+               && visible("libraryPublished")->isEnabled() && visible("librarySection-iron")
+               && visible("librarySection-sleep");
+    };
+    ASSERT_TRUE(published());
+    // Offline: the connection breaks before any answer.
+    service.handle("/v1/library", [](const ServiceCall& call) { call.close(); });
+    const auto refresh = [this] {
+        click(visible("libraryRefresh"));
+        EXPECT_FALSE(visible("libraryRefresh")->isEnabled());
+        EXPECT_TRUE(waitUntil([this] { return !screen->catalog()->state().refreshing(); }));
+        settle();
+    };
+    const int asked = catalogCalls();
+    refresh();
+    EXPECT_GT(catalogCalls(), asked);
+    EXPECT_TRUE(published());
+    EXPECT_FALSE(visible("libraryLoadError"));
+    EXPECT_FALSE(findText(*window, "Не удалось загрузить материалы"));
+    const QString said = snackBar();
+    EXPECT_TRUE(said.startsWith("Не удалось обновить библиотеку. ")) << said.toStdString();
+    EXPECT_GT(said.size(), QString("Не удалось обновить библиотеку. ").size());
+    saveScreenshot("library_refresh_failed", *window);
+
+    type("librarySearch", "Сон");
+    EXPECT_TRUE(findText(*window, "Найдено в материалах: 1"));
+    refresh();
+    EXPECT_EQ(qobject_cast<TextField*>(visible("librarySearch"))->text(), "Сон");
+    EXPECT_TRUE(findText(*window, "Найдено в материалах: 1"));
+    EXPECT_FALSE(visible("libraryLoadError"));
+
+    // Back online, the next refresh reads the new catalog and keeps the view.
+    Json changed = Json::parse(catalogAnswer);
+    changed["items"].erase(changed["items"].begin());
+    service.answer("/v1/library", changed);
+    type("librarySearch", "");
+    refresh();
+    EXPECT_TRUE(visible("libraryRefresh")->isEnabled());
+    EXPECT_EQ(screen->catalog()->state().materials().size(), 2);
+    EXPECT_TRUE(findText(*window, "Материалов: 1"));
+    EXPECT_TRUE(qobject_cast<Chip*>(visible("libraryPublished"))->isChecked());
+}
+
 TEST_F(LibraryScreenTest, SearchesTheCatalogAndInsideTheTexts) {
     signIn();
     service.answer("/v1/library/search",

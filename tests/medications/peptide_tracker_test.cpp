@@ -5,8 +5,10 @@
 #include "engine/ui/lazy_list.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/text.h"
+#include "medications/peptide_editors.h"
 #include "medications/peptide_texts.h"
 #include "platform/service.h"
+#include "tests/medications/peptide_samples.h"
 #include "tests/support/await.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/fake_clock.h"
@@ -236,6 +238,39 @@ TEST_F(PeptideTrackerTest, AScheduledPlanNeedsItsDose) {
     EXPECT_TRUE(findText(*window, "Введите дозу больше нуля"));
     EXPECT_TRUE(findText(*window, "Проверьте число дней"));
     EXPECT_TRUE(await(journal->load()).isEmpty());
+}
+
+TEST_F(PeptideTrackerTest, TheReminderSwitchWaitsWhileASaveRuns) {
+    openPage(keyed("home"), {1100, 900});
+    PeptidePlan::Fields fields = planFields();
+    fields.reminderDays = 3;
+    fields.reminderStart = morning + 24h;
+    std::optional<Completer<>> held;
+    const Task<std::optional<qint64>> editing =
+        editPeptidePlan(visible("home"), {.name = "BPC-157"}, TrackerKind::peptide,
+                        PeptidePlan(fields), [&held](PeptidePlan) {
+                            held.emplace();
+                            return held->task();
+                        });
+    ASSERT_TRUE(waitUntil([this] { return visible("peptidePlanEditor") != nullptr; }));
+    settle();
+    ASSERT_TRUE(visible("peptideNotify"));
+    EXPECT_TRUE(visible("peptideNotify")->isEnabled());
+
+    tap("peptidePlanSave");
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(visible("peptidePlanSave")->isEnabled());
+    EXPECT_FALSE(visible("peptideNotify")->isEnabled());
+    click(visible("peptideNotify"));
+    settle();
+    EXPECT_TRUE(visible("peptideReminderDays")) << "the switch took no turn while saving";
+
+    held->fail(StateError("Журнал занят"));
+    ASSERT_TRUE(waitUntil([this] { return findText(*window, "Журнал занят") != nullptr; }));
+    settle();
+    EXPECT_TRUE(visible("peptidePlanSave")->isEnabled());
+    EXPECT_TRUE(visible("peptideNotify")->isEnabled());
+    EXPECT_FALSE(editing.isDone());
 }
 
 } // namespace

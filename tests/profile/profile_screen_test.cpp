@@ -21,6 +21,8 @@
 #include "tests/support/window_fixture.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace veltram::test {
@@ -142,6 +144,24 @@ TEST_F(ProfileScreenTest, AnEmptyFormIsRefusedWithoutAskingTheService) {
     EXPECT_EQ(errorOf("accountLogin"), "Введите логин");
     EXPECT_EQ(errorOf("accountPassword"), "Введите пароль");
     EXPECT_TRUE(service.calls.empty());
+}
+
+TEST_F(ProfileScreenTest, AFailedSubmitLeavesThePageWhereItWas) {
+    for (const QString mode : {"accountModeRegister", "accountModeSwitch"}) {
+        openProfile({360, 720});
+        click(visible(mode));
+        settle();
+        QWidget* area = visible("accountLogin");
+        while (area && !qobject_cast<QScrollArea*>(area))
+            area = area->parentWidget();
+        ASSERT_TRUE(area);
+        QScrollBar* page = static_cast<QScrollArea*>(area)->verticalScrollBar();
+        const int before = page->value();
+        click(visible("accountSubmit"));
+        settle();
+        EXPECT_EQ(errorOf("accountLogin"), "Введите логин") << mode;
+        EXPECT_EQ(page->value(), before) << mode;
+    }
 }
 
 TEST_F(ProfileScreenTest, PasswordLimitsDependOnTheMode) {

@@ -1,6 +1,7 @@
 #include "data/calendar_dates.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/lazy_list.h"
+#include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "progress/workout_muscle_screen.h"
@@ -80,6 +81,37 @@ protected:
     GymServices services;
     platform::ScopedService<WorkoutJournal>& journal = services.journal;
 };
+
+TEST_F(WorkoutProgressScreensTest, TheReviewStepsBackWithTheToolsWhileTheJournalAsks) {
+    for (int day = 2; day >= 1; --day)
+        finished("День " + QString::number(day), QDate(2025, 3, 19).addDays(-day),
+                 {exercise("Жим лёжа", {doneSet(60, 8)})});
+    openJournal();
+    const auto border = [this](const QString& key) {
+        return static_cast<engine::Tappable*>(visible(key))->surface().border.color;
+    };
+    // The brightest pixel of the arrow, drawn alone.
+    const auto arrow = [this] {
+        const QImage drawn = visible("reviewChevron")->grab().toImage();
+        int brightest = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                brightest =
+                    std::max(brightest, qGray(drawn.pixel(x, y)) * qAlpha(drawn.pixel(x, y)));
+        return brightest;
+    };
+    ASSERT_TRUE(visible("reviewTile") && visible("muscleMap"));
+    EXPECT_EQ(border("reviewTile"), border("muscleMap"));
+    const int idleArrow = arrow();
+
+    click(visible("deleteEntry"));
+    settle();
+    ASSERT_TRUE(findText(*window, "Удалить тренировку?"));
+    EXPECT_FALSE(visible("reviewTile")->isEnabled());
+    EXPECT_EQ(border("reviewTile"), border("muscleMap")) << "as dim as the tools beside it";
+    EXPECT_EQ(border("reviewTile"), engine::colorScheme().outlineVariant);
+    EXPECT_LT(arrow(), idleArrow / 2);
+}
 
 TEST_F(WorkoutProgressScreensTest, TheReviewFiltersAndSearchesItsExercises) {
     const QStringList names{"Жим лёжа", "Тяга штанги в наклоне", "Присед", "Подтягивания",

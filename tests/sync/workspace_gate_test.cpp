@@ -10,6 +10,7 @@
 #include "tests/support/fake_transport.h"
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/window_fixture.h"
+#include "widgets/illustrated_icon/illustrated_icon.h"
 
 #include <QApplication>
 
@@ -35,6 +36,13 @@ protected:
 
     bool showing(const QString& key) const { return visible(key) != nullptr; }
     bool enabled(const QString& key) const { return visible(key)->isEnabled(); }
+    /// The glyph that heads the page of that key.
+    std::optional<Glyph> icon(const QString& key) const {
+        const auto* drawn = visible(key)->findChild<IllustratedIcon*>();
+        if (!drawn || drawn->width() != 44)
+            return std::nullopt;
+        return drawn->glyph();
+    }
 
     ScopedRecordScope scope;
     ScopedFakeSecureStore store;
@@ -51,6 +59,7 @@ TEST_F(WorkspaceGateTest, ShowsTheApplicationUntilAnAccountHasToChoose) {
     EXPECT_FALSE(showing("application"));
     EXPECT_TRUE(showing("chooseJournals"));
     EXPECT_TRUE(findText(*window, "Личные дневники"));
+    EXPECT_EQ(icon("chooseJournals"), Glyph::personLock);
     EXPECT_TRUE(findText(
         *window, "Вы вошли как «anna». Если вы впервые пользуетесь этим устройством или делите "
                  "его с кем-то, начните с отдельного дневника. Старые записи сохранятся."));
@@ -145,6 +154,7 @@ TEST_F(WorkspaceGateTest, ALockedWorkspaceOffersToTryAgainAndToSignOutWithASessi
     EXPECT_FALSE(showing("application"));
     EXPECT_FALSE(showing("lockedSignOut")) << "no session is held";
     EXPECT_TRUE(findText(*window, "Не удалось открыть личные записи"));
+    EXPECT_EQ(icon("lockedJournals"), Glyph::lock);
     ASSERT_TRUE(showing("lockedReason"));
     EXPECT_EQ(static_cast<Text*>(visible("lockedReason"))->text(), *workspace.failure());
     saveScreenshot("workspace_locked", *window);

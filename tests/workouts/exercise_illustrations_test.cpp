@@ -1,3 +1,4 @@
+#include "engine/ui/accessibility.h"
 #include "engine/ui/text.h"
 #include "illustrations/muscle_anatomy.h"
 #include "progress/workout_detail_screen.h"
@@ -113,6 +114,33 @@ TEST_F(ExerciseIllustrationsTest, TheGuideDialogFollowsTheWindowsWidthWhileOpen)
     resize(1280, 800);
     settle();
     EXPECT_TRUE(sideBySide());
+}
+
+TEST_F(ExerciseIllustrationsTest, TheGuideIsHeadedByTheExerciseAndItsStagesByTheirTitles) {
+    const WorkoutExercise bench({.name = "Жим лёжа"});
+    show(makeWorkoutExerciseGuideButton(bench, {.withThumbnail = true}));
+    click(visible("guideButton"));
+    settle();
+    QWidget* dialog = visible("guideDialog");
+    ASSERT_TRUE(dialog);
+    const QString title = workoutExerciseTitle(bench);
+    EXPECT_EQ(dialog->accessibleName(), title);
+    QStringList headings;
+    Text* first = nullptr;
+    for (Text* text : dialog->findChildren<Text*>()) {
+        if (!text->isVisible() || accessibleRoleOf(text) != QAccessible::Heading)
+            continue;
+        headings.append(text->text());
+        if (!first || text->mapTo(dialog, QPoint()).y() < first->mapTo(dialog, QPoint()).y())
+            first = text;
+    }
+    EXPECT_EQ(headings, QStringList({title, "Гриф у груди", "Гриф вверху"}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text(), title);
+    // The name stands where every dialog's title stands, 24 inside the panel's border, with no
+    // blank band above it.
+    EXPECT_GE(first->mapTo(dialog, QPoint()).y(), 24);
+    EXPECT_LE(first->mapTo(dialog, QPoint()).y(), 25);
 }
 
 TEST(GuideStageTexts, ThePressesGoFromTheBarAtTheChestToTheArmsStraightUp) {

@@ -143,7 +143,7 @@ void AppShell::buildContent() {
     m_frame = new ShellFrame({m_section, [this](AppSection section) { spawn(select(section)); }},
                              content, [this] { spawn(openStartGuide()); });
     m_frame->setTodayShortcut(
-        [this](bool compact) { return new TodayShortcut(m_backend, compact); });
+        [this](bool compact) { return new TodayShortcut(m_backend, compact, true); });
     m_backSwipe = new MobileBackSwipe(nullptr, m_frame);
     setChild(m_backSwipe);
     if (auto* messenger = SnackBarMessenger::of(this)) {

@@ -57,8 +57,10 @@ enum class Glyph {
     devices,
     bolt,
     bell,
+    lock,
+    personLock,
 };
 
-inline constexpr int glyphCount = static_cast<int>(Glyph::bell) + 1;
+inline constexpr int glyphCount = static_cast<int>(Glyph::personLock) + 1;
 
 } // namespace veltram

@@ -77,6 +77,8 @@ constexpr Routine routines[] = {
     {"devices", ReadingArt::devices},
     {"bolt", ReadingArt::bolt},
     {"bell", ReadingArt::bell},
+    {"lock", ReadingArt::lock},
+    {"personLock", ReadingArt::personLock},
 };
 static_assert(std::size(routines) == glyphCount);
 

@@ -146,4 +146,53 @@ void ReadingArt::bell(Ink& pad) {
     });
 }
 
+namespace {
+
+/// A padlock whose body spans `width` from `x` and stands `height` high from `y`; the shackle
+/// rises above it by a little over half the width.
+void padlock(Ink& pad, qreal x, qreal y, qreal width, qreal height) {
+    const qreal inner = width * 0.22;
+    const qreal left = x + inner;
+    const qreal right = x + width - inner;
+    const qreal rise = width * 0.55;
+    QPainterPath shackle;
+    shackle.moveTo(left, y + 0.5);
+    shackle.lineTo(left, y - rise + (right - left) / 2);
+    shackle.arcTo(left, y - rise, right - left, right - left, 180, -180);
+    shackle.lineTo(right, y + 0.5);
+    pad.stroke(shackle, outline, width * 0.14);
+    pad.box(x, y, width, height, width * 0.16, pad.color());
+    pad.line(x + width * 0.2, y + height * 0.2, x + width * 0.8, y + height * 0.2, pad.light(),
+             width * 0.07);
+    const qreal cx = x + width / 2;
+    const qreal cy = y + height * 0.48;
+    pad.dot(cx, cy, width * 0.11, ink); // keyhole
+    QPainterPath slot;
+    slot.moveTo(cx - width * 0.05, cy);
+    slot.lineTo(cx + width * 0.05, cy);
+    slot.lineTo(cx + width * 0.08, y + height * 0.78);
+    slot.lineTo(cx - width * 0.08, y + height * 0.78);
+    slot.closeSubpath();
+    pad.flat(slot, ink);
+}
+
+} // namespace
+
+void ReadingArt::lock(Ink& pad) {
+    padlock(pad, 5, 15, 22, 15);
+}
+
+void ReadingArt::personLock(Ink& pad) {
+    pad.fill(path("M1.5 26 C1.5 20 7 17 13 17 C19 17 24.5 20 24.5 26 "
+                  "C24.5 29 19 30 13 30 C7 30 1.5 29 1.5 26 Z"),
+             pad.color()); // shoulders
+    pad.stroke(path("M5.8 24.6 Q6.9 21.8 10.4 21"), pad.light(), 1.6);
+    pad.ball(13, 8.7, 6.6, pad.color()); // head
+    // A dark rim parts the lock from the shoulders it stands on, as it rims every ball.
+    QPainterPath margin;
+    margin.addRoundedRect(16.8, 19.8, 14.4, 12, 3, 3);
+    pad.flat(margin, ink);
+    padlock(pad, 18, 21, 12, 9.6);
+}
+
 } // namespace veltram::art

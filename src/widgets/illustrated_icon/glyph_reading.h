@@ -18,6 +18,8 @@ struct ReadingArt {
     static void devices(Ink& pad);
     static void bolt(Ink& pad);
     static void bell(Ink& pad);
+    static void lock(Ink& pad);
+    static void personLock(Ink& pad);
 };
 
 } // namespace veltram::art

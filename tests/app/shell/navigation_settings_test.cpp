@@ -2,6 +2,7 @@
 #include "navigation/navigation_settings.h"
 #include "tests/app/shell/shell_fixture.h"
 #include "tests/support/scoped_record_scope.h"
+#include "widgets/page_layout.h"
 
 namespace veltram::test {
 namespace {
@@ -53,6 +54,25 @@ TEST_F(NavigationSettingsTest, TheDefaultListAndItsLimits) {
     EXPECT_FALSE(enabled("down-profile"));
     EXPECT_TRUE(enabled("down-news"));
     EXPECT_FALSE(findText(*window, "В меню «Ещё»"));
+}
+
+TEST_F(NavigationSettingsTest, TheSaveButtonStandsUnderTheCentredListAtEveryWidth) {
+    openSettings();
+    const auto placed = [this](const QWidget* widget) {
+        return QRect(widget->mapTo(window.get(), QPoint()), widget->size());
+    };
+    for (const int width : {1280, 360, 700, 1000}) {
+        resize(width, 720);
+        settle();
+        const QWidget* card = visible("up-news");
+        while (card && !qobject_cast<const SurfaceCard*>(card))
+            card = card->parentWidget();
+        ASSERT_TRUE(card) << width;
+        const QRect list = placed(card);
+        const QRect button = placed(visible("navigation-save"));
+        EXPECT_EQ(button.left(), list.left()) << width;
+        EXPECT_EQ(button.right(), list.right()) << width;
+    }
 }
 
 TEST_F(NavigationSettingsTest, TheLastSectionStaysAndARemovedOneComesBackAtTheEnd) {

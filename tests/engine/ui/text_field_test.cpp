@@ -44,6 +44,17 @@ TEST(TextFieldTest, ALongErrorTakesTwoLinesAtMost) {
     EXPECT_EQ(field.heightForWidth(200), bare + 4 + 2 * 17);
 }
 
+TEST(TextFieldTest, AnErrorAsksForNoMoreWidthThanTheExplanation) {
+    for (const QString& helper : {QString(), QString("В миллиграммах")}) {
+        TextField field({.label = "Доза", .helper = helper});
+        const int before = field.sizeHint().width();
+        field.setErrorText("Введите дозу больше нуля и не больше тысячи миллиграммов за раз");
+        EXPECT_EQ(field.sizeHint().width(), before) << helper.toStdString();
+        field.setErrorText({});
+        EXPECT_EQ(field.sizeHint().width(), before) << helper.toStdString();
+    }
+}
+
 TEST(TextFieldTest, AClickOnTheFrameStartsTypingAndOnlyTheUsersEditsAreReported) {
     QStringList edits;
     int submits = 0;

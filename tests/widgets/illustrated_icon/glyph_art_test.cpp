@@ -426,6 +426,19 @@ TEST(GlyphArt, DrawsTheReadingGlyphs) {
           down({16, 23.3}, color, {3, 21, 26, 4.5}),
           sphere({16, 28.5}, outline, {16, 26.5}, 3.8)},
          0.18},
+        {Glyph::lock,
+         {down({8, 26}, color, {5, 15, 22, 15}),
+          {{16, 20.5}, ink},
+          {{9.84, 10}, outline},
+          {{16, 8}, nothing},
+          {{3, 20}, nothing}}},
+        {Glyph::personLock,
+         {sphere({14, 9}, color, {13, 8.7}, 6.6),
+          down({7, 27}, color, {1.5, 17, 23, 13}),
+          {{17.3, 25}, ink},
+          down({21, 28}, color, {18, 21, 12, 9.6}),
+          {{24, 25.6}, ink},
+          {{28, 6}, nothing}}},
     });
 }
 
