@@ -25,24 +25,53 @@ my %refused = (
     wcsftime => 'writes the names of the locale',
     put_time => 'writes the names of the locale',
     get_time => 'reads the names of the locale',
+    wcstod => 'reads the decimal point of the locale',
+    wcstof => 'reads the decimal point of the locale',
+    wcstold => 'reads the decimal point of the locale',
+    strfromd => 'writes the decimal point of the locale',
+    strfromf => 'writes the decimal point of the locale',
+    strfroml => 'writes the decimal point of the locale',
+    gcvt => 'writes the decimal point of the locale',
     setlocale => 'changes or reads the locale that the C library follows',
     localeconv => 'reads the locale that the C library follows',
+    use_facet => 'reads the conventions of a locale',
+    tolower => 'follows the letters of the locale',
+    toupper => 'follows the letters of the locale',
+    towlower => 'follows the letters of the locale',
+    towupper => 'follows the letters of the locale',
+    strcoll => 'orders by the collation of the locale',
+    wcscoll => 'orders by the collation of the locale',
+    strxfrm => 'orders by the collation of the locale',
 );
 
 # Formatted writes and reads, refused when a format they are given converts a floating-point
 # number or when no format of theirs is a literal.
 my %formatted = map { $_ => 1 }
     qw(printf fprintf dprintf sprintf snprintf asprintf vprintf vfprintf vdprintf vsprintf
-       vsnprintf vasprintf qsnprintf qvsnprintf scanf fscanf sscanf vscanf vfscanf vsscanf);
+       vsnprintf vasprintf qsnprintf qvsnprintf scanf fscanf sscanf vscanf vfscanf vsscanf
+       wprintf fwprintf swprintf vwprintf vfwprintf vswprintf wscanf fwscanf swscanf vwscanf
+       vfwscanf vswscanf);
 
-# Whether a C format converts a floating-point number: %f, %.2e, %Lg, %*.*a and the like.
-sub converts_floating {
+# std::format and its kin, refused when a format of theirs asks for the locale's form: {:L}.
+my %std_formatted = map { $_ => 1 } qw(format format_to format_to_n vformat vformat_to print println);
+
+# Whether a C format converts a floating-point number (%f, %.2e, %Lg, %*.*a and the like) or
+# groups digits as the locale does (%'d).
+sub follows_locale {
     my ($format) = @_;
-    while ($format =~ /%(%|[-+ #0']*(?:\d+\$)?(?:\*|\d+)?(?:\.(?:\*|\d+)?)?(?:hh|h|ll|l|L|q|j|z|t)?(.))/g) {
+    while ($format =~ /%(%|(?:\d+\$)?([-+ #0']*)(?:\*|\d+)?(?:\.(?:\*|\d+)?)?(?:hh|h|ll|l|L|q|j|z|t)?(.))/g) {
         next if $1 eq '%';
-        return 1 if defined $2 && $2 =~ /[fFeEgGaA]/;
+        return 1 if defined $3 && $3 =~ /[fFeEgGaA]/;
+        return 1 if defined $2 && $2 =~ /'/;
     }
     return 0;
+}
+
+# Whether a std::format string asks for the locale's form of an argument: {:L}, {0:>10L}.
+sub formats_for_locale {
+    my ($format) = @_;
+    $format =~ s/\{\{|\}\}//g;
+    return $format =~ /\{[^{}:]*:[^{}]*L[^{}]*\}/;
 }
 
 # The code as tokens with their lines: identifiers, string literals (their text as written) and
@@ -101,18 +130,37 @@ for my $file (@ARGV) {
     my @tokens = tokens($code);
     for (my $i = 0; $i + 1 < @tokens; ++$i) {
         my $token = $tokens[$i];
-        next unless $token->{kind} eq 'word' && is($tokens[$i + 1], '(');
+        next unless $token->{kind} eq 'word';
         my $word = $token->{text};
+        # A named std::locale declared as a variable: std::locale named("…").
+        my $open = $i + 1;
+        if ($word eq 'locale' && $i + 2 < @tokens && $tokens[$i + 1]->{kind} eq 'word'
+            && is($tokens[$i + 2], '(')) {
+            $open = $i + 2;
+        }
+        # std::use_facet<…>(…) is a call of a template.
+        next unless is($tokens[$open], '(') || $word eq 'use_facet';
         # A member function of that name is some class's own.
         my $before = $i > 0 ? $tokens[$i - 1] : undef;
         next if is($before, '.') || (is($before, '>') && $i > 1 && is($tokens[$i - 2], '-'));
-        my $qualifier = $i > 2 && is($before, ':') && is($tokens[$i - 2], ':')
-                        ? $tokens[$i - 3]->{text} : '';
+        # What stands before "::", if anything: "::strtod" is the C library's, as "strtod" is.
+        my $qualifier = '';
+        if ($i > 1 && is($before, ':') && is($tokens[$i - 2], ':')) {
+            my $owner = $i > 2 ? $tokens[$i - 3] : undef;
+            $qualifier = defined $owner && $owner->{kind} eq 'word' ? $owner->{text} : '';
+        }
         my $problem;
         if ($word eq 'system' && $qualifier eq 'QLocale') {
             $problem = 'QLocale::system follows the locale of the environment';
         } elsif ($word eq 'global' && $qualifier eq 'locale') {
             $problem = 'std::locale::global makes streams follow another locale';
+        } elsif ($word eq 'locale' && ($qualifier eq 'std' || $qualifier eq '')
+                 && !(defined $before && $before->{kind} eq 'word')
+                 && grep { $_ ne 'C' && $_ ne 'POSIX' } literal_arguments(\@tokens, $open)) {
+            $problem = 'a std::locale by name follows that locale, and "" the environment\'s';
+        } elsif ($qualifier eq 'std' && exists $std_formatted{$word}
+                 && grep { formats_for_locale($_) } literal_arguments(\@tokens, $i + 1)) {
+            $problem = "$word with {:L} writes in the form of the locale";
         } elsif ($qualifier eq '' || $qualifier eq 'std') {
             if (exists $refused{$word}) {
                 $problem = "$word $refused{$word}";
@@ -120,9 +168,8 @@ for my $file (@ARGV) {
                 my @formats = literal_arguments(\@tokens, $i + 1);
                 if (!@formats) {
                     $problem = "$word with a format that is no literal may follow the locale";
-                } elsif (grep { converts_floating($_) } @formats) {
-                    $problem = "$word converts a floating-point number with the decimal point "
-                        . 'of the locale';
+                } elsif (grep { follows_locale($_) } @formats) {
+                    $problem = "$word converts a number in the form of the locale";
                 }
             }
         }

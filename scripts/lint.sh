@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails on unformatted sources, on awaits that g++ 12 miscompiles, on patterns that let a final
+# Fails on unformatted sources, on awaits that g++ 12 miscompiles or that read a reference
+# parameter after they suspend, on handlers that take a cancellation for a failure, on patterns that let a final
 # line break through, on number conversions that follow the locale and on a feature's header in
 # sync. With --fix, formats first.
 set -euo pipefail
@@ -19,6 +20,12 @@ sources | xargs -0 perl scripts/check_awaits.pl
 sources | xargs -0 perl scripts/check_patterns.pl
 # The benchmarks' tables are for people, beside Google Benchmark's own, which follows the locale.
 sources | grep -zv '^\./bench/' | xargs -0 perl scripts/check_locale.pl
+# A handler of std::exception also takes a cancellation for a failure: code catches Error, and the
+# JSON library's exception where it decodes.
+if grep -rnP 'catch\s*\(\s*(const\s+)?std::exception\s*&' src; then
+    echo "Catch engine::Error (and nlohmann::json::exception where text is decoded)." >&2
+    exit 1
+fi
 # The sync interface, which the models of every feature whose records travel link, includes no
 # feature: a journal joins sync, sync never reaches into a journal.
 if grep -nP '^#include "(?!(sync|engine|data|platform)/)' src/sync/sync_journal.* \

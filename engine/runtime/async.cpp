@@ -145,6 +145,49 @@ Task<> runOnWorker(Executor executor, std::function<void()> work) {
     return finished;
 }
 
+} // namespace detail
+
+void runInParallel(int count, const std::function<void(int)>& work) {
+    struct Shares {
+        std::mutex mutex;
+        std::condition_variable ended;
+        int running = 0;
+        std::vector<std::exception_ptr> failures;
+    };
+    Shares shares;
+    shares.failures.resize(std::max(count, 1));
+    const auto run = [&](int share) {
+        try {
+            work(share);
+        } catch (...) {
+            // A share's thread entry: the failure goes to the caller's thread.
+            shares.failures[share] = std::current_exception();
+        }
+    };
+    for (int share = 1; share < count; ++share) {
+        {
+            const std::lock_guard lock(shares.mutex);
+            ++shares.running;
+        }
+        startDedicated([&, share] {
+            run(share);
+            const std::lock_guard lock(shares.mutex);
+            --shares.running;
+            shares.ended.notify_all();
+        });
+    }
+    if (count > 0)
+        run(0);
+    std::unique_lock lock(shares.mutex);
+    shares.ended.wait(lock, [&] { return shares.running == 0; });
+    for (const std::exception_ptr& failure : shares.failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
+namespace detail {
+
 void runDetached(std::function<void()> work) {
     // Without the application, as when statics let go of what they held at exit, the pool can
     // start no thread any more: the work runs here.

@@ -113,6 +113,12 @@ Task<T> withTimeout(Task<T> task, std::chrono::milliseconds limit) {
     return outcome.task();
 }
 
+/// Runs `work(0)` … `work(count - 1)` side by side, `work(0)` on the calling thread and the others
+/// on dedicated workers, and returns once every one has ended, throwing the first failure (of the
+/// lowest share) then. For a worker that splits its own job in shares: waiting for threads of the
+/// shared pool from one of them could wait for ever.
+void runInParallel(int count, const std::function<void(int)>& work);
+
 /// Runs a plain function off the UI thread. It sees no TaskContext and must not touch tasks,
 /// notifiers or widgets: whatever depends on the record scope is worked out beforehand.
 template <std::invocable F, typename T = std::invoke_result_t<F&>>

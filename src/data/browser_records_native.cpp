@@ -45,11 +45,12 @@ Task<> ProfileSecureStorage::remove(const QString& key) const {
     return change(key, std::nullopt);
 }
 
-Task<> ProfileSecureStorage::rename(const QString& key, const QString& target) const {
+Task<> ProfileSecureStorage::rename(QString key, QString target) const {
     const QString stored = storedKey(key);
     const QString moved = storedKey(target);
+    const bool personal = m_scoped || isReadingState(key);
     co_await withRecordLock(storageLock, [&] { return store().rename(stored, moved); });
-    if (m_scoped || isReadingState(key))
+    if (personal)
         recordChanged();
 }
 

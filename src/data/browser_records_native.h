@@ -23,7 +23,7 @@ public:
     Task<> remove(const QString& key) const;
     /// Moves the record, even one that cannot be read, as it is stored under `target`, which
     /// must be free.
-    Task<> rename(const QString& key, const QString& target) const;
+    Task<> rename(QString key, QString target) const;
 
 private:
     friend class SyncStorage;

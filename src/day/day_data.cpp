@@ -100,13 +100,14 @@ DaySources DaySources::application() {
 
 namespace {
 
-/// The source's value, or `fallback` with its label noted when it fails with an `Error`.
+/// The source's value, or `fallback` with its label noted in `missing`, which the caller keeps
+/// until this ends, when it fails with an `Error`.
 template <typename T>
-Task<T> noting(Task<T> source, QString label, QStringList& missing, T fallback = {}) {
+Task<T> noting(Task<T> source, QString label, QStringList* missing, T fallback = {}) {
     std::optional<T> read = co_await engine::orNothing(std::move(source));
     if (read)
         co_return *std::move(read);
-    missing.push_back(label);
+    missing->push_back(label);
     co_return fallback;
 }
 
@@ -204,25 +205,25 @@ Task<DayData> DayData::gather(QDate date, DaySources sources, Reach reach) {
         // Started together; each waits behind its own journal only.
         Task<WorkoutHistory> history = noting(
             reach == Reach::whole ? launch(sources.history) : launch(sources.days, first, last),
-            workoutsLabel, missing, failedHistory);
-        Task<QList<DayTask>> tasks = noting(launch(sources.tasks), "планы", missing);
+            workoutsLabel, &missing, failedHistory);
+        Task<QList<DayTask>> tasks = noting(launch(sources.tasks), "планы", &missing);
         Task<QList<BodyMeasurement>> measurements =
-            noting(launch(sources.measurements), "замеры", missing);
-        Task<QList<SportGoal>> goals = noting(launch(sources.goals), "цели", missing);
+            noting(launch(sources.measurements), "замеры", &missing);
+        Task<QList<SportGoal>> goals = noting(launch(sources.goals), "цели", &missing);
         Task<QList<EnergyDay>> energy =
-            noting(launch(sources.energy, first, last), "питание", missing);
+            noting(launch(sources.energy, first, last), "питание", &missing);
         Task<QList<RecoveryEntry>> recovery =
-            noting(launch(sources.recovery, first, last), "самочувствие", missing);
+            noting(launch(sources.recovery, first, last), "самочувствие", &missing);
         Task<QList<RecoveryEnergyDay>> energySleep =
-            noting(launch(sources.energySleep, first, last), "самочувствие", missing);
-        Task<QList<PeptidePlan>> plans = noting(launch(sources.plans), "дневники приёма", missing);
+            noting(launch(sources.energySleep, first, last), "самочувствие", &missing);
+        Task<QList<PeptidePlan>> plans = noting(launch(sources.plans), "дневники приёма", &missing);
         Task<QList<DaySchedule>> schedules =
-            noting(launch(sources.schedules), "расписание", missing);
+            noting(launch(sources.schedules), "расписание", &missing);
 
         loaded.history = co_await std::move(history);
         if (loaded.history.unreadable > 0 && !missing.contains(workoutsLabel))
             missing.push_back(partialWorkoutsLabel);
-        loaded.draft = co_await noting(launch(sources.draft), "активная тренировка", missing,
+        loaded.draft = co_await noting(launch(sources.draft), "активная тренировка", &missing,
                                        std::optional<WorkoutSession>());
         loaded.tasks = co_await std::move(tasks);
         loaded.measurements = co_await std::move(measurements);
@@ -255,7 +256,7 @@ Task<DayData> DayData::withHistory(DayData grid, DaySources sources) {
         loaded.missing.removeAll(partialWorkoutsLabel);
         WorkoutHistory failedHistory{.unreadable = 1};
         Task<WorkoutHistory> history =
-            noting(launch(sources.history), workoutsLabel, loaded.missing, failedHistory);
+            noting(launch(sources.history), workoutsLabel, &loaded.missing, failedHistory);
         loaded.history = co_await std::move(history);
         if (loaded.history.unreadable > 0 && !loaded.missing.contains(workoutsLabel))
             loaded.missing.push_back(partialWorkoutsLabel);

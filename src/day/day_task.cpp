@@ -18,7 +18,6 @@
 
 #include <map>
 #include <set>
-#include <thread>
 #include <tuple>
 
 namespace veltram {
@@ -289,7 +288,7 @@ std::optional<QList<DayTask>> parseInShares(const QByteArray& bytes) {
     const qsizetype count = qsizetype(bounds->size()) - 1;
     const qsizetype shares = std::min<qsizetype>(parseShares, count);
     std::vector<std::optional<QList<DayTask>>> parsed(shares);
-    const auto parse = [&](qsizetype share) {
+    const auto parse = [&](int share) {
         const qsizetype from = bounds->at(share * count / shares);
         const qsizetype to = bounds->at((share + 1) * count / shares) - 1;
         QByteArray list;
@@ -303,14 +302,7 @@ std::optional<QList<DayTask>> parseInShares(const QByteArray& bytes) {
             // The whole list is parsed instead.
         }
     };
-    // Not the workers' pool: this runs on one of them, and waiting for others of its queue could
-    // wait for ever.
-    std::vector<std::thread> helpers;
-    for (qsizetype share = 1; share < shares; ++share)
-        helpers.emplace_back(parse, share);
-    parse(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    engine::runInParallel(int(shares), parse);
     QList<DayTask> tasks;
     tasks.reserve(count);
     QSet<QString> ids;

@@ -49,7 +49,7 @@ Task<bool> isDamaged(JournalDocuments folder, QString name) {
         co_await readGoal(folder, name);
     } catch (const Error&) {
         co_return true;
-    } catch (const std::exception&) {
+    } catch (const nlohmann::json::exception&) {
         co_return true;
     }
     co_return false;
@@ -57,7 +57,7 @@ Task<bool> isDamaged(JournalDocuments folder, QString name) {
 
 /// Passes when the file holds `expected`, or is missing and nothing was expected. A stored goal
 /// that cannot be read is the FormatError "Запись цели повреждена": no other goal took its place.
-Task<> check(const JournalDocuments& folder, QString name, std::optional<SportGoal> expected) {
+Task<> check(JournalDocuments folder, QString name, std::optional<SportGoal> expected) {
     if (co_await isDamaged(folder, name))
         throw FormatError(GoalJournal::damaged);
     const std::optional<QString> stored = co_await folder.read(name);

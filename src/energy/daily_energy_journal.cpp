@@ -119,12 +119,14 @@ std::optional<QString> canonicalRecord(const QString& key, const QString& text) 
     return DailyEnergyJournal::encodeRecord(day.toJson());
 }
 
-/// Whatever reading a stored value fails with, the journal says it cannot be read.
+/// Whatever is wrong with a stored value, the journal says it cannot be read.
 template <typename F>
 auto readStored(F read) {
     try {
         return read();
-    } catch (const std::exception&) {
+    } catch (const Error&) {
+        throw EnergyJournalException::unreadable();
+    } catch (const nlohmann::json::exception&) {
         throw EnergyJournalException::unreadable();
     }
 }
@@ -315,7 +317,10 @@ Task<QStringList> DailyEnergyJournal::setAsideDamaged() {
             try {
                 canonicalRecord(key, text);
                 continue;
-            } catch (const std::exception&) {
+            } catch (const Error&) {
+                // Set aside below.
+            } catch (const nlohmann::json::exception&) {
+                // Set aside below.
             }
             const QString target = asideKey(key);
             co_await journal->storage->write(target, text);

@@ -110,12 +110,12 @@ Task<std::optional<QString>> MachineBook::setAsideDamaged() const {
     const auto check = [folder]() -> Task<> {
         try {
             co_await MachineBook(folder).read();
-        } catch (const CancelledError&) {
-            throw;
         } catch (const PlatformError&) {
             throw;
-        } catch (const std::exception&) {
+        } catch (const Error&) {
             // Whatever its content breaks, the book cannot be read.
+            throw FormatError(unreadable);
+        } catch (const nlohmann::json::exception&) {
             throw FormatError(unreadable);
         }
     };

@@ -60,8 +60,10 @@ Plans plansOf(const Json& document) {
             plans.append(std::move(plan));
         }
         return plans;
-    } catch (const std::exception&) {
+    } catch (const Error&) {
         // Whatever is wrong with it, the user learns one thing: the journal cannot be read.
+        throw FormatError(unreadable);
+    } catch (const nlohmann::json::exception&) {
         throw FormatError(unreadable);
     }
 }

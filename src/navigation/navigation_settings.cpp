@@ -98,7 +98,7 @@ Task<> NavigationSettings::read() {
             co_return;
         m_error.reset();
         m_sections = options.sections();
-    } catch (const std::exception&) {
+    } catch (const Error&) {
         if (!self)
             co_return;
         m_error = "Не удалось прочитать настройки меню";
@@ -141,7 +141,7 @@ Task<> NavigationSettings::save() {
     try {
         const NavigationOptions options(m_sections);
         co_await options.save();
-    } catch (const std::exception&) {
+    } catch (const Error&) {
         if (!self)
             co_return;
         m_error = "Не удалось сохранить меню. Попробуйте ещё раз";

@@ -239,7 +239,7 @@ private:
         try {
             m_png = co_await guarded(this, image);
             m_state = Picture::ready;
-        } catch (const std::exception&) {
+        } catch (const Error&) {
             m_state = Picture::failed;
         }
         m_picture->clear();
@@ -317,7 +317,7 @@ private:
         try {
             Task<std::optional<QString>> running = action();
             message = co_await guarded(this, std::move(running));
-        } catch (const std::exception&) {
+        } catch (const Error&) {
             message = QString(failedAction);
         }
         if (m_closed)

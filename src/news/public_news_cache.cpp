@@ -213,7 +213,7 @@ Task<bool> PublicNewsCache::run(Action action) const {
                     engine::Worker::dedicated);
             } catch (const Error&) {
                 co_return false;
-            } catch (const std::exception&) {
+            } catch (const nlohmann::json::exception&) {
                 co_return false;
             }
         });

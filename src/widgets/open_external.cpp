@@ -29,7 +29,7 @@ Task<> openExternal(QWidget* context, QString address) {
         try {
             opened = co_await platform::service<platform::UrlOpener>().open(parsed(address));
         } catch (const Error&) {
-        } catch (const std::exception&) {
+            // Not opened: the user reads why below.
         }
     }
     if (!opened && caller)

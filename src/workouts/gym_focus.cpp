@@ -266,7 +266,7 @@ Task<> GymFocus::askSuggestion(Instant start) {
     try {
         auto asking = m_inputs.suggestBodyWeight();
         answer = co_await asking;
-    } catch (const std::exception&) {
+    } catch (const Error&) {
         answer.reset();
     }
     if (!self || self->m_suggestionFor != start)

@@ -671,7 +671,7 @@ Task<QStringList> findDamaged(Journal journal, WorkoutFiles files) {
 }
 
 /// Only what still cannot be read moves: a file mended meanwhile stays where it is.
-Task<bool> stillDamaged(const WorkoutFiles& files, const QString& name) {
+Task<bool> stillDamaged(WorkoutFiles files, QString name) {
     if (name == WorkoutFiles::draftName)
         co_return co_await draftIsDamaged(files);
     if (!WorkoutFiles::isRecordName(name))

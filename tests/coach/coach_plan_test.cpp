@@ -379,8 +379,7 @@ TEST_F(CoachPlanTest, TheAthleteRunsATaskAsAWorkoutAndMarksItAfterTheFinish) {
 TEST_F(CoachPlanTest, ARevisionChangeWhileTheWorkoutIsOpenSendsNothing) {
     planOnTheService("Ноги", squats(3));
     openPlan(*athlete, CoachRole::athlete);
-    workouts->whileOpen = [this](const WorkoutSession& session,
-                                 const WorkoutLaunch& launch) -> Task<> {
+    workouts->whileOpen = [this](WorkoutSession session, WorkoutLaunch launch) -> Task<> {
         // The coach adds a task meanwhile, and the page learns of it.
         planOnTheService("Спина");
         co_await page->refresh();

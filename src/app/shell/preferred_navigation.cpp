@@ -167,7 +167,7 @@ Task<> PreferredNavigation::refresh() {
     std::optional<NavigationOptions> loaded;
     try {
         loaded = co_await NavigationOptions::load();
-    } catch (const std::exception&) {
+    } catch (const Error&) {
         // The bar keeps what it shows.
         co_return;
     }

@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <future>
+#include <set>
+#include <stdexcept>
 
 namespace veltram::test {
 namespace {
@@ -168,6 +170,31 @@ TEST(Task, BackgroundWorkRunsElsewhereAndBringsBackItsOutcome) {
         EXPECT_THROW(await(runInBackground([] { throw FormatError("Сбой"); }, worker)),
                      FormatError);
     }
+}
+
+TEST(Task, SharesOfAJobRunSideBySideAndBringBackWhateverOneThrows) {
+    constexpr int count = 4;
+    std::vector<Qt::HANDLE> threads(count);
+    std::atomic<int> started = 0;
+    runInParallel(count, [&](int share) {
+        threads[share] = QThread::currentThreadId();
+        // Each waits for every other: run one after another, they would wait for ever.
+        ++started;
+        while (started < count)
+            QThread::yieldCurrentThread();
+    });
+    EXPECT_EQ(threads[0], QThread::currentThreadId());
+    EXPECT_EQ(std::set(threads.begin(), threads.end()).size(), std::size_t(count));
+
+    // Not only an Error: whatever a share throws reaches the caller instead of ending the program.
+    std::atomic<int> ended = 0;
+    const auto failing = [&](int share) {
+        if (share == 2)
+            throw std::length_error("share");
+        ++ended;
+    };
+    EXPECT_THROW(runInParallel(count, failing), std::length_error);
+    EXPECT_EQ(ended, count - 1) << "the others ran to their end first";
 }
 
 /// Holds `kept` in its frame while it waits for a background job.
