@@ -66,6 +66,23 @@ public:
     mutable std::atomic<int> checkedElsewhere = 0;
 };
 
+/// A journal of one record of that many characters.
+class SizedJournal final : public SyncJournal {
+public:
+    explicit SizedJournal(qsizetype size) : size(size) {}
+
+    QString family() const override { return "sized"; }
+    Task<SyncRecordMap> read() override {
+        co_return SyncRecordMap{{"sized:one", QString(size, u'x')}};
+    }
+    void validate(const SyncRecordMap&) const override {}
+    Task<> apply(SyncRecordMap, SyncRecordMap) override { co_return; }
+    QString label(const QString&) const override { return "Проба"; }
+    SyncPreview preview(const QString&, const Json&) const override { return {}; }
+
+    qsizetype size;
+};
+
 /// One installation: its own encrypted store, folders and journals.
 struct Device {
     Device() {
@@ -126,7 +143,10 @@ protected:
             return;
         }
         if (failing) {
-            call.respond(failing, "application/json", R"({"error":"Сбой"})");
+            if (failingInHtml)
+                call.respond(failing, "text/html", "<html><body>Bad Gateway</body></html>");
+            else
+                call.respond(failing, "application/json", R"({"error":"Сбой"})");
             return;
         }
         auto [status, answer] = cloud.reply("i", body);
@@ -207,6 +227,8 @@ protected:
     int writes = 0;
     int refusedWrites = 0;
     int failing = 0;
+    /// The failing status comes with a page of a gateway, not with the service's error object.
+    bool failingInHtml = false;
     bool dropWriteAnswer = false;
     /// Changes the service's answer to an action before it is sent.
     std::function<void(const QString& action, Json& answer)> alter;
@@ -773,25 +795,43 @@ TEST_F(PersonalSyncTest, AGoalReachesTheOtherDeviceOnceBothCarryTheAthleteSectio
 }
 
 TEST_F(PersonalSyncTest, FailuresSayWhyAndChooseTheNextAttempt) {
+    const char* const offline =
+        "Нет связи с сервером. Записи на устройстве сохранены, повторим автоматически";
+    const char* const tooLarge = "Объём записей больше 8 МБ. Автоматический перенос остановлен";
     struct Case {
         int status;
+        bool html;
         bool drop;
         const char* message;
         std::vector<std::chrono::milliseconds> next;
     };
+    // One status, one sentence, whatever form the answer takes; an answer that is no error
+    // object of the service tells no status and waits as for no connection.
     const std::vector<Case> cases = {
-        {500,
+        {500, false, false, offline, {120s}},
+        {500, true, false, offline, {45s}},
+        {502, false, false, offline, {120s}},
+        {503, true, false, offline, {45s}},
+        {400, false, false, offline, {120s}},
+        {0, false, true, offline, {45s}},
+        {429, false, false, "Много запросов. Повторим синхронизацию через пару минут", {120s}},
+        {404,
          false,
-         "Сервер временно недоступен. Записи на устройстве сохранены, повторим автоматически",
+         false,
+         "На сервере пока нет синхронизации. Записи остались на устройстве",
          {120s}},
-        {0,
-         true,
-         "Нет связи с сервером. Записи на устройстве сохранены, повторим автоматически",
-         {45s}},
-        {429, false, "Много запросов. Повторим синхронизацию через пару минут", {120s}},
-        {404, false, "На сервере пока нет синхронизации. Записи остались на устройстве", {120s}},
-        {401, false, "Войдите в свой аккаунт ещё раз", {120s}},
-        {413, false, "Объём записей больше 8 МБ. Автоматический перенос остановлен", {}},
+        {405,
+         false,
+         false,
+         "На сервере пока нет синхронизации. Записи остались на устройстве",
+         {120s}},
+        {401, false, false, "Войдите в свой аккаунт ещё раз", {120s}},
+        {409,
+         false,
+         false,
+         "Версия изменилась. Сначала обновите записи и снова выберите копию",
+         {120s}},
+        {413, false, false, tooLarge, {120s}},
     };
     ScopedFakeTimers timers;
     record(a);
@@ -800,8 +840,9 @@ TEST_F(PersonalSyncTest, FailuresSayWhyAndChooseTheNextAttempt) {
     await(sync.enable());
     int day = 1;
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.message);
+        SCOPED_TRACE(std::to_string(test.status) + (test.html ? " in a page" : ""));
         failing = test.status == 401 ? 0 : test.status;
+        failingInHtml = test.html;
         dropWriteAnswer = test.drop;
         await(a.workouts->restoreEntry(workout("x" + QString::number(day), QDate(2026, 4, day))));
         ++day;
@@ -814,35 +855,67 @@ TEST_F(PersonalSyncTest, FailuresSayWhyAndChooseTheNextAttempt) {
         EXPECT_EQ(sync.message(), test.message);
         EXPECT_EQ(timers->pending(), test.next);
         failing = 0;
+        failingInHtml = false;
     }
-    // Too large stops the periodic runs, which would send the same records again; a change on
-    // the device tries again after the usual pause, and so does the user.
+}
+
+TEST_F(PersonalSyncTest, RecordsTooLargeAreTriedAgainEveryTwoMinutesAndOnReturn) {
+    ScopedFakeTimers timers;
+    record(a);
+    Controller device(backend);
+    PersonalSync& sync = *device.sync;
+    await(sync.enable());
+    const auto requests = [&] { return service.calls.size(); };
+    const auto refusedAgain = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(sync.phase(), SyncPhase::failed);
+        EXPECT_EQ(sync.message(), "Объём записей больше 8 МБ. Автоматический перенос остановлен");
+        EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({120s}));
+    };
+
     failing = 413;
     recordChanged();
     EXPECT_EQ(sync.phase(), SyncPhase::pending);
-    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({5s}));
     timers->advance(5s);
     device.settle();
-    EXPECT_EQ(sync.phase(), SyncPhase::failed);
-    EXPECT_TRUE(timers->pending().empty());
+    refusedAgain("after the change");
+
+    // The periodic runs go on: the service may take more another time.
+    std::size_t asked = requests();
     timers->advance(120s);
     device.settle();
-    EXPECT_EQ(sync.phase(), SyncPhase::failed);
+    EXPECT_GT(requests(), asked);
+    refusedAgain("after two minutes");
 
-    failing = 0;
-    await(a.workouts->restoreEntry(workout("smaller", QDate(2026, 4, 20))));
-    EXPECT_EQ(sync.phase(), SyncPhase::pending);
-    timers->advance(5s);
-    device.settle();
-    EXPECT_EQ(sync.phase(), SyncPhase::current);
-    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({120s}));
-
-    failing = 413;
-    await(sync.sync());
+    // Back in the foreground it asks again after a second.
+    sync.didChangeAppLifecycleState(LifecycleState::paused);
     EXPECT_TRUE(timers->pending().empty());
+    sync.didChangeAppLifecycleState(LifecycleState::resumed);
+    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({1s}));
+    asked = requests();
+    timers->advance(1s);
+    device.settle();
+    EXPECT_GT(requests(), asked);
+    refusedAgain("after the return");
+
+    // Records the device itself refuses to send go on the same way.
     failing = 0;
-    await(sync.sync());
-    EXPECT_EQ(sync.phase(), SyncPhase::current);
+    const auto large = std::make_shared<SizedJournal>(SyncExchange::maxBodyBytes);
+    addSyncJournal(large);
+    timers->advance(120s);
+    device.settle();
+    refusedAgain("refused on the device");
+    asked = requests();
+    timers->advance(120s);
+    device.settle();
+    EXPECT_GT(requests(), asked);
+    refusedAgain("refused on the device again");
+
+    large->size = 10;
+    timers->advance(120s);
+    device.settle();
+    EXPECT_EQ(sync.phase(), SyncPhase::current) << "the service took them";
+    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({120s}));
 }
 
 TEST_F(PersonalSyncTest, AnUnreadableLedgerFailsAtStartAndSendsNothing) {
