@@ -279,6 +279,102 @@ TEST_F(PersonalSyncTest, TheRecordMapIsCheckedOffTheUiThread) {
     EXPECT_EQ(probe->checkedOnUi.load(), 0);
 }
 
+TEST_F(PersonalSyncTest, TheDiaryAndTheMeasurementsGiveTheirRecordsAsTheyStandEveryRead) {
+    use(a);
+    const QString day = DailyEnergyJournal::dayKey(QDate(2026, 3, 10));
+    const QString empty = DailyEnergyJournal::dayKey(QDate(2026, 3, 11));
+    const auto stored = [&](const QString& key, const QString& text) {
+        a.store->records[browserRecordKey(key)] = text;
+    };
+    const auto canonical = [](double intake) {
+        return DailyEnergyJournal::encodeRecord(
+            EnergyDay(EnergyDay::Fields{.date = QDate(2026, 3, 10), .intakeKcal = intake})
+                .toJson());
+    };
+    // As another version of the program may have written it.
+    stored(day, R"({ "data": {"intakeKcal": 2100.0, "date": "2026-03-10"}, "version": 1 })");
+    stored(empty, R"({"version":1,"data":{"date":"2026-03-11"}})");
+    const BodyMeasurement first =
+        await(
+            a.measurements->add({.values = {{BodyMetric::weight, 72.0}, {BodyMetric::height, 180}},
+                                 .date = QDate(2026, 3, 11)}))
+            .first();
+    const BodyMeasurement second =
+        await(
+            a.measurements->add({.values = {{BodyMetric::weight, 71.5}, {BodyMetric::height, 180}},
+                                 .date = QDate(2026, 3, 12)}))
+            .first();
+    const auto measured = [](const BodyMeasurement& record) {
+        return canonicalSyncJson(MeasurementSyncJournal::value(record));
+    };
+    const QString firstKey = "measure:" + *first.syncId();
+    const QString secondKey = "measure:" + *second.syncId();
+
+    for (const char* when : {"first", "again"}) {
+        SCOPED_TRACE(when);
+        const SyncRecordMap records = read(a);
+        EXPECT_EQ(records.value(day), canonical(2100));
+        EXPECT_FALSE(records.contains(empty)) << "a day without entries is no record";
+        EXPECT_EQ(records.value(firstKey), measured(first));
+        EXPECT_EQ(records.value(secondKey), measured(second));
+    }
+
+    stored(day, canonical(1900));
+    const BodyMeasurement changed =
+        await(a.measurements->replace(
+                  second, {.values = {{BodyMetric::weight, 70.0}, {BodyMetric::height, 180}},
+                           .date = QDate(2026, 3, 12)}))
+            .first();
+    const SyncRecordMap records = read(a);
+    EXPECT_EQ(records.value(day), canonical(1900));
+    EXPECT_EQ(records.value(firstKey), measured(first));
+    EXPECT_EQ(records.value(secondKey), measured(changed));
+    EXPECT_NE(measured(changed), measured(second));
+
+    // A record that passed is refused once its text is one the journal cannot store.
+    const ProfileRecords profile(backend.origin(), "i");
+    EXPECT_NO_THROW(profile.validate(records));
+    SyncRecordMap broken = records;
+    broken.insert(day, R"({"version":1,"data":{"date":"2026-03-12","intakeKcal":1900}})");
+    EXPECT_THROW(profile.validate(broken), Error);
+    broken = records;
+    broken.insert(firstKey, measured(first).replace("72", "-72"));
+    EXPECT_THROW(profile.validate(broken), Error);
+    EXPECT_NO_THROW(profile.validate(records));
+}
+
+TEST_F(PersonalSyncTest, AChangedMeasurementAndDayFromTheCloudReplaceTheirsAlone) {
+    record(a);
+    use(a);
+    await(a.energy->replaceDay(
+        EnergyDay(QDate(2026, 3, 10)),
+        EnergyDay(EnergyDay::Fields{.date = QDate(2026, 3, 10), .intakeKcal = 2000})));
+    exchange(a);
+    use(b);
+    exchange(b);
+    const QList<BodyMeasurement> arrived = await(b.measurements->load());
+    ASSERT_EQ(arrived.size(), 1);
+
+    use(a);
+    const BodyMeasurement mine = await(a.measurements->load()).first();
+    await(a.measurements->replace(
+        mine,
+        {.values = {{BodyMetric::weight, 69.0}, {BodyMetric::height, 180}}, .date = mine.date()}));
+    await(a.energy->replaceDay(
+        *await(a.energy->readDay(QDate(2026, 3, 10))),
+        EnergyDay(EnergyDay::Fields{.date = QDate(2026, 3, 10), .intakeKcal = 2500})));
+    exchange(a);
+    const SyncResult imported = exchange(b);
+    EXPECT_TRUE(imported.imported);
+    EXPECT_EQ(read(b), read(a));
+    use(b);
+    const QList<BodyMeasurement> now = await(b.measurements->load());
+    ASSERT_EQ(now.size(), 1);
+    EXPECT_EQ(now.first().values().value(BodyMetric::weight), 69.0);
+    EXPECT_EQ(now.first().id(), arrived.first().id()) << "the stored record keeps its number";
+    EXPECT_EQ(await(b.energy->readDay(QDate(2026, 3, 10)))->intakeKcal(), 2500);
+}
+
 TEST_F(PersonalSyncTest, AWorkoutEditedAfterASyncTravelsWithItsNewTextBesideTheOthers) {
     record(a);
     await(a.workouts->restoreEntry(workout("w2", QDate(2026, 3, 12))));
@@ -610,6 +706,31 @@ TEST(SyncExchangeLimitsTest, RefusesMoreThanFiftyThousandRecordsOrEightMebibytes
     EXPECT_THROW(SyncExchange::checkSize(encodeJsonUtf8(body), 1), SyncTooLarge);
 }
 
+TEST(SyncExchangeBodyTest, ItsLeastSizeIsTheSizeItIsSentIn) {
+    const QString pair = QString::fromUtf16(u"\U0001F3CB");
+    const std::pair<const char*, SyncRecordMap> cases[] = {
+        {"no records", {}},
+        {"plain texts", {{"note:1", "abc"}, {"workout:2", R"({"kg":60,"reps":8})"}}},
+        {"quotes, a backslash and named controls", {{"note:1", "\"a\\b\"\b\f\n\r\t"}}},
+        {"other controls", {{"note:1", QString("a") + QChar(0) + QChar(1) + QChar(0x1f)}}},
+        {"two and three bytes", {{"note:1", "Присед · 60 кг"}, {"note:2", "€"}}},
+        {"a pair of surrogates", {{"note:1", pair + "x" + pair}}},
+        {"a text of 8 MiB", {{"note:1", QString(SyncExchange::maxBodyBytes, u'ю')}}},
+    };
+    for (const auto& [what, records] : cases) {
+        SCOPED_TRACE(what);
+        for (const std::optional<qint64> revision :
+             {std::optional<qint64>(), std::optional<qint64>(12)})
+            EXPECT_EQ(
+                SyncExchange::leastBodySize("i", "write", true, revision, records),
+                encodeJsonUtf8(SyncExchange::body("i", "write", true, revision, &records)).size());
+    }
+    // A lone half of a pair is written as an escape: never fewer bytes than counted.
+    const SyncRecordMap lone{{"note:1", QString(QChar(0xd83c)) + "x"}};
+    EXPECT_LE(SyncExchange::leastBodySize("i", "write", false, 3, lone),
+              encodeJsonUtf8(SyncExchange::body("i", "write", false, 3, &lone)).size());
+}
+
 TEST(SyncExchangeBodyTest, NamesTheViewOnlyForReadsAndWrites) {
     EXPECT_EQ(encodeJson(SyncExchange::body("i", "head", true, std::nullopt, nullptr)),
               R"({"accountId":"i","action":"head"})");
@@ -840,7 +961,7 @@ TEST_F(PersonalSyncTest, FailuresSayWhyAndChooseTheNextAttempt) {
     await(sync.enable());
     int day = 1;
     for (const Case& test : cases) {
-        SCOPED_TRACE(std::to_string(test.status) + (test.html ? " in a page" : ""));
+        SCOPED_TRACE(QString::number(test.status).toStdString() + (test.html ? " in a page" : ""));
         failing = test.status == 401 ? 0 : test.status;
         failingInHtml = test.html;
         dropWriteAnswer = test.drop;
