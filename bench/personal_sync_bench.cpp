@@ -10,7 +10,8 @@
 // body measurements (`…WithDays`; `afterDayEdit` changes a day of each), and a history that can
 // never fit, 5,000 and 10,000 workouts of the journal's sample with those days: the run refused
 // after a workout was added (`refusedAfterEdit`) and the user's "Повторить" with nothing changed
-// (`refusedAgain`), whose memory must not grow from one to the next.
+// (`refusedAgain`), whose memory must not grow from one to the next. `firstRunWithDays` and
+// `firstRunRefused` are the run at start with sync on: journals that have read nothing yet.
 
 #include "backend/app_backend.h"
 #include "bench/screen_probes.h"
@@ -170,6 +171,18 @@ public:
     }
 
     void agreed(SyncResult result) { m_last = std::move(result); }
+
+    /// Journals and sync journals that have read nothing yet, as a program's just started: the
+    /// run at start with sync on.
+    void forget() {
+        platform::installService<WorkoutJournal>(std::make_shared<WorkoutJournal>());
+        platform::installService<DailyEnergyJournal>(std::make_shared<DailyEnergyJournal>());
+        platform::installService<MeasurementJournal>(std::make_shared<MeasurementJournal>());
+        addSyncJournal(std::make_shared<EnergySyncJournal>());
+        addSyncJournal(std::make_shared<WorkoutSyncJournal>());
+        addSyncJournal(std::make_shared<MeasurementSyncJournal>());
+        m_last.reset();
+    }
     WorkoutJournal& journal() { return *m_journal; }
 
     /// One more calorie on a day of the diary and a millimetre on a measurement.
@@ -271,6 +284,16 @@ void afterDayEdit(benchmark::State& state) {
         state, [](Device& device, int edit) { device.editDays(edit); }, withDays(state));
 }
 
+void firstRunWithDays(benchmark::State& state) {
+    timeExchanges(
+        state, [](Device& device, int) { device.forget(); }, withDays(state));
+}
+
+void firstRunRefused(benchmark::State& state) {
+    timeExchanges(
+        state, [](Device& device, int) { device.forget(); }, fullWithDays(state));
+}
+
 void refusedAfterEdit(benchmark::State& state) {
     timeExchanges(state, addWorkout, fullWithDays(state));
 }
@@ -295,6 +318,8 @@ BENCHMARK(afterCloudEdit)->Apply(overHistorySizes);
 BENCHMARK(nothingChangedWithDays)->Apply(besideDays);
 BENCHMARK(afterEditWithDays)->Apply(besideDays);
 BENCHMARK(afterDayEdit)->Apply(besideDays);
+BENCHMARK(firstRunWithDays)->Apply(besideDays);
+BENCHMARK(firstRunRefused)->Apply(neverFitting);
 BENCHMARK(refusedAfterEdit)->Apply(neverFitting);
 BENCHMARK(refusedAgain)->Apply(neverFitting);
 

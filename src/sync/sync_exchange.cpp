@@ -531,8 +531,21 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     };
     unchangedSinceRead();
     Json reply = head;
-    if (write)
-        reply = co_await call("write", revision, &next);
+    if (write) {
+        std::exception_ptr refused;
+        try {
+            reply = co_await call("write", revision, &next);
+        } catch (...) {
+            refused = std::current_exception();
+        }
+        // A refusal, as of a map too large to send, lets go of the maps off the UI thread too.
+        if (refused) {
+            Task<> releasing = release(std::move(local), std::move(next), std::move(cloud),
+                                       std::move(ledger), std::move(fingerprints));
+            co_await releasing;
+            std::rethrow_exception(refused);
+        }
+    }
     const qint64 agreed = integerOf(jsonMember(reply, "revision"));
     if (agreed != (write ? revision + 1 : revision))
         throw FormatError(malformedAnswer);
