@@ -1023,9 +1023,11 @@ TEST_F(PersonalSyncTest, RecordsTooLargeAreTriedAgainEveryTwoMinutesAndOnReturn)
     failing = 0;
     const auto large = std::make_shared<SizedJournal>(SyncExchange::maxBodyBytes);
     addSyncJournal(large);
+    const int written = writes;
     timers->advance(120s);
     device.settle();
     refusedAgain("refused on the device");
+    EXPECT_EQ(writes, written) << "nothing is sent of a map that can never fit";
     asked = requests();
     timers->advance(120s);
     device.settle();
