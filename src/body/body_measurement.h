@@ -145,6 +145,8 @@ public:
     std::optional<BodyFatMethod> bodyFatMethod() const { return m_fields->bodyFatMethod; }
     std::optional<RfmSex> sex() const { return m_fields->sex; }
     const Fields& fields() const { return *m_fields; }
+    /// Tells this record and its plain copies from every other one, however equal.
+    std::weak_ptr<const void> identity() const { return m_fields.identity(); }
 
     /// `measurementDateLabel` of the day.
     QString dateLabel() const { return measurementDateLabel(date()); }

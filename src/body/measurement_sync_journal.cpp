@@ -1,5 +1,6 @@
 #include "body/measurement_sync_journal.h"
 
+#include "engine/runtime/async.h"
 #include "engine/runtime/text_checks.h"
 #include "platform/service.h"
 
@@ -65,12 +66,28 @@ Json MeasurementSyncJournal::value(const BodyMeasurement& measurement) {
     return record;
 }
 
+Task<std::shared_ptr<const MeasurementSyncJournal::Written>> MeasurementSyncJournal::readWritten() {
+    MeasurementsByIdentity measurements = co_await journal().syncRecords();
+    // Years of daily measurements take long to write out: off the UI thread, and only those the
+    // last read did not write out. What that read wrote is let go of there too.
+    Task<std::shared_ptr<const Written>> encoding = engine::runInBackground(
+        [given = std::move(measurements), previous = std::exchange(m_written, nullptr)]() mutable {
+            const MeasurementsByIdentity measurements = std::move(given);
+            QList<BodyMeasurement> records;
+            records.reserve(measurements.size());
+            for (const auto& [identity, measurement] : measurements)
+                records.append(measurement);
+            return Written::of(records, std::move(previous), [](const BodyMeasurement& record) {
+                return std::pair(prefix + *record.syncId(), canonicalSyncJson(value(record)));
+            });
+        });
+    m_written = co_await encoding;
+    co_return m_written;
+}
+
 Task<SyncRecordMap> MeasurementSyncJournal::read() {
-    SyncRecordMap records;
-    const MeasurementsByIdentity measurements = co_await journal().syncRecords();
-    for (const auto& [identity, measurement] : measurements)
-        records.insert(prefix + identity, canonicalSyncJson(value(measurement)));
-    co_return records;
+    Task<std::shared_ptr<const Written>> reading = readWritten();
+    co_return (co_await reading)->map();
 }
 
 MeasurementsByIdentity MeasurementSyncJournal::decode(const SyncRecordMap& records) {
@@ -92,17 +109,57 @@ MeasurementsByIdentity MeasurementSyncJournal::decode(const SyncRecordMap& recor
 }
 
 void MeasurementSyncJournal::validate(const SyncRecordMap& records) const {
-    decode(records);
+    m_checked.check(records, [](const SyncRecordMap& unchecked) { decode(unchecked); });
 }
 
 Task<> MeasurementSyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {
-    const MeasurementsByIdentity previous = decode(before);
-    const MeasurementsByIdentity next = decode(after);
-    const SyncRecordMap current = co_await read();
-    if (!(current == before))
-        throw StateError(QString::fromUtf8(syncJournalChanged));
-    if (!(before == after))
-        co_await journal().applySynced(previous, next);
+    Task<> checking = engine::runInBackground([this, before, after] {
+        validate(before);
+        validate(after);
+    });
+    co_await checking;
+    Task<std::shared_ptr<const Written>> reading = readWritten();
+    const std::shared_ptr<const Written> written = co_await reading;
+    // Compared, and rebuilt where the maps change, off the UI thread: a record the read gave in
+    // the same text is the journal's own measurement, and only the others are decoded.
+    using Change = std::optional<std::pair<MeasurementsByIdentity, MeasurementsByIdentity>>;
+    Task<Change> planning = engine::runInBackground([written, before, after] {
+        if (!(written->map() == before))
+            throw StateError(QString::fromUtf8(syncJournalChanged));
+        Change synced;
+        if (before == after)
+            return synced;
+        const QHash<QString, const BodyMeasurement*> stored = written->byKey();
+        const auto measurements = [&](const SyncRecordMap& records) {
+            SyncRecordMap changed;
+            for (const auto& [key, text] : records) {
+                const QString* was = before.find(key);
+                if (!was || *was != text || !stored.contains(key))
+                    changed.insert(key, text);
+            }
+            const MeasurementsByIdentity decoded = decode(changed);
+            qsizetype next = 0;
+            MeasurementsByIdentity all;
+            all.reserve(records.size());
+            for (const auto& [key, text] : records) {
+                if (next < decoded.size() && prefix + decoded.at(next).first == key)
+                    all.append(decoded.at(next++));
+                else
+                    all.append({key.mid(prefix.size()), *stored.value(key)});
+            }
+            return all;
+        };
+        synced.emplace(measurements(before), measurements(after));
+        return synced;
+    });
+    Change synced = co_await planning;
+    MeasurementJournal& measurements = journal();
+    Task<> applying =
+        applySyncedChange(std::move(synced), [&measurements](MeasurementsByIdentity previous,
+                                                             MeasurementsByIdentity next) {
+            return measurements.applySynced(std::move(previous), std::move(next));
+        });
+    co_await applying;
 }
 
 QString MeasurementSyncJournal::label(const QString&) const {

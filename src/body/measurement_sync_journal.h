@@ -22,7 +22,8 @@ public:
 
     /// The measurements in journal order.
     Task<SyncRecordMap> read() override;
-    /// The FormatError `syncJournalRefused` for the first bad record.
+    /// The FormatError `syncJournalRefused` for the first bad record. A record is judged by its
+    /// key and text alone, so those of the map it last passed are not decoded again.
     void validate(const SyncRecordMap& records) const override;
     /// Compares the journal with `before` even when nothing changes (the StateError
     /// `syncJournalChanged`), then hands a changed state to the journal.
@@ -42,9 +43,16 @@ public:
     static MeasurementsByIdentity decode(const SyncRecordMap& records);
 
 private:
+    using Written = SyncWritten<BodyMeasurement>;
+
     MeasurementJournal& journal() const;
+    /// `read`, with the measurements that it wrote out.
+    Task<std::shared_ptr<const Written>> readWritten();
 
     MeasurementJournal* m_measurements;
+    /// The records of the measurements the last read wrote out.
+    std::shared_ptr<const Written> m_written;
+    SyncCheckedRecords m_checked;
 };
 
 } // namespace veltram

@@ -1,5 +1,6 @@
 #include "data/browser_records_native.h"
 
+#include "engine/runtime/async.h"
 #include "platform/service.h"
 
 #include <algorithm>
@@ -83,17 +84,24 @@ Task<> SyncStorage::replace(ProfileSecureStorage storage, const QString& key,
 
 Task<SyncStorage::Listing> SyncStorage::matching(ProfileSecureStorage storage, KeyTest test) {
     const QString prefix = storage.storedKey({});
-    const Listing listing = co_await store().list(prefix);
-    Listing found;
-    for (const auto& [key, text] : listing.records) {
-        if (QString remainder = key.sliced(prefix.size()); test(remainder))
-            found.records.emplace_hint(found.records.end(), std::move(remainder), text);
-    }
-    for (const QString& key : listing.damaged) {
-        if (QString remainder = key.sliced(prefix.size()); test(remainder))
-            found.damaged.append(std::move(remainder));
-    }
-    co_return found;
+    Listing listing = co_await store().list(prefix);
+    // The store holds years of records: they are sorted out off the UI thread, where those left
+    // out are let go of too. The tests look at the key alone.
+    Task<Listing> sorting = engine::runInBackground(
+        [given = std::move(listing), prefix, test = std::move(test)]() mutable {
+            const Listing all = std::move(given);
+            Listing found;
+            for (const auto& [key, text] : all.records) {
+                if (QString remainder = key.sliced(prefix.size()); test(remainder))
+                    found.records.emplace_hint(found.records.end(), std::move(remainder), text);
+            }
+            for (const QString& key : all.damaged) {
+                if (QString remainder = key.sliced(prefix.size()); test(remainder))
+                    found.damaged.append(std::move(remainder));
+            }
+            return found;
+        });
+    co_return co_await sorting;
 }
 
 } // namespace veltram

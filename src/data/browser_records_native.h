@@ -51,7 +51,8 @@ public:
     /// The records of the storage's scope that pass the test, keyed without the scope's prefix;
     /// those that cannot be read are named apart. The owner's scope and a device-wide storage
     /// have no prefix: there the test also gets the whole "veltram.profile." keys of other
-    /// accounts and must refuse them.
+    /// accounts and must refuse them. The test runs on a worker: it looks at the key alone,
+    /// never at the record scope.
     static Task<Listing> matching(ProfileSecureStorage storage, KeyTest test);
 };
 

@@ -3,14 +3,30 @@
 #include "data/browser_records_native.h"
 #include "data/calendar_dates.h"
 #include "data/identifiers.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/serial_queue.h"
 
-#include <QRegularExpression>
+#include <QMutex>
 
 namespace veltram {
 
+namespace {
+
+/// The canonical text of each record by its key, with the text it was made of; none for a day
+/// without entries.
+using CanonicalTexts = QHash<QString, std::pair<QString, std::optional<QString>>>;
+
+} // namespace
+
 struct DailyEnergyJournal::State {
+    explicit State(std::shared_ptr<EnergyJournalStorage> storage) : storage(std::move(storage)) {}
+
     std::shared_ptr<EnergyJournalStorage> storage;
+    /// What the last listing's records read as. A record's canonical text follows from its key
+    /// and text alone, so a record stored in the same text is not decoded again, whoever wrote
+    /// it and in whichever scope. Shared with the workers.
+    QMutex canonicalLock;
+    std::shared_ptr<const CanonicalTexts> canonical;
 };
 
 namespace {
@@ -23,9 +39,17 @@ constexpr auto malformedDate = "Некорректная дата в дневн�
 /// The shape that personal sync takes for a day's key; whether the date exists is the record's
 /// own check.
 bool hasDayKeyShape(const QString& key) {
-    static const QRegularExpression shape(QRegularExpression::anchoredPattern(
-        R"(veltram\.energy\.v1\.day\.[0-9]{4}-[0-9]{2}-[0-9]{2})"));
-    return shape.match(key).hasMatch();
+    // Every key of the profile's store is tested when the journal lists its own: by hand, not
+    // by a pattern.
+    const QLatin1StringView prefix(DailyEnergyJournal::dayKeyPrefix);
+    if (key.size() != prefix.size() + 10 || !key.startsWith(prefix))
+        return false;
+    for (qsizetype at = 0; at < 10; ++at) {
+        const QChar c = key[prefix.size() + at];
+        if (at == 4 || at == 7 ? c != u'-' : !(c >= u'0' && c <= u'9'))
+            return false;
+    }
+    return true;
 }
 
 bool isJournalKey(const QString& key) {
@@ -146,17 +170,68 @@ struct StoredRecords {
     QStringList keys;
 };
 
+/// The canonical text of each record, in the records' order, by `canonicalRecord` (whose
+/// failures pass on) where the journal's last listing did not meet the same text under the key.
+/// Years of days take long to decode and write again: a worker does it, and lets go there of what
+/// the last listing left.
+template <typename Records>
+Task<std::vector<std::optional<QString>>> canonicalTexts(Journal journal, const Records* records) {
+    std::shared_ptr<const CanonicalTexts> known;
+    {
+        const QMutexLocker lock(&journal->canonicalLock);
+        known = std::exchange(journal->canonical, nullptr);
+    }
+    using Result = std::pair<std::vector<std::optional<QString>>, std::shared_ptr<CanonicalTexts>>;
+    Task<Result> working =
+        engine::runInBackground([&all = *records, before = std::move(known)]() mutable {
+            const std::shared_ptr<const CanonicalTexts> last = std::move(before);
+            Result result;
+            result.first.reserve(all.size());
+            result.second = std::make_shared<CanonicalTexts>();
+            result.second->reserve(qsizetype(all.size()));
+            for (const auto& [key, text] : all) {
+                std::optional<QString> canonical;
+                const auto found = last ? last->constFind(key) : CanonicalTexts::const_iterator();
+                if (last && found != last->cend() && found->first == text) {
+                    canonical = found->second;
+                } else {
+                    canonical = canonicalRecord(key, text);
+                    // Stored records are canonical already: they share the one text.
+                    if (canonical == text)
+                        canonical = text;
+                }
+                result.second->insert(key, {text, canonical});
+                result.first.push_back(std::move(canonical));
+            }
+            return result;
+        });
+    Result result = co_await working;
+    {
+        const QMutexLocker lock(&journal->canonicalLock);
+        journal->canonical = std::move(result.second);
+    }
+    co_return std::move(result.first);
+}
+
 Task<StoredRecords> readAllStored(Journal journal) {
     const EnergyJournalStorage::Listing listing = co_await journal->storage->list();
     if (!listing.damaged.isEmpty())
         throw EnergyJournalException::unreadable();
+    const auto canonicalising = [&]() -> Task<std::vector<std::optional<QString>>> {
+        try {
+            co_return co_await canonicalTexts(journal, &listing.records);
+        } catch (const std::exception&) {
+            // Whatever reading a stored value fails with, the journal says it cannot be read.
+            throw EnergyJournalException::unreadable();
+        }
+    };
+    const std::vector<std::optional<QString>> canonical = co_await canonicalising();
     StoredRecords stored;
+    std::size_t index = 0;
     for (const auto& record : listing.records) {
         stored.keys.append(record.first);
-        const std::optional<QString> canonical =
-            readStored([&record] { return canonicalRecord(record.first, record.second); });
-        if (canonical)
-            stored.canonical.emplace(record.first, *canonical);
+        if (const std::optional<QString>& text = canonical.at(index++))
+            stored.canonical.emplace_hint(stored.canonical.end(), record.first, *text);
     }
     co_return stored;
 }
@@ -181,7 +256,7 @@ DailyEnergyJournal::DailyEnergyJournal()
     : DailyEnergyJournal(std::make_shared<SecureEnergyStorage>()) {}
 
 DailyEnergyJournal::DailyEnergyJournal(std::shared_ptr<EnergyJournalStorage> storage)
-    : m_state(std::make_shared<State>(State{.storage = std::move(storage)})) {}
+    : m_state(std::make_shared<State>(std::move(storage))) {}
 
 DailyEnergyJournal::~DailyEnergyJournal() = default;
 
@@ -266,18 +341,20 @@ Task<> DailyEnergyJournal::saveProfile(EnergyProfile profile) {
 
 Task<EnergyRecords> DailyEnergyJournal::syncRecords() {
     auto operation = [journal = m_state]() -> Task<EnergyRecords> {
-        const StoredRecords stored = co_await readAllStored(journal);
-        co_return stored.canonical;
+        StoredRecords stored = co_await readAllStored(journal);
+        co_return std::move(stored.canonical);
     };
     const auto done = queued(std::move(operation));
     co_return co_await done;
 }
 
 Task<> DailyEnergyJournal::applySynced(EnergyRecords before, EnergyRecords after) {
+    const std::vector<std::optional<QString>> canonical = co_await canonicalTexts(m_state, &after);
     EnergyRecords next;
-    for (const auto& [key, text] : after) {
-        if (const std::optional<QString> canonical = canonicalRecord(key, text))
-            next.emplace(key, *canonical);
+    std::size_t index = 0;
+    for (const auto& record : after) {
+        if (const std::optional<QString>& text = canonical.at(index++))
+            next.emplace_hint(next.end(), record.first, *text);
     }
 
     auto operation = [journal = m_state, before, next]() -> Task<> {

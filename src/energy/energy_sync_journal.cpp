@@ -3,6 +3,7 @@
 #include "data/json_members.h"
 #include "energy/daily_energy.h"
 #include "energy/energy_activity_catalog.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/text_checks.h"
 #include "platform/service.h"
 
@@ -105,14 +106,43 @@ DailyEnergyJournal& EnergySyncJournal::journal() const {
 }
 
 Task<SyncRecordMap> EnergySyncJournal::read() {
-    const EnergyRecords energy = co_await journal().syncRecords();
-    SyncRecordMap records;
-    for (const auto& [key, text] : energy)
-        records.insert(key, text);
-    co_return records;
+    EnergyRecords energy = co_await journal().syncRecords();
+    // Years of days take a while to gather, and to let go of: off the UI thread.
+    Task<SyncRecordMap> gathering = engine::runInBackground([given = std::move(energy)]() mutable {
+        const EnergyRecords days = std::move(given);
+        SyncRecordMap records;
+        for (const auto& [key, text] : days)
+            records.insert(key, text);
+        return records;
+    });
+    co_return co_await gathering;
 }
 
 void EnergySyncJournal::validate(const SyncRecordMap& records) const {
+    m_checked.check(records, checkRecords);
+}
+
+Task<> EnergySyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {
+    // Years of days take long to gather and compare: off the UI thread, and let go of there.
+    Task<std::optional<std::pair<EnergyRecords, EnergyRecords>>> comparing =
+        engine::runInBackground([before = std::move(before), after = std::move(after)]() mutable {
+            std::optional<std::pair<EnergyRecords, EnergyRecords>> changed;
+            const SyncRecordMap was = std::move(before);
+            const SyncRecordMap will = std::move(after);
+            if (!(was == will))
+                changed.emplace(energyOf(was), energyOf(will));
+            return changed;
+        });
+    std::optional<std::pair<EnergyRecords, EnergyRecords>> changed = co_await comparing;
+    DailyEnergyJournal& diary = journal();
+    Task<> applying =
+        applySyncedChange(std::move(changed), [&diary](EnergyRecords was, EnergyRecords will) {
+            return diary.applySynced(std::move(was), std::move(will));
+        });
+    co_await applying;
+}
+
+void EnergySyncJournal::checkRecords(const SyncRecordMap& records) {
     for (const auto& [key, value] : records) {
         const Json record = decodeJson(value);
         if (!record.is_object() || jsonMember(record, "version") != Json(1)
@@ -129,13 +159,6 @@ void EnergySyncJournal::validate(const SyncRecordMap& records) const {
                 failFormat();
         }
     }
-}
-
-Task<> EnergySyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {
-    const EnergyRecords was = energyOf(before);
-    const EnergyRecords will = energyOf(after);
-    if (was != will)
-        co_await journal().applySynced(was, will);
 }
 
 QString EnergySyncJournal::label(const QString& key) const {

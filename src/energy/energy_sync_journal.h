@@ -24,7 +24,8 @@ public:
     /// Every record of the scope by key.
     Task<SyncRecordMap> read() override;
     /// A FormatError (or the diary's own error) for the first record that is not a profile or a
-    /// day of its key.
+    /// day of its key. A record is judged by its key and text alone, so those of the map it last
+    /// passed are not decoded again.
     void validate(const SyncRecordMap& records) const override;
     /// Hands a changed diary to `DailyEnergyJournal::applySynced`; an unchanged one is left.
     Task<> apply(SyncRecordMap before, SyncRecordMap after) override;
@@ -34,8 +35,10 @@ public:
 
 private:
     DailyEnergyJournal& journal() const;
+    static void checkRecords(const SyncRecordMap& records);
 
     DailyEnergyJournal* m_energy;
+    SyncCheckedRecords m_checked;
 };
 
 } // namespace veltram

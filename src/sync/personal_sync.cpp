@@ -70,7 +70,6 @@ void PersonalSync::select(bool force) {
     m_syncedAt.reset();
     m_message.reset();
     m_running = false;
-    m_stopped = false;
     ++m_generation;
     if (!first)
         notifyListeners();
@@ -117,9 +116,6 @@ void PersonalSync::afterChoice() {
 void PersonalSync::edited() {
     if (!available() || !m_enabled || m_running || m_phase == SyncPhase::conflict)
         return;
-    // Records refused as too large are not sent again as they were; a change of them may bring
-    // them under the limit, so it tries again.
-    m_stopped = false;
     if (m_phase != SyncPhase::pending) {
         m_phase = SyncPhase::pending;
         m_message.reset();
@@ -131,7 +127,7 @@ void PersonalSync::edited() {
 void PersonalSync::didChangeAppLifecycleState(engine::LifecycleState state) {
     m_resumed = state == engine::LifecycleState::resumed;
     if (m_resumed) {
-        if ((!m_enabled || m_phase == SyncPhase::conflict || m_stopped) && !waitingForAccount())
+        if ((!m_enabled || m_phase == SyncPhase::conflict) && !waitingForAccount())
             return;
         schedule(resumeDelay);
         return;
@@ -206,7 +202,6 @@ Task<> PersonalSync::run(RunOptions options) {
     cancelTimer();
     m_phase = SyncPhase::checking;
     m_message.reset();
-    m_stopped = false;
     notifyListeners();
 
     std::chrono::milliseconds delay = periodicDelay;
@@ -229,22 +224,14 @@ Task<> PersonalSync::run(RunOptions options) {
             } catch (const ApiException& api) {
                 if (api.statusCode() == 0)
                     delay = offlineDelay;
-                m_stopped = api.statusCode() == 413;
-            } catch (const SyncTooLarge&) {
-                m_stopped = true;
             } catch (const Error&) {
-            }
-            // A change made during the run may not have been in what was refused.
-            if (m_stopped && personalWrites().value() != writes) {
-                m_stopped = false;
-                delay = editDelay;
             }
         }
     }
     if (!current(generation, account))
         co_return;
     m_running = false;
-    if (m_enabled && m_phase != SyncPhase::conflict && !m_stopped)
+    if (m_enabled && m_phase != SyncPhase::conflict)
         schedule(delay);
     notifyListeners();
 }
@@ -356,9 +343,7 @@ QString PersonalSync::failureMessage(const std::exception_ptr& failure) {
             return "Объём записей больше 8 МБ. Автоматический перенос остановлен";
         if (status == 429)
             return "Много запросов. Повторим синхронизацию через пару минут";
-        if (status >= 500)
-            return "Сервер временно недоступен. Записи на устройстве сохранены, повторим "
-                   "автоматически";
+        // Whatever else the service answered, and in whichever form, the user reads one sentence.
         return "Нет связи с сервером. Записи на устройстве сохранены, повторим автоматически";
     } catch (const SyncAccountChanged&) {
         return "Войдите в свой аккаунт ещё раз";

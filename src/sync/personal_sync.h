@@ -103,8 +103,6 @@ private:
     bool m_running = false;
     bool m_disposed = false;
     bool m_resumed = true;
-    /// The last run was refused as too large: automatic runs wait for the user or a change.
-    bool m_stopped = false;
     std::function<void()> m_cancelTimer;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 
 #include <algorithm>
+#include <string_view>
 #include <tuple>
 
 namespace veltram {
@@ -276,6 +277,47 @@ void SyncExchange::checkSize(const QByteArray& encodedBody, qsizetype records) {
         throw SyncTooLarge();
 }
 
+namespace {
+
+/// The fewest bytes of the text as a JSON string in UTF-8, its quotes included: a half of a
+/// surrogate pair counts as the one byte it may become.
+qsizetype leastStringSize(QStringView text) {
+    qsizetype size = 2;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        if (c < 0x20)
+            size += std::string_view("\b\f\n\r\t").find(char(c)) != std::string_view::npos ? 2 : 6;
+        else if (c == u'"' || c == u'\\')
+            size += 2;
+        else if (c < 0x80)
+            size += 1;
+        else if (c < 0x800)
+            size += 2;
+        else if (QChar::isHighSurrogate(c) && at + 1 < text.size()
+                 && QChar::isLowSurrogate(text[at + 1].unicode())) {
+            size += 4;
+            ++at;
+        } else if (QChar::isSurrogate(c))
+            size += 1;
+        else
+            size += 3;
+    }
+    return size;
+}
+
+} // namespace
+
+qsizetype SyncExchange::leastBodySize(const QString& accountId, const QString& action,
+                                      bool athleteView, std::optional<qint64> revision,
+                                      const SyncRecordMap& records) {
+    const SyncRecordMap none;
+    // The frame as it is written, with "records":{} at its end.
+    qsizetype size = encodeJsonUtf8(body(accountId, action, athleteView, revision, &none)).size();
+    for (const auto& [key, text] : records)
+        size += leastStringSize(key) + 1 + leastStringSize(text);
+    return size + std::max<qsizetype>(records.size() - 1, 0);
+}
+
 QList<SyncBackup> SyncExchange::backups(const Json& reply) {
     const Json& list = jsonMember(reply, "backups");
     if (!list.is_array())
@@ -305,6 +347,11 @@ Task<Json> SyncExchange::call(QString action, std::optional<qint64> revision,
         Task<QByteArray> encoding =
             engine::runInBackground([accountId = m_accountId, action, athleteView = m_athleteView,
                                      revision, map = *records] {
+                // A map that can never fit, as years of records may be, is refused before years
+                // of records are made into a body.
+                if (map.size() > maxRecords
+                    || leastBodySize(accountId, action, athleteView, revision, map) > maxBodyBytes)
+                    throw SyncTooLarge();
                 QByteArray encoded =
                     encodeJsonUtf8(body(accountId, action, athleteView, revision, &map));
                 checkSize(encoded, map.size());
@@ -484,8 +531,21 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     };
     unchangedSinceRead();
     Json reply = head;
-    if (write)
-        reply = co_await call("write", revision, &next);
+    if (write) {
+        std::exception_ptr refused;
+        try {
+            reply = co_await call("write", revision, &next);
+        } catch (...) {
+            refused = std::current_exception();
+        }
+        // A refusal, as of a map too large to send, lets go of the maps off the UI thread too.
+        if (refused) {
+            Task<> releasing = release(std::move(local), std::move(next), std::move(cloud),
+                                       std::move(ledger), std::move(fingerprints));
+            co_await releasing;
+            std::rethrow_exception(refused);
+        }
+    }
     const qint64 agreed = integerOf(jsonMember(reply, "revision"));
     if (agreed != (write ? revision + 1 : revision))
         throw FormatError(malformedAnswer);

@@ -120,6 +120,12 @@ public:
                      std::optional<qint64> revision, const SyncRecordMap* records);
     /// SyncTooLarge when a body with records, encoded as it is sent, exceeds the limits.
     static void checkSize(const QByteArray& encodedBody, qsizetype records);
+    /// The fewest bytes the body can take once encoded, worked out from the texts without
+    /// encoding them; the very size unless a text holds half of a surrogate pair. A body whose
+    /// least size is over the limit is refused without being made.
+    static qsizetype leastBodySize(const QString& accountId, const QString& action,
+                                   bool athleteView, std::optional<qint64> revision,
+                                   const SyncRecordMap& records);
     /// The backups of an answer; a missing or malformed list is a SyncTypeError.
     static QList<SyncBackup> backups(const Json& reply);
 

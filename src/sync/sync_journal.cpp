@@ -46,6 +46,24 @@ QList<std::pair<QString, SyncImportHook>>& importHooks() {
 
 } // namespace
 
+void SyncCheckedRecords::check(const SyncRecordMap& records,
+                               const std::function<void(const SyncRecordMap&)>& check) const {
+    SyncRecordMap passed;
+    {
+        const QMutexLocker lock(&m_lock);
+        passed = m_passed;
+    }
+    SyncRecordMap unchecked;
+    for (const auto& [key, text] : records) {
+        const QString* known = passed.find(key);
+        if (!known || *known != text)
+            unchecked.insert(key, text);
+    }
+    check(unchecked);
+    const QMutexLocker lock(&m_lock);
+    m_passed = records;
+}
+
 void addSyncImportHook(const QString& name, SyncImportHook hook) {
     auto& added = importHooks();
     for (auto& [known, kept] : added) {

@@ -2,18 +2,24 @@
 
 // How a journal joins the record map: sync knows no journal by name, each feature adds its own.
 
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "engine/runtime/task.h"
 #include "sync/sync_format.h"
 #include "sync/sync_records.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 namespace veltram {
 
@@ -63,6 +69,99 @@ public:
         return {};
     }
 };
+
+/// The last map that a journal's check passed. An exchange checks the device's map, the cloud's
+/// and the merged one, which share most of their records, and an import checks the merged one
+/// again; a journal that judges a record by its key and text alone need not look again at one
+/// that passed. Workers check side by side.
+class SyncCheckedRecords {
+public:
+    /// Hands `check` the records that differ from the last map that passed (a failure of it
+    /// passes on); then `records` is that map.
+    void check(const SyncRecordMap& records,
+               const std::function<void(const SyncRecordMap&)>& check) const;
+
+private:
+    mutable QMutex m_lock;
+    mutable SyncRecordMap m_passed;
+};
+
+/// The records a journal's last read wrote out of its values, each by the identity of the value
+/// it was written of (`identity()`, which an immutable value keeps while anything holds it): a read
+/// given the very same value again takes its key and text from here rather than writing it out,
+/// and one given the very same values in the same order gives the same map. Made whole on a
+/// worker, then only read.
+template <typename Value>
+class SyncWritten {
+public:
+    struct Record {
+        Value value;
+        QString key;
+        QString text;
+    };
+
+    /// The records of `values` in their order: `write` (a value to its key and text) runs only for
+    /// those that `last` did not write out. `last` is let go of here.
+    template <typename Write>
+    static std::shared_ptr<const SyncWritten>
+    of(const QList<Value>& values, std::shared_ptr<const SyncWritten> last, Write write) {
+        const std::shared_ptr<const SyncWritten> before = std::move(last);
+        if (before && before->sameValues(values))
+            return before;
+        auto written = std::make_shared<SyncWritten>();
+        for (const Value& value : values) {
+            const Record* known = before ? before->find(value) : nullptr;
+            Record record = known ? *known : Record{value, {}, {}};
+            if (!known)
+                std::tie(record.key, record.text) = write(value);
+            written->m_map.insert(record.key, record.text);
+            written->m_records.emplace(value.identity(), std::move(record));
+        }
+        written->m_values = values;
+        return written;
+    }
+
+    const SyncRecordMap& map() const { return m_map; }
+    /// Each value by the key it was written under.
+    QHash<QString, const Value*> byKey() const {
+        QHash<QString, const Value*> values;
+        values.reserve(qsizetype(m_records.size()));
+        for (const auto& [identity, record] : m_records)
+            values.insert(record.key, &record.value);
+        return values;
+    }
+
+private:
+    const Record* find(const Value& value) const {
+        const auto found = m_records.find(value.identity());
+        return found == m_records.end() ? nullptr : &found->second;
+    }
+
+    bool sameValues(const QList<Value>& values) const {
+        return std::ranges::equal(m_values, values, [](const Value& one, const Value& other) {
+            return !one.identity().owner_before(other.identity())
+                   && !other.identity().owner_before(one.identity());
+        });
+    }
+
+    std::map<std::weak_ptr<const void>, Record, std::owner_less<>> m_records;
+    QList<Value> m_values;
+    SyncRecordMap m_map;
+};
+
+/// Hands the two states an apply worked out, when it found a change, to `apply` (the journal's
+/// own, as `applySynced`), then lets go of them off the UI thread: years of records take long to
+/// free.
+template <typename Before, typename After, typename Apply>
+Task<> applySyncedChange(std::optional<std::pair<Before, After>> change, Apply apply) {
+    if (change) {
+        Task<> applying = apply(std::move(change->first), std::move(change->second));
+        co_await applying;
+    }
+    Task<> releasing =
+        engine::runInBackground([held = std::move(change)]() mutable { held.reset(); });
+    co_await releasing;
+}
 
 /// A setting of the profile that travels as the encrypted store keeps it: a scoped storage name
 /// and its text, written back by compare-and-set under the lock its store takes. A setting joins

@@ -173,77 +173,25 @@ WorkoutJournal& WorkoutSyncJournal::journal() const {
     return m_workouts ? *m_workouts : platform::service<WorkoutJournal>();
 }
 
-/// Each workout's key and text by the identity of its fields, which never change: the journal
-/// gives the very same fields again for a workout it still holds unchanged, and the workout kept
-/// here keeps that identity from being taken by another.
-struct WorkoutSyncJournal::Written {
-    struct Record {
-        WorkoutSession session;
-        QString key;
-        QString text;
-    };
-
-    std::map<std::weak_ptr<const void>, Record, std::owner_less<>> records;
-    /// The workouts as the read was given them, in their order, and the map it gave.
-    QList<WorkoutSession> sessions;
-    SyncRecordMap map;
-};
-
-namespace {
-
-/// The very same workouts, in the same order.
-bool sameWorkouts(const QList<WorkoutSession>& first, const QList<WorkoutSession>& second) {
-    return std::ranges::equal(first, second,
-                              [](const WorkoutSession& one, const WorkoutSession& other) {
-                                  return !one.identity().owner_before(other.identity())
-                                         && !other.identity().owner_before(one.identity());
-                              });
-}
-
-} // namespace
-
-Task<std::pair<SyncRecordMap, std::shared_ptr<const WorkoutSyncJournal::Written>>>
-WorkoutSyncJournal::readWritten() {
+Task<std::shared_ptr<const WorkoutSyncJournal::Written>> WorkoutSyncJournal::readWritten() {
     const WorkoutHistory history = co_await journal().readHistory();
     if (history.unreadable > 0)
         throw FormatError(QStringLiteral("Не удалось прочитать все тренировки"));
     // Years of workouts take long to write out: off the UI thread, and only those that were not
     // written out by the last read. What that read wrote is let go of there too.
-    using Result = std::pair<SyncRecordMap, std::shared_ptr<const Written>>;
-    Task<Result> encoding = engine::runInBackground(
+    Task<std::shared_ptr<const Written>> encoding = engine::runInBackground(
         [sessions = history.sessions, previous = std::exchange(m_written, nullptr)]() mutable {
-            const std::shared_ptr<const Written> last = std::move(previous);
-            // A journal that gives the very same workouts again gives the same map.
-            if (last && sameWorkouts(last->sessions, sessions))
-                return Result(last->map, last);
-            auto written = std::make_shared<Written>();
-            SyncRecordMap records;
-            for (const WorkoutSession& session : sessions) {
-                const Written::Record* known = nullptr;
-                if (last) {
-                    const auto found = last->records.find(session.identity());
-                    if (found != last->records.end())
-                        known = &found->second;
-                }
-                const Written::Record record =
-                    known ? *known
-                          : Written::Record{session, key(session.id()),
-                                            canonicalSyncJson(session.toJson())};
-                records.insert(record.key, record.text);
-                written->records.emplace(session.identity(), record);
-            }
-            written->sessions = sessions;
-            written->map = records;
-            return Result(std::move(records), std::move(written));
+            return Written::of(sessions, std::move(previous), [](const WorkoutSession& session) {
+                return std::pair(key(session.id()), canonicalSyncJson(session.toJson()));
+            });
         });
-    Result result = co_await encoding;
-    m_written = result.second;
-    co_return result;
+    m_written = co_await encoding;
+    co_return m_written;
 }
 
 Task<SyncRecordMap> WorkoutSyncJournal::read() {
-    Task<std::pair<SyncRecordMap, std::shared_ptr<const Written>>> reading = readWritten();
-    co_return (co_await reading).first;
+    Task<std::shared_ptr<const Written>> reading = readWritten();
+    co_return (co_await reading)->map();
 }
 
 WorkoutsById WorkoutSyncJournal::decode(const SyncRecordMap& records) {
@@ -265,29 +213,8 @@ WorkoutsById WorkoutSyncJournal::decode(const SyncRecordMap& records) {
 }
 
 void WorkoutSyncJournal::validate(const SyncRecordMap& records) const {
-    SyncRecordMap checked;
-    {
-        const QMutexLocker lock(&m_checkedLock);
-        checked = m_checked;
-    }
-    // An exchange checks the device's map, the cloud's and the merged one, which share most of
-    // their records, and an import checks the merged one again.
-    SyncRecordMap unchecked;
-    for (const auto& [key, text] : records) {
-        const QString* passed = checked.find(key);
-        if (!passed || *passed != text)
-            unchecked.insert(key, text);
-    }
-    decode(unchecked);
-    const QMutexLocker lock(&m_checkedLock);
-    m_checked = records;
+    m_checked.check(records, [](const SyncRecordMap& unchecked) { decode(unchecked); });
 }
-
-/// What an apply hands to the journal: the stored workouts and those that replace them.
-struct SyncedWorkouts {
-    WorkoutsById expected;
-    WorkoutsById next;
-};
 
 Task<> WorkoutSyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {
     // Both maps are checked as `validate` checks them: only the records that differ from the
@@ -297,59 +224,54 @@ Task<> WorkoutSyncJournal::apply(SyncRecordMap before, SyncRecordMap after) {
         validate(after);
     });
     co_await checking;
-    Task<std::pair<SyncRecordMap, std::shared_ptr<const Written>>> reading = readWritten();
-    std::pair<SyncRecordMap, std::shared_ptr<const Written>> readBack = co_await reading;
-    SyncRecordMap current = std::move(readBack.first);
-    const std::shared_ptr<const Written> written = std::move(readBack.second);
+    Task<std::shared_ptr<const Written>> reading = readWritten();
+    const std::shared_ptr<const Written> written = co_await reading;
     // Years of workouts take long to compare and to let go of: both happen off the UI thread.
     // The workouts that stay are the journal's own, as the read gave them; only those that
-    // change are rebuilt from their records.
-    Task<std::shared_ptr<SyncedWorkouts>> planning =
-        engine::runInBackground([current = std::move(current), written, before, after]() mutable {
-            const SyncRecordMap read = std::move(current);
-            if (!(read == before))
-                throw StateError(QString::fromUtf8(syncJournalChanged));
-            std::shared_ptr<SyncedWorkouts> synced;
-            if (before == after)
-                return synced;
-            synced = std::make_shared<SyncedWorkouts>();
-            QHash<QString, const WorkoutSession*> stored;
-            stored.reserve(qsizetype(written->records.size()));
-            for (const auto& [identity, record] : written->records)
-                stored.insert(record.key, &record.session);
-            SyncRecordMap changed;
-            for (const auto& [key, text] : before) {
-                const WorkoutSession* found = stored.value(key);
-                if (!found)
-                    throw StateError(QString::fromUtf8(syncJournalChanged));
-                const WorkoutSession& session = *found;
-                synced->expected.emplace(session.id(), session);
-                const QString* kept = after.find(key);
-                if (!kept)
-                    continue;
-                if (*kept == text)
-                    synced->next.emplace(session.id(), session);
-                else
-                    changed.insert(key, *kept);
-            }
-            for (const auto& [key, text] : after) {
-                if (!before.contains(key))
-                    changed.insert(key, text);
-            }
-            for (auto& [id, session] : decode(changed))
-                synced->next.insert_or_assign(id, std::move(session));
+    // change are rebuilt from their records. The change is the stored workouts and those that
+    // replace them.
+    using Change = std::optional<std::pair<WorkoutsById, WorkoutsById>>;
+    Task<Change> planning = engine::runInBackground([written, before, after]() mutable {
+        if (!(written->map() == before))
+            throw StateError(QString::fromUtf8(syncJournalChanged));
+        Change synced;
+        if (before == after)
             return synced;
+        WorkoutsById expected;
+        WorkoutsById next;
+        const QHash<QString, const WorkoutSession*> stored = written->byKey();
+        SyncRecordMap changed;
+        for (const auto& [key, text] : before) {
+            const WorkoutSession* found = stored.value(key);
+            if (!found)
+                throw StateError(QString::fromUtf8(syncJournalChanged));
+            const WorkoutSession& session = *found;
+            expected.emplace(session.id(), session);
+            const QString* kept = after.find(key);
+            if (!kept)
+                continue;
+            if (*kept == text)
+                next.emplace(session.id(), session);
+            else
+                changed.insert(key, *kept);
+        }
+        for (const auto& [key, text] : after) {
+            if (!before.contains(key))
+                changed.insert(key, text);
+        }
+        for (auto& [id, session] : decode(changed))
+            next.insert_or_assign(id, std::move(session));
+        synced.emplace(std::move(expected), std::move(next));
+        return synced;
+    });
+    Change synced = co_await planning;
+    // The journal's copies share the workouts with these, which are the last to hold them.
+    WorkoutJournal& workouts = journal();
+    Task<> applying =
+        applySyncedChange(std::move(synced), [&workouts](WorkoutsById expected, WorkoutsById next) {
+            return workouts.applySynced(std::move(expected), std::move(next));
         });
-    std::shared_ptr<SyncedWorkouts> synced = co_await planning;
-    if (synced) {
-        // The journal's copies share the workouts with these, which are the last to hold them.
-        Task<> applying =
-            journal().applySynced(std::move(synced->expected), std::move(synced->next));
-        co_await applying;
-    }
-    Task<> releasing =
-        engine::runInBackground([held = std::move(synced)]() mutable { held.reset(); });
-    co_await releasing;
+    co_await applying;
 }
 
 QString WorkoutSyncJournal::label(const QString&) const {

@@ -5,8 +5,6 @@
 #include "sync/sync_journal.h"
 #include "workouts/workout_journal.h"
 
-#include <QMutex>
-
 namespace veltram {
 
 /// The workout journal's side of personal sync. A record's value is the canonical text of the
@@ -43,18 +41,16 @@ public:
     static WorkoutsById decode(const SyncRecordMap& records);
 
 private:
-    struct Written;
+    using Written = SyncWritten<WorkoutSession>;
 
     WorkoutJournal& journal() const;
     /// `read`, with the workouts that it wrote out.
-    Task<std::pair<SyncRecordMap, std::shared_ptr<const Written>>> readWritten();
+    Task<std::shared_ptr<const Written>> readWritten();
 
     WorkoutJournal* m_workouts;
     /// The records of the workouts the last read wrote out.
     std::shared_ptr<const Written> m_written;
-    /// The last map that passed `validate`, which workers call side by side.
-    mutable QMutex m_checkedLock;
-    mutable SyncRecordMap m_checked;
+    SyncCheckedRecords m_checked;
 };
 
 /// The readable fields of a workout's JSON (or of a planned workout or program day): its

@@ -66,6 +66,23 @@ public:
     mutable std::atomic<int> checkedElsewhere = 0;
 };
 
+/// A journal of one record of that many characters.
+class SizedJournal final : public SyncJournal {
+public:
+    explicit SizedJournal(qsizetype size) : size(size) {}
+
+    QString family() const override { return "sized"; }
+    Task<SyncRecordMap> read() override {
+        co_return SyncRecordMap{{"sized:one", QString(size, u'x')}};
+    }
+    void validate(const SyncRecordMap&) const override {}
+    Task<> apply(SyncRecordMap, SyncRecordMap) override { co_return; }
+    QString label(const QString&) const override { return "Проба"; }
+    SyncPreview preview(const QString&, const Json&) const override { return {}; }
+
+    qsizetype size;
+};
+
 /// One installation: its own encrypted store, folders and journals.
 struct Device {
     Device() {
@@ -126,7 +143,10 @@ protected:
             return;
         }
         if (failing) {
-            call.respond(failing, "application/json", R"({"error":"Сбой"})");
+            if (failingInHtml)
+                call.respond(failing, "text/html", "<html><body>Bad Gateway</body></html>");
+            else
+                call.respond(failing, "application/json", R"({"error":"Сбой"})");
             return;
         }
         auto [status, answer] = cloud.reply("i", body);
@@ -207,6 +227,8 @@ protected:
     int writes = 0;
     int refusedWrites = 0;
     int failing = 0;
+    /// The failing status comes with a page of a gateway, not with the service's error object.
+    bool failingInHtml = false;
     bool dropWriteAnswer = false;
     /// Changes the service's answer to an action before it is sent.
     std::function<void(const QString& action, Json& answer)> alter;
@@ -255,6 +277,102 @@ TEST_F(PersonalSyncTest, TheRecordMapIsCheckedOffTheUiThread) {
     EXPECT_TRUE(imported.imported);
     EXPECT_GT(probe->checkedElsewhere.load(), 1);
     EXPECT_EQ(probe->checkedOnUi.load(), 0);
+}
+
+TEST_F(PersonalSyncTest, TheDiaryAndTheMeasurementsGiveTheirRecordsAsTheyStandEveryRead) {
+    use(a);
+    const QString day = DailyEnergyJournal::dayKey(QDate(2026, 3, 10));
+    const QString empty = DailyEnergyJournal::dayKey(QDate(2026, 3, 11));
+    const auto stored = [&](const QString& key, const QString& text) {
+        a.store->records[browserRecordKey(key)] = text;
+    };
+    const auto canonical = [](double intake) {
+        return DailyEnergyJournal::encodeRecord(
+            EnergyDay(EnergyDay::Fields{.date = QDate(2026, 3, 10), .intakeKcal = intake})
+                .toJson());
+    };
+    // As another version of the program may have written it.
+    stored(day, R"({ "data": {"intakeKcal": 2100.0, "date": "2026-03-10"}, "version": 1 })");
+    stored(empty, R"({"version":1,"data":{"date":"2026-03-11"}})");
+    const BodyMeasurement first =
+        await(
+            a.measurements->add({.values = {{BodyMetric::weight, 72.0}, {BodyMetric::height, 180}},
+                                 .date = QDate(2026, 3, 11)}))
+            .first();
+    const BodyMeasurement second =
+        await(
+            a.measurements->add({.values = {{BodyMetric::weight, 71.5}, {BodyMetric::height, 180}},
+                                 .date = QDate(2026, 3, 12)}))
+            .first();
+    const auto measured = [](const BodyMeasurement& record) {
+        return canonicalSyncJson(MeasurementSyncJournal::value(record));
+    };
+    const QString firstKey = "measure:" + *first.syncId();
+    const QString secondKey = "measure:" + *second.syncId();
+
+    for (const char* when : {"first", "again"}) {
+        SCOPED_TRACE(when);
+        const SyncRecordMap records = read(a);
+        EXPECT_EQ(records.value(day), canonical(2100));
+        EXPECT_FALSE(records.contains(empty)) << "a day without entries is no record";
+        EXPECT_EQ(records.value(firstKey), measured(first));
+        EXPECT_EQ(records.value(secondKey), measured(second));
+    }
+
+    stored(day, canonical(1900));
+    const BodyMeasurement changed =
+        await(a.measurements->replace(
+                  second, {.values = {{BodyMetric::weight, 70.0}, {BodyMetric::height, 180}},
+                           .date = QDate(2026, 3, 12)}))
+            .first();
+    const SyncRecordMap records = read(a);
+    EXPECT_EQ(records.value(day), canonical(1900));
+    EXPECT_EQ(records.value(firstKey), measured(first));
+    EXPECT_EQ(records.value(secondKey), measured(changed));
+    EXPECT_NE(measured(changed), measured(second));
+
+    // A record that passed is refused once its text is one the journal cannot store.
+    const ProfileRecords profile(backend.origin(), "i");
+    EXPECT_NO_THROW(profile.validate(records));
+    SyncRecordMap broken = records;
+    broken.insert(day, R"({"version":1,"data":{"date":"2026-03-12","intakeKcal":1900}})");
+    EXPECT_THROW(profile.validate(broken), Error);
+    broken = records;
+    broken.insert(firstKey, measured(first).replace("72", "-72"));
+    EXPECT_THROW(profile.validate(broken), Error);
+    EXPECT_NO_THROW(profile.validate(records));
+}
+
+TEST_F(PersonalSyncTest, AChangedMeasurementAndDayFromTheCloudReplaceTheirsAlone) {
+    record(a);
+    use(a);
+    await(a.energy->replaceDay(
+        EnergyDay(QDate(2026, 3, 10)),
+        EnergyDay(EnergyDay::Fields{.date = QDate(2026, 3, 10), .intakeKcal = 2000})));
+    exchange(a);
+    use(b);
+    exchange(b);
+    const QList<BodyMeasurement> arrived = await(b.measurements->load());
+    ASSERT_EQ(arrived.size(), 1);
+
+    use(a);
+    const BodyMeasurement mine = await(a.measurements->load()).first();
+    await(a.measurements->replace(
+        mine,
+        {.values = {{BodyMetric::weight, 69.0}, {BodyMetric::height, 180}}, .date = mine.date()}));
+    await(a.energy->replaceDay(
+        *await(a.energy->readDay(QDate(2026, 3, 10))),
+        EnergyDay(EnergyDay::Fields{.date = QDate(2026, 3, 10), .intakeKcal = 2500})));
+    exchange(a);
+    const SyncResult imported = exchange(b);
+    EXPECT_TRUE(imported.imported);
+    EXPECT_EQ(read(b), read(a));
+    use(b);
+    const QList<BodyMeasurement> now = await(b.measurements->load());
+    ASSERT_EQ(now.size(), 1);
+    EXPECT_EQ(now.first().values().value(BodyMetric::weight), 69.0);
+    EXPECT_EQ(now.first().id(), arrived.first().id()) << "the stored record keeps its number";
+    EXPECT_EQ(await(b.energy->readDay(QDate(2026, 3, 10)))->intakeKcal(), 2500);
 }
 
 TEST_F(PersonalSyncTest, AWorkoutEditedAfterASyncTravelsWithItsNewTextBesideTheOthers) {
@@ -588,6 +706,31 @@ TEST(SyncExchangeLimitsTest, RefusesMoreThanFiftyThousandRecordsOrEightMebibytes
     EXPECT_THROW(SyncExchange::checkSize(encodeJsonUtf8(body), 1), SyncTooLarge);
 }
 
+TEST(SyncExchangeBodyTest, ItsLeastSizeIsTheSizeItIsSentIn) {
+    const QString pair = QString::fromUtf16(u"\U0001F3CB");
+    const std::pair<const char*, SyncRecordMap> cases[] = {
+        {"no records", {}},
+        {"plain texts", {{"note:1", "abc"}, {"workout:2", R"({"kg":60,"reps":8})"}}},
+        {"quotes, a backslash and named controls", {{"note:1", "\"a\\b\"\b\f\n\r\t"}}},
+        {"other controls", {{"note:1", QString("a") + QChar(0) + QChar(1) + QChar(0x1f)}}},
+        {"two and three bytes", {{"note:1", "Присед · 60 кг"}, {"note:2", "€"}}},
+        {"a pair of surrogates", {{"note:1", pair + "x" + pair}}},
+        {"a text of 8 MiB", {{"note:1", QString(SyncExchange::maxBodyBytes, u'ю')}}},
+    };
+    for (const auto& [what, records] : cases) {
+        SCOPED_TRACE(what);
+        for (const std::optional<qint64> revision :
+             {std::optional<qint64>(), std::optional<qint64>(12)})
+            EXPECT_EQ(
+                SyncExchange::leastBodySize("i", "write", true, revision, records),
+                encodeJsonUtf8(SyncExchange::body("i", "write", true, revision, &records)).size());
+    }
+    // A lone half of a pair is written as an escape: never fewer bytes than counted.
+    const SyncRecordMap lone{{"note:1", QString(QChar(0xd83c)) + "x"}};
+    EXPECT_LE(SyncExchange::leastBodySize("i", "write", false, 3, lone),
+              encodeJsonUtf8(SyncExchange::body("i", "write", false, 3, &lone)).size());
+}
+
 TEST(SyncExchangeBodyTest, NamesTheViewOnlyForReadsAndWrites) {
     EXPECT_EQ(encodeJson(SyncExchange::body("i", "head", true, std::nullopt, nullptr)),
               R"({"accountId":"i","action":"head"})");
@@ -773,25 +916,43 @@ TEST_F(PersonalSyncTest, AGoalReachesTheOtherDeviceOnceBothCarryTheAthleteSectio
 }
 
 TEST_F(PersonalSyncTest, FailuresSayWhyAndChooseTheNextAttempt) {
+    const char* const offline =
+        "Нет связи с сервером. Записи на устройстве сохранены, повторим автоматически";
+    const char* const tooLarge = "Объём записей больше 8 МБ. Автоматический перенос остановлен";
     struct Case {
         int status;
+        bool html;
         bool drop;
         const char* message;
         std::vector<std::chrono::milliseconds> next;
     };
+    // One status, one sentence, whatever form the answer takes; an answer that is no error
+    // object of the service tells no status and waits as for no connection.
     const std::vector<Case> cases = {
-        {500,
+        {500, false, false, offline, {120s}},
+        {500, true, false, offline, {45s}},
+        {502, false, false, offline, {120s}},
+        {503, true, false, offline, {45s}},
+        {400, false, false, offline, {120s}},
+        {0, false, true, offline, {45s}},
+        {429, false, false, "Много запросов. Повторим синхронизацию через пару минут", {120s}},
+        {404,
          false,
-         "Сервер временно недоступен. Записи на устройстве сохранены, повторим автоматически",
+         false,
+         "На сервере пока нет синхронизации. Записи остались на устройстве",
          {120s}},
-        {0,
-         true,
-         "Нет связи с сервером. Записи на устройстве сохранены, повторим автоматически",
-         {45s}},
-        {429, false, "Много запросов. Повторим синхронизацию через пару минут", {120s}},
-        {404, false, "На сервере пока нет синхронизации. Записи остались на устройстве", {120s}},
-        {401, false, "Войдите в свой аккаунт ещё раз", {120s}},
-        {413, false, "Объём записей больше 8 МБ. Автоматический перенос остановлен", {}},
+        {405,
+         false,
+         false,
+         "На сервере пока нет синхронизации. Записи остались на устройстве",
+         {120s}},
+        {401, false, false, "Войдите в свой аккаунт ещё раз", {120s}},
+        {409,
+         false,
+         false,
+         "Версия изменилась. Сначала обновите записи и снова выберите копию",
+         {120s}},
+        {413, false, false, tooLarge, {120s}},
     };
     ScopedFakeTimers timers;
     record(a);
@@ -800,8 +961,9 @@ TEST_F(PersonalSyncTest, FailuresSayWhyAndChooseTheNextAttempt) {
     await(sync.enable());
     int day = 1;
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.message);
+        SCOPED_TRACE(QString::number(test.status).toStdString() + (test.html ? " in a page" : ""));
         failing = test.status == 401 ? 0 : test.status;
+        failingInHtml = test.html;
         dropWriteAnswer = test.drop;
         await(a.workouts->restoreEntry(workout("x" + QString::number(day), QDate(2026, 4, day))));
         ++day;
@@ -814,35 +976,69 @@ TEST_F(PersonalSyncTest, FailuresSayWhyAndChooseTheNextAttempt) {
         EXPECT_EQ(sync.message(), test.message);
         EXPECT_EQ(timers->pending(), test.next);
         failing = 0;
+        failingInHtml = false;
     }
-    // Too large stops the periodic runs, which would send the same records again; a change on
-    // the device tries again after the usual pause, and so does the user.
+}
+
+TEST_F(PersonalSyncTest, RecordsTooLargeAreTriedAgainEveryTwoMinutesAndOnReturn) {
+    ScopedFakeTimers timers;
+    record(a);
+    Controller device(backend);
+    PersonalSync& sync = *device.sync;
+    await(sync.enable());
+    const auto requests = [&] { return service.calls.size(); };
+    const auto refusedAgain = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(sync.phase(), SyncPhase::failed);
+        EXPECT_EQ(sync.message(), "Объём записей больше 8 МБ. Автоматический перенос остановлен");
+        EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({120s}));
+    };
+
     failing = 413;
     recordChanged();
     EXPECT_EQ(sync.phase(), SyncPhase::pending);
-    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({5s}));
     timers->advance(5s);
     device.settle();
-    EXPECT_EQ(sync.phase(), SyncPhase::failed);
-    EXPECT_TRUE(timers->pending().empty());
+    refusedAgain("after the change");
+
+    // The periodic runs go on: the service may take more another time.
+    std::size_t asked = requests();
     timers->advance(120s);
     device.settle();
-    EXPECT_EQ(sync.phase(), SyncPhase::failed);
+    EXPECT_GT(requests(), asked);
+    refusedAgain("after two minutes");
 
-    failing = 0;
-    await(a.workouts->restoreEntry(workout("smaller", QDate(2026, 4, 20))));
-    EXPECT_EQ(sync.phase(), SyncPhase::pending);
-    timers->advance(5s);
-    device.settle();
-    EXPECT_EQ(sync.phase(), SyncPhase::current);
-    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({120s}));
-
-    failing = 413;
-    await(sync.sync());
+    // Back in the foreground it asks again after a second.
+    sync.didChangeAppLifecycleState(LifecycleState::paused);
     EXPECT_TRUE(timers->pending().empty());
+    sync.didChangeAppLifecycleState(LifecycleState::resumed);
+    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({1s}));
+    asked = requests();
+    timers->advance(1s);
+    device.settle();
+    EXPECT_GT(requests(), asked);
+    refusedAgain("after the return");
+
+    // Records the device itself refuses to send go on the same way.
     failing = 0;
-    await(sync.sync());
-    EXPECT_EQ(sync.phase(), SyncPhase::current);
+    const auto large = std::make_shared<SizedJournal>(SyncExchange::maxBodyBytes);
+    addSyncJournal(large);
+    const int written = writes;
+    timers->advance(120s);
+    device.settle();
+    refusedAgain("refused on the device");
+    EXPECT_EQ(writes, written) << "nothing is sent of a map that can never fit";
+    asked = requests();
+    timers->advance(120s);
+    device.settle();
+    EXPECT_GT(requests(), asked);
+    refusedAgain("refused on the device again");
+
+    large->size = 10;
+    timers->advance(120s);
+    device.settle();
+    EXPECT_EQ(sync.phase(), SyncPhase::current) << "the service took them";
+    EXPECT_EQ(timers->pending(), std::vector<std::chrono::milliseconds>({120s}));
 }
 
 TEST_F(PersonalSyncTest, AnUnreadableLedgerFailsAtStartAndSendsNothing) {
