@@ -22,6 +22,8 @@ struct PlanLimits {
     static constexpr double maxKg = 3000;
     static constexpr qsizetype title = 80;
     static constexpr qsizetype description = 800;
+    /// Code points of an exercise's name, as long as the exercise picker lets one be typed.
+    static constexpr qsizetype exerciseName = 80;
 };
 
 /// The refusal of a set-dialog result outside the limits.

@@ -111,6 +111,16 @@ Task<T> noting(Task<T> source, QString label, QStringList* missing, T fallback =
     co_return fallback;
 }
 
+/// The tasks, with a list that cannot be read noted apart before it fails on.
+Task<QList<DayTask>> noticing(Task<QList<DayTask>> tasks, bool* unreadable) {
+    try {
+        co_return co_await std::move(tasks);
+    } catch (const UnreadableTasks&) {
+        *unreadable = true;
+        throw;
+    }
+}
+
 /// Starts the source now; one that throws before its first suspension fails like any other.
 template <typename F, typename... Args>
 auto launch(const F& source, Args... args) -> decltype(source(args...)) {
@@ -206,7 +216,8 @@ Task<DayData> DayData::gather(QDate date, DaySources sources, Reach reach) {
         Task<WorkoutHistory> history = noting(
             reach == Reach::whole ? launch(sources.history) : launch(sources.days, first, last),
             workoutsLabel, &missing, failedHistory);
-        Task<QList<DayTask>> tasks = noting(launch(sources.tasks), "планы", &missing);
+        Task<QList<DayTask>> tasks =
+            noting(noticing(launch(sources.tasks), &loaded.unreadableTasks), "планы", &missing);
         Task<QList<BodyMeasurement>> measurements =
             noting(launch(sources.measurements), "замеры", &missing);
         Task<QList<SportGoal>> goals = noting(launch(sources.goals), "цели", &missing);
@@ -277,6 +288,7 @@ DayData::DayData(QDate date, Loaded loaded) : DayData(date, std::move(loaded), p
 DayData::DayData(QDate date, Loaded loaded, Instant now, Reach reach)
     : m_date(date), m_read(reach == Reach::grid ? std::make_shared<const Loaded>(Loaded{
                                .missing = loaded.missing,
+                               .unreadableTasks = loaded.unreadableTasks,
                                .draft = loaded.draft,
                                .tasks = loaded.tasks,
                                .measurements = loaded.measurements,
@@ -289,8 +301,9 @@ DayData::DayData(QDate date, Loaded loaded, Instant now, Reach reach)
                            })
                                                 : nullptr),
       m_start(gridStart(date)), m_missing(std::move(loaded.missing)),
-      m_sessions(std::move(loaded.history.sessions)), m_draft(std::move(loaded.draft)),
-      m_partial(loaded.history.unreadable > 0), m_complete(reach == Reach::whole),
+      m_unreadableTasks(loaded.unreadableTasks), m_sessions(std::move(loaded.history.sessions)),
+      m_draft(std::move(loaded.draft)), m_partial(loaded.history.unreadable > 0),
+      m_complete(reach == Reach::whole),
       m_book(countedBook(now, m_complete, loaded.goals, m_partial, m_sessions, loaded.scope)) {
     const QDate last = m_start.addDays(41);
     for (QDate day = m_start; day <= last; day = day.addDays(1))

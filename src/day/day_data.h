@@ -118,6 +118,8 @@ public:
 
     struct Loaded {
         QStringList missing;
+        /// The task list failed with UnreadableTasks: the user can set it aside.
+        bool unreadableTasks = false;
         WorkoutHistory history;
         std::optional<WorkoutSession> draft;
         QList<DayTask> tasks;
@@ -161,6 +163,9 @@ public:
 
     QDate start() const { return m_start; }
     const QStringList& missing() const { return m_missing; }
+    /// The stored task list is damaged or cannot be read (UnreadableTasks), so that setting it
+    /// aside lets the calendar go on; it is among `missing` too.
+    bool unreadableTasks() const { return m_unreadableTasks; }
     /// The whole history, newest first; only the grid's workouts unless `complete()`.
     const QList<WorkoutSession>& sessions() const { return m_sessions; }
     const std::optional<WorkoutSession>& draft() const { return m_draft; }
@@ -182,6 +187,7 @@ private:
     std::shared_ptr<const Loaded> m_read;
     QDate m_start;
     QStringList m_missing;
+    bool m_unreadableTasks = false;
     QList<WorkoutSession> m_sessions;
     std::optional<WorkoutSession> m_draft;
     bool m_partial = false;

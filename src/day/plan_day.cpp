@@ -103,11 +103,7 @@ public:
         m_message = new Text({}, textTheme().bodyMedium.withColor(colorScheme().error));
         m_message->setObjectName("taskMessage");
         m_message->hide();
-        m_aside = damagedAsideOffer(
-            "Отложить повреждённый календарь",
-            "Файл календаря останется в папке дневника под другим именем, а календарь начнётся "
-            "заново",
-            [this] { spawn(setDamagedAside()); });
+        m_aside = damagedCalendarOffer([this] { spawn(setDamagedAside()); });
         m_aside->hide();
         m_save = new FilledButton(Icons::check, "Сохранить", [this] { spawn(save(false)); });
         m_save->setObjectName("taskSave");
@@ -191,8 +187,7 @@ private:
     Task<> setDamagedAside() {
         if (activeRecordScope() != m_scope)
             co_return;
-        Task<bool> setting =
-            setAsideAndTell(this, DayTaskStore().setAsideDamaged(), AsidePlace::journalFolder);
+        Task<bool> setting = setDamagedCalendarAside(this);
         const bool moved = co_await guarded(this, std::move(setting));
         if (moved) {
             m_aside->hide();
@@ -317,6 +312,18 @@ private:
 };
 
 } // namespace
+
+QWidget* damagedCalendarOffer(std::function<void()> onSetAside, bool enabled) {
+    return damagedAsideOffer(
+        "Отложить повреждённый календарь",
+        "Файл календаря останется в папке дневника под другим именем, а календарь начнётся "
+        "заново",
+        std::move(onSetAside), enabled);
+}
+
+Task<bool> setDamagedCalendarAside(const QWidget* context, DayTaskStore store) {
+    return setAsideAndTell(context, store.setAsideDamaged(), AsidePlace::journalFolder);
+}
 
 Task<bool> planDay(const QWidget* context, std::optional<QDate> day, PlanDayOptions options) {
     const QPointer<const QWidget> caller(context);

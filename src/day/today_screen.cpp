@@ -320,6 +320,17 @@ Task<> TodayScreen::mark(DayTask task) {
     spawn(refresh());
 }
 
+Task<> TodayScreen::setTasksAside() {
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    rebuild();
+    const Task<bool> setting = setDamagedCalendarAside(this, m_options.store);
+    co_await guarded(this, setting);
+    m_busy = false;
+    spawn(refresh());
+}
+
 Task<> TodayScreen::start(WorkoutSession workout) {
     if (m_busy)
         co_return;
@@ -564,6 +575,8 @@ QString TodayScreen::headerKey() const {
         key += "|failed";
     else if (m_data && !m_data->missing().isEmpty())
         key += "|" + m_data->missing().join(", ");
+    if (m_data && m_data->unreadableTasks())
+        key += m_busy ? "|aside busy" : "|aside";
     return key;
 }
 
@@ -604,7 +617,11 @@ void TodayScreen::fillDayHeader(Column& column) {
         text->setObjectName("todayMissing");
         auto* retry = new TextButton("Повторить", [this] { spawn(refresh()); });
         retry->setObjectName("todayRetry");
-        column.add(new Card(new Column({text, new Row({retry})}, {.spacing = 8}), insets(16)));
+        auto* failure = new Column({text, new Row({retry})}, {.spacing = 8});
+        // Trying again never mends a damaged task list: the way out stands where it is said.
+        if (m_data && m_data->unreadableTasks())
+            failure->add(damagedCalendarOffer([this] { spawn(setTasksAside()); }, !m_busy));
+        column.add(new Card(failure, insets(16)));
     }
 }
 

@@ -67,6 +67,8 @@ private:
     void toggle();
     Task<> plan(std::optional<DayTask> task);
     Task<> mark(DayTask task);
+    /// Sets a task list that cannot be read aside at the user's wish, and reads again.
+    Task<> setTasksAside();
     Task<> start(WorkoutSession workout);
     Task<> open(QString route);
     Task<> showWorkout(WorkoutSession workout);

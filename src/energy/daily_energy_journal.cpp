@@ -220,8 +220,10 @@ Task<StoredRecords> readAllStored(Journal journal) {
     const auto canonicalising = [&]() -> Task<std::vector<std::optional<QString>>> {
         try {
             co_return co_await canonicalTexts(journal, &listing.records);
-        } catch (const std::exception&) {
-            // Whatever reading a stored value fails with, the journal says it cannot be read.
+        } catch (const Error&) {
+            // Whatever is wrong with a stored value, the journal says it cannot be read.
+            throw EnergyJournalException::unreadable();
+        } catch (const nlohmann::json::exception&) {
             throw EnergyJournalException::unreadable();
         }
     };

@@ -13,6 +13,7 @@
 #include "gym/plate_settings.h"
 #include "gym/plate_widgets.h"
 #include "scopes/privacy.h"
+#include "widgets/damaged_journal.h"
 #include "widgets/page_layout.h"
 #include "widgets/tool_page.h"
 #include "workouts/workout_models.h"
@@ -86,16 +87,19 @@ Task<> PlateCalculatorScreen::read() {
     m_loading = true;
     rebuild();
     std::optional<PlateKit> kit;
+    bool damaged = false;
     try {
         auto reading = m_storage.read();
         kit = co_await guarded(this, std::move(reading));
     } catch (const Error&) {
         // Bad stored text, no store, another profile: the standard kit stands in, and nothing
-        // stored is written over from here until a read succeeds.
+        // stored is written over from here until a read succeeds or the user sets it aside.
+        damaged = journalFailure(std::current_exception()).damaged;
     }
     if (generation != m_generation)
         co_return;
     m_failed = !kit;
+    m_damaged = damaged;
     m_kit = kit.value_or(PlateKit::standard());
     m_loading = false;
     recalculate();
@@ -110,6 +114,20 @@ void PlateCalculatorScreen::recalculate() {
         m_selected = choosePlateLoad(*m_result, *target);
     }
     rebuild();
+}
+
+Task<> PlateCalculatorScreen::setDamagedAside() {
+    if (m_settingAside)
+        co_return;
+    m_settingAside = true;
+    rebuild();
+    Task<bool> setting =
+        setAsideAndTell(this, m_storage.setAsideDamaged(), AsidePlace::secureStore);
+    co_await guarded(this, std::move(setting));
+    m_settingAside = false;
+    // Whatever became of it, what is stored now is what the page shows.
+    const Task<> again = read();
+    co_await again;
 }
 
 Task<> PlateCalculatorScreen::settings() {
@@ -149,6 +167,16 @@ void PlateCalculatorScreen::rebuild() {
         });
         retry->setObjectName("plateRetry");
         m_notice->add(new Row({retry}));
+        if (m_damaged)
+            m_notice->add(damagedAsideOffer(
+                "Отложить повреждённый инвентарь",
+                "Копия инвентаря останется в защищённом хранилище под другим именем, а гриф и "
+                "блины можно будет настроить заново",
+                [self] {
+                    if (self)
+                        spawn(self->setDamagedAside());
+                },
+                !m_settingAside));
     }
 
     auto* tune = new TextButton(Icons::tune, "Гриф и блины", [self] {

@@ -30,6 +30,8 @@ public:
 
 private:
     void recalculate();
+    /// Sets a stored kit that cannot be read aside at the user's wish, and reads again.
+    Task<> setDamagedAside();
     Task<> settings();
     void rebuild();
     QWidget* resultContent(int target) const;
@@ -41,6 +43,9 @@ private:
     std::optional<PlateKit> m_kit;
     bool m_loading = true;
     bool m_failed = false;
+    /// The failed read met a stored kit that cannot be read, which can be set aside.
+    bool m_damaged = false;
+    bool m_settingAside = false;
     std::optional<PlateResult> m_result;
     std::optional<PlateLoad> m_selected;
     /// Raised by every read, so that only the latest shows.

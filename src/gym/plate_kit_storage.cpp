@@ -2,7 +2,9 @@
 
 #include "data/browser_records.h"
 #include "data/browser_records_native.h"
+#include "data/identifiers.h"
 #include "engine/runtime/errors.h"
+#include "platform/secure_store.h"
 
 namespace veltram {
 namespace {
@@ -35,6 +37,43 @@ Task<> saveIn(QString scope, QString text) {
     co_await writing;
 }
 
+Task<std::optional<QString>> setAsideIn(QString scope) {
+    checkScope(scope);
+    const auto moving = [scope]() -> Task<std::optional<QString>> {
+        const QString name = PlateKitStorage::recordName;
+        bool sealed = false;
+        std::optional<QString> text;
+        try {
+            text = co_await storage.read(name);
+        } catch (const PlatformError& failure) {
+            if (failure.code() != QLatin1StringView(platform::damagedRecordCode))
+                throw;
+            sealed = true;
+        }
+        checkScope(scope);
+        if (!sealed) {
+            if (!text)
+                co_return std::nullopt;
+            try {
+                PlateKit::decode(*text);
+                // Mended meanwhile, by another copy of the application: it stays.
+                co_return std::nullopt;
+            } catch (const FormatError&) {
+            }
+        }
+        // The record moves as it is stored, also one that cannot be opened, so that its bytes
+        // stay for whoever mends it.
+        const QString target = name + ".aside." + newRecordId().first(16);
+        co_await storage.rename(name, target);
+        co_return target;
+    };
+    const auto locked = [moving] {
+        return withBrowserRecordLock(PlateKitStorage::recordName, moving);
+    };
+    const Task<std::optional<QString>> moved = withActiveRecordScope(locked);
+    co_return co_await moved;
+}
+
 } // namespace
 
 PlateKitStorage::PlateKitStorage() : m_scope(activeRecordScope()) {}
@@ -45,6 +84,10 @@ Task<PlateKit> PlateKitStorage::read() const {
 
 Task<> PlateKitStorage::save(PlateKit kit) const {
     return saveIn(m_scope, kit.encode());
+}
+
+Task<std::optional<QString>> PlateKitStorage::setAsideDamaged() const {
+    return setAsideIn(m_scope);
 }
 
 } // namespace veltram

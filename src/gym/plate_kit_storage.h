@@ -3,6 +3,8 @@
 #include "engine/runtime/task.h"
 #include "gym/plate_kit.h"
 
+#include <optional>
+
 namespace veltram {
 
 /// The plate kit of one profile, in the scoped record "veltram.gym.plates.v1". It keeps the record
@@ -22,6 +24,11 @@ public:
     Task<PlateKit> read() const;
     /// Writes the kit; the same StateError after a change of profile, and nothing is written.
     Task<> save(PlateKit kit) const;
+    /// At the user's wish, moves a stored text that is no kit, or a record the store cannot
+    /// open, as it is to "veltram.gym.plates.v1.aside." and 16 random digits, so that the
+    /// standard kit stands and can be edited again. The key it stays under; none, and nothing
+    /// done, when the kit reads or there is none. The same StateError after a change of profile.
+    Task<std::optional<QString>> setAsideDamaged() const;
 
 private:
     QString m_scope;

@@ -74,7 +74,16 @@ bool NewsSpotSyncState::stores(const QString& hash, const QString& key) const {
 
 SyncRecordMap NewsSpotSyncState::unpack(const QString& hash, const QString& key,
                                         const QString& text) const {
-    return {{QStringLiteral("spot:") + key.mid(spotsKey(hash).size()), text}};
+    const QString record = QStringLiteral("spot:") + key.mid(spotsKey(hash).size());
+    try {
+        check(record, text);
+    } catch (const FormatError&) {
+        // A spot that lost its shape only ever opened the text at its top, and as a record it
+        // would stop the whole sync: it stays on the device, left out, until a spot of the same
+        // publication from another device takes its place.
+        return {};
+    }
+    return {{record, text}};
 }
 
 bool NewsSpotSyncState::packs(const QString& key) const {

@@ -19,7 +19,8 @@ public:
 };
 
 /// The reading page's records "veltram.news.spot.v1.<reader>.<id>" as "spot:<id>", each the body's
-/// hash, ":" and the fraction read, above 0 and below 1.
+/// hash, ":" and the fraction read, above 0 and below 1. A stored spot of another shape is left
+/// out of the records, as the reading page ignores it.
 class NewsSpotSyncState final : public SyncReaderState {
 public:
     bool stores(const QString& hash, const QString& key) const override;

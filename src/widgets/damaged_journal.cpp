@@ -6,6 +6,7 @@
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "platform/files.h"
+#include "platform/secure_store.h"
 
 #include <QPointer>
 
@@ -19,10 +20,12 @@ JournalFailure journalFailure(const std::exception_ptr& failure) {
     } catch (const FormatError& error) {
         return {.message = error.message(), .damaged = true};
     } catch (const PlatformError& error) {
-        // A folder, a pipe or a loop of links where a journal's file should be; a failure of the
-        // encrypted store itself is no damage of the journal's data.
+        // A folder, a pipe or a loop of links where a journal's file should be, or a record the
+        // encrypted store holds but cannot open; a failure of the store itself is no damage of
+        // the journal's data.
         return {.message = error.message(),
-                .damaged = error.code() == QLatin1StringView(platform::fileSystemErrorCode)};
+                .damaged = error.code() == QLatin1StringView(platform::fileSystemErrorCode)
+                           || error.code() == QLatin1StringView(platform::damagedRecordCode)};
     } catch (const Error& error) {
         return {.message = error.message(), .damaged = false};
     }
@@ -33,15 +36,17 @@ QString setAsideMessage(const QStringList& names, AsidePlace place) {
     if (names.isEmpty())
         return records ? "Данные уже читаются, откладывать нечего"
                        : "Файлы уже читаются, откладывать нечего";
-    const QString where = place == AsidePlace::journalFolder ? "в папке дневника"
-                          : records ? "в защищённом хранилище"
-                                    : "в папке приложения";
+    // A record of the encrypted store is no place a user can open: its key is not said.
+    if (records)
+        return names.size() == 1 ? QString("Копия отложена в защищённом хранилище")
+                                 : "Отложено записей: " + QString::number(names.size())
+                                       + ". Их копии остались в защищённом хранилище";
+    const QString where =
+        place == AsidePlace::journalFolder ? "в папке дневника" : "в папке приложения";
     if (names.size() == 1)
-        return (records ? "Копия отложена " + where + " под именем "
-                        : "Файл отложен " + where + ": ")
-               + names.first();
-    return (records ? "Отложено записей: " : "Отложено файлов: ") + QString::number(names.size())
-           + ". Они остались " + where + " под другими именами";
+        return "Файл отложен " + where + ": " + names.first();
+    return "Отложено файлов: " + QString::number(names.size()) + ". Они остались " + where
+           + " под другими именами";
 }
 
 QWidget* damagedAsideOffer(const QString& label, const QString& note,

@@ -29,16 +29,17 @@ enum class AsidePlace {
 struct JournalFailure {
     /// The journal's own sentence.
     QString message;
-    /// Whether it is its stored data that cannot be read (a FormatError, or a PlatformError of the
-    /// file system, for what stands where a journal's file should be), so that setting it aside
-    /// lets the journal go on.
+    /// Whether it is its stored data that cannot be read (a FormatError, a PlatformError of the
+    /// file system, for what stands where a journal's file should be, or one of a record the
+    /// encrypted store cannot open), so that setting it aside lets the journal go on.
     bool damaged = false;
 };
 
 /// The failure as a journal screen shows it; one that is no Error passes on.
 JournalFailure journalFailure(const std::exception_ptr& failure);
 
-/// The snack bar's sentence for what was set aside under `names`.
+/// The snack bar's sentence for what was set aside under `names`: the file names, which the user
+/// can find; the keys of the encrypted store, which nobody opens by hand, are never said.
 QString setAsideMessage(const QStringList& names, AsidePlace place = AsidePlace::journalFolder);
 
 /// Below a journal's failure: what becomes of the damaged copy, and the button "setDamagedAside"

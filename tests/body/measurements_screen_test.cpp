@@ -113,9 +113,8 @@ protected:
         tap("setDamagedAside");
         ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->loadFailed(); })) << sealed;
         settle();
-        EXPECT_TRUE(snackBar().startsWith("Копия отложена в защищённом хранилище под именем "
-                                          "veltram.body_measurements.v1.aside."))
-            << snackBar().toStdString();
+        // The key it stays under is nothing a user can open.
+        EXPECT_EQ(snackBar(), "Копия отложена в защищённом хранилище");
         ASSERT_EQ(secure->records.size(), 1u);
         EXPECT_EQ(secure->records.begin()->second, kept);
         EXPECT_EQ(secure->damaged.size(), sealed ? 1 : 0);

@@ -1,7 +1,9 @@
 // The coach client against the demonstration service, as a coach and an athlete on two clients,
 // and against a scripted service for the answers a real one should never give.
 
+#include "backend/api_response.h"
 #include "coach/coach_api.h"
+#include "coach/coach_plan_task.h"
 #include "coach/coach_rules.h"
 #include "platform/clock.h"
 #include "tests/coach/demo_sign_in.h"
@@ -159,6 +161,129 @@ TEST_F(CoachServiceTest, APlanTaskBeyondItsLimitsIsRefusedAndTheRoomStaysAsItWas
     const CoachRoom longest = await(coach.update(
         planned, "task", {{"task", withTexts(emoji.repeated(80), emoji.repeated(800)).toJson()}}));
     EXPECT_THAT(longest.tasks, SizeIs(2));
+}
+
+TEST_F(CoachServiceTest, ARoomKeepsOnlyATasksOwnMembers) {
+    const CoachApi coach(coachClient);
+    const CoachApi athlete(athleteClient);
+    const CoachRoom joined = await(athlete.join(await(coach.invite()).code));
+    const CoachRoom room = await(coach.open(joined.id, CoachRole::coach));
+    const CoachTask task{.title = "Ноги",
+                         .date = QDate(2026, 12, 30),
+                         .exercises = {WorkoutExercise(
+                             {.name = "Присед", .sets = {WorkoutSet({.kg = 50, .reps = 5})}})}};
+    Json sent = task.toJson();
+    const QString large(3'000'000, u'x');
+    sent["notes"] = large;
+    sent["exercises"][0]["notes"] = large;
+    sent["exercises"][0]["sets"][0]["notes"] = large;
+    const CoachRoom planned = await(coach.update(room, "task", {{"task", sent}}));
+    ASSERT_THAT(planned.tasks, SizeIs(1));
+    // What the athlete is sent is the task's written form, as the coach wrote it.
+    const CoachTask kept = await(athlete.open(joined.id, CoachRole::athlete)).tasks.at(0);
+    CoachTask written = task;
+    written.id = planned.tasks.at(0).id;
+    EXPECT_EQ(encodeJson(kept.toJson()), encodeJson(written.toJson()));
+    EXPECT_FALSE(encodeJson(demo.coachService().state()).contains(large.first(1000)))
+        << "nothing else is kept";
+
+    // An exercise's name is as long as the picker lets one be typed: 80 code points.
+    const QString emoji = QString::fromUtf8("💪");
+    for (const auto& [name, accepted] :
+         {std::pair{emoji.repeated(80), true}, std::pair{emoji.repeated(81), false},
+          std::pair{QString(1'000'000, u'ж'), false}}) {
+        CoachTask named = task;
+        named.exercises = {WorkoutExercise({.name = name})};
+        const auto failure = apiFailure(coach.update(await(coach.open(joined.id, CoachRole::coach)),
+                                                     "task", {{"task", named.toJson()}}));
+        EXPECT_EQ(failure.has_value(), !accepted) << name.size();
+        if (failure) {
+            EXPECT_EQ(failure->statusCode(), 400);
+        }
+    }
+}
+
+/// The largest task the editor lets through: every text, exercise and set at its limit.
+CoachTask largestTask() {
+    const QString emoji = QString::fromUtf8("💪");
+    CoachTask task{.title = emoji.repeated(PlanLimits::title),
+                   .description = emoji.repeated(PlanLimits::description),
+                   .date = QDate(2026, 12, 30)};
+    for (int index = 0; index < PlanLimits::exercises; ++index)
+        task.exercises.append(WorkoutExercise(
+            {.name = QString::number(index) + emoji.repeated(PlanLimits::exerciseName - 2),
+             .sets = QList<WorkoutSet>(PlanLimits::sets,
+                                       WorkoutSet({.kg = 2999.9999999999995, .reps = 1000})),
+             .primaryMuscle = MuscleGroup::shoulders,
+             .restSeconds = 300}));
+    return task;
+}
+
+/// Adds the task to the room as its coach; the failure, if any.
+std::optional<ApiException> addTask(const CoachApi& coach, CoachRoom& room, const CoachTask& task) {
+    try {
+        room = await(coach.update(room, "task", {{"task", task.toJson()}}));
+    } catch (const ApiException& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+TEST_F(CoachServiceTest, NoRoomGrowsPastWhatTheClientReads) {
+    ASSERT_LT(CoachService::roomBytes, apiBodyLimit("coach"));
+    const CoachApi coach(coachClient);
+    const CoachApi athlete(athleteClient);
+    const CoachRoom joined = await(athlete.join(await(coach.invite()).code));
+    const CoachTask largest = largestTask();
+    // The room is filled through the service's state to a few tasks short of its bytes: a request
+    // a task would take minutes.
+    Json state = demo.coachService().state();
+    Json stored = largest.toJson();
+    stored["done"] = false;
+    const qsizetype taskBytes = encodeJsonUtf8(stored).size();
+    for (qsizetype index = 0; index < CoachService::roomBytes / taskBytes - 2; ++index) {
+        stored["id"] = QString("t" + QString::number(index));
+        state["rooms"][0]["tasks"].push_back(stored);
+    }
+    demo.coachService().restore(state);
+    CoachRoom room = await(coach.open(joined.id, CoachRole::coach));
+    std::optional<ApiException> refused;
+    while (!refused && room.tasks.size() < PlanLimits::tasks)
+        refused = addTask(coach, room, largest);
+    ASSERT_TRUE(refused) << "the room took " << room.tasks.size() << " tasks";
+    EXPECT_EQ(refused->statusCode(), 422);
+    EXPECT_EQ(coachFailureText(std::make_exception_ptr(*refused)),
+              "В кабинете не осталось места. Освободите место, удалив ненужное задание.");
+    EXPECT_LT(room.tasks.size(), PlanLimits::tasks);
+    // The athlete, who is sent it under the coach's name, still opens the full room.
+    EXPECT_EQ(await(athlete.open(joined.id, CoachRole::athlete)).revision, room.revision);
+}
+
+TEST_F(CoachServiceTest, AFullRoomTakesATaskOnceOneGoesAndItsDiscussionGoesOn) {
+    const CoachApi coach(coachClient);
+    const CoachApi athlete(athleteClient);
+    const CoachRoom joined = await(athlete.join(await(coach.invite()).code));
+    CoachRoom room = await(coach.open(joined.id, CoachRole::coach));
+    demo.coachService().limitRoomBytes(200'000);
+    const CoachTask largest = largestTask();
+    std::optional<ApiException> refused;
+    while (!refused && room.tasks.size() < PlanLimits::tasks)
+        refused = addTask(coach, room, largest);
+    ASSERT_TRUE(refused);
+    ASSERT_THAT(room.tasks, SizeIs(testing::Gt(1)));
+    room = await(coach.update(room, "removeTask", {{"taskId", room.tasks.at(0).id}}));
+    EXPECT_FALSE(addTask(coach, room, largest).has_value());
+    room = await(coach.update(room, "removeTask", {{"taskId", room.tasks.at(0).id}}));
+
+    // The discussion gives up its oldest messages for new ones, and is never refused for them:
+    // each of these takes some 12 kB, written as escapes, more of them than two tasks hold.
+    CoachRoom seen = await(athlete.open(joined.id, CoachRole::athlete));
+    const int sent = int(2 * encodeJsonUtf8(largest.toJson()).size() / 12'000) + 2;
+    for (int index = 0; index < sent; ++index)
+        seen = await(athlete.update(seen, "comment",
+                                    {{"text", QString::number(index) + QString(1999, u'\x01')}}));
+    ASSERT_THAT(seen.comments, SizeIs(testing::Lt(sent)));
+    EXPECT_TRUE(seen.comments.last().text.startsWith(QString::number(sent - 1)));
 }
 
 TEST_F(CoachServiceTest, ARoomKeepsAtMost104ReportsAndAWeekCanStillBeReplaced) {

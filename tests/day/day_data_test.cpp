@@ -150,6 +150,31 @@ protected:
     ScopedRecordScope scope;
 };
 
+TEST_F(DayLoad, OnlyATaskListThatCannotBeReadIsNotedAsOneToSetAside) {
+    struct Case {
+        const char* label;
+        std::function<Task<QList<DayTask>>()> tasks;
+        bool unreadable;
+    };
+    const Case cases[] = {
+        {"damaged", []() -> Task<QList<DayTask>> { throw UnreadableTasks(true); }, true},
+        {"unreadable", []() -> Task<QList<DayTask>> { throw UnreadableTasks(false); }, true},
+        {"store", failing<QList<DayTask>>(), false},
+        {"read", giving(QList<DayTask>{}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DaySources sources = emptySources();
+        sources.tasks = c.tasks;
+        sources.days = givingDays(WorkoutHistory{});
+        const DayData data = await(DayData::load(december, sources));
+        EXPECT_EQ(data.unreadableTasks(), c.unreadable);
+        // The grid shown first keeps it until the whole history lands.
+        const DayData grid = await(DayData::loadGrid(december, sources));
+        EXPECT_EQ(await(DayData::withHistory(grid, sources)).unreadableTasks(), c.unreadable);
+    }
+}
+
 TEST_F(DayLoad, AFailingSourceCostsOnlyItsOwnPart) {
     struct Case {
         const char* label;

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "tests/support/application_tools.h"
 #include "tests/support/await.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_timers.h"
@@ -21,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollArea>
@@ -205,6 +207,46 @@ TEST_F(TodayScreenTest, SaysWhichJournalsCouldNotBeRead) {
     EXPECT_EQ(textOf(visible("todayMissing")), "Не удалось прочитать дневники");
     EXPECT_FALSE(visible("dayAgenda"));
     EXPECT_FALSE(visible("tileWorkouts"));
+}
+
+TEST_F(TodayScreenTest, ADamagedTaskListIsSetAsideWhereTheFailureIsShown) {
+    const QString folder =
+        paths->applicationSupport + '/' + browserRecordKey("athlete-calendar-v1");
+    for (const Damage damage : {Damage::notJson, Damage::folder}) {
+        SCOPED_TRACE(int(damage));
+        QDir(folder).removeRecursively();
+        platform::createPrivateFolder(folder);
+        putDamage(folder + "/tasks.json", damage, "{}", "[]");
+        const QString before = standing(folder + "/tasks.json");
+        // The application's own journals, as the calendar reads them.
+        openPage(
+            [](QWidget*) {
+                return new TodayScreen({.load = [](QDate date) { return DayData::load(date); }});
+            },
+            {1280, 900});
+        ASSERT_TRUE(waitUntil([this] { return visible("setDamagedAside") != nullptr; }));
+        EXPECT_TRUE(textOf(visible("todayMissing")).contains("планы"));
+
+        tap("setDamagedAside");
+        ASSERT_TRUE(waitUntil([this] { return !snackBar().isEmpty(); }));
+        const QString told = snackBar();
+        ASSERT_TRUE(told.startsWith("Файл отложен в папке дневника: tasks.json."))
+            << told.toStdString();
+        EXPECT_EQ(standing(folder + '/' + told.sliced(told.indexOf("tasks.json."))), before);
+        ASSERT_TRUE(waitUntil([this] { return !visible("setDamagedAside"); }));
+        settle();
+        EXPECT_FALSE(visible("todayMissing") && textOf(visible("todayMissing")).contains("планы"));
+        EXPECT_TRUE(visible("dayAgenda"));
+        window.reset();
+        settle();
+    }
+}
+
+TEST_F(TodayScreenTest, AJournalThatFailsOtherwiseOffersOnlyToTryAgain) {
+    loaded.missing = {"планы"};
+    openToday();
+    EXPECT_TRUE(visible("todayRetry"));
+    EXPECT_FALSE(visible("setDamagedAside"));
 }
 
 TEST_F(TodayScreenTest, SumsUpTheDayInItsTiles) {

@@ -172,9 +172,8 @@ TEST_F(DailyEnergyScreenTest, ADayThatCannotBeOpenedIsSaidAndSetAsideFromTheScre
     tap("setDamagedAside");
     ASSERT_TRUE(QTest::qWaitFor([this] { return visible("energyLoadFailed") == nullptr; }));
     waitIdle();
-    EXPECT_TRUE(snackBar().startsWith("Копия отложена в защищённом хранилище под именем "
-                                      "veltram.energy.v1.aside.day.2025-03-10."))
-        << snackBar().toStdString();
+    // The key it stays under is nothing a user can open.
+    EXPECT_EQ(snackBar(), "Копия отложена в защищённом хранилище");
     ASSERT_EQ(store->records.size(), 1u);
     EXPECT_EQ(store->records.begin()->second, "sealed");
     EXPECT_EQ(stored(), std::nullopt);

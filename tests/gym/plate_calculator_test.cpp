@@ -230,6 +230,49 @@ TEST_F(PlateCalculatorTest, AKitThatCannotBeReadIsNeverWrittenOverFromHere) {
     EXPECT_EQ(textOf("plateHint"), "Показан максимум из доступных пар.");
 }
 
+TEST_F(PlateCalculatorTest, ADamagedKitIsSetAsideAsItIsAndTheKitCanBeEditedAgain) {
+    for (const bool sealed : {false, true}) {
+        SCOPED_TRACE(sealed ? "a record the store cannot open" : "a text that is no kit");
+        store->records.clear();
+        const QString damaged = R"({"bar":15000,"pairs":{"5000":"две"}})";
+        store->records[key] = damaged;
+        store->damaged = sealed ? QStringList{key} : QStringList();
+        openCalculator(60);
+        ASSERT_TRUE(visible("setDamagedAside"));
+        EXPECT_FALSE(visible("plateSettings")->isEnabled());
+        if (!sealed)
+            saveScreenshot("plate_calculator_damaged", *window);
+
+        tap("setDamagedAside");
+        ASSERT_TRUE(waitUntil([this] { return !snackBar().isEmpty(); }));
+        ASSERT_TRUE(waitUntil([this] { return visible("plateSettings") != nullptr; }));
+        settle();
+        EXPECT_EQ(snackBar(), "Копия отложена в защищённом хранилище");
+        EXPECT_FALSE(visible("plateRetry"));
+        EXPECT_FALSE(visible("setDamagedAside"));
+        EXPECT_EQ(textOf("plateBar"), "Гриф 20 кг");
+        ASSERT_EQ(store->records.size(), 1u);
+        const auto& [asideKey, kept] = *store->records.begin();
+        EXPECT_TRUE(asideKey.startsWith(key + ".aside.")) << asideKey.toStdString();
+        EXPECT_EQ(kept, damaged);
+        EXPECT_EQ(store->damaged, sealed ? QStringList{asideKey} : QStringList());
+
+        ASSERT_TRUE(visible("plateSettings")->isEnabled());
+        tap("plateSettings");
+        EXPECT_TRUE(visible("plateSettingsPage"));
+        window.reset();
+        settle();
+        openPage(keyed("home"), {900, 1000});
+    }
+}
+
+TEST_F(PlateCalculatorTest, AStoreThatCannotBeReachedOffersOnlyToTryAgain) {
+    store->failReads = true;
+    openCalculator(60);
+    EXPECT_TRUE(visible("plateRetry"));
+    EXPECT_FALSE(visible("setDamagedAside"));
+}
+
 TEST_F(PlateCalculatorTest, TheSettingsEditTheKitAndTheCalculatorUsesWhatWasSaved) {
     openCalculator(22.5);
     EXPECT_EQ(sideChips(), QStringList{"1 × 1,25 кг"});

@@ -17,6 +17,9 @@ constexpr qsizetype maxCommentCharacters = 2000;
 /// As many as the reports tab lets an athlete keep.
 constexpr qsizetype maxReports = 104;
 
+/// What the plan tab says of a plan that holds as many tasks as it may.
+constexpr auto fullPlan = "В плане 250 заданий. Освободите место, удалив ненужное задание.";
+
 Json refusal(const QString& error) {
     return Json{{"error", error}};
 }
@@ -193,8 +196,48 @@ CoachService::Answer CoachService::answer(const Member& member, const Json& body
     return change(member, action, body);
 }
 
+qsizetype CoachService::roomSize(const Room& room) const {
+    // Each participant is sent the room under the other's name and with its own role; the rest
+    // is the same text.
+    const auto bytes = [](const QString& text) { return encodeJsonUtf8(Json(text)).size(); };
+    const qsizetype coach = encodeJsonUtf8(roomFor(room, room.coachId)).size();
+    const qsizetype athlete = coach - bytes(nicknameOf(room.athleteId))
+                              + bytes(nicknameOf(room.coachId)) - bytes("coach") + bytes("athlete");
+    return std::max(coach, athlete);
+}
+
 CoachService::Answer CoachService::change(const Member& member, const QString& action,
                                           const Json& body) {
+    Room& room = m_rooms.at(textOf(body, "id"));
+    const Room before = room;
+    Answer applied = applyChange(member, action, body);
+    if (applied.status != 200)
+        return applied;
+    // The discussion keeps its latest messages that fit, as it keeps its latest 300.
+    qsizetype size = roomSize(room);
+    while (action == u"comment" && size > m_roomBytes && room.comments.size() > 1) {
+        // The message and the comma after it.
+        size -= encodeJsonUtf8(room.comments.front()).size() + 1;
+        room.comments.erase(room.comments.begin());
+    }
+    if (size > m_roomBytes) {
+        room = before;
+        const bool coach = room.coachId == member.accountId;
+        const QString way = coach ? " Освободите место, удалив ненужное задание."
+                            : action == u"report"
+                                ? " Удалите старый отчёт или попросите тренера освободить место "
+                                  "в плане."
+                                : " Попросите тренера освободить место в плане.";
+        return {422, refusal(roomFull + way)};
+    }
+    room.revision += 1;
+    room.updated = seconds();
+    room.lastActor = room.coachId == member.accountId ? "coach" : "athlete";
+    return {200, roomFor(room, member.accountId)};
+}
+
+CoachService::Answer CoachService::applyChange(const Member& member, const QString& action,
+                                               const Json& body) {
     Room& room = m_rooms.at(textOf(body, "id"));
     const bool coach = room.coachId == member.accountId;
     const auto onlyCoach = [] { return Answer{403, refusal("Это может сделать только тренер")}; };
@@ -215,21 +258,26 @@ CoachService::Answer CoachService::change(const Member& member, const QString& a
         const auto existing = id.isEmpty() ? room.tasks.end() : taskAt(id);
         if (!id.isEmpty() && existing == room.tasks.end())
             return {404, refusal("Задание уже удалено")};
-        if (id.isEmpty() && room.tasks.size() >= maxTasks)
-            return {413, refusal("В плане уже 250 заданий")};
-        Json stored = {{"id", id.isEmpty() ? newRecordId() : id}};
-        for (const auto& [key, value] : sent.items()) {
-            if (key != "id" && key != "done")
-                stored[key] = value;
-        }
-        stored["done"] = existing != room.tasks.end() && flagMember(*existing, "done");
+        if (id.isEmpty() && std::ssize(room.tasks) >= PlanLimits::tasks)
+            return {422, refusal(fullPlan)};
         // refuses a task the application could not read, or one beyond the editor's limits: a
         // task too large to read would lock both people out of the room
-        const CoachTask task = CoachTask::fromJson(stored);
+        Json sentTask = sent;
+        sentTask["id"] = id.isEmpty() ? newRecordId() : id;
+        sentTask["done"] = existing != room.tasks.end() && flagMember(*existing, "done");
+        const CoachTask task = CoachTask::fromJson(sentTask);
         const qsizetype title = codePoints(trim(task.title));
+        const bool namesFit =
+            std::ranges::all_of(task.exercises, [](const WorkoutExercise& exercise) {
+                return codePoints(exercise.name()) <= PlanLimits::exerciseName;
+            });
         if (planTaskWorkoutProblem(task) || title < 1 || title > PlanLimits::title
-            || codePoints(trim(task.description)) > PlanLimits::description)
+            || codePoints(trim(task.description)) > PlanLimits::description || !namesFit)
             return {400, refusal("Задание выходит за допустимые пределы")};
+        // Only the task's own members are kept, in its written form: nothing else a client
+        // sends grows the room.
+        Json stored = task.toJson();
+        stored["done"] = task.done;
         if (existing != room.tasks.end())
             *existing = std::move(stored);
         else
@@ -281,10 +329,7 @@ CoachService::Answer CoachService::change(const Member& member, const QString& a
     } else {
         return {400, refusal("Неизвестное действие")};
     }
-    room.revision += 1;
-    room.updated = seconds();
-    room.lastActor = coach ? "coach" : "athlete";
-    return {200, roomFor(room, member.accountId)};
+    return {};
 }
 
 Json CoachService::roomFor(const Room& room, const QString& accountId) const {

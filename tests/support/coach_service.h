@@ -27,7 +27,12 @@ public:
     static constexpr std::chrono::hours invitationLife{24};
     /// The discussion keeps this many of its latest messages.
     static constexpr std::size_t keptComments = 300;
-    static constexpr std::size_t maxTasks = 250;
+    /// The most bytes of a room's answer: below the 4 MiB the client reads of one, so that every
+    /// room stays open to both participants, whatever the editors let through. A change that
+    /// would pass it is refused with status 422 and `roomFull`, and the discussion gives up its
+    /// oldest messages for a new one.
+    static constexpr qsizetype roomBytes = 3 * 1024 * 1024;
+    static constexpr auto roomFull = "В кабинете не осталось места.";
 
     /// How the answer of a change goes astray after the service applied it.
     enum class LostAnswer {
@@ -52,6 +57,8 @@ public:
     void loseNextAnswer(const QString& action, LostAnswer how);
     /// The next request of `action` is refused with `status` and changes nothing.
     void refuseNext(const QString& action, int status);
+    /// Rooms take no more than `bytes` from now on, so that a test fills one with a few tasks.
+    void limitRoomBytes(qsizetype bytes) { m_roomBytes = bytes; }
     /// How many requests of `action` reached the service.
     int requests(const QString& action) const;
 
@@ -83,7 +90,12 @@ private:
     };
 
     Answer answer(const Member& member, const Json& body);
+    /// Applies the change within the room's bytes, and moves its revision on.
     Answer change(const Member& member, const QString& action, const Json& body);
+    /// The change itself; status 200 with no body when it was applied.
+    Answer applyChange(const Member& member, const QString& action, const Json& body);
+    /// The bytes of the larger of the room's two answers.
+    qsizetype roomSize(const Room& room) const;
     Json roomFor(const Room& room, const QString& accountId) const;
     Json linkFor(const Room& room, const QString& accountId) const;
     std::optional<Invitation> validInvitation(const QString& code) const;
@@ -99,6 +111,7 @@ private:
     std::map<QString, LostAnswer> m_losses;
     std::map<QString, int> m_refusals;
     std::map<QString, int> m_requests;
+    qsizetype m_roomBytes = roomBytes;
 };
 
 } // namespace veltram::test

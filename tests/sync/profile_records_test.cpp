@@ -389,6 +389,30 @@ TEST_F(ProfileRecordsTest, ABadRemoteRecordIsRefusedInRussianAndNothingStoredCha
               "Обновите приложение для чтения этих записей");
 }
 
+TEST_F(ProfileRecordsTest, ADamagedNewsSpotOfTheDeviceIsLeftOutAndTheSyncGoesOn) {
+    fill(a);
+    const QString prefix = "veltram.news.spot.v1." + readerHash(origin, a.account) + '.';
+    const QString digest(64, u'c');
+    const QStringList damages = {"не место", digest + ":1.5", digest + ":0", "abc:0.5",
+                                 digest + ":0.5:1"};
+    for (qsizetype index = 0; index < damages.size(); ++index) {
+        const QString& damaged = damages.at(index);
+        SCOPED_TRACE(damaged.toStdString());
+        const QString id = "d" + QString::number(index);
+        secure->records[prefix + id] = damaged;
+        EXPECT_FALSE(read(a).contains("spot:" + id));
+        sync(a);
+        EXPECT_FALSE(cloud.contains("spot:" + id));
+        EXPECT_TRUE(cloud.contains("spot:n1")) << "the rest travels";
+        EXPECT_EQ(secure->records.at(prefix + id), damaged) << "it stays as it is";
+
+        // A good spot of the same publication from another device takes its place.
+        cloud.insert("spot:" + id, digest + ":0.25");
+        sync(a);
+        EXPECT_EQ(secure->records.at(prefix + id), digest + ":0.25");
+    }
+}
+
 TEST_F(ProfileRecordsTest, AGoalEditedAfterTheReadStaysAndTheUserChoosesLater) {
     const QString id = sha256("goal").left(32);
     const QString key = "sport:" + id;
