@@ -77,8 +77,6 @@ struct WorkoutJournal::State {
     /// What the folder's index holds, as this journal read or wrote it last: a ranged read that
     /// learns otherwise writes it again.
     std::shared_ptr<const Orders> indexed;
-    /// The index's writes, one after another, so that the last one learned stays.
-    engine::SerialQueue indexWrites;
     /// Grows before and after every change this journal makes to a finished workout's file; a
     /// read that began before such a change keeps nothing of what it decoded.
     int recordChanges = 0;
@@ -637,13 +635,39 @@ ordersToBeginWith(Journal journal, QString folder,
     co_return journal->orders;
 }
 
+/// The writes of one folder's index by every journal of this process: one after another, in the
+/// order they were asked for, and one that a later one follows is left out. Journals come and go
+/// (a fresh start may make several), and a write asked for first must not land last, over what a
+/// later read learned.
+struct IndexWrites {
+    engine::SerialQueue queue;
+    quint64 asked = 0;
+};
+
+/// Touched on the UI thread alone, as the journals are.
+std::shared_ptr<IndexWrites> indexWritesOf(const QString& folder) {
+    static std::map<QString, std::weak_ptr<IndexWrites>> folders;
+    std::erase_if(folders, [](const auto& entry) { return entry.second.expired(); });
+    std::shared_ptr<IndexWrites> writes = folders[folder].lock();
+    if (!writes) {
+        writes = std::make_shared<IndexWrites>();
+        folders[folder] = writes;
+    }
+    return writes;
+}
+
 /// Writes what was learned to the folder's index, unless the index holds that already.
 void storeOrders(const Journal& journal, const WorkoutFiles& files,
                  std::shared_ptr<const Orders> learned, bool indexHoldsThem) {
     if (indexHoldsThem)
         return;
     journal->indexed = learned;
-    spawn(journal->indexWrites.run([files, learned]() -> Task<> {
+    const std::shared_ptr<IndexWrites> writes = indexWritesOf(files.folderKey());
+    const quint64 turn = ++writes->asked;
+    spawn(writes->queue.run([files, learned, writes, turn]() -> Task<> {
+        // What a later read learned is written after this: the index would only be replaced.
+        if (turn != writes->asked)
+            co_return;
         co_await files.writeOrdersIndex(
             std::shared_ptr<const LearnedOrders>(learned, &learned->files));
     }));
