@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -77,21 +78,24 @@ BENCHMARK(openPreparedArticle)->Unit(benchmark::kMillisecond)->UseRealTime();
 // painted again.
 void siblingChange(benchmark::State& state) {
     ReadingText reading(QString(), generateDocument(900));
-    QWidget content;
-    auto* column = new QVBoxLayout(&content);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     auto* beside = new QLabel("Рядом");
     column->addWidget(beside);
     column->addWidget(reading.render());
-    content.resize(700, 900);
-    content.show();
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setWidget(content);
+    area.resize(720, 900);
+    area.show();
     QApplication::processEvents();
-    QPixmap page(700, 900);
+    QPixmap page(720, 900);
     bool longer = false;
     for ([[maybe_unused]] auto _ : state) {
         longer = !longer;
         beside->setText(longer ? "Рядом\nи ещё строка" : "Рядом");
         QApplication::processEvents();
-        content.render(&page, {}, QRegion(0, 0, 700, 900));
+        area.render(&page);
     }
 }
 BENCHMARK(siblingChange)->Unit(benchmark::kMillisecond);
