@@ -1,21 +1,24 @@
 // A formatted material of 500 paragraphs, a table among them: built, laid out and painted once, as
 // the reader opens it, on the UI thread or first on a worker, and a search match painted on it
-// again.
+// again; and one of 900 paragraphs beside a line that changes.
 
 #include "library/reading_text.h"
 #include "tests/support/await.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
 namespace veltram {
 namespace {
 
-std::shared_ptr<const Json> generateDocument() {
+std::shared_ptr<const Json> generateDocument(int paragraphs = 500) {
     Json blocks = Json::array();
-    for (int number = 0; number < 500; ++number) {
+    for (int number = 0; number < paragraphs; ++number) {
         Json plain = Json::object();
         plain["text"] = QStringLiteral("Абзац %1 о ферритине, гемоглобине и тренировочном объёме; ")
                             .arg(number)
@@ -69,6 +72,33 @@ void openPreparedArticle(benchmark::State& state) {
     }
 }
 BENCHMARK(openPreparedArticle)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An article of about 200,000 characters in the reader's column, under a line of text that
+// changes, as a note or a heading beside it does: the layout that settles and the first screen
+// painted again.
+void siblingChange(benchmark::State& state) {
+    ReadingText reading(QString(), generateDocument(900));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* beside = new QLabel("Рядом");
+    column->addWidget(beside);
+    column->addWidget(reading.render());
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setWidget(content);
+    area.resize(720, 900);
+    area.show();
+    QApplication::processEvents();
+    QPixmap page(720, 900);
+    bool longer = false;
+    for ([[maybe_unused]] auto _ : state) {
+        longer = !longer;
+        beside->setText(longer ? "Рядом\nи ещё строка" : "Рядом");
+        QApplication::processEvents();
+        area.render(&page);
+    }
+}
+BENCHMARK(siblingChange)->Unit(benchmark::kMillisecond);
 
 void paintMatch(benchmark::State& state) {
     ReadingText reading(QString(), generateDocument());

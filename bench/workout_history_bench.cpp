@@ -56,9 +56,12 @@ void timeReads(benchmark::State& state, bool fresh, Read read,
     generateJournal(journalFolder(), count, std::nullopt, generate);
     std::optional<WorkoutJournal> journal(std::in_place);
     // A fresh journal reads the folder as an earlier run of the program left it, with what that
-    // run kept beside the records.
+    // run kept beside the records: the starts index that the day's screen wrote at its start.
     if (!read(*journal, count))
         state.SkipWithError("The history is incomplete");
+    finish(journal->readDays(QDate(2015, 1, 1), QDate(2015, 1, 2)));
+    // Written behind the read.
+    QThreadPool::globalInstance()->waitForDone();
     settle();
     const double before = residentMegabytes();
     double stall = 0;

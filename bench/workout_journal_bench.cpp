@@ -76,6 +76,25 @@ void highlightsOfTheLatestWorkout(benchmark::State& state) {
 }
 BENCHMARK(highlightsOfTheLatestWorkout)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same over 2,000 to 10,000 workouts held in memory, as the page of the newest one or of the
+// one just saved works them out.
+void highlightsOverYears(benchmark::State& state) {
+    QList<WorkoutSession> sessions;
+    for (int number = int(state.range(0)) - 1; number >= 0; --number)
+        sessions.append(generateWorkout(number));
+    for ([[maybe_unused]] auto _ : state) {
+        const WorkoutHighlights highlights = workoutHighlights(sessions.first(), sessions, false);
+        if (highlights.comparisons.isEmpty())
+            state.SkipWithError("Nothing was compared");
+    }
+}
+BENCHMARK(highlightsOverYears)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace
 } // namespace veltram
 

@@ -1,6 +1,7 @@
 #include "illustrations/muscle_anatomy.h"
 
 #include "data/json.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 
 #include <QFile>
@@ -124,10 +125,7 @@ bool anatomyImagesSupported() {
     return QImageReader::supportedImageFormats().contains("webp");
 }
 
-QImage anatomyImage(const QString& key) {
-    static QMap<QString, QImage> images;
-    if (const auto found = images.constFind(key); found != images.cend())
-        return *found;
+QImage decodeAnatomyImage(const QString& key, QSize size) {
     // The body images are WebP, which Qt reads through its image-format plugin. Asking which
     // formats Qt reads loads every such plugin, so it waits for the first figure.
     static const bool readsWebP = [] {
@@ -138,11 +136,33 @@ QImage anatomyImage(const QString& key) {
     }();
     Q_UNUSED(readsWebP);
     QImageReader reader(":/" + anatomyImagePath(key), "webp");
+    if (!size.isEmpty())
+        reader.setScaledSize(size);
     const QImage image = reader.read();
     if (image.isNull())
         std::fprintf(stderr, "Не удалось загрузить изображение фигуры %s: %s\n",
                      qPrintable(anatomyImagePath(key)), qPrintable(reader.errorString()));
-    return *images.insert(key, image.isNull() ? QImage() : greyscale(image));
+    return image.isNull() ? QImage() : greyscale(image);
+}
+
+Task<QImage> anatomyImage(QString key, QSize size) {
+    // Both figures of a sex at the size they are drawn, and those of the other sex or of the
+    // size before a resize.
+    static QList<std::pair<std::pair<QString, QSize>, QImage>> kept;
+    const std::pair<QString, QSize> wanted(key, size);
+    for (const auto& [which, image] : kept) {
+        if (which == wanted)
+            co_return image;
+    }
+    QImage image =
+        co_await engine::runInBackground([&key, &size] { return decodeAnatomyImage(key, size); });
+    if (std::ranges::none_of(kept,
+                             [&wanted](const auto& entry) { return entry.first == wanted; })) {
+        kept.prepend({wanted, image});
+        if (kept.size() > 8)
+            kept.removeLast();
+    }
+    co_return image;
 }
 
 int muscleTone(double value, double largest) {

@@ -4,6 +4,7 @@
 // asset "assets/workout_anatomy/regions.json", the body images beside it, and the painting of
 // the regions tinted by a value per muscle group.
 
+#include "engine/runtime/task.h"
 #include "illustrations/art_canvas.h"
 #include "workouts/workout_muscle_group.h"
 
@@ -42,9 +43,13 @@ AnatomySet parseAnatomySet(const QByteArray& json);
 std::shared_ptr<const AnatomySet> anatomySet();
 /// "assets/workout_anatomy/" followed by the key and ".webp".
 QString anatomyImagePath(const QString& key);
-/// The body image of the figure in greyscale, decoded once; null when it cannot be loaded, which
-/// the console is told once.
-QImage anatomyImage(const QString& key);
+/// The body image of the figure in greyscale, decoded at `size`, which the figure's whole image
+/// space fills (its own 1024 × 1536 pixels when empty); null when it cannot be loaded, which the
+/// console is told. Touches nothing shared, so a worker may run it.
+QImage decodeAnatomyImage(const QString& key, QSize size = {});
+/// `decodeAnatomyImage` on a worker, kept for the figures drawn at that size again: a figure's
+/// first open decodes nothing on the UI thread, and nothing larger than it draws is kept.
+Task<QImage> anatomyImage(QString key, QSize size);
 /// Whether this build's Qt can decode the body images.
 bool anatomyImagesSupported();
 

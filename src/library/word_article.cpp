@@ -20,6 +20,8 @@ namespace veltram {
 namespace {
 
 constexpr qreal pointInPixels = 4.0 / 3.0;
+/// The width of the size hint.
+constexpr int hintWidth = 480;
 const QColor textColor = QColor::fromRgba(0xFF171717);
 const QColor borderColor = QColor::fromRgba(0xFF999999);
 const QColor matchBackground = QColor::fromRgba(0xFFFFBB72);
@@ -319,6 +321,27 @@ void WordArticle::Layout::addTable(QTextCursor& cursor, bool& fresh, const Json&
 
 void WordArticle::build(qreal width) {
     m_layout = lay(m_document, m_body, width, engine::textScaler().factor());
+    ++m_layouts;
+    remember(width, m_layout->scale, heightOf(*m_layout));
+}
+
+int WordArticle::heightOf(const Layout& layout) {
+    return int(std::ceil(layout.text->size().height())) + 2 * topMargin;
+}
+
+std::optional<int> WordArticle::measured(qreal width) const {
+    if (m_heightsScale != engine::textScaler().factor())
+        return std::nullopt;
+    const auto found = m_heights.constFind(width);
+    return found == m_heights.cend() ? std::nullopt : std::optional(*found);
+}
+
+void WordArticle::remember(qreal width, qreal scale, int height) const {
+    if (scale != m_heightsScale || m_heights.size() >= 16) {
+        m_heights.clear();
+        m_heightsScale = scale;
+    }
+    m_heights.insert(width, height);
 }
 
 void WordArticle::ensureBuilt() const {
@@ -333,6 +356,16 @@ Task<> WordArticle::prepare(int width) {
     const std::shared_ptr<const Json> document = m_document;
     const QString body = m_body;
     const qreal scale = engine::textScaler().factor();
+    // The size hint's height, measured meanwhile on a shared worker whose text is dropped there:
+    // the layout that shows the article is then asked for it without laying the text out again.
+    const qreal hintTextWidth = hintWidth - 2 * sideMargin;
+    std::optional<Task<int>> hint;
+    if (hintTextWidth != textWidth && !measured(hintTextWidth)) {
+        // Its own copies: when the widget goes, this frame ends with the laying, maybe before it.
+        hint = engine::runInBackground([document, body, hintTextWidth, scale] {
+            return heightOf(*lay(document, body, hintTextWidth, scale));
+        });
+    }
     QThread* const home = thread();
     // Laid out on a thread of its own, which hands the text document over to this widget's thread
     // and stays with it: a worker of the shared pool ends when it has been idle for a while, and
@@ -350,9 +383,16 @@ Task<> WordArticle::prepare(int width) {
         },
         fontThread.get());
     std::shared_ptr<Layout> layout = co_await guarded(this, laying);
+    ++m_layouts;
+    if (hint) {
+        const int hintHeight = co_await guarded(this, *hint);
+        ++m_layouts;
+        remember(hintTextWidth, scale, hintHeight);
+    }
     if (m_layout && m_layout->width == textWidth)
         co_return;
     m_layout = std::move(layout);
+    remember(textWidth, scale, heightOf(*m_layout));
     updateGeometry();
     update();
 }
@@ -384,17 +424,30 @@ void WordArticle::setHighlight(std::optional<std::pair<int, int>> range) {
 }
 
 int WordArticle::heightForWidth(int width) const {
+    const qreal textWidth = std::max(1, width - 2 * sideMargin);
+    if (m_layout && textWidth == m_layout->width)
+        return heightOf(*m_layout);
+    if (const std::optional<int> known = measured(textWidth))
+        return *known;
     // Laid out at the width asked for, which is the one it gets next: the document is built for
     // it once, and a relayout of a long article costs more than a frame.
-    auto* self = const_cast<WordArticle*>(this);
-    const qreal textWidth = std::max(1, width - 2 * sideMargin);
-    if (!m_layout || textWidth != m_layout->width)
-        self->build(textWidth);
-    return int(std::ceil(m_layout->text->size().height())) + 2 * topMargin;
+    const_cast<WordArticle*>(this)->build(textWidth);
+    return heightOf(*m_layout);
 }
 
 QSize WordArticle::sizeHint() const {
-    return {480, heightForWidth(480)};
+    const qreal textWidth = hintWidth - 2 * sideMargin;
+    if (m_layout && textWidth == m_layout->width)
+        return {hintWidth, heightOf(*m_layout)};
+    if (const std::optional<int> known = measured(textWidth))
+        return {hintWidth, *known};
+    // Measured in a text of its own, which is dropped: the one shown stays laid out for the width
+    // it has, which the layout asks for next.
+    const qreal scale = engine::textScaler().factor();
+    const int height = heightOf(*lay(m_document, m_body, textWidth, scale));
+    ++m_layouts;
+    remember(textWidth, scale, height);
+    return {hintWidth, height};
 }
 
 void WordArticle::resizeEvent(QResizeEvent* event) {

@@ -66,6 +66,9 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
+    /// How many times the text was laid out, here or on a worker, since the widget was made.
+    int layouts() const { return m_layouts; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -94,11 +97,22 @@ private:
     void build(qreal width);
     /// Built at the present width when nothing asked for a height yet.
     void ensureBuilt() const;
+    /// The height of the widget whose text is laid out like this.
+    static int heightOf(const Layout& layout);
+    /// The height measured before at a text width, at the present text scale.
+    std::optional<int> measured(qreal width) const;
+    void remember(qreal width, qreal scale, int height) const;
 
     std::shared_ptr<const Json> m_document;
     QString m_body;
     bool m_usesDocument = false;
     std::shared_ptr<Layout> m_layout;
+    /// The heights the text had at each width it was laid out at, and the scale they hold for:
+    /// a layout asks for the height at the width of the size hint whenever anything beside the
+    /// article changes, and a long article takes frames to lay out again for it.
+    mutable QHash<qreal, int> m_heights;
+    mutable qreal m_heightsScale = 0;
+    mutable int m_layouts = 0;
     std::optional<std::pair<int, int>> m_highlight;
 };
 

@@ -50,6 +50,9 @@ struct RecordText {
 /// A history read in two steps: the files not decoded yet and the outcomes of those that are.
 struct PendingWorkouts {
     QList<RecordText> texts;
+    /// The files not read yet either, whose orders the folder's index told, and how to read them.
+    QStringList unread;
+    std::function<Task<QList<RecordText>>(QStringList)> read;
     QList<ArchivedWorkout> decoded;
     /// Given what the second step decoded, so that the journal keeps it.
     std::function<Task<>(QList<ArchivedWorkout>)> keep;

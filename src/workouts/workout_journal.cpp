@@ -6,6 +6,7 @@
 #include "workouts/workout_rules.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <string_view>
@@ -77,8 +78,6 @@ struct WorkoutJournal::State {
     /// What the folder's index holds, as this journal read or wrote it last: a ranged read that
     /// learns otherwise writes it again.
     std::shared_ptr<const Orders> indexed;
-    /// The index's writes, one after another, so that the last one learned stays.
-    engine::SerialQueue indexWrites;
     /// Grows before and after every change this journal makes to a finished workout's file; a
     /// read that began before such a change keeps nothing of what it decoded.
     int recordChanges = 0;
@@ -637,13 +636,39 @@ ordersToBeginWith(Journal journal, QString folder,
     co_return journal->orders;
 }
 
+/// The writes of one folder's index by every journal of this process: one after another, in the
+/// order they were asked for, and one that a later one follows is left out. Journals come and go
+/// (a fresh start may make several), and a write asked for first must not land last, over what a
+/// later read learned.
+struct IndexWrites {
+    engine::SerialQueue queue;
+    quint64 asked = 0;
+};
+
+/// Touched on the UI thread alone, as the journals are.
+std::shared_ptr<IndexWrites> indexWritesOf(const QString& folder) {
+    static std::map<QString, std::weak_ptr<IndexWrites>> folders;
+    std::erase_if(folders, [](const auto& entry) { return entry.second.expired(); });
+    std::shared_ptr<IndexWrites> writes = folders[folder].lock();
+    if (!writes) {
+        writes = std::make_shared<IndexWrites>();
+        folders[folder] = writes;
+    }
+    return writes;
+}
+
 /// Writes what was learned to the folder's index, unless the index holds that already.
 void storeOrders(const Journal& journal, const WorkoutFiles& files,
                  std::shared_ptr<const Orders> learned, bool indexHoldsThem) {
     if (indexHoldsThem)
         return;
     journal->indexed = learned;
-    spawn(journal->indexWrites.run([files, learned]() -> Task<> {
+    const std::shared_ptr<IndexWrites> writes = indexWritesOf(files.folderKey());
+    const quint64 turn = ++writes->asked;
+    spawn(writes->queue.run([files, learned, writes, turn]() -> Task<> {
+        // What a later read learned is written after this: the index would only be replaced.
+        if (turn != writes->asked)
+            co_return;
         co_await files.writeOrdersIndex(
             std::shared_ptr<const LearnedOrders>(learned, &learned->files));
     }));
@@ -798,28 +823,57 @@ Task<WorkoutHistory> WorkoutJournal::readHistory() {
 
 Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
     const WorkoutFiles files;
+    // Read while the folder is listed: a fresh start learns the files' orders from it, and reads
+    // only the newest files before the first rows, the rest behind them.
+    std::optional<Task<std::shared_ptr<LearnedOrders>>> index;
+    if (m_state->orders->folder != files.folderKey())
+        index = files.readOrdersIndex();
     const std::shared_ptr<const Listing> listing = co_await listRecords(m_state, files);
+    const std::shared_ptr<const Orders> orders =
+        co_await ordersToBeginWith(m_state, listing->folder, std::move(index));
+    const bool ordersUsable =
+        orders->folder == listing->folder && m_state->recordChanges == listing->recordChanges;
     // Years of listed files are sorted out on workers, and what is left of them is freed there.
     PendingWorkouts pending;
-    const QStringList unknown = co_await engine::runInBackground([&] {
-        QStringList names;
+    struct Sorted {
+        qsizetype unknown = 0;
+        QStringList toRead;
+        /// Not read yet: the index tells their orders.
+        QList<RecordText> ordered;
+    };
+    const Sorted sorted = co_await engine::runInBackground([&] {
+        Sorted sorting;
         for (qsizetype index = 0; index < listing->names.size(); ++index) {
-            if (const std::optional<WorkoutSession>& known = listing->known.at(index))
-                pending.decoded.append({.fileName = listing->names.at(index), .session = known});
+            const QString& name = listing->names.at(index);
+            if (const std::optional<WorkoutSession>& known = listing->known.at(index)) {
+                pending.decoded.append({.fileName = name, .session = known});
+                continue;
+            }
+            ++sorting.unknown;
+            const auto stamp = listing->stamps.find(name);
+            const auto learned = ordersUsable && stamp != listing->stamps.end()
+                                     ? orders->files.find(name)
+                                     : orders->files.end();
+            if (learned != orders->files.end() && learned->second.first == stamp->second)
+                sorting.ordered.append({.fileName = name, .order = learned->second.second});
             else
-                names.append(listing->names.at(index));
+                sorting.toRead.append(name);
         }
-        return names;
+        return sorting;
     });
-    QList<RecordText> texts = co_await files.readTexts(unknown);
+    QList<RecordText> texts = co_await files.readTexts(sorted.toRead);
 
     // What names no start plainly is decoded now, so that it finds its place.
     QList<RecordText> placed;
     QList<RecordText> unplaced;
+    QSet<QString> unread;
     co_await engine::runInBackground([&] {
         QList<RecordText> read = std::move(texts);
         for (RecordText& text : read)
             (text.order ? placed : unplaced).append(std::move(text));
+        for (const RecordText& text : sorted.ordered)
+            unread.insert(text.fileName);
+        placed.append(sorted.ordered);
         std::ranges::stable_sort(placed, std::greater(),
                                  [](const RecordText& text) { return *text.order; });
     });
@@ -839,20 +893,39 @@ Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
         if (newer >= count)
             break;
         const qsizetype more = std::min<qsizetype>(count - newer, placed.size() - taken);
-        pending.decoded.append(co_await WorkoutFiles::decodeAll(placed.mid(taken, more)));
+        QList<RecordText> next = placed.mid(taken, more);
+        QStringList names;
+        for (const RecordText& text : next) {
+            if (unread.contains(text.fileName))
+                names.append(text.fileName);
+        }
+        if (!names.isEmpty()) {
+            QList<RecordText> read = co_await files.readTexts(names);
+            auto from = read.begin();
+            for (RecordText& text : next) {
+                if (unread.remove(text.fileName))
+                    text = std::move(*from++);
+            }
+        }
+        pending.decoded.append(co_await WorkoutFiles::decodeAll(std::move(next)));
         taken += more;
     }
     pending.keep = [journal = std::weak_ptr(m_state), listing](QList<ArchivedWorkout> records) {
         return keepRest(journal, listing, std::move(records));
     };
+    pending.read = [files](QStringList names) { return files.readTexts(std::move(names)); };
 
     const std::shared_ptr<const Decoded> before = m_state->decoded;
     // Every listed file known, and as many as were kept: what was kept is what is kept.
-    const bool unchanged = unknown.isEmpty() && before->folder == listing->folder
+    const bool unchanged = sorted.unknown == 0 && before->folder == listing->folder
                            && std::ssize(before->files) == listing->names.size();
     FirstRows first = co_await engine::runInBackground([&] {
-        pending.texts = std::move(placed);
-        pending.texts.remove(0, taken);
+        for (qsizetype at = taken; at < placed.size(); ++at) {
+            if (unread.contains(placed.at(at).fileName))
+                pending.unread.append(placed.at(at).fileName);
+            else
+                pending.texts.append(std::move(placed[at]));
+        }
         FirstRows rows{.kept = unchanged ? before
                                          : withDecoded(before, *listing, pending.decoded, true)};
         for (const ArchivedWorkout& read : pending.decoded) {
@@ -872,8 +945,14 @@ Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
 
 Task<WorkoutHistory> WorkoutJournal::readHistoryRest(HistoryStart start) {
     const std::shared_ptr<const PendingWorkouts> pending = start.rest;
+    QList<RecordText> texts = pending->texts;
+    if (!pending->unread.isEmpty()) {
+        const Task<QList<RecordText>> reading = pending->read(pending->unread);
+        const QList<RecordText> read = co_await reading;
+        texts.append(read);
+    }
     const std::shared_ptr<const QList<ArchivedWorkout>> rest =
-        engine::freedOnWorker(co_await WorkoutFiles::decodeAll(pending->texts));
+        engine::freedOnWorker(co_await WorkoutFiles::decodeAll(std::move(texts)));
     if (pending->keep) {
         const Task<> keeping = pending->keep(*rest);
         co_await keeping;

@@ -79,9 +79,10 @@ public:
     /// Reads every finished workout anew, off the UI thread. A file that cannot be read, or that
     /// is gone by the time it is read, is counted and left out.
     Task<WorkoutHistory> readHistory();
-    /// The history in two steps: this reads every file but decodes only the newest `count`
-    /// workouts, by the start each file names; `readHistoryRest` decodes the others and gives
-    /// what `readHistory` would have given.
+    /// The history in two steps: this decodes only the newest `count` workouts, by the start each
+    /// file names, and reads only those and the files whose start the folder's index does not
+    /// hold; `readHistoryRest` reads and decodes the others and gives what `readHistory` would
+    /// have given.
     Task<HistoryStart> readHistoryStart(int count);
     static Task<WorkoutHistory> readHistoryRest(HistoryStart start);
     /// The finished workouts that started on the local days from `first` to `last`, newest

@@ -62,6 +62,13 @@ protected:
     void paintEvent(QPaintEvent*) override {
         const qreal ratio = devicePixelRatioF();
         const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+        // The body comes from a worker at the size it is drawn; until then the regions show alone,
+        // or over the body of the size before.
+        const QSize body = bodyPixels(ratio);
+        if (!body.isEmpty() && body != m_bodySize && body != m_asked) {
+            m_asked = body;
+            spawn(fetchBody(body));
+        }
         if (m_picture.size() != pixels)
             m_picture = render(pixels, ratio);
         QPainter painter(this);
@@ -76,6 +83,28 @@ protected:
     }
 
 private:
+    /// The pixels that the figure's whole image space takes in the box.
+    QSize bodyPixels(qreal ratio) const {
+        const QRectF area = box();
+        if (area.isEmpty())
+            return {};
+        const qreal scale = area.width() / m_anatomy.bounds.width() * ratio;
+        return {int(std::ceil(art::anatomyWidth * scale)),
+                int(std::ceil(art::anatomyHeight * scale))};
+    }
+
+    Task<> fetchBody(QSize size) {
+        const Task<QImage> decoding = art::anatomyImage(m_key, size);
+        QImage body = co_await guarded(this, decoding);
+        // One of an older size that comes last is still better than none.
+        if (size != m_asked && !m_body.isNull())
+            co_return;
+        m_body = std::move(body);
+        m_bodySize = size;
+        m_picture = QImage();
+        update();
+    }
+
     QImage render(QSize pixels, qreal ratio) const {
         QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(ratio);
@@ -89,10 +118,9 @@ private:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.translate(area.topLeft());
         painter.scale(area.width() / bounds.width(), area.width() / bounds.width());
-        const QImage body = art::anatomyImage(m_key);
-        if (!body.isNull())
+        if (!m_body.isNull())
             painter.drawImage(
-                QRectF(-bounds.topLeft(), QSizeF(art::anatomyWidth, art::anatomyHeight)), body);
+                QRectF(-bounds.topLeft(), QSizeF(art::anatomyWidth, art::anatomyHeight)), m_body);
         art::PainterCanvas canvas(painter);
         art::paintRegions(canvas, m_anatomy, m_paint);
         // Only what lies inside the body's outline shows, with a smooth edge.
@@ -107,6 +135,10 @@ private:
     art::RegionPaint m_paint;
     std::function<void(MuscleGroup)> m_onSelect;
     QImage m_picture;
+    QImage m_body;
+    QSize m_bodySize;
+    /// The size of the body last asked of the worker.
+    QSize m_asked;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "workouts/workout_statistics.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -233,15 +234,17 @@ QList<WorkoutPoint> ExerciseHistory::points(WorkoutMetric metric, qint64 reps, b
     return points;
 }
 
-QList<ExerciseHistory> exerciseHistories(const QList<WorkoutSession>& sessions) {
-    QList<const WorkoutSession*> finished;
-    for (const WorkoutSession& session : sessions) {
-        if (session.finishedAt())
-            finished.append(&session);
-    }
-    std::stable_sort(finished.begin(), finished.end(),
-                     [](const auto* a, const auto* b) { return a->startedAt() < b->startedAt(); });
+namespace {
 
+void sortByStart(QList<const WorkoutSession*>& sessions) {
+    std::stable_sort(sessions.begin(), sessions.end(),
+                     [](const auto* a, const auto* b) { return a->startedAt() < b->startedAt(); });
+}
+
+/// `exerciseHistories` of finished workouts already in the order of their starts, of the exercises
+/// whose keys are `only` when it is given.
+QList<ExerciseHistory> historiesOf(const QList<const WorkoutSession*>& finished,
+                                   const QSet<QString>* only) {
     QList<ExerciseHistory> histories;
     // The position in `finished` of each history's last performance, which tells whether this
     // workout has one already, also when the same workout was given twice.
@@ -250,13 +253,22 @@ QList<ExerciseHistory> exerciseHistories(const QList<WorkoutSession>& sessions) 
     // Years of workouts spell each exercise the same way thousands of times: its key, which
     // normalizes the name, is worked out once per spelling.
     QHash<ExerciseSpelling, qsizetype> bySpelling;
+    // Whether each spelling is of an exercise asked for, when only some are.
+    QHash<ExerciseSpelling, bool> asked;
     for (qsizetype at = 0; at < finished.size(); ++at) {
         const WorkoutSession& session = *finished[at];
         for (const WorkoutExercise& exercise : session.exercises()) {
+            const ExerciseSpelling spelling = spellingOf(exercise);
+            if (only) {
+                auto wanted = asked.constFind(spelling);
+                if (wanted == asked.cend())
+                    wanted = asked.insert(spelling, only->contains(exercise.key()));
+                if (!*wanted)
+                    continue;
+            }
             WorkingSets working = WorkingSets::of(exercise);
             if (working.isEmpty())
                 continue;
-            const ExerciseSpelling spelling = spellingOf(exercise);
             auto spelled = bySpelling.constFind(spelling);
             if (spelled == bySpelling.cend()) {
                 const QString key = exercise.key();
@@ -297,6 +309,18 @@ QList<ExerciseHistory> exerciseHistories(const QList<WorkoutSession>& sessions) 
     return sorted;
 }
 
+} // namespace
+
+QList<ExerciseHistory> exerciseHistories(const QList<WorkoutSession>& sessions) {
+    QList<const WorkoutSession*> finished;
+    for (const WorkoutSession& session : sessions) {
+        if (session.finishedAt())
+            finished.append(&session);
+    }
+    sortByStart(finished);
+    return historiesOf(finished, nullptr);
+}
+
 bool workoutUsesBothSides(const std::optional<WorkoutSource>& source,
                           const WorkoutExercise& exercise) {
     static const QString marking = "на сторону";
@@ -332,14 +356,25 @@ WorkoutHighlights workoutHighlights(const WorkoutSession& session,
     if (history.isEmpty() || !session.finishedAt() || partialHistory)
         return highlights;
 
-    QList<WorkoutSession> compared;
-    for (const WorkoutSession& other : history) {
-        if (other.id() != session.id() && other.startedAt() < session.startedAt())
-            compared.append(other);
+    // Only the exercises this workout did are compared: years of history hold many more, and a
+    // workout opens and saves on the UI thread.
+    QSet<QString> done;
+    for (const WorkoutExercise& exercise : session.exercises()) {
+        if (!WorkingSets::of(exercise).isEmpty())
+            done.insert(exercise.key());
     }
-    compared.append(session);
+    if (done.isEmpty())
+        return highlights;
+    QList<const WorkoutSession*> compared;
+    for (const WorkoutSession& other : history) {
+        if (other.finishedAt() && other.id() != session.id()
+            && other.startedAt() < session.startedAt())
+            compared.append(&other);
+    }
+    sortByStart(compared);
+    compared.append(&session);
 
-    for (const ExerciseHistory& exerciseHistory : exerciseHistories(compared)) {
+    for (const ExerciseHistory& exerciseHistory : historiesOf(compared, &done)) {
         const QList<ExercisePerformance>& performances = exerciseHistory.performances;
         if (performances.size() < 2 || performances.last().session.id() != session.id())
             continue;

@@ -1,6 +1,7 @@
 #include "illustrations/muscle_anatomy.h"
 
 #include "engine/runtime/errors.h"
+#include "tests/support/await.h"
 #include "tests/support/testing.h"
 
 #include <QImage>
@@ -52,7 +53,7 @@ TEST(MuscleAnatomy, TheBodyImagesAreDecodedAsWebPInGreyscale) {
     EXPECT_TRUE(art::anatomyImagesSupported());
     for (const QString& key : figureKeys) {
         SCOPED_TRACE(key.toStdString());
-        const QImage image = art::anatomyImage(key);
+        const QImage image = art::decodeAnatomyImage(key);
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(double(image.width()) / image.height(), 1024.0 / 1536);
         const QColor chestHeight = image.pixelColor(image.width() / 2, image.height() * 2 / 5);
@@ -61,7 +62,36 @@ TEST(MuscleAnatomy, TheBodyImagesAreDecodedAsWebPInGreyscale) {
         EXPECT_EQ(chestHeight.alpha(), 255);
         EXPECT_EQ(image.pixelColor(4, 4).alpha(), 0);
     }
-    EXPECT_TRUE(art::anatomyImage("male-side").isNull());
+    EXPECT_TRUE(art::decodeAnatomyImage("male-side").isNull());
+}
+
+// A figure draws its body at a few hundred pixels: decoded at that size on a worker, and kept.
+TEST(MuscleAnatomy, TheBodyImagesAreDecodedAtTheSizeTheyAreDrawnAt) {
+    const QSize drawn(214, 321);
+    const QImage full = art::decodeAnatomyImage("female-back");
+    const QImage image = await(art::anatomyImage("female-back", drawn));
+    ASSERT_EQ(image.size(), drawn);
+    const QColor waist = image.pixelColor(drawn.width() / 2, drawn.height() * 2 / 5);
+    EXPECT_EQ(waist.red(), waist.blue());
+    EXPECT_EQ(waist.alpha(), 255);
+    // The same body, only smaller: as light on the whole.
+    const auto meanLevel = [](const QImage& body) {
+        double sum = 0;
+        double weight = 0;
+        for (int y = 0; y < body.height(); ++y) {
+            for (int x = 0; x < body.width(); ++x) {
+                const QColor pixel = body.pixelColor(x, y);
+                sum += pixel.red() * pixel.alphaF();
+                weight += pixel.alphaF();
+            }
+        }
+        return sum / weight;
+    };
+    EXPECT_NEAR(meanLevel(image), meanLevel(full), 4);
+    EXPECT_EQ(await(art::anatomyImage("female-back", drawn)).cacheKey(), image.cacheKey())
+        << "kept";
+    EXPECT_EQ(await(art::anatomyImage("female-back", drawn / 2)).size(), drawn / 2);
+    EXPECT_TRUE(await(art::anatomyImage("male-side", drawn)).isNull());
 }
 
 /// A point just inside and one just outside the region's border, along the line from its centre

@@ -2,12 +2,14 @@
 #include "tests/support/testing.h"
 #include "tests/support/themed.h"
 
+#include <QLabel>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QThread>
 #include <QThreadPool>
+#include <QVBoxLayout>
 
 namespace veltram::test {
 namespace {
@@ -154,6 +156,73 @@ TEST(WordArticlePrepare, LaysTheDocumentOutOnAWorker) {
     EXPECT_EQ(view->heightForWidth(420), height);
     view->resize(420, height);
     EXPECT_FALSE(view->grab().isNull());
+}
+
+// A long article takes frames to lay out: its text is laid out for the width it is shown at, and
+// the size hint, which a layout asks for again whenever anything beside the article changes, is
+// measured once beside it.
+TEST(WordArticleLayouts, LaysTheTextOutAgainOnlyForAWidthWhoseHeightItDoesNotKnow) {
+    const std::shared_ptr<const Json> source = document(longDocument());
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* beside = new QLabel("Рядом");
+    auto* article = new WordArticle(source, QString());
+    column->addWidget(beside);
+    column->addWidget(article);
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    TestWindow window(area, {700, 500});
+    const auto paint = [](WordArticle& view) {
+        drainEvents();
+        EXPECT_FALSE(view.grab().isNull());
+    };
+    const auto laidOutForItsWidth = [](const WordArticle& view) {
+        return view.textDocument().textWidth() == view.width() - 2 * WordArticle::sideMargin;
+    };
+    paint(*article);
+    const int settled = article->layouts();
+    EXPECT_TRUE(laidOutForItsWidth(*article));
+    EXPECT_EQ(article->sizeHint(), QSize(480, WordArticle(source, QString()).heightForWidth(480)));
+    for (const QString& text : {QString("Рядом\nи ещё строка"), QString("Рядом")}) {
+        beside->setText(text);
+        paint(*article);
+        EXPECT_EQ(article->layouts(), settled) << text.toStdString();
+        article->sizeHint();
+        paint(*article);
+        EXPECT_EQ(article->layouts(), settled) << text.toStdString();
+        EXPECT_TRUE(laidOutForItsWidth(*article));
+    }
+
+    WordArticle alone(source, QString());
+    alone.resize(700, alone.heightForWidth(700));
+    paint(alone);
+    EXPECT_EQ(alone.layouts(), 1);
+    const QSize hint = alone.sizeHint();
+    EXPECT_EQ(hint, article->sizeHint());
+    EXPECT_EQ(alone.layouts(), 2);
+    EXPECT_EQ(alone.sizeHint(), hint);
+    paint(alone);
+    EXPECT_EQ(alone.layouts(), 2);
+    EXPECT_TRUE(laidOutForItsWidth(alone));
+    const int wide = alone.heightForWidth(700);
+    alone.resize(500, alone.heightForWidth(500));
+    paint(alone);
+    EXPECT_EQ(alone.layouts(), 3);
+    EXPECT_TRUE(laidOutForItsWidth(alone));
+    EXPECT_EQ(alone.heightForWidth(700), wide);
+    EXPECT_EQ(alone.sizeHint(), hint);
+    EXPECT_EQ(alone.layouts(), 3);
+
+    // Laid out ahead, the size hint with it: showing it lays out nothing more.
+    WordArticle prepared(source, QString());
+    await(prepared.prepare(700));
+    EXPECT_EQ(prepared.layouts(), 2);
+    EXPECT_EQ(prepared.sizeHint(), hint);
+    prepared.resize(700, prepared.heightForWidth(700));
+    paint(prepared);
+    EXPECT_EQ(prepared.layouts(), 2);
+    EXPECT_TRUE(laidOutForItsWidth(prepared));
 }
 
 // The fonts that shaped the text belong to the thread that laid it out; a reader who stays on an

@@ -12,6 +12,7 @@
 #include "workouts/workout_muscles.h"
 
 #include <QTest>
+#include <QThreadPool>
 
 namespace veltram::test {
 namespace {
@@ -43,8 +44,29 @@ protected:
             },
             size);
         settle();
+        bodiesDrawn();
+    }
+
+    /// The figures' bodies, which a worker decodes once the figures are first drawn, drawn too.
+    void bodiesDrawn() {
+        for (int round = 0; round < 2; ++round) {
+            QThreadPool::globalInstance()->waitForDone();
+            settle();
+        }
     }
 };
+
+/// A point of the figure's image space inside the body's outline that no region covers: only the
+/// body shows there.
+QPointF bareBody(const art::Anatomy& figure) {
+    for (qreal y = figure.bounds.top(); y < figure.bounds.bottom(); y += 8) {
+        const QPointF point(figure.bounds.center().x(), y);
+        if (figure.outline.contains(point) && !figure.regionAt(point)
+            && figure.outline.contains(point + QPointF(0, 8)))
+            return point + QPointF(0, 4);
+    }
+    return {};
+}
 
 TEST_F(ExerciseIllustrationsTest, TheGuideShowsTheDrawnStartAndEndOfItsOwnExercise) {
     const WorkoutExercise bench({.name = "Жим лёжа"});
@@ -230,6 +252,10 @@ TEST_F(ExerciseIllustrationsTest, TheFiguresPaintTheChosenGroupAndReportEveryTap
     EXPECT_LE(std::abs(grey.red() - grey.blue()), 2) << "only the selected group is painted";
     EXPECT_EQ(shown.pixelColor(2, 2), window->grab().toImage().pixelColor(2, 2))
         << "nothing shows outside the body";
+    const QColor body = shown.pixelColor(onFigure(*front, male, bareBody(male), *front));
+    EXPECT_EQ(body.alpha(), 255) << "the body, decoded on a worker";
+    EXPECT_LE(std::abs(body.red() - body.blue()), 2);
+    EXPECT_NE(body, window->grab().toImage().pixelColor(2, 2));
     EXPECT_EQ(warmPixels(back->grab().toImage()), 0) << "the back figure has no chest";
     saveScreenshot("muscle_figures_chest", *window);
 
@@ -310,6 +336,7 @@ TEST_F(ExerciseIllustrationsTest, TheSummaryShowsTheWorkoutsLoadOnTheFigures) {
     ASSERT_TRUE(visible("detailMusclesToggle"));
     click(visible("detailMusclesToggle"));
     settle();
+    bodiesDrawn();
     QWidget* front = visible("muscleFigure_male-front");
     ASSERT_TRUE(front);
     const art::Anatomy& male = art::anatomySet()->constFind("male-front").value();

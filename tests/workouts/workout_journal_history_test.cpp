@@ -387,6 +387,50 @@ TEST_F(WorkoutJournalTest, DaysReadByAFreshJournalWithTheIndexSeeEveryChangeAnot
     EXPECT_EQ(whole.sessions.size(), 21);
 }
 
+// A fresh start knows the files' orders from the folder's index: its first rows read only the
+// newest files (and what names no start), and the rest reads the others behind them.
+TEST_F(WorkoutJournalTest, FirstRowsOfAFreshJournalWithTheIndexReadOnlyTheNewestFiles) {
+    QList<WorkoutSession> stored;
+    for (int day = 1; day <= 30; ++day)
+        stored << put(finishedWorkout(QString("2025-03-%1T10:00Z").arg(day, 2, 10, QChar('0'))));
+    // Damaged: the newest start that a file names, and a file that names none.
+    putFile(fileNameOf(workout()),
+            R"({"startedAt":"2025-05-02T10:00:00.000Z","finishedAt":"2025-05-02T11:00:00.000Z",)");
+    putFile(fileNameOf(workout()), R"({"title":"x",)");
+    setFolderTime(folder(), std::filesystem::file_time_type::clock::now() - 1h);
+    // A day's screen of an earlier start learned every file's order.
+    await(WorkoutJournal().readDays(QDate(2025, 3, 1), QDate(2025, 3, 1)));
+    ASSERT_TRUE(startsIndexIn(folder()));
+    const auto readInTwoSteps = [](int count) {
+        WorkoutJournal fresh;
+        const HistoryStart start = await(fresh.readHistoryStart(count));
+        return std::pair(start, await(WorkoutJournal::readHistoryRest(start)));
+    };
+    const WorkoutHistory whole = await(WorkoutJournal().readHistory());
+    ASSERT_EQ(whole.sessions.size(), 30);
+    ASSERT_EQ(whole.unreadable, 2);
+    // Of the 31 files whose orders the index holds, the damaged newest one and as many as shown
+    // are read first.
+    for (const auto& [count, unread] :
+         {std::pair(0, 31), std::pair(1, 29), std::pair(3, 27), std::pair(40, 0)}) {
+        const auto [start, rest] = readInTwoSteps(count);
+        EXPECT_EQ(textOf(start.newest), textOf(whole.sessions.first(std::min(count, 30)))) << count;
+        EXPECT_EQ(start.rest->unread.size(), unread) << count;
+        EXPECT_EQ(textOf(rest.sessions), textOf(whole.sessions)) << count;
+        EXPECT_EQ(rest.unreadable, whole.unreadable) << count;
+    }
+
+    // Another copy moves the oldest workout to the newest place: its file's stamp is no longer the
+    // one the index holds it with, so it is read before the first rows.
+    WorkoutJournal other;
+    const WorkoutSession moved = stored[0].copyWith(
+        {.startedAt = instant("2025-06-01T10:00Z"), .finishedAt = instant("2025-06-01T11:00Z")});
+    await(other.updateCompleted(stored[0], moved));
+    const auto [start, rest] = readInTwoSteps(1);
+    EXPECT_EQ(textOf(start.newest), textOf(QList{moved}));
+    EXPECT_EQ(textOf(rest.sessions), textOf(await(WorkoutJournal().readHistory()).sessions));
+}
+
 TEST_F(WorkoutJournalTest, UnchangedFolderIsReadNoMoreButAnotherCopysChangeIsSeenAtOnce) {
     QList<WorkoutSession> stored;
     for (int day = 10; day < 15; ++day)

@@ -323,5 +323,101 @@ TEST(WorkoutHighlights, BodyWeightTonnageNeedsTheBodyWeightOfEverySet) {
               "Отжимания record volume: 1600 after 800");
 }
 
+// Each workout of a history against all of it: spellings of one exercise (the earliest one
+// names it), one exercise twice in a workout, warm-ups, planned sets, a machine's own exercise,
+// body weight, an open workout, a copy of a workout under its id, one start twice, and exercises
+// that the workout compared did not do. The text is what the comparison of every exercise's
+// history over the whole of it gave.
+TEST(WorkoutHighlights, OfEachWorkoutOfAHistoryAsEveryExercisesHistoryGivesThem) {
+    const auto dips = [](QList<WorkoutSet> sets) {
+        return exercise("Отжимания", sets).copyWith({.kind = LoadKind::bodyweight});
+    };
+    const auto weighed = [](qint64 reps) {
+        return doneSet(0, reps).copyWith({.bodyWeightKg = 80});
+    };
+    const WorkoutSession copied = on("2025-03-05T10:00Z", {exercise("Жим", {doneSet(75, 5)}),
+                                                           exercise("Тяга", {doneSet(120, 3)})});
+    const QList<WorkoutSession> history{
+        on("2025-03-01T10:00Z",
+           {exercise("жим", {doneSet(60, 8), doneSet(60, 8)}), exercise("Тяга", {doneSet(100, 5)}),
+            exercise("Присед", {doneSet(80, 5)})}),
+        on("2025-03-02T10:00Z",
+           {exercise("Жим", {doneSet(62.5, 8)}), dips({weighed(15)}),
+            exercise("Тяга", {doneSet(50, 10)}).copyWith({.machine = machine()})}),
+        workout({exercise("Жим", {doneSet(200, 1)})}),
+        on("2025-03-04T10:00Z",
+           {exercise("ЖИМ ", {warmup(doneSet(20, 10)), doneSet(65, 6)}),
+            exercise("Тяга", {doneSet(105, 5)}), exercise("Присед", {plannedSet(90, 5)})}),
+        copied,
+        on("2025-03-06T10:00Z",
+           {exercise("Жим", {doneSet(62.5, 9)}), exercise("Тяга", {doneSet(100, 6)}),
+            exercise("Тяга", {doneSet(90, 8)}), dips({weighed(16), weighed(10)})}),
+        on("2025-03-07T10:00Z",
+           {exercise("Присед", {doneSet(85, 5)}), exercise("Жим", {doneSet(60, 12)})}),
+        on("2025-03-07T10:00Z",
+           {exercise("Жим", {doneSet(80, 3)}), exercise("Ёлочка", {doneSet(10, 10)})}),
+        copied.copyWith({.startedAt = instant("2025-03-08T10:00Z"),
+                         .finishedAt = instant("2025-03-08T11:00Z")}),
+        on("2025-03-09T10:00Z",
+           {exercise("жим", {warmup(doneSet(40, 5))}), exercise("Тяга", {plannedSet(130, 1)}),
+            exercise("Тяга", {doneSet(50, 12)}).copyWith({.machine = machine()}),
+            dips({doneSet(0, 20)})}),
+        on("2025-03-10T10:00Z",
+           {exercise("Ёлочка", {doneSet(12, 10)}), exercise("Присед", {doneSet(85, 6)}),
+            exercise("Жим", {doneSet(60, 12), doneSet(60, 12)})}),
+    };
+    QStringList all;
+    for (qsizetype at = 0; at < history.size(); ++at)
+        all.append(QString("%1:\n%2").arg(at).arg(
+            highlightsText(workoutHighlights(history[at], history, false))));
+    EXPECT_EQ(
+        all.join('\n'),
+        "0:\n"
+        "\n"
+        "1:\n"
+        "жим: 1 sets 8 reps 500 kg against 2 sets 16 reps 960 kg of 2025-03-01T10:00:00.000Z\n"
+        "жим record weight: 62.5 after 60 by 62.5x8\n"
+        "2:\n"
+        "\n"
+        "3:\n"
+        "жим: 1 sets 6 reps 390 kg against 1 sets 8 reps 500 kg of 2025-03-02T10:00:00.000Z\n"
+        "Тяга: 1 sets 5 reps 525 kg against 1 sets 5 reps 500 kg of 2025-03-01T10:00:00.000Z\n"
+        "Тяга record weight: 105 after 100 by 105x5\n"
+        "4:\n"
+        "жим: 1 sets 5 reps 375 kg against 1 sets 6 reps 390 kg of 2025-03-04T10:00:00.000Z\n"
+        "Тяга: 1 sets 3 reps 360 kg against 1 sets 5 reps 525 kg of 2025-03-04T10:00:00.000Z\n"
+        "5:\n"
+        "жим: 1 sets 9 reps 562.5 kg against 1 sets 5 reps 375 kg of 2025-03-05T10:00:00.000Z\n"
+        "Отжимания: 2 sets 26 reps 2080 kg against 1 sets 15 reps 1200 kg of "
+        "2025-03-02T10:00:00.000Z\n"
+        "Тяга: 2 sets 14 reps 1320 kg against 1 sets 3 reps 360 kg of 2025-03-05T10:00:00.000Z\n"
+        "жим record reps: 9 after 8 by 62.5x9\n"
+        "Отжимания record reps: 16 after 15 by 0x16\n"
+        "Тяга record reps: 6 after 5 by 100x6\n"
+        "6:\n"
+        "жим: 1 sets 12 reps 720 kg against 1 sets 9 reps 562.5 kg of 2025-03-06T10:00:00.000Z\n"
+        "Присед: 1 sets 5 reps 425 kg against 1 sets 5 reps 400 kg of 2025-03-01T10:00:00.000Z\n"
+        "жим record reps: 12 after 8 by 60x12\n"
+        "Присед record weight: 85 after 80 by 85x5\n"
+        "7:\n"
+        "жим: 1 sets 3 reps 240 kg against 1 sets 9 reps 562.5 kg of 2025-03-06T10:00:00.000Z\n"
+        "8:\n"
+        "жим: 1 sets 5 reps 375 kg against 1 sets 3 reps 240 kg of 2025-03-07T10:00:00.000Z\n"
+        "Тяга: 1 sets 3 reps 360 kg against 2 sets 14 reps 1320 kg of 2025-03-06T10:00:00.000Z\n"
+        "9:\n"
+        "Отжимания: 1 sets 20 reps 0 kg against 2 sets 26 reps 2080 kg of "
+        "2025-03-06T10:00:00.000Z, not comparable\n"
+        "Тяга: 1 sets 12 reps 600 kg against 1 sets 10 reps 500 kg of 2025-03-02T10:00:00.000Z\n"
+        "Отжимания record reps: 20 after 16 by 0x20\n"
+        "Тяга record reps: 12 after 10 by 50x12\n"
+        "10:\n"
+        "жим: 2 sets 24 reps 1440 kg against 1 sets 5 reps 375 kg of 2025-03-08T10:00:00.000Z\n"
+        "Присед: 1 sets 6 reps 510 kg against 1 sets 5 reps 425 kg of 2025-03-07T10:00:00.000Z\n"
+        "Ёлочка: 1 sets 10 reps 120 kg against 1 sets 10 reps 100 kg of 2025-03-07T10:00:00.000Z\n"
+        "жим record volume: 1440 after 960\n"
+        "Присед record reps: 6 after 5 by 85x6\n"
+        "Ёлочка record weight: 12 after 10 by 12x10");
+}
+
 } // namespace
 } // namespace veltram::test
