@@ -78,10 +78,7 @@ std::optional<Transition> BottomSheetRoute::transition(Change change) {
         slideUp();
         return std::nullopt;
     }
-    QPixmap picture(panel().size() * devicePixelRatio());
-    picture.setDevicePixelRatio(devicePixelRatio());
-    picture.fill(Qt::transparent);
-    panel().render(&picture, {}, {}, DrawChildren);
+    const QPixmap picture = pictureOf(panel(), DrawChildren);
     return Transition{200ms, [picture, area = rect(), from = panel().geometry(),
                               dim = barrier()](QPainter& painter, qreal progress) {
                           painter.fillRect(area, withOpacity(dim, dim.alphaF() * (1 - progress)));
