@@ -66,8 +66,9 @@ BottomSheetRoute::BottomSheetRoute(WidgetBuilder builder, const BottomSheetOptio
 
 QRect BottomSheetRoute::placePanel() const {
     const int sheetWidth = std::min(width(), m_options.maxWidth);
+    const int tallest = qRound(height() * m_options.maxHeightFactor);
     const int sheetHeight =
-        std::min(panelHeight(sheetWidth), qRound(height() * m_options.maxHeightFactor));
+        m_options.fillsMaxHeight ? tallest : std::min(panelHeight(sheetWidth), tallest);
     return {(width() - sheetWidth) / 2, height() - qRound(sheetHeight * (1 - m_lowered)),
             sheetWidth, sheetHeight};
 }
