@@ -66,8 +66,9 @@ BottomSheetRoute::BottomSheetRoute(WidgetBuilder builder, const BottomSheetOptio
 
 QRect BottomSheetRoute::placePanel() const {
     const int sheetWidth = std::min(width(), m_options.maxWidth);
+    const int tallest = qRound(height() * m_options.maxHeightFactor);
     const int sheetHeight =
-        std::min(panelHeight(sheetWidth), qRound(height() * m_options.maxHeightFactor));
+        m_options.fillsMaxHeight ? tallest : std::min(panelHeight(sheetWidth), tallest);
     return {(width() - sheetWidth) / 2, height() - qRound(sheetHeight * (1 - m_lowered)),
             sheetWidth, sheetHeight};
 }
@@ -78,10 +79,7 @@ std::optional<Transition> BottomSheetRoute::transition(Change change) {
         slideUp();
         return std::nullopt;
     }
-    QPixmap picture(panel().size() * devicePixelRatio());
-    picture.setDevicePixelRatio(devicePixelRatio());
-    picture.fill(Qt::transparent);
-    panel().render(&picture, {}, {}, DrawChildren);
+    const QPixmap picture = pictureOf(panel(), DrawChildren);
     return Transition{200ms, [picture, area = rect(), from = panel().geometry(),
                               dim = barrier()](QPainter& painter, qreal progress) {
                           painter.fillRect(area, withOpacity(dim, dim.alphaF() * (1 - progress)));

@@ -13,9 +13,13 @@ struct BottomSheetOptions {
     int maxWidth = 640;
     /// The share of the window's height that the sheet may grow to.
     qreal maxHeightFactor = 9.0 / 16;
+    /// Keeps the sheet at that share however little its content asks for, so that a sheet whose
+    /// content changes as it is used (a search and its results) keeps its top where it opened.
+    bool fillsMaxHeight = false;
 };
 
-/// A modal sheet that slides up from the bottom edge, as tall as its content asks for.
+/// A modal sheet that slides up from the bottom edge, as tall as its content asks for (or as
+/// tall as it may be, with `fillsMaxHeight`).
 class BottomSheetRoute : public PopupRoute {
 public:
     explicit BottomSheetRoute(WidgetBuilder builder, const BottomSheetOptions& options = {});

@@ -36,12 +36,32 @@ private:
     QVariantAnimation m_animation;
 };
 
+/// Turns the updates on again for every widget whose parent has them, unless it turned them off
+/// itself.
+void giveUpdatesBack(QWidget& window) {
+    // Parents come before their children, and a parent turned on turns on those under it.
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->updatesEnabled() && !widget->testAttribute(Qt::WA_ForceUpdatesDisabled)
+            && widget->parentWidget()->updatesEnabled())
+            widget->setUpdatesEnabled(true);
+    }
+}
+
 } // namespace
+
+QPixmap pictureOf(QWidget& widget, QWidget::RenderFlags flags) {
+    QPixmap picture(widget.size() * widget.devicePixelRatio());
+    picture.setDevicePixelRatio(widget.devicePixelRatio());
+    picture.fill(Qt::transparent);
+    widget.render(&picture, {}, {}, flags);
+    giveUpdatesBack(*widget.window());
+    return picture;
+}
 
 Transition fadeAway(QWidget& widget, std::chrono::milliseconds duration, qreal scale,
                     QPointF shift) {
     const QPointF centre = QRectF(widget.rect()).center();
-    return {duration, [=, picture = widget.grab()](QPainter& painter, qreal progress) {
+    return {duration, [=, picture = pictureOf(widget)](QPainter& painter, qreal progress) {
                 const qreal factor = 1 + (scale - 1) * progress;
                 // Qt blends a scaled picture far faster (about 0.7 ms a frame of a full window,
                 // against 5 ms) and more evenly when it may filter it.

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointF>
+#include <QWidget>
 
 #include <chrono>
 #include <functional>
 
 class QPainter;
-class QWidget;
 
 namespace veltram::engine {
 
@@ -16,6 +17,14 @@ struct Transition {
     /// Paints one frame; `progress` is eased and runs from 0 to 1.
     std::function<void(QPainter& painter, qreal progress)> paint;
 };
+
+/// A picture of `widget` as it looks now, painted with `flags` on a transparent ground. Qt first
+/// delivers the resizes that hidden widgets anywhere in the window have waiting, turning each
+/// one's updates off meanwhile, and what a resize builds under them (a page covered by another
+/// laying itself out anew for the width the window took meanwhile) keeps its updates off and would
+/// show blank when it is uncovered; they are given back here.
+QPixmap pictureOf(QWidget& widget, QWidget::RenderFlags flags = QWidget::DrawWindowBackground
+                                                                | QWidget::DrawChildren);
 
 /// A picture of `widget` as it looks now that fades out, growing to `scale` and moving by `shift`.
 Transition fadeAway(QWidget& widget, std::chrono::milliseconds duration, qreal scale = 1,

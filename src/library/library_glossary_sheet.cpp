@@ -93,27 +93,23 @@ private:
     QWidget* m_details;
 };
 
-/// The sheet takes what the route allows it.
-class TallSheet : public LibraryGlossarySheet {
-public:
-    using LibraryGlossarySheet::LibraryGlossarySheet;
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int) const override { return 1 << 20; }
-};
-
 } // namespace
 
 Task<> showLibraryGlossary(QWidget* context, GlossarySheetOptions options) {
     const GlossaryMentions mentions = glossaryMentions(options.articleText);
     const bool inArticle = bool(options.onSearchArticle);
     const bool inCatalog = bool(options.onSearchCatalog);
+    QPointer<LibraryGlossarySheet> content;
     const TypedRoute<GlossarySearch> sheet = showBottomSheet<GlossarySearch>(
         context,
-        [mentions, inArticle, inCatalog](TypedRoute<GlossarySearch> route) -> QWidget* {
-            return new TallSheet(route, mentions, inArticle, inCatalog);
+        [mentions, inArticle, inCatalog, &content](TypedRoute<GlossarySearch> route) -> QWidget* {
+            content = new LibraryGlossarySheet(route, mentions, inArticle, inCatalog);
+            return content;
         },
-        {.dragHandle = true, .maxWidth = 700, .maxHeightFactor = 0.93});
+        {.dragHandle = true, .maxWidth = 700, .maxHeightFactor = 0.93, .fillsMaxHeight = true});
+    // The sheet is opened to look a term up: what is typed at once goes into the search.
+    if (content)
+        content->searchField()->setFocus(Qt::OtherFocusReason);
     const QPointer<QWidget> opener(context);
     const std::optional<GlossarySearch> chosen = co_await sheet.result();
     if (!chosen || !opener)

@@ -20,6 +20,7 @@
 #include "workouts/workout_seams.h"
 #include "workouts/workout_sides.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -134,9 +135,16 @@ void ExerciseCard::setModel(Model model) {
         return;
     }
     const bool onlySets = m_model.expanded && model.expanded && shapeOf(model) == shapeOf(m_model);
+    // A card that stays open on its exercise is in use: the first set ticked takes the load kind's
+    // button away, and the rows below it must not move under the pointer that ticks the next.
+    std::optional<int> rowsTop;
+    if (m_model.expanded && model.expanded && model.index == m_model.index
+        && model.exercise.key() == m_model.exercise.key() && m_kindPlace && !m_rows.empty()
+        && m_content->isVisible())
+        rowsTop = m_rows.front()->y();
     m_model = std::move(model);
     if (!onlySets) {
-        build();
+        build(rowsTop);
         return;
     }
     // A set changed its values: its row shows them, the rest of the card stays.
@@ -169,10 +177,11 @@ QString ExerciseCard::shapeOf(const Model& model) {
            + '|' + model.reviewLine.value_or(QString());
 }
 
-void ExerciseCard::build() {
+void ExerciseCard::build(std::optional<int> rowsTop) {
     setObjectName(keyOf(m_model.index));
     m_rows.clear();
     m_sidesSlot = nullptr;
+    m_kindPlace = nullptr;
     m_content->clear();
     m_content->add(buildHeader());
     const WorkoutExercise& exercise = m_model.exercise;
@@ -185,7 +194,24 @@ void ExerciseCard::build() {
         }
         return;
     }
+    QWidget* room = nullptr;
+    if (rowsTop && anyDoneSet(exercise)) {
+        room = new QWidget;
+        room->setObjectName(keyOf(m_model.index) + "_kindRoom");
+        room->setFixedHeight(0);
+        m_kindPlace = room;
+    }
     buildBody();
+    if (room && !m_rows.empty()) {
+        // What stands above the rows is laid out at once, and the room makes up for what that
+        // lost; the next build of the card lets it go.
+        m_content->layout()->activate();
+        const int lost = *rowsTop - m_rows.front()->y();
+        if (lost > 0)
+            room->setFixedHeight(lost);
+        else
+            room->hide();
+    }
 }
 
 QWidget* ExerciseCard::buildHeader() {
@@ -282,8 +308,10 @@ void ExerciseCard::buildBody() {
         auto* kind = new TextButton("Учёт веса · " + loadKindTitle(exercise.kind()),
                                     [this, index] { m_host.changeKind(index); });
         kind->setObjectName(keyOf(index) + "_kind");
-        m_content->add(kind);
+        m_kindPlace = kind;
     }
+    if (m_kindPlace)
+        m_content->add(m_kindPlace.data());
 
     if (m_model.previous && m_model.hint) {
         {

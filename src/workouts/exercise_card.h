@@ -75,7 +75,9 @@ private:
     bool shows(const Model& model) const;
     /// All the card shows but the values of its sets.
     static QString shapeOf(const Model& model);
-    void build();
+    /// With `rowsTop`, the first set's row stands there again, as far as the place of the load
+    /// kind's button allows.
+    void build(std::optional<int> rowsTop = std::nullopt);
     void fillSides();
     QWidget* buildHeader();
     void buildBody();
@@ -88,6 +90,8 @@ private:
     engine::Column* m_content;
     std::vector<SetRow*> m_rows;
     engine::Column* m_sidesSlot = nullptr;
+    /// The load kind's button, or the room it leaves while the card is in use.
+    QPointer<QWidget> m_kindPlace;
     QPointer<QWidget> m_toolRow;
     bool m_wide = false;
     /// The pause between repetitions being counted down, across rebuilds of the card.

@@ -166,6 +166,28 @@ TEST_F(LibraryScreenTest, TheGlossaryChipSearchesTheCatalogForATerm) {
     EXPECT_EQ(qobject_cast<TextField*>(visible("librarySearch"))->text(), first.catalogQuery);
 }
 
+TEST_F(LibraryScreenTest, TheGlossaryTakesWhatIsTypedAtOnceAndKeepsItsHeight) {
+    openLibrary();
+    click(visible("libraryGlossary"));
+    settle();
+    const QWidget* sheet = visible("bottomSheet");
+    ASSERT_TRUE(sheet);
+    const QRect opened = sheet->geometry();
+    EXPECT_EQ(opened.height(), qRound(window->height() * 0.93));
+    const auto* field = qobject_cast<QLineEdit*>(visible("glossary-search"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(focused(), "glossary-search");
+    const QPoint fieldAt = rectIn(*window, field).topLeft();
+
+    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Q, Qt::Key_X})
+        press(key);
+    settle();
+    EXPECT_EQ(field->text(), "zqx") << "no letter lost";
+    EXPECT_TRUE(findText(*window, "Термин не найден"));
+    EXPECT_EQ(sheet->geometry(), opened);
+    EXPECT_EQ(rectIn(*window, field).topLeft(), fieldAt) << "the clear button only narrows it";
+}
+
 TEST_F(LibraryScreenTest, AFailedLoadOffersTheOutlineAndARetry) {
     service.answer("/v1/library", {{"error", "Библиотека на обслуживании"}}, 503);
     openLibrary();

@@ -490,6 +490,44 @@ TEST_F(WorkoutEditorTest, PreviousResultsAreOfferedAndRemovingMovesTheExpansion)
     (void)earlier;
 }
 
+TEST_F(WorkoutEditorTest, TickingASetLeavesTheOtherRowsWhereTheyStand) {
+    const WorkoutSession earlier = WorkoutSession::start(
+        {.now = platform::now() - 72h, .exercises = {exercise("Присед", {doneSet(90, 5)})}});
+    await(journal->saveDraft(earlier));
+    (void)await(journal->finish(earlier));
+    const QList<WorkoutSet> planned = {plannedSet(), plannedSet(), plannedSet()};
+    launch(workout({exercise("Жим", planned), exercise("Присед", planned)}));
+    // The first set done takes the load kind's button away; the second card also shows its
+    // earlier results above the rows.
+    for (const int index : {0, 1}) {
+        const QString card = "exercise" + QString::number(index);
+        SCOPED_TRACE(card.toStdString());
+        if (index > 0)
+            tap(card + "_header");
+        ASSERT_EQ(editor()->expanded(), index);
+        ASSERT_TRUE(visible(card + "_kind"));
+        EXPECT_EQ(visible(card + "_previous") != nullptr, index == 1);
+        const QRect second = rectIn(*window, visible(card + "_set1_check"));
+        const QRect third = rectIn(*window, visible(card + "_set2"));
+
+        tap(card + "_set0_check");
+        ASSERT_TRUE(editor()->draft().exercises()[index].sets()[0].done());
+        EXPECT_FALSE(visible(card + "_kind"));
+        EXPECT_EQ(rectIn(*window, visible(card + "_set1_check")), second);
+        EXPECT_EQ(rectIn(*window, visible(card + "_set2")), third);
+        tap(card + "_set1_check");
+        EXPECT_TRUE(editor()->draft().exercises()[index].sets()[1].done());
+        EXPECT_EQ(rectIn(*window, visible(card + "_set2")), third);
+
+        // Built anew, the card lets the room go.
+        tap(card + "_header");
+        tap(card + "_header");
+        ASSERT_EQ(editor()->expanded(), index);
+        EXPECT_FALSE(visible(card + "_kindRoom"));
+        EXPECT_LT(rectIn(*window, visible(card + "_set2")).top(), third.top());
+    }
+}
+
 TEST_F(WorkoutEditorTest, TheEffortOfADoneSetIsRatedAndRemoved) {
     launch(workout({exercise("Жим", {doneSet(), warmup(doneSet(20, 10))})}));
     // Nothing is left to do, so no card is open until it is tapped.

@@ -1,6 +1,11 @@
 #include "engine/ui/dialog_route.h"
+#include "engine/ui/flex.h"
 #include "engine/ui/page_route.h"
+#include "engine/ui/window_width.h"
 #include "tests/engine/ui/navigator_fixture.h"
+
+#include <QPainter>
+#include <QScreen>
 
 namespace veltram::test {
 namespace {
@@ -206,6 +211,111 @@ TEST_F(NavigatorTest, ATransitionNeitherTakesInputNorStays) {
     click(visible("details2"));
     EXPECT_EQ(focused(), "details2");
     EXPECT_TRUE(waitUntil([&] { return !overlay; }));
+}
+
+/// Paints itself in one colour, as a card paints its surface.
+class Swatch : public QWidget {
+public:
+    explicit Swatch(QColor color) : m_color(std::move(color)) { setFixedHeight(40); }
+
+    const QColor& color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_color); }
+
+private:
+    QColor m_color;
+};
+
+bool wideAt(int width) {
+    return width >= 700;
+}
+
+std::vector<QWidget*> swatches(bool wide, int count) {
+    std::vector<QWidget*> made;
+    for (int index = 0; index < count; ++index)
+        made.push_back(
+            new Swatch(wide ? QColor(20, 120 + index * 20, 60) : QColor(160, 30, 90 + index * 20)));
+    return made;
+}
+
+/// Builds its parts anew from its own width in its resize, as a section's groups do.
+class RebuiltInResize : public Box {
+public:
+    RebuiltInResize() { build(false); }
+
+protected:
+    int naturalWidth() const override { return 400; }
+    int arrange(const LayoutPass& pass) const override {
+        const int height = heightOf(m_content, pass.width());
+        pass.place(m_content, {0, 0, pass.width(), height});
+        return height;
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        if (wideAt(width()) != m_wide)
+            build(!m_wide);
+        Box::resizeEvent(event);
+    }
+
+private:
+    void build(bool wide) {
+        m_wide = wide;
+        delete m_content;
+        auto* column = new Column({}, {.spacing = 4});
+        for (QWidget* swatch : swatches(wide, wide ? 2 : 3))
+            column->add(swatch);
+        m_content = column;
+        adopt(m_content);
+        m_content->show();
+        relayout();
+    }
+
+    QWidget* m_content = nullptr;
+    bool m_wide = false;
+};
+
+/// A page with both kinds of rule: the box above, and a column whose parts a width rule gives anew.
+QWidget* pageRebuiltByWidth(QWidget*) {
+    auto* rule = new Column({}, {.spacing = 4});
+    watchWindowWidth(rule, [rule](int width) {
+        std::vector<FlexChild> parts;
+        for (QWidget* swatch : swatches(wideAt(width), wideAt(width) ? 1 : 2))
+            parts.emplace_back(swatch);
+        rule->setChildren(parts);
+    });
+    auto* page = new Column({new RebuiltInResize, rule}, {.spacing = 8});
+    page->setObjectName("rebuilt");
+    return page;
+}
+
+TEST_F(NavigatorTest, APageRebuiltForAnotherWidthWhileCoveredShowsItsPartsWhenUncovered) {
+    openPage(pageRebuiltByWidth, {1280, 720});
+    // Pages come and go as users see them: the picture of the page that goes is what fades.
+    setReducedAnimations(false);
+    for (const int width : {360, 1280, 600, 900}) {
+        pushPage(twoButtons("cover"), "cover");
+        ASSERT_TRUE(waitUntil([&] { return !visible("transitionOverlay"); }));
+        resize(width);
+        navigator().pop();
+        ASSERT_TRUE(waitUntil([&] { return !visible("transitionOverlay"); }));
+        settle();
+
+        QWidget* page = visible("rebuilt");
+        ASSERT_TRUE(page);
+        std::vector<Swatch*> parts;
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            if (auto* part = dynamic_cast<Swatch*>(widget); part && part->isVisible())
+                parts.push_back(part);
+        }
+        EXPECT_EQ(parts.size(), wideAt(width) ? 3U : 5U) << width << " px";
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        for (Swatch* part : parts) {
+            const QRect area = rectIn(*window, part);
+            ASSERT_FALSE(area.isEmpty());
+            EXPECT_EQ(shown.pixelColor(area.center() * shown.devicePixelRatio()), part->color())
+                << "the part at " << area.y() << " of " << width << " px";
+        }
+    }
 }
 
 } // namespace

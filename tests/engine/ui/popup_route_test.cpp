@@ -95,6 +95,23 @@ TEST_F(PopupTest, ASheetSlidesUpToItsHeightLimit) {
     EXPECT_TRUE(waitUntil([&] { return sheet->geometry() == QRect(160, 120, 480, 480); }));
 }
 
+TEST_F(PopupTest, ASheetThatFillsItsShareKeepsItsTopAsItsContentShrinks) {
+    QWidget* content = nullptr;
+    showBottomSheet(&navigator(),
+                    [&](QWidget* parent) {
+                        content = box(400)(parent);
+                        return content;
+                    },
+                    {.maxHeightFactor = 0.93, .fillsMaxHeight = true});
+    settle();
+    const QWidget* sheet = visible("bottomSheet");
+    EXPECT_EQ(sheet->geometry(), QRect(80, 42, 640, 558));
+    static_cast<QSpacerItem*>(content->layout()->itemAt(0))->changeSize(0, 40);
+    content->layout()->invalidate();
+    settle();
+    EXPECT_EQ(sheet->geometry(), QRect(80, 42, 640, 558)) << "as tall with less to show";
+}
+
 TEST_F(PopupTest, ASheetGoesWhenItsHandleIsClickedOrDraggedPastHalfWay) {
     for (const auto& [distance, stays] : {std::pair(0, false), {60, true}, {140, false}}) {
         showBottomSheet(&navigator(), box(152));
