@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -286,7 +287,7 @@ void NewsZoom::open() {
     if (!navigator)
         return;
     QPointer<ContentCover> cover(m_cover);
-    navigator->push(std::make_unique<PageRoute>([cover](QWidget*) {
+    navigator->push(std::make_unique<PageRoute>([cover](QWidget* route) {
         auto* page = new QWidget;
         page->setObjectName("newsZoomPage");
         page->setAutoFillBackground(true);
@@ -299,6 +300,13 @@ void NewsZoom::open() {
                 route->close();
         });
         close->setObjectName("newsZoomClose");
+        // A dialog page: Esc closes it as it closes every dialog, and leaves Alt+Left to the
+        // page it came from.
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), route, [page] {
+            if (Route* opened = Route::of(page))
+                opened->close();
+        });
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
         close->setSurface({.color = QColor(0, 0, 0, 222), .radius = 24});
         close->setMinimumSize(48, 48);
         auto* bar = new QHBoxLayout;

@@ -1,5 +1,8 @@
 #include "news/news_controls.h"
 
+#include "engine/ui/tappable.h"
+#include "news/news_gallery.h"
+
 #include "data/identifiers.h"
 #include "engine/ui/lifecycle.h"
 #include "news/news_article_text.h"
@@ -656,6 +659,30 @@ TEST_F(NewsReadingTest, LeavingTheApplicationStopsTheReading) {
     // Nothing to read: no button.
     NewsSpeechButton* empty = reading->addSpeechButton("", "Источники\n\nhttps://a.ru");
     EXPECT_FALSE(empty->isVisible());
+}
+
+TEST_F(NewsControlsTest, TheEnlargedCoverClosesWithEscapeAndLeavesAltLeftToThePageBelow) {
+    openPage(keyed("home"));
+    pushPage([this](QWidget*) {
+        auto* zoom = new NewsZoom(backend, "https://example.org/cover.png");
+        zoom->setObjectName("zoom");
+        return padded(new Column({zoom}, {.align = Align::start}), {});
+    });
+    settle();
+    ASSERT_NE(findVisible(*window, "zoom"), nullptr);
+    Route* reading = navigator().topRoute();
+    // The cover has no picture here, and so no height to click on.
+    findVisible(*window, "zoom")->findChild<Tappable*>()->click();
+    settle();
+    ASSERT_NE(visible("newsZoomPage"), nullptr);
+
+    press(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(navigator().topRoute(), reading) << "Esc closes the enlarged cover";
+    press(Qt::Key_Left, Qt::AltModifier);
+    settle();
+    EXPECT_NE(navigator().topRoute(), reading) << "the first Alt+Left goes back from the reading";
+    EXPECT_FALSE(navigator().canPop());
 }
 
 } // namespace
