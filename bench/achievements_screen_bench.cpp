@@ -1,5 +1,6 @@
-// The achievements page over 2,000 workouts: from opening it until the summary and the first goal
-// cards are drawn, and, separately, the achievement book alone, which the day page builds too.
+// The achievements page over 100, 1,000, 2,000, 5,000 and 10,000 workouts: from opening it until
+// the summary and the first goal cards are drawn, with the longest stretch of the main thread
+// meanwhile, and, separately, the achievement book alone, which the day page builds too.
 // Then its records over 100, 1,000, 2,000 and 5,000 workouts that each set a record: from opening
 // the page until the first record card of the records view is drawn ("recordsFirstRows"), and
 // until the oldest record shows once every "Показать ещё" has been pressed and the page scrolled to
@@ -37,23 +38,21 @@ void firstRows(benchmark::State& state) {
     generateJournal(journalFolder(), int(state.range(0)));
     const platform::ScopedService<WorkoutJournal> journal;
     settle();
-    using Clock = std::chrono::steady_clock;
-    for ([[maybe_unused]] auto iteration : state) {
-        const auto start = Clock::now();
-        auto screen =
-            std::make_unique<AchievementsScreen>(platform::now(), GoalJournal(), *journal);
-        screen->resize(1280, 900);
-        screen->show();
-        while (!screen->findChild<QWidget*>("achievementsScoreboard"))
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        screen->repaint();
-        const std::chrono::duration<double> elapsed = Clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        state.PauseTiming();
-        screen.reset();
-        settle();
-        state.ResumeTiming();
-    }
+    std::unique_ptr<AchievementsScreen> screen;
+    timeScreen(
+        state, [] {},
+        [&] {
+            screen = std::make_unique<AchievementsScreen>(platform::now(), GoalJournal(), *journal);
+            screen->resize(1280, 900);
+            screen->show();
+        },
+        [&] {
+            if (!screen->findChild<QWidget*>("achievementsScoreboard"))
+                return false;
+            screen->repaint();
+            return true;
+        },
+        [&] { screen.reset(); });
 }
 
 void buildBook(benchmark::State& state, const QList<WorkoutSession>& workouts) {
@@ -179,7 +178,7 @@ void overBookSizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(firstRows)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(firstRows)->Apply(overHistorySizes)->Arg(10000);
 BENCHMARK(book)->Apply(overBookSizes);
 BENCHMARK(recordsBook)->Apply(overBookSizes);
 BENCHMARK(recordsFirstRows)->Apply(overHistorySizes);

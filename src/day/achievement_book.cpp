@@ -1,10 +1,12 @@
 #include "day/achievement_book.h"
 
 #include "data/calendar_dates.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "workouts/workout_format.h"
 
 #include <QHash>
+#include <QMutex>
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +202,44 @@ QList<RecordChange> recordChanges(const ExerciseHistory& history) {
         begin = end;
     }
     return changes;
+}
+
+namespace {
+
+/// The last book `countAchievements` counted, whichever page asked for it.
+struct LastBook {
+    QMutex guard;
+    std::shared_ptr<const AchievementBook> book;
+    /// The record scope it was counted under: another account's page never takes it over.
+    QString scope;
+};
+
+LastBook& lastBook() {
+    // Never destroyed: a book is freed on a worker, and none is left at the process's end.
+    static auto* last = new LastBook;
+    return *last;
+}
+
+} // namespace
+
+std::shared_ptr<const AchievementBook>
+countAchievements(Instant date, const QList<SportGoal>& goals, bool partial,
+                  const QList<WorkoutSession>& workouts, const QString& scope) {
+    LastBook& last = lastBook();
+    std::shared_ptr<const AchievementBook> counted;
+    {
+        const QMutexLocker locked(&last.guard);
+        if (last.scope == scope)
+            counted = last.book;
+    }
+    // The book counted over the whole history is let go of on a worker: the page that drops it
+    // for the next load would otherwise free years of records between two frames.
+    std::shared_ptr<const AchievementBook> book =
+        engine::freedOnWorker(AchievementBook(date, goals, partial, workouts, counted.get()));
+    const QMutexLocker locked(&last.guard);
+    last.book = book;
+    last.scope = scope;
+    return book;
 }
 
 AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bool partial,

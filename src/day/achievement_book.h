@@ -7,6 +7,8 @@
 #include "day/sport_goal.h"
 #include "workouts/workout_statistics.h"
 
+#include <memory>
+
 namespace veltram {
 
 /// One improvement of a personal record in one workout.
@@ -72,6 +74,14 @@ private:
     QList<RecordChange> m_records;
     QList<GoalProgress> m_progress;
 };
+
+/// The book of `workouts` up to `date`, taking over what the last book counted by this function
+/// under the same record `scope` counted of the very same workouts, whichever page asked for it:
+/// a page opened again over the workouts a journal gives again unchanged counts nothing of years
+/// of records anew. Call it on a worker; the book is let go of on one too.
+std::shared_ptr<const AchievementBook>
+countAchievements(Instant date, const QList<SportGoal>& goals, bool partial,
+                  const QList<WorkoutSession>& workouts, const QString& scope);
 
 /// The progress of one goal over finished workouts, oldest first.
 GoalProgress measureGoal(const SportGoal& goal, const QList<WorkoutSession>& workouts);

@@ -146,14 +146,16 @@ Task<> AchievementsScreen::refresh() {
     const GoalJournal goals = m_goals;
     WorkoutJournal* workouts = &m_workouts;
     const auto load = [through, goals, workouts]() -> Task<std::shared_ptr<const AchievementBook>> {
+        const QString scope = currentRecordScope();
         Task<WorkoutHistory> reading = workouts->readHistory();
         Task<QList<SportGoal>> loading = goals.load();
         const WorkoutHistory history = co_await std::move(reading);
         const QList<SportGoal> stored = co_await std::move(loading);
-        // Years of workouts: worked out away from the UI thread.
+        // Years of workouts: worked out away from the UI thread, and not again over the very
+        // workouts that the day's page or this page counted last.
         const auto build = [&] {
-            return std::make_shared<const AchievementBook>(through, stored, history.unreadable > 0,
-                                                           history.sessions);
+            return countAchievements(through, stored, history.unreadable > 0, history.sessions,
+                                     scope);
         };
         Task<std::shared_ptr<const AchievementBook>> building = engine::runInBackground(build);
         co_return co_await std::move(building);

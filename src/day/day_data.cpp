@@ -12,8 +12,6 @@
 #include "platform/service.h"
 #include "recovery/recovery_journal.h"
 
-#include <QMutex>
-
 #include <algorithm>
 
 namespace veltram {
@@ -153,45 +151,15 @@ int minuteOf(const QDateTime& at) {
     return at.time().hour() * 60 + at.time().minute();
 }
 
-/// The last book counted over a whole history, whichever page counted it: a page opened again
-/// over the very same workouts, as a journal that decoded nothing new gives them, takes over what
-/// it counted instead of counting years of records again. Books are made on workers.
-struct LastBook {
-    QMutex guard;
-    std::shared_ptr<const AchievementBook> book;
-    /// The record scope it was counted under: another account's page never takes it over.
-    QString scope;
-};
-
-LastBook& lastBook() {
-    // Never destroyed: a book is freed on a worker, and none is left at the process's end.
-    static auto* last = new LastBook;
-    return *last;
-}
-
-/// The book of the history given, counted up to `now`, taking over what the last book counted
-/// under the same scope counted of the very same workouts; with `complete` false, an empty one.
+/// The book of the history given, counted up to `now` (`countAchievements`); with `complete`
+/// false, an empty one.
 std::shared_ptr<const AchievementBook> countedBook(Instant now, bool complete,
                                                    const QList<SportGoal>& goals, bool partial,
                                                    const QList<WorkoutSession>& sessions,
                                                    const QString& scope) {
     if (!complete)
         return engine::freedOnWorker(AchievementBook(now, {}, partial, {}));
-    LastBook& last = lastBook();
-    std::shared_ptr<const AchievementBook> counted;
-    {
-        const QMutexLocker locked(&last.guard);
-        if (last.scope == scope)
-            counted = last.book;
-    }
-    // The book counted over the whole history is let go of on a worker: the page that drops it
-    // for the next load would otherwise free years of records between two frames.
-    std::shared_ptr<const AchievementBook> book =
-        engine::freedOnWorker(AchievementBook(now, goals, partial, sessions, counted.get()));
-    const QMutexLocker locked(&last.guard);
-    last.book = book;
-    last.scope = scope;
-    return book;
+    return countAchievements(now, goals, partial, sessions, scope);
 }
 
 } // namespace

@@ -112,6 +112,32 @@ TEST_F(AchievementsScreenTest, ADamagedGoalIsNamedAndSetAsideFromTheScreen) {
     EXPECT_TRUE(findText(*window, "К чему стремитесь?"));
 }
 
+TEST_F(AchievementsScreenTest, OpenedAgainCountsOnlyWhatTheJournalGaveAnew) {
+    storeBench();
+    openScreen();
+    const std::shared_ptr<const AchievementBook> first = screen()->book();
+    const QStringList tiles = textsUnder(visible("achievements-tiles"));
+    ASSERT_EQ(tiles.value(0), "2");
+    ASSERT_NE(tiles.value(2), "0");
+
+    // The very same workouts, as the journal gives them again: what was counted is taken over.
+    openScreen();
+    ASSERT_NE(screen()->book(), first);
+    EXPECT_EQ(screen()->book()->histories().constData(), first->histories().constData());
+    EXPECT_EQ(screen()->book()->records().constData(), first->records().constData());
+    EXPECT_EQ(textsUnder(visible("achievements-tiles")), tiles);
+
+    // A workout more, with a heavier press: counted anew, with everything before it.
+    storeWorkouts(paths->applicationSupport,
+                  {finishedOn("2025-03-09T18:00:00", {lift("Жим лёжа", sets(3, 85, 8))})});
+    openScreen();
+    EXPECT_NE(screen()->book()->histories().constData(), first->histories().constData());
+    const QStringList more = textsUnder(visible("achievements-tiles"));
+    EXPECT_EQ(more.value(0), "3");
+    EXPECT_GT(more.value(2).toInt(), tiles.value(2).toInt());
+    EXPECT_EQ(screen()->book()->records().size(), first->records().size() + 1);
+}
+
 TEST_F(AchievementsScreenTest, RecordsComeTwelveAtATimeAndTheCardsShownStay) {
     // Each workout lifts a kilogram more: 29 records, newest first.
     QList<WorkoutSession> history;
