@@ -22,6 +22,12 @@ public:
     Task<PlateKit> read() const;
     /// Writes the kit; the same StateError after a change of profile, and nothing is written.
     Task<> save(PlateKit kit) const;
+    /// Writes the changes a page made to the kit it read, `read`, into the kit as it is stored
+    /// now, under the record's lock between the copies of the application: the bar and each
+    /// plate size that the page left as it read them keep what another copy saved meanwhile.
+    /// The kit written. The same StateError; a FormatError when the stored kit cannot be read,
+    /// which stays as it is, or when the kit with both copies' sizes would pass the limits.
+    Task<PlateKit> save(PlateKit kit, PlateKit read) const;
 
 private:
     QString m_scope;
