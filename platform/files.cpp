@@ -365,28 +365,36 @@ void removeFile(const QString& path) {
     flushFolderOf(path);
 }
 
+namespace {
+
+/// The lock file cannot be used: only the user can mend that, so the sentence names it.
+[[noreturn]] void failToLock(const QString& path, const QString& reason) {
+    throw PlatformError(fileLockErrorCode,
+                        QString(cannotLock) + ' ' + QDir::toNativeSeparators(path) + ": " + reason);
+}
+
+} // namespace
+
 FileLock::FileLock(const QString& path) : FileLock(path, Unlocked()) {
     if (const std::error_code error = native::lockFile(m_descriptor))
-        fail(QString(cannotLock) + ' ' + QDir::toNativeSeparators(m_path), fileSystemReason(error));
+        failToLock(m_path, fileSystemReason(error));
 }
 
 FileLock::FileLock(const QString& path, Unlocked) : m_path(path) {
     const native::Opened opened = native::openLockFile(nativePath(path));
-    // The sentence names the file, since only the user can take away what stands in its place.
-    const QString sentence = QString(cannotLock) + ' ' + QDir::toNativeSeparators(path);
     if (opened.notAFile)
-        fail(sentence, QString(notAFile) + ". Переименуйте или удалите его");
+        failToLock(path, QString(notAFile) + ". Переименуйте или удалите его");
     if (opened.error == std::errc::permission_denied)
-        fail(sentence,
-             fileSystemReason(opened.error) + ". Верните себе доступ к нему или удалите его");
+        failToLock(path,
+                   fileSystemReason(opened.error) + ". Верните себе доступ к нему или удалите его");
     if (opened.error)
-        fail(sentence, fileSystemReason(opened.error));
+        failToLock(path, fileSystemReason(opened.error));
     m_descriptor = opened.descriptor;
 }
 
 FileLock::FileLock(const QString& path, std::uint64_t byte) : FileLock(path, Unlocked()) {
     if (const std::error_code error = native::lockFileByte(m_descriptor, byte, true))
-        fail(QString(cannotLock) + ' ' + QDir::toNativeSeparators(m_path), fileSystemReason(error));
+        failToLock(m_path, fileSystemReason(error));
 }
 
 FileLock::~FileLock() {
@@ -399,7 +407,7 @@ std::unique_ptr<FileLock> FileLock::tryByte(const QString& path, std::uint64_t b
     if (error == std::errc::resource_unavailable_try_again)
         return nullptr;
     if (error)
-        fail(QString(cannotLock) + ' ' + QDir::toNativeSeparators(path), fileSystemReason(error));
+        failToLock(path, fileSystemReason(error));
     return lock;
 }
 

@@ -15,8 +15,11 @@
 
 namespace veltram::platform {
 
-/// The code of every PlatformError of these functions.
+/// The code of every PlatformError of these functions but `FileLock`'s.
 inline constexpr auto fileSystemErrorCode = "file_system";
+/// The code of a PlatformError of a `FileLock` that cannot be taken: whatever stands in the lock
+/// file's place, the data it guards is not damaged by it.
+inline constexpr auto fileLockErrorCode = "file_lock";
 
 /// Why a call of the file system failed, as the end of a Russian sentence: the system's own text
 /// is in the language of the system and says nothing to the user. Every failure here ends so.
@@ -102,7 +105,8 @@ void removeFile(const QString& path);
 
 /// An exclusive lock on a file, against other processes and other locks of this one alike.
 /// It ends with the object, or with the process however that ends. Anything but a regular file
-/// at the path (a folder, a pipe, a link) fails at once with a sentence that says what to do.
+/// at the path (a folder, a pipe, a link) fails at once with a sentence that names the file and
+/// says what to do; every failure here has the code `fileLockErrorCode`.
 class FileLock {
 public:
     /// Creates the file when it is missing and waits for as long as somebody else holds it.

@@ -306,6 +306,12 @@ TEST_F(FilesTest, ALockThatIsNoRegularFileFailsAtOnceInRussian) {
         EXPECT_EQ(failureOf<PlatformError>([&] { FileLock lock(path); }), sentence);
         EXPECT_EQ(failureOf<PlatformError>([&] { FileLock lock(path, 7); }), sentence);
         EXPECT_EQ(failureOf<PlatformError>([&] { FileLock::tryByte(path, 7); }), sentence);
+        // No damage of what the lock guards, which setting it aside would not mend.
+        try {
+            const FileLock lock(path);
+        } catch (const PlatformError& failure) {
+            EXPECT_EQ(failure.code(), fileLockErrorCode);
+        }
     }
     EXPECT_FALSE(QFile::exists(root.filePath("target.lock")));
 }
