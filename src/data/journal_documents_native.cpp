@@ -162,7 +162,7 @@ QString JournalDocuments::pathOf(const QString& name) const {
 Task<> JournalDocuments::change(QString name, std::function<void(const QString&)> apply) const {
     const QString path = pathOf(name);
     const bool personal = m_personal && name != draftFileName;
-    // Changes of one file take turns: two workers at once would share its temporary file.
+    // Changes of one file take turns, so that the one asked for last is the one that stays.
     co_await withRecordLock(path, [&] { return engine::runInBackground([&] { apply(path); }); });
     if (personal)
         recordChanged();
