@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -86,15 +87,6 @@ void removeQuietly(const QString& path) {
 /// now, so a file system that cannot do this must not make it look like a failed one.
 void flushFolderOf(const QString& path) {
     native::flushFolder(nativePath(QFileInfo(path).path()));
-}
-
-void writeToDisk(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QFile::WriteOnly | QFile::Truncate, privateFile)
-        || file.write(content) != content.size() || !file.flush())
-        failAt(cannotWrite, file);
-    check(native::flushFile(file.handle()), cannotWrite);
 }
 
 } // namespace
@@ -296,19 +288,68 @@ std::optional<QByteArray> readFileUpTo(const QString& path, qint64 limit) {
     }
 }
 
-void writeFileAtomically(const QString& path, const QByteArray& content, const QString& temporary) {
-    const fs::file_type type = typeAt(path, cannotWrite);
-    if (type != fs::file_type::not_found && type != fs::file_type::regular)
-        fail(cannotWrite, notAFile);
-    const QString staged = temporary.isEmpty() ? path + ".tmp" : temporary;
+namespace {
+
+/// Writes the content to a new file that the write holds, and puts it in place of `path`.
+void writeThrough(const QString& staged, const QString& path, const QByteArray& content) {
+    const native::Opened opened = native::createTemporaryFile(nativePath(staged));
+    check(opened.error, cannotWrite);
+    bool open = true;
     try {
-        writeToDisk(staged, content);
-        renameFile(staged, path);
+        QFile file;
+        errno = 0;
+        if (!file.open(opened.descriptor, QFile::WriteOnly, QFileDevice::DontCloseHandle)
+            || file.write(content) != content.size() || !file.flush())
+            failAt(cannotWrite, file);
+        file.close();
+        check(native::flushFile(opened.descriptor), cannotWrite);
+        open = false;
+        check(native::replaceWithTemporary(opened.descriptor, nativePath(staged), nativePath(path)),
+              cannotWrite);
     } catch (const PlatformError&) {
+        if (open)
+            native::closeFile(opened.descriptor);
         // A failed rename leaves the staged copy, and nobody else would ever remove it.
         removeQuietly(staged);
         throw;
     }
+    flushFolderOf(path);
+}
+
+} // namespace
+
+void writeFileAtomically(const QString& path, const QByteArray& content, const QString& temporary) {
+    const fs::file_type type = typeAt(path, cannotWrite);
+    if (type != fs::file_type::not_found && type != fs::file_type::regular)
+        fail(cannotWrite, notAFile);
+    writeThrough(temporary.isEmpty()
+                     ? path + '.' + QString::number(QRandomGenerator::global()->generate64(), 16)
+                           + ".tmp"
+                     : temporary,
+                 path, content);
+}
+
+int removeInterruptedWrites(const QString& folder, const QDateTime& before) {
+    // A writer holds its temporary file locked from the moment it creates it until it has renamed
+    // it, so one that nobody holds belongs to a write that ended without renaming it: a crash, a
+    // kill, a power cut. Only those last written before `before` (the start of this program) go,
+    // so that a writer of another copy caught between creating its file and locking it, a moment
+    // long, never loses its file to this one.
+    const std::int64_t limit = std::int64_t(before.toMSecsSinceEpoch()) * 1'000'000;
+    int removed = 0;
+    std::error_code error;
+    fs::recursive_directory_iterator entries(nativePath(folder),
+                                             fs::directory_options::skip_permission_denied, error);
+    for (const fs::recursive_directory_iterator end; !error && entries != end;
+         entries.increment(error)) {
+        std::error_code ignored;
+        const fs::path& path = entries->path();
+        const QString name = QFileInfo(path).fileName();
+        if (name.size() > 4 && name.endsWith(".tmp") && entries->is_regular_file(ignored)
+            && !entries->is_symlink(ignored) && native::removeIfAbandoned(path, limit))
+            ++removed;
+    }
+    return removed;
 }
 
 void renameFile(const QString& source, const QString& target) {
@@ -324,28 +365,49 @@ void removeFile(const QString& path) {
     flushFolderOf(path);
 }
 
-FileLock::FileLock(const QString& path) : m_file(path) {
-    errno = 0;
-    if (!m_file.open(QFile::Append, privateFile))
-        failAt(cannotLock, m_file);
-    check(native::lockFile(m_file.handle()), cannotLock);
+namespace {
+
+/// The lock file cannot be used: only the user can mend that, so the sentence names it.
+[[noreturn]] void failToLock(const QString& path, const QString& reason) {
+    throw PlatformError(fileLockErrorCode,
+                        QString(cannotLock) + ' ' + QDir::toNativeSeparators(path) + ": " + reason);
 }
 
-FileLock::FileLock(const QString& path, Unlocked) : m_file(path) {
-    if (!m_file.open(QFile::Append, privateFile))
-        fail(cannotLock, m_file.errorString());
+} // namespace
+
+FileLock::FileLock(const QString& path) : FileLock(path, Unlocked()) {
+    if (const std::error_code error = native::lockFile(m_descriptor))
+        failToLock(m_path, fileSystemReason(error));
+}
+
+FileLock::FileLock(const QString& path, Unlocked) : m_path(path) {
+    const native::Opened opened = native::openLockFile(nativePath(path));
+    if (opened.notAFile)
+        failToLock(path, QString(notAFile) + ". Переименуйте или удалите его");
+    if (opened.error == std::errc::permission_denied)
+        failToLock(path,
+                   fileSystemReason(opened.error) + ". Верните себе доступ к нему или удалите его");
+    if (opened.error)
+        failToLock(path, fileSystemReason(opened.error));
+    m_descriptor = opened.descriptor;
 }
 
 FileLock::FileLock(const QString& path, std::uint64_t byte) : FileLock(path, Unlocked()) {
-    check(native::lockFileByte(m_file.handle(), byte, true), cannotLock);
+    if (const std::error_code error = native::lockFileByte(m_descriptor, byte, true))
+        failToLock(m_path, fileSystemReason(error));
+}
+
+FileLock::~FileLock() {
+    native::closeFile(m_descriptor);
 }
 
 std::unique_ptr<FileLock> FileLock::tryByte(const QString& path, std::uint64_t byte) {
     std::unique_ptr<FileLock> lock(new FileLock(path, Unlocked()));
-    const std::error_code error = native::lockFileByte(lock->m_file.handle(), byte, false);
+    const std::error_code error = native::lockFileByte(lock->m_descriptor, byte, false);
     if (error == std::errc::resource_unavailable_try_again)
         return nullptr;
-    check(error, cannotLock);
+    if (error)
+        failToLock(path, fileSystemReason(error));
     return lock;
 }
 

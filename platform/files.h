@@ -4,6 +4,7 @@
 // (`engine::runInBackground`), and fails with a PlatformError. What it creates is private to
 // the user.
 
+#include <QDateTime>
 #include <QFile>
 #include <QStringList>
 
@@ -14,8 +15,11 @@
 
 namespace veltram::platform {
 
-/// The code of every PlatformError of these functions.
+/// The code of every PlatformError of these functions but `FileLock`'s.
 inline constexpr auto fileSystemErrorCode = "file_system";
+/// The code of a PlatformError of a `FileLock` that cannot be taken: whatever stands in the lock
+/// file's place, the data it guards is not damaged by it.
+inline constexpr auto fileLockErrorCode = "file_lock";
 
 /// Why a call of the file system failed, as the end of a Russian sentence: the system's own text
 /// is in the language of the system and says nothing to the user. Every failure here ends so.
@@ -49,13 +53,20 @@ std::optional<QByteArray> readFileStart(const QString& path, qint64 bytes);
 /// holds the reading up.
 std::optional<QByteArray> readFileUpTo(const QString& path, qint64 limit);
 
-/// Replaces the file by way of `path`.tmp, so that a failure or a crash leaves the old content or
-/// the new one; a failure removes the temporary file, and anything but a regular file at `path`
-/// fails before it is written. The folder must exist, and writers of one path must take turns.
-/// A `temporary` name of the writer's own in the same folder lets writers of several processes
-/// overlap.
+/// Replaces the file by way of a temporary file of this write's own beside it,
+/// "<name>.<random>.tmp", so that a failure or a crash leaves the old content or the new one and
+/// two writers never rename each other's half-written file; a failure removes the temporary file,
+/// and anything but a regular file at `path` fails before it is written. The folder must exist.
+/// A `temporary` path in the same folder, which must not exist, names it instead. The temporary
+/// file is held locked until it is renamed, for `removeInterruptedWrites`.
 void writeFileAtomically(const QString& path, const QByteArray& content,
                          const QString& temporary = {});
+
+/// Removes the ".tmp" files that writes cut short left in the folder and in the folders within
+/// it, links not followed: those whose writer no longer holds them and that were last written
+/// before `before`. What cannot be removed or looked at is left for another time. The count of
+/// files removed.
+int removeInterruptedWrites(const QString& folder, const QDateTime& before);
 
 /// What tells one version of a file from another without reading it. A file replaced by way of
 /// a temporary one, as `writeFileAtomically` does, has another identity; one changed in place
@@ -93,7 +104,9 @@ void renameFile(const QString& source, const QString& target);
 void removeFile(const QString& path);
 
 /// An exclusive lock on a file, against other processes and other locks of this one alike.
-/// It ends with the object, or with the process however that ends.
+/// It ends with the object, or with the process however that ends. Anything but a regular file
+/// at the path (a folder, a pipe, a link) fails at once with a sentence that names the file and
+/// says what to do; every failure here has the code `fileLockErrorCode`.
 class FileLock {
 public:
     /// Creates the file when it is missing and waits for as long as somebody else holds it.
@@ -106,11 +119,16 @@ public:
     /// run on the UI thread.
     static std::unique_ptr<FileLock> tryByte(const QString& path, std::uint64_t byte);
 
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
 private:
     struct Unlocked {};
     FileLock(const QString& path, Unlocked);
 
-    QFile m_file;
+    QString m_path;
+    int m_descriptor = -1;
 };
 
 } // namespace veltram::platform

@@ -25,6 +25,32 @@ std::error_code replaceFile(const std::filesystem::path& source,
 /// Waits for an exclusive lock on the open file; closing the file releases it.
 std::error_code lockFile(int descriptor);
 
+/// A descriptor opened here, or why there is none.
+struct Opened {
+    int descriptor = -1;
+    std::error_code error;
+    /// Something other than a regular file stands at the path: a folder, a pipe, a link.
+    bool notAFile = false;
+};
+
+/// Opens the lock file, created private to the user when missing, for `lockFile` and
+/// `lockFileByte`. Neither a pipe nor a link is opened or followed, so the opening never waits.
+Opened openLockFile(const std::filesystem::path& path);
+
+/// Creates the temporary file of one write, which must not exist yet, and holds it locked for as
+/// long as the descriptor stays open, so that `removeIfAbandoned` knows its writer is alive.
+Opened createTemporaryFile(const std::filesystem::path& path);
+/// Renames the written temporary file over the target and closes it, whatever the outcome; the
+/// lock lasts until the name is gone, where the system allows.
+std::error_code replaceWithTemporary(int descriptor, const std::filesystem::path& source,
+                                     const std::filesystem::path& target);
+/// Closes a descriptor of this layer.
+void closeFile(int descriptor);
+
+/// Removes the regular file when nobody holds it open as `createTemporaryFile` does and its
+/// content last changed before `before`, in nanoseconds since 1970 UTC. True when it was removed.
+bool removeIfAbandoned(const std::filesystem::path& path, std::int64_t before);
+
 /// The stamp of a regular file, links not followed; none for anything else or nothing.
 std::optional<FileStamp> stampOf(const std::filesystem::path& path);
 /// `stampOf` each of the plain names of entries of the folder.

@@ -49,6 +49,91 @@ std::error_code lockFile(int descriptor) {
 
 namespace {
 
+bool isLink(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+int openUninterrupted(const std::filesystem::path& path, int flags) {
+    while (true) {
+        const int descriptor = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR);
+        if (descriptor >= 0 || errno != EINTR)
+            return descriptor;
+    }
+}
+
+} // namespace
+
+Opened openLockFile(const std::filesystem::path& path) {
+    // Without O_NONBLOCK a pipe would wait for its other end; O_NOFOLLOW keeps a link from
+    // leading the lock anywhere else.
+    const int descriptor =
+        openUninterrupted(path, O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        const int error = errno;
+        // A folder, a link, a socket: each has its own error number, and none is a lock file.
+        if (error == EISDIR || error == ENXIO || (error == ELOOP && isLink(path)))
+            return {.notAFile = true};
+        return {.error = {error, std::system_category()}};
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        return {.error = {error, std::system_category()}};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return {.notAFile = true};
+    }
+    return {.descriptor = descriptor};
+}
+
+Opened createTemporaryFile(const std::filesystem::path& path) {
+    const int descriptor =
+        openUninterrupted(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return {.error = {errno, std::system_category()}};
+    // Nobody else knows the name yet, so the lock is free and taken at once.
+    if (const std::error_code error = lockFile(descriptor)) {
+        ::close(descriptor);
+        ::unlink(path.c_str());
+        return {.error = error};
+    }
+    return {.descriptor = descriptor};
+}
+
+std::error_code replaceWithTemporary(int descriptor, const std::filesystem::path& source,
+                                     const std::filesystem::path& target) {
+    // Renamed while still locked: until then the file is a write under way.
+    const std::error_code error = replaceFile(source, target);
+    ::close(descriptor);
+    return error;
+}
+
+void closeFile(int descriptor) {
+    ::close(descriptor);
+}
+
+bool removeIfAbandoned(const std::filesystem::path& path, std::int64_t before) {
+    const int descriptor = openUninterrupted(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    bool removed = false;
+    struct stat opened {};
+    struct stat named {};
+    // The name is checked again once the lock is held: it must still be this very file.
+    if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode)
+        && std::int64_t(opened.st_mtim.tv_sec) * 1'000'000'000 + opened.st_mtim.tv_nsec < before
+        && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0
+        && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+        removed = ::unlink(path.c_str()) == 0;
+    ::close(descriptor);
+    return removed;
+}
+
+namespace {
+
 std::optional<FileStamp> stampOfStatus(int result, const struct stat& status) {
     if (result != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;

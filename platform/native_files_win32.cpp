@@ -1,6 +1,9 @@
 #include "platform/native_files.h"
 
+#include <fcntl.h>
 #include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 namespace veltram::platform::native {
@@ -46,6 +49,63 @@ std::error_code lockFile(int descriptor) {
     OVERLAPPED fromStart{};
     return outcome(LockFileEx(handleOf(descriptor), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD,
                               &fromStart));
+}
+
+namespace {
+
+/// Whether a plain file, not a folder or a reparse point, stands at the path; none when nothing.
+std::optional<bool> isPlainFile(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return std::nullopt;
+    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
+Opened openWith(const std::filesystem::path& path, int flags) {
+    int descriptor = -1;
+    const errno_t error = _wsopen_s(&descriptor, path.c_str(), flags | _O_BINARY | _O_NOINHERIT,
+                                    _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    if (error != 0)
+        return {.error = {error, std::generic_category()}};
+    return {.descriptor = descriptor};
+}
+
+} // namespace
+
+Opened openLockFile(const std::filesystem::path& path) {
+    if (isPlainFile(path) == false)
+        return {.notAFile = true};
+    return openWith(path, _O_RDWR | _O_CREAT);
+}
+
+Opened createTemporaryFile(const std::filesystem::path& path) {
+    // An open file cannot be removed here, which tells its writer is alive without a lock.
+    return openWith(path, _O_WRONLY | _O_CREAT | _O_EXCL);
+}
+
+std::error_code replaceWithTemporary(int descriptor, const std::filesystem::path& source,
+                                     const std::filesystem::path& target) {
+    // An open file cannot be renamed here.
+    _close(descriptor);
+    return replaceFile(source, target);
+}
+
+void closeFile(int descriptor) {
+    _close(descriptor);
+}
+
+bool removeIfAbandoned(const std::filesystem::path& path, std::int64_t before) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (isPlainFile(path) != true
+        || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return false;
+    // File times count 100 ns from 1601.
+    constexpr std::int64_t from1601To1970 = 116'444'736'000'000'000;
+    const std::int64_t modified = ((std::int64_t(data.ftLastWriteTime.dwHighDateTime) << 32)
+                                   | data.ftLastWriteTime.dwLowDateTime)
+                                  - from1601To1970;
+    // A file its writer holds open is refused.
+    return modified * 100 < before && DeleteFileW(path.c_str());
 }
 
 std::optional<FileStamp> stampOf(const std::filesystem::path& path) {

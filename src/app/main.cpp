@@ -4,6 +4,7 @@
 #include "app/features.h"
 #include "app/veltram_app.h"
 #include "backend/service_origin.h"
+#include "data/journal_documents_native.h"
 #include "engine/view/run_app.h"
 #include "platform/service.h"
 
@@ -28,6 +29,9 @@ void installRussianLocale() {
 } // namespace
 
 Task<> main(QStringList arguments) {
+    // What writes cut short by a crash or a kill left; taken first, so it counts no write of this
+    // copy, and removed off the UI thread.
+    spawn(removeInterruptedWrites(QDateTime::currentDateTimeUtc()));
     // Prepared by the application after its first frame.
     const auto workspace = std::make_shared<PersonalWorkspace>();
 

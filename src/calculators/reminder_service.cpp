@@ -94,6 +94,16 @@ Task<> DeviceReminderStore::openSettings() {
     co_return;
 }
 
+Task<> DeviceReminderStore::exclusive(std::function<Task<>()> operation) {
+    // The path names the scope's file, in this data folder or another.
+    const Task<> locked = withSharedRecordLock("reminders\n" + m_path, std::move(operation));
+    co_await locked;
+}
+
+Task<> ReminderStore::exclusive(std::function<Task<>()> operation) {
+    co_await operation();
+}
+
 ReminderService::ReminderService(std::shared_ptr<ReminderStore> store)
     : m_store(std::move(store)) {}
 
@@ -169,17 +179,71 @@ Task<> ReminderService::readPlans() {
     notifyListeners();
 }
 
-Task<std::optional<QString>> ReminderService::setAsideDamaged() {
-    const std::shared_ptr<ReminderStore> store = m_store;
-    bool damaged = false;
+namespace {
+
+const ReminderPlan* planOf(const QList<ReminderPlan>& plans, qint64 id) {
+    const auto found =
+        std::ranges::find_if(plans, [id](const ReminderPlan& plan) { return plan.id == id; });
+    return found == plans.end() ? nullptr : &*found;
+}
+
+void requireWithinLimits(const QList<ReminderPlan>& plans) {
+    QSet<qint64> ids;
+    qint64 events = 0;
+    for (const ReminderPlan& plan : plans) {
+        ids.insert(plan.id);
+        events += plan.events.size();
+    }
+    if (plans.size() > 6 || ids.size() != plans.size() || events > 10'000)
+        throw ArgumentError(QStringLiteral("Допускается до 6 расписаний и 10 000 событий"));
+}
+
+/// Under the store's lock: the saved plans in place of the `known` ones, over the plans as they
+/// are stored now. What another copy of the application saved since this one read the file is
+/// no change of this one: a plan it changed or added stays, unless this save changes it too, and
+/// only a plan stored just as this one knew it goes when this save leaves it out.
+Task<> writeOver(std::shared_ptr<ReminderStore> store, QList<ReminderPlan> known,
+                 QList<ReminderPlan> plans, std::shared_ptr<QList<ReminderPlan>> written) {
+    const QList<ReminderPlan> stored = co_await storedPlans(store);
+    for (ReminderPlan& plan : plans) {
+        const ReminderPlan* before = planOf(known, plan.id);
+        const ReminderPlan* now = planOf(stored, plan.id);
+        if (before && now && *before == plan)
+            plan = *now;
+    }
+    for (const ReminderPlan& plan : stored) {
+        const ReminderPlan* before = planOf(known, plan.id);
+        if (!planOf(plans, plan.id) && (!before || *before != plan))
+            plans.push_back(plan);
+    }
+    requireWithinLimits(plans);
+    Json list = Json::array();
+    for (const ReminderPlan& plan : plans)
+        list.push_back(plan.toJson());
+    co_await store->write(encodeJsonUtf8(list));
+    *written = std::move(plans);
+}
+
+/// Under the store's lock, so that a file another copy has mended meanwhile stays.
+Task<> setAsideUnder(std::shared_ptr<ReminderStore> store,
+                     std::shared_ptr<std::optional<QString>> moved) {
     try {
         co_await storedPlans(store);
+        co_return;
     } catch (const FormatError&) {
-        damaged = true;
+        // Damaged: set aside below.
     }
-    if (!damaged)
-        co_return std::nullopt;
-    co_return co_await store->setAside();
+    *moved = co_await store->setAside();
+}
+
+} // namespace
+
+Task<std::optional<QString>> ReminderService::setAsideDamaged() {
+    const std::shared_ptr<ReminderStore> store = m_store;
+    const auto moved = std::make_shared<std::optional<QString>>();
+    const Task<> moving = store->exclusive([store, moved] { return setAsideUnder(store, moved); });
+    co_await moving;
+    co_return *moved;
 }
 
 Task<> ReminderService::save(QList<ReminderPlan> plans) {
@@ -192,29 +256,22 @@ Task<> ReminderService::save(QList<ReminderPlan> plans) {
     }
     if (m_saving)
         throw StateError(QStringLiteral("Дождитесь завершения сохранения"));
-    QSet<qint64> ids;
-    qint64 events = 0;
-    for (const ReminderPlan& plan : plans) {
-        ids.insert(plan.id);
-        events += plan.events.size();
-    }
-    if (plans.size() > 6 || ids.size() != plans.size() || events > 10'000)
-        throw ArgumentError(QStringLiteral("Допускается до 6 расписаний и 10 000 событий"));
+    requireWithinLimits(plans);
     if (!plans.isEmpty() && std::ranges::none_of(plans, [](const ReminderPlan& plan) {
             return plan.nextAfter(platform::now()).has_value();
         }))
         throw StateError(
             QStringLiteral("В выбранном расписании нет будущих введений — измените дату начала"));
 
-    Json list = Json::array();
-    for (const ReminderPlan& plan : plans)
-        list.push_back(plan.toJson());
-    const QByteArray text = encodeJsonUtf8(list);
     const std::shared_ptr<ReminderStore> store = m_store;
+    const auto written = std::make_shared<QList<ReminderPlan>>();
     m_saving = true;
     notifyListeners();
     try {
-        const Task<> writing = store->write(text);
+        const Task<> writing =
+            store->exclusive([store, known = m_plans, plans = std::move(plans), written] {
+                return writeOver(store, known, plans, written);
+            });
         co_await writing;
     } catch (...) {
         // Whatever the failure, a cancellation too, the saving ends before it goes on.
@@ -226,7 +283,7 @@ Task<> ReminderService::save(QList<ReminderPlan> plans) {
     }
     if (!self)
         co_return;
-    m_plans = std::move(plans);
+    m_plans = std::move(*written);
     m_loaded = true;
     m_saving = false;
     notifyListeners();

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,9 @@ public:
     virtual Task<std::optional<QString>> setAside() = 0;
     /// Would open the system's notification settings; the desktop has none to open.
     virtual Task<> openSettings() = 0;
+    /// Runs the operation while no other service of the same file, in this process or another
+    /// copy of the application, changes it. This one runs it as it is.
+    virtual Task<> exclusive(std::function<Task<>()> operation);
 };
 
 /// "reminders-<profile>.json" (or "reminders.json" for the owner) in `AppPaths::localData`,
@@ -48,6 +52,8 @@ public:
     Task<> write(QByteArray utf8) override;
     Task<std::optional<QString>> setAside() override;
     Task<> openSettings() override;
+    /// Under the lock of the file's path that every copy of the application shares.
+    Task<> exclusive(std::function<Task<>()> operation) override;
 
 private:
     void requireActive() const;
@@ -74,12 +80,16 @@ public:
     /// напоминания", leaves the plans as they were, is read again at the next call and is never
     /// touched.
     Task<> load();
-    /// Replaces every stored plan, after a successful load. An empty list switches reminders off.
+    /// Replaces the plans this service knew (those it loaded or wrote) by the given ones, after
+    /// a successful load. The file is read again under the store's lock first, so that what
+    /// another copy of the application saved meanwhile, which this one never showed, stays: a
+    /// plan it added or changed, unless the given list changes it too. The plans become what was
+    /// written. An empty list switches off the reminders this service knew.
     /// Refuses a second save while one writes (StateError "Дождитесь завершения сохранения"), more
-    /// than 6 plans, repeated ids or more than 10,000 events (ArgumentError "Допускается до 6
-    /// расписаний и 10 000 событий"), and plans without a future event (StateError "В выбранном
-    /// расписании нет будущих введений — измените дату начала"). A failed write keeps the old
-    /// file and plans.
+    /// than 6 plans, repeated ids or more than 10,000 events, in the given plans or in those to be
+    /// written (ArgumentError "Допускается до 6 расписаний и 10 000 событий"), and plans without a
+    /// future event (StateError "В выбранном расписании нет будущих введений — измените дату
+    /// начала"). A failed write keeps the old file and plans.
     Task<> save(QList<ReminderPlan> plans);
     /// At the user's wish, sets a file that cannot be read aside (`ReminderStore::setAside`), so
     /// that the schedule starts empty at the next load. The name it stays under; none, and

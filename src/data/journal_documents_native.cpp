@@ -5,7 +5,6 @@
 #include "platform/service.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -17,9 +16,6 @@ namespace {
 constexpr auto lockFileName = "journal.lock";
 /// The workout in progress stays on this device.
 constexpr auto draftFileName = "draft.json";
-/// What `platform::writeFileAtomically` writes first.
-constexpr QLatin1StringView temporarySuffix(".tmp");
-
 bool isPathSyntax(QChar character) {
     // On Windows a colon would name a hidden stream of another file.
     return character == u'/' || character == u'\\' || character == u':' || character.isNull();
@@ -44,18 +40,10 @@ QString decodeUtf8(const QByteArray& bytes) {
 const QDateTime programStart = QDateTime::currentDateTimeUtc();
 
 /// The temporary files of writes that were cut short before this program started: every write of
-/// the folder runs under its lock, so while it is held none of them is under way.
+/// the folder runs under its lock, so while it is held none of them is under way, and a write of
+/// this process outside it holds its own temporary file.
 void removeLeftovers(const QString& folder) {
-    for (const QString& name : platform::listFiles(folder)) {
-        if (name.size() <= temporarySuffix.size() || !name.endsWith(temporarySuffix)
-            || QFileInfo(folder + '/' + name).lastModified() >= programStart)
-            continue;
-        try {
-            platform::removeFile(folder + '/' + name);
-        } catch (const PlatformError&) {
-            // Tried again at the next start; the journal works without it.
-        }
-    }
+    platform::removeInterruptedWrites(folder, programStart);
 }
 
 } // namespace
@@ -174,10 +162,21 @@ QString JournalDocuments::pathOf(const QString& name) const {
 Task<> JournalDocuments::change(QString name, std::function<void(const QString&)> apply) const {
     const QString path = pathOf(name);
     const bool personal = m_personal && name != draftFileName;
-    // Changes of one file take turns: two workers at once would share its temporary file.
+    // Changes of one file take turns, so that the one asked for last is the one that stays.
     co_await withRecordLock(path, [&] { return engine::runInBackground([&] { apply(path); }); });
     if (personal)
         recordChanged();
+}
+
+Task<> removeInterruptedWrites(QDateTime started) {
+    const platform::AppPaths& paths = platform::service<platform::AppPaths>();
+    QStringList folders;
+    folders << paths.applicationSupport << paths.localData << paths.cache;
+    const Task<> removing = engine::runInBackground([folders, started] {
+        for (const QString& folder : folders)
+            platform::removeInterruptedWrites(folder, started);
+    });
+    co_await removing;
 }
 
 } // namespace veltram

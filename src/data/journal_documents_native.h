@@ -5,6 +5,7 @@
 #include "engine/runtime/async.h"
 #include "platform/files.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <functional>
@@ -104,5 +105,11 @@ private:
     QString m_folder;
     bool m_personal;
 };
+
+/// Removes, on a worker, the temporary files of writes that were cut short before `started`, the
+/// start of this program, in every data folder of the application: the journals, the encrypted
+/// store, the reminder schedules, the caches. A write that another copy of the application is
+/// making holds its temporary file and keeps it (`platform::removeInterruptedWrites`).
+Task<> removeInterruptedWrites(QDateTime started);
 
 } // namespace veltram

@@ -30,11 +30,40 @@ Task<PlateKit> readIn(QString scope) {
     co_return PlateKit::decode(*text);
 }
 
-Task<> saveIn(QString scope, QString text) {
+/// The kit with what the page changed between `read` and `edited`, and nothing else.
+PlateKit withChanges(const PlateKit& stored, const PlateKit& read, const PlateKit& edited) {
+    PlatePairs pairs = stored.pairs();
+    for (const auto& [size, count] : read.pairs()) {
+        if (!edited.pairs().contains(size))
+            pairs.erase(size);
+    }
+    for (const auto& [size, count] : edited.pairs()) {
+        const auto before = read.pairs().find(size);
+        if (before == read.pairs().end() || before->second != count)
+            pairs[size] = count;
+    }
+    return PlateKit(edited.bar() != read.bar() ? edited.bar() : stored.bar(), std::move(pairs));
+}
+
+/// Under the record's lock, so that no other copy writes between the read and the write.
+Task<PlateKit> saveIn(QString scope, std::optional<PlateKit> read, PlateKit edited) {
     checkScope(scope);
-    const auto writing =
-        withActiveRecordScope([&text] { return storage.write(PlateKitStorage::recordName, text); });
-    co_await writing;
+    const auto locked = [&] {
+        return withBrowserRecordLock(PlateKitStorage::recordName, [&]() -> Task<PlateKit> {
+            PlateKit kit = edited;
+            if (read) {
+                const std::optional<QString> text =
+                    co_await storage.read(PlateKitStorage::recordName);
+                checkScope(scope);
+                kit = withChanges(text ? PlateKit::decode(*text) : PlateKit::standard(), *read,
+                                  edited);
+            }
+            co_await storage.write(PlateKitStorage::recordName, kit.encode());
+            co_return kit;
+        });
+    };
+    const Task<PlateKit> saving = withActiveRecordScope(locked);
+    co_return co_await saving;
 }
 
 Task<std::optional<QString>> setAsideIn(QString scope) {
@@ -83,7 +112,12 @@ Task<PlateKit> PlateKitStorage::read() const {
 }
 
 Task<> PlateKitStorage::save(PlateKit kit) const {
-    return saveIn(m_scope, kit.encode());
+    const Task<PlateKit> saving = saveIn(m_scope, std::nullopt, std::move(kit));
+    co_await saving;
+}
+
+Task<PlateKit> PlateKitStorage::save(PlateKit kit, PlateKit read) const {
+    return saveIn(m_scope, std::move(read), std::move(kit));
 }
 
 Task<std::optional<QString>> PlateKitStorage::setAsideDamaged() const {

@@ -29,6 +29,12 @@ public:
     /// standard kit stands and can be edited again. The key it stays under; none, and nothing
     /// done, when the kit reads or there is none. The same StateError after a change of profile.
     Task<std::optional<QString>> setAsideDamaged() const;
+    /// Writes the changes a page made to the kit it read, `read`, into the kit as it is stored
+    /// now, under the record's lock between the copies of the application: the bar and each
+    /// plate size that the page left as it read them keep what another copy saved meanwhile.
+    /// The kit written. The same StateError; a FormatError when the stored kit cannot be read,
+    /// which stays as it is, or when the kit with both copies' sizes would pass the limits.
+    Task<PlateKit> save(PlateKit kit, PlateKit read) const;
 
 private:
     QString m_scope;

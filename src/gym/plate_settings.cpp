@@ -53,7 +53,7 @@ public:
 
 PlateSettings::PlateSettings(TypedRoute<PlateKit> route, const PlateKit& kit,
                              PlateKitStorage storage)
-    : m_route(route), m_storage(std::move(storage)), m_pairs(kit.pairs()) {
+    : m_route(route), m_storage(std::move(storage)), m_read(kit), m_pairs(kit.pairs()) {
     setParent(route);
     setObjectName("plateSettingsPage");
     add(new SensitiveAppBar({.leading = backButton(), .title = "Гриф и блины"}));
@@ -179,9 +179,10 @@ Task<> PlateSettings::save() {
     m_saving = true;
     rebuild();
     const QPointer<PlateSettings> self(this);
+    std::optional<PlateKit> written;
     try {
-        auto saving = m_storage.save(kit);
-        co_await guarded(this, std::move(saving));
+        auto saving = m_storage.save(kit, m_read);
+        written = co_await guarded(this, std::move(saving));
     } catch (const Error&) {
         if (!self)
             co_return;
@@ -195,7 +196,7 @@ Task<> PlateSettings::save() {
         co_return;
     }
     // Closed also when something stands over it, so the calculator gets the kit that is stored.
-    m_route.close(kit);
+    m_route.close(*written);
 }
 
 Task<std::optional<PlateKit>> editPlateKit(const QWidget* context, PlateKit kit,

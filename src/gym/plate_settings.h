@@ -32,6 +32,9 @@ private:
 
     engine::TypedRoute<PlateKit> m_route;
     PlateKitStorage m_storage;
+    /// The kit as the page read it: what the user changed is told from what another copy of the
+    /// application saved meanwhile.
+    PlateKit m_read;
     PlatePairs m_pairs;
     bool m_saving = false;
 

@@ -143,10 +143,10 @@ QString cachePath(const QString& origin) {
 }
 
 /// The temporary files that writers of the file left when they died or failed: one of every
-/// process that wrote it by a name of its own, or the shared one.
+/// write, by a name of its own, or the shared one of older versions.
 void removeLeftovers(const QString& folder, const QString& path) {
     const QString file = QFileInfo(path).fileName();
-    static const engine::WholeTextPattern leftover(R"(\.(?:[0-9]+\.)?tmp)");
+    static const engine::WholeTextPattern leftover(R"(\.(?:[0-9a-f]+\.)?tmp)");
     for (const QString& name : platform::listFiles(folder)) {
         if (!name.startsWith(file) || !leftover.matches(name.mid(file.size())))
             continue;

@@ -78,6 +78,51 @@ TEST_F(ReminderServiceTest, ReadsWhatAnotherServiceSaved) {
     EXPECT_EQ(other.plans()[1].id, 1002);
 }
 
+TEST_F(ReminderServiceTest, ASaveKeepsThePlansAnotherCopySavedSinceItRead) {
+    // Two services of one file, as two copies of the application have, each read it once.
+    ReminderService first(std::make_shared<DeviceReminderStore>());
+    ReminderService second(std::make_shared<DeviceReminderStore>());
+    await(first.load());
+    await(second.load());
+    const auto ids = [](const QList<ReminderPlan>& plans) {
+        QList<qint64> found;
+        for (const ReminderPlan& plan : plans)
+            found.push_back(plan.id);
+        return found;
+    };
+    const auto stored = [&] {
+        ReminderService reader(std::make_shared<DeviceReminderStore>());
+        await(reader.load());
+        return ids(reader.plans());
+    };
+
+    await(first.save({plan(1001, later())}));
+    await(second.save({plan(1002, later(), 2)}));
+    EXPECT_THAT(stored(), testing::ElementsAre(1002, 1001));
+    EXPECT_THAT(ids(second.plans()), testing::ElementsAre(1002, 1001));
+
+    // What a service knew and leaves out goes; what it never saw stays, a change of what it
+    // knew too.
+    await(first.save({plan(1003, later())}));
+    EXPECT_THAT(stored(), testing::ElementsAre(1003, 1002));
+    await(second.save({plan(1001, later()), plan(1002, later(), 3)}));
+    EXPECT_THAT(stored(), testing::ElementsAre(1001, 1002, 1003));
+    await(first.save({plan(1003, later(), 2), plan(1002, later(), 2)}));
+    EXPECT_THAT(stored(), testing::ElementsAre(1003, 1002, 1001));
+    EXPECT_EQ(first.plans()[1], plan(1002, later(), 3));
+    await(second.save({}));
+    EXPECT_THAT(stored(), testing::ElementsAre(1003));
+
+    // Six of its own beside another's are more than a file holds: nothing is written.
+    await(first.save({plan(1002, later())}));
+    QList<ReminderPlan> six;
+    for (int i = 0; i < 6; ++i)
+        six.push_back(plan(i, later()));
+    EXPECT_EQ(failureOf<ArgumentError>(second.save(six)),
+              "Допускается до 6 расписаний и 10 000 событий");
+    EXPECT_THAT(stored(), testing::ElementsAre(1002));
+}
+
 TEST_F(ReminderServiceTest, RefusesMoreThanSixPlansRepeatedIdsAndTooManyEvents) {
     const auto reminders = service();
     const QString limit = "Допускается до 6 расписаний и 10 000 событий";

@@ -1,10 +1,14 @@
 #include "data/journal_documents_native.h"
 
+#include "platform/native_files.h"
+
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/testing.h"
 
 #include <QThread>
+
+#include <sys/stat.h>
 
 namespace veltram::test {
 namespace {
@@ -213,6 +217,50 @@ TEST_F(JournalDocumentsTest, OverlappingWritesOfOneFileLeaveTheLast) {
     for (const Task<>& write : writes)
         await(write);
     EXPECT_EQ(await(journal.read("a.json")), "x");
+}
+
+TEST_F(JournalDocumentsTest, ALockThatIsNoFileFailsAtOnceAndSaysWhatToDo) {
+    platform::createPrivateFolder(pathOf(""));
+    const QString lock = pathOf("journal.lock");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    const QString records = paths->applicationSupport + "/records.lock";
+    platform::createPrivateFolder(records);
+    for (const QString& path : {lock, records}) {
+        const Task<> locked = path == lock ? journal.exclusive(engine::nextTurn)
+                                           : withSharedRecordLock("a", engine::nextTurn);
+        // Opening a pipe would wait for a writer for ever.
+        ASSERT_TRUE(waitUntil([&] { return locked.isDone(); }));
+        EXPECT_EQ(failureOf<PlatformError>([&] { locked.result(); }),
+                  "Не удалось заблокировать файл " + path
+                      + ": на месте файла папка или другой объект. Переименуйте или удалите его");
+    }
+}
+
+TEST_F(JournalDocumentsTest, TheStartRemovesWhatInterruptedWritesLeftInEveryDataFolder) {
+    const QStringList left = {
+        paths->applicationSupport + "/workouts-v1/a.json.tmp",
+        paths->applicationSupport + "/veltram.profile.b2.gym-machines/machines.json.3f.tmp",
+        paths->applicationSupport + "/secure-store/records.db.tmp",
+        paths->localData + "/reminders.json.tmp",
+        paths->cache + "/news/feed.json.4242.tmp",
+    };
+    for (const QString& path : left) {
+        platform::createPrivateFolder(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QFile::WriteOnly));
+        file.write("half");
+    }
+    // A write another copy is making at this moment holds its file, and keeps it.
+    const QString underWay = pathOf("b.json.5e.tmp");
+    const platform::native::Opened writing =
+        platform::native::createTemporaryFile(underWay.toStdString());
+    ASSERT_GE(writing.descriptor, 0);
+
+    await(removeInterruptedWrites(QDateTime::currentDateTimeUtc().addSecs(1)));
+    for (const QString& path : left)
+        EXPECT_FALSE(QFile::exists(path)) << path;
+    EXPECT_TRUE(QFile::exists(underWay));
+    platform::native::closeFile(writing.descriptor);
 }
 
 } // namespace

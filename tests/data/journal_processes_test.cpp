@@ -4,6 +4,8 @@
 
 #include "tests/support/second_process.h"
 
+#include <QDir>
+
 #include <csignal>
 #include <cstdio>
 
@@ -70,11 +72,17 @@ TEST_F(JournalProcessesTest, AWriteKilledBeforeItsRenameLeavesTheOldDocumentAndN
     ASSERT_EQ(second.exitStatus(), QProcess::CrashExit);
 
     EXPECT_EQ(await(journal().read("a.json")), "old");
-    EXPECT_EQ(await(journal().read("a.json.tmp")), "never to be seen");
+    const QStringList left = QDir(journal().folder()).entryList({"a.json.*.tmp"}, QDir::Files);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(await(journal().read(left.front())), "never to be seen");
 
     await(save("new"));
     EXPECT_EQ(await(journal().read("a.json")), "new");
-    EXPECT_FALSE(await(journal().exists("a.json.tmp")));
+    // What the killed write left is nobody's, and the next start removes it.
+    await(removeInterruptedWrites(QDateTime::currentDateTimeUtc().addSecs(1)));
+    EXPECT_FALSE(await(journal().exists(left.front())));
+    EXPECT_THAT(platform::listFiles(journal().folder()),
+                testing::UnorderedElementsAre("a.json", "journal.lock"));
 }
 
 } // namespace

@@ -380,6 +380,38 @@ TEST_F(PlateKitStorageTest, NoRecordIsTheStandardKitAndASavedKitReadsBack) {
     EXPECT_EQ(await(PlateKitStorage().read()), PlateKit::standard());
 }
 
+TEST_F(PlateKitStorageTest, ASaveWritesOnlyWhatThePageChangedIntoTheStoredKit) {
+    // Two pages, in two copies of the application, that read the same kit.
+    const PlateKitStorage storage;
+    const PlateKit read = await(storage.read());
+    const PlatePairs pairs = read.pairs();
+    PlatePairs morePlates = pairs;
+    morePlates[25'000] = 6;
+    morePlates.erase(1'250);
+    morePlates[500] = 2;
+
+    EXPECT_EQ(await(storage.save(PlateKit(15'000, pairs), read)), PlateKit(15'000, pairs));
+    const PlateKit both = await(storage.save(PlateKit(read.bar(), morePlates), read));
+    EXPECT_EQ(both, PlateKit(15'000, morePlates));
+    EXPECT_EQ(await(storage.read()), both);
+
+    // A size both changed keeps the later change; one the page left alone keeps the stored one.
+    PlatePairs fewer = pairs;
+    fewer[25'000] = 1;
+    EXPECT_EQ(
+        await(storage.save(PlateKit(20'000, fewer), read)).pairs(),
+        (PlatePairs{
+            {25'000, 1}, {20'000, 4}, {15'000, 2}, {10'000, 2}, {5'000, 2}, {2'500, 1}, {500, 2}}));
+    EXPECT_EQ(await(storage.read()).bar(), 15'000);
+}
+
+TEST_F(PlateKitStorageTest, ASaveNeverWritesOverAStoredKitThatCannotBeRead) {
+    const PlateKit read = PlateKit::standard();
+    store->records[key] = "{";
+    EXPECT_THROW(await(PlateKitStorage().save(PlateKit(15'000, read.pairs()), read)), FormatError);
+    EXPECT_EQ(stored(key), "{");
+}
+
 TEST_F(PlateKitStorageTest, ABadStoredKitFailsInRussianAndStaysAsItIs) {
     const QString damaged = R"({"bar":20000,"pairs":{"25000":"два"}})";
     store->records[key] = damaged;

@@ -19,6 +19,8 @@
 #include "tests/support/themed.h"
 #include "tests/support/widgets.h"
 
+#include <QDir>
+
 namespace veltram::test {
 namespace {
 
@@ -119,6 +121,35 @@ TEST_F(PeptideTrackerTest, ADamagedJournalIsSetAsideFromTheScreenAndStartsAfresh
     EXPECT_EQ(standing(QFileInfo(path).path() + '/' + aside), before);
     addPlan();
     EXPECT_EQ(await(journal->load()).size(), 1);
+}
+
+TEST_F(PeptideTrackerTest, ALockFileThatIsNoFileIsNamedAtOnceWithWhatToDo) {
+    const JournalDocuments documents(browserRecordKey("peptides-v1"), true);
+    const QString lock = documents.pathOf("journal.lock");
+    platform::createPrivateFolder(documents.folder());
+    // A pipe would hold the lock up for as long as nobody writes to it; a folder cannot be
+    // locked. Neither is damage of the journal, which setting aside would not mend.
+    for (const Damage damage : {Damage::fifo, Damage::folder}) {
+        // The lock file the journal made when it last opened.
+        QFile::remove(lock);
+        putDamage(lock, damage, {}, {});
+        openPage(
+            [this](QWidget*) { return new PeptideTrackerScreen(*journal, TrackerKind::peptide); },
+            {1100, 900});
+        ASSERT_TRUE(waitUntil([this] { return visible("peptideFailure") != nullptr; }));
+        settle();
+        EXPECT_EQ(qobject_cast<engine::Text*>(visible("peptideFailure"))->text(),
+                  "Не удалось заблокировать файл " + lock
+                      + ": на месте файла папка или другой объект. Переименуйте или удалите "
+                        "его");
+        EXPECT_FALSE(visible("setDamagedAside"));
+
+        // Done as it says, trying again opens the journal.
+        QFile::remove(lock);
+        QDir(lock).removeRecursively();
+        tap("peptideRetry");
+        ASSERT_TRUE(waitUntil([this] { return visible("peptideAddPlan") != nullptr; }));
+    }
 }
 
 TEST_F(PeptideTrackerTest, AddsAPlanRecordsADoseAndKeepsThem) {

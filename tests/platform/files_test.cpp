@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/native_files.h"
 
 #include "tests/support/testing.h"
 
@@ -238,8 +239,115 @@ TEST_F(FilesTest, AFullDiskFailsTheWriteAndKeepsTheOldContent) {
 
         EXPECT_TRUE(failure.startsWith("Не удалось записать файл")) << failure;
         EXPECT_EQ(readFile(path), "old");
-        EXPECT_FALSE(QFile::exists(path + ".tmp"));
+        EXPECT_THAT(QDir(root.path()).entryList(QDir::Files), testing::ElementsAre("a.json"));
     }
+}
+
+TEST_F(FilesTest, EachWriteHasATemporaryFileOfItsOwn) {
+    // What another writer of the same file has half written stays its own: a write neither
+    // takes its name nor renames it.
+    const QString path = root.filePath("a.json");
+    const QString other = path + ".tmp";
+    {
+        QFile half(other);
+        ASSERT_TRUE(half.open(QFile::WriteOnly));
+        half.write("half");
+    }
+    writeFileAtomically(path, "new");
+    EXPECT_EQ(readFile(other), "half");
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_THAT(QDir(root.path()).entryList(QDir::Files),
+                testing::UnorderedElementsAre("a.json", "a.json.tmp"));
+}
+
+TEST_F(FilesTest, WritersOfOneFileInTwoThreadsNeverMeetInATemporaryFile) {
+    const QString path = root.filePath("a.json");
+    std::atomic<int> failures = 0;
+    const auto writer = [&](char letter) {
+        for (int write = 0; write < 200; ++write) {
+            try {
+                writeFileAtomically(path, QByteArray(4096, letter));
+            } catch (const PlatformError&) {
+                ++failures;
+            }
+        }
+    };
+    std::thread first(writer, 'a');
+    std::thread second(writer, 'b');
+    first.join();
+    second.join();
+    EXPECT_EQ(failures, 0);
+    const QByteArray content = readFile(path).value_or("");
+    EXPECT_TRUE(content == QByteArray(4096, 'a') || content == QByteArray(4096, 'b'));
+    EXPECT_THAT(QDir(root.path()).entryList(QDir::Files), testing::ElementsAre("a.json"));
+}
+
+TEST_F(FilesTest, ALockThatIsNoRegularFileFailsAtOnceInRussian) {
+    const QString pipe = root.filePath("pipe.lock");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = root.filePath("folder.lock");
+    createPrivateFolder(folder);
+    const QString link = root.filePath("link.lock");
+    ASSERT_TRUE(QFile::link(root.filePath("target.lock"), link));
+
+    const QString notAFile =
+        ": на месте файла папка или другой объект. Переименуйте или удалите его";
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {pipe, notAFile},
+        {folder, notAFile},
+        {link, notAFile},
+    };
+    for (const auto& [path, reason] : cases) {
+        const QString sentence = "Не удалось заблокировать файл " + path + reason;
+        // A pipe would hold each of these up for as long as nobody opens its other end.
+        EXPECT_EQ(failureOf<PlatformError>([&] { FileLock lock(path); }), sentence);
+        EXPECT_EQ(failureOf<PlatformError>([&] { FileLock lock(path, 7); }), sentence);
+        EXPECT_EQ(failureOf<PlatformError>([&] { FileLock::tryByte(path, 7); }), sentence);
+        // No damage of what the lock guards, which setting it aside would not mend.
+        try {
+            const FileLock lock(path);
+        } catch (const PlatformError& failure) {
+            EXPECT_EQ(failure.code(), fileLockErrorCode);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(root.filePath("target.lock")));
+}
+
+TEST_F(FilesTest, InterruptedWritesAreRemovedUnlessTheirWriterIsAlive) {
+    const QString journal = root.filePath("journal");
+    createPrivateFolder(journal + "/index");
+    const auto put = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QFile::WriteOnly));
+        file.write("half");
+    };
+    for (const QString name :
+         {"journal/a.json.tmp", "journal/a.json.1f2e.tmp", "journal/index/7.tmp", "records.db.tmp"})
+        put(root.filePath(name));
+    // A write under way holds its file: that of a writer who is still writing stays.
+    const QString underWay = root.filePath("journal/b.json.9a.tmp");
+    const native::Opened writing = native::createTemporaryFile(underWay.toStdString());
+    ASSERT_GE(writing.descriptor, 0);
+    for (const QString name : {"journal/a.json", "journal/.tmp", "journal/notes.tmp.json"})
+        put(root.filePath(name));
+    createPrivateFolder(root.filePath("journal/kept.tmp"));
+    ASSERT_TRUE(QFile::link(root.filePath("journal/a.json"), root.filePath("journal/link.tmp")));
+
+    // A temporary file written after the start may belong to a writer about to lock it.
+    EXPECT_EQ(removeInterruptedWrites(root.path(), QDateTime::currentDateTimeUtc().addSecs(-60)),
+              0);
+    EXPECT_EQ(removeInterruptedWrites(root.path(), QDateTime::currentDateTimeUtc().addSecs(60)), 4);
+
+    EXPECT_THAT(QDir(journal).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                testing::UnorderedElementsAre("a.json", ".tmp", "notes.tmp.json", "b.json.9a.tmp",
+                                              "kept.tmp", "link.tmp", "index"));
+    EXPECT_THAT(QDir(journal + "/index").entryList(QDir::Files), testing::IsEmpty());
+    EXPECT_FALSE(QFile::exists(root.filePath("records.db.tmp")));
+    native::closeFile(writing.descriptor);
+    EXPECT_EQ(removeInterruptedWrites(root.path(), QDateTime::currentDateTimeUtc().addSecs(60)), 1);
 }
 
 } // namespace

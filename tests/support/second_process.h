@@ -12,13 +12,16 @@
 namespace veltram::test {
 
 /// A suite whose tests start themselves again as a second copy of the application on the same
-/// application-support folder; the copy takes the `isSecondProcess` branch of the test.
+/// application-support and local data folders; the copy takes the `isSecondProcess` branch of the
+/// test.
 class SecondProcessTest : public testing::Test {
 protected:
     SecondProcessTest() {
-        if (isSecondProcess())
-            platform::service<platform::AppPaths>().applicationSupport =
-                qEnvironmentVariable(sharedFolderVariable);
+        if (isSecondProcess()) {
+            platform::AppPaths& paths = platform::service<platform::AppPaths>();
+            paths.applicationSupport = qEnvironmentVariable(sharedFolderVariable);
+            paths.localData = qEnvironmentVariable(sharedLocalFolderVariable);
+        }
     }
 
     static bool isSecondProcess() { return qEnvironmentVariableIsSet(sharedFolderVariable); }
@@ -28,6 +31,7 @@ protected:
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert(sharedFolderVariable, m_paths->applicationSupport);
+        environment.insert(sharedLocalFolderVariable, m_paths->localData);
         // A killed process cannot clear away its temporary folders.
         environment.insert("TMPDIR", m_scratch.path());
         second.setProcessEnvironment(environment);
@@ -59,6 +63,7 @@ protected:
 
 private:
     static constexpr auto sharedFolderVariable = "VELTRAM_TEST_SHARED_FOLDER";
+    static constexpr auto sharedLocalFolderVariable = "VELTRAM_TEST_SHARED_LOCAL_FOLDER";
 
     TemporaryAppPaths m_paths;
     QTemporaryDir m_scratch;

@@ -2,6 +2,7 @@
 
 #include "body/measurement_journal.h"
 #include "energy/daily_energy_journal.h"
+#include "gym/plate_kit_storage.h"
 #include "platform/encrypted_store/encrypted_store.h"
 #include "programs/training_progress.h"
 
@@ -157,6 +158,36 @@ TEST_F(TwoCopiesTest, StoreJournalsKeepEveryChangeOfBoth) {
     EXPECT_EQ(weights.size(), 2 * rounds);
     EXPECT_EQ(overrides.size(), 2 * rounds);
     EXPECT_EQ(days.size(), 2 * rounds);
+}
+
+/// The pairs of the plate size a copy changes, round after round: 1 to 20 and again.
+int pairsOf(int round) {
+    return round % PlateKit::maxPairs + 1;
+}
+
+TEST_F(TwoCopiesTest, ThePlateKitKeepsWhatEachCopyChanged) {
+    // Each copy edits its own size of a kit it read once, as its settings page does, and goes on
+    // from the kit each save wrote.
+    const std::array sizes = {25'000, 1'250};
+    const PlateKitStorage storage;
+    if (!writer().isEmpty()) {
+        std::getchar();
+        const int size = sizes[writer() == writers[0] ? 0 : 1];
+        PlateKit seen = await(storage.read());
+        for (int round = 0; round < rounds; ++round) {
+            PlatePairs pairs = seen.pairs();
+            pairs[size] = pairsOf(round);
+            seen = await(storage.save(PlateKit(seen.bar(), pairs), seen));
+        }
+        return;
+    }
+    await(platform::service<platform::SecureStore>().write("started", "1"));
+    runCopies();
+
+    const PlateKit kit = await(storage.read());
+    for (const int size : sizes)
+        EXPECT_EQ(kit.pairs().at(size), pairsOf(rounds - 1)) << size;
+    EXPECT_EQ(kit.bar(), PlateKit::standard().bar());
 }
 
 } // namespace

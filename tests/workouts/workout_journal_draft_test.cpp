@@ -3,6 +3,10 @@
 
 #include <QDir>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace veltram::test {
 namespace {
 
@@ -177,9 +181,19 @@ TEST_F(WorkoutJournalTest, FinishThatIsRefusedKeepsTheDraft) {
 TEST_F(WorkoutJournalTest, FinishThatCannotWriteKeepsTheDraft) {
     const WorkoutSession draft = workout();
     await(journal->saveDraft(draft));
-    ASSERT_TRUE(QDir(folder()).mkdir(fileNameOf(draft) + ".tmp"));
+    // A disk that takes no more than a few bytes of a file.
+    rlimit usual{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &usual), 0);
+    const rlimit tenBytes{.rlim_cur = 10, .rlim_max = usual.rlim_max};
+    const auto usualHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tenBytes), 0);
+    const Task<WorkoutSession> finishing = journal->finish(draft);
+    const bool ended = waitUntil([&] { return finishing.isDone(); });
+    setrlimit(RLIMIT_FSIZE, &usual);
+    std::signal(SIGXFSZ, usualHandler);
 
-    EXPECT_THROW(await(journal->finish(draft)), PlatformError);
+    ASSERT_TRUE(ended);
+    EXPECT_THROW(await(finishing), PlatformError);
     EXPECT_EQ(draftText(), textOf(draft));
 }
 
