@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails on unformatted sources, on awaits that g++ 12 miscompiles, on patterns that let a final
-# line break through, on number conversions that follow the locale and on a feature's header in
-# sync. With --fix, formats first.
+# line break through, on number conversions that follow the locale, on an include that goes up the
+# layers and on a feature's header in sync. With --fix, formats first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +19,8 @@ sources | xargs -0 perl scripts/check_awaits.pl
 sources | xargs -0 perl scripts/check_patterns.pl
 # The benchmarks' tables are for people, beside Google Benchmark's own, which follows the locale.
 sources | grep -zv '^\./bench/' | xargs -0 perl scripts/check_locale.pl
+# A header compiles without a link: no layer includes one of a layer above it.
+cmake -P cmake/check_includes.cmake
 # The sync interface, which the models of every feature whose records travel link, includes no
 # feature: a journal joins sync, sync never reaches into a journal.
 if grep -nP '^#include "(?!(sync|engine|data|platform)/)' src/sync/sync_journal.* \
