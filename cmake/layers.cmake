@@ -35,11 +35,10 @@ function(_veltram_layer_index out name)
     message(FATAL_ERROR "No layer is called ${name}")
 endfunction()
 
-# _veltram_place_of(<layer> <feature> <target>): the position of the target's layer in
-# VELTRAM_LAYERS (-1 outside the layers), and the feature it belongs to (empty if none).
-function(_veltram_place_of layer_out feature_out target)
-    get_target_property(folder ${target} SOURCE_DIR)
-    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${folder}")
+# _veltram_folder_layer(<layer> <feature> <relative>): the position in VELTRAM_LAYERS of the layer
+# that holds a folder or file named relative to the repository (-1 outside the layers), and the
+# feature it belongs to (empty if none; the layer is then -2).
+function(_veltram_folder_layer layer_out feature_out relative)
     set(found -1)
     set(found_length -1)
     set(index 0)
@@ -56,8 +55,21 @@ function(_veltram_place_of layer_out feature_out target)
         math(EXPR index "${index} + 1")
     endforeach()
     set(feature "")
-    if(found LESS 0 AND relative MATCHES "^${VELTRAM_FEATURES_FOLDER}/([^/]+)")
+    if(found LESS 0 AND relative MATCHES "^${VELTRAM_FEATURES_FOLDER}/([^/]+)/")
         set(feature "${CMAKE_MATCH_1}")
+        set(found -2)
+    endif()
+    set(${layer_out} ${found} PARENT_SCOPE)
+    set(${feature_out} "${feature}" PARENT_SCOPE)
+endfunction()
+
+# _veltram_place_of(<layer> <feature> <target>): the position of the target's layer in
+# VELTRAM_LAYERS (-1 outside the layers), and the feature it belongs to (empty if none).
+function(_veltram_place_of layer_out feature_out target)
+    get_target_property(folder ${target} SOURCE_DIR)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${folder}")
+    _veltram_folder_layer(found feature "${relative}/")
+    if(feature)
         get_target_property(kind ${target} VELTRAM_KIND)
         if(kind STREQUAL "model")
             _veltram_layer_index(found models)
@@ -208,5 +220,66 @@ function(veltram_check_layers)
                             "Each layer links only itself and those after it: ${order}; "
                             "a feature's views link no other feature's views, and its models "
                             "no Widgets")
+    endif()
+endfunction()
+
+# veltram_check_includes(<root>): fails when a source under <root> includes a header of a layer
+# above its own, or a folder below the features includes a feature's header. Each feature's
+# sources count as its models, the lowest a feature reaches, so a feature may include another
+# feature's headers (the target check keeps views from views) but never the shell's. A header
+# compiles without a link, so the target check alone would let such an include through. Works in
+# script mode: `scripts/lint.sh` runs it on the repository through `cmake/check_includes.cmake`.
+function(veltram_check_includes root)
+    _veltram_layer_index(models_level models)
+    set(patterns "")
+    foreach(layer IN LISTS VELTRAM_LAYERS)
+        _veltram_layer_folders(prefixes "${layer}")
+        foreach(prefix IN LISTS prefixes)
+            list(APPEND patterns "${root}/${prefix}/*.h" "${root}/${prefix}/*.cpp")
+        endforeach()
+    endforeach()
+    list(APPEND patterns "${root}/${VELTRAM_FEATURES_FOLDER}/*.h"
+         "${root}/${VELTRAM_FEATURES_FOLDER}/*.cpp")
+    file(GLOB_RECURSE files LIST_DIRECTORIES false ${patterns})
+    list(REMOVE_DUPLICATES files)
+    set(violations "")
+    foreach(file IN LISTS files)
+        file(RELATIVE_PATH relative "${root}" "${file}")
+        _veltram_folder_layer(level feature "${relative}")
+        if(feature)
+            set(level ${models_level})
+        endif()
+        if(level LESS 0)
+            continue()
+        endif()
+        file(STRINGS "${file}" includes REGEX "^#include \"[^\"]+/[^\"]+\"")
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+            # The compiler looks in the repository first, then in the features' folder.
+            if(EXISTS "${root}/${header}")
+                set(included "${header}")
+            elseif(EXISTS "${root}/${VELTRAM_FEATURES_FOLDER}/${header}")
+                set(included "${VELTRAM_FEATURES_FOLDER}/${header}")
+            else()
+                continue()
+            endif()
+            get_filename_component(folder "${included}" DIRECTORY)
+            if(NOT DEFINED "known_${folder}")
+                _veltram_folder_layer(known included_feature "${folder}/")
+                if(included_feature)
+                    set(known ${models_level})
+                endif()
+                set("known_${folder}" ${known})
+            endif()
+            set(included_level ${known_${folder}})
+            if(included_level GREATER level)
+                string(APPEND violations "\n  ${relative} includes ${included}")
+            endif()
+        endforeach()
+    endforeach()
+    if(violations)
+        message(FATAL_ERROR "A source includes a header of a layer above its own:${violations}\n"
+                            "Below the features a folder knows no feature: the feature hands it "
+                            "what it needs, as a service, a registration or a bound handler")
     endif()
 endfunction()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails on unformatted sources, on awaits that g++ 12 miscompiles or that read a reference
-# parameter after they suspend, on handlers that take a cancellation for a failure, on patterns that let a final
-# line break through, on number conversions that follow the locale and on a feature's header in
-# sync. With --fix, formats first.
+# parameter after they suspend, on handlers that take a cancellation for a failure, on patterns
+# that let a final line break through, on number conversions that follow the locale, on an include
+# that goes up the layers and on a feature's header in sync. With --fix, formats first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +26,8 @@ if grep -rnP 'catch\s*\(\s*(const\s+)?std::exception\s*&' src; then
     echo "Catch engine::Error (and nlohmann::json::exception where text is decoded)." >&2
     exit 1
 fi
+# A header compiles without a link: no layer includes one of a layer above it.
+cmake -P cmake/check_includes.cmake
 # The sync interface, which the models of every feature whose records travel link, includes no
 # feature: a journal joins sync, sync never reaches into a journal.
 if grep -nP '^#include "(?!(sync|engine|data|platform)/)' src/sync/sync_journal.* \

@@ -81,13 +81,7 @@ public:
         connect(reply, &QNetworkReply::finished, this, [this] { m_events.finished(); });
     }
 
-    ~QtNetworkReply() override {
-        if (!m_reply)
-            return; // went with the application
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->manager()->deleteLater();
-    }
+    ~QtNetworkReply() override { stop(); }
 
     int status() const override {
         return m_reply ? m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
@@ -107,11 +101,16 @@ public:
         return m_reply ? failureKind(m_reply->error(), status()) : std::optional(Kind::other);
     }
 
+    /// The reply goes with its manager, which ends the exchange as `abort` would. Qt fails a
+    /// refused status, or a redirected POST whose body it cannot send again, on its network
+    /// thread before the reply finishes here; aborting a reply whose failure is on its way would
+    /// fail it a second time.
     void stop() override {
         if (!m_reply)
-            return;
+            return; // went with the application, or stopped before
         m_reply->disconnect(this);
-        m_reply->abort();
+        m_reply->manager()->deleteLater();
+        m_reply = nullptr;
     }
 
 private:

@@ -2,13 +2,9 @@
 
 #include "backend/app_backend.h"
 #include "engine/runtime/errors.h"
-#include "engine/ui/alert_dialog.h"
-#include "engine/ui/buttons.h"
-#include "engine/ui/dialog_route.h"
-#include "engine/ui/scroll_view.h"
 #include "engine/ui/snack_bar.h"
-#include "engine/ui/text.h"
 #include "scopes/personal_sync_scope.h"
+#include "widgets/confirm_action.h"
 #include "workspace/personal_workspace.h"
 #include "workspace/sync_status.h"
 
@@ -59,28 +55,23 @@ Task<bool> prepareCoachJournals(const QWidget* context) {
     if (workspace.isolated())
         co_return true;
     const QString login = backend.login().value_or(QString());
-    const TypedRoute<bool> dialog = showDialog<bool>(context, [login](
-                                                                  const TypedRoute<bool>& route) {
-        auto* bind = new FilledButton("Закрепить записи", route.closing(true));
-        bind->setObjectName("bindCoachJournals");
-        return new AlertDialog(
-            {.title = "Это ваши записи?",
-             .content = new ScrollView(new Text(
-                 "Личные записи на этом устройстве пока общие. Если они ваши, закрепите их за "
+    const Task<bool> asking = confirmAction(
+        context,
+        {.title = "Это ваши записи?",
+         .text = "Личные записи на этом устройстве пока общие. Если они ваши, закрепите их за "
                  "аккаунтом «"
-                     + login
-                     + "». Другие аккаунты на этом устройстве получат отдельные дневники.\n\nЭто "
-                       "разовое действие. Синхронизация не включится, записи не отправятся тренеру "
-                       "или на сервер.",
-                 textTheme().bodyMedium)),
-             .actions = {new TextButton("Отмена", route.closing(false)), bind}});
-    });
-    const std::optional<bool> answer = co_await dialog.result();
+                 + login
+                 + "». Другие аккаунты на этом устройстве получат отдельные дневники.\n\nЭто "
+                   "разовое действие. Синхронизация не включится, записи не отправятся тренеру "
+                   "или на сервер.",
+         .action = "Закрепить записи",
+         .confirmKey = "bindCoachJournals"});
+    const bool answer = co_await asking;
     const auto current = [&] {
         return screen && coachJournalSession(screen) == session && sync.accountId()
                && hasLogin(backend);
     };
-    if (answer != true || !current())
+    if (!answer || !current())
         co_return false;
     try {
         const Task<> binding = workspace.bind(backend, *session.accountId);

@@ -128,16 +128,16 @@ QStringList peptidePlanText(const PeptidePlan& plan) {
 }
 
 QString peptideFailureText(const std::exception_ptr& failure) {
+    const QString otherwise = "Не удалось сохранить изменения. Попробуйте ещё раз";
     try {
         std::rethrow_exception(failure);
     } catch (const StateError& error) {
         return error.message();
     } catch (const ArgumentError& error) {
-        if (!error.message().isEmpty())
-            return error.message();
+        return failureSentence(error, otherwise);
     } catch (const Error&) {
     }
-    return "Не удалось сохранить изменения. Попробуйте ещё раз";
+    return otherwise;
 }
 
 } // namespace veltram

@@ -2,7 +2,6 @@
 
 #include "data/browser_records.h"
 #include "engine/runtime/errors.h"
-#include "engine/ui/alert_dialog.h"
 #include "engine/ui/bottom_sheet.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
@@ -26,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/service.h"
 #include "scopes/privacy.h"
+#include "widgets/confirm_action.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
 #include "widgets/scrolling_form.h"
@@ -203,18 +203,13 @@ Task<> PeptideTrackerScreen::remove(PeptidePlan plan, std::optional<PeptideDose>
     const QString text =
         dose ? peptideDate(dose->at())
              : "«" + plan.name() + "», все записи этой схемы и её напоминания будут удалены.";
-    const TypedRoute<bool> dialog =
-        showDialog<bool>(this, [dose, text](const TypedRoute<bool>& route) -> QWidget* {
-            auto* confirm = new FilledButton("Удалить", route.closing(true));
-            confirm->setColors(colorScheme().onError, colorScheme().error);
-            confirm->setObjectName("peptideConfirmRemove");
-            return new AlertDialog(
-                {.title = dose ? "Удалить запись?" : "Удалить схему?",
-                 .content = new Text(text, textTheme().bodyMedium),
-                 .actions = {new TextButton("Отмена", route.closing(false)), confirm}});
-        });
-    const std::optional<bool> answer = co_await guarded(this, dialog.result());
-    if (answer != true || !m_undo.current())
+    Task<bool> asking = confirmAction(this, {.title = dose ? "Удалить запись?" : "Удалить схему?",
+                                             .text = text,
+                                             .action = "Удалить",
+                                             .confirmKey = "peptideConfirmRemove",
+                                             .destructive = true});
+    const bool removing = co_await guarded(this, std::move(asking));
+    if (!removing || !m_undo.current())
         co_return;
     PeptideJournal& journal = m_journal;
     try {

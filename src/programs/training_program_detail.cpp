@@ -20,6 +20,7 @@
 #include "programs/training_format.h"
 #include "programs/workout_program_import.h"
 #include "scopes/privacy.h"
+#include "widgets/confirm_action.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
 #include "widgets/selectable_text.h"
@@ -324,15 +325,11 @@ Task<> TrainingProgramDetail::editDay(QString dayId) {
 
 Task<> TrainingProgramDetail::resetDay(QString dayId) {
     const QPointer self(this);
-    const std::optional<bool> answer =
-        co_await showDialog<bool>(this, [](const TypedRoute<bool>& route) -> QWidget* {
-            auto* confirm = new FilledButton("Вернуть", route.closing(true));
-            confirm->setObjectName("confirmReset");
-            return new AlertDialog(
-                {.title = "Вернуть исходный план дня?",
-                 .actions = {new TextButton("Отмена", route.closing(false)), confirm}});
-        }).result();
-    if (!self || answer != true)
+    const Task<bool> asking = confirmAction(
+        this,
+        {.title = "Вернуть исходный план дня?", .action = "Вернуть", .confirmKey = "confirmReset"});
+    const bool reset = co_await asking;
+    if (!self || !reset)
         co_return;
     const TrainingPlanStore plans = m_plans;
     const TrainingProgram details = m_loaded->details;

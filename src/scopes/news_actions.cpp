@@ -2,7 +2,6 @@
 
 #include "data/text.h"
 #include "engine/ui/snack_bar.h"
-#include "news/news_share_card.h"
 
 namespace veltram {
 namespace {

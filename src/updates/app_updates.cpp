@@ -3,6 +3,7 @@
 #include "backend/api_exception.h"
 #include "backend/service_origin.h"
 #include "engine/runtime/async.h"
+#include "engine/runtime/errors.h"
 #include "platform/http/http_error.h"
 #include "platform/service.h"
 #include "platform/url_opener.h"
@@ -245,9 +246,7 @@ Task<bool> AppUpdates::download() {
             throw StateError(QStringLiteral("Не удалось открыть скачивание"));
     } catch (const PlatformError& failure) {
         if (!m_disposed) {
-            m_error = failure.message().isEmpty()
-                          ? QStringLiteral("Не удалось подготовить обновление")
-                          : failure.message();
+            m_error = failureSentence(failure, QStringLiteral("Не удалось подготовить обновление"));
             const QString& code = failure.code();
             if (code == u"FILE_MISSING" || code == u"VERIFY" || code == u"UPDATE") {
                 m_preparedFile.reset();

@@ -20,9 +20,11 @@ Task<bool> confirmAction(const QWidget* context, ConfirmOptions options) {
                 confirm->setObjectName(options.confirmKey);
             if (options.destructive)
                 confirm->setColors(colorScheme().onError, colorScheme().error);
-            return new AlertDialog({.title = options.title,
-                                    .content = new Text(options.text, textTheme().bodyMedium),
-                                    .actions = {cancel, confirm}});
+            QWidget* content = nullptr;
+            if (!options.text.isEmpty())
+                content = new Text(options.text, textTheme().bodyMedium);
+            return new AlertDialog(
+                {.title = options.title, .content = content, .actions = {cancel, confirm}});
         });
     co_return (co_await dialog.result()).value_or(false);
 }

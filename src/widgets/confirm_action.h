@@ -10,6 +10,7 @@ namespace veltram {
 
 struct ConfirmOptions {
     QString title;
+    /// None where empty: the title asks the whole question. A long one scrolls with the title.
     QString text;
     /// The label of the confirming button, the last of the two.
     QString action;

@@ -1,12 +1,12 @@
 #include "workouts/hold_to_finish.h"
 
-#include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
-#include "engine/ui/dialog_route.h"
+#include "engine/ui/flex.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/route.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
+#include "widgets/confirm_action.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -154,16 +154,13 @@ void HoldToFinish::activate() {
 Task<> HoldToFinish::confirm() {
     m_confirming = true;
     const QString title = m_label + "?";
-    const auto dialog = showDialog<bool>(this, [title](const TypedRoute<bool>& route) {
-        auto* cancel = new TextButton("Отмена", route.closing(false));
-        cancel->setObjectName("holdCancel");
-        auto* confirm = new FilledButton("Подтвердить", route.closing(true));
-        confirm->setObjectName("holdConfirm");
-        return new AlertDialog({.title = title, .actions = {cancel, confirm}});
-    });
-    const auto answer = co_await guarded(this, dialog.result());
+    Task<bool> asking = confirmAction(this, {.title = title,
+                                             .action = "Подтвердить",
+                                             .confirmKey = "holdConfirm",
+                                             .cancelKey = "holdCancel"});
+    const bool confirmed = co_await guarded(this, std::move(asking));
     m_confirming = false;
-    if (answer == true && m_onFinish)
+    if (confirmed && m_onFinish)
         m_onFinish();
 }
 

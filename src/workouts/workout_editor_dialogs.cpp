@@ -9,6 +9,7 @@
 #include "engine/ui/text_field.h"
 #include "platform/clock.h"
 #include "widgets/calendar_day_picker.h"
+#include "widgets/confirm_action.h"
 #include "workouts/workout_catalog.h"
 
 #include <QLineEdit>
@@ -47,14 +48,11 @@ TextButton* cancelButton(Action action) {
 } // namespace
 
 Task<bool> confirmWorkoutStep(const QWidget* context, QString title, QString text, QString action) {
-    const auto dialog = showDialog<bool>(context, [=](const TypedRoute<bool>& route) {
-        return new AlertDialog({.title = title,
-                                .content = new Text(text),
-                                .actions = {cancelButton(route.closing(false)),
-                                            filled("dialogConfirm", action, route.closing(true))}});
-    });
-    const auto answer = co_await dialog.result();
-    co_return answer == true;
+    return confirmAction(context, {.title = std::move(title),
+                                   .text = std::move(text),
+                                   .action = std::move(action),
+                                   .confirmKey = "dialogConfirm",
+                                   .cancelKey = "dialogCancel"});
 }
 
 Task<std::optional<QString>> askWorkoutTitle(const QWidget* context, QString title) {

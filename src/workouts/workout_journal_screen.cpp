@@ -23,6 +23,7 @@
 #include "programs/training_templates.h"
 #include "progress/progress_views.h"
 #include "scopes/privacy.h"
+#include "widgets/confirm_action.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
@@ -58,14 +59,12 @@ qsizetype doneOwnSets(const WorkoutSession& draft) {
     return done;
 }
 
-Task<bool> ask(const QWidget* context, QString title, QString text, QString no, QString yes,
-               bool danger) {
+/// A question whose way back is not "Отмена"; `confirmAction` asks the others.
+Task<bool> ask(const QWidget* context, QString title, QString text, QString no, QString yes) {
     const auto dialog = showDialog<bool>(context, [=](const TypedRoute<bool>& route) {
         auto* noButton = new TextButton(no, route.closing(false));
         noButton->setObjectName("dialogCancel");
         auto* yesButton = new FilledButton(yes, route.closing(true));
-        if (danger)
-            yesButton->setColors(colorScheme().onError, colorScheme().error);
         yesButton->setObjectName("dialogConfirm");
         return new AlertDialog({.title = title,
                                 .content = new ScrollView(new Text(text)),
@@ -649,7 +648,7 @@ Task<> WorkoutJournalScreen::discard(WorkoutSession draft) {
     const QPointer<WorkoutJournalScreen> self(this);
     QString text = "Подходы из незавершённой тренировки «" + draft.title() + "» будут удалены";
     Task<bool> asked =
-        ask(this, "Удалить черновик?", std::move(text), "Оставить", "Удалить черновик", false);
+        ask(this, "Удалить черновик?", std::move(text), "Оставить", "Удалить черновик");
     const bool yes = co_await std::move(asked);
     if (yes && self)
         co_await self->deleteEntry(draft);
@@ -661,8 +660,12 @@ Task<> WorkoutJournalScreen::confirmDelete(WorkoutSession workout, QString dateT
         "«" + workout.title() + "» за " + dateText + " исчезнет из истории и статистики.";
     if (workout.paired())
         text += " Подходы напарника тоже будут удалены.";
-    Task<bool> asked =
-        ask(this, "Удалить тренировку?", std::move(text), "Отмена", "Удалить тренировку", true);
+    Task<bool> asked = confirmAction(this, {.title = "Удалить тренировку?",
+                                            .text = std::move(text),
+                                            .action = "Удалить тренировку",
+                                            .confirmKey = "dialogConfirm",
+                                            .cancelKey = "dialogCancel",
+                                            .destructive = true});
     const bool yes = co_await std::move(asked);
     if (yes && self)
         co_await self->deleteEntry(workout);

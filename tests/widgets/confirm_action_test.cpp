@@ -1,5 +1,6 @@
 #include "widgets/confirm_action.h"
 
+#include "engine/ui/text.h"
 #include "engine/ui/theme.h"
 #include "tests/support/screens_test.h"
 #include "tests/support/widgets.h"
@@ -65,6 +66,29 @@ TEST_F(ConfirmActionTest, AnActionThatDeletesWearsTheErrorColour) {
         tap("no");
         settle();
         ASSERT_TRUE(asking.isDone());
+    }
+}
+
+TEST_F(ConfirmActionTest, ATitleAloneAsksTheWholeQuestion) {
+    for (const QString& text : {QString(), QString("План станет прежним")}) {
+        SCOPED_TRACE(text.toStdString());
+        auto asking = confirmAction(&navigator(), {.title = "Вернуть исходный план дня?",
+                                                   .text = text,
+                                                   .action = "Вернуть",
+                                                   .confirmKey = "yes"});
+        settle();
+        // Every text of the dialog, an empty one among them, which would leave a gap.
+        QStringList texts;
+        for (const auto* shown : navigator().topRoute()->findChildren<engine::Text*>())
+            texts << shown->text();
+        QStringList expected = {"Вернуть исходный план дня?", "Отмена", "Вернуть"};
+        if (!text.isEmpty())
+            expected.insert(1, text);
+        EXPECT_EQ(texts, expected);
+        tap("yes");
+        settle();
+        ASSERT_TRUE(asking.isDone());
+        EXPECT_TRUE(asking.result());
     }
 }
 

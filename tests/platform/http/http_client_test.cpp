@@ -250,6 +250,47 @@ TEST_F(HttpClient, HoldsBackASenderWhileNobodyReadsAndThenDropsIt) {
     EXPECT_TRUE(waitUntil([&] { return !call.isConnected(); }));
 }
 
+/// Counts Qt's complaint that a reply was failed twice.
+int repliesFailedTwice = 0;
+
+void countRepliesFailedTwice(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+    if (message.contains("must only be called once"))
+        ++repliesFailedTwice;
+    else
+        qt_message_output(type, context, message);
+}
+
+TEST_F(HttpClient, ADroppedResponseThatQtHasFailedIsNotFailedAgain) {
+    // Qt fails a refused status, and a redirected POST whose body it cannot send again, before it
+    // ends the reply; a caller that is done with the status drops the response in between.
+    const std::pair<HttpMethod, int> cases[] = {
+        {HttpMethod::post, 307},
+        {HttpMethod::get, 404},
+        {HttpMethod::post, 402},
+        {HttpMethod::get, 416},
+    };
+    repliesFailedTwice = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countRepliesFailedTwice);
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    for (const auto& [method, status] : cases) {
+        SCOPED_TRACE(status);
+        service.handle("/x", [status = status](const ServiceCall& call) {
+            call.respond(status, "text/plain", "as sent", {"Location: /y"});
+        });
+        request.method = method;
+        request.body = method == HttpMethod::post ? "{}" : "";
+        // The order of Qt's failure and of the caller's turn varies: a few rounds meet both.
+        for (int round = 0; round < 10; ++round) {
+            auto response = await(sendHttpRequest(request));
+            EXPECT_EQ(response->status(), status);
+            response.reset();
+            service.dropConnections();
+        }
+    }
+    EXPECT_EQ(repliesFailedTwice, 0);
+}
+
 TEST_F(HttpClient, TunnelsThroughTheProxyOfTheEnvironment) {
     QByteArrayList tunnels;
     QTcpServer proxy;
