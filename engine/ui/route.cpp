@@ -148,8 +148,11 @@ void Route::takeFocus() {
     }
     QWidget* first = stops.isEmpty() || !isPopup() ? this : stops.first();
     first->setFocus();
-    // The control may still be on its way, as a screen loads again after what covered it.
-    waitForReplacement(this, m_focusKey, first);
+    // The control that went may still be on its way, as a screen loads again after what covered
+    // it; one that is only disabled meanwhile stays where it is, and the focus with the route.
+    const QWidget* was = byPress ? pressed->control.data() : last;
+    if (!was || !was->isVisibleTo(this))
+        waitForReplacement(this, m_focusKey, first);
 }
 
 bool Route::event(QEvent* event) {
