@@ -462,6 +462,7 @@ def main():
     def focus_among(what, names):
         """The focus is on one of the controls named, or one whose name begins so."""
         now = focused(app)
+        print("%-22s %s the focus is on %s" % ("", what, describe(now)), flush=True)
         if now is None or not any(now.name == name or now.name.startswith(name + ",")
                                   for name in names):
             fail("%s the focus is on %s, not on %s" % (what, describe(now), " or ".join(
