@@ -7,11 +7,17 @@ the body's screens (today page, recovery with its check-in sheet, the PDF report
 with one recorded, body analytics with its help, series dialog and period sheet, the energy
 diary, nutrition, sync, the coach cabinet, and the coach room as athlete and as coach after
 the coach's invitation is accepted), pressing controls through their accessible
-actions and typing with xdotool. Prints what it read: per screen the controls shown, how many
-are named and the keyboard stops without a name; under the cover the nodes that stay in the
-tree. With --check it also fails on what a screen reader must get: the library article's text,
-the announcements, nothing reachable under the cover, focus kept, and on the later screens
-every control named and the focus back on the control that opened a dialog.
+actions and typing with xdotool. On the way it signs in with Enter and out again, plans and
+ticks a task on the today page, opens the goal editor and leaves it, saves a goal, steps a day
+on the recovery screen at 360 px and runs personal sync. Prints what it read: per screen the
+controls shown, how many are named and the keyboard stops without a name; under the cover the
+nodes that stay in the tree. With --check it also fails on what a screen reader must get: the
+library article's text, the announcements, nothing reachable under the cover, focus kept, and
+on the later screens every control named and the focus back on the control that opened a
+dialog. Every press focuses its control first, as a keyboard user does, and afterwards
+something named must hold the focus, save where the program lets it go by its own rule; a
+message read out twice (an alert and the live status at once) or a status event that says
+nothing fails as well.
 
 Started by scripts/accessibility_check.sh, which provides the display, the buses, the
 demonstration service and the program.
@@ -33,6 +39,10 @@ CONTROL_ROLES = {
 
 failures = []
 announcements = []
+# What was read out, one entry per event: (when, text, the object that said it, its role).
+spoken_events = []
+# The presses after which the program itself lets the focus go: none is expected then.
+lost_focus_allowed = set()
 
 
 def fail(message):
@@ -142,14 +152,33 @@ def find_prefix(app, prefix):
     return None
 
 
-def press(app, name, wait=1.5):
+def press(app, name, wait=1.5, lets_focus_go=False):
+    """Presses a control as a keyboard or screen reader user does: focused first, then pressed.
+    Afterwards something named must have the focus, unless the program lets it go there."""
     node = find(app, name) or find_prefix(app, name)
     if node is None:
         fail("no control named " + repr(name))
         return False
+    label = node.name
+    try:
+        node.queryComponent().grabFocus()
+    except Exception:
+        pass
+    settle(0.2)
     node.queryAction().doAction(0)
     settle(wait)
+    if not lets_focus_go:
+        expect_focus("after pressing %r" % label)
     return True
+
+
+def expect_focus(what, app=None):
+    """Something named holds the keyboard focus."""
+    app = app or the_app[0]
+    now = focused(app)
+    if now is None or not now.name:
+        fail("%s the focus is on %s" % (what, describe(now)))
+    return now
 
 
 def focus(app, name):
@@ -165,6 +194,10 @@ def type_into(app, name, value):
     if node is None:
         fail("no field named " + repr(name))
         return
+    type_into_node(node, value)
+
+
+def type_into_node(node, value):
     node.queryComponent().grabFocus()
     settle(0.3)
     subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=False)
@@ -180,7 +213,7 @@ def type_into_prefix(app, prefix, value):
     if node is None:
         fail("no field whose name begins with " + repr(prefix))
         return
-    type_into(app, node.name, value)
+    type_into_node(node, value)
 
 
 def key(name, wait=0.6):
@@ -189,10 +222,13 @@ def key(name, wait=0.6):
 
 
 def focused(app):
+    """The control that holds the focus: the deepest node that says so, as a field's frame, which
+    hands the focus on to its editor, says it too."""
+    found = None
     for node in shown(app):
         if has(node, pyatspi.STATE_FOCUSED):
-            return node
-    return None
+            found = node
+    return found
 
 
 def describe(node):
@@ -225,12 +261,43 @@ def heard(text, since):
     return any(spoken.find(text) >= 0 for when, spoken in announcements if when >= since)
 
 
+SPOKEN_ROLES = {pyatspi.ROLE_NOTIFICATION, pyatspi.ROLE_ALERT, pyatspi.ROLE_STATUS_BAR}
+
+
 def listen(event):
     try:
-        if role(event.source) == pyatspi.ROLE_NOTIFICATION and event.source.name:
-            announcements.append((time.time(), event.source.name))
+        kind = role(event.source)
+        if kind not in SPOKEN_ROLES:
+            return
+        name = event.source.name
+        if kind == pyatspi.ROLE_NOTIFICATION and name:
+            announcements.append((time.time(), name))
+        # A screen reader speaks what appears and a live name that changes while shown.
+        appeared = event.type.startswith("object:state-changed:showing") and event.detail1 == 1
+        renamed = event.type.startswith("object:property-change:accessible-name") and \
+            showing(event.source)
+        if appeared or renamed:
+            spoken_events.append((time.time(), name, identity(event.source), kind))
     except Exception:
         pass
+
+
+def doubled_messages():
+    """What was read out twice: the same words from two objects at once (an alert and the live
+    status), and status or notification events that say nothing."""
+    found = []
+    for index, (when, text, source, kind) in enumerate(spoken_events):
+        if not text.strip():
+            found.append("an empty %s event" % ("status" if kind == pyatspi.ROLE_STATUS_BAR
+                                                else "notification"))
+            continue
+        for later, other, other_source, _ in spoken_events[index + 1:]:
+            if later - when > 3:
+                break
+            if other == text and other_source != source:
+                found.append("%r read twice" % text)
+                break
+    return sorted(set(found))
 
 
 def expect_heard(text, since, what):
@@ -240,12 +307,16 @@ def expect_heard(text, since, what):
             what, text, [spoken for when, spoken in announcements if when >= since]))
 
 
+the_app = [None]
+
+
 def main():
     check = "--check" in sys.argv
     app = find_app()
     if app is None:
         print("the program did not appear on the accessibility bus")
         return 1
+    the_app[0] = app
     pyatspi.Registry.registerEventListener(
         listen, "object:state-changed:showing", "object:property-change:accessible-name")
     settle(3)
@@ -309,15 +380,13 @@ def main():
     expect_heard("", since, "sign-in error")
     type_into(app, "Пароль", "veltram-demo")
     since = time.time()
-    press(app, "Войти", wait=3)
+    key("Return", wait=3)
     if find(app, "Начать отдельно") is not None:
         press(app, "Начать отдельно", wait=3)
     expect_heard("Вы вошли в аккаунт", since, "sign-in")
     if find(app, "Выйти из аккаунта") is None:
         fail("signing in did not show the account")
-    now = focused(app)
-    if now is not None and not now.name:
-        fail("after signing in the focus is on " + describe(now))
+    expect_focus("after signing in")
     switch = find(app, "Делиться статистикой использования")
     if switch is not None and role(switch) != pyatspi.ROLE_CHECK_BOX:
         fail("a usage switch does not say it can be on or off")
@@ -390,12 +459,91 @@ def main():
         if not press(app, "Назад", wait=1.5):
             key("Escape", wait=1.0)
 
+    def focus_among(what, names):
+        """The focus is on one of the controls named, or one whose name begins so."""
+        now = focused(app)
+        print("%-22s %s the focus is on %s" % ("", what, describe(now)), flush=True)
+        if now is None or not any(now.name == name or now.name.startswith(name + ",")
+                                  for name in names):
+            fail("%s the focus is on %s, not on %s" % (what, describe(now), " or ".join(
+                repr(name) for name in names)))
+
+    def control_with_role(name, wanted):
+        return next((node for node in shown(app) if node.name == name and role(node) == wanted),
+                    None)
+
+    def window_width(width):
+        for window in windows:
+            subprocess.run(["xdotool", "windowsize", window, str(width), "800"], check=False)
+        settle(1.5)
+
+    def tick_a_task(screen):
+        """Plans a task for the day, ticks it: the focus stays on the tick, which says checked."""
+        if find(app, "Добавить в календарь") is not None:
+            press(app, "Добавить в календарь", wait=2)
+        elif find_prefix(app, "Добавить") is not None:
+            press(app, "Добавить", wait=2)
+        else:
+            fail("%s: no way to plan a task" % screen)
+            return
+        type_into(app, "Название", "Растяжка")
+        press(app, "Сохранить", wait=2.5)
+        tick = control_with_role("Растяжка", pyatspi.ROLE_CHECK_BOX)
+        if tick is None:
+            fail("%s: the planned task has no tick among %s" % (screen, [
+                node.name for node in controls(app)]))
+            return
+        tick.queryComponent().grabFocus()
+        settle(0.3)
+        tick.queryAction().doAction(0)
+        settle(2.5)
+        now = focused(app)
+        if now is None or now.name != "Растяжка" or role(now) != pyatspi.ROLE_CHECK_BOX:
+            fail("%s: ticking a task moved the focus to %s" % (screen, describe(now)))
+        elif not has(now, pyatspi.STATE_CHECKED):
+            fail("%s: the ticked task does not say it is checked" % screen)
+
     # The today page and what it opens
     press(app, "Полезное", wait=2)
     press(app, "Сегодня", wait=2.5)
     count_newer("today page")
+    tick_a_task("today page")
+
+    # Goals: the editor, left without saving and then saved, gives the focus back to its opener.
+    if press(app, "Достижения и цели", wait=3):
+        count_newer("achievements")
+        if press(app, "Добавить цель", wait=2):
+            count_newer("goal editor")
+            back()
+            settle(1.5)
+            focus_among("back from the goal editor", ["Добавить цель"])
+        if press(app, "Добавить цель", wait=2):
+            type_into_prefix(app, "Сколько тренировок", "3")
+            press(app, "Сохранить цель", wait=3)
+            if find(app, "Сохранить цель") is not None:
+                fail("goal editor: the goal was not saved")
+                back()
+            now = expect_focus("after saving a goal")
+            if now is not None and now.name in ("Назад", "Достижения"):
+                fail("after saving a goal the focus is on " + describe(now))
+        back()
     press(app, "Восстановление", wait=2.5)
     count_newer("recovery")
+    # In a narrow window the buttons that step a day stand halved under the date.
+    window_width(360)
+    count_newer("recovery at 360")
+    # The chart with them is there once the days have records.
+    if find(app, "Днём раньше") is None:
+        print("%-22s no chart: no day has records yet" % "", flush=True)
+    else:
+        for step in ("Днём раньше", "Днём позже"):
+            node = find(app, step)
+            extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS) if node else None
+            if extents is None or extents.width < 24 or extents.height < 24:
+                fail("recovery at 360: %r is not shown whole" % step)
+        press(app, "Днём раньше", wait=1.5)
+        focus_among("recovery at 360, a day back", ["Днём раньше"])
+    window_width(1280)
     checkin = find(app, "Отметить самочувствие") or find(app, "Изменить отметку")
     if checkin is None:
         fail("recovery: no check-in button")
@@ -421,7 +569,8 @@ def main():
     # The analytics' series need a measurement: one is recorded as a user would.
     type_into_prefix(app, "Вес", "82")
     type_into_prefix(app, "Рост", "180")
-    press(app, "Сохранить замер", wait=2.5)
+    # Saving validates the form, which lets the focus go as it does.
+    press(app, "Сохранить замер", wait=2.5, lets_focus_go=True)
     back()
     press(app, "Аналитика тела", wait=3)
     count_newer("body analytics")
@@ -459,6 +608,14 @@ def main():
         count_newer("sync")
         headings = [node for node in shown(app) if role(node) == pyatspi.ROLE_HEADING]
         print("%-22s headings %d" % ("", len(headings)), flush=True)
+        main_button = ["Обновить сейчас", "Повторить", "Включить"]
+        if find(app, "Включить") is not None:
+            press(app, "Включить", wait=1.5)
+            press(app, "Да, включить", wait=5)
+            focus_among("sync, after «Включить»", main_button)
+        if find(app, "Обновить сейчас") is not None:
+            press(app, "Обновить сейчас", wait=5)
+            focus_among("sync, after «Обновить сейчас»", main_button)
         back()
     if press(app, "Кабинет тренера", wait=3):
         count_newer("coach cabinet")
@@ -481,6 +638,9 @@ def main():
     code = None
     if sign_in("coach", "veltram-coach") and press(app, "Кабинет тренера", wait=3):
         press(app, "Пригласить спортсмена", wait=3)
+        now = focused(app)
+        if now is not None and now.name == "Назад":
+            fail("coach cabinet: the invitation sent the focus to «Назад»")
         code = next((text for text in (text_of(node) or node.name for node in shown(app))
                      if len(text) == 10 and text.isalnum() and text.isascii()), None)
         if code is None:
@@ -579,8 +739,12 @@ def main():
                 find(app, "Жим лёжа") is None:
             fail("pressing under the cover changed the section")
 
+    for doubled in doubled_messages():
+        fail("announcements: " + doubled)
     print("%-22s controls %3d  named %3d" % ("seven screens", totals[0], totals[1]), flush=True)
     print("%-22s controls %3d  named %3d" % ("later screens", newer[0], newer[1]), flush=True)
+    print("%-22s read out %d, failures %d" % ("announcements", len(spoken_events), len(failures)),
+          flush=True)
     if check and failures:
         print("%d failures" % len(failures))
         return 1

@@ -89,6 +89,7 @@ void collectTexts(const QWidget* widget, QStringList& texts) {
 bool namedByContent(QAccessible::Role role) {
     switch (role) {
     case QAccessible::Button:
+    case QAccessible::ButtonMenu:
     case QAccessible::CheckBox:
     case QAccessible::RadioButton:
     case QAccessible::Link:
@@ -128,6 +129,8 @@ public:
             state.checkable = true;
             state.checked = checked.toBool();
         }
+        if (role() == QAccessible::ButtonMenu)
+            state.hasPopup = true;
         if (const QVariant expanded = object()->property(expandedProperty); expanded.isValid()) {
             state.expandable = true;
             state.expanded = expanded.toBool();
@@ -138,8 +141,10 @@ public:
 
     QString text(QAccessible::Text kind) const override {
         QString text = QAccessibleWidget::text(kind);
-        if (kind == QAccessible::Name && text.isEmpty() && role() == QAccessible::Dialog) {
-            // A dialog is named by its title: the first heading, else the first text.
+        if (kind == QAccessible::Name && text.isEmpty()
+            && (role() == QAccessible::Dialog || role() == QAccessible::Pane)) {
+            // A dialog, or a page, is named by its title: the first heading, else the first
+            // text.
             text = firstHeading(widget());
             return text.isEmpty() ? firstText(widget()) : text;
         }

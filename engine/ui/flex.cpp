@@ -1,6 +1,6 @@
 #include "engine/ui/flex.h"
 
-#include "engine/ui/focus_handover.h"
+#include "engine/ui/focus_waiting.h"
 
 #include <QChildEvent>
 #include <QSet>
@@ -80,6 +80,7 @@ void Flex::add(const FlexChild& child) {
     adopt(child.widget);
     m_children.push_back(child);
     relayout();
+    partsArrived();
 }
 
 void Flex::setPadding(const QMargins& padding) {
@@ -116,6 +117,7 @@ void Flex::setChildren(const std::vector<FlexChild>& children) {
         if (child.widget && !held.contains(child.widget))
             adopt(child.widget);
     }
+    partsArrived();
 }
 
 void Flex::release() {

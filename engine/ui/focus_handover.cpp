@@ -1,11 +1,15 @@
 #include "engine/ui/focus_handover.h"
 
+#include "engine/ui/focus_waiting.h"
+#include "engine/ui/route.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace veltram::engine {
 namespace {
@@ -19,6 +23,61 @@ void collectFocusStops(QWidget* widget, QWidgetList& stops) {
         if (!child->isWindow())
             collectFocusStops(child, stops);
     }
+}
+
+/// A control let go with the focus before anything had come in its place.
+struct Waiting {
+    QPointer<QWidget> owner;
+    FocusKey key;
+    QPointer<QWidget> parked;
+};
+
+std::vector<Waiting>& waiting() {
+    static std::vector<Waiting> list;
+    return list;
+}
+
+bool checkQueued = false;
+
+/// Gives the focus to the replacements that have come, and forgets those whose focus went
+/// elsewhere meanwhile.
+void checkWaiting() {
+    checkQueued = false;
+    std::vector<Waiting>& list = waiting();
+    std::erase_if(list, [](const Waiting& entry) {
+        return !entry.owner || !entry.parked || QApplication::focusWidget() != entry.parked;
+    });
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        const Waiting entry = list[index];
+        if (!entry.owner->isVisible())
+            continue;
+        QWidgetList stops = focusStops(entry.owner);
+        stops.removeAll(entry.parked.data());
+        stops.removeAll(entry.owner.data());
+        if (QWidget* same = replacementOf(stops, entry.key)) {
+            list.erase(list.begin() + qsizetype(index));
+            same->setFocus(Qt::OtherFocusReason);
+            return; // the focus moved: whatever else waited has lost its place
+        }
+    }
+}
+
+/// The key of the control that had the focus in `focused`'s place, when the focus only waits
+/// there; else `focused`'s own.
+FocusKey keyStandingFor(const QWidget* focused) {
+    std::vector<Waiting>& list = waiting();
+    const auto parked = std::ranges::find_if(
+        list, [focused](const Waiting& entry) { return entry.parked == focused && entry.owner; });
+    if (parked == list.end())
+        return focusKey(focused);
+    FocusKey key = parked->key;
+    list.erase(parked);
+    return key;
+}
+
+/// Where the focus is let go in `owner` and nothing there can take it: the route around it.
+QWidget* parkingFor(QWidget* owner) {
+    return Route::of(owner);
 }
 
 } // namespace
@@ -61,20 +120,42 @@ void letGo(QWidget* owner, QWidget* part) {
     QWidget* focused = QApplication::focusWidget();
     if (focused && (focused == part || part->isAncestorOf(focused))) {
         // Asked for before the focus goes, so that this comes before whatever the loss wakes.
-        QTimer::singleShot(0, owner, [owner, key = focusKey(focused)] {
+        QTimer::singleShot(0, owner, [owner, key = keyStandingFor(focused)] {
             if (QApplication::focusWidget() || !owner->isVisible())
                 return;
             const QWidgetList stops = focusStops(owner);
-            if (QWidget* same = replacementOf(stops, key))
+            if (QWidget* same = replacementOf(stops, key)) {
                 same->setFocus(Qt::OtherFocusReason);
-            else if (!stops.isEmpty())
-                stops.first()->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            QWidget* park = !stops.isEmpty() ? stops.first() : parkingFor(owner);
+            if (!park)
+                return;
+            park->setFocus(Qt::OtherFocusReason);
+            waitForReplacement(owner, key, park);
         });
         // Qt would pass the focus on to the next control in the window when its widget hides.
         focused->clearFocus();
     }
     part->hide();
     part->deleteLater();
+    partsArrived();
+}
+
+void waitForReplacement(QWidget* owner, const FocusKey& key, QWidget* parked) {
+    if (!owner || !parked || key.isEmpty())
+        return;
+    std::vector<Waiting>& list = waiting();
+    std::erase_if(list, [owner](const Waiting& entry) { return entry.owner == owner; });
+    list.push_back({owner, key, parked});
+}
+
+void partsArrived() {
+    if (checkQueued || waiting().empty())
+        return;
+    checkQueued = true;
+    // Once the parts that came are shown and placed.
+    QTimer::singleShot(0, qApp, [] { checkWaiting(); });
 }
 
 } // namespace veltram::engine

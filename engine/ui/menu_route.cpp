@@ -1,5 +1,6 @@
 #include "engine/ui/menu_route.h"
 
+#include "engine/ui/accessibility.h"
 #include "engine/ui/card.h"
 
 namespace veltram::engine {
@@ -19,6 +20,7 @@ WidgetBuilder onSurface(WidgetBuilder builder) {
             builder(parent), {},
             {.color = colors.surfaceContainer, .radius = 8, .border = {colors.outlineVariant}});
         surface->setObjectName("menu");
+        setAccessibleRole(surface, QAccessible::PopupMenu);
         return surface;
     };
 }
@@ -27,8 +29,15 @@ WidgetBuilder onSurface(WidgetBuilder builder) {
 
 MenuRoute::MenuRoute(const QWidget* anchor, WidgetBuilder builder)
     : PopupRoute(onSurface(std::move(builder)), Qt::transparent, true), m_anchor(anchor) {
+    // Also where its screen did not say so beforehand.
+    opensMenu(const_cast<QWidget*>(anchor));
     connect(
         anchor, &QObject::destroyed, this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void opensMenu(QWidget* anchor) {
+    if (anchor && accessibleRoleOf(anchor) != QAccessible::ButtonMenu)
+        setAccessibleRole(anchor, QAccessible::ButtonMenu);
 }
 
 QRect MenuRoute::placePanel() const {

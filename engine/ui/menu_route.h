@@ -18,6 +18,10 @@ private:
     QPointer<const QWidget> m_anchor;
 };
 
+/// Tells assistive technology that `anchor` opens a menu: a menu button, which says that it
+/// has a pop-up. A menu's anchor says so from its first opening on.
+void opensMenu(QWidget* anchor);
+
 /// Opens a menu on the root navigator of `anchor`.
 Route& showMenu(const QWidget* anchor, WidgetBuilder builder);
 

@@ -1,5 +1,6 @@
 #include "engine/ui/page_route.h"
 
+#include "engine/ui/accessibility.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/theme.h"
 
@@ -12,6 +13,9 @@ using namespace std::chrono_literals;
 PageRoute::PageRoute(WidgetBuilder builder, QString name)
     : Route(std::move(name)), m_builder(std::move(builder)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A page that comes on top holds the focus itself, so that Tab starts from its top: it says
+    // which page it is.
+    setAccessibleRole(this, QAccessible::Pane);
 }
 
 void PageRoute::install() {

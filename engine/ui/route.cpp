@@ -1,7 +1,7 @@
 #include "engine/ui/route.h"
 
 #include "engine/ui/ancestor.h"
-#include "engine/ui/focus_handover.h"
+#include "engine/ui/focus_waiting.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/pressed_control.h"
 
@@ -146,7 +146,13 @@ void Route::takeFocus() {
         same->setFocus();
         return;
     }
-    (stops.isEmpty() || !isPopup() ? this : stops.first())->setFocus();
+    QWidget* first = stops.isEmpty() || !isPopup() ? this : stops.first();
+    first->setFocus();
+    // The control that went may still be on its way, as a screen loads again after what covered
+    // it; one that is only disabled meanwhile stays where it is, and the focus with the route.
+    const QWidget* was = byPress ? pressed->control.data() : last;
+    if (!was || !was->isVisibleTo(this))
+        waitForReplacement(this, m_focusKey, first);
 }
 
 bool Route::event(QEvent* event) {

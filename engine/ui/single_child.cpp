@@ -1,6 +1,6 @@
 #include "engine/ui/single_child.h"
 
-#include "engine/ui/focus_handover.h"
+#include "engine/ui/focus_waiting.h"
 
 #include <utility>
 
@@ -17,6 +17,7 @@ void SingleChild::setChild(QWidget* child) {
         child->setParent(this);
     child->setGeometry(rect());
     child->show();
+    partsArrived();
 }
 
 void SingleChild::resizeEvent(QResizeEvent*) {

@@ -132,7 +132,8 @@ QWidget* SnackBarMessenger::buildBar(const SnackBar& snackBar) {
     auto* bar = new Card(row, insets(8, 0), theme.surface);
     bar->setObjectName("snackBar");
     bar->setAccessibleName(snackBar.message);
-    setAccessibleRole(bar, QAccessible::AlertMessage);
+    // Read out once, through the window's live status: as an alert it would be read again.
+    setAccessibleRole(bar, QAccessible::Grouping);
     return bar;
 }
 

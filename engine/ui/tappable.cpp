@@ -6,9 +6,15 @@
 #include "engine/ui/painting.h"
 #include "engine/ui/pressed_control.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace veltram::engine {
 namespace {
@@ -21,6 +27,26 @@ constexpr auto rippleFadeDuration = 500ms;
 
 QColor faded(const QColor& color, qreal share) {
     return withOpacity(color, color.alphaF() * share);
+}
+
+/// The controls disabled while they held the focus, as a button is while the work it started
+/// runs, each with where Qt passed the focus on. Kept apart from the controls' children: Qt
+/// disables and hides children while it walks them.
+std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& focusLentOut() {
+    static std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> lent;
+    return lent;
+}
+
+/// Forgets what `control` lent out; true, with where it went, when it had.
+std::optional<QPointer<QWidget>> takeLentFocus(const QWidget* control) {
+    auto& lent = focusLentOut();
+    std::optional<QPointer<QWidget>> holder;
+    std::erase_if(lent, [&](const auto& entry) {
+        if (entry.first == control)
+            holder = entry.second;
+        return !entry.first || entry.first == control;
+    });
+    return holder;
 }
 
 } // namespace
@@ -113,8 +139,26 @@ bool Tappable::event(QEvent* event) {
         m_hovered = event->type() == QEvent::Enter;
         [[fallthrough]];
     case QEvent::FocusIn:
+        takeLentFocus(this);
+        refresh();
+        break;
     case QEvent::FocusOut:
+        // Disabled with the focus: Qt has already given it to the next control (or to none).
+        if (!isEnabled()) {
+            takeLentFocus(this);
+            focusLentOut().emplace_back(this, QApplication::focusWidget());
+        }
+        refresh();
+        break;
     case QEvent::EnabledChange:
+        // Enabled again: the focus comes back, unless the user has moved it meanwhile.
+        if (isEnabled()) {
+            if (const auto holder = takeLentFocus(this)) {
+                QWidget* now = QApplication::focusWidget();
+                if ((!now || now == *holder || now == window()) && isVisible())
+                    setFocus(Qt::OtherFocusReason);
+            }
+        }
         refresh();
         break;
     default:

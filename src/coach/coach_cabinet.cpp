@@ -5,6 +5,7 @@
 #include "coach/coach_room_page.h"
 #include "coach/coach_rules.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/focus_handover.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/navigator.h"
@@ -13,6 +14,10 @@
 #include "engine/ui/text.h"
 #include "scopes/privacy.h"
 #include "widgets/page_layout.h"
+
+#include <QApplication>
+
+#include <algorithm>
 
 namespace veltram {
 
@@ -213,6 +218,9 @@ Task<> CoachCabinet::invite(std::optional<CoachInvitation> cancel) {
         if (!agreed || !valid() || m_busy || !m_list || m_list->invite != cancel)
             co_return;
     }
+    const QWidget* focused = QApplication::focusWidget();
+    const bool fromButton = std::ranges::any_of(
+        m_inviteButtons, [focused](const QPointer<QWidget>& button) { return button == focused; });
     ++m_generation;
     m_busy = true;
     showState();
@@ -241,6 +249,13 @@ Task<> CoachCabinet::invite(std::optional<CoachInvitation> cancel) {
     }
     m_busy = false;
     showState();
+    // The button gives way to the invitation it made: the keyboard goes on to the card with
+    // the code, not to whatever Qt passed it to as the button went.
+    if (fromButton && created) {
+        const QWidgetList stops = focusStops(m_invitationSlot);
+        if (!stops.isEmpty())
+            stops.first()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 Task<> CoachCabinet::open(CoachLink entry) {

@@ -70,6 +70,7 @@ CoachRoomPage::CoachRoomPage(CoachApi api, CoachRoom room, std::function<void(QS
             self->openMenu();
     });
     m_menu->setObjectName("coachRoomMenu");
+    opensMenu(m_menu);
     m_bar =
         new SensitiveAppBar({.leading = backButton(),
                              .title = m_room.role == CoachRole::coach ? "Спортсмен" : "Мой тренер",

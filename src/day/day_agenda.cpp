@@ -148,6 +148,8 @@ struct DayAgenda::Slot {
     Tappable* block = nullptr;
     IconButton* edit = nullptr;
     TextButton* button = nullptr;
+    /// What holds `button`, hidden while the task has no action.
+    QWidget* action = nullptr;
     Text* subtitle = nullptr;
     std::shared_ptr<Action> onTap = std::make_shared<Action>();
     std::shared_ptr<Action> onTick = std::make_shared<Action>();
@@ -164,7 +166,7 @@ std::optional<WorkoutSession> linkedWorkout(const DayLog& day, const DayTask& ta
     return link != day.links.cend() ? std::optional(*link) : std::nullopt;
 }
 
-QString shapeOf(const DayLog& day, const DayAgendaEntry& entry, QDate date, QDate today) {
+QString shapeOf(const DayLog& day, const DayAgendaEntry& entry) {
     if (entry.kind != Kind::task)
         return QString::number(int(entry.kind));
     const DayTask& task = day.tasks[entry.index];
@@ -173,8 +175,8 @@ QString shapeOf(const DayLog& day, const DayAgendaEntry& entry, QDate date, QDat
         shape += ":details";
     if (!task.note().isEmpty())
         shape += ":note";
-    if (!day.complete(task) && taskAction(task, date, today))
-        shape += ":action";
+    // The action's button comes and goes within the row (ticking the task takes it away), so that
+    // the tick that had the focus stays.
     return shape;
 }
 
@@ -251,10 +253,9 @@ DayAgenda::Slot DayAgenda::build(const DayAgendaEntry& entry, const QString& sha
         slot.edit = new IconButton(Icons::edit, "Изменить запись", calling(slot.onEdit));
         auto* row =
             new Column({new Row({leading, expanded(slot.block), slot.edit}, {.spacing = 4})});
-        if (slot.shape.endsWith(":action")) {
-            slot.button = new TextButton(QString(), calling(slot.onButton));
-            row->add(padded(new Row({slot.button}), {52, 0, 0, 4}));
-        }
+        slot.button = new TextButton(QString(), calling(slot.onButton));
+        slot.action = padded(new Row({slot.button}), {52, 0, 0, 4});
+        row->add(slot.action);
         slot.widget = row;
         break;
     }
@@ -309,7 +310,8 @@ void DayAgenda::fill(Slot& slot, const DayAgendaEntry& entry, const Options& opt
             slot.tick->setObjectName("taskTick:" + task.id());
             slot.tick->setAccessibleName(task.title());
             slot.tick->setSelected(complete);
-            slot.tick->setEnabled(!options.busy);
+            // Kept enabled while a mark is saved, which ignores another: disabled, it would pass
+            // the focus on to the title, and the reader would not hear it checked.
             *slot.onTick = [mark = actions.mark, task] { mark(task); };
         }
         slot.title->setText(task.title());
@@ -330,8 +332,11 @@ void DayAgenda::fill(Slot& slot, const DayAgendaEntry& entry, const Options& opt
         slot.edit->setObjectName("taskEdit:" + task.id());
         *slot.onEdit = [plan = actions.plan, task] { plan(task); };
         slot.widget->setObjectName(keyOf(day, entry));
-        if (slot.button) {
-            const std::optional<TaskAction> action = taskAction(task, date, options.today);
+        const std::optional<TaskAction> action =
+            complete ? std::nullopt : taskAction(task, date, options.today);
+        if (slot.action)
+            slot.action->setVisible(action.has_value());
+        if (slot.button && action) {
             slot.button->setLabel(action->label);
             slot.button->setObjectName("taskAction:" + task.id());
             *slot.onButton = [actions, task, action, date] {
@@ -434,7 +439,7 @@ void DayAgenda::setDay(const Options& options) {
         std::erase_if(shown, [](const Slot& slot) { return !slot.widget; });
         QWidget* focused = QApplication::focusWidget();
         for (const DayAgendaEntry& entry : entries) {
-            const QString shape = shapeOf(day, entry, options.date, options.today);
+            const QString shape = shapeOf(day, entry);
             const QString key = keyOf(day, entry);
             auto same = std::ranges::find_if(shown, [&](const Slot& slot) {
                 return slot.shape == shape && slot.widget->objectName() == key;

@@ -182,9 +182,9 @@ Task<bool> NutritionScreen::readMode() {
     }
 }
 
-Task<> NutritionScreen::calculate() {
+Task<> NutritionScreen::calculate(bool dropFocus) {
     State& s = *m_state;
-    if (QWidget* focused = focusWidget())
+    if (QWidget* focused = focusWidget(); focused && dropFocus)
         focused->clearFocus();
     if (!validateScrollingForm(s.formCard))
         co_return;
@@ -267,7 +267,7 @@ Task<> NutritionScreen::openEnergyDiary() {
     co_await guarded(this, page);
     // What was recorded there counts from now on.
     if ((m_state->result || m_state->error || m_state->busy))
-        spawn(calculate());
+        spawn(calculate(false));
 }
 
 Task<> NutritionScreen::openMeasurements() {
@@ -280,7 +280,7 @@ Task<> NutritionScreen::openMeasurements() {
     // A measurement recorded there is the one to take over.
     spawn(loadLatest());
     if (m_state->result || m_state->error || m_state->busy)
-        spawn(calculate());
+        spawn(calculate(false));
 }
 
 QString NutritionScreen::title() const {

@@ -25,8 +25,10 @@ public:
     explicit NutritionScreen(Options options);
     ~NutritionScreen() override;
 
-    /// The calculation of the form, the journals read again.
-    Task<> calculate();
+    /// The calculation of the form, the journals read again. Drops the keyboard focus first when
+    /// the user asks for it; one that follows a return from the diary or the journal leaves the
+    /// focus where it was.
+    Task<> calculate(bool dropFocus = true);
 
 private:
     struct State;

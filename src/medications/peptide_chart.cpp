@@ -130,6 +130,7 @@ void PeptideChart::build() {
             spawn(self->chooseMeasure(self->findChild<QWidget*>("peptideChartMeasure")));
     });
     measure->setObjectName("peptideChartMeasure");
+    opensMenu(measure);
     add(new Row({expanded(title), measure}));
     add(new Text(m_rateMode ? "Скорость убывания в выбранный момент по модели полувыведения."
                             : "Модель учитывает дозу и период полувыведения. Концентрация в "

@@ -425,6 +425,7 @@ QWidget* PeptideTrackerScreen::planCard(const PeptidePlan& plan) {
     const PeptidePlan copy = plan;
     auto* menu = new IconButton(Icons::moreHorizontal, "Действия со схемой", {});
     menu->setObjectName("peptidePlanMenu");
+    opensMenu(menu);
     connect(menu, &Tappable::clicked, this, [this, menu, copy] {
         const TypedRoute<PlanAction> route =
             showMenu<PlanAction>(menu, [](TypedRoute<PlanAction> closing) -> QWidget* {
@@ -525,6 +526,7 @@ QWidget* PeptideTrackerScreen::doseRow(const PeptidePlan& plan, const PeptideDos
     const PeptidePlan copy = plan;
     auto* menu = new IconButton(Icons::moreHorizontal, "Действия с записью", {});
     menu->setObjectName("peptideDoseMenu");
+    opensMenu(menu);
     connect(menu, &Tappable::clicked, this, [this, menu, copy, dose] {
         const TypedRoute<DoseAction> route =
             showMenu<DoseAction>(menu, [](TypedRoute<DoseAction> closing) -> QWidget* {

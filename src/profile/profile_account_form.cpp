@@ -323,6 +323,10 @@ Task<> ProfileScreen::submit() {
         m_error = failure;
     m_busy = false;
     refresh();
+    // The keyboard went as the form was sent; a refusal, read out, gives it back to the form.
+    if (const QWidget* focused = QApplication::focusWidget();
+        failure && m_passwordField && (!focused || focused == window()))
+        m_passwordField->editor()->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace veltram

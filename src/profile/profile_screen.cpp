@@ -17,7 +17,9 @@
 #include "widgets/scrolling_form.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 
 namespace veltram {
 namespace {
@@ -76,6 +78,8 @@ ProfileScreen::ProfileScreen(Options options)
     add(expanded(new PageLayout(body, maxPageWidth, Qt::AlignTop | Qt::AlignLeft)));
 
     m_backend.addListener(this, [this] { refresh(); });
+    const QWidget* focused = QApplication::focusWidget();
+    m_claimFocus = !focused || focused == focused->window();
     refresh();
 }
 
@@ -152,6 +156,8 @@ void ProfileScreen::refresh() {
             m_focusSummary = true;
         if (m_focusSummary && isVisible())
             focusSummary();
+        else if (m_claimFocus && isVisible() && lost)
+            claimFocus();
     }
     if (card == Card::form)
         updateForm();
@@ -170,8 +176,33 @@ void ProfileScreen::showEvent(QShowEvent* event) {
     // is found above the screen only once it stands in the application.
     refresh();
     Column::showEvent(event);
-    if (m_focusSummary)
+    if (m_focusSummary) {
         focusSummary();
+    } else if (m_claimFocus) {
+        // After the focus that the application let go has found its place, if it had one.
+        QTimer::singleShot(0, this, [this] {
+            if (m_claimFocus && isVisible())
+                claimFocus();
+        });
+    }
+}
+
+void ProfileScreen::claimFocus() {
+    if (const QWidget* focused = QApplication::focusWidget();
+        focused && focused != window() && focused->isVisible()) {
+        m_claimFocus = false;
+        return;
+    }
+    QWidget* first = nullptr;
+    if (m_shownCard == Card::summary)
+        first = m_accountSlot->findChild<QWidget*>("accountSignOut");
+    else if (m_shownCard == Card::form && m_loginField)
+        first = m_loginField->editor();
+    // While the stored sign-in is restored, the card that follows takes it.
+    if (!first || !first->isVisible())
+        return;
+    first->setFocus(Qt::OtherFocusReason);
+    m_claimFocus = false;
 }
 
 void ProfileScreen::focusSummary() {

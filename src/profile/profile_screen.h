@@ -58,6 +58,9 @@ private:
     void resetForm();
     /// Gives the keyboard to the summary's sign-out button once it is shown.
     void focusSummary();
+    /// Gives the keyboard, where nothing has it, to the account card: the sign-out button of the
+    /// summary, the login field of the form.
+    void claimFocus();
     void changeAction(AuthAction action);
     void clearError();
     void showUpdates();
@@ -91,6 +94,9 @@ private:
     std::optional<Card> m_shownCard;
     /// Signing in replaced the form that had the keyboard: it goes to the summary once shown.
     bool m_focusSummary = false;
+    /// Built where nothing had the keyboard, as the application is built anew for the account
+    /// signed in or out: the account card takes it once shown.
+    bool m_claimFocus = false;
     int m_shownFormKey = -1;
     engine::Column* m_accountSlot = nullptr;
     PersonalSyncPanel* m_syncPanel = nullptr;

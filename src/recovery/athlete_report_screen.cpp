@@ -116,17 +116,15 @@ public:
     }
 
     QRectF pageRect() const {
-        const QRectF room = QRectF(rect()).adjusted(10, 4, -10, -4);
-        const double aspect = ReportPage::width / ReportPage::height;
-        QSizeF size(room.width(), room.width() / aspect);
-        if (size.height() > room.height())
-            size = QSizeF(room.height() * aspect, room.height());
-        size *= m_zoom;
+        const QRectF room = roomRect();
+        const QSizeF size = pageSize();
         const QPointF centre = room.center() + m_offset;
         return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override { keepInReach(); }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -145,6 +143,7 @@ protected:
             if (m_zoom == 1.0)
                 m_offset = {};
         }
+        keepInReach();
         update();
         event->accept();
     }
@@ -155,6 +154,7 @@ protected:
             return;
         m_offset += event->position() - *m_drag;
         m_drag = event->position();
+        keepInReach();
         update();
     }
     void mouseReleaseEvent(QMouseEvent*) override { m_drag.reset(); }
@@ -165,6 +165,28 @@ protected:
     }
 
 private:
+    QRectF roomRect() const { return QRectF(rect()).adjusted(10, 4, -10, -4); }
+
+    QSizeF pageSize() const {
+        const QRectF room = roomRect();
+        const double aspect = ReportPage::width / ReportPage::height;
+        QSizeF size(room.width(), room.width() / aspect);
+        if (size.height() > room.height())
+            size = QSizeF(room.height() * aspect, room.height());
+        return size * m_zoom;
+    }
+
+    /// Panning moves the page only as far as it keeps the view: a page larger than the view
+    /// still covers it, a smaller one stays whole inside it.
+    void keepInReach() {
+        const QSizeF room = roomRect().size();
+        const QSizeF size = pageSize();
+        const double across = std::abs(size.width() - room.width()) / 2;
+        const double down = std::abs(size.height() - room.height()) / 2;
+        m_offset = {std::clamp(m_offset.x(), -across, across),
+                    std::clamp(m_offset.y(), -down, down)};
+    }
+
     std::shared_ptr<const ReportPage> m_page;
     double m_zoom = 1;
     QPointF m_offset;

@@ -39,10 +39,10 @@ protected:
 
     int arrange(const LayoutPass& pass) const override {
         const int width = pass.width();
-        const int earlier = naturalWidthOf(m_earlier);
-        const int later = naturalWidthOf(m_later);
-        const int buttons = std::max(heightOf(m_earlier, earlier), heightOf(m_later, later));
+        int earlier = naturalWidthOf(m_earlier);
+        int later = naturalWidthOf(m_later);
         if (width >= naturalWidth()) {
+            const int buttons = std::max(heightOf(m_earlier, earlier), heightOf(m_later, later));
             const int room = width - earlier - later - 2 * spacing;
             const int day = heightOf(m_day, room);
             const int height = std::max(buttons, day);
@@ -54,9 +54,12 @@ protected:
         const int day = heightOf(m_day, width);
         pass.place(m_day, {0, 0, width, day});
         const int top = day + spacing;
-        pass.place(m_earlier, {0, top, std::min(earlier, width / 2), buttons});
-        pass.place(m_later,
-                   {width - std::min(later, width / 2), top, std::min(later, width / 2), buttons});
+        // Measured at the width they get: a label that wraps there takes its second line.
+        earlier = std::min(earlier, width / 2);
+        later = std::min(later, width / 2);
+        const int buttons = std::max(heightOf(m_earlier, earlier), heightOf(m_later, later));
+        pass.place(m_earlier, {0, top, earlier, buttons});
+        pass.place(m_later, {width - later, top, later, buttons});
         return top + buttons;
     }
 

@@ -236,8 +236,15 @@ void PersonalDataShareDialog::refresh() {
     m_back->setEnabled(!m_busy && m_index > 0);
     m_forward->setEnabled(!m_busy && m_index < count - 1);
 
-    m_statusLine->setText(m_status.value_or(QString()));
-    m_statusLine->setAccessibleName(m_status.value_or(QString()));
+    // Emptied only once hidden, and named only when its words change: a status line that says
+    // nothing must not be heard.
+    const QString said = m_status.value_or(QString());
+    if (!m_status)
+        m_statusLine->setVisible(false);
+    if (m_statusLine->accessibleName() != said) {
+        m_statusLine->setText(said);
+        m_statusLine->setAccessibleName(said);
+    }
     m_statusLine->setVisible(m_status.has_value());
 
     m_copyAll->setVisible(count > 1);

@@ -93,6 +93,30 @@ TEST_F(VeltramAppTest, AChangeOfScopeReplacesTheApplicationAndKeepsItsController
     EXPECT_EQ(focused(), "nav0");
 }
 
+TEST_F(VeltramAppTest, TheAccountSignedInOrOutTakesTheFocusThatTheFormLetGo) {
+    setActiveRecordScope("guest");
+    start();
+    // The sign-in form lets the keyboard go as it sends, and the application is built anew.
+    const auto change = [this](const QString& scope) {
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        workspace->settle(scope);
+        settle();
+    };
+    backend.signIn("anna");
+    change("anna");
+    EXPECT_EQ(focused(), "accountSignOut");
+
+    // Signed out on the device, whatever the service answers.
+    EXPECT_THROW(await(backend.logout()), ApiException);
+    EXPECT_FALSE(backend.login());
+    change("guest");
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(visible("accountLogin")->isAncestorOf(QApplication::focusWidget())
+                || visible("accountLogin") == QApplication::focusWidget())
+        << focused().toStdString();
+}
+
 TEST_F(VeltramAppTest, ThePrivacyButtonCoversTheApplicationUntilTheDataIsShown) {
     start();
     click(visible("privacyButton"));

@@ -194,6 +194,19 @@ TEST_F(CoachCabinetTest, ACoachWithAnInvitationSeesOnlyItsCard) {
     EXPECT_EQ(snackBar(), "Код скопирован");
 }
 
+TEST_F(CoachCabinetTest, TheInvitationTakesTheFocusFromTheButtonThatMadeIt) {
+    service.answer("coach", listAnswer(Json::array()));
+    openCabinet();
+    QWidget* invite = visible("createCoachInvite");
+    ASSERT_TRUE(invite);
+    invite->setFocus();
+    service.answer("coach", {{"code", "AB12CD34EF"}, {"expires", 1767000000}});
+    press(Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(visible("invitationCard"));
+    EXPECT_EQ(focused(), "copyInvite");
+}
+
 TEST_F(CoachCabinetTest, TheJoiningFormShowsAHandshake) {
     openJoinTab();
     auto* icon = qobject_cast<engine::Icon*>(visible("joinIcon"));

@@ -21,6 +21,7 @@
 #include "tests/support/time_zone.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -483,6 +484,26 @@ TEST_F(TodayScreenTest, TheReloadAfterATickGivesTheControlsBackAtOnce) {
     held->complete();
     settle();
     EXPECT_FALSE(visible("todayLoading"));
+}
+
+TEST_F(TodayScreenTest, TickingATaskKeepsTheFocusOnItsTick) {
+    // Its action goes once it is done: the row stays, without the button.
+    const DayTask task({.day = today, .kind = TaskKind::lab, .title = "Анализы крови"});
+    loaded.tasks = {task};
+    openToday();
+    QWidget* tick = visible("taskTick:" + task.id());
+    ASSERT_TRUE(tick);
+    EXPECT_TRUE(visible("taskAction:" + task.id()));
+    tick->setFocus();
+    loaded.tasks = {task.toggle()};
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return asked.size() == 2; }));
+    settle();
+    EXPECT_FALSE(visible("taskAction:" + task.id()));
+    // The tick, or the one that the screen built in its place, holds the focus and says checked.
+    ASSERT_EQ(focused(), "taskTick:" + task.id());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->state().checked,
+              1);
 }
 
 TEST_F(TodayScreenTest, StandsInTwoColumnsOnlyWhenThereIsRoom) {

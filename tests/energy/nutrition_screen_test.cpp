@@ -274,6 +274,7 @@ TEST_F(NutritionScreenTest, AMeasurementRecordedInTheJournalCanBeTakenOverOnRetu
     fill();
     calculate();
     EXPECT_FALSE(visible("nutritionPrefill"));
+    visible("nutritionRecordWeight")->setFocus();
     tap("nutritionRecordWeight");
     ASSERT_TRUE(visible("journalPage"));
     await(measurements->add(
@@ -281,6 +282,9 @@ TEST_F(NutritionScreenTest, AMeasurementRecordedInTheJournalCanBeTakenOverOnRetu
     navigator().pop();
     ASSERT_TRUE(waitUntil([this] { return visible("nutritionPrefill") && reads == 2; }));
     settle();
+    // The card that held the button is built anew by the calculation that follows: the focus
+    // comes back to the button made in its place.
+    EXPECT_EQ(focused(), "nutritionRecordWeight");
     EXPECT_EQ(qobject_cast<engine::Button*>(visible("nutritionPrefill"))->label(),
               "Взять данные замера за 31.05.2025");
     tap("nutritionPrefill");

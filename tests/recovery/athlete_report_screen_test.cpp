@@ -19,9 +19,11 @@
 
 #include <QAccessible>
 #include <QCalendarWidget>
+#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace veltram::test {
 namespace {
@@ -210,6 +212,48 @@ TEST_F(AthleteReportScreenTest, PreviewsThePagesAndSavesTheFile) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->busy(); }));
     settle();
     EXPECT_TRUE(enabled("preview-report"));
+}
+
+TEST_F(AthleteReportScreenTest, TheWheelKeepsThePageInReach) {
+    checkins.append(RecoveryEntry(march10, 4, 420));
+    openScreen();
+    previewAndWait();
+    QWidget* view = visible("report-page");
+    ASSERT_TRUE(view);
+    // How much of the view the page covers: what is not the background around it at first.
+    const QRgb background = view->grab().toImage().pixel(1, 1);
+    const auto covered = [view, background] {
+        const QImage image = view->grab().toImage();
+        qint64 page = 0;
+        for (int y = 0; y < image.height(); y += 4) {
+            for (int x = 0; x < image.width(); x += 4)
+                page += image.pixel(x, y) != background;
+        }
+        return double(page) / double((image.height() / 4) * (image.width() / 4));
+    };
+    const double whole = covered();
+    ASSERT_GT(whole, 0.3);
+    const auto wheel = [view](int steps, Qt::KeyboardModifiers modifiers) {
+        for (int step = 0; step < std::abs(steps); ++step) {
+            const QPointF centre = QRectF(view->rect()).center();
+            QWheelEvent event(centre, view->mapToGlobal(centre), {}, {0, steps > 0 ? -120 : 120},
+                              Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view, &event);
+        }
+        QApplication::processEvents();
+    };
+    for (const int steps : {40, -80}) {
+        wheel(steps, Qt::NoModifier);
+        EXPECT_GE(covered(), whole * 0.95) << steps;
+    }
+    // Zoomed in, the page still fills as much of the view however far it is moved.
+    wheel(-6, Qt::ControlModifier);
+    const double zoomed = covered();
+    EXPECT_GE(zoomed, whole);
+    for (const int steps : {60, -120}) {
+        wheel(steps, Qt::NoModifier);
+        EXPECT_GE(covered(), zoomed * 0.95) << "zoomed, " << steps;
+    }
 }
 
 TEST_F(AthleteReportScreenTest, ALowWindowKeepsThePanelUnderThePage) {

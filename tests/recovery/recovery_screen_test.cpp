@@ -2,6 +2,7 @@
 
 #include "data/browser_records.h"
 #include "data/journal_documents_native.h"
+#include "engine/ui/box.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/lazy_list.h"
 #include "engine/ui/text.h"
@@ -125,6 +126,13 @@ TEST_F(RecoveryScreenTest, ThreeDaysOfCheckInsGiveTheChartTheComparisonsAndTheSu
         auto* day = qobject_cast<engine::Text*>(visible("recovery-chart-day"));
         ASSERT_NE(day, nullptr);
         EXPECT_GE(day->width(), day->sizeHint().width()) << width;
+        // The buttons below it, halved, are as high as their wrapped labels need.
+        for (const QString key : {"recovery-earlier", "recovery-later"}) {
+            QWidget* button = visible(key);
+            ASSERT_NE(button, nullptr) << key.toStdString();
+            EXPECT_GE(button->height(), engine::heightOf(button, button->width()))
+                << key.toStdString() << " at " << width;
+        }
         saveScreenshot("recovery_chart_" + QString::number(width), *window);
     }
     resize(1200, 900);

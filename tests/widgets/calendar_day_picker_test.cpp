@@ -165,5 +165,37 @@ TEST_F(CalendarDayPickerTest, EveryColumnFitsTheDialogFromWideWindowsToNarrowOne
     }
 }
 
+TEST_F(CalendarDayPickerTest, TheGridNamesTheMonthAndEachDayByItsWholeDate) {
+    auto picking = open(QDate(2026, 3, 11));
+    auto* grid = calendar()->findChild<QTableView*>();
+    ASSERT_TRUE(grid);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    EXPECT_EQ(table->text(QAccessible::Name), "Календарь, март 2026");
+    // The day that takes the keyboard is announced through the child that Qt's table names in
+    // its focus event: its row and column, each one past its hidden header.
+    grid->setFocus();
+    const QModelIndex current = grid->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    const int columns = grid->model()->columnCount() + 1;
+    QAccessibleInterface* day = table->child((current.row() + 1) * columns + current.column() + 1);
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->text(QAccessible::Name), "11 марта 2026, среда");
+    EXPECT_TRUE(day->state().focused);
+    EXPECT_TRUE(day->state().selected);
+    EXPECT_EQ(table->indexOfChild(day), (current.row() + 1) * columns + current.column() + 1);
+    // A day outside the allowed ones says so; pressing one chooses it.
+    QAccessibleInterface* before = table->child((current.row() + 1) * columns + current.column());
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->text(QAccessible::Name), "10 марта 2026, вторник");
+    before->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(calendar()->selectedDate(), QDate(2026, 3, 10));
+    QAccessibleInterface* early = table->child(2 * columns + 1);
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->text(QAccessible::Name), "23 февраля 2026, понедельник");
+    EXPECT_TRUE(early->state().disabled);
+    tap("pickerCancel");
+    EXPECT_EQ(await(std::move(picking)), std::nullopt);
+}
+
 } // namespace
 } // namespace veltram::test

@@ -8,6 +8,9 @@
 #include "engine/ui/icons.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
+#include "engine/ui/progress_indicator.h"
+#include "engine/ui/single_child.h"
+#include "engine/ui/snack_bar.h"
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "tests/support/themed.h"
@@ -345,6 +348,139 @@ TEST_F(AccessibilityTest, ARebuiltPartGivesTheFocusToTheControlThatReplacedIt) {
     // Nothing like it: the first control of what came, never the next one outside.
     rebuild({{"result", "Пройти ещё раз"}});
     EXPECT_EQ(focusedName(), "result/Пройти ещё раз");
+}
+
+/// The control shown under `root` with the key, not one let go that waits to be deleted.
+QWidget* shownControl(const QWidget* root, const QString& key) {
+    for (QWidget* control : root->findChildren<QWidget*>(key)) {
+        if (control->isVisible())
+            return control;
+    }
+    return nullptr;
+}
+
+/// The key and name of what has the keyboard focus, or nothing.
+QString focusedControl() {
+    QWidget* focused = QApplication::focusWidget();
+    return focused ? focused->objectName() + "/" + focused->accessibleName() : QString();
+}
+
+TEST_F(AccessibilityTest, AControlThatComesBackAfterALoadGetsTheFocusBack) {
+    auto* navigator = new Navigator;
+    Column* body = nullptr;
+    navigator->push(std::make_unique<PageRoute>(
+        [&](QWidget*) {
+            auto* title = new Text("Цели");
+            title->markAsHeading();
+            body = new Column;
+            return new Column({title, body});
+        },
+        "/"));
+    const TestWindow window(navigator, {800, 600});
+    QApplication::processEvents();
+    const auto show = [body](std::vector<std::pair<QString, QString>> controls) {
+        body->clear();
+        if (controls.empty())
+            body->add(new CircularProgressIndicator);
+        for (const auto& [key, label] : controls) {
+            auto* button = new TextButton(label);
+            button->setObjectName(key);
+            body->add(button);
+        }
+        QApplication::processEvents();
+    };
+    show({{"goal-add", "Новая цель"}, {"goal-1", "Жим лёжа · 100 кг"}});
+    shownControl(body, "goal-1")->setFocus();
+
+    // Loading again, as a saved goal makes the screen read its journal: the page holds the focus
+    // meanwhile, and says which it is.
+    show({});
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
+        "Цели");
+    show({{"goal-add", "Новая цель"}, {"goal-1", "Жим лёжа · 110 кг"}});
+    EXPECT_EQ(focusedControl(), "goal-1/Жим лёжа · 110 кг");
+
+    // Once the user has moved on, a later rebuild leaves the focus where the user put it.
+    shownControl(body, "goal-add")->setFocus();
+    show({{"goal-add", "Новая цель"}, {"goal-1", "Жим лёжа · 110 кг"}});
+    EXPECT_EQ(focusedControl(), "goal-add/Новая цель");
+}
+
+TEST_F(AccessibilityTest, AButtonThatAProgressBarStoodForGetsTheFocusBack) {
+    auto* holder = new SingleChild;
+    const TestWindow window(holder, {600, 400});
+    // The whole page is built anew, its back button first, as personal sync's page is.
+    const auto build = [holder](bool busy) {
+        auto* back = new TextButton("Назад");
+        back->setObjectName("toolBack");
+        QWidget* main = busy ? static_cast<QWidget*>(new LinearProgressIndicator)
+                             : new FilledButton("Обновить сейчас");
+        main->setObjectName("syncNow");
+        holder->setChild(new Column({back, main}));
+        QApplication::processEvents();
+    };
+    build(false);
+    shownControl(holder, "syncNow")->setFocus();
+    build(true);
+    build(true);
+    build(false);
+    EXPECT_EQ(focusedControl(), "syncNow/Обновить сейчас");
+}
+
+TEST_F(AccessibilityTest, ADialogThatClosesOverALoadingScreenGivesTheFocusToTheOpenerAnew) {
+    auto* navigator = new Navigator;
+    Column* body = nullptr;
+    navigator->push(std::make_unique<PageRoute>(
+        [&](QWidget*) {
+            body = new Column;
+            return body;
+        },
+        "/"));
+    const TestWindow window(navigator, {800, 600});
+    QApplication::processEvents();
+    const auto show = [&](bool loading) {
+        body->clear();
+        if (loading) {
+            body->add(new CircularProgressIndicator);
+        } else {
+            auto* opener = new TextButton("Изменить цель", [&] {
+                showDialog(navigator,
+                           [](QWidget*) { return new Column({new TextButton("Сохранить цель")}); });
+            });
+            opener->setObjectName("goal-edit");
+            body->add(opener);
+        }
+        QApplication::processEvents();
+    };
+    show(false);
+    qobject_cast<TextButton*>(shownControl(body, "goal-edit"))->click();
+    QApplication::processEvents();
+    ASSERT_EQ(focusedControl(), "/Сохранить цель");
+    // The save makes the screen load again while the dialog is still there.
+    show(true);
+    navigator->pop();
+    QApplication::processEvents();
+    show(false);
+    EXPECT_EQ(focusedControl(), "goal-edit/Изменить цель");
+}
+
+TEST_F(AccessibilityTest, ASnackBarIsReadOutOnce) {
+    auto* messenger = new SnackBarMessenger;
+    messenger->setChild(new Column({new TextButton("Сохранить замер")}));
+    const TestWindow window(messenger, {600, 400});
+    showSnackBar(messenger, "Замер сохранён");
+    QApplication::processEvents();
+    EXPECT_EQ(announced(), QStringList{"Замер сохранён"});
+    // Anything that a screen reader speaks as it appears would say it once more.
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->objectName() == "veltramLiveStatus")
+            continue;
+        const QAccessible::Role role = QAccessible::queryAccessibleInterface(widget)->role();
+        EXPECT_NE(role, QAccessible::AlertMessage) << widget->objectName().toStdString();
+        EXPECT_NE(role, QAccessible::Notification) << widget->objectName().toStdString();
+    }
 }
 
 TEST_F(AccessibilityTest, ADialogOpensOnItsFirstControlAndIsNamedByItsHeading) {

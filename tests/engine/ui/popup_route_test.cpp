@@ -1,11 +1,14 @@
 #include "engine/ui/bottom_sheet.h"
+#include "engine/ui/buttons.h"
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/flex.h"
+#include "engine/ui/icons.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/menu_route.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/navigator_fixture.h"
 
+#include <QAccessible>
 #include <QTest>
 
 namespace veltram::test {
@@ -167,6 +170,30 @@ TEST_F(PopupTest, AMenuOfASmallButtonShowsEachEntryOnOneLineOnItsOwnSurface) {
         settle();
         delete anchor;
     }
+}
+
+TEST_F(PopupTest, AMenusAnchorSaysItOpensAMenuAndTheMenuIsOne) {
+    const auto roleOf = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->role();
+    };
+    // Said beforehand, as a screen does for its menu buttons.
+    auto* marked = new IconButton(Icons::moreHorizontal, "Действия с записью");
+    marked->setParent(visible("home"));
+    opensMenu(marked);
+    EXPECT_EQ(roleOf(marked), QAccessible::ButtonMenu);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(marked)->state().hasPopup);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(marked)->text(QAccessible::Name),
+              "Действия с записью");
+    // Or from its first opening on.
+    auto* anchor = new IconButton(Icons::moreHorizontal, "Ещё");
+    anchor->setParent(visible("home"));
+    anchor->setGeometry(50, 100, 40, 40);
+    EXPECT_EQ(roleOf(anchor), QAccessible::Button);
+    showMenu(anchor, box(100));
+    EXPECT_EQ(roleOf(anchor), QAccessible::ButtonMenu);
+    EXPECT_EQ(roleOf(visible("menu")), QAccessible::PopupMenu);
+    navigator().pop();
+    settle();
 }
 
 } // namespace
