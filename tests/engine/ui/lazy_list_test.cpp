@@ -19,6 +19,7 @@ using test::block;
 using test::drainEvents;
 using test::rectIn;
 using test::TestWindow;
+using test::waitUntil;
 
 constexpr int spacing = 4;
 
@@ -363,8 +364,8 @@ TEST_F(LazyListTest, EntriesAddedAtEitherEndLeaveTheViewWhereItIs) {
     entries->ids.append("last");
     list->append(1);
     EXPECT_EQ(list->reveal(320)->accessibleName(), "last");
-    drainEvents();
-    EXPECT_TRUE(inView(list->row(320)));
+    // The rows between come in turns of the event loop, fewer a turn on a busy machine.
+    EXPECT_TRUE(waitUntil([&] { return inView(list->row(320)); }));
 }
 
 TEST_F(LazyListTest, ARevealedRowStaysInTheViewWhileTheRowsAroundItComeInTurns) {
