@@ -44,7 +44,7 @@ protected:
             ++opened;
             if (!voiceInstalled)
                 return nullptr;
-            return std::make_unique<test::FakeVoice>(voice);
+            return std::make_unique<test::FakeVoice>(kept);
         });
     }
 
@@ -65,7 +65,9 @@ protected:
         return "success";
     }
 
-    test::FakeVoice::Record voice;
+    const std::shared_ptr<test::FakeVoice::Record> kept =
+        std::make_shared<test::FakeVoice::Record>();
+    test::FakeVoice::Record& voice = *kept;
     bool voiceInstalled = true;
     int opened = 0;
     engine::MessengerPair ends;
@@ -232,7 +234,7 @@ TEST(SpeechChannel, AVoiceThatIsStillOpeningHoldsUpNoOtherCall) {
     // once the test lets it, or after ten seconds.
     std::binary_semaphore released(0);
     std::atomic<bool> gaveUp = false;
-    test::FakeVoice::Record record;
+    const auto record = std::make_shared<test::FakeVoice::Record>();
     const engine::MessengerPair ends;
     InstallSpeechChannel(*ends.host, [&]() -> std::unique_ptr<Voice> {
         if (!released.try_acquire_for(std::chrono::seconds(10)))
@@ -255,7 +257,7 @@ TEST(SpeechChannel, AVoiceThatIsStillOpeningHoldsUpNoOtherCall) {
     released.release();
     EXPECT_TRUE(await(first));
     EXPECT_FALSE(await(second));
-    EXPECT_THAT(record.texts, ElementsAre(u"Тяга."));
+    EXPECT_THAT(record->texts, ElementsAre(u"Тяга."));
 }
 
 #ifndef _WIN32

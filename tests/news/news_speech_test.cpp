@@ -83,7 +83,7 @@ protected:
         host::InstallSpeechChannel(*ends.host, [this]() -> std::unique_ptr<host::Voice> {
             if (!voiceInstalled)
                 return nullptr;
-            return std::make_unique<test::FakeVoice>(voice);
+            return std::make_unique<test::FakeVoice>(kept);
         });
     }
 
@@ -94,7 +94,9 @@ protected:
     /// The host's voice reaches the end of what it is reading.
     void finishUtterance() { voice.speaking = false; }
 
-    test::FakeVoice::Record voice;
+    const std::shared_ptr<test::FakeVoice::Record> kept =
+        std::make_shared<test::FakeVoice::Record>();
+    test::FakeVoice::Record& voice = *kept;
     bool voiceInstalled = true;
     engine::MessengerPair ends;
     platform::ScopedService<platform::SpeechVoice, platform::ChannelSpeechVoice> channel{

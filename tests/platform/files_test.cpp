@@ -300,8 +300,9 @@ TEST_F(FilesTest, ALockThatIsNoRegularFileFailsAtOnceInRussian) {
         {folder, notAFile},
         {link, notAFile},
     };
-    for (const auto& [path, reason] : cases) {
-        const QString sentence = "Не удалось заблокировать файл " + path + reason;
+    for (const auto& c : cases) {
+        const QString& path = c.path;
+        const QString sentence = "Не удалось заблокировать файл " + path + c.reason;
         // A pipe would hold each of these up for as long as nobody opens its other end.
         EXPECT_EQ(failureOf<PlatformError>([&] { FileLock lock(path); }), sentence);
         EXPECT_EQ(failureOf<PlatformError>([&] { FileLock lock(path, 7); }), sentence);

@@ -2,12 +2,14 @@
 
 #include "host/voice.h"
 
+#include <memory>
 #include <vector>
 
 namespace veltram::test {
 
 /// A voice that says what it was asked and can fail at every step. Its status lives in the
-/// test, which can change it while the voice is in use.
+/// test, which can change it while the voice is in use; the voice shares it, as it may still be
+/// at work on the voice's thread once the test has ended.
 class FakeVoice final : public host::Voice {
 public:
     struct Record {
@@ -21,7 +23,8 @@ public:
         bool lastFailed = false;
     };
 
-    explicit FakeVoice(Record& record) : m_record(record) {}
+    explicit FakeVoice(std::shared_ptr<Record> record)
+        : m_kept(std::move(record)), m_record(*m_kept) {}
 
     bool SetRate(int rate) override {
         m_record.rates.push_back(rate);
@@ -48,6 +51,7 @@ public:
     }
 
 private:
+    const std::shared_ptr<Record> m_kept;
     Record& m_record;
 };
 
