@@ -29,6 +29,14 @@ QString searchableText(const CatalogMaterial& material) {
         u' ');
 }
 
+/// What the user reads of a catalog that could not be read: the service's own sentence, or that
+/// its answer could not be read.
+QString catalogFailure(const Error& failure) {
+    if (const auto* answer = dynamic_cast<const ApiException*>(&failure))
+        return answer->error();
+    return unreadableLibraryAnswer;
+}
+
 } // namespace
 
 LibraryCatalogState::LibraryCatalogState(AppBackend& backend, LibrarySelectionHandle selection,
@@ -75,10 +83,8 @@ Task<> LibraryCatalogState::load() {
             co_return;
         apply(std::move(contents));
         co_return;
-    } catch (const ApiException& exception) {
-        failure = exception.error();
-    } catch (const Error&) {
-        failure = unreadableLibraryAnswer;
+    } catch (const Error& error) {
+        failure = catalogFailure(error);
     }
     if (generation != m_loadGeneration)
         co_return;
@@ -107,10 +113,8 @@ Task<> LibraryCatalogState::reread() {
         resetSearch();
         apply(std::move(contents));
         co_return;
-    } catch (const ApiException& exception) {
-        failure = exception.error();
-    } catch (const Error&) {
-        failure = unreadableLibraryAnswer;
+    } catch (const Error& error) {
+        failure = catalogFailure(error);
     }
     if (generation != m_loadGeneration)
         co_return;
