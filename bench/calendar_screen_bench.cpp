@@ -6,13 +6,15 @@
 // (`everyDay`; "stall" is the slowest choice), the step to the month before (`anotherMonth`) and
 // the reload when the page comes back from a page it opened, as F5 does it (`comingBack`).
 // Meanwhile a 16 ms timer notes the longest the main thread kept a frame waiting ("stall"), and
-// the resident memory the page added is read at the end ("rss").
+// the resident memory the page added is read at the end ("rss"). The workouts' folder holds the
+// starts index, as an earlier run of the program leaves it.
 
 #include "bench/athlete_history_sample.h"
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "day/day_picker.h"
 #include "day/today_screen.h"
+#include "engine/runtime/async.h"
 #include "engine/ui/text.h"
 #include "tests/support/temporary_app_paths.h"
 
@@ -40,6 +42,13 @@ bool shown(const TodayScreen& screen, QDate day, bool counted) {
 
 void openMonth(benchmark::State& state, Phase phase) {
     const AthleteHistory history(int(state.range(0)));
+    {
+        // The folder holds what an earlier run of the program left beside the records: the
+        // starts index, which the day's screen writes at every start.
+        WorkoutJournal earlier;
+        test::await(earlier.readDays(sampleToday(), sampleToday()));
+        engine::settleQueuedWork();
+    }
     const platform::ScopedService<WorkoutJournal> journal;
     settle();
     const QDate today = sampleToday();
