@@ -3,6 +3,7 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
 #include "engine/ui/lazy_list.h"
+#include "engine/ui/share_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/text_scaler.h"
@@ -15,7 +16,6 @@
 #include "workouts/workout_format.h"
 #include "workouts/workout_views.h"
 
-#include <QPainter>
 #include <QPointer>
 
 namespace veltram {
@@ -47,25 +47,10 @@ int achievementColumns(int width) {
 
 } // namespace
 
-GoalProgressBar::GoalProgressBar(qreal share, QColor color)
-    : m_share(share), m_color(std::move(color)) {
-    setObjectName("goal-bar");
-    setFixedHeight(8);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void GoalProgressBar::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    QColor track = m_color;
-    track.setAlphaF(0.18);
-    painter.setBrush(track);
-    painter.drawRoundedRect(QRectF(rect()), 4, 4);
-    if (m_share <= 0)
-        return;
-    painter.setBrush(m_color);
-    painter.drawRoundedRect(QRectF(0, 0, std::max<qreal>(8, width() * m_share), 8), 4, 4);
+QWidget* goalProgressBar(qreal share, const QColor& color) {
+    auto* bar = new ShareBar(share, {.track = withOpacity(color, 0.18), .fill = color, .least = 8});
+    bar->setObjectName("goal-bar");
+    return bar;
 }
 
 QWidget* achievementGrid(const QList<QWidget*>& cards) {

@@ -2,6 +2,7 @@
 
 #include "day/day_data.h"
 #include "engine/ui/card.h"
+#include "engine/ui/share_bar.h"
 #include "engine/ui/text.h"
 
 #include <functional>
@@ -64,14 +65,13 @@ public:
 
 private:
     struct Slot;
-    class DoneBar;
 
     Slot build(const DayAgendaEntry& entry, const QString& shape, const Options& options) const;
     void fill(Slot& slot, const DayAgendaEntry& entry, const Options& options) const;
 
     engine::Column* m_body;
     engine::Text* m_heading;
-    DoneBar* m_done = nullptr;
+    engine::ShareBar* m_done = nullptr;
     QWidget* m_empty = nullptr;
     engine::Text* m_emptyText = nullptr;
     std::shared_ptr<std::function<void()>> m_emptyAdd = std::make_shared<std::function<void()>>();
