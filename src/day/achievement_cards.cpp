@@ -23,18 +23,6 @@ namespace {
 
 using namespace engine;
 
-QString loadPhrase(LoadKind kind) {
-    switch (kind) {
-    case LoadKind::dumbbellPair:
-        return "На одну гантель";
-    case LoadKind::bodyweight:
-        return "Дополнительный вес";
-    case LoadKind::external:
-        break;
-    }
-    return "Общий вес";
-}
-
 /// Between the cards of a grid, across and down.
 constexpr int cardGap = 14;
 /// How many records the list shows at first and adds at each "Показать ещё".
