@@ -2,13 +2,16 @@
 
 #include "day/day_data.h"
 #include "engine/ui/card.h"
-#include "engine/ui/share_bar.h"
 #include "engine/ui/text.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace veltram::engine {
+class ShareBar;
+} // namespace veltram::engine
 
 namespace veltram {
 
