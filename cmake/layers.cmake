@@ -1,15 +1,18 @@
 # The layers of the project, lowest first. The engine, the platform, what several features share
 # and the shell are named by their folders, the longest folder named here winning. Every other
 # folder of src/ is one feature, whose targets say their kind: `KIND model` (records, stores and
-# rules, no Widgets) or `KIND views` (screens, cards and dialogs). A target may link targets of
-# its own layer and of the layers below, never one above; a feature's views never link another
-# feature's views, since features reach each other through routes; and a model links no Widgets,
-# not even through what it links. Tests and benchmarks stand outside the layers.
+# rules, no Widgets), `KIND parts` (widgets that its own screens and other features' screens
+# draw alike, opening nothing of another feature) or `KIND views` (screens, cards and dialogs).
+# A target may link targets of its own layer and of the layers below, never one above; a
+# feature's parts or views never link another feature's of the same kind, since features reach
+# each other's screens through routes and views interfaces; and a model links no Widgets, not
+# even through what it links. Tests and benchmarks stand outside the layers.
 set(VELTRAM_LAYERS
     "engine:engine"
     "platform:platform"
     "shared:src/data,src/analytics,src/backend,src/routes,src/workspace,src/widgets,src/scopes"
     "models:"
+    "parts:"
     "views:"
     "shell:src/app,host")
 set(VELTRAM_FEATURES_FOLDER src)
@@ -73,6 +76,8 @@ function(_veltram_place_of layer_out feature_out target)
         get_target_property(kind ${target} VELTRAM_KIND)
         if(kind STREQUAL "model")
             _veltram_layer_index(found models)
+        elseif(kind STREQUAL "parts")
+            _veltram_layer_index(found parts)
         elseif(kind STREQUAL "views")
             _veltram_layer_index(found views)
         else()
@@ -167,6 +172,7 @@ function(veltram_check_layers)
         endforeach()
     endforeach()
     _veltram_layer_index(views_level views)
+    _veltram_layer_index(parts_level parts)
     _veltram_layer_index(models_level models)
 
     _veltram_targets_below(targets "${PROJECT_SOURCE_DIR}")
@@ -175,7 +181,8 @@ function(veltram_check_layers)
         _veltram_place_of(level feature ${target})
         if(level EQUAL -2)
             string(APPEND violations
-                "\n  ${target} (feature ${feature}) says neither KIND model nor KIND views")
+                "\n  ${target} (feature ${feature}) says neither KIND model nor KIND views nor "
+                "KIND parts")
             continue()
         endif()
         if(level LESS 0)
@@ -206,8 +213,8 @@ function(veltram_check_layers)
                 set(dependency_name "${dependency_name} of ${dependency_feature}")
             endif()
             if(dependency_level GREATER level
-               OR (level EQUAL views_level AND dependency_level EQUAL views_level
-                   AND NOT feature STREQUAL dependency_feature))
+               OR ((level EQUAL views_level OR level EQUAL parts_level)
+                   AND dependency_level EQUAL level AND NOT feature STREQUAL dependency_feature))
                 string(APPEND violations
                     "\n  ${target} (${name}) links ${dependency} (${dependency_name})")
             endif()
@@ -218,8 +225,8 @@ function(veltram_check_layers)
         list(JOIN names " → " order)
         message(FATAL_ERROR "A target breaks the layers:${violations}\n"
                             "Each layer links only itself and those after it: ${order}; "
-                            "a feature's views link no other feature's views, and its models "
-                            "no Widgets")
+                            "a feature's views or parts link no other feature's of the same "
+                            "kind, and its models no Widgets")
     endif()
 endfunction()
 
