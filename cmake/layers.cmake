@@ -2,7 +2,7 @@
 # and the shell are named by their folders, the longest folder named here winning. Every other
 # folder of src/ is one feature, whose targets say their kind: `KIND model` (records, stores and
 # rules, no Widgets), `KIND parts` (widgets that its own screens and other features' screens
-# draw alike, opening nothing of another feature) or `KIND views` (screens, cards and dialogs).
+# draw alike, which other features' views link) or `KIND views` (screens, cards and dialogs).
 # A target may link targets of its own layer and of the layers below, never one above; a
 # feature's parts or views never link another feature's of the same kind, since features reach
 # each other's screens through routes and views interfaces; and a model links no Widgets, not
