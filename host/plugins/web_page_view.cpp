@@ -135,16 +135,26 @@ protected:
 };
 
 /// Whether OpenGL can draw into `window`'s system window as it was made, for raster painting.
+/// Only GLX on X11 draws into any window of a matching visual; EGL and Wayland want a surface
+/// of their own, made with the window.
 bool drawsWithOpenGl(QWindow& window) {
-    window.setSurfaceType(QSurface::OpenGLSurface); // what the context asks of a surface
+#if QT_CONFIG(xcb_glx_plugin)
+    if (QGuiApplication::platformName() != u"xcb")
+        return false;
     QOpenGLContext context;
     context.setFormat(window.format());
     context.setShareContext(QOpenGLContext::globalShareContext());
-    if (context.create() && context.makeCurrent(&window)) {
+    if (!context.create() || !context.nativeInterface<QNativeInterface::QGLXContext>())
+        return false;
+    window.setSurfaceType(QSurface::OpenGLSurface); // what the context asks of a surface
+    if (context.makeCurrent(&window)) {
         context.doneCurrent();
         return true;
     }
     window.setSurfaceType(QSurface::RasterSurface);
+#else
+    Q_UNUSED(window);
+#endif
     return false;
 }
 
