@@ -8,6 +8,7 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
 #include "engine/ui/dialog_route.h"
+#include "engine/ui/dot.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/menu_route.h"
 #include "engine/ui/navigator.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "platform/clock.h"
-#include "platform/service.h"
 #include "progress/day_range_picker.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
@@ -26,7 +26,7 @@
 #include "widgets/personal_data_share.h"
 #include "widgets/training_load_error.h"
 #include "workouts/workout_format.h"
-#include "workouts/workout_views.h"
+#include "workouts/workout_muscle_figures.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -78,26 +78,6 @@ double regionLoad(const MuscleSummary& summary, MuscleFocus region) {
     const auto found = summary.focus().find(region);
     return found == summary.focus().end() ? 0 : found->second;
 }
-
-/// A round dot in a level's colour.
-class Dot : public QWidget {
-public:
-    explicit Dot(QColor color, int size = 10) : m_color(std::move(color)) {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
 
 /// The short bar before a group's row.
 class LevelBar : public QWidget {
@@ -441,7 +421,7 @@ QWidget* WorkoutMuscleScreen::figureCard() {
                 },
                 Qt::QueuedConnection);
     };
-    QWidget* figures = platform::service<WorkoutViews>().muscleFigures(options);
+    QWidget* figures = new WorkoutMuscleFigures(options);
     figures->setObjectName("muscleFigures");
     column->add(figures);
 
@@ -449,7 +429,7 @@ QWidget* WorkoutMuscleScreen::figureCard() {
     auto* legend = new Wrap({}, {.spacing = 14, .runSpacing = 6});
     legend->setObjectName("muscleLegend");
     for (const MuscleLegendEntry& entry : muscleLegend(maximum))
-        legend->add(new Row({new Dot(muscleLevelColor(entry.level)), new Text(entry.label)},
+        legend->add(new Row({new Dot(muscleLevelColor(entry.level), 10), new Text(entry.label)},
                             {.spacing = 6}));
     column->add(legend);
 

@@ -18,6 +18,7 @@
 #include "tests/workouts/workout_samples.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_journal_screen.h"
+#include "workouts/workout_launch.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -314,11 +315,11 @@ TEST_F(WorkoutProgressScreensTest,
         return shown.copyWith({.exercises = QList{exercise("Жим лёжа", {doneSet(kg, 8)})}});
     };
     openPage(keyed("home"), {1000, 800});
-    WorkoutJournal* const stored = &*journal;
+    const FinishedWorkoutEditor editor = finishedWorkoutEditor(*journal);
     pushPage<WorkoutSession>(
         [&](const engine::TypedRoute<WorkoutSession>& route) {
-            return new WorkoutDetailScreen(
-                route, {.workout = shown, .history = history, .journal = stored});
+            return new WorkoutDetailScreen(route,
+                                           {.workout = shown, .history = history, .edit = editor});
         },
         "/workout/detail");
     auto* screen = window->findChild<WorkoutDetailScreen*>();
