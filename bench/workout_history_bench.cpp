@@ -1,5 +1,5 @@
-// The workout history as the screens read it, over 100, 1,000, 2,000 and 5,000 workouts: the first
-// read of a journal, which decodes every file, against a second screen's read of the same
+// The workout history as the screens read it, over 100, 1,000, 2,000, 5,000 and 10,000 workouts:
+// the first read of a journal, which decodes every file, against a second screen's read of the same
 // history, which decodes none of it again; and the journal page's first 40 rows, the first time
 // and on a return; and a day's screen's read of two days, the first time and again. Each also gives
 // the longest stall of the UI thread meanwhile ("stall") and the memory the process holds with the
