@@ -444,19 +444,22 @@ Task<> AthleteReportScreen::preview() {
                 Task<ReportDocument> making = ReportDocument::layOut(std::move(data));
                 ReportDocument document = co_await guarded(this, std::move(making));
                 const Task<QByteArray> written = document.written();
-                if (allowed(this, m_scope)) {
-                    Navigator* navigator = Navigator::of(this);
-                    if (navigator) {
-                        const QString scope = m_scope;
-                        const SaveReport save = m_save;
-                        Route& route = navigator->push(std::make_unique<PageRoute>(
-                            [document, scope, save](QWidget*) {
-                                return new ReportPreview(document, scope, save);
-                            },
-                            "/report/preview"));
-                        spawn(closeUnwritten(written, &route));
-                        co_await guarded(this, route.closed());
-                    }
+                QPointer<Route> shown;
+                Navigator* navigator = Navigator::of(this);
+                if (navigator && allowed(this, m_scope)) {
+                    const QString scope = m_scope;
+                    const SaveReport save = m_save;
+                    shown = &navigator->push(std::make_unique<PageRoute>(
+                        [document, scope, save](QWidget*) {
+                            return new ReportPreview(document, scope, save);
+                        },
+                        "/report/preview"));
+                }
+                // The writer's failure is heard whether or not the preview opened.
+                spawn(closeUnwritten(written, shown));
+                if (shown) {
+                    const Task<> closing = shown->closed();
+                    co_await guarded(this, closing);
                 }
                 // A file the writer failed on closed the preview: the form says so.
                 if (written.isDone())
