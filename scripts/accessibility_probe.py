@@ -751,6 +751,31 @@ def main():
             walk_room("coach room, coach", "demo")
             back()
 
+    # The peptide journal, from the calculators: a plan with a half-life has a chart, and a dose
+    # recorded has a row; the plan, the chart and the row each have a menu.
+    press(app, "Калькулятор", wait=2)
+    if press(app, "Калькулятор пептидов", wait=2.5):
+        count_newer("peptides")
+        press(app, "Добавить пептид", wait=2)
+        type_into(app, "Поиск по каталогу", "BPC")
+        entry = next((node for node in shown(app) if node.name == "BPC-157" and
+                      actions(node) > 0), None)
+        if entry is None:
+            fail("peptides: no «BPC-157» in the catalog")
+        else:
+            press(app, entry.name, wait=2)
+            type_into(app, "Период полувыведения", "4")
+            press(app, "Часы", wait=0.6)
+            press(app, "Только журнал", wait=0.6)
+            type_into_prefix(app, "Доза", "250")
+            press(app, "Сохранить схему", wait=3)
+            press(app, "Записать введение", wait=2)
+            press(app, "Сохранить запись", wait=3)
+            count_newer("peptide journal")
+            for anchor in ("Действия со схемой", "Выбрать показатель графика",
+                           "Действия с записью"):
+                opens_and_returns("peptide journal, " + anchor, anchor)
+        back()
 
     # Workout editor with a set, then its rest bar
     press(app, "Полезное")
