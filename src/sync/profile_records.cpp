@@ -186,17 +186,12 @@ Task<SyncRecordMap> ProfileRecords::readAthlete() const {
     co_return records;
 }
 
-Task<SyncRecordMap> ProfileRecords::read() const {
-    const SyncRecordMap entries = co_await raw();
-    QList<SyncRecordMap> parts;
-    for (const auto& journal : m_journals)
-        parts.append(co_await journal->read());
-    if (m_athlete)
-        parts.append(co_await readAthlete());
+Task<SyncRecordMap> ProfileRecords::gather(SyncRecordMap entries,
+                                           QList<SyncRecordMap> parts) const {
     // Years of records take long to gather into one map: off the UI thread, where the journals'
     // own maps are let go of too.
-    Task<SyncRecordMap> gathering =
-        engine::runInBackground([profile = *this, entries, parts = std::move(parts)]() mutable {
+    Task<SyncRecordMap> gathering = engine::runInBackground(
+        [profile = *this, entries = std::move(entries), parts = std::move(parts)]() mutable {
             const QList<SyncRecordMap> own = std::move(parts);
             SyncRecordMap records = profile.expand(entries);
             for (const SyncRecordMap& part : own) {
@@ -206,6 +201,43 @@ Task<SyncRecordMap> ProfileRecords::read() const {
             return records;
         });
     co_return co_await gathering;
+}
+
+Task<SyncRecordMap> ProfileRecords::read() const {
+    SyncRecordMap entries = co_await raw();
+    QList<SyncRecordMap> parts;
+    for (const auto& journal : m_journals)
+        parts.append(co_await journal->read());
+    if (m_athlete)
+        parts.append(co_await readAthlete());
+    Task<SyncRecordMap> gathering = gather(std::move(entries), std::move(parts));
+    co_return co_await gathering;
+}
+
+Task<SyncRecordSummary> ProfileRecords::summary() const {
+    SyncRecordMap entries = co_await raw();
+    QList<SyncRecordMap> parts;
+    SyncRecordSummary summary;
+    for (const auto& journal : m_journals) {
+        Task<std::optional<SyncDigests>> digesting = journal->digests();
+        std::optional<SyncDigests> digests = co_await digesting;
+        if (digests)
+            summary.digests.append(std::move(*digests));
+        else
+            parts.append(co_await journal->read());
+    }
+    if (m_athlete)
+        parts.append(co_await readAthlete());
+    Task<SyncRecordMap> gathering = gather(std::move(entries), std::move(parts));
+    summary.texts = co_await gathering;
+    co_return summary;
+}
+
+void ProfileRecords::release() const {
+    for (const auto& journal : m_journals)
+        journal->release();
+    for (const auto& journal : m_athleteJournals)
+        journal->release();
 }
 
 void ProfileRecords::validateAthlete(const SyncRecordMap& records) const {

@@ -3,6 +3,7 @@
 #include "engine/runtime/async.h"
 #include "engine/runtime/text_checks.h"
 #include "platform/service.h"
+#include "workouts/workout_files.h"
 #include "workouts/workout_models.h"
 #include "workouts/workout_muscle_group.h"
 #include "workouts/workout_setup.h"
@@ -192,6 +193,102 @@ Task<std::shared_ptr<const WorkoutSyncJournal::Written>> WorkoutSyncJournal::rea
 Task<SyncRecordMap> WorkoutSyncJournal::read() {
     Task<std::shared_ptr<const Written>> reading = readWritten();
     co_return (co_await reading)->map();
+}
+
+struct WorkoutSyncJournal::Digested {
+    struct File {
+        platform::FileStamp stamp;
+        /// Where its workout stands in the history.
+        WorkoutOrder order;
+        SyncRecordDigest digest;
+    };
+    QString folder;
+    std::map<QString, File> files;
+};
+
+Task<std::optional<SyncDigests>> WorkoutSyncJournal::digests() {
+    const WorkoutFiles files;
+    Task<QStringList> listing = files.recordNames();
+    const QStringList names = co_await listing;
+    Task<QList<std::optional<platform::FileStamp>>> stamping = files.stamps(names);
+    const QList<std::optional<platform::FileStamp>> stamps = co_await stamping;
+    const std::shared_ptr<const Digested> known =
+        m_digested && m_digested->folder == files.folderKey() ? m_digested : nullptr;
+    struct Unknown {
+        bool stamped = true;
+        qint64 bytes = 0;
+        QStringList names;
+    };
+    Task<Unknown> sorting = engine::runInBackground([&names, &stamps, &known] {
+        Unknown unknown;
+        for (qsizetype index = 0; index < names.size(); ++index) {
+            const std::optional<platform::FileStamp>& stamp = stamps.at(index);
+            if (!stamp) {
+                unknown.stamped = false;
+                break;
+            }
+            unknown.bytes += stamp->size;
+            const auto file = known ? known->files.find(names.at(index))
+                                    : std::map<QString, Digested::File>::const_iterator();
+            if (!known || file == known->files.end() || !(file->second.stamp == *stamp))
+                unknown.names.append(names.at(index));
+        }
+        return unknown;
+    });
+    const Unknown unknown = co_await sorting;
+    // A history well within what a write may carry is read whole, as the write that may follow
+    // needs it: digesting it first would cost a second read.
+    if (!unknown.stamped || (!known && unknown.bytes <= maxSyncBodyBytes / 2))
+        co_return std::nullopt;
+    Task<QList<ArchivedWorkout>> reading = files.tryReadAll(unknown.names);
+    QList<ArchivedWorkout> read = co_await reading;
+    // Years of workouts are written out, digested and let go of off the UI thread.
+    using Outcome = std::optional<std::pair<std::shared_ptr<const Digested>, SyncDigests>>;
+    Task<Outcome> digesting = engine::runInBackground([&names, &stamps, &known,
+                                                       read = std::move(read),
+                                                       folder = files.folderKey()]() mutable {
+        const QList<ArchivedWorkout> decoded = std::move(read);
+        Outcome outcome;
+        Digested digested{.folder = folder};
+        for (const ArchivedWorkout& record : decoded) {
+            if (!record.session)
+                return outcome;
+            const WorkoutSession& session = *record.session;
+            const QString text = canonicalSyncJson(session.toJson());
+            digested.files.insert_or_assign(
+                record.fileName, Digested::File{.order = orderOf(session),
+                                                .digest = {key(session.id()), syncFingerprint(text),
+                                                           leastSyncTextSize(text)}});
+        }
+        std::vector<const Digested::File*> ordered;
+        ordered.reserve(names.size());
+        for (qsizetype index = 0; index < names.size(); ++index) {
+            auto file = digested.files.find(names.at(index));
+            if (file == digested.files.end())
+                file = digested.files.insert({names.at(index), known->files.at(names.at(index))})
+                           .first;
+            file->second.stamp = *stamps.at(index);
+            ordered.push_back(&file->second);
+        }
+        std::ranges::sort(ordered, std::greater(), &Digested::File::order);
+        SyncDigests digests;
+        digests.reserve(qsizetype(ordered.size()));
+        for (const Digested::File* file : ordered)
+            digests.append(file->digest);
+        outcome.emplace(engine::freedOnWorker(std::move(digested)), std::move(digests));
+        return outcome;
+    });
+    Outcome outcome = co_await digesting;
+    if (!outcome)
+        co_return std::nullopt;
+    m_digested = std::move(outcome->first);
+    co_return std::move(outcome->second);
+}
+
+void WorkoutSyncJournal::release() {
+    // Years of records' texts are let go of on a worker.
+    const std::shared_ptr<const std::pair<std::shared_ptr<const Written>, SyncRecordMap>> dropped =
+        engine::freedOnWorker(std::pair(std::exchange(m_written, nullptr), m_checked.take()));
 }
 
 WorkoutsById WorkoutSyncJournal::decode(const SyncRecordMap& records) {

@@ -23,6 +23,13 @@ public:
     /// Finished workouts newest first. One unreadable workout fails it with the FormatError
     /// "Не удалось прочитать все тренировки".
     Task<SyncRecordMap> read() override;
+    /// From each file's stamp, once the files of a history near what a write may carry have been
+    /// digested: only the files that are new or changed since are read. Before that, and for a
+    /// file that cannot be read, none.
+    Task<std::optional<SyncDigests>> digests() override;
+    /// Lets go of the records the last read wrote out and of the map the check last passed; the
+    /// digests stay.
+    void release() override;
     /// The FormatError `syncJournalRefused` for the first bad record. A record is judged by its
     /// key and text alone, so those of the map it last passed are not decoded again.
     void validate(const SyncRecordMap& records) const override;
@@ -47,7 +54,12 @@ private:
     /// `read`, with the workouts that it wrote out.
     Task<std::shared_ptr<const Written>> readWritten();
 
+    /// The digests of the records of the files last digested, by file, with the stamp each
+    /// file had before it was read.
+    struct Digested;
+
     WorkoutJournal* m_workouts;
+    std::shared_ptr<const Digested> m_digested;
     /// The records of the workouts the last read wrote out.
     std::shared_ptr<const Written> m_written;
     SyncCheckedRecords m_checked;
