@@ -220,7 +220,7 @@ Task<SyncRecordSummary> ProfileRecords::summary() const {
     SyncRecordSummary summary;
     for (const auto& journal : m_journals) {
         Task<std::optional<SyncDigests>> digesting = journal->digests();
-        std::optional<SyncDigests> digests = co_await digesting;
+        std::optional<SyncDigests> digests = co_await std::move(digesting);
         if (digests)
             summary.digests.append(std::move(*digests));
         else

@@ -422,7 +422,7 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     // written out nor checked, and a refused run keeps nothing of their texts.
     if (!restore && revision == ledger.revision) {
         Task<SyncRecordSummary> summing = m_records.summary();
-        SyncRecordSummary summary = co_await summing;
+        SyncRecordSummary summary = co_await std::move(summing);
         guard();
         Task<Weighed> weighing = engine::runInBackground(
             [summary = std::move(summary), known = lastFingerprints(), accountId = m_accountId,
@@ -440,7 +440,7 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
                                           > maxBodyBytes;
                 return weighed;
             });
-        Weighed weighed = co_await weighing;
+        Weighed weighed = co_await std::move(weighing);
         guard();
         if (sameKeys(ledger.hashes, weighed.fingerprints)) {
             if (personalWrites().value() != writes)

@@ -82,6 +82,8 @@ struct SyncRecordDigest {
     QString fingerprint;
     /// `leastSyncTextSize` of its text.
     qsizetype leastSize = 0;
+
+    bool operator==(const SyncRecordDigest&) const = default;
 };
 using SyncDigests = QList<SyncRecordDigest>;
 

@@ -209,9 +209,9 @@ struct WorkoutSyncJournal::Digested {
 Task<std::optional<SyncDigests>> WorkoutSyncJournal::digests() {
     const WorkoutFiles files;
     Task<QStringList> listing = files.recordNames();
-    const QStringList names = co_await listing;
+    const QStringList names = co_await std::move(listing);
     Task<QList<std::optional<platform::FileStamp>>> stamping = files.stamps(names);
-    const QList<std::optional<platform::FileStamp>> stamps = co_await stamping;
+    const QList<std::optional<platform::FileStamp>> stamps = co_await std::move(stamping);
     const std::shared_ptr<const Digested> known =
         m_digested && m_digested->folder == files.folderKey() ? m_digested : nullptr;
     struct Unknown {
@@ -235,14 +235,17 @@ Task<std::optional<SyncDigests>> WorkoutSyncJournal::digests() {
         }
         return unknown;
     });
-    const Unknown unknown = co_await sorting;
+    const Unknown unknown = co_await std::move(sorting);
     // A history well within what a write may carry is read whole, as the write that may follow
-    // needs it: digesting it first would cost a second read.
-    if (!unknown.stamped || (!known && unknown.bytes <= maxSyncBodyBytes / 2))
+    // needs it: digesting it first would cost a second read. One digested before is digested on,
+    // so that a run that finds it agreed needs no texts either.
+    if (!unknown.stamped || (!known && unknown.bytes < m_digestFrom))
         co_return std::nullopt;
+    m_filesDigested += int(unknown.names.size());
     Task<QList<ArchivedWorkout>> reading = files.tryReadAll(unknown.names);
-    QList<ArchivedWorkout> read = co_await reading;
-    // Years of workouts are written out, digested and let go of off the UI thread.
+    QList<ArchivedWorkout> read = co_await std::move(reading);
+    // Years of workouts are written out, digested and let go of off the UI thread: each task is
+    // awaited as the only holder of what it gives.
     using Outcome = std::optional<std::pair<std::shared_ptr<const Digested>, SyncDigests>>;
     Task<Outcome> digesting = engine::runInBackground([&names, &stamps, &known,
                                                        read = std::move(read),
@@ -278,7 +281,7 @@ Task<std::optional<SyncDigests>> WorkoutSyncJournal::digests() {
         outcome.emplace(engine::freedOnWorker(std::move(digested)), std::move(digests));
         return outcome;
     });
-    Outcome outcome = co_await digesting;
+    Outcome outcome = co_await std::move(digesting);
     if (!outcome)
         co_return std::nullopt;
     m_digested = std::move(outcome->first);

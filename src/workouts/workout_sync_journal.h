@@ -12,8 +12,11 @@ namespace veltram {
 /// is done is accepted back.
 class WorkoutSyncJournal final : public SyncJournal {
 public:
-    /// Over the application's journal, or the one given.
-    explicit WorkoutSyncJournal(WorkoutJournal* workouts = nullptr) : m_workouts(workouts) {}
+    /// Over the application's journal, or the one given. Its files are digested from `digestFrom`
+    /// bytes of them on: below that they are read whole.
+    explicit WorkoutSyncJournal(WorkoutJournal* workouts = nullptr,
+                                qint64 digestFrom = maxSyncBodyBytes / 2)
+        : m_workouts(workouts), m_digestFrom(digestFrom) {}
 
     QString family() const override { return QStringLiteral("workout"); }
     /// "workout:" and 64 lowercase hexadecimal digits.
@@ -23,10 +26,12 @@ public:
     /// Finished workouts newest first. One unreadable workout fails it with the FormatError
     /// "Не удалось прочитать все тренировки".
     Task<SyncRecordMap> read() override;
-    /// From each file's stamp, once the files of a history near what a write may carry have been
-    /// digested: only the files that are new or changed since are read. Before that, and for a
-    /// file that cannot be read, none.
+    /// From each file's stamp, once the files have been digested: only the files that are new or
+    /// changed since are read. Until their bytes come to `digestFrom`, and for a file that cannot
+    /// be read, none.
     Task<std::optional<SyncDigests>> digests() override;
+    /// How many files its digests were read from, over its life.
+    int filesDigested() const { return m_filesDigested; }
     /// Lets go of the records the last read wrote out and of the map the check last passed; the
     /// digests stay.
     void release() override;
@@ -59,7 +64,9 @@ private:
     struct Digested;
 
     WorkoutJournal* m_workouts;
+    qint64 m_digestFrom;
     std::shared_ptr<const Digested> m_digested;
+    int m_filesDigested = 0;
     /// The records of the workouts the last read wrote out.
     std::shared_ptr<const Written> m_written;
     SyncCheckedRecords m_checked;

@@ -83,6 +83,33 @@ public:
     qsizetype size;
 };
 
+/// A journal of one record that gives its digest, and counts its reads and what it let go of.
+class DigestingJournal final : public SyncJournal {
+public:
+    QString family() const override { return "digested"; }
+    Task<SyncRecordMap> read() override {
+        ++reads;
+        co_return SyncRecordMap{{"digested:one", text}};
+    }
+    Task<std::optional<SyncDigests>> digests() override {
+        SyncDigests digests;
+        digests.append({"digested:one", syncFingerprint(text),
+                        leastSize > 0 ? leastSize : leastSyncTextSize(text)});
+        co_return digests;
+    }
+    void release() override { ++releases; }
+    void validate(const SyncRecordMap&) const override {}
+    Task<> apply(SyncRecordMap, SyncRecordMap) override { co_return; }
+    QString label(const QString&) const override { return "Проба"; }
+    SyncPreview preview(const QString&, const Json&) const override { return {}; }
+
+    QString text = "1";
+    /// The least size it tells, when above 0, in place of its text's.
+    qsizetype leastSize = 0;
+    int reads = 0;
+    int releases = 0;
+};
+
 /// One installation: its own encrypted store, folders and journals.
 struct Device {
     Device() {
@@ -657,6 +684,65 @@ TEST_F(PersonalSyncTest, AnAnswerOfTheWrongTypeIsAnExchangeThatCouldNotFinish) {
         }
         EXPECT_EQ(ledger(a).revision, 1) << "the ledger is left as it was";
     }
+}
+
+TEST_F(PersonalSyncTest, AMapTooLargeByItsDigestsIsRefusedUnreadAndKeepsNoTexts) {
+    record(a);
+    const auto digested = std::make_shared<DigestingJournal>();
+    addSyncJournal(digested);
+    digested->leastSize = SyncExchange::maxBodyBytes;
+    EXPECT_THROW(exchange(a), SyncTooLarge);
+    EXPECT_EQ(digested->reads, 0) << "nothing of it was written out";
+    EXPECT_EQ(digested->releases, 1) << "a refused run keeps no texts";
+    EXPECT_EQ(writes, 0);
+
+    // Once it fits it is read whole and sent; a run that finds it agreed needs its digest alone.
+    digested->leastSize = 0;
+    EXPECT_EQ(exchange(a).revision, 1);
+    const int reads = digested->reads;
+    EXPECT_GE(reads, 1);
+    const int written = writes;
+    EXPECT_EQ(exchange(a).revision, 1);
+    EXPECT_EQ(digested->reads, reads) << "an agreed map reads no texts";
+    EXPECT_EQ(writes, written);
+    EXPECT_EQ(digested->releases, 1) << "what an agreed run keeps stays";
+
+    // A change that makes it too large again is refused by its digest too.
+    digested->text = "2";
+    digested->leastSize = SyncExchange::maxBodyBytes;
+    EXPECT_THROW(exchange(a), SyncTooLarge);
+    EXPECT_EQ(digested->reads, reads);
+    EXPECT_EQ(writes, written);
+    EXPECT_EQ(ledger(a).revision, 1);
+}
+
+TEST_F(PersonalSyncTest, TheWorkoutsDigestsReadOnlyTheFilesNewOrChangedSinceTheLastOnes) {
+    use(a);
+    for (int day = 10; day < 13; ++day)
+        await(a.workouts->restoreEntry(workout("w" + QString::number(day), QDate(2026, 3, day))));
+    WorkoutSyncJournal journal(a.workouts.get(), 0);
+    const auto digestsOfRead = [&] {
+        SyncDigests digests;
+        for (const auto& [key, text] : await(journal.read()))
+            digests.append({key, syncFingerprint(text), leastSyncTextSize(text)});
+        return std::optional(digests);
+    };
+    EXPECT_EQ(await(journal.digests()), digestsOfRead());
+    EXPECT_EQ(journal.filesDigested(), 3);
+    journal.release();
+    EXPECT_EQ(await(journal.digests()), digestsOfRead());
+    EXPECT_EQ(journal.filesDigested(), 3) << "nothing changed";
+
+    const WorkoutSession oldest = await(a.workouts->readHistory()).sessions.last();
+    await(a.workouts->updateCompleted(oldest, oldest.copyWith({.title = "Спина"})));
+    await(a.workouts->restoreEntry(workout("w20", QDate(2026, 3, 20))));
+    EXPECT_EQ(await(journal.digests()), digestsOfRead());
+    EXPECT_EQ(journal.filesDigested(), 5) << "the new file and the changed one";
+
+    // A history well within what a write carries is read whole.
+    WorkoutSyncJournal small(a.workouts.get());
+    EXPECT_EQ(await(small.digests()), std::nullopt);
+    EXPECT_EQ(small.filesDigested(), 0);
 }
 
 TEST(WorkoutSyncJournalTest, ARecordThatPassedIsStillRefusedOnceItsKeyOrTextChanges) {
