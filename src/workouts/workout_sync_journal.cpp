@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <limits>
 
 namespace veltram {
 namespace {
@@ -206,12 +207,120 @@ struct WorkoutSyncJournal::Digested {
     std::map<QString, File> files;
 };
 
+namespace {
+
+/// Where the digests are kept, within the journal's folder: a folder of their own, so that
+/// writing them leaves the time of the records' folder, by which its listing is known to hold, as
+/// it was. Only the user reads it, as the records.
+constexpr auto digestsFolder = "sync-digests";
+constexpr auto digestsName = "index.json";
+constexpr int digestsVersion = 1;
+
+std::optional<qint64> wholeNumber(const Json& value) {
+    if (value.is_number_unsigned()
+        && value.get<Json::number_unsigned_t>() <= quint64(std::numeric_limits<qint64>::max()))
+        return qint64(value.get<Json::number_unsigned_t>());
+    if (value.is_number_integer() && !value.is_number_unsigned())
+        return qint64(value.get<Json::number_integer_t>());
+    return std::nullopt;
+}
+
+} // namespace
+
+Task<std::shared_ptr<const WorkoutSyncJournal::Digested>> WorkoutSyncJournal::kept(QString folder,
+                                                                                   QString path) {
+    Task<std::shared_ptr<const Digested>> reading = engine::runInBackground(
+        [folder = std::move(folder), path = std::move(path)]() -> std::shared_ptr<const Digested> {
+            std::optional<QByteArray> content;
+            try {
+                content = platform::readFile(path);
+            } catch (const Error&) {
+                // Whatever stands in its place is written over, or stays and the files are read.
+            }
+            if (!content)
+                return nullptr;
+            const Json json = Json::parse(content->begin(), content->end(), nullptr, false);
+            const Json& files = jsonMember(json, "files");
+            const Json& version = jsonMember(json, "version");
+            if (version != Json(digestsVersion) || !files.is_array())
+                return nullptr;
+            // Kept digests that are not as `keep` wrote them may be damaged anywhere: none is used.
+            Digested digested{.folder = folder};
+            for (const Json& file : files) {
+                if (!file.is_array() || file.size() != 10 || !file[0].is_string()
+                    || !file[1].is_number_unsigned() || !file[7].is_string()
+                    || !file[8].is_string())
+                    return nullptr;
+                const QString name = QString::fromStdString(file[0].get<std::string>());
+                const std::optional<qint64> size = wholeNumber(file[2]);
+                const std::optional<qint64> modified = wholeNumber(file[3]);
+                const std::optional<qint64> changed = wholeNumber(file[4]);
+                const std::optional<qint64> start = wholeNumber(file[5]);
+                const std::optional<qint64> end = wholeNumber(file[6]);
+                const QString key = QString::fromStdString(file[7].get<std::string>());
+                const QString fingerprint = QString::fromStdString(file[8].get<std::string>());
+                const std::optional<qint64> least = wholeNumber(file[9]);
+                static const engine::WholeTextPattern recordKey(
+                    QStringLiteral("workout:[0-9a-f]{64}"));
+                if (!WorkoutFiles::isRecordName(name) || !size || !modified || !changed || !start
+                    || (!end && !file[6].is_null()) || !recordKey.matches(key)
+                    || !isSyncDigest(fingerprint) || !least || *least < 2)
+                    return nullptr;
+                const auto instant = [](qint64 at) { return Instant(Instant::Duration(at)); };
+                digested.files.insert_or_assign(
+                    name,
+                    Digested::File{.stamp = {.identity = file[1].get<quint64>(),
+                                             .size = *size,
+                                             .modified = *modified,
+                                             .changed = *changed},
+                                   .order = {instant(*start),
+                                             end ? std::optional(instant(*end)) : std::nullopt},
+                                   .digest = {key, fingerprint, *least}});
+            }
+            return engine::freedOnWorker(std::move(digested));
+        });
+    co_return co_await std::move(reading);
+}
+
+Task<> WorkoutSyncJournal::keep(std::shared_ptr<const Digested> digested, QString folder) {
+    Task<> writing =
+        engine::runInBackground([digested = std::move(digested), folder = std::move(folder)] {
+            Json files = Json::array();
+            for (const auto& [name, file] : digested->files) {
+                const auto& [stamp, order, digest] = file;
+                Json end = nullptr;
+                if (order.second)
+                    end = order.second->sinceEpoch().count();
+                files.push_back(Json::array(
+                    {name.toStdString(), stamp.identity, stamp.size, stamp.modified, stamp.changed,
+                     order.first.sinceEpoch().count(), std::move(end), digest.key.toStdString(),
+                     digest.fingerprint.toStdString(), digest.leastSize}));
+            }
+            const QByteArray content =
+                encodeJsonUtf8(Json{{"version", digestsVersion}, {"files", std::move(files)}});
+            try {
+                platform::createPrivateFolder(folder);
+                platform::writeFileAtomically(folder + '/' + digestsName, content);
+            } catch (const Error&) {
+                // Without them the next start reads the files again.
+            }
+        });
+    co_await std::move(writing);
+}
+
 Task<std::optional<SyncDigests>> WorkoutSyncJournal::digests() {
     const WorkoutFiles files;
     Task<QStringList> listing = files.recordNames();
     const QStringList names = co_await std::move(listing);
     Task<QList<std::optional<platform::FileStamp>>> stamping = files.stamps(names);
     const QList<std::optional<platform::FileStamp>> stamps = co_await std::move(stamping);
+    const QString keptIn = files.documents().pathOf(digestsFolder);
+    if ((!m_digested || m_digested->folder != files.folderKey()) && m_keptLookedFor != keptIn) {
+        m_keptLookedFor = keptIn;
+        Task<std::shared_ptr<const Digested>> reading =
+            kept(files.folderKey(), keptIn + '/' + digestsName);
+        m_digested = co_await std::move(reading);
+    }
     const std::shared_ptr<const Digested> known =
         m_digested && m_digested->folder == files.folderKey() ? m_digested : nullptr;
     struct Unknown {
@@ -285,6 +394,10 @@ Task<std::optional<SyncDigests>> WorkoutSyncJournal::digests() {
     if (!outcome)
         co_return std::nullopt;
     m_digested = std::move(outcome->first);
+    if (!unknown.names.isEmpty() || !known || std::ssize(known->files) != names.size()) {
+        Task<> keeping = keep(m_digested, keptIn);
+        co_await keeping;
+    }
     co_return std::move(outcome->second);
 }
 

@@ -60,12 +60,17 @@ private:
     Task<std::shared_ptr<const Written>> readWritten();
 
     /// The digests of the records of the files last digested, by file, with the stamp each
-    /// file had before it was read.
+    /// file had before it was read. Kept beside the files too, for the next start.
     struct Digested;
+    /// What was kept beside the folder's files, if it reads as `keep` wrote it.
+    static Task<std::shared_ptr<const Digested>> kept(QString folder, QString path);
+    static Task<> keep(std::shared_ptr<const Digested> digested, QString folder);
 
     WorkoutJournal* m_workouts;
     qint64 m_digestFrom;
     std::shared_ptr<const Digested> m_digested;
+    /// The folder whose kept digests were looked for.
+    QString m_keptLookedFor;
     int m_filesDigested = 0;
     /// The records of the workouts the last read wrote out.
     std::shared_ptr<const Written> m_written;

@@ -10,6 +10,7 @@
 #include "energy/nutrition_sync_setting.h"
 #include "medications/peptide_journal.h"
 #include "medications/plan_sync_journal.h"
+#include "platform/files.h"
 #include "programs/program_sync_settings.h"
 #include "recovery/recovery_journal.h"
 #include "recovery/recovery_sync_journal.h"
@@ -23,6 +24,7 @@
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/test_service.h"
 #include "tests/support/testing.h"
+#include "workouts/workout_files.h"
 #include "workouts/workout_journal.h"
 #include "workouts/workout_sync_journal.h"
 
@@ -739,8 +741,24 @@ TEST_F(PersonalSyncTest, TheWorkoutsDigestsReadOnlyTheFilesNewOrChangedSinceTheL
     EXPECT_EQ(await(journal.digests()), digestsOfRead());
     EXPECT_EQ(journal.filesDigested(), 5) << "the new file and the changed one";
 
+    // The next start takes the digests kept beside the files, and reads none of them.
+    WorkoutSyncJournal next(a.workouts.get());
+    EXPECT_EQ(await(next.digests()), digestsOfRead());
+    EXPECT_EQ(next.filesDigested(), 0);
+
+    // Kept digests that do not read as written are not used.
+    const QString kept = WorkoutFiles().documents().pathOf("sync-digests") + "/index.json";
+    QByteArray content = *platform::readFile(kept);
+    content.replace("workout:", "workout:0");
+    platform::writeFileAtomically(kept, content);
+    WorkoutSyncJournal damaged(a.workouts.get(), 0);
+    EXPECT_EQ(await(damaged.digests()), digestsOfRead());
+    EXPECT_EQ(damaged.filesDigested(), 4);
+
     // A history well within what a write carries is read whole.
-    WorkoutSyncJournal small(a.workouts.get());
+    use(b);
+    await(b.workouts->restoreEntry(workout("w1", QDate(2026, 3, 10))));
+    WorkoutSyncJournal small(b.workouts.get());
     EXPECT_EQ(await(small.digests()), std::nullopt);
     EXPECT_EQ(small.filesDigested(), 0);
 }
