@@ -214,6 +214,8 @@ namespace {
 /// it was. Only the user reads it, as the records.
 constexpr auto digestsFolder = "sync-digests";
 constexpr auto digestsName = "index.json";
+/// With the version of the program that wrote them ("writtenBy"): another may write a workout out
+/// otherwise, and then finds none.
 constexpr int digestsVersion = 1;
 
 std::optional<qint64> wholeNumber(const Json& value) {
@@ -242,7 +244,8 @@ Task<std::shared_ptr<const WorkoutSyncJournal::Digested>> WorkoutSyncJournal::ke
             const Json json = Json::parse(content->begin(), content->end(), nullptr, false);
             const Json& files = jsonMember(json, "files");
             const Json& version = jsonMember(json, "version");
-            if (version != Json(digestsVersion) || !files.is_array())
+            if (version != Json(digestsVersion)
+                || jsonMember(json, "writtenBy") != Json(VELTRAM_VERSION) || !files.is_array())
                 return nullptr;
             // Kept digests that are not as `keep` wrote them may be damaged anywhere: none is used.
             Digested digested{.folder = folder};
@@ -296,8 +299,9 @@ Task<> WorkoutSyncJournal::keep(std::shared_ptr<const Digested> digested, QStrin
                      order.first.sinceEpoch().count(), std::move(end), digest.key.toStdString(),
                      digest.fingerprint.toStdString(), digest.leastSize}));
             }
-            const QByteArray content =
-                encodeJsonUtf8(Json{{"version", digestsVersion}, {"files", std::move(files)}});
+            const QByteArray content = encodeJsonUtf8(Json{{"version", digestsVersion},
+                                                           {"writtenBy", VELTRAM_VERSION},
+                                                           {"files", std::move(files)}});
             try {
                 platform::createPrivateFolder(folder);
                 platform::writeFileAtomically(folder + '/' + digestsName, content);

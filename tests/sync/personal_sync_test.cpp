@@ -746,14 +746,22 @@ TEST_F(PersonalSyncTest, TheWorkoutsDigestsReadOnlyTheFilesNewOrChangedSinceTheL
     EXPECT_EQ(await(next.digests()), digestsOfRead());
     EXPECT_EQ(next.filesDigested(), 0);
 
-    // Kept digests that do not read as written are not used.
+    // Kept digests that do not read as written, or that another version wrote, are not used;
+    // those taken anew are kept in their place.
     const QString kept = WorkoutFiles().documents().pathOf("sync-digests") + "/index.json";
-    QByteArray content = *platform::readFile(kept);
-    content.replace("workout:", "workout:0");
-    platform::writeFileAtomically(kept, content);
-    WorkoutSyncJournal damaged(a.workouts.get(), 0);
-    EXPECT_EQ(await(damaged.digests()), digestsOfRead());
-    EXPECT_EQ(damaged.filesDigested(), 4);
+    const std::pair<const char*, const char*> damages[] = {
+        {"workout:", "workout:0"},
+        {"\"writtenBy\":\"", "\"writtenBy\":\"0"},
+    };
+    for (const auto& [found, replaced] : damages) {
+        SCOPED_TRACE(replaced);
+        QByteArray content = *platform::readFile(kept);
+        ASSERT_TRUE(content.contains(found));
+        platform::writeFileAtomically(kept, content.replace(found, replaced));
+        WorkoutSyncJournal damaged(a.workouts.get(), 0);
+        EXPECT_EQ(await(damaged.digests()), digestsOfRead());
+        EXPECT_EQ(damaged.filesDigested(), 4);
+    }
 
     // A history well within what a write carries is read whole.
     use(b);
