@@ -215,22 +215,42 @@ Task<SyncRecordMap> ProfileRecords::read() const {
 }
 
 Task<SyncRecordSummary> ProfileRecords::summary() const {
-    SyncRecordMap entries = co_await raw();
-    QList<SyncRecordMap> parts;
     SyncRecordSummary summary;
+    summary.entries = co_await raw();
+    QList<SyncRecordMap> parts;
     for (const auto& journal : m_journals) {
         Task<std::optional<SyncDigests>> digesting = journal->digests();
         std::optional<SyncDigests> digests = co_await std::move(digesting);
-        if (digests)
+        if (digests) {
             summary.digests.append(std::move(*digests));
-        else
-            parts.append(co_await journal->read());
+            summary.parts.append(std::nullopt);
+            continue;
+        }
+        SyncRecordMap part = co_await journal->read();
+        parts.append(part);
+        summary.parts.append(std::move(part));
     }
-    if (m_athlete)
-        parts.append(co_await readAthlete());
-    Task<SyncRecordMap> gathering = gather(std::move(entries), std::move(parts));
-    summary.texts = co_await gathering;
+    if (m_athlete) {
+        SyncRecordMap part = co_await readAthlete();
+        parts.append(part);
+        summary.parts.append(std::move(part));
+    }
+    Task<SyncRecordMap> gathering = gather(summary.entries, std::move(parts));
+    summary.texts = co_await std::move(gathering);
     co_return summary;
+}
+
+Task<SyncRecordMap> ProfileRecords::read(SyncRecordSummary summary) const {
+    QList<SyncRecordMap> parts;
+    for (qsizetype index = 0; index < summary.parts.size(); ++index) {
+        std::optional<SyncRecordMap>& part = summary.parts[index];
+        if (part)
+            parts.append(std::move(*part));
+        else if (index < m_journals.size())
+            parts.append(co_await m_journals.at(index)->read());
+    }
+    Task<SyncRecordMap> gathering = gather(std::move(summary.entries), std::move(parts));
+    co_return co_await std::move(gathering);
 }
 
 void ProfileRecords::release() const {

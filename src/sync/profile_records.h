@@ -18,6 +18,11 @@ struct SyncRecordSummary {
     /// The other records, in the order of the map.
     SyncRecordMap texts;
     SyncDigests digests;
+    /// What `ProfileRecords::read` of it takes as read: the entries of the encrypted store, and
+    /// the map of each journal by place (none for one that gave digests), then the athlete
+    /// sections'.
+    SyncRecordMap entries;
+    QList<std::optional<SyncRecordMap>> parts;
 };
 
 /// Builds the record map of the signed-in profile and makes a merged map true on the device,
@@ -47,6 +52,8 @@ public:
     Task<SyncRecordMap> read() const;
     /// What `read` gives, with the digests of the journals that keep them in place of their texts.
     Task<SyncRecordSummary> summary() const;
+    /// What `read` gives, reading again only the journals that gave digests for the summary.
+    Task<SyncRecordMap> read(SyncRecordSummary summary) const;
     /// Has every journal let go of what it keeps of its records' texts (`SyncJournal::release`).
     void release() const;
     /// Fails on the first bad record of a map that came from elsewhere; touches no storage.

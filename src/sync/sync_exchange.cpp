@@ -420,24 +420,32 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     // A run that finds the device's map agreed, or too large to send as it stands, needs of the
     // journals that keep digests no more than those: years of their records are then neither
     // written out nor checked, and a refused run keeps nothing of their texts.
+    // What the summary read is read no more when the run goes on.
+    std::optional<SyncRecordSummary> summary;
     if (!restore && revision == ledger.revision) {
         Task<SyncRecordSummary> summing = m_records.summary();
-        SyncRecordSummary summary = co_await std::move(summing);
+        summary = co_await std::move(summing);
         guard();
+    }
+    // Without digests the summary is the whole map, with which the run goes on as ever.
+    const bool digested = summary && !summary->digests.isEmpty();
+    if (digested) {
         Task<Weighed> weighing = engine::runInBackground(
-            [summary = std::move(summary), known = lastFingerprints(), accountId = m_accountId,
-             athleteView = m_athleteView, revision]() mutable {
-                const SyncRecordSummary records = std::move(summary);
+            [texts = std::exchange(summary->texts, {}),
+             digests = std::exchange(summary->digests, {}), known = lastFingerprints(),
+             accountId = m_accountId, athleteView = m_athleteView, revision]() mutable {
+                const SyncRecordMap records = std::move(texts);
+                const SyncDigests digested = std::move(digests);
                 const TakenFingerprints before = std::move(known);
                 Weighed weighed;
-                weighed.fingerprints = fingerprintsOf(records.texts, before).first;
-                for (const SyncRecordDigest& digest : records.digests)
+                weighed.fingerprints = fingerprintsOf(records, before).first;
+                for (const SyncRecordDigest& digest : digested)
                     weighed.fingerprints.append({digest.key, digest.fingerprint});
-                weighed.athlete = records.texts.contains(ProfileRecords::athleteMarker);
-                weighed.tooLarge = weighed.fingerprints.size() > maxRecords
-                                   || leastBodySize(accountId, "write", athleteView, revision,
-                                                    records.texts, records.digests)
-                                          > maxBodyBytes;
+                weighed.athlete = records.contains(ProfileRecords::athleteMarker);
+                weighed.tooLarge =
+                    weighed.fingerprints.size() > maxRecords
+                    || leastBodySize(accountId, "write", athleteView, revision, records, digested)
+                           > maxBodyBytes;
                 return weighed;
             });
         Weighed weighed = co_await std::move(weighing);
@@ -447,7 +455,7 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
                 throw SyncBusy();
             Task<> committing = m_ledger.commit(revision, std::move(weighed.fingerprints));
             co_await committing;
-            Task<> releasing = release(std::move(ledger));
+            Task<> releasing = release(std::move(ledger), std::move(summary));
             co_await releasing;
             SyncResult result;
             result.revision = revision;
@@ -456,14 +464,25 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
         }
         if (weighed.tooLarge
             && weighed.athlete == ledger.hashes.contains(ProfileRecords::athleteMarker)) {
-            Task<> releasing = release(std::move(ledger), std::move(weighed));
+            Task<> releasing = release(std::move(ledger), std::move(weighed), std::move(summary));
             co_await releasing;
             Task<> forgetting = forget();
             co_await forgetting;
             throw SyncTooLarge();
         }
     }
-    SyncRecordMap local = co_await m_records.read();
+    SyncRecordMap local;
+    if (summary && !digested) {
+        local = std::move(summary->texts);
+        Task<> releasing = release(std::move(summary));
+        co_await releasing;
+    } else if (summary) {
+        Task<SyncRecordMap> reading = m_records.read(*std::exchange(summary, std::nullopt));
+        local = co_await std::move(reading);
+    } else {
+        Task<SyncRecordMap> reading = m_records.read();
+        local = co_await std::move(reading);
+    }
     guard();
     // The fingerprints of the device's map, taken once off the UI thread, tell whether anything
     // changed since the last agreement.

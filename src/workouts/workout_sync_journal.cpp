@@ -205,6 +205,8 @@ struct WorkoutSyncJournal::Digested {
     };
     QString folder;
     std::map<QString, File> files;
+    /// Newest first, as `read` gives the records.
+    SyncDigests digests;
 };
 
 namespace {
@@ -217,6 +219,10 @@ constexpr auto digestsName = "index.json";
 /// With the version of the program that wrote them ("writtenBy"): another may write a workout out
 /// otherwise, and then finds none.
 constexpr int digestsVersion = 1;
+
+/// How long after its last change a folder's time surely tells every later change apart, as the
+/// journal's own listing counts it: more than the coarsest step of a file system's times.
+constexpr qint64 folderTimeSettles = 3'000'000'000;
 
 std::optional<qint64> wholeNumber(const Json& value) {
     if (value.is_number_unsigned()
@@ -314,19 +320,40 @@ Task<> WorkoutSyncJournal::keep(std::shared_ptr<const Digested> digested, QStrin
 
 Task<std::optional<SyncDigests>> WorkoutSyncJournal::digests() {
     const WorkoutFiles files;
-    Task<QStringList> listing = files.recordNames();
-    const QStringList names = co_await std::move(listing);
+    const QString folder = files.folderKey();
+    // While the folder keeps the time it had at the last listing, once that time had settled, its
+    // names and its files' stamps are those listed then, as for the journal's own listing.
+    if (m_listed && m_listed->folder == folder) {
+        Task<std::optional<platform::FolderTime>> timing = files.folderTime();
+        const std::optional<platform::FolderTime> time = co_await std::move(timing);
+        if (time && time->modified == m_listed->modified) {
+            if (!m_listed->digested)
+                co_return std::nullopt;
+            if (m_digested && m_digested->folder == folder)
+                co_return m_digested->digests;
+        }
+    }
+    m_listed.reset();
+    Task<std::pair<QStringList, std::optional<platform::FolderTime>>> listing =
+        files.timedRecordNames();
+    const std::pair<QStringList, std::optional<platform::FolderTime>> listed =
+        co_await std::move(listing);
+    const QStringList& names = listed.first;
+    const std::optional<platform::FolderTime>& time = listed.second;
     Task<QList<std::optional<platform::FileStamp>>> stamping = files.stamps(names);
     const QList<std::optional<platform::FileStamp>> stamps = co_await std::move(stamping);
+    // Taken before the names were listed: a change since gives the folder another time.
+    const std::optional<qint64> settled = time && time->now - time->modified > folderTimeSettles
+                                              ? std::optional(time->modified)
+                                              : std::nullopt;
     const QString keptIn = files.documents().pathOf(digestsFolder);
-    if ((!m_digested || m_digested->folder != files.folderKey()) && m_keptLookedFor != keptIn) {
+    if ((!m_digested || m_digested->folder != folder) && m_keptLookedFor != keptIn) {
         m_keptLookedFor = keptIn;
-        Task<std::shared_ptr<const Digested>> reading =
-            kept(files.folderKey(), keptIn + '/' + digestsName);
+        Task<std::shared_ptr<const Digested>> reading = kept(folder, keptIn + '/' + digestsName);
         m_digested = co_await std::move(reading);
     }
     const std::shared_ptr<const Digested> known =
-        m_digested && m_digested->folder == files.folderKey() ? m_digested : nullptr;
+        m_digested && m_digested->folder == folder ? m_digested : nullptr;
     struct Unknown {
         bool stamped = true;
         qint64 bytes = 0;
@@ -349,60 +376,65 @@ Task<std::optional<SyncDigests>> WorkoutSyncJournal::digests() {
         return unknown;
     });
     const Unknown unknown = co_await std::move(sorting);
+    if (!unknown.stamped)
+        co_return std::nullopt;
     // A history well within what a write may carry is read whole, as the write that may follow
     // needs it: digesting it first would cost a second read. One digested before is digested on,
     // so that a run that finds it agreed needs no texts either.
-    if (!unknown.stamped || (!known && unknown.bytes < m_digestFrom))
+    if (!known && unknown.bytes < m_digestFrom) {
+        if (settled)
+            m_listed = Listed{.folder = folder, .modified = *settled, .digested = false};
         co_return std::nullopt;
+    }
     m_filesDigested += int(unknown.names.size());
     Task<QList<ArchivedWorkout>> reading = files.tryReadAll(unknown.names);
     QList<ArchivedWorkout> read = co_await std::move(reading);
     // Years of workouts are written out, digested and let go of off the UI thread: each task is
     // awaited as the only holder of what it gives.
-    using Outcome = std::optional<std::pair<std::shared_ptr<const Digested>, SyncDigests>>;
-    Task<Outcome> digesting = engine::runInBackground([&names, &stamps, &known,
-                                                       read = std::move(read),
-                                                       folder = files.folderKey()]() mutable {
-        const QList<ArchivedWorkout> decoded = std::move(read);
-        Outcome outcome;
-        Digested digested{.folder = folder};
-        for (const ArchivedWorkout& record : decoded) {
-            if (!record.session)
-                return outcome;
-            const WorkoutSession& session = *record.session;
-            const QString text = canonicalSyncJson(session.toJson());
-            digested.files.insert_or_assign(
-                record.fileName, Digested::File{.order = orderOf(session),
-                                                .digest = {key(session.id()), syncFingerprint(text),
-                                                           leastSyncTextSize(text)}});
-        }
-        std::vector<const Digested::File*> ordered;
-        ordered.reserve(names.size());
-        for (qsizetype index = 0; index < names.size(); ++index) {
-            auto file = digested.files.find(names.at(index));
-            if (file == digested.files.end())
-                file = digested.files.insert({names.at(index), known->files.at(names.at(index))})
-                           .first;
-            file->second.stamp = *stamps.at(index);
-            ordered.push_back(&file->second);
-        }
-        std::ranges::sort(ordered, std::greater(), &Digested::File::order);
-        SyncDigests digests;
-        digests.reserve(qsizetype(ordered.size()));
-        for (const Digested::File* file : ordered)
-            digests.append(file->digest);
-        outcome.emplace(engine::freedOnWorker(std::move(digested)), std::move(digests));
-        return outcome;
-    });
-    Outcome outcome = co_await std::move(digesting);
-    if (!outcome)
+    Task<std::shared_ptr<const Digested>> digesting =
+        engine::runInBackground([&names, &stamps, &known, read = std::move(read),
+                                 folder]() mutable -> std::shared_ptr<const Digested> {
+            const QList<ArchivedWorkout> decoded = std::move(read);
+            Digested digested{.folder = folder};
+            for (const ArchivedWorkout& record : decoded) {
+                if (!record.session)
+                    return nullptr;
+                const WorkoutSession& session = *record.session;
+                const QString text = canonicalSyncJson(session.toJson());
+                digested.files.insert_or_assign(
+                    record.fileName,
+                    Digested::File{.order = orderOf(session),
+                                   .digest = {key(session.id()), syncFingerprint(text),
+                                              leastSyncTextSize(text)}});
+            }
+            std::vector<const Digested::File*> ordered;
+            ordered.reserve(names.size());
+            for (qsizetype index = 0; index < names.size(); ++index) {
+                auto file = digested.files.find(names.at(index));
+                if (file == digested.files.end())
+                    file =
+                        digested.files.insert({names.at(index), known->files.at(names.at(index))})
+                            .first;
+                file->second.stamp = *stamps.at(index);
+                ordered.push_back(&file->second);
+            }
+            std::ranges::sort(ordered, std::greater(), &Digested::File::order);
+            digested.digests.reserve(qsizetype(ordered.size()));
+            for (const Digested::File* file : ordered)
+                digested.digests.append(file->digest);
+            return engine::freedOnWorker(std::move(digested));
+        });
+    std::shared_ptr<const Digested> digested = co_await std::move(digesting);
+    if (!digested)
         co_return std::nullopt;
-    m_digested = std::move(outcome->first);
+    m_digested = std::move(digested);
+    if (settled)
+        m_listed = Listed{.folder = folder, .modified = *settled, .digested = true};
     if (!unknown.names.isEmpty() || !known || std::ssize(known->files) != names.size()) {
         Task<> keeping = keep(m_digested, keptIn);
         co_await keeping;
     }
-    co_return std::move(outcome->second);
+    co_return m_digested->digests;
 }
 
 void WorkoutSyncJournal::release() {

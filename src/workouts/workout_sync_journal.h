@@ -71,6 +71,14 @@ private:
     std::shared_ptr<const Digested> m_digested;
     /// The folder whose kept digests were looked for.
     QString m_keptLookedFor;
+    /// The time of the folder last listed, once it had settled, and whether its files were
+    /// digested or are read whole.
+    struct Listed {
+        QString folder;
+        qint64 modified = 0;
+        bool digested = false;
+    };
+    std::optional<Listed> m_listed;
     int m_filesDigested = 0;
     /// The records of the workouts the last read wrote out.
     std::shared_ptr<const Written> m_written;

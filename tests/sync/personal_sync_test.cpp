@@ -701,8 +701,11 @@ TEST_F(PersonalSyncTest, AMapTooLargeByItsDigestsIsRefusedUnreadAndKeepsNoTexts)
     // Once it fits it is read whole and sent; a run that finds it agreed needs its digest alone.
     digested->leastSize = 0;
     EXPECT_EQ(exchange(a).revision, 1);
+    EXPECT_GE(digested->reads, 1);
+    const Json sent = cloud.records("i");
+    EXPECT_EQ(sent.size(), std::size_t(read(a).size())) << "the whole map was sent";
+    EXPECT_EQ(jsonText(jsonMember(sent, "digested:one")), "1");
     const int reads = digested->reads;
-    EXPECT_GE(reads, 1);
     const int written = writes;
     EXPECT_EQ(exchange(a).revision, 1);
     EXPECT_EQ(digested->reads, reads) << "an agreed map reads no texts";
