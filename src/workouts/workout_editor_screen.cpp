@@ -4,6 +4,7 @@
 #include "engine/runtime/errors.h"
 #include "engine/ui/app_bar.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/centred.h"
 #include "engine/ui/chip.h"
 #include "engine/ui/focus_handover.h"
 #include "engine/ui/frame_scheduler.h"
@@ -21,8 +22,8 @@
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
-#include "workouts/gym_rest_bar.h"
 #include "workouts/hold_to_finish.h"
+#include "workouts/rest_bar.h"
 #include "workouts/session_tools.h"
 #include "workouts/workout_editor_dialogs.h"
 #include "workouts/workout_exercise_picker.h"
@@ -48,29 +49,6 @@ namespace {
 QString mediumDate(Instant at) {
     return QLocale(QLocale::Russian).toString(at.localDate(), "d MMM yyyy");
 }
-
-/// Its child centred, at most `maxWidth` wide.
-class BoundedWidth : public Box {
-public:
-    BoundedWidth(QWidget* child, int maxWidth) : m_child(child), m_maxWidth(maxWidth) {
-        adopt(child);
-    }
-
-protected:
-    int naturalWidth() const override { return std::min(naturalWidthOf(m_child), m_maxWidth); }
-    int arrange(const LayoutPass& pass) const override {
-        if (!takesRoom(m_child))
-            return 0;
-        const int width = std::min(pass.width(), m_maxWidth);
-        const int height = heightOf(m_child, width);
-        pass.place(m_child, {(pass.width() - width) / 2, 0, width, height});
-        return height;
-    }
-
-private:
-    QWidget* m_child;
-    int m_maxWidth;
-};
 
 } // namespace
 
@@ -112,7 +90,7 @@ WorkoutEditorScreen::WorkoutEditorScreen(TypedRoute<WorkoutSession> route,
     add(engine::expanded(m_page));
     m_bottom = new Column({}, {.spacing = 8, .padding = insets(16, 8)});
     m_bottom->setObjectName("workoutBottomBar");
-    m_bottomFrame = new BoundedWidth(m_bottom, 740);
+    m_bottomFrame = new Centred(m_bottom, 740);
     add(m_bottomFrame);
     if (auto* messenger = SnackBarMessenger::of(this))
         messenger->keepAbove(m_bottomFrame);
@@ -675,9 +653,9 @@ void WorkoutEditorScreen::showFocus() {
     m_page->setVisible(!focus);
     m_bottomFrame->setVisible(!focus);
     if (focus && !m_gym) {
-        m_focusRestBar = new GymRestBar(*m_live, {}, {}, true);
+        m_focusRestBar = new RestBar(*m_live, {}, {}, true);
         m_focusHold = new HoldToFinish({}, "Сначала отметьте подход");
-        m_gym = new GymFocus(focusInputs(), m_focusRestBar, m_focusHold);
+        m_gym = new FocusMode(focusInputs(), m_focusRestBar, m_focusHold);
         add(engine::expanded(m_gym));
         m_gym->setFocus();
     } else if (!focus && m_gym) {
@@ -690,7 +668,7 @@ void WorkoutEditorScreen::showFocus() {
     }
 }
 
-GymFocusInputs WorkoutEditorScreen::focusInputs() {
+FocusModeInputs WorkoutEditorScreen::focusInputs() {
     const QPointer<WorkoutEditorScreen> self(this);
     std::function<void()> onMinimize;
     if (m_model->canMinimize())
@@ -838,7 +816,7 @@ QWidget* WorkoutEditorScreen::buildSource() {
 void WorkoutEditorScreen::buildBottomBar() {
     if (m_model->recording()) {
         const QPointer<WorkoutEditorScreen> self(this);
-        m_restBar = new GymRestBar(
+        m_restBar = new RestBar(
             *m_live, {},
             [self] {
                 if (self && !self->m_model->finishing())
