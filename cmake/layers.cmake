@@ -299,10 +299,9 @@ endfunction()
 set(VELTRAM_VIEWS_INTERFACE "_views\\.h$")
 # The reaches that still close a cycle, each "feature>feature", to be handed over in turn (a test
 # names its own):
-# - the launch hands a finished workout of a coach's task to the coach's cabinet;
 # - the journal's muscle map opens a training program, which starts workouts.
 if(NOT DEFINED VELTRAM_VIEWS_REACHES_BACK)
-    set(VELTRAM_VIEWS_REACHES_BACK "workouts>coach" "workouts>programs")
+    set(VELTRAM_VIEWS_REACHES_BACK "workouts>programs")
 endif()
 
 # veltram_check_views_reach(<root>): fails when the features' views reach one another through
