@@ -231,8 +231,8 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
         co_return;
 
     // A coach's task is marked by the caller only when it started that very task (the plan's own
-    // completion); any other finish of one goes after the summary to
-    // the follow-up that claims its program.
+    // completion); any other finish of one goes after the summary to the follow-up that claims
+    // its program.
     bool completeForCoach = false;
     if (const auto& source = saved->source(); source && !callback) {
         const bool callersDay = launch.markDay && sameDay(session.source(), source);
