@@ -297,12 +297,10 @@ endfunction()
 # Those reaches form no cycle: what two features' screens both draw lives in the parts of one of
 # them, and a page of one that another opens is handed what it opens back.
 set(VELTRAM_VIEWS_INTERFACE "_views\\.h$")
-# The reaches that still close a cycle, each "feature>feature", to be handed over in turn (a test
-# names its own):
-# - the launch hands a finished workout of a coach's task to the coach's cabinet;
-# - the journal's muscle map opens a training program, which starts workouts.
+# The reaches that may close a cycle, each "feature>feature": none, so every cycle is refused (a
+# test names its own).
 if(NOT DEFINED VELTRAM_VIEWS_REACHES_BACK)
-    set(VELTRAM_VIEWS_REACHES_BACK "workouts>coach" "workouts>programs")
+    set(VELTRAM_VIEWS_REACHES_BACK "")
 endif()
 
 # veltram_check_views_reach(<root>): fails when the features' views reach one another through

@@ -16,8 +16,6 @@ using namespace engine;
 
 class CoachWidgets : public CoachViews {
 public:
-    explicit CoachWidgets(AppBackend& backend) : m_backend(backend) {}
-
     void openCabinet(const QWidget* context, CoachApi api) override {
         Navigator* navigator = Navigator::of(context);
         if (!navigator || !api.valid())
@@ -25,34 +23,36 @@ public:
         navigator->push(std::make_unique<PageRoute>(
             [api](QWidget*) -> QWidget* { return new CoachCabinet(api); }, "coach"));
     }
-
-    Task<> completeWorkout(QWidget* context, WorkoutSession saved,
-                           std::optional<Json> followUp) override {
-        const std::optional<PlanFollowUp> kept =
-            followUp ? PlanFollowUp::fromJson(*followUp) : std::nullopt;
-        // Only the account and the record scope of the start may mark the task.
-        if (kept && m_backend.accountId() == kept->accountId) {
-            const CoachAssignment assignment{CoachApi(m_backend), *kept};
-            if (assignment.valid()) {
-                co_await finishCoachAssignment(assignment, context, std::move(saved));
-                co_return;
-            }
-        }
-        coachNotice(context, "Тренировка сохранена. Проверьте отметку в кабинете тренера");
-    }
-
-private:
-    AppBackend& m_backend;
 };
+
+Task<> completeCoachWorkout(AppBackend& backend, QWidget* context, WorkoutSession saved,
+                            std::optional<Json> followUp) {
+    const std::optional<PlanFollowUp> kept =
+        followUp ? PlanFollowUp::fromJson(*followUp) : std::nullopt;
+    // Only the account and the record scope of the start may mark the task.
+    if (kept && backend.accountId() == kept->accountId) {
+        const CoachAssignment assignment{CoachApi(backend), *kept};
+        if (assignment.valid()) {
+            co_await finishCoachAssignment(assignment, context, std::move(saved));
+            co_return;
+        }
+    }
+    coachNotice(context, "Тренировка сохранена. Проверьте отметку в кабинете тренера");
+}
 
 } // namespace
 
-std::shared_ptr<CoachViews> makeCoachViews(AppBackend& backend) {
-    return std::make_shared<CoachWidgets>(backend);
+FinishedWorkoutFollowUp coachWorkoutFollowUp(AppBackend& backend) {
+    return [&backend](QWidget* context, WorkoutSession saved, std::optional<Json> followUp) {
+        return completeCoachWorkout(backend, context, std::move(saved), std::move(followUp));
+    };
 }
 
 void registerCoach(ToolRegistry&) {
-    platform::installService<CoachViews>(makeCoachViews(AppBackend::instance()));
+    platform::installService<CoachViews>(std::make_shared<CoachWidgets>());
+    // The program id of no room is the prefix of every room's.
+    platform::service<FinishedWorkoutFollowUps>().add(planProgramId({}),
+                                                      coachWorkoutFollowUp(AppBackend::instance()));
 }
 
 } // namespace veltram

@@ -6,17 +6,17 @@
 #include "platform/service.h"
 #include "programs/offline_screen.h"
 #include "programs/program_sync_settings.h"
-#include "programs/program_views.h"
 #include "programs/training_offline_pack.h"
 #include "programs/training_program_detail.h"
 #include "programs/training_programs_screen.h"
+#include "workouts/journal_program_page.h"
 
 namespace veltram {
 namespace {
 
-class ProgramWidgets final : public ProgramViews {
+class ProgramPage final : public JournalProgramPage {
 public:
-    Task<> openProgram(const QWidget* context, TrainingProgram program, QDate day) override {
+    Task<> open(const QWidget* context, TrainingProgram program, QDate day) override {
         engine::Navigator* navigator = engine::Navigator::of(context);
         if (!navigator)
             co_return;
@@ -56,7 +56,7 @@ void registerPrograms(ToolRegistry& tools) {
                          .position = 20},
     });
     tools.add({.route = "/offline", .build = [] { return new OfflineScreen; }});
-    platform::installService<ProgramViews>(std::make_shared<ProgramWidgets>());
+    platform::installService<JournalProgramPage>(std::make_shared<ProgramPage>());
     addSyncSetting(std::make_shared<ProgramSyncSettings>());
 }
 

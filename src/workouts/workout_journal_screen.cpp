@@ -19,7 +19,6 @@
 #include "engine/ui/window_width.h"
 #include "platform/clock.h"
 #include "platform/service.h"
-#include "programs/program_views.h"
 #include "programs/training_templates.h"
 #include "progress/progress_views.h"
 #include "scopes/privacy.h"
@@ -28,6 +27,7 @@
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
 #include "widgets/training_load_error.h"
+#include "workouts/journal_program_page.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_launch.h"
 #include "workouts/workout_share_text.h"
@@ -753,7 +753,7 @@ Task<> WorkoutJournalScreen::openMuscles() {
 
 Task<QList<WorkoutSession>> WorkoutJournalScreen::openPlan(QWidget* page, TrainingProgram program) {
     WorkoutJournal& journal = m_journal;
-    co_await platform::service<ProgramViews>().openProgram(
+    co_await platform::service<JournalProgramPage>().open(
         page, std::move(program), m_chosenDay.value_or(civil(platform::now())));
     const WorkoutHistory read = co_await journal.readHistory();
     co_return read.sessions;

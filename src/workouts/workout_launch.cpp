@@ -1,7 +1,6 @@
 #include "workouts/workout_launch.h"
 
 #include "coach/coach_plan_task.h"
-#include "coach/coach_views.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
@@ -14,6 +13,7 @@
 #include "progress/progress_views.h"
 #include "workouts/workout_editor_dialogs.h"
 #include "workouts/workout_editor_screen.h"
+#include "workouts/workout_follow_ups.h"
 
 #include <QPointer>
 
@@ -231,7 +231,8 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
         co_return;
 
     // A coach's task is marked by the caller only when it started that very task (the plan's own
-    // completion); any other finish of one goes to the coach's cabinet after the summary.
+    // completion); any other finish of one goes after the summary to the follow-up that claims
+    // its program.
     bool completeForCoach = false;
     if (const auto& source = saved->source(); source && !callback) {
         const bool callersDay = launch.markDay && sameDay(session.source(), source);
@@ -260,8 +261,10 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
     if (callback) {
         co_await callback(screen, *saved);
     } else if (completeForCoach) {
-        if (CoachViews* coach = platform::installedService<CoachViews>())
-            co_await coach->completeWorkout(screen, *saved, followUp);
+        const FinishedWorkoutFollowUp claimed =
+            platform::service<FinishedWorkoutFollowUps>().of(saved->source()->programId);
+        if (claimed)
+            co_await claimed(screen, *saved, followUp);
         else
             snack(screen, "Тренировка сохранена. Проверьте отметку в кабинете тренера");
     }

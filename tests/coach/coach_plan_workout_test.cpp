@@ -4,7 +4,6 @@
 #include "coach/coach_feature.h"
 #include "coach/coach_plan_task.h"
 #include "coach/coach_room_page.h"
-#include "coach/coach_views.h"
 #include "engine/runtime/async.h"
 #include "engine/ui/lifecycle.h"
 #include "platform/service.h"
@@ -49,15 +48,16 @@ protected:
     void TearDown() override {
         WindowFixture::TearDown();
         live.reset();
-        platform::installService<CoachViews>(nullptr);
+        platform::installService<FinishedWorkoutFollowUps>(nullptr);
         demo.service().dropConnections();
     }
 
-    /// The program as it starts: a window, its journal and its live workout, and the cabinet's
-    /// views for the client signed in then.
+    /// The program as it starts: a window, its journal and its live workout, and the coach's
+    /// follow-up of finished workouts for the client signed in then.
     void start(AppBackend& client) {
         journal.emplace();
-        platform::installService<CoachViews>(makeCoachViews(client));
+        platform::service<FinishedWorkoutFollowUps>().add(planProgramId({}),
+                                                          coachWorkoutFollowUp(client));
         live = std::make_unique<LiveWorkout>(**journal);
         openPage(keyed("home"), {1280, 1600});
         LiveWorkout::bind(navigator(), live.get());
@@ -71,7 +71,7 @@ protected:
         window.reset();
         engine::settleQueuedWork();
         live.reset();
-        platform::installService<CoachViews>(nullptr);
+        platform::installService<FinishedWorkoutFollowUps>(nullptr);
         journal.reset();
     }
 

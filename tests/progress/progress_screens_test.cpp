@@ -16,6 +16,7 @@
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/live_workout_services.h"
 #include "tests/workouts/workout_samples.h"
+#include "workouts/journal_program_page.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_journal_screen.h"
 #include "workouts/workout_launch.h"
@@ -302,6 +303,31 @@ TEST_F(WorkoutProgressScreensTest, TheMuscleMapRanksSelectsAndCountsThePeriod) {
     EXPECT_TRUE(shows("За этот период нет завершённых тренировок с рабочими подходами"));
     EXPECT_FALSE(visible("shareMuscles"));
     EXPECT_TRUE(shows("02.03.2025 – 17.03.2025"));
+}
+
+TEST_F(WorkoutProgressScreensTest, TheMuscleMapOpensTheProgramsOfAGroupOnTheInstalledPage) {
+    struct Page final : JournalProgramPage {
+        QStringList opened;
+        QList<QDate> days;
+        Task<> open(const QWidget*, TrainingProgram program, QDate day) override {
+            opened.append(program.id());
+            days.append(day);
+            co_return;
+        }
+    };
+    const platform::ScopedService<JournalProgramPage, Page> page;
+    finished("Грудь", {2025, 3, 18}, {exercise("Жим лёжа", {doneSet(), doneSet()})});
+    openJournal();
+    tap("muscleMap");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("workoutMuscles") != nullptr; }));
+    tap("group_chest");
+    tap("groupProgram");
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return page->opened.size() == 1; }));
+    tap("region_upperChest");
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return page->opened.size() == 2; }));
+    EXPECT_EQ(page->opened, QStringList({"local-focus-chest", "local-focus-region-upperChest"}));
+    EXPECT_EQ(page->days, QList<QDate>(2, QDate(2025, 3, 19))) << "started on the day shown";
+    EXPECT_TRUE(visible("workoutMuscles")) << "the map stays under the program's page";
 }
 
 TEST_F(WorkoutProgressScreensTest,
