@@ -6,11 +6,13 @@
 # (`workout_format.h`, found anywhere in the tree), or a file named without its ending
 # (`src/news/news_speech`). What a document writes of the service's paths, the user's data folders
 # or the build's outputs (`news/after/`, `recovery-v1/…`, `build/demo`, `data/app.so`) is no
-# name of the repository and is passed over.
+# name of the repository and is passed over. A link to another document must lead to a file, and
+# to a heading of it where it names one.
 # Usage: check_doc_paths.pl ROOT DOCUMENT...
 use strict;
 use warnings;
 use utf8;
+use File::Basename qw(dirname);
 use File::Find;
 
 my ($root, @documents) = @ARGV;
@@ -57,6 +59,36 @@ sub named {
     return present("src/$path");
 }
 
+# The anchors of a document's headings, as the pages that show Markdown make them.
+my %anchors_of;
+sub anchors {
+    my ($file) = @_;
+    return $anchors_of{$file} if $anchors_of{$file};
+    my %anchors;
+    if (open my $in, '<:encoding(UTF-8)', $file) {
+        my $fenced = 0;
+        while (my $line = <$in>) {
+            $fenced = !$fenced if $line =~ /^\s*```/;
+            next if $fenced || $line !~ /^#+\s+(.*?)\s*$/;
+            (my $anchor = lc $1) =~ s/[^\w\- ]//g;
+            $anchor =~ tr/ /-/;
+            $anchors{$anchor} = 1;
+        }
+        close $in;
+    }
+    return $anchors_of{$file} = \%anchors;
+}
+
+sub leads {
+    my ($document, $target) = @_;
+    return 1 if $target =~ m{^(?:[a-z]+:|/)};
+    my ($file, $anchor) = split /#/, $target, 2;
+    $file = $file eq '' ? $document : dirname($document) . "/$file";
+    return 0 unless -e $file;
+    return 1 unless defined $anchor && $file =~ /\.md$/;
+    return exists anchors($file)->{$anchor};
+}
+
 my $failed = 0;
 for my $document (@documents) {
     open my $in, '<:encoding(UTF-8)', $document or die "$document: $!\n";
@@ -67,6 +99,12 @@ for my $document (@documents) {
             next;
         }
         next if $fenced;
+        (my $prose = $line) =~ s/`[^`]*`//g;
+        while ($prose =~ /\]\(([^)\s]+)\)/g) {
+            next if leads($document, $1);
+            print "$document:$.: the link to $1 leads nowhere\n";
+            $failed = 1;
+        }
         while ($line =~ /`([^`]+)`/g) {
             next if named($1);
             print "$document:$.: `$1` names nothing in the repository\n";

@@ -3,7 +3,8 @@
 # parameter after they suspend, on handlers that take a cancellation for a failure, on patterns
 # that let a final line break through, on number conversions that follow the locale, on an include
 # that goes up the layers, on a feature's header in sync and on a document that names a file or
-# folder the repository does not hold. With --fix, formats first.
+# folder the repository does not hold or links to a document or heading that is not there. With
+# --fix, formats first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
