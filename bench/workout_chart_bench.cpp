@@ -3,8 +3,8 @@
 // with the paint that follows it, as the arrow keys do.
 
 #include "bench/screen_benchmarks.h"
-#include "progress/workout_chart.h"
-#include "progress/workout_charts.h"
+#include "progress/chart_rules.h"
+#include "progress/chart_widgets.h"
 
 #include <QApplication>
 #include <QImage>

@@ -13,9 +13,9 @@
 #include "engine/ui/page_route.h"
 #include "platform/clock.h"
 #include "platform/service.h"
-#include "progress/workout_muscle_screen.h"
-#include "progress/workout_review_screen.h"
-#include "progress/workout_stats_screen.h"
+#include "progress/muscle_map_screen.h"
+#include "progress/review_screen.h"
+#include "progress/stats_screen.h"
 #include "workouts/workouts_feature.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "gym/gym_feature.h"
 
+#include "gym/busy_machine.h"
+#include "gym/group_editor.h"
 #include "gym/machine_picker.h"
 #include "gym/plate_calculator.h"
 #include "gym/tempo_metronome_screen.h"
-#include "gym/workout_busy_machine.h"
-#include "gym/workout_group_editor.h"
-#include "gym/workout_time_budget.h"
+#include "gym/time_budget.h"
 #include "platform/service.h"
 
 namespace veltram {

@@ -6,8 +6,8 @@
 // views.
 
 #include "engine/runtime/task.h"
+#include "gym/group_choice.h"
 #include "gym/machine_form.h"
-#include "gym/workout_group_choice.h"
 #include "workouts/workout_adaptation.h"
 
 #include <map>

@@ -1,11 +1,11 @@
 #include "progress/progress_feature.h"
 
 #include "platform/service.h"
-#include "progress/workout_detail_screen.h"
-#include "progress/workout_muscle_screen.h"
-#include "progress/workout_report_dialog.h"
-#include "progress/workout_review_screen.h"
-#include "progress/workout_stats_screen.h"
+#include "progress/coach_report_dialog.h"
+#include "progress/detail_screen.h"
+#include "progress/muscle_map_screen.h"
+#include "progress/review_screen.h"
+#include "progress/stats_screen.h"
 
 namespace veltram {
 

@@ -21,8 +21,8 @@
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/personal_data_share.h"
-#include "workouts/gym_rest_bar.h"
 #include "workouts/hold_to_finish.h"
+#include "workouts/rest_bar.h"
 #include "workouts/session_tools.h"
 #include "workouts/workout_editor_dialogs.h"
 #include "workouts/workout_exercise_picker.h"
@@ -675,9 +675,9 @@ void WorkoutEditorScreen::showFocus() {
     m_page->setVisible(!focus);
     m_bottomFrame->setVisible(!focus);
     if (focus && !m_gym) {
-        m_focusRestBar = new GymRestBar(*m_live, {}, {}, true);
+        m_focusRestBar = new RestBar(*m_live, {}, {}, true);
         m_focusHold = new HoldToFinish({}, "Сначала отметьте подход");
-        m_gym = new GymFocus(focusInputs(), m_focusRestBar, m_focusHold);
+        m_gym = new FocusMode(focusInputs(), m_focusRestBar, m_focusHold);
         add(engine::expanded(m_gym));
         m_gym->setFocus();
     } else if (!focus && m_gym) {
@@ -690,7 +690,7 @@ void WorkoutEditorScreen::showFocus() {
     }
 }
 
-GymFocusInputs WorkoutEditorScreen::focusInputs() {
+FocusModeInputs WorkoutEditorScreen::focusInputs() {
     const QPointer<WorkoutEditorScreen> self(this);
     std::function<void()> onMinimize;
     if (m_model->canMinimize())
@@ -838,7 +838,7 @@ QWidget* WorkoutEditorScreen::buildSource() {
 void WorkoutEditorScreen::buildBottomBar() {
     if (m_model->recording()) {
         const QPointer<WorkoutEditorScreen> self(this);
-        m_restBar = new GymRestBar(
+        m_restBar = new RestBar(
             *m_live, {},
             [self] {
                 if (self && !self->m_model->finishing())

@@ -3,7 +3,7 @@
 #include "engine/ui/flex.h"
 #include "engine/ui/route.h"
 #include "workouts/exercise_card.h"
-#include "workouts/gym_focus.h"
+#include "workouts/focus_mode.h"
 #include "workouts/live_workout.h"
 #include "workouts/session_tools.h"
 #include "workouts/workout_editor_model.h"
@@ -12,8 +12,8 @@
 
 namespace veltram {
 
-class GymFocus;
-class GymRestBar;
+class FocusMode;
+class RestBar;
 class HoldToFinish;
 class PageLayout;
 
@@ -109,7 +109,7 @@ private:
     /// Switches focus mode on or off.
     void setGym(bool on);
     void showFocus();
-    GymFocusInputs focusInputs();
+    FocusModeInputs focusInputs();
 
     void rebuild();
     void updateActions();
@@ -139,11 +139,11 @@ private:
     engine::Column* m_list = nullptr;
     engine::Column* m_top = nullptr;
     engine::Column* m_foot = nullptr;
-    GymRestBar* m_restBar = nullptr;
+    RestBar* m_restBar = nullptr;
     engine::Column* m_bottom = nullptr;
     QWidget* m_bottomFrame = nullptr;
-    GymFocus* m_gym = nullptr;
-    QPointer<GymRestBar> m_focusRestBar;
+    FocusMode* m_gym = nullptr;
+    QPointer<RestBar> m_focusRestBar;
     QPointer<HoldToFinish> m_focusHold;
     HoldToFinish* m_hold = nullptr;
     engine::Column* m_switchSlot = nullptr;

@@ -1,7 +1,7 @@
 #include "engine/ui/accessibility.h"
 #include "engine/ui/text.h"
 #include "illustrations/muscle_anatomy.h"
-#include "progress/workout_detail_screen.h"
+#include "progress/detail_screen.h"
 #include "tests/progress/progress_screen_views.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"

@@ -4,7 +4,7 @@
 #include "engine/runtime/async.h"
 #include "tests/support/await.h"
 #include "tests/support/window_fixture.h"
-#include "tests/workouts/gym_services.h"
+#include "tests/workouts/live_workout_services.h"
 #include "tests/workouts/workout_samples.h"
 
 namespace veltram::test {
@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class LiveWorkoutTest : public testing::Test, protected GymServices {
+class LiveWorkoutTest : public testing::Test, protected LiveWorkoutServices {
 protected:
     void SetUp() override {
         live.addListener(&owner, [this] { ++notified; });

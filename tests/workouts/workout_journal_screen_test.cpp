@@ -8,13 +8,13 @@
 #include "engine/ui/lazy_list.h"
 #include "engine/ui/text.h"
 #include "platform/files.h"
-#include "progress/workout_detail_screen.h"
+#include "progress/detail_screen.h"
 #include "tests/progress/progress_screen_views.h"
 #include "tests/support/await.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
-#include "tests/workouts/gym_services.h"
+#include "tests/workouts/live_workout_services.h"
 #include "tests/workouts/workout_samples.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_launch.h"
@@ -113,7 +113,7 @@ protected:
         settle();
     }
 
-    GymServices services;
+    LiveWorkoutServices services;
     platform::ScopedService<WorkoutJournal>& journal = services.journal;
 };
 

@@ -5,7 +5,7 @@
 #include "tests/support/damaged_files.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
-#include "tests/workouts/gym_services.h"
+#include "tests/workouts/live_workout_services.h"
 #include "tests/workouts/workout_samples.h"
 
 #include <QTest>
@@ -26,7 +26,7 @@ protected:
         return openWorkoutEditor(visible("home"), workout, {.resumeOnly = true}, *journal);
     }
 
-    GymServices services;
+    LiveWorkoutServices services;
     platform::ScopedService<WorkoutJournal>& journal = services.journal;
 };
 

@@ -1,10 +1,10 @@
-#include "progress/workout_chart.h"
+#include "progress/chart_widgets.h"
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/color_scheme.h"
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
-#include "progress/workout_strength.h"
+#include "progress/strength_estimate.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/themed.h"
 #include "tests/support/time_zone.h"

@@ -11,7 +11,7 @@ namespace veltram {
 class PageLayout;
 
 /// What the editor gives the focus view at each rebuild. Every change goes back through these.
-struct GymFocusInputs {
+struct FocusModeInputs {
     WorkoutSession draft;
     /// The editor's expanded exercise; -1 or out of range picks the first with work.
     int expanded = -1;
@@ -65,14 +65,14 @@ Task<std::optional<double>> askFocusNumber(const QWidget* context, const QString
 /// and one button that marks it done. The editor owns the draft; the view only works out what to
 /// show and hands every change back. The rest bar and the finish control are the editor's
 /// widgets, which the view keeps and places on every station.
-class GymFocus : public engine::Column {
+class FocusMode : public engine::Column {
     Q_OBJECT
 
 public:
-    GymFocus(GymFocusInputs inputs, QWidget* restBar, QWidget* finishControl);
+    FocusMode(FocusModeInputs inputs, QWidget* restBar, QWidget* finishControl);
 
     /// Builds the view anew for the editor's current state.
-    void setInputs(GymFocusInputs inputs);
+    void setInputs(FocusModeInputs inputs);
 
     /// The station shown: the expanded exercise when valid, else the first with work, else 0.
     int currentIndex() const;
@@ -96,7 +96,7 @@ private:
     /// The next station with work from `index`: the exercise and whether it is the partner's.
     std::optional<std::pair<int, bool>> next(int index) const;
 
-    GymFocusInputs m_inputs;
+    FocusModeInputs m_inputs;
     QPointer<QWidget> m_restBar;
     QPointer<QWidget> m_finishControl;
     engine::Column* m_content;

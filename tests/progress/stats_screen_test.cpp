@@ -1,14 +1,14 @@
-#include "progress/workout_stats_screen.h"
+#include "progress/stats_screen.h"
 
 #include "engine/ui/list_tile.h"
 #include "engine/ui/text.h"
-#include "progress/workout_detail_screen.h"
+#include "progress/detail_screen.h"
 #include "tests/progress/progress_screen_views.h"
 #include "tests/support/await.h"
 #include "tests/support/time_zone.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
-#include "tests/workouts/gym_services.h"
+#include "tests/workouts/live_workout_services.h"
 #include "tests/workouts/workout_samples.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_journal_screen.h"
@@ -110,7 +110,7 @@ protected:
     }
 
     ScopedTimeZone zone{"Europe/Berlin"};
-    GymServices services;
+    LiveWorkoutServices services;
     platform::ScopedService<WorkoutJournal>& journal = services.journal;
 };
 

@@ -1,4 +1,4 @@
-#include "gym/workout_group_choice.h"
+#include "gym/group_choice.h"
 
 #include "workouts/workout_exercise_guide.h"
 #include "workouts/workout_groups.h"

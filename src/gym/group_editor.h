@@ -6,7 +6,7 @@
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/route.h"
-#include "gym/workout_group_choice.h"
+#include "gym/group_choice.h"
 
 class QWidget;
 

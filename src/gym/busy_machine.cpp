@@ -1,4 +1,4 @@
-#include "gym/workout_busy_machine.h"
+#include "gym/busy_machine.h"
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
-#include "gym/workout_time_budget.h"
+#include "gym/time_budget.h"
 #include "platform/service.h"
 #include "programs/workout_template_facts.h"
 #include "scopes/privacy.h"

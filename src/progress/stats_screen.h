@@ -3,9 +3,9 @@
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/route.h"
+#include "progress/chart_rules.h"
+#include "progress/chart_widgets.h"
 #include "progress/progress_options.h"
-#include "progress/workout_chart.h"
-#include "progress/workout_charts.h"
 #include "workouts/workout_journal.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "gym/workout_group_choice.h"
+#include "gym/group_choice.h"
 
 #include "tests/workouts/workout_samples.h"
 #include "workouts/workout_groups.h"

@@ -1,4 +1,4 @@
-#include "gym/workout_group_editor.h"
+#include "gym/group_editor.h"
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"

@@ -1,4 +1,4 @@
-#include "progress/workout_charts.h"
+#include "progress/chart_rules.h"
 
 #include "data/calendar_dates.h"
 #include "workouts/workout_format.h"

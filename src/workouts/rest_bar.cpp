@@ -1,4 +1,4 @@
-#include "workouts/gym_rest_bar.h"
+#include "workouts/rest_bar.h"
 
 #include "engine/ui/bottom_sheet.h"
 #include "engine/ui/buttons.h"
@@ -31,8 +31,8 @@ void keepRestName(QWidget* button, const QString& left) {
 
 } // namespace
 
-GymRestBar::GymRestBar(LiveWorkout& live, std::function<void()> onUndo, std::function<void()> onGym,
-                       bool canStart)
+RestBar::RestBar(LiveWorkout& live, std::function<void()> onUndo, std::function<void()> onGym,
+                 bool canStart)
     : Column({}, {.spacing = 4}), m_live(&live), m_onUndo(std::move(onUndo)),
       m_onGym(std::move(onGym)), m_canStart(canStart) {
     setObjectName("gymRestBar");
@@ -46,7 +46,7 @@ GymRestBar::GymRestBar(LiveWorkout& live, std::function<void()> onUndo, std::fun
     refresh();
 }
 
-void GymRestBar::setUndo(std::function<void()> onUndo) {
+void RestBar::setUndo(std::function<void()> onUndo) {
     const bool changed = bool(onUndo) != bool(m_onUndo);
     m_onUndo = std::move(onUndo);
     if (changed) {
@@ -55,17 +55,17 @@ void GymRestBar::setUndo(std::function<void()> onUndo) {
     }
 }
 
-bool GymRestBar::narrow() const {
+bool RestBar::narrow() const {
     const int width = window() ? window()->width() : this->width();
     return width < 375 * textScaler().factor();
 }
 
-void GymRestBar::resizeEvent(QResizeEvent* event) {
+void RestBar::resizeEvent(QResizeEvent* event) {
     Column::resizeEvent(event);
     refresh();
 }
 
-void GymRestBar::refresh() {
+void RestBar::refresh() {
     if (!m_live)
         return;
     LiveWorkout& live = *m_live;
@@ -98,7 +98,7 @@ void GymRestBar::refresh() {
                                             : "Личный рекорд · " + *record);
 
     m_controls->clear();
-    const QPointer<GymRestBar> self(this);
+    const QPointer<RestBar> self(this);
     if (m_onGym) {
         Tappable* gym = nullptr;
         if (small && (running || ended)) {
@@ -163,7 +163,7 @@ void GymRestBar::refresh() {
         m_controls->add(new PrivacyButton(true));
 }
 
-Task<> GymRestBar::openOptions() {
+Task<> RestBar::openOptions() {
     if (!m_live)
         co_return;
     const QPointer<LiveWorkout> live = m_live;

@@ -1,4 +1,4 @@
-#include "workouts/gym_focus.h"
+#include "workouts/focus_mode.h"
 
 #include "engine/ui/buttons.h"
 #include "engine/ui/text.h"
@@ -26,14 +26,14 @@ protected:
             [this](QWidget*) {
                 auto* finish = new Text("Завершить тренировку");
                 finish->setObjectName("finishMarker");
-                focus = new GymFocus(inputs(), nullptr, finish);
+                focus = new FocusMode(inputs(), nullptr, finish);
                 return focus;
             },
             {width, 1100});
         settle();
     }
 
-    GymFocusInputs inputs() {
+    FocusModeInputs inputs() {
         return {
             .draft = draft,
             .expanded = expanded,
@@ -103,7 +103,7 @@ protected:
 
     WorkoutSession draft = workout({});
     int expanded = -1;
-    GymFocus* focus = nullptr;
+    FocusMode* focus = nullptr;
     Completer<std::optional<double>> suggestion;
     int asked = 0;
     std::vector<bool> advances;

@@ -1,4 +1,4 @@
-#include "progress/workout_chart.h"
+#include "progress/chart_widgets.h"
 
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"

@@ -5,7 +5,7 @@
 // are calculated.
 
 #include "engine/runtime/task.h"
-#include "progress/workout_chart.h"
+#include "progress/chart_widgets.h"
 
 namespace veltram {
 

@@ -6,7 +6,7 @@
 // points or the width change, never while painting.
 
 #include "engine/ui/flex.h"
-#include "progress/workout_charts.h"
+#include "progress/chart_rules.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "progress/workout_charts.h"
+#include "progress/chart_rules.h"
 
 #include "tests/support/fake_clock.h"
 #include "tests/support/time_zone.h"

@@ -1,4 +1,4 @@
-#include "progress/workout_stats_screen.h"
+#include "progress/stats_screen.h"
 
 #include "data/calendar_dates.h"
 #include "engine/runtime/async.h"
@@ -15,9 +15,9 @@
 #include "engine/ui/window_width.h"
 #include "platform/clock.h"
 #include "platform/service.h"
-#include "progress/workout_chart.h"
-#include "progress/workout_detail_screen.h"
-#include "progress/workout_strength.h"
+#include "progress/chart_widgets.h"
+#include "progress/detail_screen.h"
+#include "progress/strength_estimate.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/option_field.h"

@@ -1,4 +1,4 @@
-#include "progress/workout_range_picker.h"
+#include "progress/day_range_picker.h"
 
 #include "data/calendar_dates.h"
 #include "engine/ui/alert_dialog.h"

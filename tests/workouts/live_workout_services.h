@@ -11,8 +11,8 @@ namespace veltram::test {
 
 /// What a live workout stands on in a test: its folders, scope, clock, store and journal, and a
 /// live workout over them whose haptic impacts are written down.
-struct GymServices {
-    GymServices() {
+struct LiveWorkoutServices {
+    LiveWorkoutServices() {
         live.haptics = [this](int strength) -> Task<> {
             impacts.push_back(strength);
             co_return;
@@ -21,8 +21,8 @@ struct GymServices {
     /// What the test left under way, such as a draft the editor was still writing and the
     /// journal operations queued behind it, ends while the folder and the services are there: a
     /// write that came after would make the folder again.
-    ~GymServices() { engine::settleQueuedWork(); }
-    Q_DISABLE_COPY_MOVE(GymServices)
+    ~LiveWorkoutServices() { engine::settleQueuedWork(); }
+    Q_DISABLE_COPY_MOVE(LiveWorkoutServices)
 
     TemporaryAppPaths paths;
     ScopedRecordScope scope;

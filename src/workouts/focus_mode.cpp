@@ -1,4 +1,4 @@
-#include "workouts/gym_focus.h"
+#include "workouts/focus_mode.h"
 
 #include "data/numbers.h"
 #include "engine/ui/alert_dialog.h"
@@ -166,7 +166,7 @@ Task<std::optional<double>> askFocusNumber(const QWidget* context, const QString
 
 // The view.
 
-struct GymFocus::Station {
+struct FocusMode::Station {
     int index = 0;
     WorkoutExercise exercise;
     int setIndex = -1;
@@ -177,7 +177,7 @@ struct GymFocus::Station {
     Json builtSets;
 };
 
-GymFocus::GymFocus(GymFocusInputs inputs, QWidget* restBar, QWidget* finishControl)
+FocusMode::FocusMode(FocusModeInputs inputs, QWidget* restBar, QWidget* finishControl)
     : m_inputs(std::move(inputs)), m_restBar(restBar), m_finishControl(finishControl) {
     setObjectName("gymFocus");
     m_content = new Column({}, {.spacing = 12, .padding = insets(16, 8)});
@@ -193,20 +193,20 @@ GymFocus::GymFocus(GymFocusInputs inputs, QWidget* restBar, QWidget* finishContr
     rebuild();
 }
 
-void GymFocus::setInputs(GymFocusInputs inputs) {
+void FocusMode::setInputs(FocusModeInputs inputs) {
     m_inputs = std::move(inputs);
     rebuild();
 }
 
-bool GymFocus::partner() const {
+bool FocusMode::partner() const {
     return m_inputs.draft.paired() && m_inputs.draft.partnerTurn();
 }
 
-WorkoutExercise GymFocus::visibleAt(int index) const {
+WorkoutExercise FocusMode::visibleAt(int index) const {
     return m_inputs.draft.exercises()[index].forTurn(partner());
 }
 
-int GymFocus::currentIndex() const {
+int FocusMode::currentIndex() const {
     const auto& exercises = m_inputs.draft.exercises();
     if (m_inputs.expanded >= 0 && m_inputs.expanded < exercises.size())
         return m_inputs.expanded;
@@ -219,7 +219,7 @@ int GymFocus::currentIndex() const {
     return 0;
 }
 
-GymFocus::Station GymFocus::station() {
+FocusMode::Station FocusMode::station() {
     Station station{.index = currentIndex(), .exercise = visibleAt(currentIndex())};
     const QList<WorkoutSet>& sets = station.exercise.sets();
     station.builtSets = station.exercise.toJson()["sets"];
@@ -260,8 +260,8 @@ GymFocus::Station GymFocus::station() {
     return station;
 }
 
-Task<> GymFocus::askSuggestion(Instant start) {
-    const QPointer<GymFocus> self(this);
+Task<> FocusMode::askSuggestion(Instant start) {
+    const QPointer<FocusMode> self(this);
     std::optional<double> answer;
     try {
         auto asking = m_inputs.suggestBodyWeight();
@@ -276,7 +276,7 @@ Task<> GymFocus::askSuggestion(Instant start) {
     self->rebuild();
 }
 
-void GymFocus::rebuild() {
+void FocusMode::rebuild() {
     // The kept widgets step out before the rest goes.
     for (QWidget* kept : {m_restBar.data(), m_finishControl.data()}) {
         if (kept && kept->parentWidget() != this) {
@@ -293,8 +293,8 @@ void GymFocus::rebuild() {
     m_content->setEnabled(!m_inputs.busy);
 }
 
-QWidget* GymFocus::buildTop() {
-    const QPointer<GymFocus> self(this);
+QWidget* FocusMode::buildTop() {
+    const QPointer<FocusMode> self(this);
     auto* row = new Row({}, {.spacing = 8, .align = Align::center});
     auto* back = new IconButton(Icons::arrowBack, "К списку подходов", [self] {
         if (self && !self->m_inputs.busy && self->m_inputs.onExit)
@@ -327,8 +327,8 @@ QWidget* GymFocus::buildTop() {
     return row;
 }
 
-QWidget* GymFocus::buildEmpty() {
-    const QPointer<GymFocus> self(this);
+QWidget* FocusMode::buildEmpty() {
+    const QPointer<FocusMode> self(this);
     auto* add = new FilledButton("Добавить упражнение", [self] {
         if (self && !self->m_inputs.busy)
             self->m_inputs.onAddExercise();
@@ -341,11 +341,11 @@ QWidget* GymFocus::buildEmpty() {
         {.spacing = 16, .padding = insets(0, 32)});
 }
 
-void GymFocus::buildStation(Column* column) {
+void FocusMode::buildStation(Column* column) {
     const Station current = station();
     const int index = current.index;
     const auto count = int(m_inputs.draft.exercises().size());
-    const QPointer<GymFocus> self(this);
+    const QPointer<FocusMode> self(this);
     const auto select = [self](int target) {
         return [self, target] {
             if (self && !self->m_inputs.busy)
@@ -413,8 +413,8 @@ void GymFocus::buildStation(Column* column) {
         buildOpen(column, current);
 }
 
-void GymFocus::buildDone(Column* column, const Station& current) {
-    const QPointer<GymFocus> self(this);
+void FocusMode::buildDone(Column* column, const Station& current) {
+    const QPointer<FocusMode> self(this);
     const int index = current.index;
     const auto& sets = current.exercise.sets();
     column->add(centered(new Icon(Icons::check, 56, colorScheme().tertiary)));
@@ -469,8 +469,8 @@ void GymFocus::buildDone(Column* column, const Station& current) {
     column->add(add);
 }
 
-void GymFocus::buildOpen(Column* column, const Station& current) {
-    const QPointer<GymFocus> self(this);
+void FocusMode::buildOpen(Column* column, const Station& current) {
+    const QPointer<FocusMode> self(this);
     const int index = current.index;
     const WorkoutSet shown = current.shown;
     const Json built = current.builtSets;
@@ -581,7 +581,7 @@ void GymFocus::buildOpen(Column* column, const Station& current) {
     column->add(actions);
 }
 
-std::optional<std::pair<int, bool>> GymFocus::next(int index) const {
+std::optional<std::pair<int, bool>> FocusMode::next(int index) const {
     const auto& exercises = m_inputs.draft.exercises();
     const auto count = int(exercises.size());
     const bool paired = m_inputs.draft.paired();
@@ -602,8 +602,8 @@ std::optional<std::pair<int, bool>> GymFocus::next(int index) const {
     return std::nullopt;
 }
 
-void GymFocus::write(int index, const Json& builtSets, const WorkoutSet& set, bool append,
-                     bool complete) {
+void FocusMode::write(int index, const Json& builtSets, const WorkoutSet& set, bool append,
+                      bool complete) {
     if (m_inputs.busy || m_completing || index != currentIndex())
         return;
     const WorkoutExercise exercise = visibleAt(index);
@@ -620,7 +620,7 @@ void GymFocus::write(int index, const Json& builtSets, const WorkoutSet& set, bo
     if (complete) {
         // A second tap before the next frame would complete a second set.
         m_completing = true;
-        const QPointer<GymFocus> self(this);
+        const QPointer<FocusMode> self(this);
         afterNextFrame(this, [self] {
             if (self)
                 self->m_completing = false;
@@ -631,8 +631,8 @@ void GymFocus::write(int index, const Json& builtSets, const WorkoutSet& set, bo
     replace(index, exercise.copyWith({.sets = sets}), complete && !set.warmup());
 }
 
-Task<> GymFocus::pick() {
-    const QPointer<GymFocus> self(this);
+Task<> FocusMode::pick() {
+    const QPointer<FocusMode> self(this);
     const WorkoutSession started = m_inputs.draft;
     const int current = currentIndex();
     const bool turn = partner();

@@ -1,4 +1,4 @@
-#include "progress/workout_review_screen.h"
+#include "progress/review_screen.h"
 
 #include "engine/ui/accessibility.h"
 #include "engine/ui/alert_dialog.h"

@@ -1,4 +1,4 @@
-#include "progress/workout_report_dialog.h"
+#include "progress/coach_report_dialog.h"
 
 #include "engine/ui/accessibility.h"
 #include "engine/ui/alert_dialog.h"
@@ -11,7 +11,7 @@
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "platform/clock.h"
-#include "progress/workout_range_picker.h"
+#include "progress/day_range_picker.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/personal_data_share.h"
 #include "workouts/workout_format.h"

@@ -1,4 +1,4 @@
-#include "progress/workout_detail_screen.h"
+#include "progress/detail_screen.h"
 
 #include "data/calendar_dates.h"
 #include "energy/energy_views.h"

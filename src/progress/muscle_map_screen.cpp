@@ -1,4 +1,4 @@
-#include "progress/workout_muscle_screen.h"
+#include "progress/muscle_map_screen.h"
 
 #include "data/calendar_dates.h"
 #include "engine/runtime/async.h"
@@ -18,7 +18,7 @@
 #include "engine/ui/text.h"
 #include "platform/clock.h"
 #include "platform/service.h"
-#include "progress/workout_range_picker.h"
+#include "progress/day_range_picker.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/open_external.h"

@@ -14,14 +14,14 @@ class TextButton;
 /// record, the rest options, skipping, undo and the way into focus mode. It follows every
 /// notification of the live workout, and nothing else of the page: while a rest runs only the
 /// countdown's figures change, and its controls are made anew only when what they are changes.
-class GymRestBar : public engine::Column {
+class RestBar : public engine::Column {
     Q_OBJECT
 
 public:
     /// Without `onUndo` there is no undo button; without `onGym` no way into focus mode, and the
     /// privacy button stands in its place.
-    GymRestBar(LiveWorkout& live, std::function<void()> onUndo, std::function<void()> onGym,
-               bool canStart);
+    RestBar(LiveWorkout& live, std::function<void()> onUndo, std::function<void()> onGym,
+            bool canStart);
 
     void setUndo(std::function<void()> onUndo);
     void setCanStart(bool canStart) { m_canStart = canStart; }

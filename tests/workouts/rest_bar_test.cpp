@@ -1,4 +1,4 @@
-#include "workouts/gym_rest_bar.h"
+#include "workouts/rest_bar.h"
 #include "workouts/workout_metrics.h"
 #include "workouts/workout_rest.h"
 
@@ -9,7 +9,7 @@
 #include "tests/support/fake_timers.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
-#include "tests/workouts/gym_services.h"
+#include "tests/workouts/live_workout_services.h"
 #include "tests/workouts/workout_samples.h"
 #include "widgets/switch_tile.h"
 
@@ -22,7 +22,7 @@ namespace {
 using namespace engine;
 using namespace std::chrono_literals;
 
-class GymRestBarTest : public WindowFixture, protected GymServices {
+class GymRestBarTest : public WindowFixture, protected LiveWorkoutServices {
 protected:
     void TearDown() override {
         WindowFixture::TearDown();
@@ -32,7 +32,7 @@ protected:
     void openBar(int width, bool withUndo = true) {
         openPage(
             [this, withUndo](QWidget*) {
-                bar = new GymRestBar(
+                bar = new RestBar(
                     live,
                     withUndo ? std::function<void()>([this] { ++undos; }) : std::function<void()>(),
                     [this] { ++gyms; }, true);
@@ -48,7 +48,7 @@ protected:
         return button ? button->label() : QString("(icon)");
     }
 
-    GymRestBar* bar = nullptr;
+    RestBar* bar = nullptr;
     int undos = 0;
     int gyms = 0;
 };
@@ -181,7 +181,7 @@ TEST_F(GymRestBarTest, VibrationIsASwitchThatAppliesWithTheChoice) {
     EXPECT_FALSE(live.vibrate());
 }
 
-class WorkoutRestTest : public WindowFixture, protected GymServices {
+class WorkoutRestTest : public WindowFixture, protected LiveWorkoutServices {
 protected:
     void openRest(std::optional<int> seconds, bool isLive = true) {
         openPage([=, this](QWidget*) {

@@ -1,4 +1,4 @@
-#include "gym/workout_time_budget.h"
+#include "gym/time_budget.h"
 
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"

@@ -1,4 +1,4 @@
-#include "progress/workout_strength.h"
+#include "progress/strength_estimate.h"
 
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"

@@ -4,16 +4,16 @@
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
-#include "progress/workout_muscle_screen.h"
-#include "progress/workout_range_picker.h"
-#include "progress/workout_report_dialog.h"
-#include "progress/workout_review_screen.h"
+#include "progress/coach_report_dialog.h"
+#include "progress/day_range_picker.h"
+#include "progress/muscle_map_screen.h"
+#include "progress/review_screen.h"
 #include "tests/progress/progress_screen_views.h"
 #include "tests/support/await.h"
 #include "tests/support/time_zone.h"
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
-#include "tests/workouts/gym_services.h"
+#include "tests/workouts/live_workout_services.h"
 #include "tests/workouts/workout_samples.h"
 #include "workouts/workout_journal_screen.h"
 
@@ -78,7 +78,7 @@ protected:
     }
 
     const ScopedTimeZone berlin{"Europe/Berlin"};
-    GymServices services;
+    LiveWorkoutServices services;
     platform::ScopedService<WorkoutJournal>& journal = services.journal;
 };
 
