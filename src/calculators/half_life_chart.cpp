@@ -3,6 +3,7 @@
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
+#include "engine/ui/dot.h"
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/painting.h"
 #include "engine/ui/paragraph.h"
@@ -56,26 +57,8 @@ std::span<const double> seriesOf(const HalfLifePlot& plot, size_t row, bool rate
     return rates ? plot.rates(row) : plot.amounts(row);
 }
 
-/// A filled circle of 10 by 10.
-class ColorDot : public QWidget {
-public:
-    explicit ColorDot(const QColor& color) : m_color(color) { setFixedSize(10, 10); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
-
 QWidget* legendLabel(const QString& label, const QColor& color) {
-    auto* row = new Row({new ColorDot(color), gap(8), new Text(label, textTheme().bodySmall)});
+    auto* row = new Row({new Dot(color, 10), gap(8), new Text(label, textTheme().bodySmall)});
     row->setObjectName("halfLifeLegendLabel");
     return row;
 }
@@ -593,7 +576,7 @@ QWidget* HalfLifeChart::buildValues() {
         value->setObjectName("halfLifeChartValue");
         m_values.push_back(value);
         lines->add(
-            new Row({padded(new ColorDot(halfLifeRowColor(size_t(row))), QMargins(0, 5, 0, 0)),
+            new Row({padded(new Dot(halfLifeRowColor(size_t(row)), 10), QMargins(0, 5, 0, 0)),
                      gap(10), expanded(value)},
                     {.align = Align::start}));
     }

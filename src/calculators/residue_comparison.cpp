@@ -137,22 +137,9 @@ QString comparisonNumberText(double value) {
         return QStringLiteral("0");
     if (!std::isfinite(value))
         return QStringLiteral("вне диапазона");
-    QString text;
-    if (value < 0.0001 || value >= 10'000'000) {
-        text = exponential(value);
-    } else {
-        char buffer[64];
-        const auto printed =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 3);
-        double rounded = 0;
-        std::from_chars(buffer, printed.ptr, rounded);
-        const auto written =
-            std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
-        text = QString::fromLatin1(buffer, written.ptr - buffer);
-        if (text.endsWith(QLatin1String(".0")))
-            text.chop(2);
-    }
-    return text.replace(u'.', u',');
+    if (value < 0.0001 || value >= 10'000'000)
+        return exponential(value).replace(u'.', u',');
+    return roundedDecimal(value, std::chars_format::scientific, 3);
 }
 
 } // namespace veltram

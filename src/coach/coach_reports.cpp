@@ -10,6 +10,7 @@
 #include "engine/ui/lazy_list.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/share_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
 #include "platform/clock.h"
@@ -21,8 +22,6 @@
 #include "widgets/scrolling_form.h"
 #include "widgets/switch_tile.h"
 #include "workouts/workout_format.h"
-
-#include <QPainter>
 
 #include <algorithm>
 
@@ -99,30 +98,12 @@ QColor metricColor(ReportMetric metric) {
 }
 
 /// A bar of one week's value against the largest of the four.
-class WeekBar : public QWidget {
-public:
-    WeekBar(qreal share, QColor color) : m_share(share), m_color(color) {
-        setFixedHeight(6);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        QColor track = colorScheme().outlineVariant;
-        painter.setBrush(track);
-        painter.drawRoundedRect(rect(), 3, 3);
-        painter.setBrush(m_color);
-        painter.drawRoundedRect(QRectF(0, 0, width() * m_share, height()), 3, 3);
-    }
-
-private:
-    qreal m_share;
-    QColor m_color;
-};
+QWidget* weekBar(qreal share, const QColor& color) {
+    auto* bar = new ShareBar(
+        share, {.height = 6, .radius = 3, .track = colorScheme().outlineVariant, .fill = color});
+    bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return bar;
+}
 
 } // namespace
 
@@ -611,7 +592,7 @@ QWidget* CoachReports::dynamics(const QList<CoachReport>& reports, const CoachRe
             QColor bar = color;
             if (i != trend.weeks().size() - 1)
                 bar.setAlphaF(0.58);
-            row->add(new WeekBar(std::clamp(*value / largest, 0.0, 1.0), bar));
+            row->add(weekBar(std::clamp(*value / largest, 0.0, 1.0), bar));
         }
         body->add(row);
     }

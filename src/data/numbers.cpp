@@ -144,6 +144,22 @@ QString pointNotation(double value, std::chars_format format, int precision) {
                                 : QString();
 }
 
+QString roundedDecimal(double value, std::chars_format format, int precision) {
+    std::array<char, 1024> buffer{};
+    char* const end = buffer.data() + buffer.size();
+    const auto printed = std::to_chars(buffer.data(), end, value, format, precision);
+    double rounded = 0;
+    if (printed.ec != std::errc()
+        || std::from_chars(buffer.data(), printed.ptr, rounded).ec != std::errc())
+        return QString();
+    if (rounded == 0)
+        rounded = 0; // -0 as 0
+    const auto written = std::to_chars(buffer.data(), end, rounded, std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return QString();
+    return QString::fromLatin1(buffer.data(), written.ptr - buffer.data()).replace(u'.', u',');
+}
+
 QString formatFixed(double value, int decimals) {
     if (!std::isfinite(value))
         return formatDecimal(value);

@@ -34,6 +34,12 @@ QString formatFixed(double value, int decimals);
 /// "1.23e+07" and "0.125". For texts that a caller reshapes; never shown as it stands.
 QString pointNotation(double value, std::chars_format format, int precision);
 
+/// The value rounded as `pointNotation` rounds it, then in the fewest digits that read back as the
+/// rounded number, with a comma and without an exponent: 1234.5678 gives 1235 with three digits
+/// after the point of `scientific` and 1234,568 with three of `fixed`; 0.1 + 0.2 gives 0,3 with
+/// three of `fixed`. Never "-0"; for a finite value.
+QString roundedDecimal(double value, std::chars_format format, int precision);
+
 /// Digits with at most one comma or point among or before them ("1,5", ".5", "00,5"), white space
 /// around them allowed; the nearest double when it is finite and above zero.
 std::optional<double> parsePositiveDecimal(QStringView text);

@@ -27,18 +27,6 @@ bool sameValues(const QList<WorkoutSession>& a, const QList<WorkoutSession>& b) 
     });
 }
 
-QString loadPhrase(LoadKind kind) {
-    switch (kind) {
-    case LoadKind::dumbbellPair:
-        return "На одну гантель";
-    case LoadKind::bodyweight:
-        return "Дополнительный вес";
-    case LoadKind::external:
-        break;
-    }
-    return "Общий вес";
-}
-
 /// Whether the workout's exercise counts for the goal's exercise: the same exercise, and on the
 /// goal's machine when it names one.
 bool matches(const WorkoutExercise& goal, const WorkoutExercise& done) {

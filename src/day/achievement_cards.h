@@ -21,19 +21,7 @@ class Text;
 namespace veltram {
 
 /// A bar 8 pixels high with rounded ends, filled to a goal's share.
-class GoalProgressBar : public QWidget {
-    Q_OBJECT
-
-public:
-    GoalProgressBar(qreal share, QColor color);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    qreal m_share;
-    QColor m_color;
-};
+QWidget* goalProgressBar(qreal share, const QColor& color);
 
 /// Cards 14 pixels apart, two to a row from 720 pixels on (at the default text size).
 QWidget* achievementGrid(const QList<QWidget*>& cards);

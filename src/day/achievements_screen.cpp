@@ -351,7 +351,7 @@ QWidget* AchievementsScreen::goalCard(const GoalProgress& progress) {
     auto* change = new IconButton(Icons::edit, "Изменить цель",
                                   [this, goal] { spawn(edit(goal, std::nullopt)); });
     change->setObjectName("goal-edit");
-    auto* bar = new GoalProgressBar(progress.fraction(), color);
+    QWidget* bar = goalProgressBar(progress.fraction(), color);
     auto* label = new Text(progress.label(), textTheme().titleMedium.withColor(color));
     label->setObjectName("goal-progress");
     auto* state = new Text(stateOf(progress, m_book->day()), textTheme().bodyMedium);

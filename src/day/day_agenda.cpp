@@ -5,6 +5,7 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/icons.h"
+#include "engine/ui/share_bar.h"
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "platform/clock.h"
@@ -13,7 +14,6 @@
 #include "widgets/tick_box.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
@@ -102,38 +102,6 @@ std::optional<TaskAction> taskAction(const DayTask& task, QDate date, QDate toda
     }
     return std::nullopt;
 }
-
-/// The share of the day's tasks done, in the colour of what is recorded.
-class DayAgenda::DoneBar : public QWidget {
-public:
-    DoneBar() {
-        setFixedHeight(5);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-    void setShare(qreal share) {
-        if (share == m_share)
-            return;
-        m_share = share;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        QColor track = recorded;
-        track.setAlphaF(0.2);
-        painter.setBrush(track);
-        painter.drawRoundedRect(rect(), 6, 6);
-        painter.setBrush(recorded);
-        painter.drawRoundedRect(QRectF(0, 0, width() * m_share, height()), 6, 6);
-    }
-
-private:
-    qreal m_share = 0;
-};
 
 /// One row and the parts of it that another entry of the same shape fills anew.
 struct DayAgenda::Slot {
@@ -404,8 +372,11 @@ void DayAgenda::setDay(const Options& options) {
         const int done = day.done();
         m_heading->setText("Планы · " + QString::number(done) + " из "
                            + QString::number(day.tasks.size()));
+        // The share of the day's tasks done, in the colour of what is recorded.
         if (!m_done)
-            m_done = new DoneBar;
+            m_done = new ShareBar(
+                0,
+                {.height = 5, .radius = 6, .track = withOpacity(recorded, 0.2), .fill = recorded});
         m_done->setShare(qreal(done) / qreal(day.tasks.size()));
         children.push_back(m_done);
     } else {

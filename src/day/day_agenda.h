@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace veltram::engine {
+class ShareBar;
+} // namespace veltram::engine
+
 namespace veltram {
 
 /// What the agenda's rows do; the day's page carries it out.
@@ -64,14 +68,13 @@ public:
 
 private:
     struct Slot;
-    class DoneBar;
 
     Slot build(const DayAgendaEntry& entry, const QString& shape, const Options& options) const;
     void fill(Slot& slot, const DayAgendaEntry& entry, const Options& options) const;
 
     engine::Column* m_body;
     engine::Text* m_heading;
-    DoneBar* m_done = nullptr;
+    engine::ShareBar* m_done = nullptr;
     QWidget* m_empty = nullptr;
     engine::Text* m_emptyText = nullptr;
     std::shared_ptr<std::function<void()>> m_emptyAdd = std::make_shared<std::function<void()>>();

@@ -3,6 +3,7 @@
 #include "data/calendar_dates.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/dot.h"
 #include "engine/ui/icons.h"
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
@@ -112,25 +113,10 @@ private:
 
 /// A coloured dot with its meaning, for the legend.
 QWidget* legendEntry(QRgb color, const QString& label) {
-    class Dot : public QWidget {
-    public:
-        explicit Dot(QRgb color) : m_color(color) { setFixedSize(8, 8); }
-
-    protected:
-        void paintEvent(QPaintEvent*) override {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(m_color));
-            painter.drawEllipse(QRectF(1, 1, 6, 6));
-        }
-
-    private:
-        QRgb m_color;
-    };
-    return new Row({new Dot(color), new Text(label, textTheme().bodySmall.withColor(
-                                                        colorScheme().onSurfaceVariant))},
-                   {.spacing = 6});
+    return new Row(
+        {new Dot(QColor(color), {8, 8}, QRectF(1, 1, 6, 6)),
+         new Text(label, textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant))},
+        {.spacing = 6});
 }
 
 } // namespace

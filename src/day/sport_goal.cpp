@@ -19,18 +19,6 @@ bool whole(double value) {
     return std::floor(value) == value;
 }
 
-QString loadWord(LoadKind kind) {
-    switch (kind) {
-    case LoadKind::dumbbellPair:
-        return "На одну гантель";
-    case LoadKind::bodyweight:
-        return "Дополнительный вес";
-    case LoadKind::external:
-        break;
-    }
-    return "Общий вес";
-}
-
 /// A stored day: only a real date written as "YYYY-MM-DD". A text the date parser would read
 /// (without hyphens, with a time, or a day it would roll over into the next month) is a wrong date;
 /// one it would not read is no date at all.
@@ -72,6 +60,18 @@ QString unit(SportMetric metric) {
         break;
     }
     return "кг";
+}
+
+QString loadPhrase(LoadKind kind) {
+    switch (kind) {
+    case LoadKind::dumbbellPair:
+        return "На одну гантель";
+    case LoadKind::bodyweight:
+        return "Дополнительный вес";
+    case LoadKind::external:
+        break;
+    }
+    return "Общий вес";
 }
 
 Instant sportDay(Instant at) {
@@ -177,14 +177,14 @@ QString SportGoal::details() const {
     case SportMetric::volume:
         return "Сумма всех рабочих подходов с известным весом";
     case SportMetric::weight:
-        return loadWord(m_fields.exercise->kind()) + " · от " + workoutNumber(m_fields.minimum)
+        return loadPhrase(m_fields.exercise->kind()) + " · от " + workoutNumber(m_fields.minimum)
                + " повт за подход";
     case SportMetric::reps:
         break;
     }
     if (m_fields.exercise->kind() == LoadKind::bodyweight && m_fields.minimum == 0)
         return "Со своим весом, включая подходы с отягощением";
-    return loadWord(m_fields.exercise->kind()) + " от " + workoutNumber(m_fields.minimum)
+    return loadPhrase(m_fields.exercise->kind()) + " от " + workoutNumber(m_fields.minimum)
            + " кг за подход";
 }
 

@@ -31,6 +31,10 @@ QString label(SportMetric metric);
 /// "трен.", "кг", "повт", "кг".
 QString unit(SportMetric metric);
 
+/// What the weight of a goal's or a record's exercise is: "На одну гантель", "Дополнительный вес"
+/// or "Общий вес".
+QString loadPhrase(LoadKind kind);
+
 /// The local midnight of the moment's local date. Goals and the achievement book count their days
 /// from it, not from the UTC midnight of a civil day.
 Instant sportDay(Instant at);

@@ -655,7 +655,7 @@ QWidget* TodayScreen::links() {
         new Column({new Text("Ближайшая цель · " + dayLabel(nearest.goal.due()),
                              textTheme().labelLarge.withColor(colorScheme().onSurfaceVariant)),
                     new Text(nearest.goal.title(), textTheme().titleMedium),
-                    new GoalProgressBar(nearest.fraction(), colorScheme().primary),
+                    goalProgressBar(nearest.fraction(), colorScheme().primary),
                     new Text(nearest.label(), textTheme().bodyMedium)},
                    {.spacing = 6, .padding = insets(16)}));
     goal->setSurface({.radius = 12});

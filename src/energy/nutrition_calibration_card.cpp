@@ -8,13 +8,12 @@
 #include "engine/ui/flex.h"
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/share_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/switch_tile.h"
 #include "workouts/workout_format.h"
-
-#include <QPainter>
 
 #include <cmath>
 
@@ -80,31 +79,6 @@ QWidget* comparison(const NutritionCalibration& calibration, bool diarySelected)
                       {.spacing = 8});
 }
 
-/// How many of a week's seven days hold the record, in the colour of whether that is enough.
-class CoverageBar : public QWidget {
-public:
-    CoverageBar(qreal share, QColor color) : m_share(share), m_color(color) {
-        setFixedHeight(6);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAccessibilityHidden(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(m_color, 0.2));
-        painter.drawRoundedRect(rect(), 3, 3);
-        painter.setBrush(m_color);
-        painter.drawRoundedRect(QRectF(0, 0, width() * m_share, height()), 3, 3);
-    }
-
-private:
-    qreal m_share;
-    QColor m_color;
-};
-
 /// One row of the coverage: a bar per week against its threshold.
 QWidget* coverageRow(const QString& title, const NutritionCalibration& calibration, bool food) {
     const int threshold = food ? 6 : 3;
@@ -112,8 +86,12 @@ QWidget* coverageRow(const QString& title, const NutritionCalibration& calibrati
     auto* cells = new Row({}, {.spacing = 8});
     for (const NutritionWeek& week : calibration.weeks) {
         const int count = int(food ? week.intakes.size() : week.weights.size());
-        auto* bar =
-            new CoverageBar(count / 7.0, count >= threshold ? reached : colorScheme().primary);
+        // How many of the week's seven days hold the record, in the colour of whether that is
+        // enough.
+        const QColor color = count >= threshold ? reached : colorScheme().primary;
+        auto* bar = new ShareBar(
+            count / 7.0, {.height = 6, .radius = 3, .track = withAlpha(color, 0.2), .fill = color});
+        setAccessibilityHidden(bar);
         bar->setAccessibleName(bodyDates(week.start, week.end()));
         setAccessibleRole(bar, QAccessible::ProgressBar);
         bar->setObjectName(count >= threshold ? "coverageReached" : "coverageShort");

@@ -2,6 +2,7 @@
 
 #include "energy/nutrition_screen_parts.h"
 #include "engine/ui/accessibility.h"
+#include "engine/ui/dot.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
 #include "engine/ui/window_width.h"
@@ -88,25 +89,9 @@ private:
 
 /// A dot of the macro's colour, its name, grams and share.
 QWidget* macroLegend(const MacroEntry& entry, bool stacked) {
-    class Dot : public QWidget {
-    public:
-        explicit Dot(QColor color) : m_color(color) { setFixedSize(8, 8); }
-
-    protected:
-        void paintEvent(QPaintEvent*) override {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(m_color);
-            painter.drawEllipse(rect());
-        }
-
-    private:
-        QColor m_color;
-    };
     const QString grams = wholeText(entry.grams) + " г";
     const QString share = QString::number(entry.percent) + "%";
-    auto* name = new Row({new Dot(entry.color), new Text(entry.name, textTheme().bodyMedium)},
+    auto* name = new Row({new Dot(entry.color, 8), new Text(entry.name, textTheme().bodyMedium)},
                          {.spacing = 8});
     auto* numbers = new Text(
         grams + " · " + share,

@@ -7,12 +7,6 @@
 namespace veltram {
 
 /// The record `NutritionPreference::key`, "1" or "0".
-class NutritionSyncSetting final : public SyncSetting {
-public:
-    bool names(const QString& name) const override;
-    void validate(const QString& name, const QString& value) const override;
-    QString label(const QString& name) const override;
-    SyncPreview preview(const QString& name, const QString& text) const override;
-};
+using NutritionSyncSetting = SyncSettingOf<struct NutritionSyncRules>;
 
 } // namespace veltram

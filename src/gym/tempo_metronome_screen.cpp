@@ -2,6 +2,7 @@
 
 #include "engine/ui/app_bar.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/centred.h"
 #include "engine/ui/chip.h"
 #include "engine/ui/lifecycle.h"
 #include "engine/ui/navigator.h"
@@ -25,25 +26,6 @@ namespace {
 
 constexpr int pageWidth = 540;
 constexpr int ringSide = 220;
-
-/// Its one child centred, at most `maxWidth` wide.
-class MaxWidth : public Box {
-public:
-    MaxWidth(QWidget* child, int maxWidth) : m_child(child), m_maxWidth(maxWidth) { adopt(child); }
-
-protected:
-    int naturalWidth() const override { return std::min(naturalWidthOf(m_child), m_maxWidth); }
-    int arrange(const LayoutPass& pass) const override {
-        const int width = std::min(pass.width(), m_maxWidth);
-        const int height = heightOf(m_child, width);
-        pass.place(m_child, {(pass.width() - width) / 2, 0, width, height});
-        return height;
-    }
-
-private:
-    QWidget* m_child;
-    int m_maxWidth;
-};
 
 QString presetLabel(const TempoMetronome::Durations& durations) {
     QStringList numbers;
@@ -368,7 +350,7 @@ QWidget* TempoMetronomeScreen::buildBottomBar() {
     m_second->setObjectName("tempoSecond");
     auto* buttons = new Column({m_main, m_second},
                                {.spacing = 4, .align = Align::stretch, .padding = insets(16, 8)});
-    auto* bar = new MaxWidth(buttons, pageWidth);
+    auto* bar = new Centred(buttons, pageWidth);
     return bar;
 }
 

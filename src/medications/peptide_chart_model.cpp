@@ -79,25 +79,14 @@ QString peptideChartValue(double amount, const PeptidePlan& plan, bool rate) {
         return QStringLiteral("вне диапазона");
     if (value == 0 || std::abs(value) < 0.001)
         return QStringLiteral("< 0,001");
-    QString text;
     if (std::abs(value) >= 10'000'000) {
-        text = pointNotation(value, std::chars_format::scientific, 2);
+        QString text = pointNotation(value, std::chars_format::scientific, 2);
         const qsizetype sign = text.indexOf(u'e') + 2;
         while (text.size() > sign + 1 && text[sign] == u'0')
             text.remove(sign, 1);
-    } else {
-        char buffer[64];
-        const auto printed =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-        double rounded = 0;
-        std::from_chars(buffer, printed.ptr, rounded);
-        const auto written =
-            std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
-        text = QString::fromLatin1(buffer, written.ptr - buffer);
-        if (text.endsWith(QLatin1String(".0")))
-            text.chop(2);
+        return text.replace(u'.', u',');
     }
-    return text.replace(u'.', u',');
+    return roundedDecimal(value, std::chars_format::fixed, 3);
 }
 
 QString describePeptideSample(const PeptidePoint& point, const PeptidePlan& plan, bool rate) {

@@ -8,6 +8,7 @@
 #include "engine/ui/frame_scheduler.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/share_bar.h"
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "platform/clock.h"
@@ -16,8 +17,6 @@
 #include "widgets/personal_data_share.h"
 #include "workouts/workout_format.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
 
@@ -45,29 +44,13 @@ struct ReportState {
 };
 
 /// A bar of `share` of the track's width, 5 px high on a track of the outline colour.
-class ShareBar : public QWidget {
-public:
-    ShareBar(double share, QColor color) : m_share(std::clamp(share, 0.0, 1.0)), m_color(color) {
-        setFixedHeight(5);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAccessibilityHidden(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath track;
-        track.addRoundedRect(QRectF(rect()), 2.5, 2.5);
-        painter.fillPath(track, colorScheme().outline);
-        painter.setClipPath(track);
-        painter.fillRect(QRectF(0, 0, width() * m_share, height()), m_color);
-    }
-
-private:
-    double m_share;
-    QColor m_color;
-};
+QWidget* shareBar(double share, const QColor& color) {
+    auto* bar = new ShareBar(
+        std::clamp(share, 0.0, 1.0),
+        {.height = 5, .radius = 2.5, .track = colorScheme().outline, .fill = color, .cut = true});
+    setAccessibilityHidden(bar);
+    return bar;
+}
 
 TextStyle secondaryStyle() {
     return textTheme().bodyMedium.withColor(colorScheme().onSurfaceVariant);
@@ -90,8 +73,8 @@ QWidget* muscleBars(const WorkoutReport& report) {
         column->add(new Row({expanded(new Text(name)), new Text(value, textTheme().labelLarge)},
                             {.spacing = 8}));
         if (bar.prior)
-            column->add(new ShareBar(scale > 0 ? *bar.prior / scale : 0, colorScheme().secondary));
-        column->add(new ShareBar(scale > 0 ? bar.now / scale : 0, colorScheme().primary));
+            column->add(shareBar(scale > 0 ? *bar.prior / scale : 0, colorScheme().secondary));
+        column->add(shareBar(scale > 0 ? bar.now / scale : 0, colorScheme().primary));
     }
     column->add(
         new Text("Основной мышце — 1 подход, вспомогательной — 0,5", textTheme().bodySmall));

@@ -8,6 +8,7 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/chip.h"
 #include "engine/ui/dialog_route.h"
+#include "engine/ui/dot.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/menu_route.h"
 #include "engine/ui/navigator.h"
@@ -78,26 +79,6 @@ double regionLoad(const MuscleSummary& summary, MuscleFocus region) {
     const auto found = summary.focus().find(region);
     return found == summary.focus().end() ? 0 : found->second;
 }
-
-/// A round dot in a level's colour.
-class Dot : public QWidget {
-public:
-    explicit Dot(QColor color, int size = 10) : m_color(std::move(color)) {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
 
 /// The short bar before a group's row.
 class LevelBar : public QWidget {
@@ -449,7 +430,7 @@ QWidget* WorkoutMuscleScreen::figureCard() {
     auto* legend = new Wrap({}, {.spacing = 14, .runSpacing = 6});
     legend->setObjectName("muscleLegend");
     for (const MuscleLegendEntry& entry : muscleLegend(maximum))
-        legend->add(new Row({new Dot(muscleLevelColor(entry.level)), new Text(entry.label)},
+        legend->add(new Row({new Dot(muscleLevelColor(entry.level), 10), new Text(entry.label)},
                             {.spacing = 6}));
     column->add(legend);
 

@@ -7,6 +7,7 @@
 #include "engine/ui/lazy_list.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/share_bar.h"
 #include "engine/ui/text.h"
 #include "recovery/recovery_texts.h"
 #include "widgets/breaking_row.h"
@@ -14,7 +15,6 @@
 #include "widgets/page_layout.h"
 #include "workouts/workout_format.h"
 
-#include <QPainter>
 #include <QPointer>
 
 namespace veltram {
@@ -63,30 +63,14 @@ QWidget* valueLine(Glyph glyph, const QColor& color, const QString& label, const
 }
 
 /// How far a group's mean reaches.
-class MeanBar : public QWidget {
-public:
-    MeanBar(qreal share, QColor color) : m_share(std::clamp(share, 0.0, 1.0)), m_color(color) {
-        setFixedHeight(8);
-        setAccessibilityHidden(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colorScheme().surfaceContainerHighest);
-        painter.drawRoundedRect(QRectF(rect()), 4, 4);
-        if (m_share <= 0)
-            return;
-        painter.setBrush(m_color);
-        painter.drawRoundedRect(QRectF(0, 0, std::max(8.0, width() * m_share), height()), 4, 4);
-    }
-
-private:
-    qreal m_share;
-    QColor m_color;
-};
+QWidget* meanBar(qreal share) {
+    auto* bar =
+        new ShareBar(std::clamp(share, 0.0, 1.0), {.track = colorScheme().surfaceContainerHighest,
+                                                   .fill = colorScheme().primary,
+                                                   .least = 8});
+    setAccessibilityHidden(bar);
+    return bar;
+}
 
 struct ComparisonOptions {
     QString title;
@@ -120,7 +104,7 @@ QWidget* comparison(const ComparisonOptions& options) {
         column->add(
             new Column({new BreakingRow({{range, 1}, {value, 0}},
                                         {.breakAt = 220, .spacing = 12, .stackedSpacing = 2}),
-                        new MeanBar(share, colorScheme().primary),
+                        meanBar(share),
                         new Text("Дней · " + workoutNumber(double(group->size())), noteStyle())},
                        {.spacing = 4}));
     }

@@ -1,3 +1,4 @@
+#include "engine/ui/dot.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "engine/ui/text_scaler.h"
@@ -6,7 +7,6 @@
 #include "widgets/section_card.h"
 #include "widgets/source_link.h"
 
-#include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
@@ -67,20 +67,10 @@ private:
     std::vector<QWidget*> m_cards;
 };
 
-/// A small filled circle in the primary colour before a check point.
-class Bullet : public QWidget {
-public:
-    Bullet() { setFixedSize(16, 22); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colorScheme().primary);
-        painter.drawEllipse(QPointF(5, 12), 3.5, 3.5);
-    }
-};
+/// A small filled circle in the primary colour before a check point, 3.5 pixels around (5, 12).
+QWidget* bullet() {
+    return new Dot(colorScheme().primary, {16, 22}, QRectF(1.5, 8.5, 7, 7));
+}
 
 class DopingGuideTopicScreen : public ToolPage {
 public:
@@ -98,7 +88,7 @@ public:
             }
             for (const QString& point : section.checkPoints) {
                 auto* row =
-                    new Row({new Bullet, gap(6), expanded(new Text(point, textTheme().bodyLarge))},
+                    new Row({bullet(), gap(6), expanded(new Text(point, textTheme().bodyLarge))},
                             {.align = Align::start});
                 row->setObjectName("guideCheckPoint");
                 column->add(row);

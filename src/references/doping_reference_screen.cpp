@@ -2,6 +2,7 @@
 
 #include "engine/ui/app_bar.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/centred.h"
 #include "engine/ui/list_tile.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
@@ -239,25 +240,6 @@ private:
     Column* m_results;
 };
 
-/// Its child centred, at most `maxWidth` wide.
-class Centred : public Box {
-public:
-    Centred(QWidget* child, int maxWidth) : m_child(child), m_maxWidth(maxWidth) { adopt(child); }
-
-protected:
-    int naturalWidth() const override { return m_maxWidth; }
-    int arrange(const LayoutPass& pass) const override {
-        const int width = std::min(pass.width(), m_maxWidth);
-        const int height = heightOf(m_child, width);
-        pass.place(m_child, {(pass.width() - width) / 2, 0, width, height});
-        return height;
-    }
-
-private:
-    QWidget* m_child;
-    int m_maxWidth;
-};
-
 } // namespace
 
 DopingReferenceScreen::DopingReferenceScreen()
@@ -279,7 +261,7 @@ DopingReferenceScreen::DopingReferenceScreen()
             title->setTextStyle(style.withColor(colorScheme().onSurface));
         });
     }
-    add(new Centred(m_tabs, 1000));
+    add(new Centred(m_tabs, 1000, Centred::Asks::maxWidth));
     m_bodies->add(expanded(m_guide));
     setBody(m_bodies);
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/accessible_state.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
+#include "engine/ui/centred.h"
 #include "engine/ui/chip.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
@@ -308,26 +309,16 @@ private:
 };
 
 /// The bar raised over the page's bottom edge, its content centred and at most 852 wide.
-class BottomBar : public Box {
+class BottomBar : public Centred {
 public:
-    explicit BottomBar(QWidget* content) : m_content(content) { adopt(content); }
+    explicit BottomBar(QWidget* content) : Centred(content, 852, Asks::maxWidth) {}
 
 protected:
-    int naturalWidth() const override { return 852; }
-    int arrange(const LayoutPass& pass) const override {
-        const int width = std::min(pass.width(), 852);
-        const int height = heightOf(m_content, width);
-        pass.place(m_content, {(pass.width() - width) / 2, 0, width, height});
-        return height;
-    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), colorScheme().surfaceContainer);
         painter.fillRect(QRect(0, 0, width(), 1), colorScheme().outlineVariant);
     }
-
-private:
-    QWidget* m_content;
 };
 
 /// A card whose content shows only once it is opened.

@@ -200,6 +200,20 @@ public:
     virtual SyncRecordMap pack(const SyncRecordMap&) const { return {}; }
 };
 
+/// A setting whose rules are the static functions `names`, `validate`, `label` and `preview` of
+/// `Rules`, as a setting that packs nothing has them. Its feature's header names it
+/// (`using LabSyncSetting = SyncSettingOf<struct LabSyncRules>;`); its source alone defines the
+/// rules, includes the members (`sync/sync_rules.h`) and instantiates them
+/// (`template class SyncSettingOf<LabSyncRules>;`).
+template <typename Rules>
+class SyncSettingOf final : public SyncSetting {
+public:
+    bool names(const QString& name) const override;
+    void validate(const QString& name, const QString& value) const override;
+    QString label(const QString& name) const override;
+    SyncPreview preview(const QString& name, const QString& text) const override;
+};
+
 /// What a record that both devices changed becomes without asking the user: its text, or none
 /// to delete it.
 struct SyncSettled {
@@ -242,6 +256,27 @@ public:
                                               const std::optional<QString>&) const {
         return std::nullopt;
     }
+};
+
+/// A reader state whose rules are the static functions `stores`, `unpack`, `packs`, `check` and
+/// `pack` of `Rules`, and `label`, `preview` and `settle` where it has them (else the defaults).
+/// Its feature's header names it (`using NewsSpotSyncState = SyncReaderStateOf<struct
+/// NewsSpotRules>;`); its source alone defines the rules, includes the members
+/// (`sync/sync_rules.h`) and instantiates them (`template class
+/// SyncReaderStateOf<NewsSpotRules>;`).
+template <typename Rules>
+class SyncReaderStateOf final : public SyncReaderState {
+public:
+    bool stores(const QString& hash, const QString& key) const override;
+    SyncRecordMap unpack(const QString& hash, const QString& key,
+                         const QString& text) const override;
+    bool packs(const QString& key) const override;
+    void check(const QString& key, const QString& value) const override;
+    SyncRecordMap pack(const QString& hash, const SyncRecordMap& records) const override;
+    std::optional<QString> label(const QString& key) const override;
+    std::optional<SyncPreview> preview(const QString& key, const QString& text) const override;
+    std::optional<SyncSettled> settle(const QString& key, const std::optional<QString>& device,
+                                      const std::optional<QString>& cloud) const override;
 };
 
 /// What a record of the profile that cannot be stored is refused with.

@@ -4,6 +4,7 @@
 #include "engine/runtime/errors.h"
 #include "engine/ui/app_bar.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/centred.h"
 #include "engine/ui/chip.h"
 #include "engine/ui/focus_handover.h"
 #include "engine/ui/frame_scheduler.h"
@@ -49,29 +50,6 @@ QString mediumDate(Instant at) {
     return QLocale(QLocale::Russian).toString(at.localDate(), "d MMM yyyy");
 }
 
-/// Its child centred, at most `maxWidth` wide.
-class BoundedWidth : public Box {
-public:
-    BoundedWidth(QWidget* child, int maxWidth) : m_child(child), m_maxWidth(maxWidth) {
-        adopt(child);
-    }
-
-protected:
-    int naturalWidth() const override { return std::min(naturalWidthOf(m_child), m_maxWidth); }
-    int arrange(const LayoutPass& pass) const override {
-        if (!takesRoom(m_child))
-            return 0;
-        const int width = std::min(pass.width(), m_maxWidth);
-        const int height = heightOf(m_child, width);
-        pass.place(m_child, {(pass.width() - width) / 2, 0, width, height});
-        return height;
-    }
-
-private:
-    QWidget* m_child;
-    int m_maxWidth;
-};
-
 } // namespace
 
 WorkoutEditorScreen::WorkoutEditorScreen(TypedRoute<WorkoutSession> route,
@@ -112,7 +90,7 @@ WorkoutEditorScreen::WorkoutEditorScreen(TypedRoute<WorkoutSession> route,
     add(engine::expanded(m_page));
     m_bottom = new Column({}, {.spacing = 8, .padding = insets(16, 8)});
     m_bottom->setObjectName("workoutBottomBar");
-    m_bottomFrame = new BoundedWidth(m_bottom, 740);
+    m_bottomFrame = new Centred(m_bottom, 740);
     add(m_bottomFrame);
     if (auto* messenger = SnackBarMessenger::of(this))
         messenger->keepAbove(m_bottomFrame);

@@ -5,13 +5,13 @@
 #include "engine/ui/bottom_sheet.h"
 #include "engine/ui/card.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/share_bar.h"
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "workouts/workout_format.h"
 
-#include <QPainter>
 #include <QPointer>
 
 #include <map>
@@ -27,33 +27,6 @@ bool recordsSides(const WorkoutSet& set) {
     return set.leftReps() || set.rightReps();
 }
 
-/// One bar of the history: the share of the scale, drawn with rounded ends.
-class SideBar : public QWidget {
-public:
-    SideBar(qreal share, QColor color) : m_share(share), m_color(std::move(color)) {
-        setFixedHeight(8);
-        setAccessibilityHidden(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(m_color, 0.16));
-        painter.drawRoundedRect(rect(), 4, 4);
-        if (m_share <= 0)
-            return;
-        painter.setBrush(m_color);
-        painter.drawRoundedRect(QRectF(0, 0, std::max(8.0, width() * std::min(m_share, 1.0)), 8), 4,
-                                4);
-    }
-
-private:
-    qreal m_share;
-    QColor m_color;
-};
-
 /// A fixed width between limits, scaled by the text.
 int scaledWidth(int base, int most) {
     return std::clamp(int(base * textScaler().factor()), base, most);
@@ -65,8 +38,12 @@ QWidget* barRow(const QString& side, qint64 reps, qint64 scale, const QColor& co
     auto* number =
         new Text(QString::number(reps), textTheme().bodySmall, {.alignment = Qt::AlignRight});
     number->setFixedWidth(scaledWidth(46, 80));
+    // One bar of the history: the share of the scale, drawn with rounded ends.
     const qreal share = scale > 0 ? qreal(reps) / qreal(scale) : 0;
-    return new Row({name, expanded(new SideBar(share, color)), gap(8), number});
+    auto* bar = new ShareBar(std::min(share, 1.0),
+                             {.track = withOpacity(color, 0.16), .fill = color, .least = 8});
+    setAccessibilityHidden(bar);
+    return new Row({name, expanded(bar), gap(8), number});
 }
 
 } // namespace

@@ -104,6 +104,21 @@ TEST(Numbers, WritePointNotationAsTheCLocaleDoes) {
         EXPECT_EQ(pointNotation(value, format, precision), QString(text)) << value;
 }
 
+TEST(Numbers, RoundAsThePointNotationDoesAndShowTheFewestDigitsOfTheResult) {
+    const std::tuple<double, std::chars_format, int, const char*> cases[] = {
+        {1234.5678, std::chars_format::scientific, 3, "1235"},
+        {1234.5678, std::chars_format::fixed, 3, "1234,568"},
+        {0.000123456, std::chars_format::scientific, 3, "0,0001235"},
+        {0.1 + 0.2, std::chars_format::fixed, 3, "0,3"},
+        {2.5, std::chars_format::fixed, 3, "2,5"},
+        {9999.6, std::chars_format::scientific, 3, "10000"},
+        {-1.23456, std::chars_format::fixed, 2, "-1,23"},
+        {-0.0004, std::chars_format::fixed, 3, "0"},
+    };
+    for (const auto& [value, format, precision, text] : cases)
+        EXPECT_EQ(roundedDecimal(value, format, precision), QString(text)) << value;
+}
+
 /// The suite also runs under the users' locale, whose decimal point is a comma, and names it in
 /// VELTRAM_TEST_LOCALE: the programs must really run under it, as Qt sets it from the
 /// environment, or the numbers' tests there would prove nothing.
