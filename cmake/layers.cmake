@@ -1,15 +1,18 @@
 # The layers of the project, lowest first. The engine, the platform, what several features share
 # and the shell are named by their folders, the longest folder named here winning. Every other
 # folder of src/ is one feature, whose targets say their kind: `KIND model` (records, stores and
-# rules, no Widgets) or `KIND views` (screens, cards and dialogs). A target may link targets of
-# its own layer and of the layers below, never one above; a feature's views never link another
-# feature's views, since features reach each other through routes; and a model links no Widgets,
-# not even through what it links. Tests and benchmarks stand outside the layers.
+# rules, no Widgets), `KIND parts` (widgets that its own screens and other features' screens
+# draw alike, which other features' views link) or `KIND views` (screens, cards and dialogs).
+# A target may link targets of its own layer and of the layers below, never one above; a
+# feature's parts or views never link another feature's of the same kind, since features reach
+# each other's screens through routes and views interfaces; and a model links no Widgets, not
+# even through what it links. Tests and benchmarks stand outside the layers.
 set(VELTRAM_LAYERS
     "engine:engine"
     "platform:platform"
     "shared:src/data,src/analytics,src/backend,src/routes,src/workspace,src/widgets,src/scopes"
     "models:"
+    "parts:"
     "views:"
     "shell:src/app,host")
 set(VELTRAM_FEATURES_FOLDER src)
@@ -73,6 +76,8 @@ function(_veltram_place_of layer_out feature_out target)
         get_target_property(kind ${target} VELTRAM_KIND)
         if(kind STREQUAL "model")
             _veltram_layer_index(found models)
+        elseif(kind STREQUAL "parts")
+            _veltram_layer_index(found parts)
         elseif(kind STREQUAL "views")
             _veltram_layer_index(found views)
         else()
@@ -167,6 +172,7 @@ function(veltram_check_layers)
         endforeach()
     endforeach()
     _veltram_layer_index(views_level views)
+    _veltram_layer_index(parts_level parts)
     _veltram_layer_index(models_level models)
 
     _veltram_targets_below(targets "${PROJECT_SOURCE_DIR}")
@@ -175,7 +181,8 @@ function(veltram_check_layers)
         _veltram_place_of(level feature ${target})
         if(level EQUAL -2)
             string(APPEND violations
-                "\n  ${target} (feature ${feature}) says neither KIND model nor KIND views")
+                "\n  ${target} (feature ${feature}) says neither KIND model nor KIND views nor "
+                "KIND parts")
             continue()
         endif()
         if(level LESS 0)
@@ -206,8 +213,8 @@ function(veltram_check_layers)
                 set(dependency_name "${dependency_name} of ${dependency_feature}")
             endif()
             if(dependency_level GREATER level
-               OR (level EQUAL views_level AND dependency_level EQUAL views_level
-                   AND NOT feature STREQUAL dependency_feature))
+               OR ((level EQUAL views_level OR level EQUAL parts_level)
+                   AND dependency_level EQUAL level AND NOT feature STREQUAL dependency_feature))
                 string(APPEND violations
                     "\n  ${target} (${name}) links ${dependency} (${dependency_name})")
             endif()
@@ -218,8 +225,8 @@ function(veltram_check_layers)
         list(JOIN names " → " order)
         message(FATAL_ERROR "A target breaks the layers:${violations}\n"
                             "Each layer links only itself and those after it: ${order}; "
-                            "a feature's views link no other feature's views, and its models "
-                            "no Widgets")
+                            "a feature's views or parts link no other feature's of the same "
+                            "kind, and its models no Widgets")
     endif()
 endfunction()
 
@@ -281,5 +288,111 @@ function(veltram_check_includes root)
         message(FATAL_ERROR "A source includes a header of a layer above its own:${violations}\n"
                             "Below the features a folder knows no feature: the feature hands it "
                             "what it needs, as a service, a registration or a bound handler")
+    endif()
+endfunction()
+
+# A feature's views interface is the header that declares what other features open of its
+# screens, as a platform service its views install (`<feature>/<name>_views.h`). A feature whose
+# sources include another's reaches that feature's screens at run time, with no link to show it.
+# Those reaches form no cycle: what two features' screens both draw lives in the parts of one of
+# them, and a page of one that another opens is handed what it opens back.
+set(VELTRAM_VIEWS_INTERFACE "_views\\.h$")
+# The reaches that still close a cycle, each "feature>feature", to be handed over in turn (a test
+# names its own):
+# - the launch hands a finished workout of a coach's task to the coach's cabinet;
+# - the journal's muscle map opens a training program, which starts workouts;
+# - the library's list draws a news material, which draws the library's reader and videos.
+if(NOT DEFINED VELTRAM_VIEWS_REACHES_BACK)
+    set(VELTRAM_VIEWS_REACHES_BACK "workouts>coach" "workouts>programs" "library>news")
+endif()
+
+# veltram_check_views_reach(<root>): fails when the features' views reach one another through
+# their views interfaces in a cycle, apart from the reaches VELTRAM_VIEWS_REACHES_BACK names.
+# Works in script mode, beside veltram_check_includes.
+function(veltram_check_views_reach root)
+    set(folder "${root}/${VELTRAM_FEATURES_FOLDER}")
+    file(GLOB_RECURSE files LIST_DIRECTORIES false "${folder}/*.h" "${folder}/*.cpp")
+    set(features "")
+    set(named_back "")
+    foreach(file IN LISTS files)
+        file(RELATIVE_PATH relative "${root}" "${file}")
+        _veltram_folder_layer(level feature "${relative}")
+        if(NOT feature)
+            continue()
+        endif()
+        file(STRINGS "${file}" includes REGEX "^#include \"[^\"/]+/[^\"]+\"")
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+            if(NOT header MATCHES "${VELTRAM_VIEWS_INTERFACE}"
+               OR NOT EXISTS "${folder}/${header}")
+                continue()
+            endif()
+            _veltram_folder_layer(level reached "${VELTRAM_FEATURES_FOLDER}/${header}")
+            if(NOT reached OR reached STREQUAL feature)
+                continue()
+            endif()
+            if("${feature}>${reached}" IN_LIST VELTRAM_VIEWS_REACHES_BACK)
+                list(APPEND named_back "${feature}>${reached}")
+                continue()
+            endif()
+            list(APPEND features ${feature} ${reached})
+            if(NOT DEFINED "by_${feature}_${reached}")
+                set("by_${feature}_${reached}" "${relative} includes ${header}")
+                list(APPEND "reaches_${feature}" ${reached})
+            endif()
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES features)
+    list(SORT features)
+
+    set(violations "")
+    foreach(reach IN LISTS VELTRAM_VIEWS_REACHES_BACK)
+        if(NOT reach IN_LIST named_back)
+            string(APPEND violations "\n  ${reach} is named as reaching back, and no source does")
+        endif()
+    endforeach()
+    foreach(feature IN LISTS features)
+        foreach(reached IN LISTS "reaches_${feature}")
+            # The way back from the reached feature, breadth first, each step's origin kept.
+            set(queue ${reached})
+            set(seen ${reached})
+            set(found FALSE)
+            while(queue AND NOT found)
+                list(POP_FRONT queue current)
+                foreach(next IN LISTS "reaches_${current}")
+                    if(next IN_LIST seen)
+                        continue()
+                    endif()
+                    list(APPEND seen ${next})
+                    set("from_${next}" ${current})
+                    if(next STREQUAL feature)
+                        set(found TRUE)
+                        break()
+                    endif()
+                    list(APPEND queue ${next})
+                endforeach()
+            endwhile()
+            if(NOT found)
+                continue()
+            endif()
+            set(steps "")
+            set(step ${feature})
+            while(NOT step STREQUAL reached)
+                set(back ${from_${step}})
+                list(PREPEND steps "${by_${back}_${step}}")
+                set(step ${back})
+            endwhile()
+            list(JOIN steps "; " way_back)
+            string(APPEND violations
+                "\n  ${by_${feature}_${reached}}, and ${reached} reaches back: ${way_back}")
+            foreach(name IN LISTS seen)
+                unset("from_${name}")
+            endforeach()
+        endforeach()
+    endforeach()
+    if(violations)
+        message(FATAL_ERROR "The features' views reach one another in a cycle:${violations}\n"
+                            "Put what both draw in the parts of one of them (KIND parts), or "
+                            "hand the page what it opens back")
     endif()
 endfunction()

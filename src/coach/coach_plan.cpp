@@ -22,6 +22,7 @@
 #include "widgets/page_layout.h"
 #include "workouts/workout_exercise_guide.h"
 #include "workouts/workout_format.h"
+#include "workouts/workout_guide_button.h"
 #include "workouts/workout_views.h"
 
 #include <QPointer>
@@ -357,8 +358,7 @@ QWidget* CoachPlan::taskCard(const CoachTask& task) {
                     lines->add(new Text("Пауза между повторами · "
                                             + QString::number(*exercise.restSeconds()) + " с",
                                         textTheme().bodySmall));
-                QWidget* guide = platform::service<WorkoutViews>().guideButton(
-                    exercise, {.thumbnailOnly = true});
+                QWidget* guide = makeWorkoutExerciseGuideButton(exercise, {.thumbnailOnly = true});
                 card->add(guide ? new Row({guide, expanded(lines)}, {.spacing = 12})
                                 : static_cast<QWidget*>(lines));
             }

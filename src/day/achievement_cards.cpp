@@ -9,12 +9,12 @@
 #include "engine/ui/text_scaler.h"
 #include "engine/ui/window_width.h"
 #include "platform/service.h"
+#include "progress/progress_views.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
 #include "widgets/page_layout.h"
 #include "widgets/tool_page.h"
 #include "workouts/workout_catalog.h"
 #include "workouts/workout_format.h"
-#include "workouts/workout_views.h"
 
 #include <QPointer>
 
@@ -226,8 +226,8 @@ QWidget* AchievementRecords::card(const WorkoutExercise& exercise, Instant date,
             return;
         QList<WorkoutSession> sessions = self->m_book->sessions();
         std::reverse(sessions.begin(), sessions.end());
-        spawn(platform::service<WorkoutViews>().exerciseCharts(self, std::move(sessions),
-                                                               exercise.key()));
+        spawn(platform::service<ProgressViews>().showStats(
+            self, {.workouts = std::move(sessions), .exerciseKey = exercise.key()}));
     });
     chart->setObjectName("record-chart");
     auto* toGoal = new TextButton(new IllustratedIcon(Glyph::flag, 18), "К цели", [self, exercise] {

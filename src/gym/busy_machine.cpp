@@ -8,13 +8,12 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "gym/time_budget.h"
-#include "platform/service.h"
 #include "programs/workout_template_facts.h"
 #include "scopes/privacy.h"
 #include "widgets/page_layout.h"
 #include "workouts/workout_exercise_guide.h"
+#include "workouts/workout_guide_button.h"
 #include "workouts/workout_muscles.h"
-#include "workouts/workout_views.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -189,8 +188,7 @@ QWidget* WorkoutBusyMachine::buildCandidate(const WorkoutPreset& preset) {
     area->setSurface({.radius = 8});
     area->setInk(Ink::of(colorScheme().onSurface));
     auto* row = new Row({}, {.spacing = 8});
-    if (QWidget* guide =
-            platform::service<WorkoutViews>().guideButton(preset, {.thumbnailOnly = true}))
+    if (QWidget* guide = makeWorkoutExerciseGuideButton(preset, {.thumbnailOnly = true}))
         row->add(guide);
     row->add(expanded(area));
     return new Column({row, new Divider}, {.spacing = 0});

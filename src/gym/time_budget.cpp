@@ -7,11 +7,10 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
-#include "platform/service.h"
 #include "programs/workout_template_facts.h"
 #include "scopes/privacy.h"
+#include "widgets/confirm_action.h"
 #include "widgets/page_layout.h"
-#include "workouts/workout_views.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -74,8 +73,12 @@ protected:
 Task<bool> confirmAdaptation(const QWidget* context, QString title, QString body, QString action) {
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
-    co_return co_await platform::service<WorkoutViews>().confirmStep(
-        context, std::move(title), std::move(body), std::move(action));
+    const Task<bool> asked = confirmAction(context, {.title = std::move(title),
+                                                     .text = std::move(body),
+                                                     .action = std::move(action),
+                                                     .confirmKey = "dialogConfirm",
+                                                     .cancelKey = "dialogCancel"});
+    co_return co_await asked;
 }
 
 WorkoutTimeBudget::WorkoutTimeBudget(TypedRoute<WorkoutAdaptation> route, WorkoutSession draft)

@@ -15,6 +15,7 @@
 #include "widgets/tool_page.h"
 #include "workouts/workout_exercise_guide.h"
 #include "workouts/workout_format.h"
+#include "workouts/workout_guide_button.h"
 #include "workouts/workout_share_text.h"
 #include "workouts/workout_views.h"
 
@@ -218,7 +219,7 @@ QWidget* TrainingDayEditor::exerciseCard(qsizetype index) {
                               }}));
     if (expanded) {
         WorkoutViews& workouts = platform::service<WorkoutViews>();
-        if (QWidget* guide = workouts.guideButton(exercise, {}))
+        if (QWidget* guide = makeWorkoutExerciseGuideButton(exercise))
             column->add(new Row({guide}));
         QWidget* rest = workouts.pauseEditor(exercise, [self, index](std::optional<int> seconds) {
             if (!self)

@@ -30,6 +30,7 @@
 #include "widgets/training_load_error.h"
 #include "workouts/workout_exercise_guide.h"
 #include "workouts/workout_format.h"
+#include "workouts/workout_guide_button.h"
 #include "workouts/workout_journal.h"
 #include "workouts/workout_share_text.h"
 #include "workouts/workout_views.h"
@@ -83,9 +84,9 @@ QWidget* exercisePlan(const QList<WorkoutExercise>& exercises,
         } else {
             lines->add(new Text(plannedExerciseSummary(exercise), textTheme().bodyMedium));
         }
-        plan->add(new Row({expanded(lines), platform::service<WorkoutViews>().guideButton(
-                                                exercise, {.iconOnly = true})},
-                          {.spacing = 8}));
+        plan->add(
+            new Row({expanded(lines), makeWorkoutExerciseGuideButton(exercise, {.iconOnly = true})},
+                    {.spacing = 8}));
     }
     return plan;
 }

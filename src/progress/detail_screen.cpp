@@ -16,10 +16,12 @@
 #include "workouts/workout_exercise_guide.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_groups.h"
+#include "workouts/workout_guide_button.h"
+#include "workouts/workout_metrics.h"
+#include "workouts/workout_muscle_figures.h"
 #include "workouts/workout_muscles.h"
 #include "workouts/workout_share_text.h"
 #include "workouts/workout_statistics.h"
-#include "workouts/workout_views.h"
 
 #include <QPointer>
 
@@ -127,7 +129,7 @@ QWidget* exerciseDetails(const WorkoutExercise& shown) {
     column->setObjectName("workoutExerciseDetails");
     auto* head = new Row({}, {.spacing = 8});
     head->add(expanded(new Text(workoutExerciseTitle(shown), textTheme().titleMedium)));
-    if (QWidget* guide = platform::service<WorkoutViews>().guideButton(shown, {.iconOnly = true}))
+    if (QWidget* guide = makeWorkoutExerciseGuideButton(shown, {.iconOnly = true}))
         head->add(guide);
     column->add(head);
     if (shown.block())
@@ -245,9 +247,9 @@ void WorkoutDetailScreen::build() {
                              textTheme().headlineMedium.withColor(colorScheme().primary));
     tonnage->setObjectName("detailTonnage");
     summary->add(tonnage);
-    summary->add(platform::service<WorkoutViews>().metrics({{"Упражнения", count(totals.exercises)},
-                                                            {"Подходы", count(totals.sets)},
-                                                            {"Повторы", count(totals.reps)}}));
+    summary->add(new WorkoutMetrics({{"Упражнения", count(totals.exercises)},
+                                     {"Подходы", count(totals.sets)},
+                                     {"Повторы", count(totals.reps)}}));
     if (const auto readiness = workout.readiness())
         summary->add(new Text("Перед тренировкой · " + label(*readiness).toLower()));
     if (m_options.partialHistory)
@@ -290,7 +292,7 @@ void WorkoutDetailScreen::build() {
         full->setObjectName("detailShareFull");
         actions->add(full);
     }
-    if (finished && m_options.journal) {
+    if (finished && m_options.edit) {
         auto* edit = new OutlinedButton(Icons::tune, "Редактировать тренировку", [self] {
             if (self)
                 spawn(self->edit());
@@ -315,7 +317,7 @@ void WorkoutDetailScreen::build() {
     if (totals.sets > 0) {
         auto* muscles = new Column({}, {.spacing = 6});
         const MuscleSummary summary = workoutMuscleSummary(workout);
-        muscles->add(platform::service<WorkoutViews>().muscleFigures(muscleFigureLoad(summary)));
+        muscles->add(new WorkoutMuscleFigures(muscleFigureLoad(summary)));
         muscles->add(new Text(workoutMuscleBreakdown(summary)));
         muscles->add(new Text("Основной мышце засчитывается 1 подход, вспомогательной — 0,5. "
                               "Повторы указаны целиком для каждой участвовавшей группы.",
@@ -364,12 +366,12 @@ void WorkoutDetailScreen::build() {
 }
 
 Task<> WorkoutDetailScreen::edit() {
-    if (m_editing || !m_options.journal)
+    if (m_editing || !m_options.edit)
         co_return;
     m_editing = true;
     const QPointer<WorkoutDetailScreen> self(this);
-    const Task<std::optional<WorkoutSession>> page = platform::service<WorkoutViews>().editFinished(
-        this, *m_options.journal, m_session, m_options.history, m_options.partialHistory);
+    const Task<std::optional<WorkoutSession>> page =
+        m_options.edit(this, m_session, m_options.history, m_options.partialHistory);
     const std::optional<WorkoutSession> saved = co_await page;
     if (!self)
         co_return;

@@ -18,7 +18,6 @@
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "platform/clock.h"
-#include "platform/service.h"
 #include "progress/day_range_picker.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
@@ -27,7 +26,7 @@
 #include "widgets/personal_data_share.h"
 #include "widgets/training_load_error.h"
 #include "workouts/workout_format.h"
-#include "workouts/workout_views.h"
+#include "workouts/workout_muscle_figures.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -422,7 +421,7 @@ QWidget* WorkoutMuscleScreen::figureCard() {
                 },
                 Qt::QueuedConnection);
     };
-    QWidget* figures = platform::service<WorkoutViews>().muscleFigures(options);
+    QWidget* figures = new WorkoutMuscleFigures(options);
     figures->setObjectName("muscleFigures");
     column->add(figures);
 

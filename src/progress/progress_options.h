@@ -1,10 +1,11 @@
 #pragma once
 
 // How the journal's statistics screens are opened: what a caller gives the detail page, the
-// exercise charts and the muscle map through `ProgressViews`.
+// exercise charts and the muscle map through `ProgressViews`. The pages open nothing of the
+// workouts' screens themselves: the caller hands them the editor of a finished workout.
 
 #include "engine/runtime/task.h"
-#include "workouts/workout_journal.h"
+#include "workouts/workout_models.h"
 #include "workouts/workout_muscle_group.h"
 
 #include <functional>
@@ -14,6 +15,12 @@ class QWidget;
 
 namespace veltram {
 
+/// Opens the editor of a finished workout over `context`, saving where the caller keeps its
+/// workouts; the stored workout, or none when it was left otherwise.
+using FinishedWorkoutEditor = std::function<Task<std::optional<WorkoutSession>>(
+    const QWidget* context, WorkoutSession workout, QList<WorkoutSession> history,
+    bool partialHistory)>;
+
 struct WorkoutDetailOptions {
     WorkoutSession workout;
     /// The finished workouts the caller knows, for the records and the comparisons.
@@ -21,7 +28,7 @@ struct WorkoutDetailOptions {
     /// Offers "Повторить тренировку", which calls it and closes the page with the workout.
     std::function<void(const WorkoutSession&)> onRepeat;
     /// Without it the workout cannot be edited.
-    WorkoutJournal* journal = nullptr;
+    FinishedWorkoutEditor edit;
     /// Told of the saved workout after an edit.
     std::function<void(const WorkoutSession&)> onChanged;
     bool partialHistory = false;
@@ -31,7 +38,7 @@ struct WorkoutStatsOptions {
     /// The finished workouts the caller holds, in any order.
     QList<WorkoutSession> workouts;
     /// Handed to the workout pages opened from the chart, where it allows editing.
-    WorkoutJournal* journal = nullptr;
+    FinishedWorkoutEditor edit;
     /// The `WorkoutExercise::key` of the exercise to show first.
     std::optional<QString> exerciseKey;
     /// Some stored workouts could not be read.

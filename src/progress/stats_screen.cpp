@@ -14,7 +14,6 @@
 #include "engine/ui/text_scaler.h"
 #include "engine/ui/window_width.h"
 #include "platform/clock.h"
-#include "platform/service.h"
 #include "progress/chart_widgets.h"
 #include "progress/detail_screen.h"
 #include "progress/strength_estimate.h"
@@ -25,7 +24,7 @@
 #include "widgets/personal_data_share.h"
 #include "widgets/training_load_error.h"
 #include "workouts/workout_format.h"
-#include "workouts/workout_views.h"
+#include "workouts/workout_sides.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -338,8 +337,7 @@ QWidget* WorkoutStatsScreen::settings() {
     pick->setObjectName("statsExercise");
     card->add(pick);
     card->add(new Text(chartLoadKindLabel(exercise.kind()), noteStyle()));
-    card->add(platform::service<WorkoutViews>().sidesCard(exercise, m_charts.sessions(),
-                                                          platform::now(), std::nullopt));
+    card->add(new WorkoutSidesCard(exercise, m_charts.sessions(), platform::now(), std::nullopt));
 
     const QList<WorkoutMetric> metrics = m_charts.metrics();
     auto* field =
@@ -465,7 +463,7 @@ void WorkoutStatsScreen::openPoint(const WorkoutPoint& point) {
     const QPointer<WorkoutStatsScreen> self(this);
     WorkoutDetailOptions options{.workout = point.performance.session,
                                  .history = m_charts.sessions(),
-                                 .journal = m_options.journal,
+                                 .edit = m_options.edit,
                                  .onChanged =
                                      [self](const WorkoutSession& saved) {
                                          if (self)

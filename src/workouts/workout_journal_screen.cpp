@@ -499,8 +499,9 @@ QWidget* WorkoutJournalScreen::progress() {
     tool(Glyph::chart, "Графики упражнений", "Как менялись вес, повторы и нагрузка", "charts",
          [this] {
              spawn(action([this]() -> Task<> {
-                 WorkoutStatsOptions charts{
-                     .workouts = m_history, .journal = &m_journal, .partialHistory = partial()};
+                 WorkoutStatsOptions charts{.workouts = m_history,
+                                            .edit = finishedWorkoutEditor(m_journal),
+                                            .partialHistory = partial()};
                  co_await platform::service<ProgressViews>().showStats(this, std::move(charts));
              }));
          });
@@ -708,7 +709,7 @@ Task<> WorkoutJournalScreen::details(WorkoutSession workout) {
     const QPointer<WorkoutJournalScreen> self(this);
     WorkoutDetailOptions options{.workout = workout,
                                  .history = m_history,
-                                 .journal = &m_journal,
+                                 .edit = finishedWorkoutEditor(m_journal),
                                  .partialHistory = partial()};
     // The page closes with the workout to repeat, and the repeat follows here.
     options.onRepeat = [](const WorkoutSession&) {};
@@ -733,7 +734,7 @@ Task<> WorkoutJournalScreen::openReview(WorkoutReview review) {
     if (!key || !self)
         co_return;
     WorkoutStatsOptions charts{.workouts = self->m_history,
-                               .journal = &self->m_journal,
+                               .edit = finishedWorkoutEditor(self->m_journal),
                                .exerciseKey = key,
                                .partialHistory = self->partial()};
     co_await platform::service<ProgressViews>().showStats(self, std::move(charts));

@@ -103,6 +103,28 @@ TypedRoute<WorkoutSession> pushWorkoutEditor(Navigator& navigator, WorkoutEditor
         });
 }
 
+Task<std::optional<WorkoutSession>>
+editFinishedWorkout(const QWidget* context, WorkoutJournal& journal, WorkoutSession session,
+                    QList<WorkoutSession> history, bool partialHistory) {
+    Navigator* navigator = Navigator::of(context);
+    if (!navigator)
+        co_return std::nullopt;
+    const WorkoutEditorOptions options{.journal = journal,
+                                       .session = std::move(session),
+                                       .history = std::move(history),
+                                       .partialHistory = partialHistory};
+    const TypedRoute<WorkoutSession> page = pushWorkoutEditor(*navigator, options);
+    co_return co_await page.result();
+}
+
+FinishedWorkoutEditor finishedWorkoutEditor(WorkoutJournal& journal) {
+    return [&journal](const QWidget* context, WorkoutSession session, QList<WorkoutSession> history,
+                      bool partialHistory) {
+        return editFinishedWorkout(context, journal, std::move(session), std::move(history),
+                                   partialHistory);
+    };
+}
+
 Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch launch,
                          WorkoutJournal& journal) {
     const QPointer<QWidget> screen(context);
@@ -227,8 +249,10 @@ Task<> openWorkoutEditor(QWidget* context, WorkoutSession session, WorkoutLaunch
         }
     }
     if (screen) {
-        WorkoutDetailOptions summary{
-            .workout = *saved, .history = history, .journal = &journal, .partialHistory = partial};
+        WorkoutDetailOptions summary{.workout = *saved,
+                                     .history = history,
+                                     .edit = finishedWorkoutEditor(journal),
+                                     .partialHistory = partial};
         co_await platform::service<ProgressViews>().showDetail(screen, std::move(summary));
     }
     if (!screen || saved->id() != opened->id())

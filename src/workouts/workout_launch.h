@@ -1,5 +1,6 @@
 #pragma once
 
+#include "progress/progress_options.h"
 #include "widgets/damaged_journal.h"
 #include "workouts/live_workout.h"
 #include "workouts/workout_editor_screen.h"
@@ -27,6 +28,15 @@ Task<DamagedDraft> offerDamagedDraftAside(QWidget* context, WorkoutJournal& jour
 /// The editor as a page of its own over `navigator`; it closes with the saved workout.
 engine::TypedRoute<WorkoutSession> pushWorkoutEditor(engine::Navigator& navigator,
                                                      WorkoutEditorOptions options);
+
+/// The editor of a finished workout as a page over the context's navigator, saving to `journal`;
+/// the stored workout, or none when it was left otherwise.
+Task<std::optional<WorkoutSession>>
+editFinishedWorkout(const QWidget* context, WorkoutJournal& journal, WorkoutSession session,
+                    QList<WorkoutSession> history, bool partialHistory);
+
+/// `editFinishedWorkout` over `journal`, as the statistics pages are handed it.
+FinishedWorkoutEditor finishedWorkoutEditor(WorkoutJournal& journal);
 
 /// The one way into recording a workout: opens the stored draft, or `session` when there is none,
 /// in the workout editor, and after a finish marks the program day and shows the workout. A draft

@@ -1,14 +1,13 @@
 #pragma once
 
-// What the workouts' screens offer other features: the way into recording a workout and editing a
-// finished one, the exercise picker, the set dialog, the pieces of an exercise card, the muscle
-// figures and the editor's questions. Their views
-// install the application's implementation (`registerWorkouts`); another feature reaches it as
-// `platform::service<WorkoutViews>()`, without linking those views.
+// What only the workouts' screens open for other features: recording a workout, the detail page
+// of a finished one with its editing, the exercise picker, the set dialog and the pause editor of
+// an exercise. Their views install the application's implementation (`registerWorkouts`); another
+// feature reaches it as `platform::service<WorkoutViews>()`, without linking those views. What
+// several features' screens draw alike (the figures of a workout, the muscle figures, the sides
+// card, the guide button) is no part of it: they link those widgets (`veltram_workouts_parts`).
 
 #include "engine/runtime/task.h"
-#include "platform/instant.h"
-#include "workouts/muscle_figure_load.h"
 #include "workouts/workout_models.h"
 #include "workouts/workout_set_form.h"
 
@@ -16,14 +15,10 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
-#include <vector>
 
 class QWidget;
 
 namespace veltram {
-
-class WorkoutJournal;
 
 /// What runs when a workout that was resumed is finished: a coach's task completes through it.
 using ResumeFinish = std::function<Task<>(QWidget* context, WorkoutSession saved)>;
@@ -50,16 +45,6 @@ struct WorkoutLaunch {
     bool resumeOnly = false;
 };
 
-/// How the guide button of an exercise looks.
-struct GuideButtonOptions {
-    /// A book icon button.
-    bool iconOnly = false;
-    /// A picture icon button; wins over `iconOnly`.
-    bool thumbnailOnly = false;
-    /// The labelled button carries a picture in place of the book.
-    bool withThumbnail = false;
-};
-
 class WorkoutViews {
 public:
     virtual ~WorkoutViews() = default;
@@ -78,36 +63,11 @@ public:
     /// The set dialog; none when it was closed without a submit.
     virtual Task<std::optional<WorkoutSetResult>> editSets(QWidget* context,
                                                            WorkoutSetDialogParams params) = 0;
-    /// The button that opens the technique guide of a catalog exercise; null for an exercise
-    /// without a preset or a guide.
-    virtual QWidget* guideButton(const WorkoutExercise& exercise, GuideButtonOptions options) = 0;
     /// The row that shows and edits the exercise's pause between repetitions, outside a running
     /// workout, so that it counts nothing down. `changed` gets the new pause, none when it was
     /// switched off.
     virtual QWidget* pauseEditor(WorkoutExercise exercise,
                                  std::function<void(std::optional<int>)> changed) = 0;
-    /// "График упражнений" over the finished workouts given, showing the exercise of that key
-    /// first. The workouts it opens cannot be edited from there, as no journal comes with them.
-    virtual Task<> exerciseCharts(QWidget* context, QList<WorkoutSession> workouts,
-                                  std::optional<QString> exerciseKey) = 0;
-    /// A question of a workout page with "Отмена" and the action; true only when the action was
-    /// pressed.
-    virtual Task<bool> confirmStep(const QWidget* context, QString title, QString text,
-                                   QString action) = 0;
-    /// The editor of a finished workout over the context's navigator, saving to `journal`; the
-    /// stored workout, or none when it was left otherwise.
-    virtual Task<std::optional<WorkoutSession>>
-    editFinished(const QWidget* context, WorkoutJournal& journal, WorkoutSession session,
-                 QList<WorkoutSession> history, bool partialHistory) = 0;
-    /// A few figures of a workout as labels and values, formatted by the caller.
-    virtual QWidget* metrics(std::vector<std::pair<QString, QString>> items) = 0;
-    /// The front and back body figures tinted by load.
-    virtual QWidget* muscleFigures(MuscleFigureOptions options) = 0;
-    /// The sides of an exercise: the warning about a side not recorded and the totals of 30 days;
-    /// it takes no room with nothing to say.
-    virtual QWidget* sidesCard(const WorkoutExercise& exercise,
-                               const QList<WorkoutSession>& history, Instant now,
-                               const std::optional<WorkoutSession>& draft) = 0;
 };
 
 } // namespace veltram

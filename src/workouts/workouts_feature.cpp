@@ -5,16 +5,11 @@
 #include "platform/service.h"
 #include "progress/progress_views.h"
 #include "widgets/tool_opening.h"
-#include "workouts/workout_editor_dialogs.h"
 #include "workouts/workout_exercise_picker.h"
-#include "workouts/workout_guide_button.h"
 #include "workouts/workout_journal_screen.h"
 #include "workouts/workout_launch.h"
-#include "workouts/workout_metrics.h"
-#include "workouts/workout_muscle_figures.h"
 #include "workouts/workout_rest.h"
 #include "workouts/workout_set_dialog.h"
-#include "workouts/workout_sides.h"
 #include "workouts/workout_sync_journal.h"
 
 #include <QPainter>
@@ -82,7 +77,7 @@ Task<> WorkoutWidgets::showDetail(const QWidget* context, WorkoutSession workout
     const Task<std::optional<WorkoutSession>> page = platform::service<ProgressViews>().showDetail(
         context, {.workout = std::move(workout),
                   .history = std::move(history),
-                  .journal = &platform::service<WorkoutJournal>(),
+                  .edit = finishedWorkoutEditor(platform::service<WorkoutJournal>()),
                   .partialHistory = partialHistory});
     co_await page;
 }
@@ -98,55 +93,9 @@ Task<std::optional<WorkoutSetResult>> WorkoutWidgets::editSets(QWidget* context,
     return showWorkoutSetDialog(context, std::move(params));
 }
 
-QWidget* WorkoutWidgets::guideButton(const WorkoutExercise& exercise, GuideButtonOptions options) {
-    return makeWorkoutExerciseGuideButton(exercise, options);
-}
-
 QWidget* WorkoutWidgets::pauseEditor(WorkoutExercise exercise,
                                      std::function<void(std::optional<int>)> changed) {
     return new WorkoutRest(std::move(exercise), std::move(changed), false);
-}
-
-Task<> WorkoutWidgets::exerciseCharts(QWidget* context, QList<WorkoutSession> workouts,
-                                      std::optional<QString> exerciseKey) {
-    WorkoutStatsOptions options{.workouts = std::move(workouts),
-                                .exerciseKey = std::move(exerciseKey)};
-    co_await platform::service<ProgressViews>().showStats(context, std::move(options));
-}
-
-Task<bool> WorkoutWidgets::confirmStep(const QWidget* context, QString title, QString text,
-                                       QString action) {
-    return confirmWorkoutStep(context, std::move(title), std::move(text), std::move(action));
-}
-
-Task<std::optional<WorkoutSession>> WorkoutWidgets::editFinished(const QWidget* context,
-                                                                 WorkoutJournal& journal,
-                                                                 WorkoutSession session,
-                                                                 QList<WorkoutSession> history,
-                                                                 bool partialHistory) {
-    engine::Navigator* navigator = engine::Navigator::of(context);
-    if (!navigator)
-        co_return std::nullopt;
-    const WorkoutEditorOptions options{.journal = journal,
-                                       .session = std::move(session),
-                                       .history = std::move(history),
-                                       .partialHistory = partialHistory};
-    const engine::TypedRoute<WorkoutSession> page = pushWorkoutEditor(*navigator, options);
-    co_return co_await page.result();
-}
-
-QWidget* WorkoutWidgets::metrics(std::vector<std::pair<QString, QString>> items) {
-    return new WorkoutMetrics(items);
-}
-
-QWidget* WorkoutWidgets::muscleFigures(MuscleFigureOptions options) {
-    return new WorkoutMuscleFigures(std::move(options));
-}
-
-QWidget* WorkoutWidgets::sidesCard(const WorkoutExercise& exercise,
-                                   const QList<WorkoutSession>& history, Instant now,
-                                   const std::optional<WorkoutSession>& draft) {
-    return new WorkoutSidesCard(exercise, history, now, draft);
 }
 
 void DumbbellPainter::paint(QPainter& painter, const QRectF& rect) const {

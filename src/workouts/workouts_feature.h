@@ -23,20 +23,8 @@ public:
                                                       QSet<QString> presentKeys) override;
     Task<std::optional<WorkoutSetResult>> editSets(QWidget* context,
                                                    WorkoutSetDialogParams params) override;
-    QWidget* guideButton(const WorkoutExercise& exercise, GuideButtonOptions options) override;
     QWidget* pauseEditor(WorkoutExercise exercise,
                          std::function<void(std::optional<int>)> changed) override;
-    Task<> exerciseCharts(QWidget* context, QList<WorkoutSession> workouts,
-                          std::optional<QString> exerciseKey) override;
-    Task<bool> confirmStep(const QWidget* context, QString title, QString text,
-                           QString action) override;
-    Task<std::optional<WorkoutSession>>
-    editFinished(const QWidget* context, WorkoutJournal& journal, WorkoutSession session,
-                 QList<WorkoutSession> history, bool partialHistory) override;
-    QWidget* metrics(std::vector<std::pair<QString, QString>> items) override;
-    QWidget* muscleFigures(MuscleFigureOptions options) override;
-    QWidget* sidesCard(const WorkoutExercise& exercise, const QList<WorkoutSession>& history,
-                       Instant now, const std::optional<WorkoutSession>& draft) override;
 };
 
 /// The workout card's picture: a dumbbell across two rings, in one colour and its shades.

@@ -3,19 +3,10 @@
 # refuse each one that goes up. Usage: includes_test.sh <repository>
 set -eu
 root=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-source=$work/source
-
-# file <path> [headers...]: a source that includes the headers.
-file() {
-    mkdir -p "$(dirname "$source/$1")"
-    : >"$source/$1"
-    local included
-    for included in "${@:2}"; do echo "#include \"$included\"" >>"$source/$1"; done
-}
+source "$(dirname "$0")/source_tree.sh"
 check() {
-    cmake -DVELTRAM_ROOT="$source" -P "$root/cmake/check_includes.cmake" >"$work/output" 2>&1
+    cmake -DVELTRAM_ROOT="$source" -DVELTRAM_VIEWS_REACHES_BACK= \
+        -P "$root/cmake/check_includes.cmake" >"$work/output" 2>&1
 }
 fixture() {
     rm -rf "$source"

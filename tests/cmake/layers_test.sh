@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layer check must pass links that go down or stay within a layer, and refuse each link that
-# goes up, however it is written. Usage: layers_test.sh <repository> <cmake arguments...>
+# goes up, however it is written, or across to another feature's parts or views.
+# Usage: layers_test.sh <repository> <cmake arguments...>
 set -eu
 root=$1
 shift
@@ -28,9 +29,11 @@ target src/widgets/icons icons_part - PUBLIC engine_ui
 target src/alpha alpha_model model PRIVATE alpha_rules
 target src/alpha alpha_rules model PUBLIC backend_part beta_model
 target src/alpha alpha_views views PUBLIC alpha_model alpha_cards widgets_part beta_model
-target src/alpha alpha_cards views PUBLIC widgets_part
+target src/alpha alpha_cards views PUBLIC widgets_part alpha_parts
+target src/alpha alpha_parts parts PUBLIC alpha_model engine_ui widgets_part
 target src/beta beta_model model PUBLIC data_part
-target src/beta beta_views views PUBLIC beta_model
+target src/beta beta_parts parts PUBLIC beta_model
+target src/beta beta_views views PUBLIC beta_model beta_parts alpha_parts
 target src/app app_part - PRIVATE alpha_views beta_views
 target host host_part - PUBLIC engine_part
 # The shared folders that hold no target here.
@@ -89,6 +92,10 @@ alpha_rules PRIVATE widgets_part|alpha_rules (models of alpha) links Qt Widgets
 beta_model PUBLIC engine_ui|beta_model (models of beta) links Qt Widgets
 alpha_views PUBLIC host_part|alpha_views (views of alpha) links host_part (shell)
 platform_part PRIVATE $<LINK_ONLY:data_part>|platform_part (platform) links data_part (shared)
+alpha_parts PRIVATE alpha_views|alpha_parts (parts of alpha) links alpha_views (views of alpha)
+beta_parts PUBLIC alpha_parts|beta_parts (parts of beta) links alpha_parts (parts of alpha)
+beta_model PUBLIC alpha_parts|beta_model (models of beta) links alpha_parts (parts of alpha)
+alpha_model PRIVATE alpha_parts|alpha_model (models of alpha) links Qt Widgets
 CASES
 if configure "$@" -Dlink= -Dkindless=alpha_loose \
     || ! grep -qF "alpha_loose (feature alpha) says neither KIND model nor KIND views" "$work/output"; then

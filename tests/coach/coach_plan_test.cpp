@@ -67,23 +67,7 @@ public:
         dialogs.push_back(params);
         co_return sets;
     }
-    QWidget* guideButton(const WorkoutExercise&, GuideButtonOptions) override { return nullptr; }
     QWidget* pauseEditor(WorkoutExercise, std::function<void(std::optional<int>)>) override {
-        return new QWidget;
-    }
-    Task<> exerciseCharts(QWidget*, QList<WorkoutSession>, std::optional<QString>) override {
-        co_return;
-    }
-    Task<bool> confirmStep(const QWidget*, QString, QString, QString) override { co_return false; }
-    Task<std::optional<WorkoutSession>> editFinished(const QWidget*, WorkoutJournal&,
-                                                     WorkoutSession, QList<WorkoutSession>,
-                                                     bool) override {
-        co_return std::nullopt;
-    }
-    QWidget* metrics(std::vector<std::pair<QString, QString>>) override { return new QWidget; }
-    QWidget* muscleFigures(MuscleFigureOptions) override { return new QWidget; }
-    QWidget* sidesCard(const WorkoutExercise&, const QList<WorkoutSession>&, Instant,
-                       const std::optional<WorkoutSession>&) override {
         return new QWidget;
     }
 };

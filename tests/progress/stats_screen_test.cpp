@@ -12,6 +12,7 @@
 #include "tests/workouts/workout_samples.h"
 #include "workouts/workout_format.h"
 #include "workouts/workout_journal_screen.h"
+#include "workouts/workout_launch.h"
 #include "workouts/workouts_feature.h"
 
 #include <QAccessible>
@@ -117,7 +118,7 @@ protected:
 TEST_F(WorkoutStatsScreenTest, TheBenchPressGoesToItsMaximumAndOpensTheChosenWorkout) {
     const QList<WorkoutSession> workouts = history();
     openStats({.workouts = workouts,
-               .journal = &*journal,
+               .edit = finishedWorkoutEditor(*journal),
                .exerciseKey = workouts[0].exercises()[0].key()});
     ASSERT_TRUE(screen());
     EXPECT_TRUE(findText(*window, "График упражнений"));
@@ -283,10 +284,10 @@ TEST_F(WorkoutStatsScreenTest, TheJournalsTileOpensTheCharts) {
 
 TEST_F(WorkoutStatsScreenTest, OtherFeaturesOpenTheChartsOfAnExerciseWithoutEditing) {
     const QList<WorkoutSession> workouts = history();
-    const platform::ScopedService<WorkoutViews, WorkoutWidgets> views;
     openPage(keyed("records"), {1280, 800});
-    spawn(platform::service<WorkoutViews>().exerciseCharts(visible("records"), workouts,
-                                                           workouts[2].exercises()[0].key()));
+    spawn(platform::service<ProgressViews>().showStats(
+        visible("records"),
+        {.workouts = workouts, .exerciseKey = workouts[2].exercises()[0].key()}));
     ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && screen()->counted(); }));
     settle();
     EXPECT_EQ(screen()->charts().chosen()->exercise.name(), "Подтягивания");
