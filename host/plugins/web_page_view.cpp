@@ -2,8 +2,12 @@
 
 #include "platform/web_page.h"
 
+#include <QApplication>
+#include <QBackingStore>
 #include <QFile>
+#include <QOpenGLContext>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QSslCertificate>
 #include <QStandardPaths>
 #include <QWebChannel>
@@ -16,6 +20,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWindow>
+#include <qpa/qplatformbackingstore.h>
 
 namespace veltram::host {
 namespace {
@@ -127,6 +133,55 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override {}
 };
+
+/// Whether OpenGL can draw into `window`'s system window as it was made, for raster painting.
+/// Only GLX on X11 draws into any window of a matching visual; EGL and Wayland want a surface
+/// of their own, made with the window.
+bool drawsWithOpenGl(QWindow& window) {
+#if QT_CONFIG(xcb_glx_plugin)
+    if (QGuiApplication::platformName() != u"xcb")
+        return false;
+    QOpenGLContext context;
+    context.setFormat(window.format());
+    context.setShareContext(QOpenGLContext::globalShareContext());
+    if (!context.create() || !context.nativeInterface<QNativeInterface::QGLXContext>())
+        return false;
+    window.setSurfaceType(QSurface::OpenGLSurface); // what the context asks of a surface
+    if (context.makeCurrent(&window)) {
+        context.doneCurrent();
+        return true;
+    }
+    window.setSurfaceType(QSurface::RasterSurface);
+#else
+    Q_UNUSED(window);
+#endif
+    return false;
+}
+
+/// A view draws into a texture, which Qt composes with its window's widgets through OpenGL. When
+/// the first view joins a window already on screen, Qt makes the window again for that unless it
+/// is one for OpenGL already: a new system window, which flashes and may lose its place, its state
+/// and the focus. Each window on screen is readied before a view is made, where OpenGL can draw
+/// into its system window as it is: it is marked as an OpenGL surface and given the means to
+/// compose, and goes on painting as before until a view joins it. A window where OpenGL cannot
+/// draw is left to be made again.
+void readyWindowsForViews() {
+    if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
+        return;
+    const QPlatformBackingStoreRhiConfig composing(QPlatformBackingStoreRhiConfig::OpenGL);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        QWindow* window = widget->windowHandle();
+        QBackingStore* store = widget->backingStore();
+        const Qt::WindowType type = widget->windowType();
+        if (!widget->isVisible() || (type != Qt::Window && type != Qt::Dialog) || !window
+            || !window->handle() || window->surfaceType() != QSurface::RasterSurface || !store
+            || !store->handle() || store->handle()->rhi() || !drawsWithOpenGl(*window))
+            continue;
+        store->handle()->setRhiConfig(composing);
+        if (!store->handle()->rhi())
+            window->setSurfaceType(QSurface::RasterSurface);
+    }
+}
 
 class EngineWebPage final : public platform::WebPage {
 public:
@@ -272,6 +327,7 @@ extern "C" Q_DECL_EXPORT bool veltramTrustServiceCertificate(const char* origin,
 }
 
 extern "C" Q_DECL_EXPORT veltram::platform::WebPage* veltramCreateWebPage() {
+    veltram::host::readyWindowsForViews();
     return new veltram::host::EngineWebPage;
 }
 

@@ -226,6 +226,35 @@ TEST_F(ArticlePlayerTest, PlaysTheHostedStreamReportsTimeAndSeeksFromAChapter) {
     saveWindow("article_player", window);
 }
 
+// The first view of the browser in a window that is already on screen: the window keeps its
+// system window (a new one would flash and lose its place, state and focus), and the video's
+// frames still reach the screen.
+TEST_F(ArticlePlayerTest, TheFirstVideoPlaysInTheSystemWindowAlreadyShown) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const WId shownAs = window.winId();
+    ArticlePlayer& shown = show();
+    ASSERT_TRUE(ready()) << shown.error().value_or("no error").toStdString();
+    EXPECT_EQ(window.winId(), shownAs);
+
+    // The bar of the video moves across a grey field on the page's black, above its controls.
+    QWidget* viewport = shown.viewport();
+    const QRect area(viewport->mapTo(&window, QPoint()),
+                     QSize(viewport->width(), viewport->height() / 2));
+    const auto greyOnScreen = [&] {
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+        for (int y = area.top() + 4; y < area.bottom() - 4; y += 4)
+            for (int x = area.left() + 4; x < area.right() - 4; x += 4)
+                if (const QColor pixel = screen.pixelColor(x, y); qAbs(pixel.red() - 96) < 24
+                                                                  && qAbs(pixel.green() - 96) < 24
+                                                                  && qAbs(pixel.blue() - 96) < 24)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(greyOnScreen, 20s)) << "the video's frames are on the screen";
+    saveWindow("article_player_first_video", window);
+}
+
 TEST_F(ArticlePlayerTest, OffersToResumeWhereTheReaderStoppedWithoutStartingByItself) {
     const ArticlePlayback playback(QUrl(service.origin() + playerPath), token);
     store->records[ArticleVideoStore("acc", "m-1", playback.mediaUrl()).key()] =
