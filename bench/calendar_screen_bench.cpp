@@ -1,18 +1,20 @@
-// The calendar's month over 100, 1,000, 2,000 and 5,000 days of history, each with a finished
-// workout, a planned task, a check-in and a measurement: from opening the month until its grid
-// and the day's agenda show what was read of the grid's days (`firstRows`), until what is counted
-// over the whole history has landed too (`everything`); then, on the month shown, every day of it
-// chosen in turn until the last one's agenda shows (`everyDay`; "stall" is the slowest choice),
-// the step to the month before (`anotherMonth`) and the reload when the page comes back from a
-// page it opened, as F5 does it (`comingBack`). Meanwhile a 16 ms timer notes the longest the
-// main thread kept a frame waiting ("stall"), and the resident memory the page added is read at
-// the end ("rss").
+// The calendar's month over 100, 1,000, 2,000 and 5,000 days of history (10,000 too for the first
+// two), each with a finished workout, a planned task, a check-in and a measurement: from opening
+// the month until its grid and the day's agenda show what was read of the grid's days
+// (`firstRows`), until what is counted over the whole history has landed too (`everything`); then,
+// on the month shown, every day of it chosen in turn until the last one's agenda shows
+// (`everyDay`; "stall" is the slowest choice), the step to the month before (`anotherMonth`) and
+// the reload when the page comes back from a page it opened, as F5 does it (`comingBack`).
+// Meanwhile a 16 ms timer notes the longest the main thread kept a frame waiting ("stall"), and
+// the resident memory the page added is read at the end ("rss"). The workouts' folder holds the
+// starts index, as an earlier run of the program leaves it.
 
 #include "bench/athlete_history_sample.h"
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "day/day_picker.h"
 #include "day/today_screen.h"
+#include "engine/runtime/async.h"
 #include "engine/ui/text.h"
 #include "tests/support/temporary_app_paths.h"
 
@@ -40,6 +42,13 @@ bool shown(const TodayScreen& screen, QDate day, bool counted) {
 
 void openMonth(benchmark::State& state, Phase phase) {
     const AthleteHistory history(int(state.range(0)));
+    {
+        // The folder holds what an earlier run of the program left beside the records: the
+        // starts index, which the day's screen writes at every start.
+        WorkoutJournal earlier;
+        test::await(earlier.readDays(sampleToday(), sampleToday()));
+        engine::settleQueuedWork();
+    }
     const platform::ScopedService<WorkoutJournal> journal;
     settle();
     const QDate today = sampleToday();
@@ -131,8 +140,8 @@ void comingBack(benchmark::State& state) {
     openMonth(state, Phase::comingBack);
 }
 
-BENCHMARK(firstRows)->Apply(overHistorySizes);
-BENCHMARK(everything)->Apply(overHistorySizes);
+BENCHMARK(firstRows)->Apply(overHistorySizes)->Arg(10000);
+BENCHMARK(everything)->Apply(overHistorySizes)->Arg(10000);
 BENCHMARK(everyDay)->Apply(overHistorySizes);
 BENCHMARK(anotherMonth)->Apply(overHistorySizes);
 BENCHMARK(comingBack)->Apply(overHistorySizes);

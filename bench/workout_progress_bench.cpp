@@ -2,8 +2,10 @@
 // exercise charts, the review ("WorkoutReview::from" and its page) and the muscle map, each from
 // the tap until what it sums is drawn, with the longest stall of the UI thread meanwhile ("stall")
 // and the resident memory the page added ("rss"); for the charts and the muscle map also until
-// the page's first rows are drawn ("...FirstRows"), which do not wait for the sums. The table at
-// the end puts the sizes side by side.
+// the page's first rows are drawn ("...FirstRows"), which do not wait for the sums. Beside them
+// the summary of the newest workout over 100 to 10,000: until the page shows (`detailFirstRows`)
+// and until its comparison with the workouts before has landed (`detail`). The table at the end
+// puts the sizes side by side.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/page_route.h"
 #include "platform/clock.h"
 #include "platform/service.h"
+#include "progress/detail_screen.h"
 #include "progress/muscle_map_screen.h"
 #include "progress/review_screen.h"
 #include "progress/stats_screen.h"
@@ -92,11 +95,25 @@ void muscleMap(benchmark::State& state) {
     timePage(state, "muscleSummary", openMuscles);
 }
 
+void openDetail(QWidget& context, const QList<WorkoutSession>& sessions) {
+    spawn(showWorkoutDetail(&context, {.workout = sessions.first(), .history = sessions}));
+}
+
+void detailFirstRows(benchmark::State& state) {
+    timePage(state, "workoutDetail", openDetail);
+}
+
+void detail(benchmark::State& state) {
+    timePage(state, "detailComparisonsToggle", openDetail);
+}
+
 BENCHMARK(exerciseChartsFirstRows)->Apply(overHistorySizes);
 BENCHMARK(exerciseCharts)->Apply(overHistorySizes);
 BENCHMARK(review)->Apply(overHistorySizes);
 BENCHMARK(muscleMapFirstRows)->Apply(overHistorySizes);
 BENCHMARK(muscleMap)->Apply(overHistorySizes);
+BENCHMARK(detailFirstRows)->Apply(overHistorySizes)->Arg(10000);
+BENCHMARK(detail)->Apply(overHistorySizes)->Arg(10000);
 
 } // namespace
 } // namespace veltram

@@ -64,6 +64,7 @@ DaySources DaySources::application() {
                 return platform::service<WorkoutJournal>().readDays(first, last);
             },
         .tasks = [] { return DayTaskStore().read(); },
+        .taskDays = [](QDate first, QDate last) { return DayTaskStore().readDays(first, last); },
         .measurements = [] { return platform::service<MeasurementJournal>().load(); },
         .goals = [] { return GoalJournal().load(); },
         .energy =
@@ -97,6 +98,8 @@ DaySources DaySources::application() {
 }
 
 namespace {
+
+constexpr auto tasksLabel = "планы";
 
 /// The source's value, or `fallback` with its label noted in `missing`, which the caller keeps
 /// until this ends, when it fails with an `Error`.
@@ -184,8 +187,12 @@ Task<DayData> DayData::gather(QDate date, DaySources sources, Reach reach) {
         Task<WorkoutHistory> history = noting(
             reach == Reach::whole ? launch(sources.history) : launch(sources.days, first, last),
             workoutsLabel, &missing, failedHistory);
-        Task<QList<DayTask>> tasks =
-            noting(noticing(launch(sources.tasks), &loaded.unreadableTasks), "планы", &missing);
+        // A grid needs the tasks of its days alone: years of planned workouts are a large list.
+        Task<QList<DayTask>> tasks = noting(noticing(reach == Reach::grid && sources.taskDays
+                                                         ? launch(sources.taskDays, first, last)
+                                                         : launch(sources.tasks),
+                                                     &loaded.unreadableTasks),
+                                            tasksLabel, &missing);
         Task<QList<BodyMeasurement>> measurements =
             noting(launch(sources.measurements), "замеры", &missing);
         Task<QList<SportGoal>> goals = noting(launch(sources.goals), "цели", &missing);
@@ -236,7 +243,21 @@ Task<DayData> DayData::withHistory(DayData grid, DaySources sources) {
         WorkoutHistory failedHistory{.unreadable = 1};
         Task<WorkoutHistory> history =
             noting(launch(sources.history), workoutsLabel, &loaded.missing, failedHistory);
+        // The grid read the tasks of its days alone; the whole list is checked now.
+        std::optional<Task<QList<DayTask>>> tasks;
+        bool unreadableTasks = false;
+        if (sources.taskDays && !loaded.unreadableTasks && !loaded.missing.contains(tasksLabel))
+            tasks = noting(noticing(launch(sources.tasks), &unreadableTasks), tasksLabel,
+                           &loaded.missing);
         loaded.history = co_await std::move(history);
+        if (tasks) {
+            QList<DayTask> whole = co_await std::move(*tasks);
+            if (loaded.missing.contains(tasksLabel))
+                loaded.tasks.clear();
+            else
+                loaded.tasks = std::move(whole);
+            loaded.unreadableTasks = unreadableTasks;
+        }
         if (loaded.history.unreadable > 0 && !loaded.missing.contains(workoutsLabel))
             loaded.missing.push_back(partialWorkoutsLabel);
         loaded.missing.removeDuplicates();

@@ -96,6 +96,9 @@ struct DaySources {
     /// The finished workouts that started on the local days from `first` to `last`.
     std::function<Task<WorkoutHistory>(QDate first, QDate last)> days;
     std::function<Task<QList<DayTask>>()> tasks;
+    /// The tasks of the local days from `first` to `last`, which a grid's load reads when given;
+    /// the load of the whole history then reads `tasks` too, which checks the whole list.
+    std::function<Task<QList<DayTask>>(QDate first, QDate last)> taskDays;
     std::function<Task<QList<BodyMeasurement>>()> measurements;
     std::function<Task<QList<SportGoal>>()> goals;
     std::function<Task<QList<EnergyDay>>(QDate first, QDate last)> energy;

@@ -319,6 +319,58 @@ std::optional<QList<DayTask>> parseInShares(const QByteArray& bytes) {
     return tasks;
 }
 
+/// The day a task of a list as `writeTasks` writes it begins with, after its id: none when the
+/// task does not begin so.
+std::optional<QByteArrayView> leadingDay(QByteArrayView task) {
+    constexpr QByteArrayView idHead(R"({"id":")");
+    constexpr QByteArrayView dayHead(R"(,"day":")");
+    constexpr qsizetype dayLength = 10;
+    if (!task.startsWith(idHead))
+        return std::nullopt;
+    qsizetype at = idHead.size();
+    while (at < task.size() && task[at] != '"')
+        at += task[at] == '\\' ? 2 : 1;
+    ++at;
+    if (at > task.size() || !task.sliced(at).startsWith(dayHead))
+        return std::nullopt;
+    at += dayHead.size();
+    if (at + dayLength >= task.size() || task[at + dayLength] != '"')
+        return std::nullopt;
+    return task.sliced(at, dayLength);
+}
+
+/// The tasks on the days from `first` to `last` of a large list as `writeTasks` writes it, each
+/// found by the day it begins with, so that years of planned workouts are passed over without
+/// being parsed. Only the tasks of those days are checked: none when the bytes are not of that
+/// form, so that the whole list is parsed and fails as it fails.
+std::optional<QList<DayTask>> parseDays(const QByteArray& bytes, QDate first, QDate last) {
+    if (bytes.size() < sharedParseBytes)
+        return std::nullopt;
+    const std::optional<std::vector<qsizetype>> bounds = taskBounds(bytes);
+    if (!bounds)
+        return std::nullopt;
+    // Days written as ISO dates of four-digit years sort as their text does.
+    const QByteArray from = isoDay(first).toLatin1();
+    const QByteArray to = isoDay(last).toLatin1();
+    QByteArray list(listHead.toByteArray());
+    bool any = false;
+    for (size_t index = 0; index + 1 < bounds->size(); ++index) {
+        const qsizetype begin = bounds->at(index);
+        const QByteArrayView task =
+            QByteArrayView(bytes).sliced(begin, bounds->at(index + 1) - 1 - begin);
+        const std::optional<QByteArrayView> day = leadingDay(task);
+        if (!day)
+            return std::nullopt;
+        if (*day < from || *day > to)
+            continue;
+        if (std::exchange(any, true))
+            list.append(',');
+        list.append(task);
+    }
+    list.append(listTail);
+    return parseTasks(decodeJson(list));
+}
+
 /// The last list parsed, with the file's bytes it came from: the calendar reads the whole list
 /// at every load, and years of planned workouts make parsing it the longest part of that.
 struct ParsedTasks {
@@ -327,33 +379,67 @@ struct ParsedTasks {
     QList<DayTask> tasks;
 };
 
+QMutex parsedGuard;
+ParsedTasks lastParsed;
+
+/// The list last parsed from that path, when the file holds the very bytes it was parsed from.
+std::optional<QList<DayTask>> parsedBefore(const QString& path, const QByteArray& bytes) {
+    const QMutexLocker locked(&parsedGuard);
+    if (lastParsed.path == path && lastParsed.bytes == bytes)
+        return lastParsed.tasks;
+    return std::nullopt;
+}
+
 /// The file's tasks; none without the file. A file that holds the very bytes last parsed gives
 /// that list again, whatever wrote it meanwhile.
 std::optional<QList<DayTask>> readParsed(const QString& path) {
-    static QMutex guard;
-    static ParsedTasks last;
     const std::optional<QByteArray> bytes = platform::readFile(path);
     if (!bytes)
         return std::nullopt;
-    {
-        const QMutexLocker locked(&guard);
-        if (last.path == path && last.bytes == *bytes)
-            return last.tasks;
-    }
+    if (std::optional<QList<DayTask>> before = parsedBefore(path, *bytes))
+        return before;
     std::optional<QList<DayTask>> shared = parseInShares(*bytes);
     QList<DayTask> tasks = shared ? *std::move(shared) : parseTasks(decodeJson(*bytes));
-    const QMutexLocker locked(&guard);
-    last = {.path = path, .bytes = *bytes, .tasks = tasks};
+    const QMutexLocker locked(&parsedGuard);
+    lastParsed = {.path = path, .bytes = *bytes, .tasks = tasks};
     return tasks;
 }
 
+/// The file's tasks on the days from `first` to `last`; none without the file. A large list is
+/// not parsed whole for them, unless it was parsed whole before.
+std::optional<QList<DayTask>> readParsedDays(const QString& path, QDate first, QDate last) {
+    const std::optional<QByteArray> bytes = platform::readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    std::optional<QList<DayTask>> tasks = parsedBefore(path, *bytes);
+    if (!tasks) {
+        if (std::optional<QList<DayTask>> days = parseDays(*bytes, first, last))
+            return days;
+        tasks = parseInShares(*bytes);
+        if (!tasks)
+            tasks = parseTasks(decodeJson(*bytes));
+        const QMutexLocker locked(&parsedGuard);
+        lastParsed = {.path = path, .bytes = *bytes, .tasks = *tasks};
+    }
+    QList<DayTask> days;
+    for (const DayTask& task : std::as_const(*tasks)) {
+        if (task.day() >= first && task.day() <= last)
+            days.push_back(task);
+    }
+    return days;
+}
+
 /// The stored list, empty before the first task; anything else is refused before a change can
-/// replace it. Read and parsed off the UI thread: planned workouts make the file large.
-Task<QList<DayTask>> readTasks(JournalDocuments documents) {
+/// replace it. Read and parsed off the UI thread: planned workouts make the file large. With
+/// `days`, only the tasks of those days.
+Task<QList<DayTask>> readTasks(JournalDocuments documents,
+                               std::optional<std::pair<QDate, QDate>> days = std::nullopt) {
     std::optional<QList<DayTask>> stored;
     try {
-        Task<std::optional<QList<DayTask>>> reading = engine::runInBackground(
-            [path = documents.pathOf(fileName)] { return readParsed(path); });
+        Task<std::optional<QList<DayTask>>> reading =
+            engine::runInBackground([path = documents.pathOf(fileName), days] {
+                return days ? readParsedDays(path, days->first, days->second) : readParsed(path);
+            });
         stored = co_await std::move(reading);
     } catch (const UnreadableTasks&) {
         throw;
@@ -396,6 +482,14 @@ Task<QList<DayTask>> DayTaskStore::read() const {
     const JournalDocuments documents = journal();
     const auto reading = [documents]() -> Task<QList<DayTask>> {
         co_return co_await readTasks(documents);
+    };
+    co_return co_await documents.exclusive(reading);
+}
+
+Task<QList<DayTask>> DayTaskStore::readDays(QDate first, QDate last) const {
+    const JournalDocuments documents = journal();
+    const auto reading = [documents, first, last]() -> Task<QList<DayTask>> {
+        co_return co_await readTasks(documents, std::pair(first, last));
     };
     co_return co_await documents.exclusive(reading);
 }

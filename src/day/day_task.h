@@ -139,6 +139,10 @@ public:
     explicit DayTaskStore(std::shared_ptr<DayAlarms> alarms = {});
 
     Task<QList<DayTask>> read() const;
+    /// The tasks on the local days from `first` to `last`, in the order of `read`. A large list
+    /// is not parsed whole for them: only these tasks are checked, and a damage elsewhere fails
+    /// `read` and every change, not this.
+    Task<QList<DayTask>> readDays(QDate first, QDate last) const;
     /// Adds (`before` none), replaces (both) or removes (`after` none) one task. The stored task
     /// must be exactly `before`, "notify" included, else the StateError "Запись уже изменилась".
     /// False only when the file was written but re-planning the alarms failed.

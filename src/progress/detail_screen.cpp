@@ -3,6 +3,7 @@
 #include "data/calendar_dates.h"
 #include "energy/energy_views.h"
 #include "energy/workout_energy_report.h"
+#include "engine/runtime/async.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/navigator.h"
@@ -227,9 +228,73 @@ WorkoutDetailScreen::WorkoutDetailScreen(TypedRoute<WorkoutSession> route,
     m_body = new Column({}, {.spacing = 12, .padding = insets(16, 12)});
     add(expanded(new PageLayout(m_body, 760, Qt::AlignLeft | Qt::AlignTop)));
     build();
+    spawn(countHighlights());
+}
+
+Task<> WorkoutDetailScreen::countHighlights() {
+    const int counts = ++m_counts;
+    // A copy of the history shares its workouts, which the worker only reads.
+    const Task<WorkoutHighlights> counting = runInBackground(
+        [workout = m_session, history = m_options.history, partial = m_options.partialHistory] {
+            return workoutHighlights(workout, history, partial);
+        });
+    WorkoutHighlights highlights = co_await guarded(this, counting);
+    if (counts != m_counts)
+        co_return;
+    m_highlights = std::move(highlights);
+    showHighlights();
+}
+
+void WorkoutDetailScreen::showHighlights() {
+    if (!m_records || !m_comparisons)
+        return;
+    if (!m_highlights) {
+        m_comparisons->hide();
+        m_records->setVisible(m_records->minimumHeight() > 0);
+        return;
+    }
+    // Each part is built apart and shown at once: Qt lays the window out whenever a widget is
+    // shown in a visible one.
+    const WorkoutHighlights& highlights = *m_highlights;
+    m_records->setMinimumHeight(0);
+    m_records->clear();
+    if (!highlights.records.isEmpty()) {
+        auto* rows = new Column({}, {.spacing = 8});
+        auto* title = new Row({}, {.spacing = 8});
+        title->add(new IllustratedIcon(Glyph::trophy, 22, colorScheme().primary));
+        title->add(new Text("Личные рекорды", textTheme().titleSmall));
+        rows->add(title);
+        for (const ExerciseRecord& record : highlights.records)
+            rows->add(recordRow(record));
+        m_records->add(rows);
+    }
+    m_records->setVisible(!highlights.records.isEmpty());
+    m_comparisons->clear();
+    if (!highlights.comparisons.isEmpty()) {
+        auto* rows = new Column({}, {.spacing = 10});
+        rows->add(new Text("Для каждого упражнения берём последний раз с тем же способом учёта "
+                           "веса. Слева прошлые результаты, справа текущие.",
+                           textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
+        for (const ExerciseComparison& comparison : highlights.comparisons)
+            rows->add(comparisonRow(comparison));
+        m_comparisons->add(
+            collapsible("detailComparisons", "Сравнение с прошлым занятием", {}, rows));
+    }
+    m_comparisons->setVisible(!highlights.comparisons.isEmpty());
+}
+
+void WorkoutDetailScreen::showSaved(const WorkoutSession& saved) {
+    m_session = saved;
+    // Those of the workout before the edit are never shown with it.
+    m_highlights.reset();
+    build();
+    spawn(countHighlights());
 }
 
 void WorkoutDetailScreen::build() {
+    // While the records of an edited workout are counted, their room keeps the height that those
+    // before the edit took, so that the actions under them stay where they were meanwhile.
+    const int recordsHeight = m_records && m_records->isVisible() ? m_records->height() : 0;
     m_body->clear();
     const WorkoutSession& workout = m_session;
     const bool finished = workout.finishedAt().has_value();
@@ -239,8 +304,6 @@ void WorkoutDetailScreen::build() {
         m_body->add(new Text(source->programTitle + " · " + source->dayTitle));
 
     const WorkoutTotals totals = workout.totals();
-    const WorkoutHighlights highlights =
-        workoutHighlights(workout, m_options.history, m_options.partialHistory);
     auto* summary = new Column({}, {.spacing = 8});
     summary->add(new Text("Рабочий тоннаж"));
     auto* tonnage = new Text(workoutNumber(totals.tonnage) + " кг",
@@ -254,14 +317,10 @@ void WorkoutDetailScreen::build() {
         summary->add(new Text("Перед тренировкой · " + label(*readiness).toLower()));
     if (m_options.partialHistory)
         summary->add(new Text("Часть записей недоступна. Сравнение и рекорды пока скрыты"));
-    if (!highlights.records.isEmpty()) {
-        auto* title = new Row({}, {.spacing = 8});
-        title->add(new IllustratedIcon(Glyph::trophy, 22, colorScheme().primary));
-        title->add(new Text("Личные рекорды", textTheme().titleSmall));
-        summary->add(title);
-        for (const ExerciseRecord& record : highlights.records)
-            summary->add(recordRow(record));
-    }
+    m_records = new Column;
+    m_records->setObjectName("detailRecords");
+    m_records->setMinimumHeight(recordsHeight);
+    summary->add(m_records.get());
     m_body->add(new SurfaceCard(summary));
 
     auto* actions = new Wrap({}, {.spacing = 10, .runSpacing = 8});
@@ -324,15 +383,8 @@ void WorkoutDetailScreen::build() {
                               textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
         m_body->add(collapsible("detailMuscles", "Нагрузка по мышцам", {}, muscles));
     }
-    if (!highlights.comparisons.isEmpty()) {
-        auto* rows = new Column({}, {.spacing = 10});
-        rows->add(new Text("Для каждого упражнения берём последний раз с тем же способом учёта "
-                           "веса. Слева прошлые результаты, справа текущие.",
-                           textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
-        for (const ExerciseComparison& comparison : highlights.comparisons)
-            rows->add(comparisonRow(comparison));
-        m_body->add(collapsible("detailComparisons", "Сравнение с прошлым занятием", {}, rows));
-    }
+    m_comparisons = new Column;
+    m_body->add(m_comparisons.get());
     const bool partnerShown =
         workout.paired() && std::ranges::any_of(workout.exercises(), [](const auto& exercise) {
             return !exercise.partnerSets().isEmpty();
@@ -363,6 +415,7 @@ void WorkoutDetailScreen::build() {
         if (anyDone(exercise))
             m_body->add(exerciseDetails(exercise));
     }
+    showHighlights();
 }
 
 Task<> WorkoutDetailScreen::edit() {
@@ -378,8 +431,7 @@ Task<> WorkoutDetailScreen::edit() {
     self->m_editing = false;
     if (!saved)
         co_return;
-    self->m_session = *saved;
-    self->build();
+    self->showSaved(*saved);
     if (self->m_options.onChanged)
         self->m_options.onChanged(*saved);
 }

@@ -5,8 +5,12 @@
 #include "engine/ui/route.h"
 #include "progress/progress_options.h"
 #include "workouts/workout_journal.h"
+#include "workouts/workout_statistics.h"
+
+#include <QPointer>
 
 #include <functional>
+#include <optional>
 
 namespace veltram {
 
@@ -16,7 +20,8 @@ Task<> showWorkoutShareDialog(const QWidget* context, WorkoutSession workout,
                               bool fullEntry = false);
 
 /// "Итоги тренировки" of one workout: totals, records, comparisons, partner's sets and the done
-/// sets of every exercise. It reads no storage.
+/// sets of every exercise. It reads no storage. The workout shows at once; its records and
+/// comparisons, which go through the whole history, are counted on a worker and land after.
 class WorkoutDetailScreen : public engine::Column {
     Q_OBJECT
 
@@ -24,15 +29,27 @@ public:
     WorkoutDetailScreen(engine::TypedRoute<WorkoutSession> route, WorkoutDetailOptions options);
 
     const WorkoutSession& session() const { return m_session; }
+    /// Whether the records and comparisons shown are those of the workout shown.
+    bool highlightsCounted() const { return m_highlights.has_value(); }
+    /// Shows `saved` in place of the workout, as a save through the editor does.
+    void showSaved(const WorkoutSession& saved);
 
 private:
     void build();
+    Task<> countHighlights();
+    void showHighlights();
     Task<> edit();
 
     engine::TypedRoute<WorkoutSession> m_route;
     WorkoutDetailOptions m_options;
     WorkoutSession m_session;
+    /// Of `m_session`, once counted.
+    std::optional<WorkoutHighlights> m_highlights;
+    /// Only the newest count lands.
+    int m_counts = 0;
     engine::Column* m_body;
+    QPointer<engine::Column> m_records;
+    QPointer<engine::Column> m_comparisons;
     bool m_editing = false;
 };
 

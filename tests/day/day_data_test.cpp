@@ -274,6 +274,40 @@ TEST_F(DayLoad, TheWholeHistoryCompletesTheGridWithoutReadingTheOtherJournalsAga
     EXPECT_EQ(reads["history"], 1);
 }
 
+TEST_F(DayLoad, TheGridReadsTheTasksOfItsDaysAndTheWholeHistoryChecksTheWholeList) {
+    const DayTask onTheDay = task(december, {}, "Дело");
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "read");
+        std::map<QString, int> reads;
+        DaySources sources = emptySources();
+        sources.days = givingDays(WorkoutHistory{});
+        sources.taskDays = [&reads, onTheDay](QDate first, QDate last) -> Task<QList<DayTask>> {
+            ++reads["days"];
+            EXPECT_EQ(first, gridStart(december));
+            EXPECT_EQ(last, gridStart(december).addDays(41));
+            co_return QList<DayTask>{onTheDay};
+        };
+        sources.tasks = [&reads, damaged, onTheDay]() -> Task<QList<DayTask>> {
+            ++reads["whole"];
+            if (damaged)
+                throw UnreadableTasks(true);
+            co_return QList<DayTask>{onTheDay, task(december.addYears(-3), {}, "Давнее")};
+        };
+
+        const DayData grid = await(DayData::loadGrid(december, sources));
+        EXPECT_EQ(reads, (std::map<QString, int>{{"days", 1}}));
+        EXPECT_EQ(grid.day(december).tasks.size(), 1);
+        EXPECT_FALSE(grid.unreadableTasks());
+        EXPECT_TRUE(grid.missing().isEmpty());
+
+        const DayData whole = await(DayData::withHistory(grid, sources));
+        EXPECT_EQ(reads, (std::map<QString, int>{{"days", 1}, {"whole", 1}}));
+        EXPECT_EQ(whole.unreadableTasks(), damaged);
+        EXPECT_EQ(whole.missing(), damaged ? QStringList{"планы"} : QStringList{});
+        EXPECT_EQ(whole.day(december).tasks.size(), damaged ? 0 : 1);
+    }
+}
+
 /// A finished workout of one working set of the bench press.
 WorkoutSession pressed(Instant start, double kg) {
     const WorkoutExercise press({.name = "Жим лёжа",

@@ -248,6 +248,68 @@ TEST_F(DayTaskStoreTest, YearsOfTasksReadAsWrittenAndAnyDamageAmongThemIsRefused
     }
 }
 
+TEST_F(DayTaskStoreTest, TheTasksOfSomeDaysOfYearsAreReadWithoutTheRest) {
+    // Texts with what separates values, brackets and escapes, so that only a reading that knows
+    // where a string ends finds where a task does and the day it begins with.
+    QList<DayTask> tasks;
+    for (int number = 0; number < 800; ++number) {
+        const QString tricky = QString(R"(", "day": "2020-03-01", [{"\"}] \\)");
+        tasks.append(DayTask({.day = QDate(2020, 1, 1).addDays(number / 2),
+                              .kind = number % 3 == 0 ? TaskKind::workout : TaskKind::note,
+                              .title = "Задача " + tricky,
+                              .note = QString(number % 7 * 20, u'ж') + tricky,
+                              .workout = number % 3 == 0 ? std::optional(plan()) : std::nullopt}));
+    }
+    const auto listOf = [](const QList<DayTask>& list) {
+        Json items = Json::array();
+        for (const DayTask& task : list)
+            items.push_back(task.toJson());
+        Json file = Json::object();
+        file["version"] = 1;
+        file["tasks"] = std::move(items);
+        return encodeJson(file);
+    };
+    const auto textOf = [](const QList<DayTask>& list) {
+        QStringList texts;
+        for (const DayTask& task : list)
+            texts.append(encodeJson(task.toJson()));
+        return texts;
+    };
+    const QDate first(2020, 3, 1);
+    const QDate last(2020, 3, 3);
+    QList<DayTask> days;
+    for (const DayTask& task : tasks)
+        if (task.day() >= first && task.day() <= last)
+            days.append(task);
+    ASSERT_EQ(days.size(), 6);
+    const QString written = listOf(tasks);
+    ASSERT_GT(written.toUtf8().size(), 200 * 1024);
+    // As the store writes it, and spaced as another writer may have, which is read whole.
+    for (const QString& text : {written, QString(written).replace(R"(":[{")", R"(": [ {")")}) {
+        await(writeFile(text));
+        EXPECT_EQ(textOf(await(DayTaskStore().readDays(first, last))), textOf(days));
+    }
+
+    // A damaged task of another day is left for the whole list's read to refuse; one of the
+    // days asked for is refused.
+    const QString before = encodeJson(tasks.first().toJson());
+    const QString within = encodeJson(days.first().toJson());
+    ASSERT_TRUE(within.contains(R"("type":"workout")"));
+    const std::tuple<QString, QString, bool> damages[] = {
+        {before, QString(before).replace("2020-01-01", "2020-02-30"), false},
+        {within, QString(within).replace(R"("type":"workout")", R"("type":"run")"), true},
+    };
+    for (const auto& [task, damaged, refused] : damages) {
+        SCOPED_TRACE(damaged.left(60).toStdString());
+        await(writeFile(QString(written).replace(task, damaged)));
+        EXPECT_THROW(await(DayTaskStore().read()), UnreadableTasks);
+        if (refused)
+            EXPECT_THROW(await(DayTaskStore().readDays(first, last)), UnreadableTasks);
+        else
+            EXPECT_EQ(textOf(await(DayTaskStore().readDays(first, last))), textOf(days));
+    }
+}
+
 TEST_F(DayTaskStoreTest, AcceptsTheLongestTitleUntrimmed) {
     const QString title = "  " + QString(176, u'а') + "  ";
     const DayTask task({.day = QDate(2026, 1, 1), .title = title});

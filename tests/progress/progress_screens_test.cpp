@@ -6,6 +6,7 @@
 #include "engine/ui/text_field.h"
 #include "progress/coach_report_dialog.h"
 #include "progress/day_range_picker.h"
+#include "progress/detail_screen.h"
 #include "progress/muscle_map_screen.h"
 #include "progress/review_screen.h"
 #include "tests/progress/progress_screen_views.h"
@@ -15,7 +16,9 @@
 #include "tests/support/window_fixture.h"
 #include "tests/workouts/live_workout_services.h"
 #include "tests/workouts/workout_samples.h"
+#include "workouts/workout_format.h"
 #include "workouts/workout_journal_screen.h"
+#include "workouts/workout_launch.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -299,6 +302,66 @@ TEST_F(WorkoutProgressScreensTest, TheMuscleMapRanksSelectsAndCountsThePeriod) {
     EXPECT_TRUE(shows("За этот период нет завершённых тренировок с рабочими подходами"));
     EXPECT_FALSE(visible("shareMuscles"));
     EXPECT_TRUE(shows("02.03.2025 – 17.03.2025"));
+}
+
+TEST_F(WorkoutProgressScreensTest,
+       TheSummaryShowsTheWorkoutBeforeItsRecordsAndOnlyThoseOfTheSaved) {
+    const WorkoutSession before =
+        finished("Грудь", {2025, 3, 14}, {exercise("Жим лёжа", {doneSet(60, 8)})});
+    const WorkoutSession shown =
+        finished("Грудь", {2025, 3, 18}, {exercise("Жим лёжа", {doneSet(65, 8)})});
+    const QList<WorkoutSession> history{shown, before};
+    const auto pressing = [&shown](double kg) {
+        return shown.copyWith({.exercises = QList{exercise("Жим лёжа", {doneSet(kg, 8)})}});
+    };
+    openPage(keyed("home"), {1000, 800});
+    const FinishedWorkoutEditor editor = finishedWorkoutEditor(*journal);
+    pushPage<WorkoutSession>(
+        [&](const engine::TypedRoute<WorkoutSession>& route) {
+            return new WorkoutDetailScreen(route,
+                                           {.workout = shown, .history = history, .edit = editor});
+        },
+        "/workout/detail");
+    auto* screen = window->findChild<WorkoutDetailScreen*>();
+    ASSERT_TRUE(screen);
+
+    // The records come from a worker through the event loop: until it turns, the workout shows
+    // with its actions, and nothing of a comparison.
+    EXPECT_FALSE(screen->highlightsCounted());
+    EXPECT_TRUE(shows(workoutNumber(520) + " кг"));
+    EXPECT_TRUE(visible("detailEdit"));
+    EXPECT_FALSE(shows("Личные рекорды"));
+    EXPECT_FALSE(visible("detailComparisonsToggle"));
+    ASSERT_TRUE(waitUntil([&] { return screen->highlightsCounted(); }));
+    settle();
+    EXPECT_TRUE(shows("Личные рекорды"));
+    EXPECT_TRUE(shows("+5 кг"));
+    EXPECT_TRUE(visible("detailComparisonsToggle"));
+
+    // A save shows the saved workout at once, without the records of the one before it, which
+    // keep their room meanwhile so that the actions stay where they stood.
+    const int actions = rectIn(*window, visible("detailEdit")).top();
+    screen->showSaved(pressing(70));
+    EXPECT_FALSE(screen->highlightsCounted());
+    EXPECT_TRUE(shows(workoutNumber(560) + " кг"));
+    EXPECT_FALSE(shows("+5 кг")) << "those of the workout before the save go with it";
+    EXPECT_FALSE(shows("Личные рекорды"));
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(rectIn(*window, visible("detailEdit")).top(), actions);
+
+    // Saved again while the first save's records are counted: only the last saved workout's
+    // records ever show.
+    screen->showSaved(pressing(72.5));
+    bool stale = false;
+    ASSERT_TRUE(waitUntil([&] {
+        stale = stale || shows("+5 кг") || shows("+10 кг");
+        return screen->highlightsCounted();
+    }));
+    settle();
+    EXPECT_FALSE(stale);
+    EXPECT_TRUE(shows("+12,5 кг"));
+    EXPECT_EQ(screen->session().totals().tonnage, 580);
+    EXPECT_EQ(rectIn(*window, visible("detailEdit")).top(), actions) << "one record as before";
 }
 
 TEST_F(WorkoutProgressScreensTest, TheMuscleMapShowsItsPeriodBeforeItsSumsAndMayCloseMeanwhile) {
