@@ -1,10 +1,11 @@
 // The achievements page over 100, 1,000, 2,000, 5,000 and 10,000 workouts: from opening it until
 // the summary and the first goal cards are drawn, with the longest stretch of the main thread
 // meanwhile, and, separately, the achievement book alone, which the day page builds too.
-// Then its records over 100, 1,000, 2,000 and 5,000 workouts that each set a record: from opening
-// the page until the first record card of the records view is drawn ("recordsFirstRows"), and
-// until the oldest record shows once every "Показать ещё" has been pressed and the page scrolled to
-// its end ("recordsEveryEntry"), with the longest stall of the main thread and the memory added.
+// Then its records over 100, 1,000, 2,000, 5,000 and 10,000 workouts that each set a record: from
+// opening the page until the first record card of the records view is drawn ("recordsFirstRows"),
+// and until the oldest record shows once every "Показать ещё" has been pressed and the page
+// scrolled to its end ("recordsEveryEntry"), with the longest stall of the main thread and the
+// memory added.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
@@ -178,7 +179,7 @@ void overBookSizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(firstRows)->Apply(overHistorySizes)->Arg(10000);
+BENCHMARK(firstRows)->Apply(overHistorySizes);
 BENCHMARK(book)->Apply(overBookSizes);
 BENCHMARK(recordsBook)->Apply(overBookSizes);
 BENCHMARK(recordsFirstRows)->Apply(overHistorySizes);

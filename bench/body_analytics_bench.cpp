@@ -1,8 +1,8 @@
-// The body analytics over 100, 1,000, 2,000 and 5,000 workouts and as many daily measurements
-// already read: from opening the page until its period row is drawn ("firstRows"), until the
-// overview of the month's report is ("report") and until its cards are too ("reportCards"), with
-// the longest stall of the main thread meanwhile and the resident memory the page added. The table
-// at the end puts the sizes side by side.
+// The body analytics over 100, 1,000, 2,000, 5,000 and 10,000 workouts and as many daily
+// measurements already read: from opening the page until its period row is drawn ("firstRows"),
+// until the overview of the month's report is ("report") and until its cards are too
+// ("reportCards"), with the longest stall of the main thread meanwhile and the resident memory the
+// page added. The table at the end puts the sizes side by side.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"

@@ -1,13 +1,13 @@
-// The calendar's month over 100, 1,000, 2,000 and 5,000 days of history (10,000 too for the first
-// two), each with a finished workout, a planned task, a check-in and a measurement: from opening
-// the month until its grid and the day's agenda show what was read of the grid's days
-// (`firstRows`), until what is counted over the whole history has landed too (`everything`); then,
-// on the month shown, every day of it chosen in turn until the last one's agenda shows
-// (`everyDay`; "stall" is the slowest choice), the step to the month before (`anotherMonth`) and
-// the reload when the page comes back from a page it opened, as F5 does it (`comingBack`).
-// Meanwhile a 16 ms timer notes the longest the main thread kept a frame waiting ("stall"), and
-// the resident memory the page added is read at the end ("rss"). The workouts' folder holds the
-// starts index, as an earlier run of the program leaves it.
+// The calendar's month over 100, 1,000, 2,000, 5,000 and 10,000 days of history, each with a
+// finished workout, a planned task, a check-in and a measurement: from opening the month until its
+// grid and the day's agenda show what was read of the grid's days (`firstRows`), until what is
+// counted over the whole history has landed too (`everything`); then, on the month shown, every day
+// of it chosen in turn until the last one's agenda shows (`everyDay`; "stall" is the slowest
+// choice), the step to the month before (`anotherMonth`) and the reload when the page comes back
+// from a page it opened, as F5 does it (`comingBack`). Meanwhile a 16 ms timer notes the longest
+// the main thread kept a frame waiting ("stall"), and the resident memory the page added is read at
+// the end ("rss"). The workouts' folder holds the starts index, as an earlier run of the program
+// leaves it.
 
 #include "bench/athlete_history_sample.h"
 #include "bench/screen_benchmarks.h"
@@ -140,8 +140,8 @@ void comingBack(benchmark::State& state) {
     openMonth(state, Phase::comingBack);
 }
 
-BENCHMARK(firstRows)->Apply(overHistorySizes)->Arg(10000);
-BENCHMARK(everything)->Apply(overHistorySizes)->Arg(10000);
+BENCHMARK(firstRows)->Apply(overHistorySizes);
+BENCHMARK(everything)->Apply(overHistorySizes);
 BENCHMARK(everyDay)->Apply(overHistorySizes);
 BENCHMARK(anotherMonth)->Apply(overHistorySizes);
 BENCHMARK(comingBack)->Apply(overHistorySizes);

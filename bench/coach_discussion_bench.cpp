@@ -203,11 +203,11 @@ void reportsFirstRows(benchmark::State& state) {
         [&] { page.reset(); });
 }
 
-BENCHMARK(firstRows)->Apply(overHistorySizes);
-BENCHMARK(everyEntry)->Apply(overHistorySizes);
-BENCHMARK(scrolling)->Apply(overHistorySizes);
-BENCHMARK(refresh)->Apply(overHistorySizes);
-BENCHMARK(reportsFirstRows)->Apply(overHistorySizes);
+BENCHMARK(firstRows)->Apply(overSizesTo5000);
+BENCHMARK(everyEntry)->Apply(overSizesTo5000);
+BENCHMARK(scrolling)->Apply(overSizesTo5000);
+BENCHMARK(refresh)->Apply(overSizesTo5000);
+BENCHMARK(reportsFirstRows)->Apply(overSizesTo5000);
 
 } // namespace
 } // namespace veltram

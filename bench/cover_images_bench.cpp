@@ -96,7 +96,7 @@ void feedCovers(benchmark::State& state) {
     state.counters["rss"] = rss;
 }
 
-BENCHMARK(feedCovers)->Apply(overHistorySizes);
+BENCHMARK(feedCovers)->Apply(overSizesTo5000);
 
 } // namespace
 } // namespace veltram

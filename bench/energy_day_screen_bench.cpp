@@ -1,5 +1,5 @@
-// The energy diary of one day over a history of 100, 1,000, 2,000 and 5,000 days, each with a
-// finished workout and a body measurement, and a diary of the last week: from opening the screen
+// The energy diary of one day over a history of 100, 1,000, 2,000, 5,000 and 10,000 days, each with
+// a finished workout and a body measurement, and a diary of the last week: from opening the screen
 // on today until its day shows, by journals that have read nothing yet (`firstRows`), until the
 // whole workout history has landed too (`everything`), and then the step to the day before, which
 // reads the diary alone (`anotherDay`). Meanwhile the longest stall of

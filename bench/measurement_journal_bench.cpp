@@ -1,8 +1,10 @@
 // Ten years of daily body measurements (3,652 records, about 0.9 MB) through a round trip: the
 // backup written and read back, and on the real encrypted store behind its channel the journal's
 // change written and read back, by the application's journal and by one that reads the document
-// for the first time.
+// for the first time; and that first read over 100 to 10,000 days, with the main thread's longest
+// stretch meanwhile.
 
+#include "bench/screen_probes.h"
 #include "body/measurement_backup.h"
 #include "body/measurement_journal.h"
 #include "engine/channels/messenger_pair.h"
@@ -22,11 +24,12 @@ namespace {
 const QDate firstDay(2015, 1, 1);
 const QDate lastDay(2024, 12, 31);
 
-/// One a day, with girths and an RFM estimate every third day, newest first.
-QList<BodyMeasurement> tenYears() {
+/// One a day from `first` to the last day, with girths and an RFM estimate every third day,
+/// newest first.
+QList<BodyMeasurement> dailyFrom(QDate first) {
     QList<BodyMeasurement> records;
     qint64 id = 1;
-    for (QDate day = firstDay; day <= lastDay; day = day.addDays(1), ++id) {
+    for (QDate day = first; day <= lastDay; day = day.addDays(1), ++id) {
         const double weight = 80 + double(id % 97) / 10;
         BodyValues values = {{BodyMetric::weight, weight}, {BodyMetric::height, 181.5}};
         std::optional<double> fat;
@@ -49,6 +52,10 @@ QList<BodyMeasurement> tenYears() {
     sortNewestFirst(records);
     measurement_journal::fillIdentities(records);
     return records;
+}
+
+QList<BodyMeasurement> tenYears() {
+    return dailyFrom(firstDay);
 }
 
 void encodeBackup(benchmark::State& state) {
@@ -113,6 +120,29 @@ void firstLoad(benchmark::State& state) {
 }
 BENCHMARK(firstLoad)->UseRealTime();
 
+/// The first read of the process over 100 to 10,000 days of measurements, until the records are
+/// there, with the longest stretch of the main thread meanwhile ("busy"): the store decrypts and
+/// the journal parses off it.
+void firstLoadOverHistory(benchmark::State& state) {
+    const int days = int(state.range(0));
+    // The journal starts empty with each size, whatever ran before.
+    test::await(SecureMeasurementStorage().write(R"({"version":1,"nextId":1,"records":[]})"));
+    test::await(MeasurementJournal().importRecords(dailyFrom(lastDay.addDays(1 - days))),
+                std::chrono::minutes(5));
+    std::unique_ptr<MeasurementJournal> journal;
+    std::optional<Task<QList<BodyMeasurement>>> loading;
+    timeScreen(
+        state, [&] { journal = std::make_unique<MeasurementJournal>(); },
+        [&] { loading = journal->load(); }, [&] { return loading->isDone(); },
+        [&] {
+            if (loading->result().size() != days)
+                state.SkipWithError("not every record was read");
+            loading.reset();
+            journal.reset();
+        });
+}
+BENCHMARK(firstLoadOverHistory)->Apply(overHistorySizes);
+
 void runBenchmarks() {
     const test::TemporaryAppPaths paths;
     platform::EncryptedStore store(paths->applicationSupport);
@@ -121,7 +151,9 @@ void runBenchmarks() {
     const platform::ScopedService<platform::SecureStore> client(
         std::make_shared<platform::ChannelSecureStore>(*ends.app));
     const test::ScopedRecordScope scope;
-    benchmark::RunSpecifiedBenchmarks();
+    SideBySideReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printTable();
 }
 
 } // namespace

@@ -93,8 +93,8 @@ void everyEntry(benchmark::State& state) {
     });
 }
 
-BENCHMARK(firstRows)->Apply(overHistorySizes);
-BENCHMARK(everyEntry)->Apply(overHistorySizes);
+BENCHMARK(firstRows)->Apply(overSizesTo5000);
+BENCHMARK(everyEntry)->Apply(overSizesTo5000);
 
 } // namespace
 } // namespace veltram

@@ -312,9 +312,9 @@ void neverFitting(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
-BENCHMARK(nothingChanged)->Apply(overHistorySizes);
-BENCHMARK(afterEdit)->Apply(overHistorySizes);
-BENCHMARK(afterCloudEdit)->Apply(overHistorySizes);
+BENCHMARK(nothingChanged)->Apply(overSizesTo5000);
+BENCHMARK(afterEdit)->Apply(overSizesTo5000);
+BENCHMARK(afterCloudEdit)->Apply(overSizesTo5000);
 BENCHMARK(nothingChangedWithDays)->Apply(besideDays);
 BENCHMARK(afterEditWithDays)->Apply(besideDays);
 BENCHMARK(afterDayEdit)->Apply(besideDays);

@@ -1,11 +1,11 @@
-// The recovery screen over 100, 1,000, 2,000 and 5,000 days of history, each with a finished
-// workout, a check-in and a measurement, and a diary of the last week: from opening it on today
-// by journals that have read nothing yet until its cards show the 28 days (`firstRows`); then, on
-// the page shown, the 90 days' period chosen until every one of its days shows (`everyDay`), the
-// step from the day before to today with "Сегодня" (`anotherDay`), and "Обновить", as when it
-// comes back from the check-in (`comingBack`). Meanwhile a 16 ms timer notes the longest the main
-// thread kept a frame waiting ("stall"), and the resident memory the screen added is read at the
-// end ("rss").
+// The recovery screen over 100, 1,000, 2,000, 5,000 and 10,000 days of history, each with a
+// finished workout, a check-in and a measurement, and a diary of the last week: from opening it on
+// today by journals that have read nothing yet until its cards show the 28 days (`firstRows`);
+// then, on the page shown, the 90 days' period chosen until every one of its days shows
+// (`everyDay`), the step from the day before to today with "Сегодня" (`anotherDay`), and
+// "Обновить", as when it comes back from the check-in (`comingBack`). Meanwhile a 16 ms timer notes
+// the longest the main thread kept a frame waiting ("stall"), and the resident memory the screen
+// added is read at the end ("rss").
 
 #include "bench/athlete_history_sample.h"
 #include "bench/screen_benchmarks.h"

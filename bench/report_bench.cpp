@@ -1,8 +1,9 @@
 // The athlete's report of a full year, twelve pages: laid out, measured and written as a PDF, as
 // the report screen makes it before the preview opens ("yearReport"); and the same year read from
-// a history of 100, 1,000, 2,000 and 5,000 workouts, one every second day from 2015, from the
-// tap until the document is there ("yearOverHistory"), with the longest stall of the main thread
-// meanwhile and the resident memory it added. The table at the end puts the sizes side by side.
+// a history of 100, 1,000, 2,000, 5,000 and 10,000 workouts, one every second day from 2015, from
+// the tap until the document is there ("yearOverHistory"), with the longest stall of the main
+// thread meanwhile and the resident memory it added. The table at the end puts the sizes side by
+// side.
 
 #include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
 #include <malloc.h>
 #include <map>
 #include <string>
@@ -247,12 +248,23 @@ void timeScreen(benchmark::State& state, Prepare prepare, Start start, Done done
     state.counters["rss"] = added;
 }
 
-/// Runs a benchmark over a history at the usual sizes, 100 to 5,000 entries, in milliseconds of
-/// the time that it sets itself.
-inline void overHistorySizes(benchmark::internal::Benchmark* benchmark) {
-    for (const int size : {100, 1000, 2000, 5000})
+/// Runs a benchmark at the sizes given, in milliseconds of the time that it sets itself.
+inline void overSizes(benchmark::internal::Benchmark* benchmark, std::initializer_list<int> sizes) {
+    for (const int size : sizes)
         benchmark->Arg(size);
     benchmark->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+/// Runs a benchmark over an athlete's history at the usual sizes, 100 to 10,000 entries: ten
+/// thousand workouts are years of two a day, or nearly thirty of one.
+inline void overHistorySizes(benchmark::internal::Benchmark* benchmark) {
+    overSizes(benchmark, {100, 1000, 2000, 5000, 10000});
+}
+
+/// The same up to 5,000: lists that a service keeps or sends whole (messages, covers, a sync's
+/// map under its 8 MB) and a plan's doses.
+inline void overSizesTo5000(benchmark::internal::Benchmark* benchmark) {
+    overSizes(benchmark, {100, 1000, 2000, 5000});
 }
 
 /// Prints the usual lines and, at the end, each benchmark's sizes side by side: the time, every

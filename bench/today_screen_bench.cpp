@@ -1,7 +1,7 @@
-// The day's page over 100, 1,000, 2,000 and 5,000 finished workouts, one every two days up to the
-// day it opens on: from opening the page until the day's tiles show what was read of the grid's
-// days (`firstRows`), until what is counted over the whole history has landed too (`everything`),
-// and the reload when it comes back from a page it opened, as F5 does it
+// The day's page over 100, 1,000, 2,000, 5,000 and 10,000 finished workouts, one every two days up
+// to the day it opens on: from opening the page until the day's tiles show what was read of the
+// grid's days (`firstRows`), until what is counted over the whole history has landed too
+// (`everything`), and the reload when it comes back from a page it opened, as F5 does it
 // (`comingBack`). Meanwhile a 16 ms timer notes the longest the main thread kept a frame waiting
 // ("stall"), and the resident memory that the page added is read at the end ("rss").
 

@@ -1,12 +1,11 @@
-// The workout history as the screens read it, over 100, 1,000, 2,000 and 5,000 workouts: the first
-// read of a journal, which decodes every file, against a second screen's read of the same
+// The workout history as the screens read it, over 100, 1,000, 2,000, 5,000 and 10,000 workouts:
+// the first read of a journal, which decodes every file, against a second screen's read of the same
 // history, which decodes none of it again; and the journal page's first 40 rows, the first time
-// and on a return; and a day's screen's read of two days, the first time and again (the first 40
-// rows the first time and both reads of days over 10,000 workouts too). Each also gives the longest
-// stall of the UI thread meanwhile ("stall") and the memory the process holds with the history
-// read ("rss"); of a first read, the memory in use that the journal keeps ("held", in MB), for the
-// sample and for workouts that a program's days gave, each with the day's plan. The table at the
-// end puts the sizes side by side.
+// and on a return; and a day's screen's read of two days, the first time and again. Each also
+// gives the longest stall of the UI thread meanwhile ("stall") and the memory the process holds
+// with the history read ("rss"); of a first read, the memory in use that the journal keeps
+// ("held", in MB), for the sample and for workouts that a program's days gave, each with the
+// day's plan. The table at the end puts the sizes side by side.
 
 #include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
@@ -186,10 +185,10 @@ void daysAgain(benchmark::State& state) {
 BENCHMARK(firstRead)->Apply(overHistorySizes);
 BENCHMARK(firstReadFromProgram)->Apply(overHistorySizes);
 BENCHMARK(readAgain)->Apply(overHistorySizes);
-BENCHMARK(firstRowsFirstTime)->Apply(overHistorySizes)->Arg(10000);
+BENCHMARK(firstRowsFirstTime)->Apply(overHistorySizes);
 BENCHMARK(firstRowsAgain)->Apply(overHistorySizes);
-BENCHMARK(daysFirstTime)->Apply(overHistorySizes)->Arg(10000);
-BENCHMARK(daysAgain)->Apply(overHistorySizes)->Arg(10000);
+BENCHMARK(daysFirstTime)->Apply(overHistorySizes);
+BENCHMARK(daysAgain)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram

@@ -1,8 +1,8 @@
-// The workout journal over 100, 1,000, 2,000 and 5,000 workouts: from opening the page until its
-// first rows are drawn, until the oldest entry can be reached at the end of the page, and the
-// reload when it comes back from a page it opened. Meanwhile a 16 ms timer notes the longest the
-// main thread kept it waiting ("stall"), and the resident memory that the screen added is read at
-// the end ("rss"). The table at the end puts the sizes side by side, with the growth per workout
+// The workout journal over 100, 1,000, 2,000, 5,000 and 10,000 workouts: from opening the page
+// until its first rows are drawn, until the oldest entry can be reached at the end of the page, and
+// the reload when it comes back from a page it opened. Meanwhile a 16 ms timer notes the longest
+// the main thread kept it waiting ("stall"), and the resident memory that the screen added is read
+// at the end ("rss"). The table at the end puts the sizes side by side, with the growth per workout
 // and how many cores the process kept busy.
 
 #include "bench/screen_benchmarks.h"

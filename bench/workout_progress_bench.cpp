@@ -1,4 +1,4 @@
-// The journal's progress pages over 100, 1,000, 2,000 and 5,000 workouts already read: the
+// The journal's progress pages over 100, 1,000, 2,000, 5,000 and 10,000 workouts already read: the
 // exercise charts, the review ("WorkoutReview::from" and its page) and the muscle map, each from
 // the tap until what it sums is drawn, with the longest stall of the UI thread meanwhile ("stall")
 // and the resident memory the page added ("rss"); for the charts and the muscle map also until
@@ -112,8 +112,8 @@ BENCHMARK(exerciseCharts)->Apply(overHistorySizes);
 BENCHMARK(review)->Apply(overHistorySizes);
 BENCHMARK(muscleMapFirstRows)->Apply(overHistorySizes);
 BENCHMARK(muscleMap)->Apply(overHistorySizes);
-BENCHMARK(detailFirstRows)->Apply(overHistorySizes)->Arg(10000);
-BENCHMARK(detail)->Apply(overHistorySizes)->Arg(10000);
+BENCHMARK(detailFirstRows)->Apply(overHistorySizes);
+BENCHMARK(detail)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram

@@ -183,6 +183,22 @@ AthleteReportData AthleteReportData::from(ReportOptions options, const QList<Ene
     return AthleteReportData(std::move(options), std::move(days));
 }
 
+namespace {
+
+/// Ends when the read has, whether it gave its records or failed; `result` then tells which.
+template <typename T>
+Task<> ended(std::optional<Task<T>> reading) {
+    if (!reading)
+        co_return;
+    try {
+        co_await *reading;
+    } catch (const Error&) {
+        // Passed on by the caller, through `result`.
+    }
+}
+
+} // namespace
+
 ReportSources ReportSources::application() {
     return {platform::service<WorkoutJournal>(), platform::service<MeasurementJournal>(),
             platform::service<DailyEnergyJournal>(), platform::service<RecoveryJournal>()};
@@ -190,27 +206,45 @@ ReportSources ReportSources::application() {
 
 Task<AthleteReportData> readAthleteReport(ReportOptions options, ReportSources sources) {
     const auto read = [options, sources]() -> Task<AthleteReportData> {
-        QList<WorkoutSession> workouts;
+        // The journals are read side by side, each only for the period where it can be: the
+        // wait is the slowest read's, not the sum of them.
+        std::optional<Task<WorkoutHistory>> workoutsReading;
         if (options.has(ReportPart::training)) {
             // Only the period's workouts: the journal decodes no file of another day, so a year
             // costs the same over any length of history.
-            const Task<WorkoutHistory> reading =
-                sources.workouts.readDays(options.start(), options.end());
-            const WorkoutHistory history = co_await reading;
+            workoutsReading = sources.workouts.readDays(options.start(), options.end());
+        }
+        std::optional<Task<QList<BodyMeasurement>>> measurementsReading;
+        if (options.has(ReportPart::body))
+            measurementsReading = sources.measurements.load();
+        std::optional<Task<QList<EnergyDay>>> energyReading;
+        if (options.has(ReportPart::food) || options.has(ReportPart::recovery))
+            energyReading = sources.energy.readDays(options.start(), options.end());
+        std::optional<Task<QList<RecoveryEntry>>> checkinsReading;
+        if (options.has(ReportPart::recovery))
+            checkinsReading = sources.recovery.readDays(options.start(), options.end());
+        // Every read ends before the first failure passes on, so that none goes unheard.
+        co_await ended(workoutsReading);
+        co_await ended(measurementsReading);
+        co_await ended(energyReading);
+        co_await ended(checkinsReading);
+        QList<WorkoutSession> workouts;
+        if (workoutsReading) {
+            const WorkoutHistory history = workoutsReading->result();
             if (history.unreadable > 0)
                 throw FormatError("Не все тренировки удалось прочитать");
             workouts = history.sessions;
         }
         const Instant now = platform::now();
         QList<BodyMeasurement> measurements;
-        if (options.has(ReportPart::body))
-            measurements = co_await sources.measurements.load();
+        if (measurementsReading)
+            measurements = measurementsReading->result();
         QList<EnergyDay> energy;
-        if (options.has(ReportPart::food) || options.has(ReportPart::recovery))
-            energy = co_await sources.energy.readDays(options.start(), options.end());
+        if (energyReading)
+            energy = energyReading->result();
         QList<RecoveryEntry> checkins;
-        if (options.has(ReportPart::recovery))
-            checkins = co_await sources.recovery.readDays(options.start(), options.end());
+        if (checkinsReading)
+            checkins = checkinsReading->result();
         // The days are summed from whole journals: on a worker.
         const Task<AthleteReportData> counting = engine::runInBackground([&] {
             return AthleteReportData::from(options, energy, measurements, now, checkins, workouts);

@@ -94,11 +94,12 @@ struct ReportSources {
     static ReportSources application();
 };
 
-/// Reads the journals of the chosen parts one after another, all under the record scope active
-/// at the call, and gathers the report. Of the workouts only the period's days are read
+/// Reads the journals of the chosen parts side by side, all under the record scope active at the
+/// call, and gathers the report once every read has ended. Of the workouts only the period's days
+/// are read
 /// (`WorkoutJournal::readDays`); unreadable ones among them, or records that name no start, are
 /// the FormatError "Не все тренировки удалось прочитать"; a journal's own failure passes
-/// unchanged.
+/// unchanged, the first in the order of the parts when several fail.
 Task<AthleteReportData> readAthleteReport(ReportOptions options, ReportSources sources);
 /// Over the application's journals.
 Task<AthleteReportData> readAthleteReport(ReportOptions options);

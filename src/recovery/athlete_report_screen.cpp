@@ -202,6 +202,16 @@ Text* messageText(const QString& message, const QColor& color, const QString& ke
     return text;
 }
 
+/// Closes the preview when its file cannot be written, so that nobody saves what is not there.
+Task<> closeUnwritten(Task<QByteArray> written, QPointer<Route> preview) {
+    try {
+        co_await written;
+    } catch (const Error&) {
+        if (preview)
+            preview->close();
+    }
+}
+
 } // namespace
 
 AthleteReportScreen::AthleteReportScreen(QDate through, ReadReport read, SaveReport save)
@@ -229,8 +239,11 @@ bool AthleteReportScreen::allowed(const QWidget* context, const QString& scope) 
 }
 
 Task<bool> AthleteReportScreen::saveDocument(ReportDocument document) {
+    // A save asked for while the file is still being written waits for it.
+    const Task<QByteArray> writing = document.written();
+    const QByteArray bytes = co_await writing;
     co_return co_await platform::service<platform::SaveFile>().save(
-        document.bytes(), "Сохранить отчёт", document.data().options().fileName());
+        bytes, "Сохранить отчёт", document.data().options().fileName());
 }
 
 void AthleteReportScreen::edit(const std::function<void()>& change) {
@@ -427,21 +440,30 @@ Task<> AthleteReportScreen::preview() {
                 message =
                     "Записей за этот период пока нет. Измените даты или выберите другие разделы";
             } else {
-                Task<ReportDocument> making = ReportDocument::create(std::move(data));
+                // The preview opens on its pages while a worker still writes the file.
+                Task<ReportDocument> making = ReportDocument::layOut(std::move(data));
                 ReportDocument document = co_await guarded(this, std::move(making));
-                if (allowed(this, m_scope)) {
-                    Navigator* navigator = Navigator::of(this);
-                    if (navigator) {
-                        const QString scope = m_scope;
-                        const SaveReport save = m_save;
-                        Route& route = navigator->push(std::make_unique<PageRoute>(
-                            [document, scope, save](QWidget*) {
-                                return new ReportPreview(document, scope, save);
-                            },
-                            "/report/preview"));
-                        co_await guarded(this, route.closed());
-                    }
+                const Task<QByteArray> written = document.written();
+                QPointer<Route> shown;
+                Navigator* navigator = Navigator::of(this);
+                if (navigator && allowed(this, m_scope)) {
+                    const QString scope = m_scope;
+                    const SaveReport save = m_save;
+                    shown = &navigator->push(std::make_unique<PageRoute>(
+                        [document, scope, save](QWidget*) {
+                            return new ReportPreview(document, scope, save);
+                        },
+                        "/report/preview"));
                 }
+                // The writer's failure is heard whether or not the preview opened.
+                spawn(closeUnwritten(written, shown));
+                if (shown) {
+                    const Task<> closing = shown->closed();
+                    co_await guarded(this, closing);
+                }
+                // A file the writer failed on closed the preview: the form says so.
+                if (written.isDone())
+                    written.result();
             }
         }
     } catch (const UnprintableText& error) {

@@ -64,7 +64,8 @@ private:
     QPointer<engine::TextField> m_nameField;
 };
 
-/// The pages of a finished report, one at a time, and the button that saves the file.
+/// The pages of a laid-out report, one at a time, and the button that saves the file, which waits
+/// for the file when it is still being written.
 class ReportPreview : public engine::Column {
     Q_OBJECT
 

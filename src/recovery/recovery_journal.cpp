@@ -30,12 +30,9 @@ bool isIntegerOrNone(const Json& value) {
     return value.is_null() || value.is_number_integer();
 }
 
-/// The day's check-in; none without its file.
-Task<std::optional<RecoveryEntry>> readEntry(JournalDocuments documents, QDate date) {
-    const std::optional<QString> text = co_await documents.read(fileNameOf(date));
-    if (!text)
-        co_return std::nullopt;
-    const Json json = decodeJson(*text);
+/// The day's check-in from the text of its document.
+RecoveryEntry entryOf(QDate date, const QString& text) {
+    const Json json = decodeJson(text);
     // The document must name its own day and hold numbers where numbers belong; only then do the
     // ranges of the record decide.
     if (!json.is_object() || jsonMember(json, "version") != 1
@@ -43,7 +40,15 @@ Task<std::optional<RecoveryEntry>> readEntry(JournalDocuments documents, QDate d
         || !jsonMember(json, "wellbeing").is_number_integer()
         || !isIntegerOrNone(jsonMember(json, "sleepMinutes")))
         throw FormatError(unreadable);
-    co_return RecoveryEntry::fromJson(json);
+    return RecoveryEntry::fromJson(json);
+}
+
+/// The day's check-in; none without its file.
+Task<std::optional<RecoveryEntry>> readEntry(JournalDocuments documents, QDate date) {
+    const std::optional<QString> text = co_await documents.read(fileNameOf(date));
+    if (!text)
+        co_return std::nullopt;
+    co_return entryOf(date, *text);
 }
 
 /// Runs the action in its turn, under the folder's lock, on the folder of the scope in force now.
@@ -74,10 +79,25 @@ Task<QList<RecoveryEntry>> readRange(JournalDocuments documents, QDate from, QDa
         return days;
     });
     const QList<QDate> days = co_await picking;
-    for (const QDate day : days) {
-        if (const std::optional<RecoveryEntry> entry = co_await readEntry(documents, day))
-            entries.append(*entry);
+    // A year's documents are read side by side, not one turn of the event loop after another;
+    // the first of the range that cannot be read fails the read once every read has ended.
+    QList<Task<std::optional<QString>>> reads;
+    reads.reserve(days.size());
+    for (const QDate day : days)
+        reads.append(documents.read(fileNameOf(day)));
+    std::exception_ptr failure;
+    for (qsizetype index = 0; index < days.size(); ++index) {
+        try {
+            const std::optional<QString> text = co_await reads.at(index);
+            if (text && !failure)
+                entries.append(entryOf(days.at(index), *text));
+        } catch (const Error&) {
+            if (!failure)
+                failure = std::current_exception();
+        }
     }
+    if (failure)
+        std::rethrow_exception(failure);
     co_return entries;
 }
 

@@ -220,22 +220,25 @@ RecoverySeries::load(QDate end, int dayCount, Instant now, RecoverySources sourc
                        sources]() -> Task<std::shared_ptr<const RecoverySeries>> {
         Inputs inputs{.end = end, .dayCount = std::max(1, dayCount), .now = now};
         const QDate first = end.addDays(-(inputs.dayCount - 1));
+        // The three journals are read side by side: the wait is the slowest read's. Only the
+        // workouts of the period and of the day before it count: the journal decodes those
+        // alone, and what it cannot place on a day, so years of history cost the same.
+        const Task<QList<RecoveryEntry>> checkins = sources.journal.readDays(first, end);
+        const Task<QList<RecoveryEnergyDay>> diary = sources.energy.readDays(first, end);
+        const Task<WorkoutHistory> workouts =
+            sources.workouts.readDays(end.addDays(-inputs.dayCount), end);
         try {
-            inputs.entries = co_await sources.journal.readDays(first, end);
+            inputs.entries = co_await checkins;
         } catch (const Error&) {
             inputs.recoveryUnavailable = true;
         }
         try {
-            inputs.energyDays = co_await sources.energy.readDays(first, end);
+            inputs.energyDays = co_await diary;
         } catch (const Error&) {
             inputs.energyUnavailable = true;
         }
-        // Only the workouts of the period and of the day before it count: the journal decodes
-        // those alone, and what it cannot place on a day, so years of history cost the same.
         try {
-            const Task<WorkoutHistory> reading =
-                sources.workouts.readDays(end.addDays(-inputs.dayCount), end);
-            const WorkoutHistory history = co_await reading;
+            const WorkoutHistory history = co_await workouts;
             inputs.workouts = history.sessions;
             inputs.workoutsUnavailable = history.unreadable > 0;
         } catch (const Error&) {

@@ -381,18 +381,31 @@ private:
 } // namespace
 
 Task<ReportDocument> ReportDocument::create(AthleteReportData data) {
+    const Task<ReportDocument> layingOut = layOut(std::move(data));
+    ReportDocument document = co_await layingOut;
+    const Task<QByteArray> writing = document.written();
+    co_await writing;
+    co_return document;
+}
+
+Task<ReportDocument> ReportDocument::layOut(AthleteReportData data) {
     if (data.days().isEmpty())
         throw StateError("Нет данных за период");
-    // A year of pages is measured and written on a worker, with fonts of its own: the steps keep
-    // no font, so the UI thread paints the same pages with its own.
-    const Task<ReportDocument> making = engine::runInBackground([data = std::move(data)]() mutable {
+    // A year of pages is measured and written on workers, each with fonts of its own: the steps
+    // keep no font, so the UI thread paints the same pages with its own meanwhile.
+    const Task<std::vector<std::shared_ptr<ReportPage>>> layingOut =
+        engine::runInBackground([&data] {
+            const ReportFontsScope fonts;
+            ReportPaper paper;
+            Layout(paper, data).build();
+            return paper.pages();
+        });
+    std::vector<std::shared_ptr<ReportPage>> pages = co_await layingOut;
+    Task<QByteArray> writing = engine::runInBackground([pages] {
         const ReportFontsScope fonts;
-        ReportPaper paper;
-        Layout(paper, data).build();
-        QByteArray bytes = ReportPaper::write(paper.pages());
-        return ReportDocument(std::move(data), paper.pages(), std::move(bytes));
+        return ReportPaper::write(pages);
     });
-    co_return co_await making;
+    co_return ReportDocument(std::move(data), std::move(pages), std::move(writing));
 }
 
 } // namespace veltram

@@ -15,21 +15,27 @@ public:
     /// the fonts' and the writer's failures, an unprintable name or value pass on, and no
     /// document results.
     static Task<ReportDocument> create(AthleteReportData data);
+    /// The same, done once the pages are laid out, while a worker still writes the file: a
+    /// preview shows the first page without waiting for the PDF. The layout's failures pass on
+    /// here; the writer's come with `written`.
+    static Task<ReportDocument> layOut(AthleteReportData data);
 
     const AthleteReportData& data() const { return m_data; }
     /// The preview's painters, in order.
     const std::vector<std::shared_ptr<ReportPage>>& pages() const { return m_pages; }
-    /// The PDF file.
-    const QByteArray& bytes() const { return m_bytes; }
+    /// The PDF file, once written: always after `create`.
+    QByteArray bytes() const { return m_bytes.result(); }
+    /// The PDF file as it is written.
+    Task<QByteArray> written() const { return m_bytes; }
 
 private:
     ReportDocument(AthleteReportData data, std::vector<std::shared_ptr<ReportPage>> pages,
-                   QByteArray bytes)
+                   Task<QByteArray> bytes)
         : m_data(std::move(data)), m_pages(std::move(pages)), m_bytes(std::move(bytes)) {}
 
     AthleteReportData m_data;
     std::vector<std::shared_ptr<ReportPage>> m_pages;
-    QByteArray m_bytes;
+    Task<QByteArray> m_bytes;
 };
 
 } // namespace veltram

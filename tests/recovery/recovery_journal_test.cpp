@@ -119,6 +119,14 @@ TEST_F(RecoveryJournalTest, ReadsTheDaysOfARangeInDateOrder) {
     putFile("2025-03-08.json", "не JSON");
     EXPECT_EQ(days(QDate(2025, 3, 9), QDate(2025, 3, 1)), QList<RecoveryEntry>());
     EXPECT_THROW(await(journal->readDays(march7, QDate(2025, 3, 9))), FormatError);
+    // Of two damaged days, the earlier one is told, however the reads of the range end.
+    putFile("2025-03-08.json", R"({"version":1,"date":"2025-03-07","wellbeing":4})");
+    putFile("2025-03-10.json", R"({"version":1,"date":"2025-03-10","wellbeing":7})");
+    EXPECT_EQ(failureOf<FormatError>([&] { return journal->readDays(march7, QDate(2025, 3, 10)); }),
+              unreadable);
+    putFile("2025-03-08.json", R"({"version":1,"date":"2025-03-08","wellbeing":4})");
+    EXPECT_EQ(failureOf<FormatError>([&] { return journal->readDays(march7, QDate(2025, 3, 10)); }),
+              outOfRange);
 }
 
 TEST_F(RecoveryJournalTest, StoresTheCompactTextAndRemovesTheFileOfADeletedDay) {

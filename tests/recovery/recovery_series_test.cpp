@@ -311,6 +311,21 @@ TEST_F(RecoverySeriesLoadTest, EachSourceThatFailsIsNamedAndTheRestIsRead) {
     EXPECT_EQ(load()->scoredDays(), 0);
 }
 
+TEST_F(RecoverySeriesLoadTest, TheSourcesAreReadSideBySide) {
+    await(journal->replace(std::nullopt, RecoveryEntry(march10, 4)));
+    diary.days = {energyDay(QDate(2025, 3, 9), {400})};
+    diary.held.append(engine::Completer<>());
+    const engine::Completer<> release = diary.held.first();
+    const auto loading =
+        RecoverySeries::load(march10, 7, instant("2025-03-10T22:00:00"), sources());
+    // The diary is asked at once, while the check-ins are still being read.
+    EXPECT_EQ(diary.reads, 1);
+    release.complete();
+    const auto read = await(loading);
+    EXPECT_EQ(read->last().entry, RecoveryEntry(march10, 4));
+    EXPECT_EQ(read->days()[5].sleep(), 400);
+}
+
 TEST_F(RecoverySeriesLoadTest, ReadsUnderTheProfileOfItsStartWhateverBecomesActive) {
     await(journal->replace(std::nullopt, RecoveryEntry(march10, 4)));
     storeWorkouts(paths->applicationSupport,

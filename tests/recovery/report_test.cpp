@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,41 @@ TEST_F(ReadAthleteReportTest, OnlyThePeriodsWorkoutsCanRefuseTheReport) {
     } catch (const FormatError& error) {
         EXPECT_EQ(error.message(), "Не все тренировки удалось прочитать");
     }
+}
+
+/// A diary kept in memory that counts how often it was asked for anything.
+class CountedEnergyStorage final : public EnergyJournalStorage {
+public:
+    Task<std::optional<QString>> read(QString) override {
+        ++asked;
+        co_return std::nullopt;
+    }
+    Task<> write(QString, QString) override { co_return; }
+    Task<> remove(QString) override { co_return; }
+    Task<> rename(QString, QString) override { co_return; }
+    Task<Listing> list() override {
+        ++asked;
+        co_return Listing{};
+    }
+
+    int asked = 0;
+};
+
+TEST_F(ReadAthleteReportTest, TheJournalsAreReadSideBySide) {
+    await(measurements->add({.values = {{BodyMetric::weight, 81}, {BodyMetric::height, 180}},
+                             .date = QDate(2025, 3, 7)}));
+    // The measurements wait in the store; the diary, kept elsewhere, is asked meanwhile.
+    const Completer<> release = store->hold();
+    const auto counted = std::make_shared<CountedEnergyStorage>();
+    DailyEnergyJournal diary(counted);
+    Task<AthleteReportData> reading = readAthleteReport(
+        week({ReportPart::body, ReportPart::food}), {*workouts, *measurements, diary, *recovery});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counted->asked > 0; }, 2000));
+    EXPECT_FALSE(reading.isDone());
+    release.complete();
+    const AthleteReportData data = await(reading);
+    ASSERT_EQ(data.days().size(), 1);
+    EXPECT_EQ(data.days()[0].weight(), 81);
 }
 
 /// The output of a poppler tool, or none when it is not installed.
@@ -456,6 +492,16 @@ TEST_F(ReportDocumentTest, AWorkerWritesTheFileTheUiThreadWould) {
     const QByteArray saved = await(paper->save());
     EXPECT_EQ(timeless(saved), timeless(ReportPaper::write(paper->pages())));
     EXPECT_NE(saved.indexOf("/Count 2"), -1);
+}
+
+TEST_F(ReportDocumentTest, ThePagesComeFirstAndTheFileFollowsAsAWholeReportWritesIt) {
+    const ReportDocument laidOut = await(ReportDocument::layOut(yearReport()));
+    ASSERT_EQ(laidOut.pages().size(), 12u);
+    const QByteArray written = await(laidOut.written());
+    const ReportDocument whole = await(ReportDocument::create(yearReport()));
+    EXPECT_EQ(timeless(written), timeless(whole.bytes()));
+    EXPECT_EQ(timeless(written), timeless(ReportPaper::write(laidOut.pages())));
+    EXPECT_EQ(laidOut.bytes(), written);
 }
 
 TEST(ReportFonts, AWorkerMeasuresOnlyWithFontsOfItsOwn) {
