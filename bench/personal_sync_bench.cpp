@@ -12,6 +12,8 @@
 // after a workout was added (`refusedAfterEdit`) and the user's "Повторить" with nothing changed
 // (`refusedAgain`), whose memory must not grow from one to the next. `firstRunWithDays` and
 // `firstRunRefused` are the run at start with sync on: journals that have read nothing yet.
+// `idleAfterRefused` is the memory of such a device at rest: with sync off ("off", in MB), what
+// the run at start left held beside that ("held"), and what five more runs added ("growth").
 
 #include "backend/app_backend.h"
 #include "bench/screen_probes.h"
@@ -115,7 +117,7 @@ struct History {
 /// cloud once (or refused, if it can never fit).
 class Device {
 public:
-    explicit Device(History history) {
+    explicit Device(History history, bool agree = true) {
         clearSyncJournals();
         addSyncJournal(std::make_shared<EnergySyncJournal>());
         addSyncJournal(std::make_shared<WorkoutSyncJournal>());
@@ -135,6 +137,8 @@ public:
                         history.workouts, std::nullopt,
                         history.full ? std::function<WorkoutSession(int)>() : smallWorkout);
         writeDays(history.days);
+        if (!agree)
+            return;
         try {
             m_last = test::await(exchange(), std::chrono::minutes(5));
         } catch (const SyncTooLarge&) {
@@ -303,6 +307,44 @@ void refusedAgain(benchmark::State& state) {
         state, [](Device&, int) {}, fullWithDays(state));
 }
 
+/// Runs one exchange to its end, refused or not.
+void runOnce(Device& device) {
+    try {
+        device.agreed(test::await(device.exchange(), std::chrono::minutes(5)));
+    } catch (const SyncTooLarge&) {
+    }
+    settle();
+}
+
+void idleAfterRefused(benchmark::State& state) {
+    const test::TemporaryAppPaths paths;
+    Device device(fullWithDays(state), false);
+    double off = 0;
+    double held = 0;
+    double growth = 0;
+    for ([[maybe_unused]] auto iteration : state) {
+        state.PauseTiming();
+        device.forget();
+        settle();
+        off = residentMegabytes();
+        state.ResumeTiming();
+        const auto began = std::chrono::steady_clock::now();
+        runOnce(device);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        state.PauseTiming();
+        const double on = residentMegabytes();
+        for (int again = 0; again < 5; ++again)
+            runOnce(device);
+        held = on - off;
+        growth = residentMegabytes() - on;
+        state.ResumeTiming();
+    }
+    state.counters["off"] = off;
+    state.counters["held"] = held;
+    state.counters["growth"] = growth;
+}
+
 /// 1,000 and 2,000 workouts beside 5,000 days stay under the service's 8 MB.
 void besideDays(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -322,6 +364,7 @@ BENCHMARK(firstRunWithDays)->Apply(besideDays);
 BENCHMARK(firstRunRefused)->Apply(neverFitting);
 BENCHMARK(refusedAfterEdit)->Apply(neverFitting);
 BENCHMARK(refusedAgain)->Apply(neverFitting);
+BENCHMARK(idleAfterRefused)->Apply(neverFitting)->Iterations(1);
 
 } // namespace
 } // namespace veltram

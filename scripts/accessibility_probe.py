@@ -8,8 +8,9 @@ with one recorded, body analytics with its help, series dialog and period sheet,
 diary, nutrition, sync, the coach cabinet, and the coach room as athlete and as coach after
 the coach's invitation is accepted), pressing controls through their accessible
 actions and typing with xdotool. On the way it signs in with Enter and out again, plans and
-ticks a task on the today page, opens the goal editor and leaves it, saves a goal, steps a day
-on the recovery screen at 360 px and runs personal sync. Prints what it read: per screen the
+ticks a task on the today page, opens the goal editor and leaves it, saves a goal, records
+today's check-in and steps a day each way on the recovery chart at 360 px, works out КБЖУ and
+records a measurement from its card, and runs personal sync. Prints what it read: per screen the
 controls shown, how many are named and the keyboard stops without a name; under the cover the
 nodes that stay in the tree. With --check it also fails on what a screen reader must get: the
 library article's text, the announcements, nothing reachable under the cover, focus kept, and
@@ -17,7 +18,7 @@ on the later screens every control named and the focus back on the control that 
 dialog. Every press focuses its control first, as a keyboard user does, and afterwards
 something named must hold the focus, save where the program lets it go by its own rule; a
 message read out twice (an alert and the live status at once) or a status event that says
-nothing fails as well.
+nothing fails as well, and so does a menu's anchor that is not read as a menu button.
 
 Started by scripts/accessibility_check.sh, which provides the display, the buses, the
 demonstration service and the program.
@@ -39,6 +40,9 @@ CONTROL_ROLES = {
 
 failures = []
 announcements = []
+# How many screens were read, and how many menu anchors said they open a menu.
+screens_read = [0]
+menu_buttons_heard = [0]
 # What was read out, one entry per event: (when, text, the object that said it, its role).
 spoken_events = []
 # The presses after which the program itself lets the focus go: none is expected then.
@@ -247,6 +251,7 @@ def dialogs(app):
 
 
 def report(app, screen):
+    screens_read[0] += 1
     found = controls(app)
     named = [node for node in found if node.name]
     stops = [node for node in found if has(node, pyatspi.STATE_FOCUSABLE) and not node.name]
@@ -255,6 +260,42 @@ def report(app, screen):
     for node in [node for node in found if not node.name][:4]:
         print("%-22s   unnamed: %s in %s" % ("", describe(node), describe(node.parent)))
     return len(found), len(named)
+
+
+# The controls that open a popup menu. Qt's bridge gives a menu button the role of a push button
+# and drops its "has popup" state; what tells a reader it opens a menu is the role name the bridge
+# answers, in the language of Qt's translation.
+MENU_ANCHORS = {"Действия с записью", "Действия со схемой", "Выбрать показатель графика",
+                "Настройки кабинета"}
+MENU_BUTTON_ROLE_NAMES = {"button menu", "меню кнопки"}
+
+
+def localized_role(node):
+    try:
+        return node.getLocalizedRoleName()
+    except Exception:
+        return ""
+
+
+def check_menu_anchors(app, screen):
+    """Every menu anchor shown says that it opens a menu, and nothing else says so where a
+    drop-down field already does."""
+    for node in controls(app):
+        spoken = localized_role(node)
+        if node.name in MENU_ANCHORS:
+            if spoken in MENU_BUTTON_ROLE_NAMES:
+                menu_buttons_heard[0] += 1
+            else:
+                fail("%s: %r is read as %r, not as a menu button" % (screen, node.name, spoken))
+        elif spoken in MENU_BUTTON_ROLE_NAMES and any(
+                role(inner) == pyatspi.ROLE_COMBO_BOX for inner in walk(node)[1:]):
+            fail("%s: the frame of the drop-down %r is read as a menu button" % (screen, node.name))
+
+
+def find_starting(app, prefix):
+    """The first control shown whose name begins with `prefix`."""
+    return next((node for node in shown(app) if node.name.startswith(prefix) and actions(node) > 0),
+                None)
 
 
 def heard(text, since):
@@ -429,6 +470,7 @@ def main():
         for dialog in dialogs(app):
             if not dialog.name:
                 fail("%s: a dialog without a name" % screen)
+        check_menu_anchors(app, screen)
 
     def opens_and_returns(screen, opener, wait=1.5):
         """Presses `opener`, names what opened, closes it with Esc: the focus is back on it."""
@@ -529,22 +571,39 @@ def main():
         back()
     press(app, "Восстановление", wait=2.5)
     count_newer("recovery")
+    # Today's check-in, recorded as a user does, gives the chart a day with records.
+    if press(app, "Отметить самочувствие", wait=1.5):
+        score = find_starting(app, "4. ")
+        if score is None:
+            fail("recovery check-in: no score «4»")
+        else:
+            score.queryComponent().grabFocus()
+            settle(0.2)
+            score.queryAction().doAction(0)
+            settle(0.6)
+        since = time.time()
+        press(app, "Сохранить отметку", wait=3)
+        expect_heard("Данные обновлены", since, "recovery check-in")
+        focus_among("recovery, after the check-in", ["Изменить отметку"])
     # In a narrow window the buttons that step a day stand halved under the date.
     window_width(360)
     count_newer("recovery at 360")
-    # The chart with them is there once the days have records.
-    if find(app, "Днём раньше") is None:
-        print("%-22s no chart: no day has records yet" % "", flush=True)
+    if find(app, "День на графике", control=False) is None:
+        fail("recovery at 360: no chart for a day with a check-in")
     else:
         for step in ("Днём раньше", "Днём позже"):
-            node = find(app, step)
+            # The newest day is chosen: the step on is there, but cannot be pressed.
+            node = find(app, step, control=False)
             extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS) if node else None
             if extents is None or extents.width < 24 or extents.height < 24:
                 fail("recovery at 360: %r is not shown whole" % step)
         press(app, "Днём раньше", wait=1.5)
         focus_among("recovery at 360, a day back", ["Днём раньше"])
+        # Back on the newest day the step on can go no further: the focus stays in the row.
+        press(app, "Днём позже", wait=1.5)
+        focus_among("recovery at 360, a day on", ["Днём позже", "Днём раньше"])
     window_width(1280)
-    checkin = find(app, "Отметить самочувствие") or find(app, "Изменить отметку")
+    checkin = find(app, "Изменить отметку") or find(app, "Отметить самочувствие")
     if checkin is None:
         fail("recovery: no check-in button")
     else:
@@ -596,6 +655,40 @@ def main():
     back()
     press(app, "КБЖУ", wait=2.5)
     count_newer("nutrition")
+    for field, option in (("Пол для формулы", "Мужской"), ("Активность за день", "Умеренная"),
+                          ("Цель", "Поддержание веса")):
+        if press(app, field, wait=1.2):
+            press(app, option, wait=1.2)
+            focus_among("nutrition, after choosing %r" % option, [field])
+    prefill = find_starting(app, "Взять данные замера за")
+    if prefill is None:
+        fail("nutrition: the measurement recorded is not offered")
+    else:
+        press(app, prefill.name, wait=1)
+    type_into(app, "Возраст, лет", "35")
+    since = time.time()
+    # The calculation lets the focus go as it starts; the summary is read out.
+    press(app, "Рассчитать КБЖУ", wait=3, lets_focus_go=True)
+    expect_heard("Ваш ориентир на сутки", since, "nutrition result")
+    count_newer("nutrition result")
+    if press(app, "Замеры", wait=3):
+        type_into_prefix(app, "Вес", "81,5")
+        type_into_prefix(app, "Рост", "180")
+        since = time.time()
+        press(app, "Сохранить замер", wait=2.5, lets_focus_go=True)
+        expect_heard("Замер сохранён", since, "nutrition, a measurement")
+        since = time.time()
+        back()
+        settle(2)
+        focus_among("nutrition, back from «Замеры»", ["Замеры"])
+        # The calculation that follows reads the summary out only when what it says changed.
+        said = [text for when, text in announcements if text.startswith("Ваш ориентир на сутки")]
+        before = [text for when, text in announcements
+                  if when < since and text.startswith("Ваш ориентир на сутки")]
+        if before and before[-1] in said[len(before):]:
+            fail("nutrition: back from «Замеры» the summary is read out again unchanged")
+    else:
+        fail("nutrition: no «Замеры» on the calibration card")
     back()
 
     # Sync and the coach cabinet, from the profile
@@ -658,6 +751,31 @@ def main():
             walk_room("coach room, coach", "demo")
             back()
 
+    # The peptide journal, from the calculators: a plan with a half-life has a chart, and a dose
+    # recorded has a row; the plan, the chart and the row each have a menu.
+    press(app, "Калькулятор", wait=2)
+    if press(app, "Калькулятор пептидов", wait=2.5):
+        count_newer("peptides")
+        press(app, "Добавить пептид", wait=2)
+        type_into(app, "Поиск по каталогу", "BPC")
+        entry = next((node for node in shown(app) if node.name == "BPC-157" and
+                      actions(node) > 0), None)
+        if entry is None:
+            fail("peptides: no «BPC-157» in the catalog")
+        else:
+            press(app, entry.name, wait=2)
+            type_into(app, "Период полувыведения", "4")
+            press(app, "Часы", wait=0.6)
+            press(app, "Только журнал", wait=0.6)
+            type_into_prefix(app, "Доза", "250")
+            press(app, "Сохранить схему", wait=3)
+            press(app, "Записать введение", wait=2)
+            press(app, "Сохранить запись", wait=3)
+            count_newer("peptide journal")
+            for anchor in ("Действия со схемой", "Выбрать показатель графика",
+                           "Действия с записью"):
+                opens_and_returns("peptide journal, " + anchor, anchor)
+        back()
 
     # Workout editor with a set, then its rest bar
     press(app, "Полезное")
@@ -743,6 +861,8 @@ def main():
         fail("announcements: " + doubled)
     print("%-22s controls %3d  named %3d" % ("seven screens", totals[0], totals[1]), flush=True)
     print("%-22s controls %3d  named %3d" % ("later screens", newer[0], newer[1]), flush=True)
+    print("%-22s %d, menu buttons read as such %d" % ("screens read", screens_read[0],
+                                                       menu_buttons_heard[0]), flush=True)
     print("%-22s read out %d, failures %d" % ("announcements", len(spoken_events), len(failures)),
           flush=True)
     if check and failures:

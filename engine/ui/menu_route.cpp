@@ -3,6 +3,8 @@
 #include "engine/ui/accessibility.h"
 #include "engine/ui/card.h"
 
+#include <QAbstractButton>
+
 namespace veltram::engine {
 namespace {
 
@@ -29,8 +31,12 @@ WidgetBuilder onSurface(WidgetBuilder builder) {
 
 MenuRoute::MenuRoute(const QWidget* anchor, WidgetBuilder builder)
     : PopupRoute(onSurface(std::move(builder)), Qt::transparent, true), m_anchor(anchor) {
-    // Also where its screen did not say so beforehand.
-    opensMenu(const_cast<QWidget*>(anchor));
+    // Also where its screen did not say so beforehand; but a field's frame, or another box the
+    // menu only stands under, is no button, and a drop-down keeps its own role.
+    const QAccessible::Role role = anchor ? accessibleRoleOf(anchor) : QAccessible::NoRole;
+    if (qobject_cast<const QAbstractButton*>(anchor)
+        && (role == QAccessible::NoRole || role == QAccessible::Button))
+        opensMenu(const_cast<QWidget*>(anchor));
     connect(
         anchor, &QObject::destroyed, this, [this] { close(); }, Qt::QueuedConnection);
 }

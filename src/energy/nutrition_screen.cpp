@@ -186,6 +186,9 @@ Task<> NutritionScreen::calculate(bool dropFocus) {
     State& s = *m_state;
     if (QWidget* focused = focusWidget(); focused && dropFocus)
         focused->clearFocus();
+    // Asked for, the result is read out even when it says what it said before.
+    if (dropFocus)
+        s.spoken.clear();
     if (!validateScrollingForm(s.formCard))
         co_return;
     const int generation = ++s.generation;
@@ -399,7 +402,10 @@ void NutritionScreen::showResult() {
         return;
     }
     if (!s.result) {
-        s.spoken.clear();
+        // While it is worked out again, the result read last is kept: the same words are not
+        // read out twice.
+        if (!s.busy)
+            s.spoken.clear();
         return;
     }
     const auto& [input, calibration] = *s.result;

@@ -26,8 +26,9 @@ public:
     ~NutritionScreen() override;
 
     /// The calculation of the form, the journals read again. Drops the keyboard focus first when
-    /// the user asks for it; one that follows a return from the diary or the journal leaves the
-    /// focus where it was.
+    /// the user asks for it, and reads the result out whatever it says; one that follows a return
+    /// from the diary or the journal leaves the focus where it was and reads the result out only
+    /// when it changed.
     Task<> calculate(bool dropFocus = true);
 
 private:

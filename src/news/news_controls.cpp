@@ -279,7 +279,9 @@ QWidget* NewsFilters::menuButton() {
                           textTheme().titleMedium.withColor(colorScheme().onSurface)),
                  new Icon(Icons::dropDown, 24, colorScheme().primary)},
                 {.spacing = 4, .padding = insets(8, 8)}));
-    // The menu drops down from the whole bar: the button alone may be narrow.
+    // The menu drops down from the whole bar: the button alone may be narrow. The button is what
+    // says it opens one.
+    opensMenu(button);
     connect(button, &Tappable::clicked, this, [this] { openMenu(this); });
     return button;
 }

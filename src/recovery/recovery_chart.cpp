@@ -351,8 +351,16 @@ void RecoveryChart::refresh() {
     const QString date = recoveryDate(day.date);
     m_slider->setAccessibleDescription(date);
     m_day->setText(date);
+    const bool earlierFocused = m_earlier->hasFocus();
+    const bool laterFocused = m_later->hasFocus();
     m_earlier->setEnabled(m_index >= 1);
     m_later->setEnabled(m_index < int(days.size()) - 1);
+    // A step that reaches the end of the period can be pressed no more: the keyboard goes to the
+    // step the other way, not to some control further down the page.
+    if (laterFocused && !m_later->isEnabled() && m_earlier->isEnabled())
+        m_earlier->setFocus(Qt::OtherFocusReason);
+    else if (earlierFocused && !m_earlier->isEnabled() && m_later->isEnabled())
+        m_later->setFocus(Qt::OtherFocusReason);
     QStringList readiness;
     for (const WorkoutReadiness each : day.readiness())
         readiness.append(label(each));

@@ -186,17 +186,12 @@ Task<SyncRecordMap> ProfileRecords::readAthlete() const {
     co_return records;
 }
 
-Task<SyncRecordMap> ProfileRecords::read() const {
-    const SyncRecordMap entries = co_await raw();
-    QList<SyncRecordMap> parts;
-    for (const auto& journal : m_journals)
-        parts.append(co_await journal->read());
-    if (m_athlete)
-        parts.append(co_await readAthlete());
+Task<SyncRecordMap> ProfileRecords::gather(SyncRecordMap entries,
+                                           QList<SyncRecordMap> parts) const {
     // Years of records take long to gather into one map: off the UI thread, where the journals'
     // own maps are let go of too.
-    Task<SyncRecordMap> gathering =
-        engine::runInBackground([profile = *this, entries, parts = std::move(parts)]() mutable {
+    Task<SyncRecordMap> gathering = engine::runInBackground(
+        [profile = *this, entries = std::move(entries), parts = std::move(parts)]() mutable {
             const QList<SyncRecordMap> own = std::move(parts);
             SyncRecordMap records = profile.expand(entries);
             for (const SyncRecordMap& part : own) {
@@ -206,6 +201,63 @@ Task<SyncRecordMap> ProfileRecords::read() const {
             return records;
         });
     co_return co_await gathering;
+}
+
+Task<SyncRecordMap> ProfileRecords::read() const {
+    SyncRecordMap entries = co_await raw();
+    QList<SyncRecordMap> parts;
+    for (const auto& journal : m_journals)
+        parts.append(co_await journal->read());
+    if (m_athlete)
+        parts.append(co_await readAthlete());
+    Task<SyncRecordMap> gathering = gather(std::move(entries), std::move(parts));
+    co_return co_await gathering;
+}
+
+Task<SyncRecordSummary> ProfileRecords::summary() const {
+    SyncRecordSummary summary;
+    summary.entries = co_await raw();
+    QList<SyncRecordMap> parts;
+    for (const auto& journal : m_journals) {
+        Task<std::optional<SyncDigests>> digesting = journal->digests();
+        std::optional<SyncDigests> digests = co_await std::move(digesting);
+        if (digests) {
+            summary.digests.append(std::move(*digests));
+            summary.parts.append(std::nullopt);
+            continue;
+        }
+        SyncRecordMap part = co_await journal->read();
+        parts.append(part);
+        summary.parts.append(std::move(part));
+    }
+    if (m_athlete) {
+        SyncRecordMap part = co_await readAthlete();
+        parts.append(part);
+        summary.parts.append(std::move(part));
+    }
+    Task<SyncRecordMap> gathering = gather(summary.entries, std::move(parts));
+    summary.texts = co_await std::move(gathering);
+    co_return summary;
+}
+
+Task<SyncRecordMap> ProfileRecords::read(SyncRecordSummary summary) const {
+    QList<SyncRecordMap> parts;
+    for (qsizetype index = 0; index < summary.parts.size(); ++index) {
+        std::optional<SyncRecordMap>& part = summary.parts[index];
+        if (part)
+            parts.append(std::move(*part));
+        else if (index < m_journals.size())
+            parts.append(co_await m_journals.at(index)->read());
+    }
+    Task<SyncRecordMap> gathering = gather(std::move(summary.entries), std::move(parts));
+    co_return co_await std::move(gathering);
+}
+
+void ProfileRecords::release() const {
+    for (const auto& journal : m_journals)
+        journal->release();
+    for (const auto& journal : m_athleteJournals)
+        journal->release();
 }
 
 void ProfileRecords::validateAthlete(const SyncRecordMap& records) const {

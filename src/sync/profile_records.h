@@ -12,6 +12,19 @@
 
 namespace veltram {
 
+/// The profile's records as `ProfileRecords::read` gives them, those of the journals that keep
+/// digests (`SyncJournal::digests`) as their digests alone.
+struct SyncRecordSummary {
+    /// The other records, in the order of the map.
+    SyncRecordMap texts;
+    SyncDigests digests;
+    /// What `ProfileRecords::read` of it takes as read: the entries of the encrypted store, and
+    /// the map of each journal by place (none for one that gave digests), then the athlete
+    /// sections'.
+    SyncRecordMap entries;
+    QList<std::optional<SyncRecordMap>> parts;
+};
+
 /// Builds the record map of the signed-in profile and makes a merged map true on the device,
 /// writing each storage key by compare-and-set under the lock its owning store takes. A value:
 /// every operation reads storage and the journals afresh.
@@ -37,6 +50,12 @@ public:
     const QString& readerHash() const { return m_hash; }
 
     Task<SyncRecordMap> read() const;
+    /// What `read` gives, with the digests of the journals that keep them in place of their texts.
+    Task<SyncRecordSummary> summary() const;
+    /// What `read` gives, reading again only the journals that gave digests for the summary.
+    Task<SyncRecordMap> read(SyncRecordSummary summary) const;
+    /// Has every journal let go of what it keeps of its records' texts (`SyncJournal::release`).
+    void release() const;
     /// Fails on the first bad record of a map that came from elsewhere; touches no storage.
     void validate(const SyncRecordMap& records) const;
     /// Establishes `after` where the device still holds `before` (as `read` gave it, or the local
@@ -64,6 +83,8 @@ private:
     /// The marker and the journals' records of the athlete sections, checked as one.
     void validateAthlete(const SyncRecordMap& records) const;
     Task<SyncRecordMap> readAthlete() const;
+    /// The settings' and states' entries, expanded, and the journals' maps, as one map.
+    Task<SyncRecordMap> gather(SyncRecordMap entries, QList<SyncRecordMap> parts) const;
 
     QString m_hash;
     bool m_athlete;

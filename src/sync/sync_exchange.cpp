@@ -7,7 +7,6 @@
 #include "platform/clock.h"
 
 #include <algorithm>
-#include <string_view>
 #include <tuple>
 
 namespace veltram {
@@ -121,6 +120,15 @@ Task<SyncFingerprints> fingerprint(SyncRecordMap records) {
     lastFingerprints() = std::move(taken.second);
     co_return std::move(taken.first);
 }
+
+/// What a run tells of the device's records from their summary.
+struct Weighed {
+    /// In the order of the summary, its texts first.
+    SyncFingerprints fingerprints;
+    bool athlete = false;
+    /// A write of them would be refused as too large.
+    bool tooLarge = false;
+};
 
 Task<bool> readSwitch(QString key) {
     const std::optional<QString> text = co_await storage().read(key);
@@ -244,6 +252,12 @@ SyncExchange::SyncExchange(AppBackend& backend, QString accountId, ProfileRecord
       m_ledger(std::move(ledger)), m_valid(std::move(valid)), m_canApply(std::move(canApply)),
       m_athleteView(athleteView) {}
 
+Task<> SyncExchange::forget() const {
+    m_records.release();
+    Task<> releasing = release(std::exchange(lastFingerprints(), {}));
+    co_await releasing;
+}
+
 void SyncExchange::guard() const {
     if (!m_valid() || m_backend->accountId() != m_accountId)
         throw SyncAccountChanged();
@@ -277,45 +291,17 @@ void SyncExchange::checkSize(const QByteArray& encodedBody, qsizetype records) {
         throw SyncTooLarge();
 }
 
-namespace {
-
-/// The fewest bytes of the text as a JSON string in UTF-8, its quotes included: a half of a
-/// surrogate pair counts as the one byte it may become.
-qsizetype leastStringSize(QStringView text) {
-    qsizetype size = 2;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const char16_t c = text[at].unicode();
-        if (c < 0x20)
-            size += std::string_view("\b\f\n\r\t").find(char(c)) != std::string_view::npos ? 2 : 6;
-        else if (c == u'"' || c == u'\\')
-            size += 2;
-        else if (c < 0x80)
-            size += 1;
-        else if (c < 0x800)
-            size += 2;
-        else if (QChar::isHighSurrogate(c) && at + 1 < text.size()
-                 && QChar::isLowSurrogate(text[at + 1].unicode())) {
-            size += 4;
-            ++at;
-        } else if (QChar::isSurrogate(c))
-            size += 1;
-        else
-            size += 3;
-    }
-    return size;
-}
-
-} // namespace
-
 qsizetype SyncExchange::leastBodySize(const QString& accountId, const QString& action,
                                       bool athleteView, std::optional<qint64> revision,
-                                      const SyncRecordMap& records) {
+                                      const SyncRecordMap& records, const SyncDigests& digests) {
     const SyncRecordMap none;
     // The frame as it is written, with "records":{} at its end.
     qsizetype size = encodeJsonUtf8(body(accountId, action, athleteView, revision, &none)).size();
     for (const auto& [key, text] : records)
-        size += leastStringSize(key) + 1 + leastStringSize(text);
-    return size + std::max<qsizetype>(records.size() - 1, 0);
+        size += leastSyncTextSize(key) + 1 + leastSyncTextSize(text);
+    for (const SyncRecordDigest& digest : digests)
+        size += leastSyncTextSize(digest.key) + 1 + digest.leastSize;
+    return size + std::max<qsizetype>(records.size() + digests.size() - 1, 0);
 }
 
 QList<SyncBackup> SyncExchange::backups(const Json& reply) {
@@ -431,7 +417,72 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     if (revision < ledger.revision)
         throw StaleBackup();
     const int writes = personalWrites().value();
-    SyncRecordMap local = co_await m_records.read();
+    // A run that finds the device's map agreed, or too large to send as it stands, needs of the
+    // journals that keep digests no more than those: years of their records are then neither
+    // written out nor checked, and a refused run keeps nothing of their texts.
+    // What the summary read is read no more when the run goes on.
+    std::optional<SyncRecordSummary> summary;
+    if (!restore && revision == ledger.revision) {
+        Task<SyncRecordSummary> summing = m_records.summary();
+        summary = co_await std::move(summing);
+        guard();
+    }
+    // Without digests the summary is the whole map, with which the run goes on as ever.
+    const bool digested = summary && !summary->digests.isEmpty();
+    if (digested) {
+        Task<Weighed> weighing = engine::runInBackground(
+            [texts = std::exchange(summary->texts, {}),
+             digests = std::exchange(summary->digests, {}), known = lastFingerprints(),
+             accountId = m_accountId, athleteView = m_athleteView, revision]() mutable {
+                const SyncRecordMap records = std::move(texts);
+                const SyncDigests digested = std::move(digests);
+                const TakenFingerprints before = std::move(known);
+                Weighed weighed;
+                weighed.fingerprints = fingerprintsOf(records, before).first;
+                for (const SyncRecordDigest& digest : digested)
+                    weighed.fingerprints.append({digest.key, digest.fingerprint});
+                weighed.athlete = records.contains(ProfileRecords::athleteMarker);
+                weighed.tooLarge =
+                    weighed.fingerprints.size() > maxRecords
+                    || leastBodySize(accountId, "write", athleteView, revision, records, digested)
+                           > maxBodyBytes;
+                return weighed;
+            });
+        Weighed weighed = co_await std::move(weighing);
+        guard();
+        if (sameKeys(ledger.hashes, weighed.fingerprints)) {
+            if (personalWrites().value() != writes)
+                throw SyncBusy();
+            Task<> committing = m_ledger.commit(revision, std::move(weighed.fingerprints));
+            co_await committing;
+            Task<> releasing = release(std::move(ledger), std::move(summary));
+            co_await releasing;
+            SyncResult result;
+            result.revision = revision;
+            result.backups = list;
+            co_return result;
+        }
+        if (weighed.tooLarge
+            && weighed.athlete == ledger.hashes.contains(ProfileRecords::athleteMarker)) {
+            Task<> releasing = release(std::move(ledger), std::move(weighed), std::move(summary));
+            co_await releasing;
+            Task<> forgetting = forget();
+            co_await forgetting;
+            throw SyncTooLarge();
+        }
+    }
+    SyncRecordMap local;
+    if (summary && !digested) {
+        local = std::move(summary->texts);
+        Task<> releasing = release(std::move(summary));
+        co_await releasing;
+    } else if (summary) {
+        Task<SyncRecordMap> reading = m_records.read(*std::exchange(summary, std::nullopt));
+        local = co_await std::move(reading);
+    } else {
+        Task<SyncRecordMap> reading = m_records.read();
+        local = co_await std::move(reading);
+    }
     guard();
     // The fingerprints of the device's map, taken once off the UI thread, tell whether anything
     // changed since the last agreement.
@@ -533,8 +584,12 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
     Json reply = head;
     if (write) {
         std::exception_ptr refused;
+        bool tooLarge = false;
         try {
             reply = co_await call("write", revision, &next);
+        } catch (const SyncTooLarge&) {
+            refused = std::current_exception();
+            tooLarge = true;
         } catch (...) {
             refused = std::current_exception();
         }
@@ -543,6 +598,10 @@ Task<SyncResult> SyncExchange::exchange(std::optional<SyncBackup> restore,
             Task<> releasing = release(std::move(local), std::move(next), std::move(cloud),
                                        std::move(ledger), std::move(fingerprints));
             co_await releasing;
+            if (tooLarge) {
+                Task<> forgetting = forget();
+                co_await forgetting;
+            }
             std::rethrow_exception(refused);
         }
     }

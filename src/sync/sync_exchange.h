@@ -103,7 +103,7 @@ private:
 class SyncExchange {
 public:
     static constexpr qsizetype maxRecords = 50000;
-    static constexpr qsizetype maxBodyBytes = 8388608;
+    static constexpr qsizetype maxBodyBytes = maxSyncBodyBytes;
     /// Attempts of one exchange against a cloud that others keep moving.
     static constexpr int attempts = 3;
 
@@ -125,7 +125,7 @@ public:
     /// least size is over the limit is refused without being made.
     static qsizetype leastBodySize(const QString& accountId, const QString& action,
                                    bool athleteView, std::optional<qint64> revision,
-                                   const SyncRecordMap& records);
+                                   const SyncRecordMap& records, const SyncDigests& digests = {});
     /// The backups of an answer; a missing or malformed list is a SyncTypeError.
     static QList<SyncBackup> backups(const Json& reply);
 
@@ -136,6 +136,8 @@ private:
                     const SyncRecordMap* records) const;
     Task<SyncRecordMap> download(qint64 revision) const;
     void guard() const;
+    /// Lets go of what the journals and this process keep of the records' texts for the next run.
+    Task<> forget() const;
 
     AppBackend* m_backend;
     QString m_accountId;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 namespace veltram {
 namespace {
@@ -62,6 +63,15 @@ void SyncCheckedRecords::check(const SyncRecordMap& records,
     check(unchecked);
     const QMutexLocker lock(&m_lock);
     m_passed = records;
+}
+
+SyncRecordMap SyncCheckedRecords::take() {
+    const QMutexLocker lock(&m_lock);
+    return std::exchange(m_passed, {});
+}
+
+Task<std::optional<SyncDigests>> noSyncDigests() {
+    co_return std::nullopt;
 }
 
 void addSyncImportHook(const QString& name, SyncImportHook hook) {

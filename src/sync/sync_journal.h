@@ -25,6 +25,9 @@ namespace veltram {
 
 class AppBackend;
 
+/// What a journal that keeps no digests gives.
+Task<std::optional<SyncDigests>> noSyncDigests();
+
 /// A journal's side of personal sync: its records under keys of its own families, checked and
 /// applied by the journal itself. A journal joins with one line in its feature's register
 /// function, `addSyncJournal(std::make_shared<...>())`.
@@ -46,6 +49,13 @@ public:
 
     /// Every record of the journal in its canonical text.
     virtual Task<SyncRecordMap> read() = 0;
+    /// The digests of the records `read` would give, in its order, from what the journal keeps
+    /// or can tell without writing its records out; none when it cannot, and its records are
+    /// read whole. A run that only finds the map agreed or too large to send needs no more.
+    virtual Task<std::optional<SyncDigests>> digests() { return noSyncDigests(); }
+    /// Lets go of what it keeps of its records' texts for the next read: a run refused for its
+    /// size keeps nothing of years of them.
+    virtual void release() {}
     /// A FormatError for the first record it could not store. The key's id has passed
     /// `isSyncId` before.
     virtual void validate(const SyncRecordMap& records) const = 0;
@@ -80,6 +90,8 @@ public:
     /// passes on); then `records` is that map.
     void check(const SyncRecordMap& records,
                const std::function<void(const SyncRecordMap&)>& check) const;
+    /// The last map that passed, which is forgotten: the next check looks at every record.
+    SyncRecordMap take();
 
 private:
     mutable QMutex m_lock;

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 
 #include <cmath>
+#include <string_view>
 
 namespace veltram {
 
@@ -70,6 +71,30 @@ SyncFingerprints syncFingerprints(const SyncRecordMap& records) {
     for (const auto& [key, text] : records)
         result.append({key, syncFingerprint(text)});
     return result;
+}
+
+qsizetype leastSyncTextSize(QStringView text) {
+    qsizetype size = 2;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        if (c < 0x20)
+            size += std::string_view("\b\f\n\r\t").find(char(c)) != std::string_view::npos ? 2 : 6;
+        else if (c == u'"' || c == u'\\')
+            size += 2;
+        else if (c < 0x80)
+            size += 1;
+        else if (c < 0x800)
+            size += 2;
+        else if (QChar::isHighSurrogate(c) && at + 1 < text.size()
+                 && QChar::isLowSurrogate(text[at + 1].unicode())) {
+            size += 4;
+            ++at;
+        } else if (QChar::isSurrogate(c))
+            size += 1;
+        else
+            size += 3;
+    }
+    return size;
 }
 
 namespace {

@@ -69,6 +69,24 @@ using SyncFingerprints = QList<std::pair<QString, QString>>;
 QString syncFingerprint(const QString& text);
 SyncFingerprints syncFingerprints(const SyncRecordMap& records);
 
+/// The fewest bytes the text takes as a JSON string in UTF-8, its quotes included: the very size
+/// the project's writer gives it, unless it holds half of a surrogate pair, which counts as the
+/// one byte it may become.
+qsizetype leastSyncTextSize(QStringView text);
+
+/// What a run needs of a record to tell whether it changed since the last agreement and whether
+/// a map of it can fit, without its text.
+struct SyncRecordDigest {
+    QString key;
+    /// `syncFingerprint` of its text.
+    QString fingerprint;
+    /// `leastSyncTextSize` of its text.
+    qsizetype leastSize = 0;
+
+    bool operator==(const SyncRecordDigest&) const = default;
+};
+using SyncDigests = QList<SyncRecordDigest>;
+
 /// The one text of a journal value that every device writes: the value normalised by
 /// `normalizeSyncValue` and written compactly by the project's JSON writer.
 QString canonicalSyncJson(Json value);
@@ -76,6 +94,9 @@ QString canonicalSyncJson(Json value);
 /// A number must be finite and within 2^53 − 1; a whole double becomes that integer, so 72.0 is
 /// written 72. Else the FormatError "Некорректное число в журнале".
 Json normalizeSyncValue(Json value);
+
+/// The most bytes a write's body may take: a map over it is never sent.
+inline constexpr qsizetype maxSyncBodyBytes = 8388608;
 
 /// The largest integer that every device reads back exactly.
 inline constexpr qint64 maxSyncInteger = 9007199254740991;

@@ -3,6 +3,7 @@
 #include "engine/runtime/async.h"
 #include "engine/runtime/text_checks.h"
 #include "platform/service.h"
+#include "workouts/workout_files.h"
 #include "workouts/workout_models.h"
 #include "workouts/workout_muscle_group.h"
 #include "workouts/workout_setup.h"
@@ -10,6 +11,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <limits>
 
 namespace veltram {
 namespace {
@@ -192,6 +194,253 @@ Task<std::shared_ptr<const WorkoutSyncJournal::Written>> WorkoutSyncJournal::rea
 Task<SyncRecordMap> WorkoutSyncJournal::read() {
     Task<std::shared_ptr<const Written>> reading = readWritten();
     co_return (co_await reading)->map();
+}
+
+struct WorkoutSyncJournal::Digested {
+    struct File {
+        platform::FileStamp stamp;
+        /// Where its workout stands in the history.
+        WorkoutOrder order;
+        SyncRecordDigest digest;
+    };
+    QString folder;
+    std::map<QString, File> files;
+    /// Newest first, as `read` gives the records.
+    SyncDigests digests;
+};
+
+namespace {
+
+/// Where the digests are kept, within the journal's folder: a folder of their own, so that
+/// writing them leaves the time of the records' folder, by which its listing is known to hold, as
+/// it was. Only the user reads it, as the records.
+constexpr auto digestsFolder = "sync-digests";
+constexpr auto digestsName = "index.json";
+/// With the version of the program that wrote them ("writtenBy"): another may write a workout out
+/// otherwise, and then finds none.
+constexpr int digestsVersion = 1;
+
+/// How long after its last change a folder's time surely tells every later change apart, as the
+/// journal's own listing counts it: more than the coarsest step of a file system's times.
+constexpr qint64 folderTimeSettles = 3'000'000'000;
+
+std::optional<qint64> wholeNumber(const Json& value) {
+    if (value.is_number_unsigned()
+        && value.get<Json::number_unsigned_t>() <= quint64(std::numeric_limits<qint64>::max()))
+        return qint64(value.get<Json::number_unsigned_t>());
+    if (value.is_number_integer() && !value.is_number_unsigned())
+        return qint64(value.get<Json::number_integer_t>());
+    return std::nullopt;
+}
+
+} // namespace
+
+Task<std::shared_ptr<const WorkoutSyncJournal::Digested>> WorkoutSyncJournal::kept(QString folder,
+                                                                                   QString path) {
+    Task<std::shared_ptr<const Digested>> reading = engine::runInBackground(
+        [folder = std::move(folder), path = std::move(path)]() -> std::shared_ptr<const Digested> {
+            std::optional<QByteArray> content;
+            try {
+                content = platform::readFile(path);
+            } catch (const Error&) {
+                // Whatever stands in its place is written over, or stays and the files are read.
+            }
+            if (!content)
+                return nullptr;
+            const Json json = Json::parse(content->begin(), content->end(), nullptr, false);
+            const Json& files = jsonMember(json, "files");
+            const Json& version = jsonMember(json, "version");
+            if (version != Json(digestsVersion)
+                || jsonMember(json, "writtenBy") != Json(VELTRAM_VERSION) || !files.is_array())
+                return nullptr;
+            // Kept digests that are not as `keep` wrote them may be damaged anywhere: none is used.
+            Digested digested{.folder = folder};
+            for (const Json& file : files) {
+                if (!file.is_array() || file.size() != 10 || !file[0].is_string()
+                    || !file[1].is_number_unsigned() || !file[7].is_string()
+                    || !file[8].is_string())
+                    return nullptr;
+                const QString name = QString::fromStdString(file[0].get<std::string>());
+                const std::optional<qint64> size = wholeNumber(file[2]);
+                const std::optional<qint64> modified = wholeNumber(file[3]);
+                const std::optional<qint64> changed = wholeNumber(file[4]);
+                const std::optional<qint64> start = wholeNumber(file[5]);
+                const std::optional<qint64> end = wholeNumber(file[6]);
+                const QString key = QString::fromStdString(file[7].get<std::string>());
+                const QString fingerprint = QString::fromStdString(file[8].get<std::string>());
+                const std::optional<qint64> least = wholeNumber(file[9]);
+                static const engine::WholeTextPattern recordKey(
+                    QStringLiteral("workout:[0-9a-f]{64}"));
+                if (!WorkoutFiles::isRecordName(name) || !size || !modified || !changed || !start
+                    || (!end && !file[6].is_null()) || !recordKey.matches(key)
+                    || !isSyncDigest(fingerprint) || !least || *least < 2)
+                    return nullptr;
+                const auto instant = [](qint64 at) { return Instant(Instant::Duration(at)); };
+                digested.files.insert_or_assign(
+                    name,
+                    Digested::File{.stamp = {.identity = file[1].get<quint64>(),
+                                             .size = *size,
+                                             .modified = *modified,
+                                             .changed = *changed},
+                                   .order = {instant(*start),
+                                             end ? std::optional(instant(*end)) : std::nullopt},
+                                   .digest = {key, fingerprint, *least}});
+            }
+            return engine::freedOnWorker(std::move(digested));
+        });
+    co_return co_await std::move(reading);
+}
+
+Task<> WorkoutSyncJournal::keep(std::shared_ptr<const Digested> digested, QString folder) {
+    Task<> writing =
+        engine::runInBackground([digested = std::move(digested), folder = std::move(folder)] {
+            Json files = Json::array();
+            for (const auto& [name, file] : digested->files) {
+                const auto& [stamp, order, digest] = file;
+                Json end = nullptr;
+                if (order.second)
+                    end = order.second->sinceEpoch().count();
+                files.push_back(Json::array(
+                    {name.toStdString(), stamp.identity, stamp.size, stamp.modified, stamp.changed,
+                     order.first.sinceEpoch().count(), std::move(end), digest.key.toStdString(),
+                     digest.fingerprint.toStdString(), digest.leastSize}));
+            }
+            const QByteArray content = encodeJsonUtf8(Json{{"version", digestsVersion},
+                                                           {"writtenBy", VELTRAM_VERSION},
+                                                           {"files", std::move(files)}});
+            try {
+                platform::createPrivateFolder(folder);
+                platform::writeFileAtomically(folder + '/' + digestsName, content);
+            } catch (const Error&) {
+                // Without them the next start reads the files again.
+            }
+        });
+    co_await std::move(writing);
+}
+
+Task<std::optional<SyncDigests>> WorkoutSyncJournal::digests() {
+    const WorkoutFiles files;
+    const QString folder = files.folderKey();
+    // While the folder keeps the time it had at the last listing, once that time had settled, its
+    // names and its files' stamps are those listed then, as for the journal's own listing.
+    if (m_listed && m_listed->folder == folder) {
+        Task<std::optional<platform::FolderTime>> timing = files.folderTime();
+        const std::optional<platform::FolderTime> time = co_await std::move(timing);
+        if (time && time->modified == m_listed->modified) {
+            if (!m_listed->digested)
+                co_return std::nullopt;
+            if (m_digested && m_digested->folder == folder)
+                co_return m_digested->digests;
+        }
+    }
+    m_listed.reset();
+    Task<std::pair<QStringList, std::optional<platform::FolderTime>>> listing =
+        files.timedRecordNames();
+    const std::pair<QStringList, std::optional<platform::FolderTime>> listed =
+        co_await std::move(listing);
+    const QStringList& names = listed.first;
+    const std::optional<platform::FolderTime>& time = listed.second;
+    Task<QList<std::optional<platform::FileStamp>>> stamping = files.stamps(names);
+    const QList<std::optional<platform::FileStamp>> stamps = co_await std::move(stamping);
+    // Taken before the names were listed: a change since gives the folder another time.
+    const std::optional<qint64> settled = time && time->now - time->modified > folderTimeSettles
+                                              ? std::optional(time->modified)
+                                              : std::nullopt;
+    const QString keptIn = files.documents().pathOf(digestsFolder);
+    if ((!m_digested || m_digested->folder != folder) && m_keptLookedFor != keptIn) {
+        m_keptLookedFor = keptIn;
+        Task<std::shared_ptr<const Digested>> reading = kept(folder, keptIn + '/' + digestsName);
+        m_digested = co_await std::move(reading);
+    }
+    const std::shared_ptr<const Digested> known =
+        m_digested && m_digested->folder == folder ? m_digested : nullptr;
+    struct Unknown {
+        bool stamped = true;
+        qint64 bytes = 0;
+        QStringList names;
+    };
+    Task<Unknown> sorting = engine::runInBackground([&names, &stamps, &known] {
+        Unknown unknown;
+        for (qsizetype index = 0; index < names.size(); ++index) {
+            const std::optional<platform::FileStamp>& stamp = stamps.at(index);
+            if (!stamp) {
+                unknown.stamped = false;
+                break;
+            }
+            unknown.bytes += stamp->size;
+            const auto file = known ? known->files.find(names.at(index))
+                                    : std::map<QString, Digested::File>::const_iterator();
+            if (!known || file == known->files.end() || !(file->second.stamp == *stamp))
+                unknown.names.append(names.at(index));
+        }
+        return unknown;
+    });
+    const Unknown unknown = co_await std::move(sorting);
+    if (!unknown.stamped)
+        co_return std::nullopt;
+    // A history well within what a write may carry is read whole, as the write that may follow
+    // needs it: digesting it first would cost a second read. One digested before is digested on,
+    // so that a run that finds it agreed needs no texts either.
+    if (!known && unknown.bytes < m_digestFrom) {
+        if (settled)
+            m_listed = Listed{.folder = folder, .modified = *settled, .digested = false};
+        co_return std::nullopt;
+    }
+    m_filesDigested += int(unknown.names.size());
+    Task<QList<ArchivedWorkout>> reading = files.tryReadAll(unknown.names);
+    QList<ArchivedWorkout> read = co_await std::move(reading);
+    // Years of workouts are written out, digested and let go of off the UI thread: each task is
+    // awaited as the only holder of what it gives.
+    Task<std::shared_ptr<const Digested>> digesting =
+        engine::runInBackground([&names, &stamps, &known, read = std::move(read),
+                                 folder]() mutable -> std::shared_ptr<const Digested> {
+            const QList<ArchivedWorkout> decoded = std::move(read);
+            Digested digested{.folder = folder};
+            for (const ArchivedWorkout& record : decoded) {
+                if (!record.session)
+                    return nullptr;
+                const WorkoutSession& session = *record.session;
+                const QString text = canonicalSyncJson(session.toJson());
+                digested.files.insert_or_assign(
+                    record.fileName,
+                    Digested::File{.order = orderOf(session),
+                                   .digest = {key(session.id()), syncFingerprint(text),
+                                              leastSyncTextSize(text)}});
+            }
+            std::vector<const Digested::File*> ordered;
+            ordered.reserve(names.size());
+            for (qsizetype index = 0; index < names.size(); ++index) {
+                auto file = digested.files.find(names.at(index));
+                if (file == digested.files.end())
+                    file =
+                        digested.files.insert({names.at(index), known->files.at(names.at(index))})
+                            .first;
+                file->second.stamp = *stamps.at(index);
+                ordered.push_back(&file->second);
+            }
+            std::ranges::sort(ordered, std::greater(), &Digested::File::order);
+            digested.digests.reserve(qsizetype(ordered.size()));
+            for (const Digested::File* file : ordered)
+                digested.digests.append(file->digest);
+            return engine::freedOnWorker(std::move(digested));
+        });
+    std::shared_ptr<const Digested> digested = co_await std::move(digesting);
+    if (!digested)
+        co_return std::nullopt;
+    m_digested = std::move(digested);
+    if (settled)
+        m_listed = Listed{.folder = folder, .modified = *settled, .digested = true};
+    if (!unknown.names.isEmpty() || !known || std::ssize(known->files) != names.size()) {
+        Task<> keeping = keep(m_digested, keptIn);
+        co_await keeping;
+    }
+    co_return m_digested->digests;
+}
+
+void WorkoutSyncJournal::release() {
+    // Years of records' texts are let go of on a worker.
+    const std::shared_ptr<const std::pair<std::shared_ptr<const Written>, SyncRecordMap>> dropped =
+        engine::freedOnWorker(std::pair(std::exchange(m_written, nullptr), m_checked.take()));
 }
 
 WorkoutsById WorkoutSyncJournal::decode(const SyncRecordMap& records) {

@@ -12,8 +12,11 @@ namespace veltram {
 /// is done is accepted back.
 class WorkoutSyncJournal final : public SyncJournal {
 public:
-    /// Over the application's journal, or the one given.
-    explicit WorkoutSyncJournal(WorkoutJournal* workouts = nullptr) : m_workouts(workouts) {}
+    /// Over the application's journal, or the one given. Its files are digested from `digestFrom`
+    /// bytes of them on: below that they are read whole.
+    explicit WorkoutSyncJournal(WorkoutJournal* workouts = nullptr,
+                                qint64 digestFrom = maxSyncBodyBytes / 2)
+        : m_workouts(workouts), m_digestFrom(digestFrom) {}
 
     QString family() const override { return QStringLiteral("workout"); }
     /// "workout:" and 64 lowercase hexadecimal digits.
@@ -23,6 +26,15 @@ public:
     /// Finished workouts newest first. One unreadable workout fails it with the FormatError
     /// "Не удалось прочитать все тренировки".
     Task<SyncRecordMap> read() override;
+    /// From each file's stamp, once the files have been digested: only the files that are new or
+    /// changed since are read. Until their bytes come to `digestFrom`, and for a file that cannot
+    /// be read, none.
+    Task<std::optional<SyncDigests>> digests() override;
+    /// How many files its digests were read from, over its life.
+    int filesDigested() const { return m_filesDigested; }
+    /// Lets go of the records the last read wrote out and of the map the check last passed; the
+    /// digests stay.
+    void release() override;
     /// The FormatError `syncJournalRefused` for the first bad record. A record is judged by its
     /// key and text alone, so those of the map it last passed are not decoded again.
     void validate(const SyncRecordMap& records) const override;
@@ -47,7 +59,27 @@ private:
     /// `read`, with the workouts that it wrote out.
     Task<std::shared_ptr<const Written>> readWritten();
 
+    /// The digests of the records of the files last digested, by file, with the stamp each
+    /// file had before it was read. Kept beside the files too, for the next start.
+    struct Digested;
+    /// What was kept beside the folder's files, if it reads as `keep` wrote it.
+    static Task<std::shared_ptr<const Digested>> kept(QString folder, QString path);
+    static Task<> keep(std::shared_ptr<const Digested> digested, QString folder);
+
     WorkoutJournal* m_workouts;
+    qint64 m_digestFrom;
+    std::shared_ptr<const Digested> m_digested;
+    /// The folder whose kept digests were looked for.
+    QString m_keptLookedFor;
+    /// The time of the folder last listed, once it had settled, and whether its files were
+    /// digested or are read whole.
+    struct Listed {
+        QString folder;
+        qint64 modified = 0;
+        bool digested = false;
+    };
+    std::optional<Listed> m_listed;
+    int m_filesDigested = 0;
     /// The records of the workouts the last read wrote out.
     std::shared_ptr<const Written> m_written;
     SyncCheckedRecords m_checked;

@@ -292,6 +292,30 @@ TEST_F(NutritionScreenTest, AMeasurementRecordedInTheJournalCanBeTakenOverOnRetu
     EXPECT_EQ(qobject_cast<engine::TextField*>(visible("nutritionHeight"))->text(), "181");
 }
 
+TEST_F(NutritionScreenTest, BackFromTheJournalTheSummaryIsReadOutOnlyWhenItChanged) {
+    platform::ScopedService<ToolRegistry> tools;
+    tools->add({.route = "/measurements", .build = [] { return keyed("journalPage")(nullptr); }});
+    days.erase(days.begin() + 3, days.end());
+    fill();
+    calculate();
+    auto* status = window->findChild<QWidget*>("veltramLiveStatus");
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(status->accessibleName().startsWith("Ваш ориентир на сутки"));
+    tap("nutritionRecordWeight");
+    ASSERT_TRUE(visible("journalPage"));
+    // Each announcement shows the live status anew.
+    status->hide();
+    navigator().pop();
+    ASSERT_TRUE(waitUntil([this] { return reads == 2 && visible("nutritionSummary"); }));
+    settle();
+    EXPECT_TRUE(status->isHidden()) << status->accessibleName().toStdString();
+
+    // Asked for again, the same result is read out once more.
+    calculate();
+    EXPECT_FALSE(status->isHidden());
+    EXPECT_TRUE(status->accessibleName().startsWith("Ваш ориентир на сутки"));
+}
+
 TEST_F(NutritionScreenTest, AGoalThatCannotBeStoredStillCountsAndSaysSo) {
     store->failWrites = true;
     fill();

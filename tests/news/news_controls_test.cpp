@@ -26,6 +26,7 @@
 #include "tests/support/widgets.h"
 #include "tests/support/window_fixture.h"
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -104,6 +105,7 @@ TEST_F(NewsControlsTest, ANarrowBarTurnsIntoAMenu) {
     EXPECT_GT(suggest->mapTo(window.get(), QPoint()).y(), menu->mapTo(window.get(), QPoint()).y())
         << "with popular chosen the two stand one under the other";
     EXPECT_EQ(menu->toolTip(), "Фильтр новостей");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(menu)->role(), QAccessible::ButtonMenu);
 
     showFilters(NewsFilter::all, false, 300);
     menu = visible("newsFilterMenu");

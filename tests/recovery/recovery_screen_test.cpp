@@ -505,6 +505,31 @@ TEST_F(RecoveryCardsTest, TheChartMovesDayByDayWithinThePeriod) {
     EXPECT_EQ(textOf("recovery-chart-day"), "10 мар 2025");
 }
 
+TEST_F(RecoveryCardsTest, AStepThatReachesTheEndOfThePeriodHandsTheFocusToTheOther) {
+    await(journal->replace(std::nullopt, RecoveryEntry(march10.addDays(-6), 2)));
+    openScreen();
+    tap("recovery-days-7");
+    waitLoaded();
+    const struct {
+        const char* step;
+        Qt::Key key;
+        const char* day;
+        const char* focus;
+    } cases[] = {{"recovery-earlier", Qt::Key_Home, "4 мар 2025", "recovery-later"},
+                 {"recovery-later", Qt::Key_End, "10 мар 2025", "recovery-earlier"}};
+    for (const auto& [step, key, day, focus] : cases) {
+        // One day short of the end, then the step that reaches it, from the keyboard.
+        visible("recovery-slider")->setFocus();
+        press(key);
+        press(key == Qt::Key_Home ? Qt::Key_Right : Qt::Key_Left);
+        visible(step)->setFocus();
+        press(Qt::Key_Space);
+        EXPECT_EQ(textOf("recovery-chart-day"), day) << step;
+        EXPECT_FALSE(visible(step)->isEnabled()) << step;
+        EXPECT_EQ(focused(), focus) << step;
+    }
+}
+
 TEST_F(RecoveryCardsTest, TheLiftChosenStaysUntilTheNextLoad) {
     storeWorkouts(paths->applicationSupport,
                   {finishedOn("2025-03-03T18:00:00",

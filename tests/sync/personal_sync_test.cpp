@@ -10,6 +10,7 @@
 #include "energy/nutrition_sync_setting.h"
 #include "medications/peptide_journal.h"
 #include "medications/plan_sync_journal.h"
+#include "platform/files.h"
 #include "programs/program_sync_settings.h"
 #include "recovery/recovery_journal.h"
 #include "recovery/recovery_sync_journal.h"
@@ -23,6 +24,7 @@
 #include "tests/support/temporary_app_paths.h"
 #include "tests/support/test_service.h"
 #include "tests/support/testing.h"
+#include "workouts/workout_files.h"
 #include "workouts/workout_journal.h"
 #include "workouts/workout_sync_journal.h"
 
@@ -81,6 +83,33 @@ public:
     SyncPreview preview(const QString&, const Json&) const override { return {}; }
 
     qsizetype size;
+};
+
+/// A journal of one record that gives its digest, and counts its reads and what it let go of.
+class DigestingJournal final : public SyncJournal {
+public:
+    QString family() const override { return "digested"; }
+    Task<SyncRecordMap> read() override {
+        ++reads;
+        co_return SyncRecordMap{{"digested:one", text}};
+    }
+    Task<std::optional<SyncDigests>> digests() override {
+        SyncDigests digests;
+        digests.append({"digested:one", syncFingerprint(text),
+                        leastSize > 0 ? leastSize : leastSyncTextSize(text)});
+        co_return digests;
+    }
+    void release() override { ++releases; }
+    void validate(const SyncRecordMap&) const override {}
+    Task<> apply(SyncRecordMap, SyncRecordMap) override { co_return; }
+    QString label(const QString&) const override { return "Проба"; }
+    SyncPreview preview(const QString&, const Json&) const override { return {}; }
+
+    QString text = "1";
+    /// The least size it tells, when above 0, in place of its text's.
+    qsizetype leastSize = 0;
+    int reads = 0;
+    int releases = 0;
 };
 
 /// One installation: its own encrypted store, folders and journals.
@@ -657,6 +686,92 @@ TEST_F(PersonalSyncTest, AnAnswerOfTheWrongTypeIsAnExchangeThatCouldNotFinish) {
         }
         EXPECT_EQ(ledger(a).revision, 1) << "the ledger is left as it was";
     }
+}
+
+TEST_F(PersonalSyncTest, AMapTooLargeByItsDigestsIsRefusedUnreadAndKeepsNoTexts) {
+    record(a);
+    const auto digested = std::make_shared<DigestingJournal>();
+    addSyncJournal(digested);
+    digested->leastSize = SyncExchange::maxBodyBytes;
+    EXPECT_THROW(exchange(a), SyncTooLarge);
+    EXPECT_EQ(digested->reads, 0) << "nothing of it was written out";
+    EXPECT_EQ(digested->releases, 1) << "a refused run keeps no texts";
+    EXPECT_EQ(writes, 0);
+
+    // Once it fits it is read whole and sent; a run that finds it agreed needs its digest alone.
+    digested->leastSize = 0;
+    EXPECT_EQ(exchange(a).revision, 1);
+    EXPECT_GE(digested->reads, 1);
+    const Json sent = cloud.records("i");
+    EXPECT_EQ(sent.size(), std::size_t(read(a).size())) << "the whole map was sent";
+    EXPECT_EQ(jsonText(jsonMember(sent, "digested:one")), "1");
+    const int reads = digested->reads;
+    const int written = writes;
+    EXPECT_EQ(exchange(a).revision, 1);
+    EXPECT_EQ(digested->reads, reads) << "an agreed map reads no texts";
+    EXPECT_EQ(writes, written);
+    EXPECT_EQ(digested->releases, 1) << "what an agreed run keeps stays";
+
+    // A change that makes it too large again is refused by its digest too.
+    digested->text = "2";
+    digested->leastSize = SyncExchange::maxBodyBytes;
+    EXPECT_THROW(exchange(a), SyncTooLarge);
+    EXPECT_EQ(digested->reads, reads);
+    EXPECT_EQ(writes, written);
+    EXPECT_EQ(ledger(a).revision, 1);
+}
+
+TEST_F(PersonalSyncTest, TheWorkoutsDigestsReadOnlyTheFilesNewOrChangedSinceTheLastOnes) {
+    use(a);
+    for (int day = 10; day < 13; ++day)
+        await(a.workouts->restoreEntry(workout("w" + QString::number(day), QDate(2026, 3, day))));
+    WorkoutSyncJournal journal(a.workouts.get(), 0);
+    const auto digestsOfRead = [&] {
+        SyncDigests digests;
+        for (const auto& [key, text] : await(journal.read()))
+            digests.append({key, syncFingerprint(text), leastSyncTextSize(text)});
+        return std::optional(digests);
+    };
+    EXPECT_EQ(await(journal.digests()), digestsOfRead());
+    EXPECT_EQ(journal.filesDigested(), 3);
+    journal.release();
+    EXPECT_EQ(await(journal.digests()), digestsOfRead());
+    EXPECT_EQ(journal.filesDigested(), 3) << "nothing changed";
+
+    const WorkoutSession oldest = await(a.workouts->readHistory()).sessions.last();
+    await(a.workouts->updateCompleted(oldest, oldest.copyWith({.title = "Спина"})));
+    await(a.workouts->restoreEntry(workout("w20", QDate(2026, 3, 20))));
+    EXPECT_EQ(await(journal.digests()), digestsOfRead());
+    EXPECT_EQ(journal.filesDigested(), 5) << "the new file and the changed one";
+
+    // The next start takes the digests kept beside the files, and reads none of them.
+    WorkoutSyncJournal next(a.workouts.get());
+    EXPECT_EQ(await(next.digests()), digestsOfRead());
+    EXPECT_EQ(next.filesDigested(), 0);
+
+    // Kept digests that do not read as written, or that another version wrote, are not used;
+    // those taken anew are kept in their place.
+    const QString kept = WorkoutFiles().documents().pathOf("sync-digests") + "/index.json";
+    const std::pair<const char*, const char*> damages[] = {
+        {"workout:", "workout:0"},
+        {"\"writtenBy\":\"", "\"writtenBy\":\"0"},
+    };
+    for (const auto& [found, replaced] : damages) {
+        SCOPED_TRACE(replaced);
+        QByteArray content = *platform::readFile(kept);
+        ASSERT_TRUE(content.contains(found));
+        platform::writeFileAtomically(kept, content.replace(found, replaced));
+        WorkoutSyncJournal damaged(a.workouts.get(), 0);
+        EXPECT_EQ(await(damaged.digests()), digestsOfRead());
+        EXPECT_EQ(damaged.filesDigested(), 4);
+    }
+
+    // A history well within what a write carries is read whole.
+    use(b);
+    await(b.workouts->restoreEntry(workout("w1", QDate(2026, 3, 10))));
+    WorkoutSyncJournal small(b.workouts.get());
+    EXPECT_EQ(await(small.digests()), std::nullopt);
+    EXPECT_EQ(small.filesDigested(), 0);
 }
 
 TEST(WorkoutSyncJournalTest, ARecordThatPassedIsStillRefusedOnceItsKeyOrTextChanges) {

@@ -194,6 +194,16 @@ TEST_F(PopupTest, AMenusAnchorSaysItOpensAMenuAndTheMenuIsOne) {
     EXPECT_EQ(roleOf(visible("menu")), QAccessible::PopupMenu);
     navigator().pop();
     settle();
+    // A box that a menu only stands under, as a drop-down field's frame, is no button: it says
+    // nothing of its own, beside the field that does.
+    auto* frame = new QWidget(visible("home"));
+    frame->setGeometry(50, 200, 200, 40);
+    const QAccessible::Role before = roleOf(frame);
+    showMenu(frame, box(100));
+    EXPECT_EQ(roleOf(frame), before);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(frame)->state().hasPopup);
+    navigator().pop();
+    settle();
 }
 
 } // namespace
