@@ -300,10 +300,9 @@ set(VELTRAM_VIEWS_INTERFACE "_views\\.h$")
 # The reaches that still close a cycle, each "feature>feature", to be handed over in turn (a test
 # names its own):
 # - the launch hands a finished workout of a coach's task to the coach's cabinet;
-# - the journal's muscle map opens a training program, which starts workouts;
-# - the library's list draws a news material, which draws the library's reader and videos.
+# - the journal's muscle map opens a training program, which starts workouts.
 if(NOT DEFINED VELTRAM_VIEWS_REACHES_BACK)
-    set(VELTRAM_VIEWS_REACHES_BACK "workouts>coach" "workouts>programs" "library>news")
+    set(VELTRAM_VIEWS_REACHES_BACK "workouts>coach" "workouts>programs")
 endif()
 
 # veltram_check_views_reach(<root>): fails when the features' views reach one another through

@@ -4,7 +4,6 @@
 #include "backend/service_origin.h"
 #include "data/text.h"
 #include "engine/runtime/text_checks.h"
-#include "library/library_views.h"
 
 #include <QRegularExpression>
 #include <QUrlQuery>

@@ -38,6 +38,21 @@ private:
     std::optional<QString> m_sessionToken;
 };
 
+/// What a material's record says of its video.
+struct MaterialVideo {
+    /// The record's `url`, trimmed.
+    QString address;
+    /// A library material whose video the service hosts.
+    bool hosted = false;
+    /// The outside player's page for an address that is not hosted.
+    std::optional<QUrl> outside;
+
+    /// `hosted` only for a library material that says so.
+    static MaterialVideo of(const QString& url, bool hosted);
+    /// Whether the page has a video block.
+    bool shown() const { return hosted || !address.isEmpty(); }
+};
+
 /// The sentence of a playback answer that names no address the player may open.
 extern const QString invalidVideoAddress;
 

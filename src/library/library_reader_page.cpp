@@ -4,7 +4,10 @@
 #include "engine/ui/theme.h"
 #include "library/library_catalog.h"
 #include "library/word_article.h"
+#include "widgets/page_layout.h"
 #include "widgets/selectable_text.h"
+
+#include <algorithm>
 
 namespace veltram {
 
@@ -31,8 +34,9 @@ ArticleReadingPlace* libraryReader(const LibraryMaterialText& text,
     });
 }
 
-Task<PreparedLibraryReader> prepareLibraryReader(LibraryMaterialText text, int width) {
-    std::shared_ptr<ReadingText> reading = co_await libraryReadingText(text, width);
+Task<PreparedLibraryReader> prepareLibraryReader(LibraryMaterialText text, int screenWidth) {
+    const int width = pageContentWidth(screenWidth, ArticleReadingPlace::pageWidth);
+    std::shared_ptr<ReadingText> reading = co_await libraryReadingText(text, std::max(width, 320));
     PreparedLibraryReader prepared{.text = reading->index().text()};
     prepared.build = [text = std::move(text),
                       reading = std::move(reading)](LibraryReaderSetup setup) -> QWidget* {

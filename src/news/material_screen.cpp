@@ -12,6 +12,7 @@
 #include "engine/ui/progress_indicator.h"
 #include "engine/ui/text.h"
 #include "engine/ui/window_width.h"
+#include "library/material_video.h"
 #include "news/news_archive.h"
 #include "news/news_article_text.h"
 #include "news/news_connections.h"
@@ -199,8 +200,7 @@ Task<> MaterialScreen::readLibrary(int generation) {
     MaterialRecord record = MaterialRecord::fromJson(answer);
     std::optional<PreparedLibraryReader> reading;
     if (m_backend->accountId()) {
-        Task<PreparedLibraryReader> preparing =
-            platform::service<LibraryViews>().prepareReader(libraryText(record), width());
+        Task<PreparedLibraryReader> preparing = prepareLibraryReader(libraryText(record), width());
         reading = co_await guarded(this, std::move(preparing));
         if (!current(generation))
             co_return;
@@ -459,20 +459,19 @@ QWidget* MaterialScreen::header(bool news, const QString& chapterText) {
     QWidget* block = nullptr;
     if (video.shown() && news) {
         // A tap on the preview of a publication's video ends reading aloud first.
-        block = platform::service<LibraryViews>().publicationVideo(
+        block = publicationVideoBlock(
             *m_backend, video,
             {.image = image,
              .starting = [] { NewsSpeechController::stopActive(); },
              .openAddress = [this,
                              address = video.address] { spawn(openExternal(this, address)); }});
     } else if (video.shown()) {
-        block = platform::service<LibraryViews>().materialVideo(
-            *m_backend, video,
-            {.materialId = m_options.id,
-             .accountId = m_backend->accountId().value_or(QString()),
-             .image = image,
-             .chapterText = chapterText.isEmpty() ? body : chapterText,
-             .visit = &m_articleVisit});
+        block = libraryVideoBlock(*m_backend, video,
+                                  {.materialId = m_options.id,
+                                   .accountId = m_backend->accountId().value_or(QString()),
+                                   .image = image,
+                                   .chapterText = chapterText.isEmpty() ? body : chapterText,
+                                   .visit = &m_articleVisit});
     }
     if (block) {
         column->add(block);
@@ -557,7 +556,7 @@ QWidget* MaterialScreen::newsPage() {
 
 QWidget* MaterialScreen::libraryPage() {
     auto* column = new Column({header(false)}, {.align = Align::stretch});
-    QWidget* content = platform::service<LibraryViews>().article(libraryText(*m_material));
+    QWidget* content = libraryArticle(libraryText(*m_material));
     content->setObjectName("materialBody");
     column->add(content);
     return new PageLayout(column, 760, Qt::AlignLeft);

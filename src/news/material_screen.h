@@ -4,7 +4,7 @@
 #include "engine/runtime/serial_queue.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/lifecycle.h"
-#include "library/library_views.h"
+#include "library/library_reader_page.h"
 #include "news/news_records.h"
 #include "news/public_news_cache.h"
 

@@ -1,7 +1,6 @@
 #include "news/material_screen.h"
 
 #include "library/article_player.h"
-#include "library/library_feature.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/missing_web_pages.h"
 #include "tests/support/scoped_record_scope.h"
@@ -58,7 +57,6 @@ protected:
 
     ScopedRecordScope scope{"scope-material-video"};
     ScopedFakeSecureStore store;
-    platform::ScopedService<LibraryViews, LibraryWidgets> library;
     platform::ScopedService<platform::WebPages, MissingWebPages> pages;
     TestService service;
     AppBackend backend{service.endpoint()};

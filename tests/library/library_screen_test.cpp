@@ -6,7 +6,6 @@
 #include "engine/ui/route.h"
 #include "engine/ui/text_field.h"
 #include "library/article_player.h"
-#include "library/library_feature.h"
 #include "library/library_glossary.h"
 #include "library/library_glossary_sheet.h"
 #include "library/library_intro.h"
@@ -91,7 +90,6 @@ protected:
 
     ScopedRecordScope scope{"scope-library"};
     ScopedFakeSecureStore store;
-    platform::ScopedService<LibraryViews, LibraryWidgets> library;
     platform::ScopedService<NewsViews, NewsWidgets> news;
     TestService service;
     AppBackend backend{service.endpoint()};

@@ -5,7 +5,6 @@
 #include "library/article_player.h"
 #include "library/article_video_navigation.h"
 #include "library/article_video_viewport.h"
-#include "library/library_feature.h"
 #include "news/material_screen.h"
 #include "tests/library/web_view_support.h"
 #include "tests/support/fake_secure_store.h"
@@ -89,7 +88,6 @@ protected:
 
     ScopedRecordScope scope{"scope-video"};
     ScopedFakeSecureStore store;
-    platform::ScopedService<LibraryViews, LibraryWidgets> library;
     platform::ScopedService<platform::WebPages, ModuleWebPages> pages;
     platform::ScopedService<platform::VideoFullScreen, FakeVideoFullScreen> fullScreen;
     TestService& service = mappedService();

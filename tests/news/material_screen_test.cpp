@@ -10,7 +10,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
 #include "library/article_reading_place.h"
-#include "library/library_feature.h"
 #include "news/news_feedback.h"
 #include "news/news_gallery.h"
 #include "news/news_reader.h"
@@ -157,7 +156,6 @@ protected:
     }
 
     TemporaryAppPaths paths;
-    platform::ScopedService<LibraryViews, LibraryWidgets> library;
     TestService service;
     AppBackend backend{service.endpoint()};
     PublicNewsCache cache = PublicNewsCache::forServer(QUrl(service.origin()));

@@ -2,7 +2,6 @@
 // left and turns to its neighbour.
 
 #include "data/identifiers.h"
-#include "library/library_feature.h"
 #include "news/material_screen.h"
 #include "news/news_article_text.h"
 #include "news/news_reading.h"
@@ -71,7 +70,6 @@ protected:
     }
 
     TemporaryAppPaths paths;
-    platform::ScopedService<LibraryViews, LibraryWidgets> library;
     TestService service;
     AppBackend backend{service.endpoint()};
     PublicNewsCache cache = PublicNewsCache::forServer(QUrl(service.origin()));
