@@ -1,7 +1,29 @@
 #include "engine/channels/method_channel.h"
 
+#include "engine/runtime/async.h"
+
 namespace veltram::engine {
 namespace {
+
+/// From this size on a message is encoded and decoded on a worker: converting and copying a text
+/// of megabytes would keep the UI thread from its next frame.
+constexpr qsizetype longMessageBytes = 64 * 1024;
+
+/// Whether the result is a text or bytes long enough to be encoded on a worker. A UTF-16 unit
+/// takes one to three bytes of UTF-8.
+bool isLong(const Envelope& envelope) {
+    const auto* result = std::get_if<Value>(&envelope);
+    if (!result)
+        return false;
+    if (const auto* text = result->getIf<QString>())
+        return text->size() >= longMessageBytes;
+    const auto* bytes = result->getIf<QByteArray>();
+    return bytes && bytes->size() >= longMessageBytes;
+}
+
+QByteArray encoded(const Envelope& envelope) {
+    return StandardMethodCodec::encodeEnvelope(envelope);
+}
 
 /// No failure may leave a handler as an exception: the caller is in another library.
 Envelope envelopeOfCurrentFailure() {
@@ -32,7 +54,10 @@ Task<> answer(std::shared_ptr<MethodChannel::AsyncHandler> handler, QByteArray m
     // A result nested too deeply to send is the handler's fault, not a missing method.
     QByteArray bytes;
     try {
-        bytes = StandardMethodCodec::encodeEnvelope(envelope);
+        if (isLong(envelope))
+            bytes = co_await runInBackground([&envelope] { return encoded(envelope); });
+        else
+            bytes = encoded(envelope);
     } catch (...) {
         // The channel's boundary: the other side always gets an answer.
         bytes = StandardMethodCodec::encodeEnvelope(envelopeOfCurrentFailure());
@@ -71,7 +96,11 @@ Task<Value> MethodChannel::invokeMethod(QString method, Value arguments) const {
     const Task<QByteArray> answered =
         send(*m_messenger, m_name, StandardMethodCodec::encodeMethodCall(call));
     const QByteArray bytes = co_await answered;
-    co_return resultOf(StandardMethodCodec::decodeEnvelope(bytes));
+    if (bytes.size() < longMessageBytes)
+        co_return resultOf(StandardMethodCodec::decodeEnvelope(bytes));
+    Envelope envelope =
+        co_await runInBackground([&bytes] { return StandardMethodCodec::decodeEnvelope(bytes); });
+    co_return resultOf(std::move(envelope));
 }
 
 Task<MethodChannel::BytesResult> MethodChannel::invokeMethodForBytes(QString method,

@@ -142,8 +142,12 @@ std::shared_ptr<RecordDatabase> EncryptedStore::idleDatabase() const {
 }
 
 Task<std::optional<QString>> EncryptedStore::read(QString key) {
-    if (const std::shared_ptr<RecordDatabase> idle = idleDatabase())
-        co_return idle->read(key);
+    // A long record goes to the worker even then, so its opening does not hold up the caller's
+    // thread; queued now, it still comes after every change issued before it.
+    if (const std::shared_ptr<RecordDatabase> idle = idleDatabase()) {
+        if (std::optional<std::optional<QString>> text = idle->readShort(key))
+            co_return std::move(*text);
+    }
     const auto reading = [key](RecordDatabase& records) { return records.read(key); };
     co_return co_await run(reading);
 }

@@ -17,8 +17,8 @@ class RecordDatabase;
 /// `systemKeys`, or in a file when they do not answer, and from then on looks only there. What
 /// cannot be opened is left as it is, and the next operation tries again. Operations take effect
 /// in the order of their calls, and a change is on the disk when its task ends. The work is done
-/// on a thread of the store's, except a read that finds it idle: nothing is ahead of that read, so
-/// it is answered at once.
+/// on a thread of the store's, except a read of a short record that finds it idle: nothing is ahead
+/// of that read, so it is answered at once.
 class EncryptedStore final : public QObject, public SecureStore {
 public:
     explicit EncryptedStore(

@@ -164,6 +164,24 @@ std::optional<QString> RecordDatabase::read(const QString& name) {
     return text;
 }
 
+std::optional<std::optional<QString>> RecordDatabase::readShort(const QString& name) {
+    // length() of a blob is read from the row's header, so a long value's pages stay on the disk.
+    // A sealed value has at least its nonce and tag: an empty column is one left unread.
+    static_assert(shortSealedBytes == 65536);
+    const QByteArray utf8 = name.toUtf8();
+    std::optional<std::optional<QString>> text = std::optional<QString>();
+    m_sqlite.forEachRow(
+        "SELECT CASE WHEN length(sealed) <= 65536 THEN sealed END FROM records WHERE name = ?",
+        {utf8}, [&](const Sqlite::Cursor& row) {
+            const QByteArrayView sealed = row.column(0);
+            if (sealed.isEmpty())
+                text.reset();
+            else
+                text.emplace(unseal(utf8, sealed));
+        });
+    return text;
+}
+
 void RecordDatabase::write(const QString& name, const QString& value) {
     const QByteArray utf8 = name.toUtf8();
     m_sqlite.forEachRow(

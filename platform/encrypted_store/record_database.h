@@ -30,6 +30,10 @@ public:
     void unlock(const QByteArray& key);
 
     std::optional<QString> read(const QString& name);
+    /// What `read` gives, unless the record's sealed value is longer than `shortSealedBytes`:
+    /// then nothing, and the record is left unread.
+    std::optional<std::optional<QString>> readShort(const QString& name);
+    static constexpr qsizetype shortSealedBytes = 64 * 1024;
     void write(const QString& name, const QString& value);
     void remove(const QString& name);
     /// Keeps the sealed value as it is; a record already at `target` is a failure.

@@ -86,6 +86,27 @@ TEST_F(MethodChannelTest, BytesArriveInPlaceAndEveryOtherAnswerAsInvokeMethodGiv
     EXPECT_THROW(await(app.invokeMethodForBytes("other")), MissingPluginError);
 }
 
+TEST_F(MethodChannelTest, LongTextCrossesWholeAndALongMalformedAnswerFails) {
+    const QString text = QString(QChar(0xfeff)) + QChar(0) + QString(100'000, u'ж') + "💪";
+    host.setMethodCallHandler([&text](const MethodCall& call) -> Value {
+        if (call.method == "echo")
+            return call.arguments;
+        if (call.method == "text")
+            return text;
+        throw PlatformError("busy", QString(100'000, u'з'));
+    });
+    EXPECT_EQ(await(app.invokeMethod("text")).as<QString>(), text);
+    EXPECT_EQ(await(app.invokeMethod("echo", text)).as<QString>(), text);
+    EXPECT_EQ(errorOf(app.invokeMethod("refuse")), "busy:" + QString(100'000, u'з'));
+
+    // A successful answer of a text whose 100,000 bytes are no UTF-8.
+    QByteArray malformed("\x00\x07\xff", 3);
+    malformed.append("\xa0\x86\x01\x00", 4).append(100'000, '\xff');
+    ends.host->setHandler(
+        "raw", [&](const QByteArray&, const BinaryMessenger::Reply& reply) { reply(malformed); });
+    EXPECT_THROW(await(MethodChannel(*ends.app, "raw").invokeMethod("any")), FormatError);
+}
+
 TEST_F(MethodChannelTest, ValueNestedTooDeeplyIsRefusedAtTheEndThatWouldSendIt) {
     const test::ReportedFailures reported;
     Value deep;

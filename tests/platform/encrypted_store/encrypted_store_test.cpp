@@ -150,6 +150,64 @@ TEST_F(EncryptedStoreTest, ReadOfAnIdleStoreIsAnsweredAtOnceAndOneBehindAChangeW
     await(change);
 }
 
+TEST_F(EncryptedStoreTest, LongRecordIsOpenedOnTheWorkerInTheOrderOfTheCalls) {
+    // Sealed in more than 64 KB, as the journals' documents are.
+    const auto longText = [](int version) {
+        return QString(QChar(0xfeff)) + QString(50'000, u'ж') + QString::number(version);
+    };
+    await(store->write("long", longText(0)));
+    await(store->write("short", "1"));
+
+    const Task<std::optional<QString>> idle = store->read("long");
+    EXPECT_FALSE(idle.isDone());
+    const Task<> change = store->write("long", longText(1));
+    const Task<std::optional<QString>> behind = store->read("long");
+    const Task<std::optional<QString>> beside = store->read("short");
+    EXPECT_EQ(await(idle), longText(0));
+    EXPECT_EQ(await(behind), longText(1));
+    EXPECT_EQ(await(beside), "1");
+    await(change);
+
+    const Task<> removal = store->remove("long");
+    const Task<std::optional<QString>> gone = store->read("long");
+    EXPECT_EQ(await(gone), std::nullopt);
+    await(removal);
+
+    engine::MessengerPair ends;
+    serveSecureStore(*ends.host, *store);
+    ChannelSecureStore channel(*ends.app);
+    const Task<> overChannel = channel.write("long", longText(2));
+    const Task<std::optional<QString>> afterIt = channel.read("long");
+    EXPECT_EQ(await(afterIt), longText(2));
+    await(overChannel);
+    EXPECT_EQ(await(channel.read("long")), longText(2));
+}
+
+TEST_F(EncryptedStoreTest, DamagedRecordOfAnyLengthFailsItsReadWithItsMessage) {
+    const QString longText = QString(50'000, u'ж');
+    for (const char* key : {"short", "long"})
+        await(store->write(key, key == QString("long") ? longText : "1"));
+    Sqlite raw(path);
+    raw.run("UPDATE records SET sealed = substr(sealed, 1, length(sealed) - 1)");
+
+    engine::MessengerPair ends;
+    serveSecureStore(*ends.host, *store);
+    ChannelSecureStore channel(*ends.app);
+    for (SecureStore* reader : std::initializer_list<SecureStore*>{&*store, &channel}) {
+        for (const char* key : {"short", "long"}) {
+            try {
+                await(reader->read(key));
+                ADD_FAILURE() << key << ": no failure";
+            } catch (const PlatformError& error) {
+                EXPECT_EQ(error.code(), "record_damaged") << key;
+                EXPECT_EQ(error.message(), "Запись в защищённом хранилище повреждена") << key;
+            }
+        }
+    }
+    await(store->write("long", longText));
+    EXPECT_EQ(await(channel.read("long")), longText);
+}
+
 TEST_F(EncryptedStoreTest, ClosingFinishesAcceptedWritesAndFailsThoseStillWaitingForTheKey) {
     await(store->write("first", "1"));
     for (int index = 0; index < 10; ++index)
