@@ -2,7 +2,9 @@
 # Fails on unformatted sources, on awaits that g++ 12 miscompiles or that read a reference
 # parameter after they suspend, on handlers that take a cancellation for a failure, on patterns
 # that let a final line break through, on number conversions that follow the locale, on an include
-# that goes up the layers and on a feature's header in sync. With --fix, formats first.
+# that goes up the layers, on a feature's header in sync and on a document that names a file or
+# folder the repository does not hold or links to a document or heading that is not there. With
+# --fix, formats first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,3 +43,6 @@ if grep -nP '^#include "(?!(sync|engine|data|platform|backend|routes|scopes|widg
     echo "Sync includes no feature's header: the feature adds its journal, setting or state." >&2
     exit 1
 fi
+# The documents name files and folders of the code; a rename leaves none of them pointing nowhere.
+find . \( -path ./build -o -name '.?*' \) -prune -o \( -path './docs/*.md' -o -name README.md \) \
+    -print0 | xargs -0 perl scripts/check_doc_paths.pl .
