@@ -39,8 +39,4 @@ Task<bool> openTool(const QWidget* context, QString route, std::optional<QDate> 
     co_return true;
 }
 
-std::function<QWidget*()> pendingTool(QString title, QString subtitle) {
-    return [title, subtitle] { return new PendingToolScreen(title, subtitle); };
-}
-
 } // namespace veltram

@@ -25,7 +25,4 @@ bool pushTool(const QWidget* context, const QString& route);
 /// is no such tool or no navigator.
 Task<bool> openTool(const QWidget* context, QString route, std::optional<QDate> day = {});
 
-/// A page that only names the tool the application does not have yet.
-std::function<QWidget*()> pendingTool(QString title, QString subtitle);
-
 } // namespace veltram

@@ -45,11 +45,6 @@ void ToolPage::setBody(QWidget* body) {
     add(expanded(body));
 }
 
-PendingToolScreen::PendingToolScreen(const QString& title, const QString& subtitle)
-    : ToolPage(title) {
-    setBody(new PageLayout(new PageHeading(title, subtitle), 880, Qt::AlignHCenter));
-}
-
 void Stretchable::setStretched(bool stretched) {
     if (std::exchange(m_stretched, stretched) != stretched)
         relayout();

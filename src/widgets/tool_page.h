@@ -27,14 +27,6 @@ public:
     SensitivePage(const QString& title, QWidget* body);
 };
 
-/// The page of a tool that the application does not have yet: its name and what it is for.
-class PendingToolScreen : public ToolPage {
-    Q_OBJECT
-
-public:
-    PendingToolScreen(const QString& title, const QString& subtitle);
-};
-
 /// Its child at its natural width, or stretched to the full width.
 class Stretchable : public engine::Box {
 public:
