@@ -170,25 +170,29 @@ struct StoredRecords {
     QStringList keys;
 };
 
-/// The canonical text of each record, in the records' order, by `canonicalRecord` (whose
-/// failures pass on) where the journal's last listing did not meet the same text under the key.
-/// Years of days take long to decode and write again: a worker does it, and lets go there of what
-/// the last listing left.
-template <typename Records>
-Task<std::vector<std::optional<QString>>> canonicalTexts(Journal journal, const Records* records) {
+/// What `then` makes, on a worker, of the records and the canonical text of each in their order,
+/// by `canonicalRecord` (whose failures pass on) where the journal's last listing did not meet the
+/// same text under the key. Years of days take long to decode, write again, copy and let go of:
+/// the worker does it all, and lets go there of the records and of what the last listing left.
+template <typename Records, typename Then>
+Task<std::invoke_result_t<Then&, const Records&, std::vector<std::optional<QString>>>>
+canonicalTexts(Journal journal, Records records, Then then) {
     std::shared_ptr<const CanonicalTexts> known;
     {
         const QMutexLocker lock(&journal->canonicalLock);
         known = std::exchange(journal->canonical, nullptr);
     }
-    using Result = std::pair<std::vector<std::optional<QString>>, std::shared_ptr<CanonicalTexts>>;
-    Task<Result> working =
-        engine::runInBackground([&all = *records, before = std::move(known)]() mutable {
+    using Made = std::invoke_result_t<Then&, const Records&, std::vector<std::optional<QString>>>;
+    using Result = std::pair<Made, std::shared_ptr<CanonicalTexts>>;
+    Task<Result> working = engine::runInBackground(
+        [given = std::move(records), before = std::move(known), then = std::move(then)]() mutable {
+            // Moved out of the function, which is let go of on the UI thread.
+            const Records all = std::move(given);
             const std::shared_ptr<const CanonicalTexts> last = std::move(before);
-            Result result;
-            result.first.reserve(all.size());
-            result.second = std::make_shared<CanonicalTexts>();
-            result.second->reserve(qsizetype(all.size()));
+            std::vector<std::optional<QString>> texts;
+            texts.reserve(all.size());
+            auto cache = std::make_shared<CanonicalTexts>();
+            cache->reserve(qsizetype(all.size()));
             for (const auto& [key, text] : all) {
                 std::optional<QString> canonical;
                 const auto found = last ? last->constFind(key) : CanonicalTexts::const_iterator();
@@ -200,10 +204,10 @@ Task<std::vector<std::optional<QString>>> canonicalTexts(Journal journal, const 
                     if (canonical == text)
                         canonical = text;
                 }
-                result.second->insert(key, {text, canonical});
-                result.first.push_back(std::move(canonical));
+                cache->insert(key, {text, canonical});
+                texts.push_back(std::move(canonical));
             }
-            return result;
+            return Result(then(all, std::move(texts)), std::move(cache));
         });
     Result result = co_await working;
     {
@@ -213,29 +217,40 @@ Task<std::vector<std::optional<QString>>> canonicalTexts(Journal journal, const 
     co_return std::move(result.first);
 }
 
+/// The records with entries under their canonical texts, in the records' order.
+template <typename Records>
+EnergyRecords withEntries(const Records& records,
+                          const std::vector<std::optional<QString>>& texts) {
+    EnergyRecords canonical;
+    std::size_t index = 0;
+    for (const auto& record : records) {
+        if (const std::optional<QString>& text = texts.at(index++))
+            canonical.emplace_hint(canonical.end(), record.first, *text);
+    }
+    return canonical;
+}
+
 Task<StoredRecords> readAllStored(Journal journal) {
-    const EnergyJournalStorage::Listing listing = co_await journal->storage->list();
+    EnergyJournalStorage::Listing listing = co_await journal->storage->list();
     if (!listing.damaged.isEmpty())
         throw EnergyJournalException::unreadable();
-    const auto canonicalising = [&]() -> Task<std::vector<std::optional<QString>>> {
-        try {
-            co_return co_await canonicalTexts(journal, &listing.records);
-        } catch (const Error&) {
-            // Whatever is wrong with a stored value, the journal says it cannot be read.
-            throw EnergyJournalException::unreadable();
-        } catch (const nlohmann::json::exception&) {
-            throw EnergyJournalException::unreadable();
-        }
+    const auto made = [](const EnergyRecords& records,
+                         const std::vector<std::optional<QString>>& texts) {
+        StoredRecords stored;
+        stored.keys.reserve(qsizetype(records.size()));
+        for (const auto& record : records)
+            stored.keys.append(record.first);
+        stored.canonical = withEntries(records, texts);
+        return stored;
     };
-    const std::vector<std::optional<QString>> canonical = co_await canonicalising();
-    StoredRecords stored;
-    std::size_t index = 0;
-    for (const auto& record : listing.records) {
-        stored.keys.append(record.first);
-        if (const std::optional<QString>& text = canonical.at(index++))
-            stored.canonical.emplace_hint(stored.canonical.end(), record.first, *text);
+    try {
+        co_return co_await canonicalTexts(journal, std::move(listing.records), made);
+    } catch (const Error&) {
+        // Whatever is wrong with a stored value, the journal says it cannot be read.
+        throw EnergyJournalException::unreadable();
+    } catch (const nlohmann::json::exception&) {
+        throw EnergyJournalException::unreadable();
     }
-    co_return stored;
 }
 
 } // namespace
@@ -351,15 +366,11 @@ Task<EnergyRecords> DailyEnergyJournal::syncRecords() {
 }
 
 Task<> DailyEnergyJournal::applySynced(EnergyRecords before, EnergyRecords after) {
-    const std::vector<std::optional<QString>> canonical = co_await canonicalTexts(m_state, &after);
-    EnergyRecords next;
-    std::size_t index = 0;
-    for (const auto& record : after) {
-        if (const std::optional<QString>& text = canonical.at(index++))
-            next.emplace_hint(next.end(), record.first, *text);
-    }
+    EnergyRecords next =
+        co_await canonicalTexts(m_state, std::move(after), withEntries<EnergyRecords>);
 
-    auto operation = [journal = m_state, before, next]() -> Task<> {
+    auto operation = [journal = m_state, before = std::move(before),
+                      next = std::move(next)]() -> Task<> {
         const StoredRecords stored = co_await readAllStored(journal);
         if (stored.canonical != before)
             throw EnergyDayChanged();

@@ -177,8 +177,13 @@ Task<QList<T>> onReaders(qsizetype count, Work work) {
 /// four numbers and its start and end in microseconds since 1970, the end null when it has none.
 constexpr auto indexVersionKey = "recordStarts";
 constexpr int indexVersion = 1;
+constexpr auto listingKey = "listing";
 
-QByteArray encodeOrders(const LearnedOrders& orders) {
+Json stampJson(const platform::FileStamp& stamp) {
+    return Json::array({stamp.identity, stamp.size, stamp.modified, stamp.changed});
+}
+
+QByteArray encodeOrders(const LearnedOrders& orders, const std::optional<IndexedListing>& listing) {
     Json files = Json::array();
     for (const auto& [name, learned] : orders) {
         const auto& [stamp, order] = learned;
@@ -189,7 +194,17 @@ QByteArray encodeOrders(const LearnedOrders& orders) {
             Json::array({name.toStdString(), stamp.identity, stamp.size, stamp.modified,
                          stamp.changed, order.first.sinceEpoch().count(), std::move(end)}));
     }
-    return encodeJsonUtf8(Json{{indexVersionKey, indexVersion}, {"files", std::move(files)}});
+    Json index{{indexVersionKey, indexVersion}, {"files", std::move(files)}};
+    // A member of its own: a reader that knows only the files passes it by.
+    if (listing) {
+        Json others = Json::array();
+        for (const auto& [name, stamp] : listing->others)
+            others.push_back(
+                Json::array({name.toStdString(), stamp ? stampJson(*stamp) : Json(nullptr)}));
+        index[listingKey] =
+            Json{{"folderModified", listing->folderModified}, {"others", std::move(others)}};
+    }
+    return encodeJsonUtf8(index);
 }
 
 std::optional<qint64> signedNumber(const Json& value) {
@@ -206,9 +221,44 @@ std::optional<Instant> instantOf(const Json& value) {
     return at ? std::optional(Instant(Instant::Duration(*at))) : std::nullopt;
 }
 
+std::optional<platform::FileStamp> stampOf(const Json& value) {
+    if (!value.is_array() || value.size() != 4 || !value[0].is_number_unsigned())
+        return std::nullopt;
+    const std::optional<qint64> size = signedNumber(value[1]);
+    const std::optional<qint64> modified = signedNumber(value[2]);
+    const std::optional<qint64> changed = signedNumber(value[3]);
+    if (!size || !modified || !changed)
+        return std::nullopt;
+    return platform::FileStamp{.identity = value[0].get<Json::number_unsigned_t>(),
+                               .size = *size,
+                               .modified = *modified,
+                               .changed = *changed};
+}
+
+/// The listing an index names, or none when any of it is not as `encodeOrders` writes it.
+std::optional<IndexedListing> decodeListing(const Json& json, const LearnedOrders& orders) {
+    const Json& listing = jsonMember(json, listingKey);
+    const std::optional<qint64> modified = signedNumber(jsonMember(listing, "folderModified"));
+    const Json& others = jsonMember(listing, "others");
+    if (!modified || !others.is_array())
+        return std::nullopt;
+    IndexedListing decoded{.folderModified = *modified};
+    for (const Json& other : others) {
+        if (!other.is_array() || other.size() != 2 || !other[0].is_string())
+            return std::nullopt;
+        const QString name = QString::fromStdString(other[0].get<std::string>());
+        const std::optional<platform::FileStamp> stamp = stampOf(other[1]);
+        if (!WorkoutFiles::isRecordName(name) || orders.contains(name)
+            || (!stamp && !other[1].is_null()))
+            return std::nullopt;
+        decoded.others.insert_or_assign(name, stamp);
+    }
+    return decoded;
+}
+
 /// What an index holds, or nothing when any of it is not as `encodeOrders` writes it: an index
 /// that is damaged in part may be damaged anywhere.
-LearnedOrders decodeOrders(const QByteArray& content) {
+StartsIndex decodeOrders(const QByteArray& content) {
     const Json json = Json::parse(content.begin(), content.end(), nullptr, false);
     const Json& files = jsonMember(json, "files");
     const Json& version = jsonMember(json, indexVersionKey);
@@ -235,7 +285,8 @@ LearnedOrders decodeOrders(const QByteArray& content) {
                                         .changed = *changed};
         orders.insert_or_assign(name, std::pair(stamp, WorkoutOrder(*start, end)));
     }
-    return orders;
+    std::optional<IndexedListing> listing = decodeListing(json, orders);
+    return StartsIndex{.orders = std::move(orders), .listing = std::move(listing)};
 }
 
 constexpr QLatin1StringView temporarySuffix(".tmp");
@@ -419,10 +470,10 @@ Task<QList<ArchivedWorkout>> WorkoutFiles::decodeAll(QList<RecordText> texts) {
         texts.size(), [&](qsizetype index) { return decodeText(texts.at(index)); });
 }
 
-Task<std::shared_ptr<LearnedOrders>> WorkoutFiles::readOrdersIndex() const {
+Task<std::shared_ptr<StartsIndex>> WorkoutFiles::readOrdersIndex() const {
     const QString path = m_documents.pathOf(ordersIndexFolder) + '/' + ordersIndexName;
     co_return co_await engine::runInBackground([&] {
-        auto orders = std::make_shared<LearnedOrders>();
+        auto orders = std::make_shared<StartsIndex>();
         try {
             if (const std::optional<QByteArray> content = platform::readFile(path))
                 *orders = decodeOrders(*content);
@@ -433,15 +484,16 @@ Task<std::shared_ptr<LearnedOrders>> WorkoutFiles::readOrdersIndex() const {
     });
 }
 
-Task<> WorkoutFiles::writeOrdersIndex(std::shared_ptr<const LearnedOrders> orders) const {
+Task<> WorkoutFiles::writeOrdersIndex(std::shared_ptr<const LearnedOrders> orders,
+                                      std::optional<IndexedListing> listing) const {
     const QString folder = m_documents.pathOf(ordersIndexFolder);
     const QString staged = folder + '/' + newRecordId() + temporarySuffix;
     co_await engine::runInBackground([&] {
         try {
             platform::createPrivateFolder(folder);
             removeStaleWrites(folder);
-            platform::writeFileAtomically(folder + '/' + ordersIndexName, encodeOrders(*orders),
-                                          staged);
+            platform::writeFileAtomically(folder + '/' + ordersIndexName,
+                                          encodeOrders(*orders, listing), staged);
         } catch (const Error&) {
             // Without it the next start reads the files' starts, as it would without an index.
         }

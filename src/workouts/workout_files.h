@@ -36,6 +36,21 @@ void sortNewestFirst(QList<WorkoutSession>& sessions);
 /// order was read: a file with the same stamp names the same order.
 using LearnedOrders = std::map<QString, std::pair<platform::FileStamp, WorkoutOrder>>;
 
+/// The listing of the records' folder that an index was written from: the folder's time then, long
+/// settled, and the names listed beside those whose orders the index holds, each with its stamp
+/// (none for what is not a regular file). While the folder keeps that time, the index's names and
+/// stamps are the folder's.
+struct IndexedListing {
+    qint64 folderModified = 0;
+    std::map<QString, std::optional<platform::FileStamp>> others;
+};
+
+/// What the folder's index holds.
+struct StartsIndex {
+    LearnedOrders orders;
+    std::optional<IndexedListing> listing;
+};
+
 /// A finished workout's file as read, before it is decoded.
 struct RecordText {
     QString fileName;
@@ -113,12 +128,14 @@ public:
     /// The orders a read of the history learned before, by this copy of the application or
     /// another: empty when the index is missing, unreadable, damaged or of another form. Its
     /// entries hold only while their files keep their stamps, which the caller checks.
-    Task<std::shared_ptr<LearnedOrders>> readOrdersIndex() const;
+    Task<std::shared_ptr<StartsIndex>> readOrdersIndex() const;
     /// Replaces the index atomically, by way of a temporary file of its own, so that the writes of
     /// several copies of the application overlap: whichever comes last stays. Readable by the
     /// user alone. A failure is dropped: the index only saves reading the files' starts. It is no
     /// change of the journal: nothing is synced for it.
-    Task<> writeOrdersIndex(std::shared_ptr<const LearnedOrders> orders) const;
+    /// With a listing, the orders are those of its names beside its others.
+    Task<> writeOrdersIndex(std::shared_ptr<const LearnedOrders> orders,
+                            std::optional<IndexedListing> listing) const;
 
 private:
     /// The paths of `names` in the folder, made on a worker: years of them take frames to make.

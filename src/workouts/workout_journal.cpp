@@ -78,6 +78,8 @@ struct WorkoutJournal::State {
     /// What the folder's index holds, as this journal read or wrote it last: a ranged read that
     /// learns otherwise writes it again.
     std::shared_ptr<const Orders> indexed;
+    /// The folder's time that the index's listing had, as this journal read or wrote it last.
+    std::optional<qint64> indexedListing;
     /// Grows before and after every change this journal makes to a finished workout's file; a
     /// read that began before such a change keeps nothing of what it decoded.
     int recordChanges = 0;
@@ -404,12 +406,46 @@ struct Stamped {
     std::shared_ptr<const Listed> kept;
 };
 
-Task<Stamped> stampedNames(Journal journal, WorkoutFiles files, QString folder) {
+using IndexRead = std::optional<Task<std::shared_ptr<StartsIndex>>>;
+
+/// The folder's index, read while the folder's time settled, as the listing a journal keeps:
+/// none when it names no listing of that time.
+Task<std::shared_ptr<const Listed>> listedByIndex(WorkoutFiles files, QString folder,
+                                                  IndexRead index) {
+    if (!index)
+        co_return nullptr;
+    const std::shared_ptr<StartsIndex> read = co_await *index;
+    if (!read->listing)
+        co_return nullptr;
+    const std::optional<platform::FolderTime> time = co_await files.folderTime();
+    if (!time || time->modified != read->listing->folderModified
+        || time->now - time->modified <= folderTimeSettles)
+        co_return nullptr;
+    co_return co_await engine::runInBackground([&] {
+        Listed listed{.folder = folder, .folderModified = time->modified};
+        std::map<QString, std::optional<platform::FileStamp>> all = read->listing->others;
+        for (const auto& [name, learned] : read->orders)
+            all.emplace(name, learned.first);
+        for (const auto& [name, stamp] : all) {
+            listed.names.append(name);
+            listed.stamps.append(stamp);
+        }
+        return std::make_shared<const Listed>(std::move(listed));
+    });
+}
+
+Task<Stamped> stampedNames(Journal journal, WorkoutFiles files, QString folder, IndexRead index) {
     if (const std::shared_ptr<const Listed> listed = journal->listed;
         listed && listed->folder == folder) {
         const std::optional<platform::FolderTime> time = co_await files.folderTime();
         if (time && listed->folderModified == time->modified)
             co_return Stamped{.names = listed->names, .stamps = listed->stamps, .kept = listed};
+    } else if (std::shared_ptr<const Listed> indexed =
+                   co_await listedByIndex(files, folder, std::move(index))) {
+        // A fresh journal: what the index says the folder held when it had this time.
+        journal->listed = indexed;
+        journal->whole.reset();
+        co_return Stamped{.names = indexed->names, .stamps = indexed->stamps, .kept = indexed};
     }
     std::pair<QStringList, std::optional<platform::FolderTime>> timed =
         co_await files.timedRecordNames();
@@ -430,9 +466,10 @@ Task<Stamped> stampedNames(Journal journal, WorkoutFiles files, QString folder) 
 }
 
 /// Held so that years of names, stamps and decoded workouts are freed on a worker.
-Task<std::shared_ptr<const Listing>> listRecords(Journal journal, WorkoutFiles files) {
+Task<std::shared_ptr<const Listing>> listRecords(Journal journal, WorkoutFiles files,
+                                                 IndexRead index = {}) {
     Listing listing{.folder = files.folderKey(), .recordChanges = journal->recordChanges};
-    Stamped listed = co_await stampedNames(journal, files, listing.folder);
+    Stamped listed = co_await stampedNames(journal, files, listing.folder, std::move(index));
     listing.names = std::move(listed.names);
     listing.listed = std::move(listed.kept);
     const QList<std::optional<platform::FileStamp>> stamps = std::move(listed.stamps);
@@ -622,15 +659,18 @@ struct DayPick {
 
 /// The orders to begin a ranged read of the folder with: those learned in this process, or at
 /// its first ranged read of the folder, those of the folder's index, which `index` reads.
-Task<std::shared_ptr<const Orders>>
-ordersToBeginWith(Journal journal, QString folder,
-                  std::optional<Task<std::shared_ptr<LearnedOrders>>> index) {
+Task<std::shared_ptr<const Orders>> ordersToBeginWith(Journal journal, QString folder,
+                                                      IndexRead index) {
     if (index && journal->orders->folder != folder) {
-        const std::shared_ptr<LearnedOrders> read = co_await *index;
+        const std::shared_ptr<StartsIndex> read = co_await *index;
         if (journal->orders->folder != folder) {
             journal->orders =
-                std::make_shared<const Orders>(Orders{.folder = folder, .files = std::move(*read)});
+                // The listing took what it needed of the index before: the orders are moved.
+                std::make_shared<const Orders>(
+                    Orders{.folder = folder, .files = std::move(read->orders)});
             journal->indexed = journal->orders;
+            journal->indexedListing =
+                read->listing ? std::optional(read->listing->folderModified) : std::nullopt;
         }
     }
     co_return journal->orders;
@@ -657,20 +697,50 @@ std::shared_ptr<IndexWrites> indexWritesOf(const QString& folder) {
     return writes;
 }
 
-/// Writes what was learned to the folder's index, unless the index holds that already.
+/// The listing that the orders were learned from, as the index names it: none unless the journal
+/// keeps it, and every order holds in it.
+std::optional<IndexedListing> indexedListingOf(const Listed& listed, const LearnedOrders& orders) {
+    IndexedListing indexed{.folderModified = listed.folderModified};
+    qsizetype ordered = 0;
+    for (qsizetype index = 0; index < listed.names.size(); ++index) {
+        const QString& name = listed.names.at(index);
+        const std::optional<platform::FileStamp>& stamp = listed.stamps.at(index);
+        if (const auto learned = orders.find(name); learned != orders.end()) {
+            if (!stamp || learned->second.first != *stamp)
+                return std::nullopt;
+            ++ordered;
+        } else {
+            indexed.others.insert_or_assign(name, stamp);
+        }
+    }
+    if (ordered != qsizetype(orders.size()))
+        return std::nullopt;
+    return indexed;
+}
+
+/// Writes what was learned to the folder's index, with the kept listing it was learned from,
+/// unless the index holds that already.
 void storeOrders(const Journal& journal, const WorkoutFiles& files,
-                 std::shared_ptr<const Orders> learned, bool indexHoldsThem) {
-    if (indexHoldsThem)
+                 std::shared_ptr<const Orders> learned, std::shared_ptr<const Listed> listed,
+                 bool indexHoldsThem) {
+    const std::optional<qint64> listedTime =
+        listed ? std::optional(listed->folderModified) : std::nullopt;
+    if (indexHoldsThem && (!listed || journal->indexedListing == listedTime))
         return;
     journal->indexed = learned;
+    journal->indexedListing = listedTime;
     const std::shared_ptr<IndexWrites> writes = indexWritesOf(files.folderKey());
     const quint64 turn = ++writes->asked;
-    spawn(writes->queue.run([files, learned, writes, turn]() -> Task<> {
+    spawn(writes->queue.run([files, learned, listed, writes, turn]() -> Task<> {
         // What a later read learned is written after this: the index would only be replaced.
         if (turn != writes->asked)
             co_return;
+        std::optional<IndexedListing> listing;
+        if (listed)
+            listing = co_await engine::runInBackground(
+                [&] { return indexedListingOf(*listed, learned->files); });
         co_await files.writeOrdersIndex(
-            std::shared_ptr<const LearnedOrders>(learned, &learned->files));
+            std::shared_ptr<const LearnedOrders>(learned, &learned->files), std::move(listing));
     }));
 }
 
@@ -825,10 +895,10 @@ Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
     const WorkoutFiles files;
     // Read while the folder is listed: a fresh start learns the files' orders from it, and reads
     // only the newest files before the first rows, the rest behind them.
-    std::optional<Task<std::shared_ptr<LearnedOrders>>> index;
+    IndexRead index;
     if (m_state->orders->folder != files.folderKey())
         index = files.readOrdersIndex();
-    const std::shared_ptr<const Listing> listing = co_await listRecords(m_state, files);
+    const std::shared_ptr<const Listing> listing = co_await listRecords(m_state, files, index);
     const std::shared_ptr<const Orders> orders =
         co_await ordersToBeginWith(m_state, listing->folder, std::move(index));
     const bool ordersUsable =
@@ -967,10 +1037,10 @@ Task<WorkoutHistory> WorkoutJournal::readHistoryRest(HistoryStart start) {
 Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
     const WorkoutFiles files;
     // Read while the folder is listed.
-    std::optional<Task<std::shared_ptr<LearnedOrders>>> index;
+    IndexRead index;
     if (m_state->orders->folder != files.folderKey())
         index = files.readOrdersIndex();
-    const std::shared_ptr<const Listing> held = co_await listRecords(m_state, files);
+    const std::shared_ptr<const Listing> held = co_await listRecords(m_state, files, index);
     const Listing& listing = *held;
     const std::shared_ptr<const Orders> orders =
         co_await ordersToBeginWith(m_state, listing.folder, std::move(index));
@@ -1056,7 +1126,7 @@ Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
     }
     if (m_state->recordChanges == listing.recordChanges) {
         m_state->orders = learned;
-        storeOrders(m_state, files, learned, indexHoldsThem);
+        storeOrders(m_state, files, learned, listing.listed, indexHoldsThem);
     }
     co_return co_await engine::runInBackground([&] {
         pick.records.append(decoded);

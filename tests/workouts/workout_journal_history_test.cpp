@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThreadPool>
 
 #include <filesystem>
@@ -385,6 +387,60 @@ TEST_F(WorkoutJournalTest, DaysReadByAFreshJournalWithTheIndexSeeEveryChangeAnot
     const WorkoutHistory whole = await(journal->readHistory());
     EXPECT_EQ(whole.unreadable, 0);
     EXPECT_EQ(whole.sessions.size(), 21);
+}
+
+TEST_F(WorkoutJournalTest, AFreshJournalTakesTheFilesFromTheIndexWhileTheFolderKeepsItsTime) {
+    const ScopedTimeZone local("Europe/Moscow");
+    const QDate first(2025, 3, 10);
+    const QDate last = first.addDays(2);
+    QList<WorkoutSession> stored;
+    for (int day = -5; day < 5; ++day)
+        stored << put(workoutOn(first.addDays(day), 12));
+    const auto settled = std::filesystem::file_time_type::clock::now() - 1h;
+    setFolderTime(folder(), settled);
+    const auto days = [&] {
+        WorkoutJournal fresh;
+        return daysText(fresh, first, last);
+    };
+    const QString read = days();
+    ASSERT_EQ(read, daysOfTheWholeHistory(first, last));
+    const std::optional<QByteArray> index = startsIndexIn(folder());
+    ASSERT_TRUE(index);
+
+    // Rewritten where it is, with a start on the days: only the file's stamp tells, and the
+    // folder keeps its time. A journal that takes the files from the index reads no stamp.
+    const Instant moved = workoutOn(first, 15).startedAt();
+    const WorkoutSession rewritten =
+        stored[0].copyWith({.startedAt = moved, .finishedAt = moved + 1h});
+    ASSERT_EQ(textOf(rewritten).size(), textOf(stored[0]).size());
+    rewriteInPlace(folder() + '/' + fileNameOf(stored[0]), textOf(rewritten).toUtf8());
+    setFolderTime(folder(), settled);
+    EXPECT_EQ(days(), read);
+
+    // An index of the form that names no listing, or another folder time, has the folder listed.
+    const QString indexPath =
+        folder() + '/' + WorkoutFiles::ordersIndexFolder + '/' + WorkoutFiles::ordersIndexName;
+    QJsonObject older = QJsonDocument::fromJson(*index).object();
+    ASSERT_TRUE(older.contains("listing"));
+    older.remove("listing");
+    const auto replaceIndex = [&](const QJsonObject& json) {
+        QFile file(indexPath);
+        ASSERT_TRUE(file.open(QFile::WriteOnly | QFile::Truncate));
+        file.write(QJsonDocument(json).toJson());
+    };
+    replaceIndex(older);
+    EXPECT_EQ(days(), daysOfTheWholeHistory(first, last));
+    EXPECT_NE(days(), read);
+
+    // Another copy adds a workout on the days: the folder's time changes.
+    finishIndexWrites();
+    setFolderTime(folder(), settled);
+    const QString beforeAdding = days();
+    WorkoutJournal other;
+    await(other.restoreEntry(workoutOn(last, 7)));
+    const QString afterAdding = days();
+    EXPECT_EQ(afterAdding, daysOfTheWholeHistory(first, last));
+    EXPECT_NE(afterAdding, beforeAdding);
 }
 
 // A fresh start knows the files' orders from the folder's index: its first rows read only the
