@@ -77,6 +77,10 @@ protected:
             }
         }
         settle();
+        // What the loop did meanwhile may have built the page again (a journal read coming back),
+        // so the control is looked for anew before it is clicked.
+        target = visible(key);
+        ASSERT_TRUE(target) << key;
         click(target);
         settle();
     }
