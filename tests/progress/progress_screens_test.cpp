@@ -70,19 +70,23 @@ protected:
     void tap(const QString& key) {
         QWidget* target = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (target = visible(key)) != nullptr; })) << key;
+        scrollTo(target);
+        settle();
+        // What the loop did meanwhile may have built the page again (a journal read coming back),
+        // so the control is looked for anew, and clicked with no turn of the loop between.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (target = visible(key)) != nullptr; })) << key;
+        scrollTo(target);
+        click(target);
+        settle();
+    }
+
+    static void scrollTo(QWidget* target) {
         for (QWidget* up = target; up; up = up->parentWidget()) {
             if (auto* area = qobject_cast<QScrollArea*>(up)) {
                 area->ensureWidgetVisible(target);
                 break;
             }
         }
-        settle();
-        // What the loop did meanwhile may have built the page again (a journal read coming back),
-        // so the control is looked for anew before it is clicked.
-        target = visible(key);
-        ASSERT_TRUE(target) << key;
-        click(target);
-        settle();
     }
 
     const ScopedTimeZone berlin{"Europe/Berlin"};
@@ -324,6 +328,10 @@ TEST_F(WorkoutProgressScreensTest, TheMuscleMapOpensTheProgramsOfAGroupOnTheInst
     openJournal();
     tap("muscleMap");
     ASSERT_TRUE(QTest::qWaitFor([this] { return visible("workoutMuscles") != nullptr; }));
+    auto* map = window->findChild<WorkoutMuscleScreen*>();
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(QTest::qWaitFor([map] { return map->counted(); }));
+    settle();
     tap("group_chest");
     tap("groupProgram");
     ASSERT_TRUE(QTest::qWaitFor([&page] { return page->opened.size() == 1; }));
