@@ -94,6 +94,10 @@ QList<std::optional<FileStamp>> fileStamps(const QString& folder, const QStringL
 struct FolderTime {
     qint64 modified = 0;
     qint64 now = 0;
+
+    /// Whether the folder's time surely tells every later change apart: its last change lies more
+    /// than the coarsest step of a file system's times (two seconds on FAT) before `now`.
+    bool settled() const { return now - modified > 3'000'000'000; }
 };
 std::optional<FolderTime> folderTime(const QString& path);
 

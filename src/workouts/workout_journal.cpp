@@ -385,10 +385,6 @@ using Decoded = WorkoutJournal::State::Decoded;
 using Orders = WorkoutJournal::State::Orders;
 using Listed = WorkoutJournal::State::Listed;
 
-/// How long after its last change a folder's time surely tells every later change apart: more than
-/// the coarsest step of a file system's times (two seconds on FAT).
-constexpr qint64 folderTimeSettles = 3'000'000'000;
-
 /// The record files and their stamps, listed anew unless the folder has not changed since the
 /// last listing.
 ///
@@ -418,8 +414,7 @@ Task<std::shared_ptr<const Listed>> listedByIndex(WorkoutFiles files, QString fo
     if (!read->listing)
         co_return nullptr;
     const std::optional<platform::FolderTime> time = co_await files.folderTime();
-    if (!time || time->modified != read->listing->folderModified
-        || time->now - time->modified <= folderTimeSettles)
+    if (!time || time->modified != read->listing->folderModified || !time->settled())
         co_return nullptr;
     co_return co_await engine::runInBackground([&] {
         Listed listed{.folder = folder, .folderModified = time->modified};
@@ -451,7 +446,7 @@ Task<Stamped> stampedNames(Journal journal, WorkoutFiles files, QString folder, 
         co_await files.timedRecordNames();
     QList<std::optional<platform::FileStamp>> stamps = co_await files.stamps(timed.first);
     const std::optional<platform::FolderTime>& time = timed.second;
-    if (time && time->now - time->modified > folderTimeSettles) {
+    if (time && time->settled()) {
         journal->listed = std::make_shared<const Listed>(Listed{.folder = folder,
                                                                 .folderModified = time->modified,
                                                                 .names = timed.first,

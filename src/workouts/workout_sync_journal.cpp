@@ -220,10 +220,6 @@ constexpr auto digestsName = "index.json";
 /// otherwise, and then finds none.
 constexpr int digestsVersion = 1;
 
-/// How long after its last change a folder's time surely tells every later change apart, as the
-/// journal's own listing counts it: more than the coarsest step of a file system's times.
-constexpr qint64 folderTimeSettles = 3'000'000'000;
-
 std::optional<qint64> wholeNumber(const Json& value) {
     if (value.is_number_unsigned()
         && value.get<Json::number_unsigned_t>() <= quint64(std::numeric_limits<qint64>::max()))
@@ -343,9 +339,8 @@ Task<std::optional<SyncDigests>> WorkoutSyncJournal::digests() {
     Task<QList<std::optional<platform::FileStamp>>> stamping = files.stamps(names);
     const QList<std::optional<platform::FileStamp>> stamps = co_await std::move(stamping);
     // Taken before the names were listed: a change since gives the folder another time.
-    const std::optional<qint64> settled = time && time->now - time->modified > folderTimeSettles
-                                              ? std::optional(time->modified)
-                                              : std::nullopt;
+    const std::optional<qint64> settled =
+        time && time->settled() ? std::optional(time->modified) : std::nullopt;
     const QString keptIn = files.documents().pathOf(digestsFolder);
     if ((!m_digested || m_digested->folder != folder) && m_keptLookedFor != keptIn) {
         m_keptLookedFor = keptIn;
