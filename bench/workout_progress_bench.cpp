@@ -1,18 +1,20 @@
 // The journal's progress pages over 100, 1,000, 2,000, 5,000 and 10,000 workouts already read: the
-// exercise charts, the review ("WorkoutReview::from" and its page) and the muscle map, each from
-// the tap until what it sums is drawn, with the longest stall of the UI thread meanwhile ("stall")
-// and the resident memory the page added ("rss"); for the charts and the muscle map also until
-// the page's first rows are drawn ("...FirstRows"), which do not wait for the sums. Beside them
-// the summary of the newest workout over 100 to 10,000: until the page shows (`detailFirstRows`)
-// and until its comparison with the workouts before has landed (`detail`). The table at the end
-// puts the sizes side by side.
+// exercise charts, the review (its page, over the review the journal made on a worker before) and
+// the muscle map, each from the tap until what it sums is drawn, with the longest stall of the UI
+// thread meanwhile ("stall") and the resident memory the page added ("rss"); for the charts and the
+// muscle map also until the page's first rows are drawn ("...FirstRows"), which do not wait for the
+// sums. Beside them the summary of the newest workout over 100 to 10,000: until the page shows
+// (`detailFirstRows`) and until its comparison with the workouts before has landed (`detail`). The
+// table at the end puts the sizes side by side.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
 #include "data/calendar_dates.h"
+#include "engine/ui/flex.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
+#include "engine/ui/text.h"
 #include "platform/clock.h"
 #include "platform/service.h"
 #include "progress/detail_screen.h"
@@ -36,24 +38,40 @@ QList<WorkoutSession> history(int count) {
     return sessions;
 }
 
+/// The page the screens open from, drawn before any is timed: the journal's, whose texts have
+/// loaded the font database and the theme's fonts, as the program's first frame does. A process
+/// that drew no text yet would time that loading with the first page.
+QWidget* journalLikePage() {
+    const engine::TextTheme& theme = engine::textTheme();
+    return new engine::Column(
+        {new engine::Text("Дневник тренировок", theme.titleLarge),
+         new engine::Text("Новая тренировка", theme.titleMedium),
+         new engine::Text("Начните с нуля или по готовому плану"),
+         new engine::Text("28 дней · по первым рабочим подходам", theme.bodySmall),
+         new engine::Text("Начать тренировку", theme.labelLarge)},
+        {.spacing = 8, .padding = engine::insets(16, 12)});
+}
+
 /// Opens the page with `open` over a navigator and times it until the widget named `shown` is
-/// there and drawn.
-template <typename Open>
-void timePage(benchmark::State& state, const char* shown, Open open) {
+/// there and drawn. `open` is handed what `given` makes of the workouts before the timing, as
+/// the journal makes it on a worker before the tap can open the page.
+template <typename Given, typename Open>
+void timePage(benchmark::State& state, const char* shown, Given given, Open open) {
     const QList<WorkoutSession> sessions = history(int(state.range(0)));
+    const auto handed = given(sessions);
     // The pages draw the workouts' pieces, such as the muscle figures, through their views.
     const platform::ScopedService<WorkoutViews, WorkoutWidgets> views;
     engine::Navigator navigator;
     navigator.resize(1280, 900);
     navigator.start([](const QString&) {
-        return std::make_unique<engine::PageRoute>([](QWidget*) { return new QWidget; });
+        return std::make_unique<engine::PageRoute>([](QWidget*) { return journalLikePage(); });
     });
     navigator.show();
     settle();
+    navigator.repaint();
     timeScreen(
-        state, [] {}, [&] { open(*navigator.topRoute(), sessions); },
+        state, [] {}, [&] { open(*navigator.topRoute(), handed); },
         [&] {
-            // A page closed before may still wait hidden for its deletion.
             if (std::ranges::none_of(navigator.findChildren<QWidget*>(shown), &QWidget::isVisible))
                 return false;
             navigator.repaint();
@@ -62,7 +80,16 @@ void timePage(benchmark::State& state, const char* shown, Open open) {
         [&] {
             navigator.pop();
             settle();
+            // The page goes as the application's event loop would let it go: left waiting, it
+            // would stay in the window, and every page drawn after it would go through it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
+}
+
+template <typename Open>
+void timePage(benchmark::State& state, const char* shown, Open open) {
+    timePage(
+        state, shown, [](const QList<WorkoutSession>& sessions) { return sessions; }, open);
 }
 
 void openCharts(QWidget& context, const QList<WorkoutSession>& sessions) {
@@ -82,9 +109,14 @@ void exerciseCharts(benchmark::State& state) {
 }
 
 void review(benchmark::State& state) {
-    timePage(state, "workoutReview", [](QWidget& context, const QList<WorkoutSession>& sessions) {
-        spawn(showWorkoutReview(&context, WorkoutReview::from(sessions, platform::now())));
-    });
+    timePage(
+        state, "workoutReview",
+        [](const QList<WorkoutSession>& sessions) {
+            return WorkoutReview::from(sessions, platform::now());
+        },
+        [](QWidget& context, const WorkoutReview& review) {
+            spawn(showWorkoutReview(&context, review));
+        });
 }
 
 void muscleMapFirstRows(benchmark::State& state) {

@@ -17,6 +17,7 @@
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
+#include "illustrations/muscle_anatomy.h"
 #include "platform/clock.h"
 #include "progress/day_range_picker.h"
 #include "scopes/privacy.h"
@@ -258,6 +259,9 @@ Task<> WorkoutMuscleScreen::sum() {
     if (const std::optional<WorkoutDayRange> range = dates())
         bounds.emplace(localMidnight(range->first), localMidnight(range->last));
     const Task<MuscleSummary> counting = runInBackground([sessions = m_sessions, bounds] {
+        // The figures' shapes are parsed once, the first time, here rather than in the build
+        // that follows the sums.
+        art::anatomySet();
         return bounds ? muscleSummary(sessions, bounds->first, bounds->second)
                       : muscleSummary(sessions);
     });
