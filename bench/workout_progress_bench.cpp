@@ -24,6 +24,8 @@
 #include "workouts/workouts_feature.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace veltram {
 namespace {
@@ -38,9 +40,10 @@ QList<WorkoutSession> history(int count) {
     return sessions;
 }
 
-/// The page the screens open from, drawn before any is timed: the journal's, whose texts have
-/// loaded the font database and the theme's fonts, as the program's first frame does. A process
-/// that drew no text yet would time that loading with the first page.
+/// The page the screens open from, opened before any is timed: the journal's, whose texts have
+/// loaded the font database and the theme's fonts, as the program's first frame does, and whose
+/// page transition drew the first picture of the window. A process that did neither yet would
+/// time both with the first page.
 QWidget* journalLikePage() {
     const engine::TextTheme& theme = engine::textTheme();
     return new engine::Column(
@@ -63,10 +66,17 @@ void timePage(benchmark::State& state, const char* shown, Given given, Open open
     const platform::ScopedService<WorkoutViews, WorkoutWidgets> views;
     engine::Navigator navigator;
     navigator.resize(1280, 900);
-    navigator.start([](const QString&) {
-        return std::make_unique<engine::PageRoute>([](QWidget*) { return journalLikePage(); });
+    navigator.start([](const QString& name) {
+        return std::make_unique<engine::PageRoute>(
+            [name](QWidget*) { return name == "/" ? new QWidget : journalLikePage(); });
     });
     navigator.show();
+    settle();
+    // The journal is opened as a person opens it, with its page's transition played to the end.
+    navigator.pushNamed("/journal");
+    QEventLoop transition;
+    QTimer::singleShot(500, &transition, &QEventLoop::quit);
+    transition.exec();
     settle();
     navigator.repaint();
     timeScreen(

@@ -344,7 +344,10 @@ bool workoutReviewMatches(const ExerciseReview& review, WorkoutReviewFilter filt
             return false;
         break;
     }
-    return folded(workoutExerciseTitle(review.history().exercise)).contains(folded(search));
+    // Without a search every title matches; its title is then not worked out.
+    const QString wanted = folded(search);
+    return wanted.isEmpty()
+           || folded(workoutExerciseTitle(review.history().exercise)).contains(wanted);
 }
 
 QList<const ExerciseReview*> workoutReviewShown(const WorkoutReview& review,
