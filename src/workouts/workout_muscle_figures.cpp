@@ -1,5 +1,6 @@
 #include "workouts/workout_muscle_figures.h"
 
+#include "engine/runtime/async.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
@@ -19,6 +20,32 @@ namespace {
 
 constexpr int figureGap = 8;
 constexpr int unavailableHeight = 260;
+
+/// The figure at `pixels`, its bounds scaled into `area`: the body, the painted regions, and only
+/// what lies inside the body's outline, with a smooth edge. Needs no widget: a worker draws it.
+QImage renderFigure(const art::Anatomy& anatomy, const art::RegionPaint& paint, QRectF area,
+                    const QImage& body, QSize pixels, qreal ratio) {
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    if (area.isEmpty())
+        return picture;
+    const QRectF& bounds = anatomy.bounds;
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(area.topLeft());
+    painter.scale(area.width() / bounds.width(), area.width() / bounds.width());
+    if (!body.isNull())
+        painter.drawImage(QRectF(-bounds.topLeft(), QSizeF(art::anatomyWidth, art::anatomyHeight)),
+                          body);
+    art::PainterCanvas canvas(painter);
+    art::paintRegions(canvas, anatomy, paint);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.translate(-bounds.topLeft());
+    painter.fillPath(anatomy.outline, Qt::black);
+    return picture;
+}
 
 /// One figure, scaled to its box and cut to the body's outline; the picture is kept per size.
 class FigureView : public QWidget {
@@ -62,17 +89,21 @@ protected:
     void paintEvent(QPaintEvent*) override {
         const qreal ratio = devicePixelRatioF();
         const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-        // The body comes from a worker at the size it is drawn; until then the regions show alone,
-        // or over the body of the size before.
-        const QSize body = bodyPixels(ratio);
-        if (!body.isEmpty() && body != m_bodySize && body != m_asked) {
-            m_asked = body;
-            spawn(fetchBody(body));
+        // The picture is drawn on a worker at the size shown, with the body decoded at the size it
+        // takes there; until it lands the picture of the size before stands in, scaled.
+        if (m_pictureSize != pixels && m_asked != pixels) {
+            m_asked = pixels;
+            spawn(draw(pixels, ratio));
         }
-        if (m_picture.size() != pixels)
-            m_picture = render(pixels, ratio);
+        if (m_picture.isNull())
+            return;
         QPainter painter(this);
-        painter.drawImage(QPointF(0, 0), m_picture);
+        if (m_pictureSize == pixels)
+            painter.drawImage(QPointF(0, 0), m_picture);
+        else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(rect()), m_picture);
+        }
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -93,41 +124,25 @@ private:
                 int(std::ceil(art::anatomyHeight * scale))};
     }
 
-    Task<> fetchBody(QSize size) {
-        const Task<QImage> decoding = art::anatomyImage(m_key, size);
-        QImage body = co_await guarded(this, decoding);
-        // One of an older size that comes last is still better than none.
-        if (size != m_asked && !m_body.isNull())
+    Task<> draw(QSize pixels, qreal ratio) {
+        const QSize bodySize = bodyPixels(ratio);
+        QImage body;
+        if (!bodySize.isEmpty()) {
+            const Task<QImage> decoding = art::anatomyImage(m_key, bodySize);
+            body = co_await guarded(this, decoding);
+        }
+        // Only the last size asked is drawn.
+        if (pixels != m_asked)
             co_return;
-        m_body = std::move(body);
-        m_bodySize = size;
-        m_picture = QImage();
+        const Task<QImage> drawing = runInBackground(
+            [anatomy = m_anatomy, paint = m_paint, area = box(), body = std::move(body), pixels,
+             ratio] { return renderFigure(anatomy, paint, area, body, pixels, ratio); });
+        QImage picture = co_await guarded(this, drawing);
+        if (pixels != m_asked)
+            co_return;
+        m_picture = std::move(picture);
+        m_pictureSize = pixels;
         update();
-    }
-
-    QImage render(QSize pixels, qreal ratio) const {
-        QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        const QRectF area = box();
-        if (area.isEmpty())
-            return picture;
-        const QRectF& bounds = m_anatomy.bounds;
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.translate(area.topLeft());
-        painter.scale(area.width() / bounds.width(), area.width() / bounds.width());
-        if (!m_body.isNull())
-            painter.drawImage(
-                QRectF(-bounds.topLeft(), QSizeF(art::anatomyWidth, art::anatomyHeight)), m_body);
-        art::PainterCanvas canvas(painter);
-        art::paintRegions(canvas, m_anatomy, m_paint);
-        // Only what lies inside the body's outline shows, with a smooth edge.
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.translate(-bounds.topLeft());
-        painter.fillPath(m_anatomy.outline, Qt::black);
-        return picture;
     }
 
     const art::Anatomy& m_anatomy;
@@ -135,9 +150,8 @@ private:
     art::RegionPaint m_paint;
     std::function<void(MuscleGroup)> m_onSelect;
     QImage m_picture;
-    QImage m_body;
-    QSize m_bodySize;
-    /// The size of the body last asked of the worker.
+    QSize m_pictureSize;
+    /// The size of the picture last asked of the worker.
     QSize m_asked;
 };
 
