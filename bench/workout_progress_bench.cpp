@@ -3,9 +3,10 @@
 // the tap until what it sums is drawn, with the longest stall of the UI thread meanwhile ("stall")
 // and the resident memory the page added ("rss"); for the charts and the muscle map also until
 // the page's first rows are drawn ("...FirstRows"), which do not wait for the sums. Beside them
-// the summary of the newest workout over 100 to 10,000: until the page shows (`detailFirstRows`)
-// and until its comparison with the workouts before has landed (`detail`). The table at the end
-// puts the sizes side by side.
+// the summary of the newest workout over 100 to 10,000: until the page shows (`detailFirstRows`),
+// until its exercises' cards, the last of it, have come too (`detail`), and a save of an edit on
+// it until the saved workout's records have landed (`detailSave`). The table at the end puts the
+// sizes side by side.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
@@ -13,6 +14,7 @@
 #include "data/calendar_dates.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
+#include "engine/ui/text.h"
 #include "platform/clock.h"
 #include "platform/service.h"
 #include "progress/detail_screen.h"
@@ -36,31 +38,45 @@ QList<WorkoutSession> history(int count) {
     return sessions;
 }
 
+/// Starts `navigator` on an empty page, or with `text` on a page with a line of text, as the
+/// journal's and the day's pages are: the summary opens from them, never as the process's first
+/// text, which waits for the fonts' configuration to be read.
+void startOn(engine::Navigator& navigator, bool text = false) {
+    navigator.resize(1280, 900);
+    navigator.start([text](const QString&) {
+        return std::make_unique<engine::PageRoute>([text](QWidget*) -> QWidget* {
+            if (text)
+                return new engine::Text("Дневник тренировок");
+            return new QWidget;
+        });
+    });
+    navigator.show();
+    settle();
+}
+
 /// Opens the page with `open` over a navigator and times it until the widget named `shown` is
 /// there and drawn.
 template <typename Open>
-void timePage(benchmark::State& state, const char* shown, Open open) {
+void timePage(benchmark::State& state, const char* shown, Open open, bool overText = false) {
     const QList<WorkoutSession> sessions = history(int(state.range(0)));
     // The pages draw the workouts' pieces, such as the muscle figures, through their views.
     const platform::ScopedService<WorkoutViews, WorkoutWidgets> views;
     engine::Navigator navigator;
-    navigator.resize(1280, 900);
-    navigator.start([](const QString&) {
-        return std::make_unique<engine::PageRoute>([](QWidget*) { return new QWidget; });
-    });
-    navigator.show();
-    settle();
+    startOn(navigator, overText);
     timeScreen(
         state, [] {}, [&] { open(*navigator.topRoute(), sessions); },
         [&] {
-            // A page closed before may still wait hidden for its deletion.
-            if (std::ranges::none_of(navigator.findChildren<QWidget*>(shown), &QWidget::isVisible))
+            const QWidget* page = navigator.topRoute()->findChild<QWidget*>(shown);
+            if (!page || !page->isVisible())
                 return false;
             navigator.repaint();
             return true;
         },
         [&] {
             navigator.pop();
+            // The event loop deletes a closed page once it is back at its top; the benchmark has
+            // none, and pages left hidden in the window would lengthen every walk through it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             settle();
         });
 }
@@ -100,11 +116,42 @@ void openDetail(QWidget& context, const QList<WorkoutSession>& sessions) {
 }
 
 void detailFirstRows(benchmark::State& state) {
-    timePage(state, "workoutDetail", openDetail);
+    timePage(state, "workoutDetail", openDetail, true);
 }
 
 void detail(benchmark::State& state) {
-    timePage(state, "detailComparisonsToggle", openDetail);
+    timePage(state, "workoutExerciseDetails", openDetail, true);
+}
+
+/// A save from the summary of the newest workout, as the editor hands the saved workout back:
+/// from the saved workout shown until its records and comparisons have landed and been drawn.
+void detailSave(benchmark::State& state) {
+    const QList<WorkoutSession> sessions = history(int(state.range(0)));
+    const platform::ScopedService<WorkoutViews, WorkoutWidgets> views;
+    engine::Navigator navigator;
+    startOn(navigator, true);
+    openDetail(*navigator.topRoute(), sessions);
+    WorkoutDetailScreen* screen = nullptr;
+    while (!screen || !screen->highlightsCounted()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        screen = navigator.topRoute()->findChild<WorkoutDetailScreen*>();
+    }
+    settle();
+    const WorkoutSession& newest = sessions.first();
+    int edits = 0;
+    timeScreen(
+        state, [] {},
+        [&] {
+            const WorkoutSession other = generateWorkout(++edits, civil(newest.startedAt()));
+            screen->showSaved(newest.copyWith({.exercises = other.exercises()}));
+        },
+        [&] {
+            if (!screen->highlightsCounted())
+                return false;
+            navigator.repaint();
+            return true;
+        },
+        [] {});
 }
 
 BENCHMARK(exerciseChartsFirstRows)->Apply(overHistorySizes);
@@ -114,6 +161,7 @@ BENCHMARK(muscleMapFirstRows)->Apply(overHistorySizes);
 BENCHMARK(muscleMap)->Apply(overHistorySizes);
 BENCHMARK(detailFirstRows)->Apply(overHistorySizes);
 BENCHMARK(detail)->Apply(overHistorySizes);
+BENCHMARK(detailSave)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram
