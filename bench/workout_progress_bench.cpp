@@ -55,22 +55,31 @@ void startOn(engine::Navigator& navigator, bool text = false) {
 }
 
 /// Opens the page with `open` over a navigator and times it until the widget named `shown` is
-/// there and drawn.
+/// there and drawn. `asOpened` opens it over a page with text and has it drawn in a turn of the
+/// event loop of its own, as a window asks, not at once beside what built it.
 template <typename Open>
-void timePage(benchmark::State& state, const char* shown, Open open, bool overText = false) {
+void timePage(benchmark::State& state, const char* shown, Open open, bool asOpened = false) {
     const QList<WorkoutSession> sessions = history(int(state.range(0)));
     // The pages draw the workouts' pieces, such as the muscle figures, through their views.
     const platform::ScopedService<WorkoutViews, WorkoutWidgets> views;
     engine::Navigator navigator;
-    startOn(navigator, overText);
+    startOn(navigator, asOpened);
+    bool drawing = false;
     timeScreen(
-        state, [] {}, [&] { open(*navigator.topRoute(), sessions); },
+        state, [&] { drawing = false; }, [&] { open(*navigator.topRoute(), sessions); },
         [&] {
             const QWidget* page = navigator.topRoute()->findChild<QWidget*>(shown);
             if (!page || !page->isVisible())
                 return false;
-            navigator.repaint();
-            return true;
+            if (!asOpened) {
+                navigator.repaint();
+                return true;
+            }
+            // Drawn by the turn that the request wakes.
+            if (std::exchange(drawing, true))
+                return true;
+            navigator.update();
+            return false;
         },
         [&] {
             navigator.pop();
