@@ -450,6 +450,28 @@ TEST_P(WorkoutSummaryOpening, ShowsItsRecordsAtOnceSoThatItsActionsNeverMove) {
 
 INSTANTIATE_TEST_SUITE_P(Histories, WorkoutSummaryOpening, testing::Values(2, 600));
 
+TEST_F(WorkoutProgressScreensTest, ASecondOpenWhileTheRecordsAreCountedOpensNothingMore) {
+    const Instant start = Instant::fromLocal({2025, 3, 18}, {10, 0});
+    QList<WorkoutSession> history;
+    for (int day = 0; day < 600; ++day) {
+        const Instant at = start - std::chrono::days(day);
+        history.append(
+            WorkoutSession::start({.title = "Грудь",
+                                   .now = at,
+                                   .exercises = {exercise("Жим лёжа", {doneSet(60, 8)})}})
+                .copyWith({.finishedAt = at + 1h}));
+    }
+    openPage(keyed("home"), {1000, 800});
+    const Task<std::optional<WorkoutSession>> first =
+        showWorkoutDetail(navigator().topRoute(), {.workout = history.first(), .history = history});
+    const Task<std::optional<WorkoutSession>> second =
+        showWorkoutDetail(navigator().topRoute(), {.workout = history.first(), .history = history});
+    EXPECT_EQ(await(second), std::nullopt) << "closed at once, without a page";
+    ASSERT_TRUE(waitUntil([this] { return visible("workoutDetail") != nullptr; }));
+    settle();
+    EXPECT_EQ(window->findChildren<WorkoutDetailScreen*>().size(), 1);
+}
+
 TEST_F(WorkoutProgressScreensTest, TheMuscleMapShowsItsPeriodBeforeItsSumsAndMayCloseMeanwhile) {
     const QList<WorkoutSession> sessions{
         finished("Грудь", {2025, 3, 18}, {exercise("Жим лёжа", {doneSet(), doneSet()})}),
