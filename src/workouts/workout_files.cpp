@@ -322,7 +322,7 @@ public:
                     return std::nullopt;
                 files = true;
             } else if (*member == listingKey && !listing) {
-                index.listing = readListing(index.orders);
+                index.listing = readListing();
                 if (!index.listing)
                     return std::nullopt;
                 listing = true;
@@ -334,6 +334,11 @@ public:
             return std::nullopt;
         skipSpace();
         if (m_at != m_end)
+            return std::nullopt;
+        // The listing may have come first: only now are all the orders known.
+        if (index.listing && std::ranges::any_of(index.listing->others, [&](const auto& other) {
+                return index.orders.contains(other.first);
+            }))
             return std::nullopt;
         return index;
     }
@@ -477,7 +482,7 @@ private:
         return take(']');
     }
 
-    std::optional<IndexedListing> readListing(const LearnedOrders& orders) {
+    std::optional<IndexedListing> readListing() {
         if (!take('{'))
             return std::nullopt;
         std::optional<qint64> modified;
@@ -491,7 +496,7 @@ private:
                 if (!modified)
                     return std::nullopt;
             } else if (*member == "others" && !others) {
-                others = readOthers(orders);
+                others = readOthers();
                 if (!others)
                     return std::nullopt;
             } else {
@@ -503,8 +508,7 @@ private:
         return IndexedListing{.folderModified = *modified, .others = std::move(*others)};
     }
 
-    std::optional<std::map<QString, std::optional<platform::FileStamp>>>
-    readOthers(const LearnedOrders& orders) {
+    std::optional<std::map<QString, std::optional<platform::FileStamp>>> readOthers() {
         std::map<QString, std::optional<platform::FileStamp>> others;
         if (!take('['))
             return std::nullopt;
@@ -515,7 +519,7 @@ private:
             if (!take('['))
                 return std::nullopt;
             std::optional<QString> name = recordName(before);
-            if (!name || orders.contains(*name) || !take(','))
+            if (!name || !take(','))
                 return std::nullopt;
             std::optional<platform::FileStamp> stamp;
             if (!takeNull()) {

@@ -539,9 +539,20 @@ TEST_F(WorkoutJournalTest, AFreshJournalBelievesTheIndexInEveryFormThatReadsAndN
          false},
         {changed([](Json& json) { json["listing"]["folderModified"] = 1.5; }), false},
         {changed([](Json& json) { json["listing"].erase("others"); }), false},
-        // A name that the orders hold, and a stamp of three numbers.
+        // A name that the orders hold, also when the listing comes first, and a stamp of three
+        // numbers.
         {changed([](Json& json) {
              json["listing"]["others"].push_back(Json::array({json["files"][0][0], nullptr}));
+         }),
+         false},
+        {changed([](Json& json) {
+             Json reordered = Json::object();
+             reordered["listing"] = json["listing"];
+             reordered["listing"]["others"].push_back(
+                 Json::array({json["files"].back()[0], nullptr}));
+             reordered["recordStarts"] = json["recordStarts"];
+             reordered["files"] = json["files"];
+             json = reordered;
          }),
          false},
         {changed([](Json& json) {
