@@ -1107,7 +1107,10 @@ Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
             if (holds)
                 picked.learned.push_back(learned);
             if (const std::optional<WorkoutSession>& known = listing.known.at(index)) {
-                picked.records.append({.fileName = name, .session = known});
+                // Years of decoded workouts are sorted out by their starts here, so that only
+                // those near the days cost a look into the time zone.
+                if (onTheDays(orderOf(*known)))
+                    picked.records.append({.fileName = name, .session = known});
                 if (!holds && stamp != listing.stamps.end())
                     picked.decodedOrders.append({name, orderOf(*known)});
             } else if (!holds)
