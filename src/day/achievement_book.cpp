@@ -264,11 +264,90 @@ AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bo
             std::ranges::stable_sort(m_records, std::ranges::greater(), &RecordChange::date);
         }
     }
+    m_sessionCount = m_sessions.size();
     for (const SportGoal& goal : goals)
         if (goal.startsAt() <= m_day)
             m_progress.push_back(measureGoal(goal, m_sessions));
     m_progress =
         sortedByDue(m_progress, [](const GoalProgress& progress) { return progress.goal.due(); });
+}
+
+namespace {
+
+/// The places of the workouts that the awards name: the first, then the tenth, the 25th and on.
+constexpr qsizetype awardCounts[] = {10, 25, 50, 100, 250, 500, 1000};
+
+bool sameGoal(const SportGoal& a, const SportGoal& b) {
+    return a.toJson() == b.toJson();
+}
+
+} // namespace
+
+std::optional<AchievementBook> AchievementBook::fromKept(const KeptAchievements& kept,
+                                                         const QList<SportGoal>& goals) {
+    AchievementBook book;
+    book.m_day = kept.day;
+    book.m_partial = kept.partial;
+    book.m_whole = false;
+    book.m_sessionCount = kept.sessions;
+    book.m_starts = kept.starts;
+    book.m_records = kept.records;
+    for (const auto& [exercise, best] : kept.bests) {
+        book.m_histories.push_back({.exercise = exercise});
+        book.m_bests.push_back(best);
+    }
+    // Each goal as it stands must have been measured, and no other: a goal changed since
+    // counts anew.
+    qsizetype started = 0;
+    for (const SportGoal& goal : goals) {
+        if (goal.startsAt() > kept.day)
+            continue;
+        ++started;
+        const auto measured =
+            std::ranges::find_if(kept.progress, [&](const GoalProgress& progress) {
+                return sameGoal(progress.goal, goal);
+            });
+        if (measured == kept.progress.end())
+            return std::nullopt;
+        book.m_progress.push_back(*measured);
+    }
+    if (started != kept.progress.size())
+        return std::nullopt;
+    book.m_progress = sortedByDue(book.m_progress,
+                                  [](const GoalProgress& progress) { return progress.goal.due(); });
+    return book;
+}
+
+KeptAchievements AchievementBook::kept() const {
+    KeptAchievements kept{.day = m_day,
+                          .partial = m_partial,
+                          .sessions = m_sessionCount,
+                          .records = m_records,
+                          .progress = m_progress};
+    if (const std::optional<Instant> first = startOf(0))
+        kept.starts.emplace(0, *first);
+    for (const qsizetype count : awardCounts)
+        if (const std::optional<Instant> start = startOf(count - 1))
+            kept.starts.emplace(count - 1, *start);
+    for (qsizetype index = 0; index < m_histories.size(); ++index)
+        kept.bests.push_back({m_histories[index].exercise, best(index)});
+    return kept;
+}
+
+TopSet AchievementBook::best(qsizetype history) const {
+    if (!m_whole)
+        return m_bests.at(history);
+    return topWorkingSet(m_histories.at(history));
+}
+
+std::optional<Instant> AchievementBook::startOf(qsizetype index) const {
+    if (!m_whole) {
+        const auto found = m_starts.find(index);
+        return found != m_starts.end() ? std::optional(found->second) : std::nullopt;
+    }
+    if (index < m_sessions.size())
+        return m_sessions[index].startedAt();
+    return std::nullopt;
 }
 
 int AchievementBook::recordsOn(Instant date) const {
@@ -295,11 +374,6 @@ QList<GoalProgress> AchievementBook::upcoming() const {
 
 QList<Milestone> AchievementBook::milestones() const {
     QList<Milestone> list;
-    const auto startOf = [this](qsizetype index) -> std::optional<Instant> {
-        if (index < m_sessions.size())
-            return m_sessions[index].startedAt();
-        return std::nullopt;
-    };
     list.push_back({"Первый шаг", "Закончить тренировку", startOf(0)});
     list.push_back({"Новая высота", "Улучшить прежний рекорд",
                     m_records.isEmpty() ? std::nullopt : std::optional(m_records.last().date)});
@@ -308,12 +382,12 @@ QList<Milestone> AchievementBook::milestones() const {
         if (progress.reachedOn && (!reached || *progress.reachedOn < *reached))
             reached = progress.reachedOn;
     list.push_back({"В цель", "Выполнить спортивную цель", reached});
-    for (const int count : {10, 25, 50, 100, 250, 500, 1000}) {
+    for (const qsizetype count : awardCounts) {
         list.push_back(
             {QString::number(count) + " тренировок",
-             "Завершено " + QString::number(m_sessions.size()) + " из " + QString::number(count),
+             "Завершено " + QString::number(m_sessionCount) + " из " + QString::number(count),
              startOf(count - 1)});
-        if (m_sessions.size() < count)
+        if (m_sessionCount < count)
             break;
     }
     return list;
