@@ -18,6 +18,8 @@
 
 #include <QPointer>
 
+#include <numeric>
+
 namespace veltram {
 namespace {
 
@@ -153,7 +155,12 @@ void AchievementRecords::rebuildList() {
     if (!m_list)
         return;
     m_matched.clear();
-    if (bestMode()) {
+    // Without a word to look for every entry matches: years of records are not looked at one
+    // by one on the UI thread.
+    if (exerciseLookupKey(m_query).isEmpty()) {
+        m_matched.resize(bestMode() ? m_book->histories().size() : m_book->records().size());
+        std::iota(m_matched.begin(), m_matched.end(), 0);
+    } else if (bestMode()) {
         const QList<ExerciseHistory>& histories = m_book->histories();
         for (qsizetype index = 0; index < histories.size(); ++index)
             if (matches(histories[index].exercise))
