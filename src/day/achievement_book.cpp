@@ -237,13 +237,19 @@ AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bo
     if (counted && counted->m_day == m_day && sameValues(counted->m_given, workouts)) {
         // The very same workouts up to the same day: the same ones count, in the same order.
         m_sessions = counted->m_sessions;
+        m_nextStart = counted->m_nextStart;
     } else {
         const Instant next = localMidnight(m_day.localDate().addDays(1));
         // The last copy of a workout wins.
         QHash<QString, qsizetype> byId;
         for (const WorkoutSession& workout : workouts) {
-            if (!workout.finishedAt() || workout.startedAt() >= next || !workout.hasWorkingSets())
+            if (!workout.finishedAt() || !workout.hasWorkingSets())
                 continue;
+            if (workout.startedAt() >= next) {
+                if (!m_nextStart || workout.startedAt() < *m_nextStart)
+                    m_nextStart = workout.startedAt();
+                continue;
+            }
             if (const auto found = byId.constFind(workout.id()); found != byId.cend()) {
                 m_sessions[*found] = workout;
             } else {
@@ -283,10 +289,17 @@ bool sameGoal(const SportGoal& a, const SportGoal& b) {
 
 } // namespace
 
-std::optional<AchievementBook> AchievementBook::fromKept(const KeptAchievements& kept,
+std::optional<AchievementBook> AchievementBook::fromKept(const KeptAchievements& kept, Instant date,
                                                          const QList<SportGoal>& goals) {
+    const Instant day = sportDay(date);
+    // A later day counts the same workouts until the first one left out for its day starts.
+    if (day < kept.day
+        || (day > kept.day && kept.nextStart
+            && *kept.nextStart < localMidnight(day.localDate().addDays(1))))
+        return std::nullopt;
     AchievementBook book;
-    book.m_day = kept.day;
+    book.m_day = day;
+    book.m_nextStart = kept.nextStart;
     book.m_partial = kept.partial;
     book.m_whole = false;
     book.m_sessionCount = kept.sessions;
@@ -300,7 +313,7 @@ std::optional<AchievementBook> AchievementBook::fromKept(const KeptAchievements&
     // counts anew.
     qsizetype started = 0;
     for (const SportGoal& goal : goals) {
-        if (goal.startsAt() > kept.day)
+        if (goal.startsAt() > day)
             continue;
         ++started;
         const auto measured =
@@ -320,6 +333,7 @@ std::optional<AchievementBook> AchievementBook::fromKept(const KeptAchievements&
 
 KeptAchievements AchievementBook::kept() const {
     KeptAchievements kept{.day = m_day,
+                          .nextStart = m_nextStart,
                           .partial = m_partial,
                           .sessions = m_sessionCount,
                           .records = m_records,

@@ -41,6 +41,9 @@ struct TopSet {
 /// achievements page again for the same day and goals before years of workouts are read anew.
 struct KeptAchievements {
     Instant day;
+    /// The first start after the day among the workouts that would count but for their day:
+    /// the figures hold for every later day before it.
+    std::optional<Instant> nextStart;
     bool partial = false;
     qsizetype sessions = 0;
     /// The starts of the workouts the awards name, by their place, oldest first.
@@ -61,9 +64,11 @@ public:
                     const QList<WorkoutSession>& workouts,
                     const AchievementBook* counted = nullptr);
 
-    /// The book that `kept` was taken of, drawn for `goals`: none unless every goal started by
-    /// the day was measured in it as it stands now. It holds no workouts (`whole` is false).
-    static std::optional<AchievementBook> fromKept(const KeptAchievements& kept,
+    /// The book that `kept` was taken of, drawn through the local day of `date` for `goals`:
+    /// none unless that day is the kept one, or a later one before any workout that was left out
+    /// for its day, and every goal started by the day was measured in it as it stands now. It
+    /// holds no workouts (`whole` is false).
+    static std::optional<AchievementBook> fromKept(const KeptAchievements& kept, Instant date,
                                                    const QList<SportGoal>& goals);
     KeptAchievements kept() const;
 
@@ -102,6 +107,7 @@ private:
     bool m_partial = false;
     bool m_whole = true;
     qsizetype m_sessionCount = 0;
+    std::optional<Instant> m_nextStart;
     /// Of a book taken from what was kept: what `sessions` would give of the awards' workouts,
     /// and the best sets of the histories, which hold no performances.
     std::map<qsizetype, Instant> m_starts;

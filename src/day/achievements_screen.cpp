@@ -172,8 +172,8 @@ Task<> AchievementsScreen::refresh() {
         const std::shared_ptr<const KeptBook> kept = co_await std::move(keptReading);
         const QList<SportGoal> stored = co_await std::move(loading);
         std::optional<AchievementBook> keptBook;
-        if (kept && kept->figures.day == sportDay(through))
-            keptBook = AchievementBook::fromKept(kept->figures, stored);
+        if (kept)
+            keptBook = AchievementBook::fromKept(kept->figures, through, stored);
         bool drawn = false;
         if (keptBook) {
             Task<bool> checking = keeper.unchangedSince(kept->listing);

@@ -82,9 +82,13 @@ Json figuresJson(const KeptAchievements& kept) {
             Json::array({progress.goal.toJson(), progress.value,
                          progress.reachedOn ? instantJson(*progress.reachedOn) : Json(nullptr),
                          progress.skippedSets}));
-    return Json{{"day", instantJson(kept.day)},      {"partial", kept.partial},
-                {"sessions", qint64(kept.sessions)}, {"starts", std::move(starts)},
-                {"bests", std::move(bests)},         {"records", std::move(records)},
+    return Json{{"day", instantJson(kept.day)},
+                {"nextStart", kept.nextStart ? instantJson(*kept.nextStart) : Json(nullptr)},
+                {"partial", kept.partial},
+                {"sessions", qint64(kept.sessions)},
+                {"starts", std::move(starts)},
+                {"bests", std::move(bests)},
+                {"records", std::move(records)},
                 {"goals", std::move(goals)}};
 }
 
@@ -99,7 +103,10 @@ KeptAchievements figuresOf(const Json& json) {
     if (!partial.is_boolean() || !sessions || *sessions < 0 || !starts.is_array()
         || !bests.is_array() || !records.is_array() || !goals.is_array())
         throw FormatError("Сохранённые итоги повреждены");
+    const Json& nextStart = jsonMember(json, "nextStart");
     KeptAchievements kept{.day = instantOf(jsonMember(json, "day")),
+                          .nextStart = nextStart.is_null() ? std::nullopt
+                                                           : std::optional(instantOf(nextStart)),
                           .partial = partial.get<bool>(),
                           .sessions = qsizetype(*sessions)};
     for (const Json& start : starts) {
@@ -136,7 +143,8 @@ KeptAchievements figuresOf(const Json& json) {
                   entry[4].is_null() ? std::nullopt : std::optional(WorkoutSet::fromJson(entry[4])),
               .value = numberOf(entry[5])}});
     }
-    if (kept.partial && !kept.records.isEmpty())
+    if ((kept.partial && !kept.records.isEmpty())
+        || (kept.nextStart && *kept.nextStart <= kept.day))
         throw FormatError("Сохранённые итоги повреждены");
     for (const Json& entry : goals) {
         tuple(entry, 4);

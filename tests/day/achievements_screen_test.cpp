@@ -354,6 +354,9 @@ TEST_F(AchievementsScreenTest, AnEditRefusesAGoalThatSyncChangedMeanwhile) {
 
 TEST_F(AchievementsScreenTest, KeepsTheFiguresItCountedForTheFilesAndGoalsAsTheyStand) {
     storeBench();
+    // Planned ahead: it counts from its own day on.
+    storeWorkouts(paths->applicationSupport,
+                  {finishedOn("2025-03-12T18:00:00", {lift("Жим лёжа", sets(3, 90, 8))})});
     const SportGoal goal({.id = QString(32, u'b'),
                           .metric = SportMetric::attendance,
                           .target = 2,
@@ -369,7 +372,8 @@ TEST_F(AchievementsScreenTest, KeepsTheFiguresItCountedForTheFilesAndGoalsAsThey
     EXPECT_EQ(await(keeper.listing()).digest, kept->listing.digest);
 
     // Every figure comes back as it was counted, for the goals as they are.
-    const std::optional<AchievementBook> book = AchievementBook::fromKept(kept->figures, {goal});
+    const std::optional<AchievementBook> book =
+        AchievementBook::fromKept(kept->figures, clock->now(), {goal});
     ASSERT_TRUE(book);
     EXPECT_FALSE(book->whole());
     EXPECT_EQ(book->sessionCount(), 2);
@@ -382,9 +386,20 @@ TEST_F(AchievementsScreenTest, KeepsTheFiguresItCountedForTheFilesAndGoalsAsThey
                              .target = 3,
                              .start = goal.start(),
                              .due = goal.due()});
-    EXPECT_FALSE(AchievementBook::fromKept(kept->figures, {changed}));
-    EXPECT_FALSE(AchievementBook::fromKept(kept->figures, {goal, changed}));
-    EXPECT_FALSE(AchievementBook::fromKept(kept->figures, {}));
+    EXPECT_FALSE(AchievementBook::fromKept(kept->figures, clock->now(), {changed}));
+    EXPECT_FALSE(AchievementBook::fromKept(kept->figures, clock->now(), {goal, changed}));
+    EXPECT_FALSE(AchievementBook::fromKept(kept->figures, clock->now(), {}));
+
+    // The next day counts the same workouts; the day of the one planned ahead, and any day
+    // before the kept one, do not.
+    const std::optional<AchievementBook> tomorrow =
+        AchievementBook::fromKept(kept->figures, instant("2025-03-11T23:30:00"), {goal});
+    ASSERT_TRUE(tomorrow);
+    EXPECT_EQ(tomorrow->day(), sportDay(instant("2025-03-11T12:00:00")));
+    EXPECT_EQ(tomorrow->sessionCount(), 2);
+    EXPECT_EQ(tomorrow->records().size(), 1);
+    EXPECT_FALSE(AchievementBook::fromKept(kept->figures, instant("2025-03-12T00:30:00"), {goal}));
+    EXPECT_FALSE(AchievementBook::fromKept(kept->figures, instant("2025-03-09T12:00:00"), {goal}));
 }
 
 TEST_F(AchievementsScreenTest, AStartAfterAChangeOfTheFilesShowsTheirFiguresNotTheKeptOnes) {
@@ -452,7 +467,8 @@ TEST_F(AchievementsScreenTest, TheCountHasTheLastWordOverWhatWasKept) {
     // Figures kept for these very files that are not theirs all the same.
     KeptAchievements wrong = kept->figures;
     wrong.sessions = 7;
-    const std::optional<AchievementBook> forged = AchievementBook::fromKept(wrong, {});
+    const std::optional<AchievementBook> forged =
+        AchievementBook::fromKept(wrong, clock->now(), {});
     ASSERT_TRUE(forged);
     const AchievementsKeeper keeper;
     await(AchievementsKeeper::keep(keeper, keptForm(*forged), await(keeper.listing())));
