@@ -96,11 +96,10 @@ void timePreview(benchmark::State& state, bool fresh) {
     const auto shown = [&] {
         engine::Route* top = navigator.topRoute();
         if (top->name() == "/report/preview") {
-            auto* page = top->findChild<QWidget*>("report-page");
-            if (!page || !page->isVisible())
-                return false;
-            navigator.repaint();
-            return true;
+            // Until the page's own picture, drawn on a worker, has been painted where the page
+            // is: a blank sheet shows before it.
+            auto* page = top->findChild<ReportPageView*>("report-page");
+            return page && page->isVisible() && page->drawn();
         }
         if (screen->busy())
             return false;
