@@ -243,8 +243,13 @@ Task<> ReportPageView::draw() {
     if (!m_page) {
         // A later page: the workers lay it out behind the first.
         const Task<ReportDocument::Pages> layingOut = m_document.laidOut();
-        const ReportDocument::Pages pages = co_await guarded(this, layingOut);
-        m_page = pages[std::size_t(m_index)];
+        try {
+            const ReportDocument::Pages pages = co_await guarded(this, layingOut);
+            m_page = pages[std::size_t(m_index)];
+        } catch (const Error&) {
+            // No file follows pages that failed: its failure closes the preview.
+            co_return;
+        }
     }
     // Drawn until the picture fits where the page is: it may have moved meanwhile.
     while (true) {
