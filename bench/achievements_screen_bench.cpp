@@ -1,6 +1,8 @@
 // The achievements page over 100, 1,000, 2,000, 5,000 and 10,000 workouts: from opening it until
 // the summary and the first goal cards are drawn, with the longest stretch of the main thread
-// meanwhile, and, separately, the achievement book alone, which the day page builds too.
+// meanwhile, in a folder that holds what an earlier run of the program kept beside the records
+// ("firstRows") and in one that holds none ("firstRowsNothingKept"), and, separately, the
+// achievement book alone, which the day page builds too.
 // Then its records over 100, 1,000, 2,000, 5,000 and 10,000 workouts that each set a record: from
 // opening the page until the first record card of the records view is drawn ("recordsFirstRows"),
 // and until the oldest record shows once every "Показать ещё" has been pressed and the page
@@ -11,6 +13,7 @@
 #include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
 #include "day/achievements_screen.h"
+#include "day/kept_achievements.h"
 #include "engine/ui/text.h"
 #include "platform/clock.h"
 #include "tests/support/fake_secure_store.h"
@@ -27,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 
 namespace veltram {
 namespace {
@@ -35,8 +39,35 @@ QString journalFolder() {
     return platform::service<platform::AppPaths>().applicationSupport + "/workouts-v1";
 }
 
-void firstRows(benchmark::State& state) {
-    generateJournal(journalFolder(), int(state.range(0)));
+template <typename T>
+T finish(const Task<T>& task) {
+    while (!task.isDone())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return task.result();
+}
+
+/// What an earlier run of the program kept beside the records when its page counted them: counted
+/// here by a journal of its own and without the page, so that nothing the page uses is warm yet.
+/// The folder of what is kept was there before, made at the first count of years before.
+void keepAsAnEarlierRun() {
+    platform::createPrivateFolder(journalFolder() + '/' + AchievementsKeeper::folderName);
+    std::filesystem::last_write_time(QFile::encodeName(journalFolder()).toStdString(),
+                                     std::filesystem::file_time_type::clock::now()
+                                         - std::chrono::hours(24));
+    const AchievementsKeeper keeper;
+    const RecordListing listing = finish(keeper.listing());
+    {
+        WorkoutJournal journal;
+        const WorkoutHistory history = finish(journal.readHistory());
+        const AchievementBook book(platform::now(), {}, history.unreadable > 0, history.sessions);
+        const Task<> keeping = AchievementsKeeper::keep(keeper, keptForm(book), listing);
+        while (!keeping.isDone())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+void openPage(benchmark::State& state) {
     const platform::ScopedService<WorkoutJournal> journal;
     settle();
     std::unique_ptr<AchievementsScreen> screen;
@@ -54,6 +85,17 @@ void firstRows(benchmark::State& state) {
             return true;
         },
         [&] { screen.reset(); });
+}
+
+void firstRows(benchmark::State& state) {
+    generateJournal(journalFolder(), int(state.range(0)));
+    keepAsAnEarlierRun();
+    openPage(state);
+}
+
+void firstRowsNothingKept(benchmark::State& state) {
+    generateJournal(journalFolder(), int(state.range(0)));
+    openPage(state);
 }
 
 void buildBook(benchmark::State& state, const QList<WorkoutSession>& workouts) {
@@ -145,6 +187,7 @@ bool oldestRecordShown(QWidget& screen, const QString& oldest) {
 template <typename Done>
 void openRecords(benchmark::State& state, Done done) {
     const QString oldest = writeRecordJournal(int(state.range(0)));
+    keepAsAnEarlierRun();
     const platform::ScopedService<WorkoutJournal> journal;
     settle();
     std::unique_ptr<AchievementsScreen> screen;
@@ -180,6 +223,7 @@ void overBookSizes(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(firstRows)->Apply(overHistorySizes);
+BENCHMARK(firstRowsNothingKept)->Apply(overHistorySizes);
 BENCHMARK(book)->Apply(overBookSizes);
 BENCHMARK(recordsBook)->Apply(overBookSizes);
 BENCHMARK(recordsFirstRows)->Apply(overHistorySizes);

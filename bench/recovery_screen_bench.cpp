@@ -5,7 +5,8 @@
 // (`everyDay`), the step from the day before to today with "Сегодня" (`anotherDay`), and
 // "Обновить", as when it comes back from the check-in (`comingBack`). Meanwhile a 16 ms timer notes
 // the longest the main thread kept a frame waiting ("stall"), and the resident memory the screen
-// added is read at the end ("rss").
+// added is read at the end ("rss"). The workouts' folder holds the starts index, as an earlier run
+// of the program leaves it.
 
 #include "bench/athlete_history_sample.h"
 #include "bench/screen_benchmarks.h"
@@ -40,6 +41,13 @@ bool shown(const RecoveryScreen& screen, QDate end, int days) {
 
 void openRecovery(benchmark::State& state, Phase phase) {
     const AthleteHistory history(int(state.range(0)));
+    {
+        // The folder holds what an earlier run of the program left beside the records: the
+        // starts index, which the day's screen writes at every start.
+        WorkoutJournal earlier;
+        test::await(earlier.readDays(sampleToday(), sampleToday()));
+        engine::settleQueuedWork();
+    }
     settle();
     const QDate today = sampleToday();
     std::unique_ptr<Journals> journals;

@@ -1,8 +1,9 @@
 // The year's PDF preview as a person meets it, over 100 to 10,000 days of history, each with a
 // finished workout, a check-in and a measurement, and a diary of the last week: on the report
 // screen with the year up to today chosen, from the tap on "Предпросмотр PDF" by journals that
-// have read nothing yet until the preview's first page is painted (`firstPage`), and the same by
-// journals that have read the history before, as the application's have (`firstPageAgain`).
+// have read nothing yet until the preview's first page is painted (`firstPage`: the page's own
+// picture, not the blank sheet before it), and the same by journals that have read the history
+// before, as the application's have (`firstPageAgain`).
 // Meanwhile the probes of `timeScreen` note the longest the main thread kept a frame waiting
 // ("stall") and its longest stretch of work ("busy"), and the resident memory the preview added
 // ("rss").
@@ -96,11 +97,10 @@ void timePreview(benchmark::State& state, bool fresh) {
     const auto shown = [&] {
         engine::Route* top = navigator.topRoute();
         if (top->name() == "/report/preview") {
-            auto* page = top->findChild<QWidget*>("report-page");
-            if (!page || !page->isVisible())
-                return false;
-            navigator.repaint();
-            return true;
+            // Until the page's own picture, drawn on a worker, has been painted where the page
+            // is: a blank sheet shows before it.
+            auto* page = top->findChild<ReportPageView*>("report-page");
+            return page && page->isVisible() && page->drawn();
         }
         if (screen->busy())
             return false;

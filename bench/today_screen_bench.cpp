@@ -3,13 +3,15 @@
 // grid's days (`firstRows`), until what is counted over the whole history has landed too
 // (`everything`), and the reload when it comes back from a page it opened, as F5 does it
 // (`comingBack`). Meanwhile a 16 ms timer notes the longest the main thread kept a frame waiting
-// ("stall"), and the resident memory that the page added is read at the end ("rss").
+// ("stall"), and the resident memory that the page added is read at the end ("rss"). The workouts'
+// folder holds the starts index, as an earlier run of the program leaves it.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
 #include "day/today_screen.h"
 #include "platform/service.h"
+#include "tests/support/await.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/temporary_app_paths.h"
@@ -41,6 +43,13 @@ void openToday(benchmark::State& state, Phase phase) {
     const test::ScopedFakeClock clock;
     const QDate today = QDate(2015, 1, 1).addDays(count * 2);
     clock->set(Instant::fromLocal(today, QTime(12, 0)));
+    {
+        // The folder holds what an earlier run of the program left beside the records: the
+        // starts index, which the day's screen writes at every start.
+        WorkoutJournal earlier;
+        test::await(earlier.readDays(today, today));
+        engine::settleQueuedWork();
+    }
     const platform::ScopedService<WorkoutJournal> journal;
     settle();
     std::unique_ptr<TodayScreen> screen;

@@ -1,9 +1,10 @@
 // The workout journal over 100, 1,000, 2,000, 5,000 and 10,000 workouts: from opening the page
-// until its first rows are drawn, until the oldest entry can be reached at the end of the page, and
-// the reload when it comes back from a page it opened. Meanwhile a 16 ms timer notes the longest
-// the main thread kept it waiting ("stall"), and the resident memory that the screen added is read
-// at the end ("rss"). The table at the end puts the sizes side by side, with the growth per workout
-// and how many cores the process kept busy.
+// until its first rows are drawn (by a journal that has read nothing yet too, `firstOpen`, the
+// folder holding the starts index as an earlier run leaves it), until the oldest entry can be
+// reached at the end of the page, and the reload when it comes back from a page it opened.
+// Meanwhile a 16 ms timer notes the longest the main thread kept it waiting ("stall"), and the
+// resident memory that the screen added is read at the end ("rss"). The table at the end puts the
+// sizes side by side, with the growth per workout and how many cores the process kept busy.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
@@ -44,8 +45,9 @@ bool oldestReached(const WorkoutJournalScreen& screen, const QString& oldest) {
     return entry && entry->isVisible();
 }
 
-/// What is timed once the screen is open: its opening itself, or something done to it after.
-enum class Phase { opening, comingBack };
+/// What is timed once the screen is open: its opening itself, or something done to it after; or
+/// its opening by a journal that has read nothing yet, as the first open after a start is.
+enum class Phase { opening, comingBack, firstOpen };
 
 template <typename Done>
 void openJournal(benchmark::State& state, Phase phase, Done done) {
@@ -57,17 +59,27 @@ void openJournal(benchmark::State& state, Phase phase, Done done) {
     // The journal's review tile comes from the statistics screens' views.
     const platform::ScopedService<ProgressViews, ProgressWidgets> progress;
     const QString oldest = test::await(journal->readHistory()).sessions.last().id();
+    {
+        // The folder holds what an earlier run of the program left beside the records: the
+        // starts index, which the day's screen writes at every start.
+        WorkoutJournal earlier;
+        test::await(earlier.readDays(civil(platform::now()), civil(platform::now())));
+        engine::settleQueuedWork();
+    }
     settle();
     std::unique_ptr<WorkoutJournalScreen> screen;
+    std::unique_ptr<WorkoutJournal> fresh;
     std::optional<Task<>> reload;
     const auto open = [&] {
-        screen = std::make_unique<WorkoutJournalScreen>(*journal);
+        screen = std::make_unique<WorkoutJournalScreen>(fresh ? *fresh : *journal);
         screen->resize(1280, 900);
         screen->show();
     };
     timeScreen(
         state,
         [&] {
+            if (phase == Phase::firstOpen)
+                fresh = std::make_unique<WorkoutJournal>();
             if (phase != Phase::comingBack)
                 return;
             open();
@@ -76,7 +88,7 @@ void openJournal(benchmark::State& state, Phase phase, Done done) {
             settle();
         },
         [&] {
-            if (phase == Phase::opening)
+            if (phase != Phase::comingBack)
                 open();
             else
                 reload = screen->refresh();
@@ -90,11 +102,18 @@ void openJournal(benchmark::State& state, Phase phase, Done done) {
         [&] {
             reload.reset();
             screen.reset();
+            fresh.reset();
         });
 }
 
 void firstRows(benchmark::State& state) {
     openJournal(state, Phase::opening, [](const WorkoutJournalScreen& screen, const QString&) {
+        return screen.findChild<QWidget*>("entryTile") != nullptr;
+    });
+}
+
+void firstOpen(benchmark::State& state) {
+    openJournal(state, Phase::firstOpen, [](const WorkoutJournalScreen& screen, const QString&) {
         return screen.findChild<QWidget*>("entryTile") != nullptr;
     });
 }
@@ -109,6 +128,7 @@ void comingBack(benchmark::State& state) {
 }
 
 BENCHMARK(firstRows)->Apply(overHistorySizes);
+BENCHMARK(firstOpen)->Apply(overHistorySizes);
 BENCHMARK(everyEntry)->Apply(overHistorySizes);
 BENCHMARK(comingBack)->Apply(overHistorySizes);
 

@@ -4,8 +4,9 @@
 // thread meanwhile ("stall") and the resident memory the page added ("rss"); for the charts and the
 // muscle map also until the page's first rows are drawn ("...FirstRows"), which do not wait for the
 // sums. Beside them the summary of the newest workout over 100 to 10,000: until the page shows
-// (`detailFirstRows`) and until its comparison with the workouts before has landed (`detail`). The
-// table at the end puts the sizes side by side.
+// (`detailFirstRows`), until its exercises' cards, the last of it, have come too (`detail`), and a
+// save of an edit on it until the saved workout's records have landed (`detailSave`). The table at
+// the end puts the sizes side by side.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
@@ -40,10 +41,24 @@ QList<WorkoutSession> history(int count) {
     return sessions;
 }
 
-/// The page the screens open from, opened before any is timed: the journal's, whose texts have
-/// loaded the font database and the theme's fonts, as the program's first frame does, and whose
-/// page transition drew the first picture of the window. A process that did neither yet would
-/// time both with the first page.
+/// Starts `navigator` on an empty page, or with `text` on a page with a line of text, as the
+/// journal's and the day's pages are: the summary opens from them, never as the process's first
+/// text, which waits for the fonts' configuration to be read.
+void startOn(engine::Navigator& navigator, bool text = false) {
+    navigator.resize(1280, 900);
+    navigator.start([text](const QString&) {
+        return std::make_unique<engine::PageRoute>([text](QWidget*) -> QWidget* {
+            if (text)
+                return new engine::Text("Дневник тренировок");
+            return new QWidget;
+        });
+    });
+    navigator.show();
+    settle();
+}
+
+/// The page the progress screens open from: the journal's, whose texts have loaded the font
+/// database and the theme's fonts, as the program's first frame does.
 QWidget* journalLikePage() {
     const engine::TextTheme& theme = engine::textTheme();
     return new engine::Column(
@@ -55,16 +70,10 @@ QWidget* journalLikePage() {
         {.spacing = 8, .padding = engine::insets(16, 12)});
 }
 
-/// Opens the page with `open` over a navigator and times it until the widget named `shown` is
-/// there and drawn. `open` is handed what `given` makes of the workouts before the timing, as
-/// the journal makes it on a worker before the tap can open the page.
-template <typename Given, typename Open>
-void timePage(benchmark::State& state, const char* shown, Given given, Open open) {
-    const QList<WorkoutSession> sessions = history(int(state.range(0)));
-    const auto handed = given(sessions);
-    // The pages draw the workouts' pieces, such as the muscle figures, through their views.
-    const platform::ScopedService<WorkoutViews, WorkoutWidgets> views;
-    engine::Navigator navigator;
+/// Starts `navigator` on an empty page and opens the journal's over it as a person opens it, its
+/// transition played to the end, so that a fresh process has drawn a transition's first picture
+/// of the window too. A process that did neither yet would time both with the first page.
+void startOnJournal(engine::Navigator& navigator) {
     navigator.resize(1280, 900);
     navigator.start([](const QString& name) {
         return std::make_unique<engine::PageRoute>(
@@ -72,34 +81,62 @@ void timePage(benchmark::State& state, const char* shown, Given given, Open open
     });
     navigator.show();
     settle();
-    // The journal is opened as a person opens it, with its page's transition played to the end.
     navigator.pushNamed("/journal");
     QEventLoop transition;
     QTimer::singleShot(500, &transition, &QEventLoop::quit);
     transition.exec();
     settle();
     navigator.repaint();
+}
+
+/// Opens the page with `open` over a navigator and times it until the widget named `shown` is
+/// there and drawn. `open` is handed what `given` makes of the workouts before the timing, as
+/// the journal makes it on a worker before the tap can open the page. `asOpened` opens it over a
+/// page with text and has it drawn in a turn of the event loop of its own, as a window asks, not
+/// at once beside what built it; otherwise it opens over the journal's page (`startOnJournal`).
+template <typename Given, typename Open>
+void timePage(benchmark::State& state, const char* shown, Given given, Open open,
+              bool asOpened = false) {
+    const QList<WorkoutSession> sessions = history(int(state.range(0)));
+    const auto handed = given(sessions);
+    // The pages draw the workouts' pieces, such as the muscle figures, through their views.
+    const platform::ScopedService<WorkoutViews, WorkoutWidgets> views;
+    engine::Navigator navigator;
+    if (asOpened)
+        startOn(navigator, true);
+    else
+        startOnJournal(navigator);
+    bool drawing = false;
     timeScreen(
-        state, [] {}, [&] { open(*navigator.topRoute(), handed); },
+        state, [&] { drawing = false; }, [&] { open(*navigator.topRoute(), handed); },
         [&] {
-            if (std::ranges::none_of(navigator.findChildren<QWidget*>(shown), &QWidget::isVisible))
+            const QWidget* page = navigator.topRoute()->findChild<QWidget*>(shown);
+            if (!page || !page->isVisible())
                 return false;
-            navigator.repaint();
-            return true;
+            if (!asOpened) {
+                navigator.repaint();
+                return true;
+            }
+            // Drawn by the turn that the request wakes.
+            if (std::exchange(drawing, true))
+                return true;
+            navigator.update();
+            return false;
         },
         [&] {
             navigator.pop();
-            settle();
-            // The page goes as the application's event loop would let it go: left waiting, it
-            // would stay in the window, and every page drawn after it would go through it.
+            // The event loop deletes a closed page once it is back at its top; the benchmark has
+            // none, and pages left hidden in the window would lengthen every walk through it.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            settle();
         });
 }
 
 template <typename Open>
-void timePage(benchmark::State& state, const char* shown, Open open) {
+void timePage(benchmark::State& state, const char* shown, Open open, bool asOpened = false) {
     timePage(
-        state, shown, [](const QList<WorkoutSession>& sessions) { return sessions; }, open);
+        state, shown, [](const QList<WorkoutSession>& sessions) { return sessions; }, open,
+        asOpened);
 }
 
 void openCharts(QWidget& context, const QList<WorkoutSession>& sessions) {
@@ -142,11 +179,42 @@ void openDetail(QWidget& context, const QList<WorkoutSession>& sessions) {
 }
 
 void detailFirstRows(benchmark::State& state) {
-    timePage(state, "workoutDetail", openDetail);
+    timePage(state, "workoutDetail", openDetail, true);
 }
 
 void detail(benchmark::State& state) {
-    timePage(state, "detailComparisonsToggle", openDetail);
+    timePage(state, "workoutExerciseDetails", openDetail, true);
+}
+
+/// A save from the summary of the newest workout, as the editor hands the saved workout back:
+/// from the saved workout shown until its records and comparisons have landed and been drawn.
+void detailSave(benchmark::State& state) {
+    const QList<WorkoutSession> sessions = history(int(state.range(0)));
+    const platform::ScopedService<WorkoutViews, WorkoutWidgets> views;
+    engine::Navigator navigator;
+    startOn(navigator, true);
+    openDetail(*navigator.topRoute(), sessions);
+    WorkoutDetailScreen* screen = nullptr;
+    while (!screen || !screen->highlightsCounted()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        screen = navigator.topRoute()->findChild<WorkoutDetailScreen*>();
+    }
+    settle();
+    const WorkoutSession& newest = sessions.first();
+    int edits = 0;
+    timeScreen(
+        state, [] {},
+        [&] {
+            const WorkoutSession other = generateWorkout(++edits, civil(newest.startedAt()));
+            screen->showSaved(newest.copyWith({.exercises = other.exercises()}));
+        },
+        [&] {
+            if (!screen->highlightsCounted())
+                return false;
+            navigator.repaint();
+            return true;
+        },
+        [] {});
 }
 
 BENCHMARK(exerciseChartsFirstRows)->Apply(overHistorySizes);
@@ -156,6 +224,7 @@ BENCHMARK(muscleMapFirstRows)->Apply(overHistorySizes);
 BENCHMARK(muscleMap)->Apply(overHistorySizes);
 BENCHMARK(detailFirstRows)->Apply(overHistorySizes);
 BENCHMARK(detail)->Apply(overHistorySizes);
+BENCHMARK(detailSave)->Apply(overHistorySizes);
 
 } // namespace
 } // namespace veltram

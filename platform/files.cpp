@@ -330,6 +330,7 @@ void writeFileAtomically(const QString& path, const QByteArray& content, const Q
 }
 
 int removeInterruptedWrites(const QString& folder, const QDateTime& before) {
+    static const fs::path temporaryExtension(".tmp");
     // A writer holds its temporary file locked from the moment it creates it until it has renamed
     // it, so one that nobody holds belongs to a write that ended without renaming it: a crash, a
     // kill, a power cut. Only those last written before `before` (the start of this program) go,
@@ -344,8 +345,8 @@ int removeInterruptedWrites(const QString& folder, const QDateTime& before) {
          entries.increment(error)) {
         std::error_code ignored;
         const fs::path& path = entries->path();
-        const QString name = QFileInfo(path).fileName();
-        if (name.size() > 4 && name.endsWith(".tmp") && entries->is_regular_file(ignored)
+        // Asked of every entry of folders of years of records: the name is looked at as it is.
+        if (path.extension() == temporaryExtension && entries->is_regular_file(ignored)
             && !entries->is_symlink(ignored) && native::removeIfAbandoned(path, limit))
             ++removed;
     }

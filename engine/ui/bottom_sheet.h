@@ -27,6 +27,8 @@ public:
 protected:
     QRect placePanel() const override;
     std::optional<Transition> transition(Change change) override;
+    /// It slides up over what it covers, which stays as it is.
+    bool entersOverPicture() const override { return false; }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

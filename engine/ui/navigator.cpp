@@ -54,6 +54,9 @@ void Navigator::start(RouteGenerator generator) {
 
 Route& Navigator::push(std::unique_ptr<Route> route) {
     Route* const previous = topRoute();
+    std::optional<QPixmap> covered;
+    if (previous && route->entersOverPicture() && isVisible() && !reducedAnimations())
+        covered = pictureOf(*this);
     // A page belongs to no operation, even when one that is bound to a record scope opens it.
     const ScopedContext outside({});
     route->setParent(this);
@@ -68,7 +71,11 @@ Route& Navigator::push(std::unique_ptr<Route> route) {
         throw;
     }
     Route& pushed = *route.release();
-    topChanged(previous, previous ? prepareTransition(pushed, Route::Change::enter) : std::nullopt);
+    m_pictureBeforeChange = std::move(covered);
+    std::optional<Transition> transition =
+        previous ? prepareTransition(pushed, Route::Change::enter) : std::nullopt;
+    m_pictureBeforeChange.reset();
+    topChanged(previous, std::move(transition));
     return pushed;
 }
 

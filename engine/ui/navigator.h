@@ -112,6 +112,8 @@ private:
     std::vector<std::shared_ptr<NavigatorObserver>> m_observers;
     RouteGenerator m_generator;
     std::unordered_map<std::type_index, std::any> m_attachments;
+    /// While a route that enters over a picture is asked for its transition: what it covers.
+    std::optional<QPixmap> m_pictureBeforeChange;
 };
 
 } // namespace veltram::engine

@@ -30,13 +30,16 @@ void PageRoute::install() {
 std::optional<Transition> PageRoute::transition(Change change) {
     const bool entering = change == Change::enter;
     const qreal sideStep = width() / 4.0;
+    const QSize size = navigator()->size();
     switch (m_page.kind) {
     case PageTransitionKind::zoom:
-        return fadeAway(*navigator(), 200ms, entering ? 1.04 : 0.94);
+        return fadeAway(pictureBeforeChange(), size, 200ms, entering ? 1.04 : 0.94);
     case PageTransitionKind::fadeForwards:
-        return fadeAway(*navigator(), 300ms, 1, {entering ? -sideStep : sideStep, 0});
+        return fadeAway(pictureBeforeChange(), size, 300ms, 1,
+                        {entering ? -sideStep : sideStep, 0});
     case PageTransitionKind::predictiveBack:
-        return fadeAway(*navigator(), 300ms, entering ? 1.04 : 0.9, {entering ? 0 : sideStep, 0});
+        return fadeAway(pictureBeforeChange(), size, 300ms, entering ? 1.04 : 0.9,
+                        {entering ? 0 : sideStep, 0});
     }
     return std::nullopt;
 }

@@ -15,6 +15,7 @@ public:
 protected:
     void install() override;
     std::optional<Transition> transition(Change change) override;
+    bool entersOverPicture() const override { return true; }
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -37,7 +37,7 @@ void PopupRoute::install() {
 }
 
 std::optional<Transition> PopupRoute::transition(Change) {
-    return fadeAway(*navigator(), 150ms);
+    return fadeAway(pictureBeforeChange(), navigator()->size(), 150ms);
 }
 
 bool PopupRoute::event(QEvent* event) {

@@ -30,6 +30,7 @@ protected:
 
     void install() override;
     std::optional<Transition> transition(Change change) override;
+    bool entersOverPicture() const override { return true; }
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -85,6 +85,11 @@ bool Route::isCurrent() const {
     return m_navigator && m_navigator->topRoute() == this;
 }
 
+QPixmap Route::pictureBeforeChange() const {
+    return m_navigator->m_pictureBeforeChange ? *m_navigator->m_pictureBeforeChange
+                                              : pictureOf(*m_navigator);
+}
+
 bool Route::isFirst() const {
     return m_navigator && m_navigator->m_routes.front() == this;
 }

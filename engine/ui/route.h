@@ -63,6 +63,12 @@ protected:
     virtual void install() = 0;
     /// Asked just before the change, while the navigator still looks the old way.
     virtual std::optional<Transition> transition(Change change) = 0;
+    /// Whether the transition of its entry fades a picture of what it covers. The navigator then
+    /// takes that picture before the route is built: a render lays out every hidden widget of
+    /// the window first, which the new content, built but not shown yet, would be.
+    virtual bool entersOverPicture() const { return false; }
+    /// The navigator as it looked just before the change under way, for `transition`.
+    QPixmap pictureBeforeChange() const;
     /// Gives the keyboard to whatever in this route had it last (or the control with its key
     /// that replaced it), or else to a pop-up's first control or a page itself; nothing while
     /// the route is not shown.

@@ -60,8 +60,13 @@ QPixmap pictureOf(QWidget& widget, QWidget::RenderFlags flags) {
 
 Transition fadeAway(QWidget& widget, std::chrono::milliseconds duration, qreal scale,
                     QPointF shift) {
-    const QPointF centre = QRectF(widget.rect()).center();
-    return {duration, [=, picture = pictureOf(widget)](QPainter& painter, qreal progress) {
+    return fadeAway(pictureOf(widget), widget.size(), duration, scale, shift);
+}
+
+Transition fadeAway(QPixmap picture, QSize size, std::chrono::milliseconds duration, qreal scale,
+                    QPointF shift) {
+    const QPointF centre = QRectF(QPointF(), size).center();
+    return {duration, [=, picture = std::move(picture)](QPainter& painter, qreal progress) {
                 const qreal factor = 1 + (scale - 1) * progress;
                 // Qt blends a scaled picture far faster (about 0.7 ms a frame of a full window,
                 // against 5 ms) and more evenly when it may filter it.

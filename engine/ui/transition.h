@@ -29,6 +29,9 @@ QPixmap pictureOf(QWidget& widget, QWidget::RenderFlags flags = QWidget::DrawWin
 /// A picture of `widget` as it looks now that fades out, growing to `scale` and moving by `shift`.
 Transition fadeAway(QWidget& widget, std::chrono::milliseconds duration, qreal scale = 1,
                     QPointF shift = {});
+/// The same of a picture taken before, of a widget of `size`.
+Transition fadeAway(QPixmap picture, QSize size, std::chrono::milliseconds duration,
+                    qreal scale = 1, QPointF shift = {});
 
 /// Plays the transition over `widget`, in place of one that is still playing there.
 void playTransition(QWidget& widget, Transition transition);

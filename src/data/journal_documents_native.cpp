@@ -61,6 +61,10 @@ Task<std::optional<QString>> JournalDocuments::read(QString name) const {
     });
 }
 
+QString JournalDocuments::textOf(const QByteArray& bytes) {
+    return decodeUtf8(bytes);
+}
+
 Task<> JournalDocuments::write(QString name, QString text) const {
     return change(std::move(name), [text = std::move(text)](const QString& path) {
         platform::writeFileAtomically(path, text.toUtf8());

@@ -27,6 +27,9 @@ public:
 
     /// Nothing when the file does not exist; a FormatError when it is not UTF-8.
     Task<std::optional<QString>> read(QString name) const;
+    /// The text of a document's bytes as `read` gives it, for work that reads many documents on a
+    /// worker at once: a FormatError when they are not UTF-8.
+    static QString textOf(const QByteArray& bytes);
 
     /// Reads, decodes and converts a document off the UI thread, for journals of many files.
     /// `convert` takes the JSON value and must be a pure function of it. Nothing when the file

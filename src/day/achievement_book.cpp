@@ -237,13 +237,19 @@ AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bo
     if (counted && counted->m_day == m_day && sameValues(counted->m_given, workouts)) {
         // The very same workouts up to the same day: the same ones count, in the same order.
         m_sessions = counted->m_sessions;
+        m_nextStart = counted->m_nextStart;
     } else {
         const Instant next = localMidnight(m_day.localDate().addDays(1));
         // The last copy of a workout wins.
         QHash<QString, qsizetype> byId;
         for (const WorkoutSession& workout : workouts) {
-            if (!workout.finishedAt() || workout.startedAt() >= next || !workout.hasWorkingSets())
+            if (!workout.finishedAt() || !workout.hasWorkingSets())
                 continue;
+            if (workout.startedAt() >= next) {
+                if (!m_nextStart || workout.startedAt() < *m_nextStart)
+                    m_nextStart = workout.startedAt();
+                continue;
+            }
             if (const auto found = byId.constFind(workout.id()); found != byId.cend()) {
                 m_sessions[*found] = workout;
             } else {
@@ -264,11 +270,98 @@ AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bo
             std::ranges::stable_sort(m_records, std::ranges::greater(), &RecordChange::date);
         }
     }
+    m_sessionCount = m_sessions.size();
     for (const SportGoal& goal : goals)
         if (goal.startsAt() <= m_day)
             m_progress.push_back(measureGoal(goal, m_sessions));
     m_progress =
         sortedByDue(m_progress, [](const GoalProgress& progress) { return progress.goal.due(); });
+}
+
+namespace {
+
+/// The places of the workouts that the awards name: the first, then the tenth, the 25th and on.
+constexpr qsizetype awardCounts[] = {10, 25, 50, 100, 250, 500, 1000};
+
+bool sameGoal(const SportGoal& a, const SportGoal& b) {
+    return a.toJson() == b.toJson();
+}
+
+} // namespace
+
+std::optional<AchievementBook> AchievementBook::fromKept(const KeptAchievements& kept, Instant date,
+                                                         const QList<SportGoal>& goals) {
+    const Instant day = sportDay(date);
+    // A later day counts the same workouts until the first one left out for its day starts.
+    if (day < kept.day
+        || (day > kept.day && kept.nextStart
+            && *kept.nextStart < localMidnight(day.localDate().addDays(1))))
+        return std::nullopt;
+    AchievementBook book;
+    book.m_day = day;
+    book.m_nextStart = kept.nextStart;
+    book.m_partial = kept.partial;
+    book.m_whole = false;
+    book.m_sessionCount = kept.sessions;
+    book.m_starts = kept.starts;
+    book.m_records = kept.records;
+    for (const auto& [exercise, best] : kept.bests) {
+        book.m_histories.push_back({.exercise = exercise});
+        book.m_bests.push_back(best);
+    }
+    // Each goal as it stands must have been measured, and no other: a goal changed since
+    // counts anew.
+    qsizetype started = 0;
+    for (const SportGoal& goal : goals) {
+        if (goal.startsAt() > day)
+            continue;
+        ++started;
+        const auto measured =
+            std::ranges::find_if(kept.progress, [&](const GoalProgress& progress) {
+                return sameGoal(progress.goal, goal);
+            });
+        if (measured == kept.progress.end())
+            return std::nullopt;
+        book.m_progress.push_back(*measured);
+    }
+    if (started != kept.progress.size())
+        return std::nullopt;
+    book.m_progress = sortedByDue(book.m_progress,
+                                  [](const GoalProgress& progress) { return progress.goal.due(); });
+    return book;
+}
+
+KeptAchievements AchievementBook::kept() const {
+    KeptAchievements kept{.day = m_day,
+                          .nextStart = m_nextStart,
+                          .partial = m_partial,
+                          .sessions = m_sessionCount,
+                          .records = m_records,
+                          .progress = m_progress};
+    if (const std::optional<Instant> first = startOf(0))
+        kept.starts.emplace(0, *first);
+    for (const qsizetype count : awardCounts)
+        if (const std::optional<Instant> start = startOf(count - 1))
+            kept.starts.emplace(count - 1, *start);
+    for (qsizetype index = 0; index < m_histories.size(); ++index)
+        kept.bests.push_back({m_histories[index].exercise, best(index)});
+    return kept;
+}
+
+TopSet AchievementBook::best(qsizetype history) const {
+    if (!m_whole)
+        return m_bests.at(history);
+    return topWorkingSet(m_histories.at(history));
+}
+
+std::optional<Instant> AchievementBook::startOf(qsizetype index) const {
+    if (!m_whole) {
+        const auto found = m_starts.find(index);
+        return found != m_starts.end() ? std::optional(found->second) : std::nullopt;
+    }
+    if (index < m_sessions.size())
+        return m_sessions[index].startedAt();
+    return std::nullopt;
 }
 
 int AchievementBook::recordsOn(Instant date) const {
@@ -295,11 +388,6 @@ QList<GoalProgress> AchievementBook::upcoming() const {
 
 QList<Milestone> AchievementBook::milestones() const {
     QList<Milestone> list;
-    const auto startOf = [this](qsizetype index) -> std::optional<Instant> {
-        if (index < m_sessions.size())
-            return m_sessions[index].startedAt();
-        return std::nullopt;
-    };
     list.push_back({"Первый шаг", "Закончить тренировку", startOf(0)});
     list.push_back({"Новая высота", "Улучшить прежний рекорд",
                     m_records.isEmpty() ? std::nullopt : std::optional(m_records.last().date)});
@@ -308,12 +396,12 @@ QList<Milestone> AchievementBook::milestones() const {
         if (progress.reachedOn && (!reached || *progress.reachedOn < *reached))
             reached = progress.reachedOn;
     list.push_back({"В цель", "Выполнить спортивную цель", reached});
-    for (const int count : {10, 25, 50, 100, 250, 500, 1000}) {
+    for (const qsizetype count : awardCounts) {
         list.push_back(
             {QString::number(count) + " тренировок",
-             "Завершено " + QString::number(m_sessions.size()) + " из " + QString::number(count),
+             "Завершено " + QString::number(m_sessionCount) + " из " + QString::number(count),
              startOf(count - 1)});
-        if (m_sessions.size() < count)
+        if (m_sessionCount < count)
             break;
     }
     return list;

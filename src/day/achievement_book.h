@@ -2,12 +2,15 @@
 
 // What the athlete has achieved up to one calendar day, worked out in memory from the finished
 // workouts and the sport goals: the workouts that count, each exercise's history, the record
-// improvements, the goals' progress and the awards. Nothing of it is stored.
+// improvements, the goals' progress and the awards. Nothing of it is stored but the figures that
+// the achievements page keeps to draw before it has counted again (`kept_achievements.h`).
 
 #include "day/sport_goal.h"
 #include "workouts/workout_statistics.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace veltram {
 
@@ -34,6 +37,23 @@ struct TopSet {
     WorkoutSet set;
 };
 
+/// What a book counted, without the workouts it counted them of: enough to draw the
+/// achievements page again for the same day and goals before years of workouts are read anew.
+struct KeptAchievements {
+    Instant day;
+    /// The first start after the day among the workouts that would count but for their day:
+    /// the figures hold for every later day before it.
+    std::optional<Instant> nextStart;
+    bool partial = false;
+    qsizetype sessions = 0;
+    /// The starts of the workouts the awards name, by their place, oldest first.
+    std::map<qsizetype, Instant> starts;
+    /// Of each exercise history, in the book's order: its exercise and its best working set.
+    QList<std::pair<WorkoutExercise, TopSet>> bests;
+    QList<RecordChange> records;
+    QList<GoalProgress> progress;
+};
+
 class AchievementBook {
 public:
     /// `date` is any moment of the day; `workouts` come in any order, open ones among them.
@@ -44,10 +64,26 @@ public:
                     const QList<WorkoutSession>& workouts,
                     const AchievementBook* counted = nullptr);
 
+    /// The book that `kept` was taken of, drawn through the local day of `date` for `goals`:
+    /// none unless that day is the kept one, or a later one before any workout that was left out
+    /// for its day, and every goal started by the day was measured in it as it stands now. It
+    /// holds no workouts (`whole` is false).
+    static std::optional<AchievementBook> fromKept(const KeptAchievements& kept, Instant date,
+                                                   const QList<SportGoal>& goals);
+    KeptAchievements kept() const;
+
+    /// Whether the book holds the workouts it counted, as one counted over them does; one taken
+    /// from what was kept holds only its figures.
+    bool whole() const { return m_whole; }
+    /// The number of `sessions`, also of a book that holds none.
+    qsizetype sessionCount() const { return m_sessionCount; }
+    /// The best working set of the history at that place in `histories`.
+    TopSet best(qsizetype history) const;
+
     /// Local midnight of the book's day.
     Instant day() const { return m_day; }
     bool partial() const { return m_partial; }
-    /// The finished workouts up to the day with a working set, oldest first.
+    /// The finished workouts up to the day with a working set, oldest first; none unless `whole`.
     const QList<WorkoutSession>& sessions() const { return m_sessions; }
     const QList<ExerciseHistory>& histories() const { return m_histories; }
     /// Newest first; empty when the history is partial.
@@ -64,8 +100,18 @@ public:
     static TopSet topWorkingSet(const ExerciseHistory& history);
 
 private:
+    AchievementBook() = default;
+    std::optional<Instant> startOf(qsizetype index) const;
+
     Instant m_day;
-    bool m_partial;
+    bool m_partial = false;
+    bool m_whole = true;
+    qsizetype m_sessionCount = 0;
+    std::optional<Instant> m_nextStart;
+    /// Of a book taken from what was kept: what `sessions` would give of the awards' workouts,
+    /// and the best sets of the histories, which hold no performances.
+    std::map<qsizetype, Instant> m_starts;
+    QList<TopSet> m_bests;
     /// The workouts as they were given, so that a book of the very same ones takes over which
     /// of them count.
     QList<WorkoutSession> m_given;

@@ -18,6 +18,8 @@
 
 #include <QPointer>
 
+#include <numeric>
+
 namespace veltram {
 namespace {
 
@@ -52,6 +54,13 @@ AchievementRecords::AchievementRecords(std::shared_ptr<const AchievementBook> bo
     : Column({}, {.spacing = 12}), m_book(std::move(book)), m_toGoal(std::move(toGoal)) {
     setObjectName("achievementRecords");
     rebuild();
+}
+
+void AchievementRecords::complete(std::shared_ptr<const AchievementBook> book) {
+    m_book = std::move(book);
+    for (const char* name : {"record-chart", "record-goal"})
+        for (QWidget* control : findChildren<QWidget*>(name))
+            control->setEnabled(true);
 }
 
 bool AchievementRecords::matches(const WorkoutExercise& exercise) const {
@@ -146,7 +155,12 @@ void AchievementRecords::rebuildList() {
     if (!m_list)
         return;
     m_matched.clear();
-    if (bestMode()) {
+    // Without a word to look for every entry matches: years of records are not looked at one
+    // by one on the UI thread.
+    if (exerciseLookupKey(m_query).isEmpty()) {
+        m_matched.resize(bestMode() ? m_book->histories().size() : m_book->records().size());
+        std::iota(m_matched.begin(), m_matched.end(), 0);
+    } else if (bestMode()) {
         const QList<ExerciseHistory>& histories = m_book->histories();
         for (qsizetype index = 0; index < histories.size(); ++index)
             if (matches(histories[index].exercise))
@@ -170,8 +184,7 @@ QString AchievementRecords::nameOf(int entry) const {
     const qsizetype place = m_matched[entry];
     if (bestMode()) {
         const ExerciseHistory& history = m_book->histories()[place];
-        return history.exercise.displayName() + ", "
-               + workoutDate(AchievementBook::topWorkingSet(history).date);
+        return history.exercise.displayName() + ", " + workoutDate(m_book->best(place).date);
     }
     const RecordChange& change = m_book->records()[place];
     return change.record.exercise.displayName() + ", " + workoutDate(change.date);
@@ -185,7 +198,7 @@ QList<QWidget*> AchievementRecords::cardsOf(int row) {
         const qsizetype place = m_matched[entry];
         if (bestMode()) {
             const ExerciseHistory& history = m_book->histories()[place];
-            const TopSet top = AchievementBook::topWorkingSet(history);
+            const TopSet top = m_book->best(place);
             cards.push_back(card(history.exercise, top.date, loadPhrase(history.exercise.kind()),
                                  workoutSetLabel(top.set, history.exercise.kind())));
         } else {
@@ -230,11 +243,14 @@ QWidget* AchievementRecords::card(const WorkoutExercise& exercise, Instant date,
             self, {.workouts = std::move(sessions), .exerciseKey = exercise.key()}));
     });
     chart->setObjectName("record-chart");
+    // Both need the workouts themselves, which a book drawn from what was kept lacks.
+    chart->setEnabled(m_book->whole());
     auto* toGoal = new TextButton(new IllustratedIcon(Glyph::flag, 18), "К цели", [self, exercise] {
         if (self)
             spawn(self->m_toGoal(exercise));
     });
     toGoal->setObjectName("record-goal");
+    toGoal->setEnabled(m_book->whole());
     const QColor muted = colorScheme().onSurfaceVariant;
     auto* valueText = new Text(value, textTheme().titleLarge.withColor(colorScheme().primary));
     valueText->setObjectName("record-value");

@@ -36,6 +36,10 @@ public:
 
     AchievementRecords(std::shared_ptr<const AchievementBook> book, ToGoal toGoal);
 
+    /// Takes over the whole book counted with the very figures drawn, which a book taken from
+    /// what was kept has, and opens what needs its workouts.
+    void complete(std::shared_ptr<const AchievementBook> book);
+
 private:
     bool bestMode() const { return m_best || m_book->records().isEmpty(); }
     bool matches(const WorkoutExercise& exercise) const;

@@ -4,6 +4,7 @@
 #include "data/calendar_dates.h"
 #include "day/achievement_cards.h"
 #include "day/goal_editor.h"
+#include "day/kept_achievements.h"
 #include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/buttons.h"
@@ -140,31 +141,87 @@ Task<> AchievementsScreen::refresh() {
     const int generation = ++m_generation;
     m_scope = activeRecordScope();
     m_book.reset();
+    m_preview.reset();
     m_failed = false;
     rebuild();
     const Instant through = m_through;
     const GoalJournal goals = m_goals;
     WorkoutJournal* workouts = &m_workouts;
-    const auto load = [through, goals, workouts]() -> Task<std::shared_ptr<const AchievementBook>> {
+    // What was kept of the same files, day and goals is drawn while years of workouts are read and
+    // counted again; the count has the last word.
+    const QPointer<AchievementsScreen> self(this);
+    const auto preview = [self, generation](std::shared_ptr<const AchievementBook> kept) {
+        if (!self || generation != self->m_generation || self->m_book
+            || activeRecordScope() != self->m_scope)
+            return;
+        self->m_preview = std::move(kept);
+        self->rebuild();
+    };
+    struct Loaded {
+        std::shared_ptr<const AchievementBook> book;
+        /// The figures are those drawn from what was kept.
+        bool asKept = false;
+    };
+    const auto load = [through, goals, workouts, preview, self]() -> Task<Loaded> {
         const QString scope = currentRecordScope();
-        Task<WorkoutHistory> reading = workouts->readHistory();
+        const AchievementsKeeper keeper;
+        Task<std::shared_ptr<const KeptBook>> keptReading = keeper.read();
         Task<QList<SportGoal>> loading = goals.load();
-        const WorkoutHistory history = co_await std::move(reading);
+        // Taken before the history is read: figures kept under it are of files read after it.
+        Task<RecordListing> listing = keeper.timeOrListing();
+        const std::shared_ptr<const KeptBook> kept = co_await std::move(keptReading);
         const QList<SportGoal> stored = co_await std::move(loading);
+        std::optional<AchievementBook> keptBook;
+        if (kept)
+            keptBook = AchievementBook::fromKept(kept->figures, through, stored);
+        bool drawn = false;
+        if (keptBook) {
+            Task<bool> checking = keeper.unchangedSince(kept->listing);
+            if (co_await std::move(checking)) {
+                drawn = true;
+                preview(engine::freedOnWorker(std::move(*keptBook)));
+            }
+        }
+        const RecordListing before = co_await std::move(listing);
+        // The journal outlives the page, not a load the page has let go of.
+        if (!self)
+            co_return Loaded{};
+        Task<WorkoutHistory> reading = workouts->readHistory();
+        if (keptBook && !drawn) {
+            // Files written since, and back as they were: the same names with the same stamps.
+            RecordListing now = before;
+            if (now.digest.isEmpty()) {
+                Task<RecordListing> listingNow = keeper.listing();
+                now = co_await std::move(listingNow);
+            }
+            if (now.digest == kept->listing.digest) {
+                drawn = true;
+                preview(engine::freedOnWorker(std::move(*keptBook)));
+            }
+        }
+        const WorkoutHistory history = co_await std::move(reading);
         // Years of workouts: worked out away from the UI thread, and not again over the very
         // workouts that the day's page or this page counted last.
         const auto build = [&] {
-            return countAchievements(through, stored, history.unreadable > 0, history.sessions,
-                                     scope);
+            std::shared_ptr<const AchievementBook> book =
+                countAchievements(through, stored, history.unreadable > 0, history.sessions, scope);
+            return std::pair(book, keptForm(*book));
         };
-        Task<std::shared_ptr<const AchievementBook>> building = engine::runInBackground(build);
-        co_return co_await std::move(building);
+        Task<std::pair<std::shared_ptr<const AchievementBook>, QByteArray>> building =
+            engine::runInBackground(build);
+        std::pair<std::shared_ptr<const AchievementBook>, QByteArray> counted =
+            co_await std::move(building);
+        const bool same = kept && counted.second == kept->form;
+        // Kept again under the folder's settled time, which a later start checks at a glance.
+        if (!same || (before.settledAt && kept->listing.settledAt != before.settledAt))
+            spawn(AchievementsKeeper::keep(keeper, std::move(counted.second), before));
+        co_return Loaded{.book = std::move(counted.first), .asKept = drawn && same};
     };
-    std::shared_ptr<const AchievementBook> book;
+    Loaded loaded;
     bool failed = false;
     try {
         const auto bound = bindBrowserRecordScope(load);
-        book = co_await guarded(this, bound());
+        loaded = co_await guarded(this, bound());
     } catch (const Error&) {
         failed = true;
     }
@@ -183,9 +240,24 @@ Task<> AchievementsScreen::refresh() {
         co_return;
     m_failed = failed || activeRecordScope() != m_scope;
     m_damaged = damaged;
+    const bool drawnAlready = !m_failed && loaded.asKept && m_preview;
+    m_preview.reset();
     if (!m_failed)
-        m_book = std::move(book);
-    rebuild();
+        m_book = std::move(loaded.book);
+    // The same figures stay as they are drawn, and what needs the workouts themselves opens.
+    if (drawnAlready)
+        complete();
+    else
+        rebuild();
+}
+
+void AchievementsScreen::complete() {
+    m_share->setVisible(available());
+    for (const char* name : {"achievements-add-goal", "goal-edit"})
+        for (QWidget* control : m_body->findChildren<QWidget*>(name))
+            control->setEnabled(true);
+    if (auto* records = m_body->findChild<AchievementRecords*>())
+        records->complete(m_book);
 }
 
 Task<> AchievementsScreen::setDamagedAside() {
@@ -197,18 +269,23 @@ Task<> AchievementsScreen::setDamagedAside() {
     co_await refresh();
 }
 
+const AchievementBook* AchievementsScreen::shown() const {
+    return m_book ? m_book.get() : m_preview.get();
+}
+
 bool AchievementsScreen::available() const {
-    if (!m_book)
+    const AchievementBook* book = shown();
+    if (!book)
         return false;
     switch (m_view) {
     case View::goals:
-        return !m_book->progress().isEmpty();
+        return !book->progress().isEmpty();
     case View::records:
-        return !m_book->partial() && !m_book->histories().isEmpty();
+        return !book->partial() && !book->histories().isEmpty();
     case View::awards:
         break;
     }
-    const QList<Milestone> list = m_book->milestones();
+    const QList<Milestone> list = book->milestones();
     return std::ranges::any_of(list, [](const Milestone& m) { return m.earned.has_value(); });
 }
 
@@ -234,14 +311,14 @@ void AchievementsScreen::rebuild() {
         m_body->add(card);
         return;
     }
-    if (!m_book) {
+    if (!shown()) {
         auto* progress = new CircularProgressIndicator;
         progress->setObjectName("achievements-loading");
         m_body->add(padded(centered(progress), insets(0, 24)));
         return;
     }
     m_body->add(scoreboard());
-    if (m_book->partial()) {
+    if (shown()->partial()) {
         auto* notice = new Text("Часть записей недоступна. Цели рассчитаны по доступным данным. "
                                 "История рекордов временно скрыта.");
         notice->setObjectName("achievements-partial");
@@ -266,9 +343,10 @@ void AchievementsScreen::rebuild() {
         m_body->add(goals());
         break;
     case View::records:
-        m_body->add(new AchievementRecords(m_book, [this](WorkoutExercise exercise) {
-            return edit(std::nullopt, std::move(exercise));
-        }));
+        m_body->add(
+            new AchievementRecords(m_book ? m_book : m_preview, [this](WorkoutExercise exercise) {
+                return edit(std::nullopt, std::move(exercise));
+            }));
         break;
     case View::awards:
         m_body->add(milestones());
@@ -279,7 +357,7 @@ void AchievementsScreen::rebuild() {
 }
 
 QWidget* AchievementsScreen::scoreboard() const {
-    const AchievementBook& book = *m_book;
+    const AchievementBook& book = *shown();
     const auto closed = std::ranges::count_if(
         book.progress(), [](const GoalProgress& p) { return p.reachedOn.has_value(); });
     auto* heading = new Row(
@@ -287,7 +365,7 @@ QWidget* AchievementsScreen::scoreboard() const {
          expanded(new Text("Итоги по " + workoutDate(book.day()), textTheme().titleMedium))},
         {.spacing = 12});
     auto* tiles = new ScoreTiles(
-        {{"Тренировки", QString::number(book.sessions().size())},
+        {{"Тренировки", QString::number(book.sessionCount())},
          {"Рекорды", book.partial() ? QString("—") : QString::number(book.records().size())},
          {"Цели закрыты",
           QString::number(closed) + " из " + QString::number(book.progress().size())}});
@@ -307,7 +385,7 @@ QString AchievementsScreen::stateOf(const GoalProgress& progress, Instant day) {
 }
 
 QWidget* AchievementsScreen::goals() {
-    const AchievementBook& book = *m_book;
+    const AchievementBook& book = *shown();
     auto* column = new Column({}, {.spacing = 14});
     if (book.progress().isEmpty()) {
         auto* heading = new Text("К чему стремитесь?", textTheme().titleLarge);
@@ -319,6 +397,8 @@ QWidget* AchievementsScreen::goals() {
     auto* add = new FilledButton(Icons::addCircle, "Добавить цель",
                                  [this] { spawn(edit(std::nullopt, std::nullopt)); });
     add->setObjectName("achievements-add-goal");
+    // The editor needs the workouts themselves, which a book drawn from what was kept lacks.
+    add->setEnabled(m_book != nullptr);
     column->add(new Row({add}));
     QList<QWidget*> open;
     for (const GoalProgress& progress : book.upcoming())
@@ -343,7 +423,8 @@ QWidget* AchievementsScreen::goals() {
 }
 
 QWidget* AchievementsScreen::goalCard(const GoalProgress& progress) {
-    const QDate today = m_book->day().localDate();
+    const AchievementBook& book = *shown();
+    const QDate today = book.day().localDate();
     const QColor color = progress.reachedOn            ? colorScheme().tertiary
                          : progress.goal.due() < today ? colorScheme().onSurfaceVariant
                                                        : colorScheme().primary;
@@ -351,10 +432,11 @@ QWidget* AchievementsScreen::goalCard(const GoalProgress& progress) {
     auto* change = new IconButton(Icons::edit, "Изменить цель",
                                   [this, goal] { spawn(edit(goal, std::nullopt)); });
     change->setObjectName("goal-edit");
+    change->setEnabled(m_book != nullptr);
     QWidget* bar = goalProgressBar(progress.fraction(), color);
     auto* label = new Text(progress.label(), textTheme().titleMedium.withColor(color));
     label->setObjectName("goal-progress");
-    auto* state = new Text(stateOf(progress, m_book->day()), textTheme().bodyMedium);
+    auto* state = new Text(stateOf(progress, book.day()), textTheme().bodyMedium);
     state->setObjectName("goal-state");
     auto* column = new Column(
         {new Row({expanded(new Text(goal.title(), textTheme().titleLarge)), change},
@@ -372,7 +454,7 @@ QWidget* AchievementsScreen::goalCard(const GoalProgress& progress) {
 
 QWidget* AchievementsScreen::milestones() const {
     QList<QWidget*> cards;
-    for (const Milestone& milestone : m_book->milestones()) {
+    for (const Milestone& milestone : shown()->milestones()) {
         QWidget* icon = milestone.earned
                             ? static_cast<QWidget*>(
                                 new IllustratedIcon(Glyph::trophy, 32, colorScheme().primary))
@@ -446,8 +528,9 @@ std::pair<QString, std::vector<QString>> AchievementsScreen::shareText(const Ach
         break;
     case View::records: {
         QString best = "Лучшие рабочие подходы";
-        for (const ExerciseHistory& history : book.histories()) {
-            const TopSet top = AchievementBook::topWorkingSet(history);
+        for (qsizetype index = 0; index < book.histories().size(); ++index) {
+            const ExerciseHistory& history = book.histories()[index];
+            const TopSet top = book.best(index);
             best += "\n" + workoutDate(top.date) + " · " + history.exercise.displayName() + "\n"
                     + workoutSetLabel(top.set, history.exercise.kind());
         }
@@ -488,11 +571,12 @@ Task<> AchievementsScreen::shareView() {
     // Years of records make a long text. The worker lets go of the book too, so that one the page
     // has let go of meanwhile is freed there.
     using Shared = std::pair<QString, std::vector<QString>>;
-    auto writing = engine::runInBackground([book = m_book, view = m_view]() mutable {
-        auto text = std::make_shared<Shared>(shareText(*book, view));
-        book.reset();
-        return text;
-    });
+    auto writing =
+        engine::runInBackground([book = m_book ? m_book : m_preview, view = m_view]() mutable {
+            auto text = std::make_shared<Shared>(shareText(*book, view));
+            book.reset();
+            return text;
+        });
     std::shared_ptr<Shared> text;
     {
         const QPointer<AchievementsScreen> self(this);

@@ -36,6 +36,9 @@ public:
     View view() const { return m_view; }
     /// None while a load runs or after it failed.
     const std::shared_ptr<const AchievementBook>& book() const { return m_book; }
+    /// What was kept of the last count over the same files, day and goals, drawn while the load
+    /// runs; none once the load has ended.
+    const std::shared_ptr<const AchievementBook>& preview() const { return m_preview; }
 
     /// Starts a new load and finishes when it has been shown, or dropped for a newer one.
     Task<> refresh();
@@ -48,8 +51,12 @@ public:
                                                               View view);
 
 private:
+    /// The book drawn: the loaded one, else the preview.
+    const AchievementBook* shown() const;
     bool available() const;
     void rebuild();
+    /// The load gave the figures drawn from the preview: what needs the workouts opens.
+    void complete();
     QWidget* scoreboard() const;
     QWidget* goals();
     QWidget* goalCard(const GoalProgress& progress);
@@ -72,6 +79,7 @@ private:
     /// The goals' files that could not be read at the last failure.
     QStringList m_damaged;
     std::shared_ptr<const AchievementBook> m_book;
+    std::shared_ptr<const AchievementBook> m_preview;
     std::shared_ptr<const JournalUndo> m_undo;
     /// While the text to share is being written.
     bool m_sharing = false;

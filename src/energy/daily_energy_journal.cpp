@@ -164,8 +164,10 @@ Task<std::optional<EnergyDay>> readStoredDay(Journal journal, QDate date) {
 }
 
 struct StoredRecords {
-    /// The readable ones with entries, canonical.
-    EnergyRecords canonical;
+    /// The readable ones with entries, canonical. Shared: every await up the chain of the queue
+    /// and the lock, which keep their tasks, would copy years of days on the UI thread, and the
+    /// last holder lets go of them on a worker.
+    std::shared_ptr<const EnergyRecords> canonical;
     /// Every key that holds a record.
     QStringList keys;
 };
@@ -240,7 +242,7 @@ Task<StoredRecords> readAllStored(Journal journal) {
         stored.keys.reserve(qsizetype(records.size()));
         for (const auto& record : records)
             stored.keys.append(record.first);
-        stored.canonical = withEntries(records, texts);
+        stored.canonical = engine::freedOnWorker(withEntries(records, texts));
         return stored;
     };
     try {
@@ -356,8 +358,8 @@ Task<> DailyEnergyJournal::saveProfile(EnergyProfile profile) {
     co_await done;
 }
 
-Task<EnergyRecords> DailyEnergyJournal::syncRecords() {
-    auto operation = [journal = m_state]() -> Task<EnergyRecords> {
+Task<std::shared_ptr<const EnergyRecords>> DailyEnergyJournal::syncRecords() {
+    auto operation = [journal = m_state]() -> Task<std::shared_ptr<const EnergyRecords>> {
         StoredRecords stored = co_await readAllStored(journal);
         co_return std::move(stored.canonical);
     };
@@ -372,11 +374,11 @@ Task<> DailyEnergyJournal::applySynced(EnergyRecords before, EnergyRecords after
     auto operation = [journal = m_state, before = std::move(before),
                       next = std::move(next)]() -> Task<> {
         const StoredRecords stored = co_await readAllStored(journal);
-        if (stored.canonical != before)
+        if (*stored.canonical != before)
             throw EnergyDayChanged();
         for (const auto& [key, text] : next) {
-            const auto current = stored.canonical.find(key);
-            if (current == stored.canonical.end() || current->second != text)
+            const auto current = stored.canonical->find(key);
+            if (current == stored.canonical->end() || current->second != text)
                 co_await journal->storage->write(key, text);
         }
         // What is left out of `next` goes, a stored day without entries included.

@@ -98,7 +98,8 @@ public:
     Task<> saveProfile(EnergyProfile profile);
 
     /// Every record of the scope, for personal sync. One that cannot be read fails the call.
-    Task<EnergyRecords> syncRecords();
+    /// Shared, since years of days take long to copy; the last holder lets go of them on a worker.
+    Task<std::shared_ptr<const EnergyRecords>> syncRecords();
     /// Establishes `after` where the journal holds exactly `before` (as `syncRecords` gives it),
     /// else fails with EnergyDayChanged. Each record of `after` must be the text of a valid
     /// record under its key, else a FormatError before anything runs; it is stored in its

@@ -106,12 +106,12 @@ DailyEnergyJournal& EnergySyncJournal::journal() const {
 }
 
 Task<SyncRecordMap> EnergySyncJournal::read() {
-    EnergyRecords energy = co_await journal().syncRecords();
-    // Years of days take a while to gather, and to let go of: off the UI thread.
+    std::shared_ptr<const EnergyRecords> energy = co_await journal().syncRecords();
+    // Years of days take a while to gather: off the UI thread.
     Task<SyncRecordMap> gathering = engine::runInBackground([given = std::move(energy)]() mutable {
-        const EnergyRecords days = std::move(given);
+        const std::shared_ptr<const EnergyRecords> days = std::move(given);
         SyncRecordMap records;
-        for (const auto& [key, text] : days)
+        for (const auto& [key, text] : *days)
             records.insert(key, text);
         return records;
     });

@@ -4,11 +4,13 @@
 #include "energy/energy_views.h"
 #include "energy/workout_energy_report.h"
 #include "engine/runtime/async.h"
+#include "engine/runtime/errors.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "engine/ui/text.h"
+#include "illustrations/muscle_anatomy.h"
 #include "platform/service.h"
 #include "scopes/privacy.h"
 #include "widgets/illustrated_icon/illustrated_icon.h"
@@ -159,6 +161,17 @@ QWidget* exerciseDetails(const WorkoutExercise& shown) {
     return new SurfaceCard(column);
 }
 
+/// The figures of the section "Нагрузка по мышцам" in `room`. The section is closed at first, and
+/// the figures' outlines, read once in a process, take longer than a frame: they are read on a
+/// worker.
+Task<> showMuscleFigures(Column* room, MuscleFigureOptions load) {
+    const QPointer<Column> alive(room);
+    std::shared_ptr<const art::AnatomySet> figures =
+        co_await runInBackground([] { return art::anatomySet(); });
+    if (alive)
+        alive->add(new WorkoutMuscleFigures(std::move(load), std::move(figures)));
+}
+
 bool anyDone(const WorkoutExercise& exercise) {
     return std::ranges::any_of(exercise.sets(), [](const WorkoutSet& set) { return set.done(); });
 }
@@ -216,8 +229,10 @@ Task<> showWorkoutShareDialog(const QWidget* context, WorkoutSession workout,
 }
 
 WorkoutDetailScreen::WorkoutDetailScreen(TypedRoute<WorkoutSession> route,
-                                         WorkoutDetailOptions options)
-    : m_route(route), m_options(std::move(options)), m_session(m_options.workout) {
+                                         WorkoutDetailOptions options,
+                                         std::optional<WorkoutHighlights> counted)
+    : m_route(route), m_options(std::move(options)), m_session(m_options.workout),
+      m_highlights(std::move(counted)) {
     setObjectName("workoutDetail");
     auto* back = new IconButton(Icons::arrowBack, "Назад", [route] {
         if (route.get())
@@ -228,7 +243,8 @@ WorkoutDetailScreen::WorkoutDetailScreen(TypedRoute<WorkoutSession> route,
     m_body = new Column({}, {.spacing = 12, .padding = insets(16, 12)});
     add(expanded(new PageLayout(m_body, 760, Qt::AlignLeft | Qt::AlignTop)));
     build();
-    spawn(countHighlights());
+    if (!m_highlights)
+        spawn(countHighlights());
 }
 
 Task<> WorkoutDetailScreen::countHighlights() {
@@ -333,14 +349,6 @@ void WorkoutDetailScreen::build() {
         });
         share->setObjectName("detailShare");
         actions->add(share);
-        auto* energy =
-            new OutlinedButton(new IllustratedIcon(Glyph::fire, 18), "Энергия за день", [self] {
-                if (self)
-                    spawn(platform::service<EnergyViews>().openDay(
-                        self, civil(self->m_session.startedAt())));
-            });
-        energy->setObjectName("detailEnergy");
-        actions->add(energy);
     }
     if (!workout.exercises().isEmpty()) {
         auto* full = new TextButton("Поделиться полной записью", [self] {
@@ -371,12 +379,24 @@ void WorkoutDetailScreen::build() {
         repeat->setObjectName("detailRepeat");
         actions->add(repeat);
     }
+    if (finished) {
+        auto* energy =
+            new OutlinedButton(new IllustratedIcon(Glyph::fire, 18), "Энергия за день", [self] {
+                if (self)
+                    spawn(platform::service<EnergyViews>().openDay(
+                        self, civil(self->m_session.startedAt())));
+            });
+        energy->setObjectName("detailEnergy");
+        actions->add(energy);
+    }
     m_body->add(actions);
 
     if (totals.sets > 0) {
         auto* muscles = new Column({}, {.spacing = 6});
         const MuscleSummary summary = workoutMuscleSummary(workout);
-        muscles->add(new WorkoutMuscleFigures(muscleFigureLoad(summary)));
+        auto* figures = new Column;
+        muscles->add(figures);
+        spawn(showMuscleFigures(figures, muscleFigureLoad(summary)));
         muscles->add(new Text(workoutMuscleBreakdown(summary)));
         muscles->add(new Text("Основной мышце засчитывается 1 подход, вспомогательной — 0,5. "
                               "Повторы указаны целиком для каждой участвовавшей группы.",
@@ -411,11 +431,26 @@ void WorkoutDetailScreen::build() {
     }
     m_body->add(
         new Text(partnerShown ? "Мои упражнения" : "По упражнениям", textTheme().titleMedium));
-    for (const WorkoutExercise& exercise : workout.exercises()) {
-        if (anyDone(exercise))
-            m_body->add(exerciseDetails(exercise));
-    }
+    m_exercises = new Column({}, {.spacing = 12});
+    m_exercises->hide();
+    m_body->add(m_exercises.get());
+    spawn(showExercises(++m_builds));
     showHighlights();
+}
+
+Task<> WorkoutDetailScreen::showExercises(int builds) {
+    // The cards of the exercises come a turn after the rest, which a push builds, lays out and
+    // pictures at once. They stand last on the page, so their coming moves nothing.
+    const QPointer<WorkoutDetailScreen> self(this);
+    co_await nextTurn();
+    if (!self || builds != self->m_builds || !self->m_exercises)
+        co_return;
+    for (const WorkoutExercise& exercise : self->m_session.exercises()) {
+        if (anyDone(exercise))
+            self->m_exercises->add(exerciseDetails(exercise));
+    }
+    // Shown once, whole: every widget shown in a visible one lays the window out.
+    self->m_exercises->show();
 }
 
 Task<> WorkoutDetailScreen::edit() {
@@ -436,14 +471,52 @@ Task<> WorkoutDetailScreen::edit() {
         self->m_options.onChanged(*saved);
 }
 
+namespace {
+
+/// Up to so many workouts the records are counted at once, in well under a millisecond.
+constexpr qsizetype countedAtOnce = 500;
+/// How long a page over a longer history waits for its records before it shows without them.
+constexpr std::chrono::milliseconds recordsWait(100);
+
+/// The navigators that a page is about to open on: a second tap meanwhile opens nothing more.
+QList<QPointer<Navigator>>& opening() {
+    static QList<QPointer<Navigator>> navigators;
+    return navigators;
+}
+
+} // namespace
+
 Task<std::optional<WorkoutSession>> showWorkoutDetail(const QWidget* context,
                                                       WorkoutDetailOptions options) {
-    Navigator* navigator = Navigator::of(context);
-    if (!navigator)
+    QPointer<Navigator> navigator = Navigator::of(context);
+    if (!navigator || opening().contains(navigator))
         co_return std::nullopt;
+    // The records stand above the actions, and their number is known only once they are
+    // counted: counted before the page shows, they move nothing on it. A count that outlasts a
+    // glance lands on the page shown meanwhile.
+    std::optional<WorkoutHighlights> counted;
+    if (options.history.size() <= countedAtOnce || options.partialHistory
+        || !options.workout.finishedAt()) {
+        counted = workoutHighlights(options.workout, options.history, options.partialHistory);
+    } else {
+        opening().append(navigator);
+        Task<WorkoutHighlights> counting =
+            runInBackground([workout = options.workout, history = options.history,
+                             partial = options.partialHistory] {
+                return workoutHighlights(workout, history, partial);
+            });
+        try {
+            counted = co_await withTimeout(std::move(counting), recordsWait);
+        } catch (const TimeoutError&) {
+        }
+        opening().removeAll(navigator);
+        opening().removeAll(nullptr);
+        if (!navigator)
+            co_return std::nullopt;
+    }
     const auto page = navigator->push<WorkoutSession>(
-        [options](const TypedRoute<WorkoutSession>& route) {
-            return new WorkoutDetailScreen(route, options);
+        [options, counted](const TypedRoute<WorkoutSession>& route) {
+            return new WorkoutDetailScreen(route, options, counted);
         },
         [](WidgetBuilder content) {
             return std::make_unique<PageRoute>(std::move(content), "/workout/detail");

@@ -26,7 +26,9 @@ class WorkoutDetailScreen : public engine::Column {
     Q_OBJECT
 
 public:
-    WorkoutDetailScreen(engine::TypedRoute<WorkoutSession> route, WorkoutDetailOptions options);
+    /// With `counted`, the records and comparisons of the workout given, counted beforehand.
+    WorkoutDetailScreen(engine::TypedRoute<WorkoutSession> route, WorkoutDetailOptions options,
+                        std::optional<WorkoutHighlights> counted = std::nullopt);
 
     const WorkoutSession& session() const { return m_session; }
     /// Whether the records and comparisons shown are those of the workout shown.
@@ -38,6 +40,7 @@ private:
     void build();
     Task<> countHighlights();
     void showHighlights();
+    Task<> showExercises(int builds);
     Task<> edit();
 
     engine::TypedRoute<WorkoutSession> m_route;
@@ -50,6 +53,9 @@ private:
     engine::Column* m_body;
     QPointer<engine::Column> m_records;
     QPointer<engine::Column> m_comparisons;
+    QPointer<engine::Column> m_exercises;
+    /// Only the cards of the newest build are made.
+    int m_builds = 0;
     bool m_editing = false;
 };
 

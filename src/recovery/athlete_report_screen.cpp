@@ -3,6 +3,7 @@
 #include "backend/app_backend.h"
 #include "data/browser_records.h"
 #include "data/calendar_dates.h"
+#include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/buttons.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTextCharFormat>
 #include <QWheelEvent>
 
@@ -101,98 +103,6 @@ private:
     QCalendarWidget* m_calendar;
 };
 
-/// One report page at its aspect ratio, centred; the wheel with Ctrl zooms, dragging pans and a
-/// double click fits the page again.
-class PageView : public QWidget {
-public:
-    explicit PageView(std::shared_ptr<const ReportPage> page, QString description)
-        : m_page(std::move(page)) {
-        setObjectName("report-page");
-        setAccessibleName(description);
-        // In a low window the page gives way to the panel below it.
-        setMinimumWidth(200);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        setCursor(Qt::OpenHandCursor);
-    }
-
-    QRectF pageRect() const {
-        const QRectF room = roomRect();
-        const QSizeF size = pageSize();
-        const QPointF centre = room.center() + m_offset;
-        return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { keepInReach(); }
-
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF target = pageRect();
-        painter.fillRect(target.adjusted(1, 2, 1, 2), QColor(0, 0, 0, 60));
-        painter.translate(target.topLeft());
-        m_page->paint(painter, target.size());
-    }
-
-    void wheelEvent(QWheelEvent* event) override {
-        if (!(event->modifiers() & Qt::ControlModifier)) {
-            m_offset.ry() += event->angleDelta().y() / 2.0;
-        } else {
-            const double factor = event->angleDelta().y() > 0 ? 1.15 : 1 / 1.15;
-            m_zoom = std::clamp(m_zoom * factor, 1.0, 6.0);
-            if (m_zoom == 1.0)
-                m_offset = {};
-        }
-        keepInReach();
-        update();
-        event->accept();
-    }
-
-    void mousePressEvent(QMouseEvent* event) override { m_drag = event->position(); }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (!m_drag)
-            return;
-        m_offset += event->position() - *m_drag;
-        m_drag = event->position();
-        keepInReach();
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent*) override { m_drag.reset(); }
-    void mouseDoubleClickEvent(QMouseEvent*) override {
-        m_zoom = 1;
-        m_offset = {};
-        update();
-    }
-
-private:
-    QRectF roomRect() const { return QRectF(rect()).adjusted(10, 4, -10, -4); }
-
-    QSizeF pageSize() const {
-        const QRectF room = roomRect();
-        const double aspect = ReportPage::width / ReportPage::height;
-        QSizeF size(room.width(), room.width() / aspect);
-        if (size.height() > room.height())
-            size = QSizeF(room.height() * aspect, room.height());
-        return size * m_zoom;
-    }
-
-    /// Panning moves the page only as far as it keeps the view: a page larger than the view
-    /// still covers it, a smaller one stays whole inside it.
-    void keepInReach() {
-        const QSizeF room = roomRect().size();
-        const QSizeF size = pageSize();
-        const double across = std::abs(size.width() - room.width()) / 2;
-        const double down = std::abs(size.height() - room.height()) / 2;
-        m_offset = {std::clamp(m_offset.x(), -across, across),
-                    std::clamp(m_offset.y(), -down, down)};
-    }
-
-    std::shared_ptr<const ReportPage> m_page;
-    double m_zoom = 1;
-    QPointF m_offset;
-    std::optional<QPointF> m_drag;
-};
-
 Text* messageText(const QString& message, const QColor& color, const QString& key,
                   Qt::Alignment alignment = Qt::AlignLeft) {
     auto* text =
@@ -213,6 +123,159 @@ Task<> closeUnwritten(Task<QByteArray> written, QPointer<Route> preview) {
 }
 
 } // namespace
+
+ReportPageView::ReportPageView(ReportDocument document, int page, QString description)
+    : m_document(std::move(document)), m_index(page) {
+    setObjectName("report-page");
+    setAccessibleName(description);
+    // In a low window the page gives way to the panel below it.
+    setMinimumWidth(200);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setCursor(Qt::OpenHandCursor);
+    if (m_index == 0)
+        m_page = m_document.firstPage();
+    else if (m_document.laidOut().isDone())
+        m_page = m_document.pages()[std::size_t(m_index)];
+}
+
+QRectF ReportPageView::pageRect() const {
+    const QRectF room = roomRect();
+    const QSizeF size = pageSize();
+    const QPointF centre = room.center() + m_offset;
+    return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+void ReportPageView::resizeEvent(QResizeEvent*) {
+    keepInReach();
+    picture();
+}
+
+void ReportPageView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF target = pageRect();
+    painter.fillRect(target.adjusted(1, 2, 1, 2), QColor(0, 0, 0, 60));
+    painter.fillRect(target, Qt::white);
+    m_drawn = !m_picture.isNull() && m_pictureRect == target;
+    if (!m_picture.isNull()) {
+        // The last picture, moved and scaled from where the page was to where it is.
+        const double scale = target.width() / m_pictureRect.width();
+        painter.setClipRect(target);
+        painter.translate(target.topLeft() - m_pictureRect.topLeft() * scale);
+        painter.scale(scale, scale);
+        painter.drawImage(QPointF(0, 0), m_picture);
+    }
+    if (!m_drawn)
+        picture();
+}
+
+void ReportPageView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        m_offset.ry() += event->angleDelta().y() / 2.0;
+    } else {
+        const double factor = event->angleDelta().y() > 0 ? 1.15 : 1 / 1.15;
+        m_zoom = std::clamp(m_zoom * factor, 1.0, 6.0);
+        if (m_zoom == 1.0)
+            m_offset = {};
+    }
+    keepInReach();
+    update();
+    event->accept();
+}
+
+void ReportPageView::mousePressEvent(QMouseEvent* event) {
+    m_drag = event->position();
+}
+
+void ReportPageView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_drag)
+        return;
+    m_offset += event->position() - *m_drag;
+    m_drag = event->position();
+    keepInReach();
+    update();
+}
+
+void ReportPageView::mouseReleaseEvent(QMouseEvent*) {
+    m_drag.reset();
+}
+
+void ReportPageView::mouseDoubleClickEvent(QMouseEvent*) {
+    m_zoom = 1;
+    m_offset = {};
+    update();
+}
+
+QRectF ReportPageView::roomRect() const {
+    return QRectF(rect()).adjusted(10, 4, -10, -4);
+}
+
+QSizeF ReportPageView::pageSize() const {
+    const QRectF room = roomRect();
+    const double aspect = ReportPage::width / ReportPage::height;
+    QSizeF size(room.width(), room.width() / aspect);
+    if (size.height() > room.height())
+        size = QSizeF(room.height() * aspect, room.height());
+    return size * m_zoom;
+}
+
+void ReportPageView::keepInReach() {
+    const QSizeF room = roomRect().size();
+    const QSizeF size = pageSize();
+    const double across = std::abs(size.width() - room.width()) / 2;
+    const double down = std::abs(size.height() - room.height()) / 2;
+    m_offset = {std::clamp(m_offset.x(), -across, across), std::clamp(m_offset.y(), -down, down)};
+}
+
+void ReportPageView::picture() {
+    if (m_drawing || (!m_picture.isNull() && m_pictureRect == pageRect()) || size().isEmpty())
+        return;
+    m_drawing = true;
+    spawn(draw());
+}
+
+Task<> ReportPageView::draw() {
+    QPointer<ReportPageView> self(this);
+    const auto finish = qScopeGuard([self] {
+        if (self)
+            self->m_drawing = false;
+    });
+    if (!m_page) {
+        // A later page: the workers lay it out behind the first.
+        const Task<ReportDocument::Pages> layingOut = m_document.laidOut();
+        try {
+            const ReportDocument::Pages pages = co_await guarded(this, layingOut);
+            m_page = pages[std::size_t(m_index)];
+        } catch (const Error&) {
+            // No file follows pages that failed: its failure closes the preview.
+            co_return;
+        }
+    }
+    // Drawn until the picture fits where the page is: it may have moved meanwhile.
+    while (true) {
+        const QRectF target = pageRect();
+        if (!m_picture.isNull() && m_pictureRect == target)
+            break;
+        const double ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (pixels.isEmpty())
+            break;
+        Task<QImage> drawing = engine::runInBackground([page = m_page, target, ratio, pixels] {
+            QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            const ReportFontsScope fonts;
+            QPainter painter(&image);
+            painter.translate(target.topLeft());
+            page->paint(painter, target.size());
+            return image;
+        });
+        QImage drawn = co_await guarded(this, std::move(drawing));
+        m_picture = std::move(drawn);
+        m_pictureRect = target;
+        update();
+    }
+}
 
 AthleteReportScreen::AthleteReportScreen(QDate through, ReadReport read, SaveReport save)
     : m_read(std::move(read)), m_save(std::move(save)), m_scope(activeRecordScope()),
@@ -500,14 +563,14 @@ void ReportPreview::rebuild() {
         m_body->add(padded(changed, insets(16)));
         return;
     }
-    const int count = int(m_document.pages().size());
+    const int count = m_document.pageCount();
     QStringList titles;
     for (const ReportPart part : m_document.data().parts())
         titles.append(title(part));
     const QString description = "Страница " + QString::number(m_page + 1) + " из "
                                 + QString::number(count) + ". "
                                 + m_document.data().options().period() + ". " + titles.join(", ");
-    m_body->add(expanded(new PageView(m_document.pages()[std::size_t(m_page)], description)));
+    m_body->add(expanded(new ReportPageView(m_document, m_page, description)));
 
     auto* previous =
         new IconButton(Icons::chevronLeft, "Предыдущая страница", [this] { show(m_page - 1); });

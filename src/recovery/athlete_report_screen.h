@@ -4,6 +4,7 @@
 #include "recovery/report_document.h"
 
 #include <QDate>
+#include <QImage>
 #include <QPointer>
 
 namespace veltram {
@@ -62,6 +63,54 @@ private:
     QString m_message;
     engine::Column* m_body;
     QPointer<engine::TextField> m_nameField;
+};
+
+/// One page of a report at its aspect ratio, centred; the wheel with Ctrl zooms, dragging pans
+/// and a double click fits the page again. The page is drawn into a picture of the view on a
+/// worker, at the size shown, and the view paints the finished picture: until the first one is
+/// there it shows the blank sheet, and while a new one is drawn it shows the last one moved and
+/// scaled to where the page now is. A later page not laid out yet is awaited.
+class ReportPageView : public QWidget {
+    Q_OBJECT
+
+public:
+    ReportPageView(ReportDocument document, int page, QString description);
+
+    /// Where the page is drawn in the view.
+    QRectF pageRect() const;
+    /// Whether the last paint showed the page's picture as it is placed now.
+    bool drawn() const { return m_drawn; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QRectF roomRect() const;
+    QSizeF pageSize() const;
+    /// Panning moves the page only as far as it keeps the view: a page larger than the view
+    /// still covers it, a smaller one stays whole inside it.
+    void keepInReach();
+    /// Draws a new picture unless the last one, or the one being drawn, fits the page's place.
+    void picture();
+    Task<> draw();
+
+    ReportDocument m_document;
+    int m_index;
+    std::shared_ptr<const ReportPage> m_page;
+    double m_zoom = 1;
+    QPointF m_offset;
+    std::optional<QPointF> m_drag;
+    /// The view's picture and where the page was in it.
+    QImage m_picture;
+    QRectF m_pictureRect;
+    bool m_drawing = false;
+    bool m_drawn = false;
 };
 
 /// The pages of a laid-out report, one at a time, and the button that saves the file, which waits

@@ -6,6 +6,7 @@
 #include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "engine/runtime/serial_queue.h"
+#include "platform/files.h"
 
 #include <QSet>
 
@@ -61,44 +62,30 @@ Task<T> chained(std::shared_ptr<RecoveryJournal::State> state,
 }
 
 Task<QList<RecoveryEntry>> readRange(JournalDocuments documents, QDate from, QDate to) {
-    QList<RecoveryEntry> entries;
     if (from > to)
-        co_return entries;
+        co_return QList<RecoveryEntry>();
     // Whatever else stands in a document's place is read too, and fails as unreadable: the files
     // and the other entries come from one look at the folder.
     const JournalDocuments::TimedEntries listed = co_await documents.timedEntries();
-    // Years of check-ins make the listing long: the days of the range are picked from it on a
-    // worker.
-    const Task<QList<QDate>> picking = engine::runInBackground([&] {
+    // Years of check-ins make the listing long, and a year of them is many documents: the days of
+    // the range are picked from it and their documents read and decoded on a worker, in the
+    // order of the days (a task of the UI thread for each, and its turn once it had ended, kept
+    // frames waiting). The first of the range that cannot be read fails the read.
+    const Task<QList<RecoveryEntry>> reading = engine::runInBackground([&] {
         QSet<QString> names(listed.files.begin(), listed.files.end());
         names.unite(QSet<QString>(listed.others.begin(), listed.others.end()));
-        QList<QDate> days;
-        for (QDate day = from; day <= to; day = day.addDays(1))
-            if (names.contains(fileNameOf(day)))
-                days.append(day);
-        return days;
-    });
-    const QList<QDate> days = co_await picking;
-    // A year's documents are read side by side, not one turn of the event loop after another;
-    // the first of the range that cannot be read fails the read once every read has ended.
-    QList<Task<std::optional<QString>>> reads;
-    reads.reserve(days.size());
-    for (const QDate day : days)
-        reads.append(documents.read(fileNameOf(day)));
-    std::exception_ptr failure;
-    for (qsizetype index = 0; index < days.size(); ++index) {
-        try {
-            const std::optional<QString> text = co_await reads.at(index);
-            if (text && !failure)
-                entries.append(entryOf(days.at(index), *text));
-        } catch (const Error&) {
-            if (!failure)
-                failure = std::current_exception();
+        QList<RecoveryEntry> entries;
+        for (QDate day = from; day <= to; day = day.addDays(1)) {
+            const QString name = fileNameOf(day);
+            if (!names.contains(name))
+                continue;
+            if (const std::optional<QByteArray> content =
+                    platform::readFile(documents.pathOf(name)))
+                entries.append(entryOf(day, JournalDocuments::textOf(*content)));
         }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return entries;
+        return entries;
+    });
+    co_return co_await reading;
 }
 
 Task<RecoveryFolder> readFolder(JournalDocuments documents) {

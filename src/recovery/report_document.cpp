@@ -42,14 +42,19 @@ struct Column {
     Cell cell;
 };
 
+/// Which pages a layout draws. It places every page either way, since a page's place never
+/// depends on how wide a text is, so that both know how many there are.
+enum class Drawn { firstPage, laterPages };
+
 class Layout {
 public:
-    Layout(ReportPaper& paper, const AthleteReportData& data) : m_paper(paper), m_data(data) {}
+    Layout(ReportPaper& paper, const AthleteReportData& data, Drawn drawn)
+        : m_paper(paper), m_data(data), m_drawn(drawn) {}
 
     void build() {
         newPage();
-        m_page->label("Итоги периода", ink, left, m_y + 23, 24, true);
-        m_page->label(m_data.coverage(), secondary, right, m_y + 21, 11, true, true);
+        printLabel("Итоги периода", ink, left, m_y + 23, 24, true);
+        printLabel(m_data.coverage(), secondary, right, m_y + 21, 11, true, true);
         m_y += 42;
         for (const ReportPart part : m_data.parts())
             summary(part);
@@ -57,8 +62,8 @@ public:
             QStringList titles;
             for (const ReportPart part : m_data.missing())
                 titles.append(title(part).toLower());
-            m_page->label("Без записей · " + titles.join(", "), secondary, left, m_y + 7, 10, false,
-                          false, contentWidth);
+            printLabel("Без записей · " + titles.join(", "), secondary, left, m_y + 7, 10, false,
+                       false, contentWidth);
             m_y += 24;
         }
         if (std::any_of(m_data.parts().begin(), m_data.parts().end(),
@@ -69,6 +74,8 @@ public:
         const auto& pages = m_paper.pages();
         const QString count = QString::number(pages.size());
         for (std::size_t index = 0; index < pages.size(); ++index) {
+            if (!drawn(index))
+                continue;
             ReportPage& page = *pages[index];
             page.box(rule, left, 786, contentWidth, 0.8);
             page.label("Личные данные   /   Велтрам", secondary, left, 807, 9.5, true);
@@ -78,19 +85,33 @@ public:
     }
 
 private:
+    bool drawn(std::size_t index) const { return (index == 0) == (m_drawn == Drawn::firstPage); }
+
+    void printBox(quint32 color, double x, double y, double w, double h, double radius = 0) {
+        if (m_drawing)
+            m_page->box(color, x, y, w, h, radius);
+    }
+
+    void printLabel(const QString& text, quint32 color, double x, double y, double size,
+                    bool bold = false, bool right = false, std::optional<double> width = {}) {
+        if (m_drawing)
+            m_page->label(text, color, x, y, size, bold, right, width);
+    }
+
     void newPage() {
         m_page = &m_paper.add();
-        m_page->box(ink, 0, 0, ReportPage::width, 78);
+        m_drawing = drawn(m_paper.pages().size() - 1);
+        printBox(ink, 0, 0, ReportPage::width, 78);
         for (int i = 0; i < 3; ++i)
-            m_page->box(orange, 36 + 7 * i, 37 - 5 * i, 4, 9 + 5 * i, 1.5);
-        m_page->label("ВЕЛТРАМ", white, 63, 46, 16, true);
-        m_page->label("ДНЕВНИК СПОРТСМЕНА", mist, 162, 45, 9, true);
-        m_page->label(label(m_data.options().reader()), orange, right, 31, 11, true, true);
-        m_page->label(m_data.options().period(), white, right, 51, 13, true, true);
+            printBox(orange, 36 + 7 * i, 37 - 5 * i, 4, 9 + 5 * i, 1.5);
+        printLabel("ВЕЛТРАМ", white, 63, 46, 16, true);
+        printLabel("ДНЕВНИК СПОРТСМЕНА", mist, 162, 45, 9, true);
+        printLabel(label(m_data.options().reader()), orange, right, 31, 11, true, true);
+        printLabel(m_data.options().period(), white, right, 51, 13, true, true);
         m_y = 98;
         if (!m_data.options().name().isEmpty()) {
-            m_page->label(m_data.options().name(), secondary, left, 107, 13, true, false,
-                          contentWidth);
+            printLabel(m_data.options().name(), secondary, left, 107, 13, true, false,
+                       contentWidth);
             m_y = 124;
         }
     }
@@ -194,12 +215,12 @@ private:
             break;
         }
         }
-        m_page->box(stripe, left, m_y, contentWidth, 125, 10);
-        m_page->box(accent, 52, m_y + 16, 4, 14, 1.5);
-        m_page->label(title(part), ink, 63, m_y + 27, 12, true);
-        m_page->label(main, ink, 52, m_y + 61, 24, true, false, 224);
-        m_page->label(line1, secondary, 52, m_y + 84, 10.5, false, false, 220);
-        m_page->label(line2, secondary, 52, m_y + 103, 10, false, false, 223);
+        printBox(stripe, left, m_y, contentWidth, 125, 10);
+        printBox(accent, 52, m_y + 16, 4, 14, 1.5);
+        printLabel(title(part), ink, 63, m_y + 27, 12, true);
+        printLabel(main, ink, 52, m_y + 61, 24, true, false, 224);
+        printLabel(line1, secondary, 52, m_y + 84, 10.5, false, false, 220);
+        printLabel(line2, secondary, 52, m_y + 103, 10, false, false, 223);
         graph(graphTitle, value, accent);
         m_y += 138;
     }
@@ -222,20 +243,20 @@ private:
         const int dayCount = m_data.options().dayCount();
         const double column = cw / dayCount;
         const double bar = std::min(0.76 * column, 14.0);
-        m_page->label(graphTitle, secondary, x0, m_y + 27, 10, true);
-        m_page->label("Макс. " + pdfNumber(maximum), accent, x0 + cw, m_y + 27, 10, true, true,
-                      0.47 * cw);
+        printLabel(graphTitle, secondary, x0, m_y + 27, 10, true);
+        printLabel("Макс. " + pdfNumber(maximum), accent, x0 + cw, m_y + 27, 10, true, true,
+                   0.47 * cw);
         for (const double line : {39.0, 66.0, 93.0})
-            m_page->box(rule, x0, m_y + line, cw, 0.7);
+            printBox(rule, x0, m_y + line, cw, 0.7);
         for (const auto& [index, v] : std::as_const(points)) {
             const double height = maximum > 0 ? std::max(v / maximum * 54, 1.0) : 1.0;
-            m_page->box(accent, (double(index) + 0.5) * column + x0 - bar / 2, m_y + 93 - height,
-                        bar, height, std::min(std::min(bar, height) / 2, 1.5));
+            printBox(accent, (double(index) + 0.5) * column + x0 - bar / 2, m_y + 93 - height, bar,
+                     height, std::min(std::min(bar, height) / 2, 1.5));
         }
-        m_page->label(measurementDateLabel(start).left(5), secondary, x0, m_y + 110, 9);
+        printLabel(measurementDateLabel(start).left(5), secondary, x0, m_y + 110, 9);
         if (dayCount > 1)
-            m_page->label(measurementDateLabel(m_data.options().end()).left(5), secondary, x0 + cw,
-                          m_y + 110, 9, false, true);
+            printLabel(measurementDateLabel(m_data.options().end()).left(5), secondary, x0 + cw,
+                       m_y + 110, 9, false, true);
     }
 
     void table(const QString& tableTitle, const QList<ReportDay>& rows,
@@ -254,30 +275,35 @@ private:
                 fit = fitting();
             }
             const qsizetype count = std::min(remaining, std::max<qsizetype>(fit, 1));
-            m_page->label(tableTitle, ink, left, m_y + 23, 18, true);
-            m_page->label(QString::number(done + 1) + " - " + QString::number(done + count) + " из "
-                              + QString::number(total),
-                          secondary, right, m_y + 22, 10, false, true);
+            printLabel(tableTitle, ink, left, m_y + 23, 18, true);
+            printLabel(QString::number(done + 1) + " - " + QString::number(done + count) + " из "
+                           + QString::number(total),
+                       secondary, right, m_y + 22, 10, false, true);
             m_y += 42;
-            m_page->box(ink, left, m_y, contentWidth, 22, 5);
+            printBox(ink, left, m_y, contentWidth, 22, 5);
             const double cw = (contentWidth - 80) / double(columns.size());
             QStringList header{"Дата"};
             for (const Column& column : columns)
                 header.append(column.title);
             cells(header, cw, true);
             for (qsizetype k = 0; k < count; ++k) {
+                if (!m_drawing) {
+                    // Only the rows' place: their texts are the most of a page's work.
+                    m_y += 22;
+                    continue;
+                }
                 const ReportDay& day = rows[done + k];
                 if (k % 2 == 1)
-                    m_page->box(stripe, left, m_y, contentWidth, 22);
+                    printBox(stripe, left, m_y, contentWidth, 22);
                 QStringList texts{measurementDateLabel(day.date)};
                 for (const Column& column : columns)
                     texts.append(column.cell(day));
                 cells(texts, cw, false);
             }
-            m_page->box(rule, left, m_y, contentWidth, 0.8);
+            printBox(rule, left, m_y, contentWidth, 0.8);
             m_y += 8;
             for (const QString& note : notes) {
-                m_page->label(note, secondary, left, m_y + 11, 9.5, false, false, contentWidth);
+                printLabel(note, secondary, left, m_y + 11, 9.5, false, false, contentWidth);
                 m_y += 15;
             }
             m_y += 18;
@@ -291,10 +317,10 @@ private:
             const QString& text = texts[j];
             const quint32 color = header ? white : text == "-" ? secondary : ink;
             if (j == 0)
-                m_page->label(text, color, 45, m_y + 14.5, size, true, false, 66);
+                printLabel(text, color, 45, m_y + 14.5, size, true, false, 66);
             else
-                m_page->label(text, color, 108 + double(j) * cw, m_y + 14.5, size, header, true,
-                              cw - 10);
+                printLabel(text, color, 108 + double(j) * cw, m_y + 14.5, size, header, true,
+                           cw - 10);
         }
         m_y += 22;
     }
@@ -374,9 +400,37 @@ private:
 
     ReportPaper& m_paper;
     const AthleteReportData& m_data;
+    Drawn m_drawn;
     ReportPage* m_page = nullptr;
+    bool m_drawing = false;
     double m_y = 0;
 };
+
+/// The pages of `drawn`, and empty pages in the places of the others.
+ReportDocument::Pages laidOutPages(const AthleteReportData& data, Drawn drawn) {
+    const ReportFontsScope fonts;
+    ReportPaper paper;
+    Layout(paper, data, drawn).build();
+    return paper.pages();
+}
+
+/// The later pages after the first one, then the file of them all, each on a worker.
+Task<ReportDocument::Pages> layOutLater(AthleteReportData data, std::shared_ptr<ReportPage> first) {
+    const Task<ReportDocument::Pages> layingOut = engine::runInBackground(
+        [data = std::move(data)] { return laidOutPages(data, Drawn::laterPages); });
+    ReportDocument::Pages pages = co_await layingOut;
+    pages.front() = std::move(first);
+    co_return pages;
+}
+
+Task<QByteArray> writeLaidOut(Task<ReportDocument::Pages> layingOut) {
+    const ReportDocument::Pages pages = co_await layingOut;
+    const Task<QByteArray> writing = engine::runInBackground([&pages] {
+        const ReportFontsScope fonts;
+        return ReportPaper::write(pages);
+    });
+    co_return co_await writing;
+}
 
 } // namespace
 
@@ -391,21 +445,17 @@ Task<ReportDocument> ReportDocument::create(AthleteReportData data) {
 Task<ReportDocument> ReportDocument::layOut(AthleteReportData data) {
     if (data.days().isEmpty())
         throw StateError("Нет данных за период");
-    // A year of pages is measured and written on workers, each with fonts of its own: the steps
-    // keep no font, so the UI thread paints the same pages with its own meanwhile.
-    const Task<std::vector<std::shared_ptr<ReportPage>>> layingOut =
-        engine::runInBackground([&data] {
-            const ReportFontsScope fonts;
-            ReportPaper paper;
-            Layout(paper, data).build();
-            return paper.pages();
-        });
-    std::vector<std::shared_ptr<ReportPage>> pages = co_await layingOut;
-    Task<QByteArray> writing = engine::runInBackground([pages] {
-        const ReportFontsScope fonts;
-        return ReportPaper::write(pages);
-    });
-    co_return ReportDocument(std::move(data), std::move(pages), std::move(writing));
+    // Measured and written on workers, each with fonts of its own: the steps keep no font, so
+    // the UI thread paints the same pages meanwhile. The first page comes first, and the others,
+    // most of a year's labels, are measured behind it.
+    const Task<Pages> placing =
+        engine::runInBackground([&data] { return laidOutPages(data, Drawn::firstPage); });
+    const Pages placed = co_await placing;
+    std::shared_ptr<ReportPage> first = placed.front();
+    const Task<Pages> later = layOutLater(data, first);
+    Task<QByteArray> writing = writeLaidOut(later);
+    co_return ReportDocument(std::move(data), std::move(first), int(placed.size()), later,
+                             std::move(writing));
 }
 
 } // namespace veltram

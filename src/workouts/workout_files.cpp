@@ -258,7 +258,7 @@ std::optional<IndexedListing> decodeListing(const Json& json, const LearnedOrder
 
 /// What an index holds, or nothing when any of it is not as `encodeOrders` writes it: an index
 /// that is damaged in part may be damaged anywhere.
-StartsIndex decodeOrders(const QByteArray& content) {
+StartsIndex decodeOrdersTree(const QByteArray& content) {
     const Json json = Json::parse(content.begin(), content.end(), nullptr, false);
     const Json& files = jsonMember(json, "files");
     const Json& version = jsonMember(json, indexVersionKey);
@@ -287,6 +287,266 @@ StartsIndex decodeOrders(const QByteArray& content) {
     }
     std::optional<IndexedListing> listing = decodeListing(json, orders);
     return StartsIndex{.orders = std::move(orders), .listing = std::move(listing)};
+}
+
+/// Reads an index written as `encodeOrders` writes it, straight into what it holds, without the
+/// tree of a general reading: years of entries are read at the start of every day's screen. It
+/// gives none, and leaves the decision to the general reading, at whatever it is not sure of: an
+/// escape or another character than plain ASCII in a text, a number that is not a plain integer or
+/// overflows, a member it does not know or meets twice, names out of their written order, a value
+/// of another kind or a field that `decodeOrdersTree` would refuse. So it only ever gives what
+/// that reading would have given, sooner.
+class PlainIndexReader final {
+public:
+    explicit PlainIndexReader(const QByteArray& content)
+        : m_at(content.constData()), m_end(content.constData() + content.size()) {}
+
+    std::optional<StartsIndex> read() {
+        StartsIndex index;
+        bool version = false;
+        bool files = false;
+        bool listing = false;
+        if (!take('{'))
+            return std::nullopt;
+        do {
+            const std::optional<std::string_view> member = text();
+            if (!member || !take(':'))
+                return std::nullopt;
+            if (*member == indexVersionKey && !version) {
+                const std::optional<quint64> number = natural();
+                if (number != quint64(indexVersion))
+                    return std::nullopt;
+                version = true;
+            } else if (*member == "files" && !files) {
+                if (!readFiles(index.orders))
+                    return std::nullopt;
+                files = true;
+            } else if (*member == listingKey && !listing) {
+                index.listing = readListing();
+                if (!index.listing)
+                    return std::nullopt;
+                listing = true;
+            } else {
+                return std::nullopt;
+            }
+        } while (take(','));
+        if (!take('}') || !version || !files)
+            return std::nullopt;
+        skipSpace();
+        if (m_at != m_end)
+            return std::nullopt;
+        // The listing may have come first: only now are all the orders known.
+        if (index.listing && std::ranges::any_of(index.listing->others, [&](const auto& other) {
+                return index.orders.contains(other.first);
+            }))
+            return std::nullopt;
+        return index;
+    }
+
+private:
+    void skipSpace() {
+        while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
+            ++m_at;
+    }
+
+    bool take(char wanted) {
+        skipSpace();
+        if (m_at == m_end || *m_at != wanted)
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    bool takeNull() {
+        skipSpace();
+        if (m_end - m_at < 4 || std::string_view(m_at, 4) != "null")
+            return false;
+        m_at += 4;
+        return true;
+    }
+
+    std::optional<std::string_view> text() {
+        if (!take('"'))
+            return std::nullopt;
+        const char* begin = m_at;
+        while (m_at != m_end && *m_at != '"') {
+            const auto c = static_cast<unsigned char>(*m_at);
+            if (c < 0x20 || c >= 0x7f || c == '\\')
+                return std::nullopt;
+            ++m_at;
+        }
+        if (m_at == m_end)
+            return std::nullopt;
+        return std::string_view(begin, m_at++);
+    }
+
+    /// The digits of a number that has no sign, no fraction and no exponent.
+    std::optional<quint64> digits() {
+        const char* begin = m_at;
+        quint64 value = 0;
+        while (m_at != m_end && *m_at >= '0' && *m_at <= '9') {
+            const auto digit = quint64(*m_at - '0');
+            if (value > (std::numeric_limits<quint64>::max() - digit) / 10)
+                return std::nullopt;
+            value = value * 10 + digit;
+            ++m_at;
+        }
+        // JSON has no leading zeros; a fraction or an exponent makes another kind of number.
+        if (m_at == begin || (*begin == '0' && m_at - begin > 1)
+            || (m_at != m_end && (*m_at == '.' || *m_at == 'e' || *m_at == 'E')))
+            return std::nullopt;
+        return value;
+    }
+
+    std::optional<quint64> natural() {
+        skipSpace();
+        return digits();
+    }
+
+    /// What `signedNumber` takes.
+    std::optional<qint64> integer() {
+        skipSpace();
+        const bool negative = m_at != m_end && *m_at == '-';
+        if (negative)
+            ++m_at;
+        const std::optional<quint64> value = digits();
+        if (!value)
+            return std::nullopt;
+        if (!negative)
+            return *value <= quint64(std::numeric_limits<qint64>::max())
+                       ? std::optional(qint64(*value))
+                       : std::nullopt;
+        if (*value > quint64(std::numeric_limits<qint64>::max()) + 1)
+            return std::nullopt;
+        return qint64(0 - *value);
+    }
+
+    /// A record's name, after the one before it in the written order.
+    std::optional<QString> recordName(const QString& before) {
+        const std::optional<std::string_view> written = text();
+        if (!written)
+            return std::nullopt;
+        QString name = QString::fromLatin1(written->data(), qsizetype(written->size()));
+        if (!WorkoutFiles::isRecordName(name) || (!before.isEmpty() && !(before < name)))
+            return std::nullopt;
+        return name;
+    }
+
+    std::optional<platform::FileStamp> stamp() {
+        platform::FileStamp stamp;
+        const std::optional<quint64> identity = natural();
+        if (!identity || !take(','))
+            return std::nullopt;
+        stamp.identity = *identity;
+        for (qint64* field : {&stamp.size, &stamp.modified, &stamp.changed}) {
+            const std::optional<qint64> value = integer();
+            if (!value || (field != &stamp.changed && !take(',')))
+                return std::nullopt;
+            *field = *value;
+        }
+        return stamp;
+    }
+
+    bool readFiles(LearnedOrders& orders) {
+        if (!take('['))
+            return false;
+        if (take(']'))
+            return true;
+        QString before;
+        do {
+            if (!take('['))
+                return false;
+            std::optional<QString> name = recordName(before);
+            if (!name || !take(','))
+                return false;
+            const std::optional<platform::FileStamp> stamp = this->stamp();
+            if (!stamp || !take(','))
+                return false;
+            const std::optional<qint64> start = integer();
+            if (!start || !take(','))
+                return false;
+            std::optional<Instant> end;
+            if (!takeNull()) {
+                const std::optional<qint64> at = integer();
+                if (!at)
+                    return false;
+                end = Instant(Instant::Duration(*at));
+            }
+            if (!take(']'))
+                return false;
+            before = *name;
+            orders.emplace_hint(
+                orders.end(), std::move(*name),
+                std::pair(*stamp, WorkoutOrder(Instant(Instant::Duration(*start)), end)));
+        } while (take(','));
+        return take(']');
+    }
+
+    std::optional<IndexedListing> readListing() {
+        if (!take('{'))
+            return std::nullopt;
+        std::optional<qint64> modified;
+        std::optional<std::map<QString, std::optional<platform::FileStamp>>> others;
+        do {
+            const std::optional<std::string_view> member = text();
+            if (!member || !take(':'))
+                return std::nullopt;
+            if (*member == "folderModified" && !modified) {
+                modified = integer();
+                if (!modified)
+                    return std::nullopt;
+            } else if (*member == "others" && !others) {
+                others = readOthers();
+                if (!others)
+                    return std::nullopt;
+            } else {
+                return std::nullopt;
+            }
+        } while (take(','));
+        if (!take('}') || !modified || !others)
+            return std::nullopt;
+        return IndexedListing{.folderModified = *modified, .others = std::move(*others)};
+    }
+
+    std::optional<std::map<QString, std::optional<platform::FileStamp>>> readOthers() {
+        std::map<QString, std::optional<platform::FileStamp>> others;
+        if (!take('['))
+            return std::nullopt;
+        if (take(']'))
+            return others;
+        QString before;
+        do {
+            if (!take('['))
+                return std::nullopt;
+            std::optional<QString> name = recordName(before);
+            if (!name || !take(','))
+                return std::nullopt;
+            std::optional<platform::FileStamp> stamp;
+            if (!takeNull()) {
+                if (!take('['))
+                    return std::nullopt;
+                stamp = this->stamp();
+                if (!stamp || !take(']'))
+                    return std::nullopt;
+            }
+            if (!take(']'))
+                return std::nullopt;
+            before = *name;
+            others.emplace_hint(others.end(), std::move(*name), stamp);
+        } while (take(','));
+        if (!take(']'))
+            return std::nullopt;
+        return others;
+    }
+
+    const char* m_at;
+    const char* m_end;
+};
+
+StartsIndex decodeOrders(const QByteArray& content) {
+    if (std::optional<StartsIndex> plain = PlainIndexReader(content).read())
+        return std::move(*plain);
+    return decodeOrdersTree(content);
 }
 
 constexpr QLatin1StringView temporarySuffix(".tmp");

@@ -74,8 +74,9 @@ struct PendingWorkouts {
 };
 
 /// The workout journal's folder under the record scope that was current when this was made: the
-/// names and contents of its files. Only WorkoutJournal uses it, and WorkoutSyncJournal to digest
-/// the files it would otherwise read whole. It must outlive its operations.
+/// names and contents of its files. Only WorkoutJournal uses it, WorkoutSyncJournal to digest
+/// the files it would otherwise read whole, and the achievements page to list and stamp them for
+/// the figures it keeps beside them. It must outlive its operations.
 class WorkoutFiles {
 public:
     static constexpr auto draftName = "draft.json";

@@ -385,6 +385,26 @@ using Decoded = WorkoutJournal::State::Decoded;
 using Orders = WorkoutJournal::State::Orders;
 using Listed = WorkoutJournal::State::Listed;
 
+/// Finds the keys of a map asked for one after another, mostly in its own order, as the names
+/// that a listing taken from the index gives: each is looked for first just after the one found
+/// before, which years of names find there at the cost of one comparison instead of a search.
+template <typename Map>
+class InOrder {
+public:
+    explicit InOrder(const Map& map) : m_map(map), m_next(map.begin()) {}
+
+    typename Map::const_iterator find(const typename Map::key_type& key) {
+        auto found = m_next != m_map.end() && m_next->first == key ? m_next : m_map.find(key);
+        if (found != m_map.end())
+            m_next = std::next(found);
+        return found;
+    }
+
+private:
+    const Map& m_map;
+    typename Map::const_iterator m_next;
+};
+
 /// The record files and their stamps, listed anew unless the folder has not changed since the
 /// last listing.
 ///
@@ -418,12 +438,22 @@ Task<std::shared_ptr<const Listed>> listedByIndex(WorkoutFiles files, QString fo
         co_return nullptr;
     co_return co_await engine::runInBackground([&] {
         Listed listed{.folder = folder, .folderModified = time->modified};
-        std::map<QString, std::optional<platform::FileStamp>> all = read->listing->others;
-        for (const auto& [name, learned] : read->orders)
-            all.emplace(name, learned.first);
-        for (const auto& [name, stamp] : all) {
+        const std::size_t count = read->listing->others.size() + read->orders.size();
+        listed.names.reserve(qsizetype(count));
+        listed.stamps.reserve(qsizetype(count));
+        // The names of both in their order, as one listing: the index holds none twice.
+        auto other = read->listing->others.begin();
+        for (const auto& [name, learned] : read->orders) {
+            for (; other != read->listing->others.end() && other->first < name; ++other) {
+                listed.names.append(other->first);
+                listed.stamps.append(other->second);
+            }
             listed.names.append(name);
-            listed.stamps.append(stamp);
+            listed.stamps.append(learned.first);
+        }
+        for (; other != read->listing->others.end(); ++other) {
+            listed.names.append(other->first);
+            listed.stamps.append(other->second);
         }
         return std::make_shared<const Listed>(std::move(listed));
     });
@@ -475,12 +505,15 @@ Task<std::shared_ptr<const Listing>> listRecords(Journal journal, WorkoutFiles f
     if (usable)
         listing.decoded = decoded;
     co_await engine::runInBackground([&] {
+        InOrder keptFiles(decoded->files);
+        listing.known.reserve(listing.names.size());
         for (qsizetype index = 0; index < listing.names.size(); ++index) {
             const QString& name = listing.names.at(index);
             std::optional<WorkoutSession> known;
             if (const std::optional<platform::FileStamp>& stamp = stamps.at(index)) {
-                listing.stamps.emplace(name, *stamp);
-                const auto kept = usable ? decoded->files.find(name) : decoded->files.end();
+                // Mostly in order: then each goes in at the end, without a search.
+                listing.stamps.emplace_hint(listing.stamps.end(), name, *stamp);
+                const auto kept = usable ? keptFiles.find(name) : decoded->files.end();
                 if (kept != decoded->files.end() && kept->second.first == *stamp)
                     known = kept->second.second;
             }
@@ -908,6 +941,8 @@ Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
     };
     const Sorted sorted = co_await engine::runInBackground([&] {
         Sorted sorting;
+        InOrder stamps(listing->stamps);
+        InOrder ordered(orders->files);
         for (qsizetype index = 0; index < listing->names.size(); ++index) {
             const QString& name = listing->names.at(index);
             if (const std::optional<WorkoutSession>& known = listing->known.at(index)) {
@@ -915,9 +950,9 @@ Task<HistoryStart> WorkoutJournal::readHistoryStart(int count) {
                 continue;
             }
             ++sorting.unknown;
-            const auto stamp = listing->stamps.find(name);
+            const auto stamp = stamps.find(name);
             const auto learned = ordersUsable && stamp != listing->stamps.end()
-                                     ? orders->files.find(name)
+                                     ? ordered.find(name)
                                      : orders->files.end();
             if (learned != orders->files.end() && learned->second.first == stamp->second)
                 sorting.ordered.append({.fileName = name, .order = learned->second.second});
@@ -1058,18 +1093,24 @@ Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
     // that order still; the others' orders are read from their starts.
     DayPick pick = co_await engine::runInBackground([&] {
         DayPick picked;
+        picked.learned.reserve(orders->files.size());
+        InOrder stamps(listing.stamps);
+        InOrder ordered(orders->files);
         for (qsizetype index = 0; index < listing.names.size(); ++index) {
             const QString& name = listing.names.at(index);
-            const auto stamp = listing.stamps.find(name);
+            const auto stamp = stamps.find(name);
             const auto learned = ordersUsable && stamp != listing.stamps.end()
-                                     ? orders->files.find(name)
+                                     ? ordered.find(name)
                                      : orders->files.end();
             const bool holds =
                 learned != orders->files.end() && learned->second.first == stamp->second;
             if (holds)
                 picked.learned.push_back(learned);
             if (const std::optional<WorkoutSession>& known = listing.known.at(index)) {
-                picked.records.append({.fileName = name, .session = known});
+                // Years of decoded workouts are sorted out by their starts here, so that only
+                // those near the days cost a look into the time zone.
+                if (onTheDays(orderOf(*known)))
+                    picked.records.append({.fileName = name, .session = known});
                 if (!holds && stamp != listing.stamps.end())
                     picked.decodedOrders.append({name, orderOf(*known)});
             } else if (!holds)

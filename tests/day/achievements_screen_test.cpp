@@ -3,6 +3,7 @@
 #include "data/browser_records.h"
 #include "data/journal_documents_native.h"
 #include "day/goal_editor.h"
+#include "day/kept_achievements.h"
 #include "engine/ui/lazy_list.h"
 #include "engine/ui/text.h"
 #include "tests/recovery/recovery_samples.h"
@@ -17,10 +18,39 @@
 
 #include <QTest>
 
+#include <filesystem>
+
 namespace veltram::test {
 namespace {
 
 using testing::SizeIs;
+
+/// The texts of the tiles of every summary the page showed, as they were when it showed, in
+/// sorted order: the tiles stand side by side or one under another by the width.
+class ShownTiles : public QObject {
+public:
+    ShownTiles() { qApp->installEventFilter(this); }
+    ~ShownTiles() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(ShownTiles)
+
+    static QStringList sorted(QStringList texts) {
+        texts.sort();
+        return texts;
+    }
+
+    QList<QStringList> shown;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && object->objectName() == "achievements-tiles") {
+            QStringList texts;
+            for (const engine::Text* text : object->findChildren<engine::Text*>())
+                texts.append(text->text());
+            shown.append(sorted(texts));
+        }
+        return false;
+    }
+};
 
 class AchievementsScreenTest : public FormFixture {
 protected:
@@ -68,11 +98,52 @@ protected:
                        finishedOn("2025-03-07T18:00:00", {lift("Жим лёжа", sets(3, 82.5, 8))})});
     }
 
+    /// The page over a journal that has read nothing yet, as after a start.
+    void openFresh() {
+        window.reset();
+        settle();
+        fresh.emplace();
+        openPage(keyed("home"), {1200, 900});
+        pushPage(
+            [this](QWidget*) {
+                return new AchievementsScreen(clock->now(), GoalJournal(), *fresh);
+            },
+            "/achievements");
+        waitLoaded();
+    }
+
+    QString workoutFolder() const {
+        return paths->applicationSupport + '/' + browserRecordKey("workouts-v1");
+    }
+
+    /// The folder as a history kept for years leaves it, with the folder of what the page keeps:
+    /// last changed long before.
+    void ageFolder() const {
+        platform::createPrivateFolder(workoutFolder() + '/' + AchievementsKeeper::folderName);
+        std::filesystem::last_write_time(QFile::encodeName(workoutFolder()).toStdString(),
+                                         std::filesystem::file_time_type::clock::now()
+                                             - std::chrono::hours(24));
+    }
+
+    /// What the page keeps, once it holds the figures of `book`.
+    std::shared_ptr<const KeptBook> keptOnceItHolds(const AchievementBook& book) const {
+        const QByteArray form = keptForm(book);
+        std::shared_ptr<const KeptBook> kept;
+        const bool written = QTest::qWaitFor(
+            [&] {
+                kept = await(AchievementsKeeper().read());
+                return kept && kept->form == form;
+            },
+            20000);
+        return written ? kept : nullptr;
+    }
+
     TemporaryAppPaths paths;
     ScopedRecordScope scope;
     ScopedFakeClock clock;
     ScopedFakeClipboard clipboard;
     platform::ScopedService<WorkoutJournal> workouts;
+    std::optional<WorkoutJournal> fresh;
     GoalJournal goals;
 };
 
@@ -279,6 +350,165 @@ TEST_F(AchievementsScreenTest, AnEditRefusesAGoalThatSyncChangedMeanwhile) {
     }));
     EXPECT_TRUE(visible("goalEditor"));
     EXPECT_EQ(await(goals.load())[0].target(), 6);
+}
+
+TEST_F(AchievementsScreenTest, KeepsTheFiguresItCountedForTheFilesAndGoalsAsTheyStand) {
+    storeBench();
+    // Planned ahead: it counts from its own day on.
+    storeWorkouts(paths->applicationSupport,
+                  {finishedOn("2025-03-12T18:00:00", {lift("Жим лёжа", sets(3, 90, 8))})});
+    const SportGoal goal({.id = QString(32, u'b'),
+                          .metric = SportMetric::attendance,
+                          .target = 2,
+                          .start = QDate(2025, 3, 1),
+                          .due = QDate(2025, 3, 31)});
+    await(goals.save(goal));
+    ageFolder();
+    openScreen();
+    const std::shared_ptr<const KeptBook> kept = keptOnceItHolds(*screen()->book());
+    ASSERT_TRUE(kept);
+    const AchievementsKeeper keeper;
+    EXPECT_TRUE(await(keeper.unchangedSince(kept->listing)));
+    EXPECT_EQ(await(keeper.listing()).digest, kept->listing.digest);
+
+    // Every figure comes back as it was counted, for the goals as they are.
+    const std::optional<AchievementBook> book =
+        AchievementBook::fromKept(kept->figures, clock->now(), {goal});
+    ASSERT_TRUE(book);
+    EXPECT_FALSE(book->whole());
+    EXPECT_EQ(book->sessionCount(), 2);
+    EXPECT_EQ(keptForm(*book), kept->form);
+    EXPECT_EQ(textsUnder(visible("achievements-tiles")),
+              QStringList({"2", "Тренировки", "1", "Рекорды", "1 из 1", "Цели закрыты"}));
+    // A goal changed or added since was not measured.
+    const SportGoal changed({.id = goal.id(),
+                             .metric = SportMetric::attendance,
+                             .target = 3,
+                             .start = goal.start(),
+                             .due = goal.due()});
+    EXPECT_FALSE(AchievementBook::fromKept(kept->figures, clock->now(), {changed}));
+    EXPECT_FALSE(AchievementBook::fromKept(kept->figures, clock->now(), {goal, changed}));
+    EXPECT_FALSE(AchievementBook::fromKept(kept->figures, clock->now(), {}));
+
+    // The next day counts the same workouts; the day of the one planned ahead, and any day
+    // before the kept one, do not.
+    const std::optional<AchievementBook> tomorrow =
+        AchievementBook::fromKept(kept->figures, instant("2025-03-11T23:30:00"), {goal});
+    ASSERT_TRUE(tomorrow);
+    EXPECT_EQ(tomorrow->day(), sportDay(instant("2025-03-11T12:00:00")));
+    EXPECT_EQ(tomorrow->sessionCount(), 2);
+    EXPECT_EQ(tomorrow->records().size(), 1);
+    EXPECT_FALSE(AchievementBook::fromKept(kept->figures, instant("2025-03-12T00:30:00"), {goal}));
+    EXPECT_FALSE(AchievementBook::fromKept(kept->figures, instant("2025-03-09T12:00:00"), {goal}));
+}
+
+TEST_F(AchievementsScreenTest, AStartAfterAChangeOfTheFilesShowsTheirFiguresNotTheKeptOnes) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QStringList tiles;
+    };
+    const QList<Case> cases = {
+        {"edit",
+         [this] {
+             const WorkoutHistory history = await(workouts->readHistory());
+             const WorkoutSession newest = history.sessions.at(0);
+             await(workouts->updateCompleted(
+                 newest, newest.copyWith({.exercises = QList<WorkoutExercise>{
+                                              lift("Жим лёжа", sets(3, 80, 8))}})));
+         },
+         {"2", "Тренировки", "0", "Рекорды", "0 из 0", "Цели закрыты"}},
+        {"import",
+         [this] {
+             storeWorkouts(paths->applicationSupport,
+                           {finishedOn("2025-03-09T18:00:00", {lift("Жим лёжа", sets(3, 85, 8))})});
+         },
+         {"3", "Тренировки", "2", "Рекорды", "0 из 0", "Цели закрыты"}},
+        {"damaged file",
+         [this] { storeUnreadableWorkout(paths->applicationSupport); },
+         {"2", "Тренировки", "—", "Рекорды", "0 из 0", "Цели закрыты"}},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.name);
+        QDir(workoutFolder()).removeRecursively();
+        storeBench();
+        ageFolder();
+        openScreen();
+        const std::shared_ptr<const KeptBook> kept = keptOnceItHolds(*screen()->book());
+        ASSERT_TRUE(kept);
+        change.change();
+
+        // The kept figures no longer hold for the files, by the folder's time or their stamps.
+        const AchievementsKeeper keeper;
+        EXPECT_FALSE(await(keeper.unchangedSince(kept->listing)));
+        EXPECT_NE(await(keeper.listing()).digest, kept->listing.digest);
+        const ShownTiles tiles;
+        openFresh();
+        EXPECT_EQ(textsUnder(visible("achievements-tiles")), change.tiles);
+        // Nothing else was ever shown: not the kept figures of the files as they were.
+        ASSERT_FALSE(tiles.shown.isEmpty());
+        for (const QStringList& shown : tiles.shown)
+            EXPECT_EQ(shown, ShownTiles::sorted(change.tiles));
+        // And what is kept now is of the files as they stand.
+        EXPECT_TRUE(keptOnceItHolds(*screen()->book()));
+        window.reset();
+        settle();
+        fresh.reset();
+    }
+}
+
+TEST_F(AchievementsScreenTest, TheCountHasTheLastWordOverWhatWasKept) {
+    storeBench();
+    ageFolder();
+    openScreen();
+    const std::shared_ptr<const KeptBook> kept = keptOnceItHolds(*screen()->book());
+    ASSERT_TRUE(kept);
+    const std::shared_ptr<const AchievementBook> counted = screen()->book();
+    // Figures kept for these very files that are not theirs all the same.
+    KeptAchievements wrong = kept->figures;
+    wrong.sessions = 7;
+    const std::optional<AchievementBook> forged =
+        AchievementBook::fromKept(wrong, clock->now(), {});
+    ASSERT_TRUE(forged);
+    const AchievementsKeeper keeper;
+    await(AchievementsKeeper::keep(keeper, keptForm(*forged), await(keeper.listing())));
+    ASSERT_EQ(await(keeper.read())->figures.sessions, 7);
+
+    openFresh();
+    EXPECT_EQ(textsUnder(visible("achievements-tiles")).value(0), "2");
+    EXPECT_EQ(keptForm(*screen()->book()), keptForm(*counted));
+    EXPECT_TRUE(keptOnceItHolds(*counted));
+}
+
+TEST_F(AchievementsScreenTest, KeptFiguresInDoubtAreNotUsed) {
+    storeBench();
+    openScreen();
+    const std::shared_ptr<const KeptBook> kept = keptOnceItHolds(*screen()->book());
+    ASSERT_TRUE(kept);
+    const QString path =
+        workoutFolder() + '/' + AchievementsKeeper::folderName + '/' + AchievementsKeeper::fileName;
+    const QByteArray content = *platform::readFile(path);
+    const QList<std::pair<QByteArray, QByteArray>> damages = {
+        {"\"writtenBy\":\"", "\"writtenBy\":\"0.0.1+"}, {"\"version\":1", "\"version\":2"},
+        {"\"sessions\":2", "\"sessions\":-2"},          {"\"weight\"", "\"oneRepMax\""},
+        {"\"partial\":false", "\"partial\":true"},      {"}", ""},
+    };
+    for (const auto& [from, to] : damages) {
+        SCOPED_TRACE(to.toStdString());
+        QByteArray damaged = content;
+        ASSERT_TRUE(damaged.contains(from));
+        if (from == "}")
+            damaged.chop(1);
+        else
+            damaged.replace(damaged.indexOf(from), from.size(), to);
+        platform::writeFileAtomically(path, damaged);
+        EXPECT_EQ(await(AchievementsKeeper().read()), nullptr);
+    }
+    // Whatever stands in its place is counted past, and written over.
+    platform::writeFileAtomically(path, "[]");
+    openFresh();
+    EXPECT_EQ(textsUnder(visible("achievements-tiles")).value(0), "2");
+    EXPECT_TRUE(keptOnceItHolds(*screen()->book()));
 }
 
 TEST(GoalNumberTest, ReadsOnlyPlainDecimals) {

@@ -320,7 +320,7 @@ TEST_F(DailyEnergyJournalTest, EveryDamagedRecordIsSaidKeptAndSetAsideAtTheUsers
         EXPECT_EQ(await(journal.readDay(may2)), withIntake(may2, 500)) << name;
         EXPECT_THAT(await(journal.setAsideDamaged()), IsEmpty()) << name;
         // What was set aside stays out of the journal and of sync.
-        EXPECT_EQ(await(journal.syncRecords()).size(), 1u) << name;
+        EXPECT_EQ(await(journal.syncRecords())->size(), 1u) << name;
     }
 
     // A store that cannot be reached is no damage: trying again may help.
@@ -335,7 +335,7 @@ TEST_F(DailyEnergyJournalTest, EveryDamagedRecordIsSaidKeptAndSetAsideAtTheUsers
 }
 
 TEST_F(DailyEnergyJournalTest, SyncRecordsAreTheCanonicalTextsOfTheScope) {
-    EXPECT_THAT(await(journal.syncRecords()), IsEmpty());
+    EXPECT_THAT(*await(journal.syncRecords()), IsEmpty());
     put(DailyEnergyJournal::profileKey, profileText);
     put(key(may2), R"({"version":1,"data":{"date":"2024-05-02","intakeKcal":900}})");
     put(key(may1), DailyEnergyJournal::encodeRecord(EnergyDay(may1).toJson()));
@@ -343,7 +343,7 @@ TEST_F(DailyEnergyJournalTest, SyncRecordsAreTheCanonicalTextsOfTheScope) {
     store->records["veltram.profile.scope-b." + key(may1)] = dayText(may1, 5);
     store->records[key(may1)] = dayText(may1, 6);
 
-    EXPECT_THAT(await(journal.syncRecords()),
+    EXPECT_THAT(*await(journal.syncRecords()),
                 ElementsAre(Pair(key(may2), dayText(may2, 900)),
                             Pair(QString(DailyEnergyJournal::profileKey), profileText)));
 
@@ -359,7 +359,7 @@ TEST_F(DailyEnergyJournalTest, SyncRecordsAreTheCanonicalTextsOfTheScope) {
 TEST_F(DailyEnergyJournalTest, ApplyingSyncedRecordsEstablishesTheOtherSide) {
     await(journal.replaceDay(EnergyDay(may1), withIntake(may1, 1000)));
     await(journal.replaceDay(EnergyDay(may2), withIntake(may2, 2000)));
-    const EnergyRecords before = await(journal.syncRecords());
+    const EnergyRecords before = *await(journal.syncRecords());
     const QDate may3(2024, 5, 3);
     const EnergyRecords after{
         {key(may2), R"({"version":1,"data":{"date":"2024-05-02","intakeKcal":2222}})"},
@@ -381,13 +381,13 @@ TEST_F(DailyEnergyJournalTest, ApplyingSyncedRecordsEstablishesTheOtherSide) {
     // What the other side was given no longer is the journal.
     EXPECT_THROW(await(journal.applySynced(before, {})), EnergyDayChanged);
     EXPECT_EQ(store->records.size(), 3u);
-    await(journal.applySynced(await(journal.syncRecords()), {}));
+    await(journal.applySynced(*await(journal.syncRecords()), {}));
     EXPECT_THAT(store->records, IsEmpty());
 }
 
 TEST_F(DailyEnergyJournalTest, SyncedRecordsAreCheckedBeforeAnythingIsWritten) {
     await(journal.replaceDay(EnergyDay(may1), withIntake(may1, 1000)));
-    const EnergyRecords before = await(journal.syncRecords());
+    const EnergyRecords before = *await(journal.syncRecords());
     const struct {
         QString key;
         QString text;

@@ -402,6 +402,76 @@ TEST_F(WorkoutProgressScreensTest,
     EXPECT_EQ(rectIn(*window, visible("detailEdit")).top(), actions) << "one record as before";
 }
 
+// Over a short history the records are counted at once; over a long one on a worker, before the
+// page shows.
+class WorkoutSummaryOpening : public WorkoutProgressScreensTest,
+                              public testing::WithParamInterface<int> {};
+
+TEST_P(WorkoutSummaryOpening, ShowsItsRecordsAtOnceSoThatItsActionsNeverMove) {
+    const auto held = [](QDate day, double kg) {
+        const Instant start = Instant::fromLocal(day, {10, 0});
+        return WorkoutSession::start({.title = "Грудь",
+                                      .now = start,
+                                      .exercises = {exercise("Жим лёжа", {doneSet(kg, 8)})}})
+            .copyWith({.finishedAt = start + 1h});
+    };
+    const WorkoutSession shown = held({2025, 3, 18}, 65);
+    QList<WorkoutSession> history{shown};
+    for (int day = 1; history.size() < GetParam(); ++day)
+        history.append(held(QDate(2025, 3, 18).addDays(-day), 60));
+    openPage(keyed("home"), {1000, 800});
+    spawn(showWorkoutDetail(
+        navigator().topRoute(),
+        {.workout = shown, .history = history, .edit = finishedWorkoutEditor(*journal)}));
+    ASSERT_TRUE(waitUntil([this] { return visible("detailEdit") != nullptr; }));
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_TRUE(shows("Личные рекорды"));
+    EXPECT_TRUE(shows("+5 кг"));
+    const int actions = rectIn(*window, visible("detailEdit")).top();
+    settle();
+    EXPECT_EQ(rectIn(*window, visible("detailEdit")).top(), actions);
+
+    // The actions in their order, the energy of the day last.
+    QList<QRect> places;
+    for (const char* name : {"detailShare", "detailShareFull", "detailEdit", "detailEnergy"}) {
+        ASSERT_TRUE(visible(name)) << name;
+        places.append(rectIn(*window, visible(name)));
+    }
+    // A row of the wrap centres buttons of unlike heights: those beside each other overlap.
+    for (qsizetype at = 1; at < places.size(); ++at) {
+        const QRect& before = places[at - 1];
+        const QRect& after = places[at];
+        EXPECT_TRUE(after.top() > before.bottom()
+                    || (after.top() <= before.bottom() && after.left() > before.right()))
+            << at;
+    }
+    EXPECT_TRUE(visible("workoutExerciseDetails"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Histories, WorkoutSummaryOpening, testing::Values(2, 600));
+
+TEST_F(WorkoutProgressScreensTest, ASecondOpenWhileTheRecordsAreCountedOpensNothingMore) {
+    const Instant start = Instant::fromLocal({2025, 3, 18}, {10, 0});
+    QList<WorkoutSession> history;
+    for (int day = 0; day < 600; ++day) {
+        const Instant at = start - std::chrono::days(day);
+        history.append(
+            WorkoutSession::start({.title = "Грудь",
+                                   .now = at,
+                                   .exercises = {exercise("Жим лёжа", {doneSet(60, 8)})}})
+                .copyWith({.finishedAt = at + 1h}));
+    }
+    openPage(keyed("home"), {1000, 800});
+    const Task<std::optional<WorkoutSession>> first =
+        showWorkoutDetail(navigator().topRoute(), {.workout = history.first(), .history = history});
+    const Task<std::optional<WorkoutSession>> second =
+        showWorkoutDetail(navigator().topRoute(), {.workout = history.first(), .history = history});
+    EXPECT_EQ(await(second), std::nullopt) << "closed at once, without a page";
+    ASSERT_TRUE(waitUntil([this] { return visible("workoutDetail") != nullptr; }));
+    settle();
+    EXPECT_EQ(window->findChildren<WorkoutDetailScreen*>().size(), 1);
+}
+
 TEST_F(WorkoutProgressScreensTest, TheMuscleMapShowsItsPeriodBeforeItsSumsAndMayCloseMeanwhile) {
     const QList<WorkoutSession> sessions{
         finished("Грудь", {2025, 3, 18}, {exercise("Жим лёжа", {doneSet(), doneSet()})}),

@@ -10,6 +10,7 @@
 #include "platform/save_file.h"
 #include "scopes/personal_sync_scope.h"
 #include "tests/recovery/report_samples.h"
+#include "tests/support/await.h"
 #include "tests/support/fake_secure_store.h"
 #include "tests/support/fake_transport.h"
 #include "tests/support/scoped_record_scope.h"
@@ -20,6 +21,7 @@
 #include <QAccessible>
 #include <QCalendarWidget>
 #include <QImage>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -253,6 +255,64 @@ TEST_F(AthleteReportScreenTest, TheWheelKeepsThePageInReach) {
     for (const int steps : {60, -120}) {
         wheel(steps, Qt::NoModifier);
         EXPECT_GE(covered(), zoomed * 0.95) << "zoomed, " << steps;
+    }
+}
+
+TEST_F(AthleteReportScreenTest, APageIsShownAsItsOwnPaintDrawsIt) {
+    for (int day = 0; day < 30; ++day)
+        checkins.append(RecoveryEntry(march10.addDays(-day), 1 + day % 5, 420 + day));
+    const ReportOptions options(march10.addDays(-29), march10, ReportReader::self, "Анна",
+                                defaultParts(ReportReader::self));
+    const ReportDocument document = await(ReportDocument::layOut(
+        AthleteReportData::from(options, {}, {}, clock->now(), checkins, {})));
+    ASSERT_EQ(document.pageCount(), 2);
+    const auto wheel = [](QWidget& view, int steps, Qt::KeyboardModifiers modifiers) {
+        for (int step = 0; step < std::abs(steps); ++step) {
+            const QPointF centre = QRectF(view.rect()).center();
+            QWheelEvent event(centre, view.mapToGlobal(centre), {}, {0, steps > 0 ? -120 : 120},
+                              Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&view, &event);
+        }
+    };
+    // The second page is laid out behind the first: its view waits for it.
+    const std::tuple<int, int, int> cases[] = {{0, 0, 0}, {1, 0, 0}, {0, 5, 30}, {1, 3, -20}};
+    for (const auto& [index, zoom, pan] : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << index + 1 << ", zoom " << zoom);
+        ReportPageView view(document, index, {});
+        view.resize(420, 520);
+        view.show();
+        wheel(view, -zoom, Qt::ControlModifier);
+        wheel(view, pan, Qt::NoModifier);
+        ASSERT_TRUE(waitUntil([&] {
+            view.repaint();
+            return view.drawn();
+        }));
+        const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRectF place = view.pageRect();
+        QImage painted(shown.size(), QImage::Format_RGB32);
+        painted.fill(Qt::black);
+        {
+            QPainter painter(&painted);
+            painter.translate(place.topLeft());
+            await(document.laidOut())[std::size_t(index)]->paint(painter, place.size());
+        }
+        const QRect inside = place.toAlignedRect().adjusted(2, 2, -2, -2) & shown.rect();
+        ASSERT_FALSE(inside.isEmpty());
+        qint64 differing = 0;
+        qint64 inked = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QColor a = shown.pixelColor(x, y);
+                const QColor b = painted.pixelColor(x, y);
+                inked += b != Qt::white;
+                differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                                 + std::abs(a.blue() - b.blue())
+                             > 24;
+            }
+        }
+        const qint64 all = qint64(inside.width()) * inside.height();
+        EXPECT_GT(inked, all / 50);
+        EXPECT_LT(differing, all / 1000) << differing << " of " << all;
     }
 }
 

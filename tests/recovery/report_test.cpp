@@ -496,7 +496,10 @@ TEST_F(ReportDocumentTest, AWorkerWritesTheFileTheUiThreadWould) {
 
 TEST_F(ReportDocumentTest, ThePagesComeFirstAndTheFileFollowsAsAWholeReportWritesIt) {
     const ReportDocument laidOut = await(ReportDocument::layOut(yearReport()));
-    ASSERT_EQ(laidOut.pages().size(), 12u);
+    EXPECT_EQ(laidOut.pageCount(), 12);
+    const ReportDocument::Pages pages = await(laidOut.laidOut());
+    ASSERT_EQ(pages.size(), 12u);
+    EXPECT_EQ(pages.front(), laidOut.firstPage());
     const QByteArray written = await(laidOut.written());
     const ReportDocument whole = await(ReportDocument::create(yearReport()));
     EXPECT_EQ(timeless(written), timeless(whole.bytes()));

@@ -1,4 +1,5 @@
 #include "data/calendar_dates.h"
+#include "data/json.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/time_zone.h"
 #include "tests/workouts/workout_journal_fixture.h"
@@ -11,6 +12,7 @@
 #include <QThreadPool>
 
 #include <filesystem>
+#include <limits>
 
 namespace veltram::test {
 namespace {
@@ -441,6 +443,135 @@ TEST_F(WorkoutJournalTest, AFreshJournalTakesTheFilesFromTheIndexWhileTheFolderK
     const QString afterAdding = days();
     EXPECT_EQ(afterAdding, daysOfTheWholeHistory(first, last));
     EXPECT_NE(afterAdding, beforeAdding);
+}
+
+// The index as this version writes it, and in the forms that another version or another writer of
+// JSON may leave: a fresh journal believes the listing it names exactly when every field of it
+// reads, whatever the spacing, the order of the members or the escapes, and members it does not
+// know are passed by.
+TEST_F(WorkoutJournalTest, AFreshJournalBelievesTheIndexInEveryFormThatReadsAndNoOther) {
+    const ScopedTimeZone local("Europe/Moscow");
+    const QDate first(2025, 3, 10);
+    const QDate last = first.addDays(2);
+    QList<WorkoutSession> stored;
+    for (int day = -5; day < 5; ++day)
+        stored << put(workoutOn(first.addDays(day), 12));
+    const auto settled = std::filesystem::file_time_type::clock::now() - 1h;
+    setFolderTime(folder(), settled);
+    const auto days = [&] {
+        WorkoutJournal fresh;
+        return daysText(fresh, first, last);
+    };
+    const QString fromIndex = days();
+    const std::optional<QByteArray> written = startsIndexIn(folder());
+    ASSERT_TRUE(written);
+    // Rewritten in place with a start on the days: only a listing of the folder sees it.
+    const Instant moved = workoutOn(first, 15).startedAt();
+    const WorkoutSession rewritten =
+        stored[0].copyWith({.startedAt = moved, .finishedAt = moved + 1h});
+    ASSERT_EQ(textOf(rewritten).size(), textOf(stored[0]).size());
+    rewriteInPlace(folder() + '/' + fileNameOf(stored[0]), textOf(rewritten).toUtf8());
+    const QString listed = daysOfTheWholeHistory(first, last);
+    ASSERT_NE(listed, fromIndex);
+
+    const Json index = Json::parse(written->begin(), written->end());
+    ASSERT_GE(index.at("files").size(), 10);
+    ASSERT_TRUE(index.at("listing").at("others").empty());
+    const auto changed = [&](const std::function<void(Json&)>& change) {
+        Json json = index;
+        change(json);
+        return encodeJsonUtf8(json);
+    };
+    const QByteArray firstName = QByteArray::fromStdString(index["files"][0][0]);
+    QByteArray escaped = *written;
+    escaped.replace('"' + firstName, "\"\\u0073" + firstName.mid(1));
+    // The entry of the rewritten file, whose start off the days the index keeps.
+    const auto entry = [&](Json& json) -> Json& {
+        for (Json& file : json["files"]) {
+            if (file[0] == fileNameOf(stored[0]).toStdString())
+                return file;
+        }
+        throw std::logic_error("no entry");
+    };
+    QByteArray overflowing = changed([&](Json& json) { entry(json)[1] = 12345678901234567u; });
+    overflowing.replace("12345678901234567", "123456789012345678901");
+    const std::pair<QByteArray, bool> forms[] = {
+        {*written, true},
+        // The numbers at the ends of their ranges.
+        {changed([&](Json& json) {
+             entry(json)[1] = std::numeric_limits<quint64>::max();
+             entry(json)[5] = std::numeric_limits<qint64>::min();
+             entry(json)[6] = -1;
+         }),
+         true},
+        {QByteArray::fromStdString(index.dump(2)), true},
+        {changed([](Json& json) {
+             Json reordered = Json::object();
+             reordered["listing"] = json["listing"];
+             reordered["files"] = json["files"];
+             reordered["recordStarts"] = json["recordStarts"];
+             json = reordered;
+         }),
+         true},
+        {changed([](Json& json) {
+             json["note"] = Json::array({1.5, "x"});
+             json["listing"]["note"] = nullptr;
+         }),
+         true},
+        {escaped, true},
+        // Out of the written order, and an entry twice.
+        {changed([](Json& json) {
+             std::ranges::reverse(json["files"]);
+             json["files"].push_back(json["files"][0]);
+         }),
+         true},
+        {changed([](Json& json) { json["recordStarts"] = 2; }), false},
+        {changed([](Json& json) { json["recordStarts"] = 1.0; }), false},
+        {changed([](Json& json) { json["files"][3][2] = 1e3; }), false},
+        {changed([](Json& json) { json["files"][3][1] = -1; }), false},
+        {changed([](Json& json) { json["files"][3][0] = "session-x.json"; }), false},
+        {changed([](Json& json) { json["files"][3].erase(6); }), false},
+        {changed([](Json& json) { json["files"][3][6] = "later"; }), false},
+        {changed([](Json& json) {
+             json["listing"]["folderModified"] =
+                 json["listing"]["folderModified"].get<qint64>() + 1;
+         }),
+         false},
+        {changed([](Json& json) { json["listing"]["folderModified"] = 1.5; }), false},
+        {changed([](Json& json) { json["listing"].erase("others"); }), false},
+        // A name that the orders hold, also when the listing comes first, and a stamp of three
+        // numbers.
+        {changed([](Json& json) {
+             json["listing"]["others"].push_back(Json::array({json["files"][0][0], nullptr}));
+         }),
+         false},
+        {changed([](Json& json) {
+             Json reordered = Json::object();
+             reordered["listing"] = json["listing"];
+             reordered["listing"]["others"].push_back(
+                 Json::array({json["files"].back()[0], nullptr}));
+             reordered["recordStarts"] = json["recordStarts"];
+             reordered["files"] = json["files"];
+             json = reordered;
+         }),
+         false},
+        {changed([](Json& json) {
+             json["listing"]["others"].push_back(Json::array(
+                 {"session-" + std::string(64, '0') + ".json", Json::array({1, 2, 3})}));
+         }),
+         false},
+        {written->left(written->size() - 1), false},
+        {*written + "]", false},
+        {overflowing, false},
+    };
+    for (const auto& [form, believed] : forms) {
+        finishIndexWrites();
+        platform::writeFileAtomically(folder() + '/' + WorkoutFiles::ordersIndexFolder + '/'
+                                          + WorkoutFiles::ordersIndexName,
+                                      form);
+        setFolderTime(folder(), settled);
+        EXPECT_EQ(days(), believed ? fromIndex : listed) << form.left(400).toStdString();
+    }
 }
 
 // A fresh start knows the files' orders from the folder's index: its first rows read only the
