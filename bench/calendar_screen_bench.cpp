@@ -10,6 +10,7 @@
 // leaves it.
 
 #include "bench/athlete_history_sample.h"
+#include "bench/earlier_run.h"
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "day/day_picker.h"
@@ -42,13 +43,7 @@ bool shown(const TodayScreen& screen, QDate day, bool counted) {
 
 void openMonth(benchmark::State& state, Phase phase) {
     const AthleteHistory history(int(state.range(0)));
-    {
-        // The folder holds what an earlier run of the program left beside the records: the
-        // starts index, which the day's screen writes at every start.
-        WorkoutJournal earlier;
-        test::await(earlier.readDays(sampleToday(), sampleToday()));
-        engine::settleQueuedWork();
-    }
+    leaveStartsIndex(sampleToday());
     const platform::ScopedService<WorkoutJournal> journal;
     settle();
     const QDate today = sampleToday();

@@ -9,6 +9,7 @@
 // of the program leaves it.
 
 #include "bench/athlete_history_sample.h"
+#include "bench/earlier_run.h"
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "recovery/recovery_journal.h"
@@ -41,13 +42,7 @@ bool shown(const RecoveryScreen& screen, QDate end, int days) {
 
 void openRecovery(benchmark::State& state, Phase phase) {
     const AthleteHistory history(int(state.range(0)));
-    {
-        // The folder holds what an earlier run of the program left beside the records: the
-        // starts index, which the day's screen writes at every start.
-        WorkoutJournal earlier;
-        test::await(earlier.readDays(sampleToday(), sampleToday()));
-        engine::settleQueuedWork();
-    }
+    leaveStartsIndex(sampleToday());
     settle();
     const QDate today = sampleToday();
     std::unique_ptr<Journals> journals;

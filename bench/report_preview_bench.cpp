@@ -3,12 +3,14 @@
 // screen with the year up to today chosen, from the tap on "Предпросмотр PDF" by journals that
 // have read nothing yet until the preview's first page is painted (`firstPage`: the page's own
 // picture, not the blank sheet before it), and the same by journals that have read the history
-// before, as the application's have (`firstPageAgain`).
+// before, as the application's have (`firstPageAgain`). The workouts' folder holds the starts
+// index, as an earlier run of the program leaves it.
 // Meanwhile the probes of `timeScreen` note the longest the main thread kept a frame waiting
 // ("stall") and its longest stretch of work ("busy"), and the resident memory the preview added
 // ("rss").
 
 #include "bench/athlete_history_sample.h"
+#include "bench/earlier_run.h"
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "body/measurement_journal.h"
@@ -50,6 +52,7 @@ void waitFor(Done done) {
 /// once before the first preview timed, as the application's journals have.
 void timePreview(benchmark::State& state, bool fresh) {
     const AthleteHistory history(int(state.range(0)));
+    leaveStartsIndex(sampleToday());
     settle();
     const QDate today = sampleToday();
     engine::Navigator navigator;

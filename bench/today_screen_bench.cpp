@@ -6,6 +6,7 @@
 // ("stall"), and the resident memory that the page added is read at the end ("rss"). The workouts'
 // folder holds the starts index, as an earlier run of the program leaves it.
 
+#include "bench/earlier_run.h"
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
@@ -43,13 +44,7 @@ void openToday(benchmark::State& state, Phase phase) {
     const test::ScopedFakeClock clock;
     const QDate today = QDate(2015, 1, 1).addDays(count * 2);
     clock->set(Instant::fromLocal(today, QTime(12, 0)));
-    {
-        // The folder holds what an earlier run of the program left beside the records: the
-        // starts index, which the day's screen writes at every start.
-        WorkoutJournal earlier;
-        test::await(earlier.readDays(today, today));
-        engine::settleQueuedWork();
-    }
+    leaveStartsIndex(today);
     const platform::ScopedService<WorkoutJournal> journal;
     settle();
     std::unique_ptr<TodayScreen> screen;

@@ -6,6 +6,7 @@
 // resident memory that the screen added is read at the end ("rss"). The table at the end puts the
 // sizes side by side, with the growth per workout and how many cores the process kept busy.
 
+#include "bench/earlier_run.h"
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
@@ -59,13 +60,7 @@ void openJournal(benchmark::State& state, Phase phase, Done done) {
     // The journal's review tile comes from the statistics screens' views.
     const platform::ScopedService<ProgressViews, ProgressWidgets> progress;
     const QString oldest = test::await(journal->readHistory()).sessions.last().id();
-    {
-        // The folder holds what an earlier run of the program left beside the records: the
-        // starts index, which the day's screen writes at every start.
-        WorkoutJournal earlier;
-        test::await(earlier.readDays(civil(platform::now()), civil(platform::now())));
-        engine::settleQueuedWork();
-    }
+    leaveStartsIndex(civil(platform::now()));
     settle();
     std::unique_ptr<WorkoutJournalScreen> screen;
     std::unique_ptr<WorkoutJournal> fresh;
