@@ -115,18 +115,19 @@ inline void writeDiaryWeek() {
 }
 
 /// Every journal of one size, written afresh over whatever the last size left: `count` workouts
-/// back from yesterday, and as many tasks, check-ins and measurements back from today. The
-/// encrypted stores of the measurements and the diary start empty with each.
+/// back from yesterday, and as many tasks, check-ins and measurements back from today, or `days`
+/// of them where given. The encrypted stores of the measurements and the diary start empty with
+/// each.
 struct AthleteHistory {
-    explicit AthleteHistory(int count) {
+    explicit AthleteHistory(int count, std::optional<int> days = std::nullopt) {
         generateJournal(platform::service<platform::AppPaths>().applicationSupport + "/workouts-v1",
                         count, sampleToday().addDays(-1));
         QDir(platform::service<platform::AppPaths>().applicationSupport + '/'
              + browserRecordKey(RecoveryJournal::folderName))
             .removeRecursively();
-        writeDailyTasks(count);
-        writeDailyCheckins(count);
-        writeDailyMeasurements(count);
+        writeDailyTasks(days.value_or(count));
+        writeDailyCheckins(days.value_or(count));
+        writeDailyMeasurements(days.value_or(count));
         writeDiaryWeek();
     }
 

@@ -7,7 +7,8 @@
 // from a page it opened, as F5 does it (`comingBack`). Meanwhile a 16 ms timer notes the longest
 // the main thread kept a frame waiting ("stall"), and the resident memory the page added is read at
 // the end ("rss"). The workouts' folder holds the starts index, as an earlier run of the program
-// leaves it.
+// leaves it. The same at 10,000 workouts beside 5,000 days of the other journals
+// (`firstRowsBesideDays` and the others so named).
 
 #include "bench/athlete_history_sample.h"
 #include "bench/earlier_run.h"
@@ -41,8 +42,8 @@ bool shown(const TodayScreen& screen, QDate day, bool counted) {
            && !visibleChild(screen, "todayLoading");
 }
 
-void openMonth(benchmark::State& state, Phase phase) {
-    const AthleteHistory history(int(state.range(0)));
+void openMonth(benchmark::State& state, Phase phase, std::optional<int> days = std::nullopt) {
+    const AthleteHistory history(int(state.range(0)), days);
     leaveStartsIndex(sampleToday());
     const platform::ScopedService<WorkoutJournal> journal;
     settle();
@@ -135,11 +136,36 @@ void comingBack(benchmark::State& state) {
     openMonth(state, Phase::comingBack);
 }
 
+void firstRowsBesideDays(benchmark::State& state) {
+    openMonth(state, Phase::opening, daysBesideWorkouts);
+}
+
+void everythingBesideDays(benchmark::State& state) {
+    openMonth(state, Phase::everything, daysBesideWorkouts);
+}
+
+void everyDayBesideDays(benchmark::State& state) {
+    openMonth(state, Phase::everyDay, daysBesideWorkouts);
+}
+
+void anotherMonthBesideDays(benchmark::State& state) {
+    openMonth(state, Phase::anotherMonth, daysBesideWorkouts);
+}
+
+void comingBackBesideDays(benchmark::State& state) {
+    openMonth(state, Phase::comingBack, daysBesideWorkouts);
+}
+
 BENCHMARK(firstRows)->Apply(overHistorySizes);
 BENCHMARK(everything)->Apply(overHistorySizes);
 BENCHMARK(everyDay)->Apply(overHistorySizes);
 BENCHMARK(anotherMonth)->Apply(overHistorySizes);
 BENCHMARK(comingBack)->Apply(overHistorySizes);
+BENCHMARK(firstRowsBesideDays)->Apply(overWorkoutsBesideDays);
+BENCHMARK(everythingBesideDays)->Apply(overWorkoutsBesideDays);
+BENCHMARK(everyDayBesideDays)->Apply(overWorkoutsBesideDays);
+BENCHMARK(anotherMonthBesideDays)->Apply(overWorkoutsBesideDays);
+BENCHMARK(comingBackBesideDays)->Apply(overWorkoutsBesideDays);
 
 } // namespace
 } // namespace veltram

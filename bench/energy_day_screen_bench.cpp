@@ -2,14 +2,19 @@
 // a finished workout and a body measurement, and a diary of the last week: from opening the screen
 // on today until its day shows, by journals that have read nothing yet (`firstRows`), until the
 // whole workout history has landed too (`everything`), and then the step to the day before, which
-// reads the diary alone (`anotherDay`). Meanwhile the longest stall of
-// the main thread and the resident memory the screen added; the sizes side by side at the end.
+// reads the diary alone (`anotherDay`); the same over 10,000 workouts beside 5,000 days of
+// measurements and of the diary (`firstRowsBesideDays` and the others so named). The workouts'
+// folder holds the starts index, as an earlier run of the program leaves it. Meanwhile the longest
+// stall of the main thread and the resident memory the screen added; the sizes side by side at the
+// end.
 
+#include "bench/earlier_run.h"
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
 #include "bench/workout_journal_sample.h"
 #include "data/calendar_dates.h"
 #include "energy/daily_energy_screen.h"
+#include "engine/runtime/async.h"
 #include "engine/ui/buttons.h"
 #include "platform/clock.h"
 #include "tests/support/await.h"
@@ -45,9 +50,9 @@ QList<BodyMeasurement> dailyMeasurements(int count) {
     return records;
 }
 
-/// The last week of the diary, with sleep, a walk and the day's intake.
-void fillWeek(DailyEnergyJournal& journal) {
-    for (int back = 0; back < 7; ++back) {
+/// The last `days` of the diary, with sleep, a walk and the day's intake.
+void fillDiary(DailyEnergyJournal& journal, int days) {
+    for (int back = 0; back < days; ++back) {
         const QDate date = today().addDays(-back);
         const EnergyDay day(EnergyDay::Fields{
             .date = date,
@@ -62,14 +67,16 @@ void fillWeek(DailyEnergyJournal& journal) {
         {.sex = NutritionSex::male, .ageYears = 35, .heightCm = 181.5, .weightKg = 82})));
 }
 
-/// The stores of one size: each starts empty.
+/// The stores of one size: each starts empty. `count` workouts and measurements and a week of the
+/// diary, or `days` of both the measurements and the diary where given.
 struct History {
-    explicit History(int count) {
+    explicit History(int count, std::optional<int> days = std::nullopt) {
         generateJournal(platform::service<platform::AppPaths>().applicationSupport + "/workouts-v1",
                         count, today());
-        test::await(MeasurementJournal().importRecords(dailyMeasurements(count)));
+        leaveStartsIndex(today());
+        test::await(MeasurementJournal().importRecords(dailyMeasurements(days.value_or(count))));
         DailyEnergyJournal diary;
-        fillWeek(diary);
+        fillDiary(diary, days.value_or(7));
     }
 
     test::ScopedFakeSecureStore store;
@@ -101,8 +108,8 @@ bool dayShown(const DailyEnergyScreen& screen, QDate date, Phase phase = Phase::
            && screen.date() == date && shownChild(screen, "energySources");
 }
 
-void openDay(benchmark::State& state, Phase phase) {
-    const History history(int(state.range(0)));
+void openDay(benchmark::State& state, Phase phase, std::optional<int> days = std::nullopt) {
+    const History history(int(state.range(0)), days);
     settle();
     std::unique_ptr<Journals> journals;
     std::unique_ptr<DailyEnergyScreen> screen;
@@ -154,9 +161,24 @@ void anotherDay(benchmark::State& state) {
     openDay(state, Phase::anotherDay);
 }
 
+void firstRowsBesideDays(benchmark::State& state) {
+    openDay(state, Phase::opening, daysBesideWorkouts);
+}
+
+void everythingBesideDays(benchmark::State& state) {
+    openDay(state, Phase::everything, daysBesideWorkouts);
+}
+
+void anotherDayBesideDays(benchmark::State& state) {
+    openDay(state, Phase::anotherDay, daysBesideWorkouts);
+}
+
 BENCHMARK(firstRows)->Apply(overHistorySizes);
 BENCHMARK(everything)->Apply(overHistorySizes);
 BENCHMARK(anotherDay)->Apply(overHistorySizes);
+BENCHMARK(firstRowsBesideDays)->Apply(overWorkoutsBesideDays);
+BENCHMARK(everythingBesideDays)->Apply(overWorkoutsBesideDays);
+BENCHMARK(anotherDayBesideDays)->Apply(overWorkoutsBesideDays);
 
 } // namespace
 } // namespace veltram

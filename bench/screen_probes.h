@@ -267,6 +267,15 @@ inline void overSizesTo5000(benchmark::internal::Benchmark* benchmark) {
     overSizes(benchmark, {100, 1000, 2000, 5000});
 }
 
+/// The days of every journal but the workouts' that `overWorkoutsBesideDays` runs beside them.
+constexpr int daysBesideWorkouts = 5000;
+
+/// Runs a benchmark over 10,000 workouts, which it runs beside `daysBesideWorkouts` days of every
+/// other journal: the history of years of two workouts a day.
+inline void overWorkoutsBesideDays(benchmark::internal::Benchmark* benchmark) {
+    overSizes(benchmark, {10000});
+}
+
 /// Prints the usual lines and, at the end, each benchmark's sizes side by side: the time, every
 /// counter, and how much the time and each counter grew per entry from the smallest size to
 /// the largest.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace veltram {
 namespace {
@@ -62,20 +63,226 @@ Json storedForm(const BodyMeasurement& record) {
     return json;
 }
 
+/// Where the records of the document lie in its UTF-8 text: the text with its "records" array
+/// emptied, and that array's elements in shares of about equal length, each the text between the
+/// first one's start and the last one's end, so that "[" and "]" around it make an array.
+struct SplitDocument {
+    QByteArray head;
+    std::vector<std::pair<qsizetype, qsizetype>> shares;
+};
+
+/// Finds the records in a text shaped as the journal writes it: an object with one "records"
+/// member, written without escapes in the names of its members, and nothing nested deeper than a
+/// record's values. A value's end is found by its brackets alone: what it holds is the parser's to
+/// judge, and the pieces, each parsed on its own, make up the whole text. None otherwise.
+class RecordSplitter {
+public:
+    explicit RecordSplitter(const QByteArray& utf8)
+        : m_text(utf8.constData()), m_at(0), m_end(utf8.size()) {}
+
+    std::optional<SplitDocument> split(int shares) {
+        std::optional<std::pair<qsizetype, qsizetype>> array;
+        std::vector<qsizetype> starts;
+        std::vector<qsizetype> ends;
+        skipSpace();
+        if (!take('{'))
+            return std::nullopt;
+        skipSpace();
+        if (peek() == '}')
+            return std::nullopt;
+        for (;;) {
+            skipSpace();
+            const qsizetype nameStart = m_at;
+            bool escaped = false;
+            if (!skipString(escaped) || escaped)
+                return std::nullopt;
+            const bool records = QByteArrayView(m_text + nameStart, m_at - nameStart)
+                                 == QByteArrayView("\"records\"");
+            skipSpace();
+            if (!take(':'))
+                return std::nullopt;
+            skipSpace();
+            if (records) {
+                if (array || peek() != '[')
+                    return std::nullopt;
+                const qsizetype open = m_at++;
+                skipSpace();
+                if (peek() != ']') {
+                    for (;;) {
+                        skipSpace();
+                        starts.push_back(m_at);
+                        if (!skipValue())
+                            return std::nullopt;
+                        ends.push_back(m_at);
+                        skipSpace();
+                        if (take(']'))
+                            break;
+                        if (!take(','))
+                            return std::nullopt;
+                    }
+                } else {
+                    ++m_at;
+                }
+                array.emplace(open, m_at);
+            } else if (!skipValue()) {
+                return std::nullopt;
+            }
+            skipSpace();
+            if (take('}'))
+                break;
+            if (!take(','))
+                return std::nullopt;
+        }
+        if (!array)
+            return std::nullopt;
+        SplitDocument split;
+        split.head = QByteArray(m_text, array->first) + "[]"
+                     + QByteArray(m_text + array->second, m_end - array->second);
+        const auto count = qsizetype(starts.size());
+        const qsizetype per = std::max<qsizetype>(1, (count + shares - 1) / std::max(shares, 1));
+        for (qsizetype first = 0; first < count; first += per) {
+            const qsizetype last = std::min(count, first + per) - 1;
+            split.shares.emplace_back(starts[std::size_t(first)], ends[std::size_t(last)]);
+        }
+        return split;
+    }
+
+private:
+    /// Deeper than the journal's records ever are; a deeper text is the whole parser's.
+    static constexpr int deepest = 16;
+
+    char peek() const { return m_at < m_end ? m_text[m_at] : '\0'; }
+    bool take(char c) {
+        if (peek() != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+    void skipSpace() {
+        while (m_at < m_end
+               && (m_text[m_at] == ' ' || m_text[m_at] == '\n' || m_text[m_at] == '\r'
+                   || m_text[m_at] == '\t'))
+            ++m_at;
+    }
+    bool skipString(bool& escaped) {
+        if (!take('"'))
+            return false;
+        while (m_at < m_end) {
+            const char c = m_text[m_at++];
+            if (c == '"')
+                return true;
+            if (c == '\\') {
+                escaped = true;
+                ++m_at;
+            }
+        }
+        return false;
+    }
+    bool skipValue() {
+        const char first = peek();
+        bool escaped = false;
+        if (first == '"')
+            return skipString(escaped);
+        if (first != '{' && first != '[') {
+            const qsizetype start = m_at;
+            while (m_at < m_end && !std::strchr(",}] \n\r\t", m_text[m_at]))
+                ++m_at;
+            return m_at > start;
+        }
+        int depth = 0;
+        while (m_at < m_end) {
+            const char c = m_text[m_at];
+            if (c == '"') {
+                if (!skipString(escaped))
+                    return false;
+                continue;
+            }
+            ++m_at;
+            if (c == '{' || c == '[') {
+                if (++depth > deepest)
+                    return false;
+            } else if ((c == '}' || c == ']') && --depth == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const char* m_text;
+    qsizetype m_at;
+    qsizetype m_end;
+};
+
+/// Below this many records one thread parses the whole document.
+constexpr int fewRecords = 1000;
+
+/// The records of a document, parsed side by side in shares of its text where it splits as the
+/// journal writes it (`RecordSplitter`), with the rest of the document; none where it does not
+/// split or a piece fails, which the parse of the whole text then judges. Pieces that each parse
+/// make up a whole that parses to the same, so that whatever the whole parse refuses fails here
+/// too.
+std::optional<std::pair<Json, QList<BodyMeasurement>>> parseInShares(const QByteArray& utf8) {
+    const int shares = 4;
+    std::optional<SplitDocument> split = RecordSplitter(utf8).split(shares);
+    if (!split)
+        return std::nullopt;
+    std::vector<QList<BodyMeasurement>> parsed(split->shares.size());
+    Json head;
+    try {
+        engine::runInParallel(int(split->shares.size()) + 1, [&](int share) {
+            if (share == 0) {
+                head = decodeJson(split->head);
+                return;
+            }
+            const auto [from, to] = split->shares[std::size_t(share - 1)];
+            QByteArray piece;
+            piece.reserve(to - from + 2);
+            piece.append('[').append(utf8.constData() + from, to - from).append(']');
+            const Json records = decodeJson(piece);
+            QList<BodyMeasurement>& list = parsed[std::size_t(share - 1)];
+            list.reserve(std::ssize(records));
+            for (const Json& record : records) {
+                if (!record.is_object())
+                    throw FormatError(damaged);
+                list.append(BodyMeasurement::fromJson(record));
+            }
+        });
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    QList<BodyMeasurement> records;
+    qsizetype count = 0;
+    for (const QList<BodyMeasurement>& share : parsed)
+        count += share.size();
+    records.reserve(count);
+    for (const QList<BodyMeasurement>& share : parsed)
+        records.append(share);
+    return std::pair(std::move(head), std::move(records));
+}
+
 Document parse(const QString& text) {
     Document document;
     try {
-        const Json json = decodeJson(text);
+        const QByteArray utf8 = text.toUtf8();
+        // Years of daily records parse in shares side by side; the checks below are the same.
+        std::optional<std::pair<Json, QList<BodyMeasurement>>> shared;
+        if (utf8.size() > fewRecords * 100)
+            shared = parseInShares(utf8);
+        const Json json = shared ? std::move(shared->first) : decodeJson(utf8);
         if (!json.is_object() || jsonMember(json, "version") != Json(1))
             throw FormatError(damaged);
         const Json& records = jsonMember(json, "records");
         if (!records.is_array())
             throw FormatError(damaged);
-        document.records.reserve(std::ssize(records));
-        for (const Json& record : records) {
-            if (!record.is_object())
-                throw FormatError(damaged);
-            document.records.append(BodyMeasurement::fromJson(record));
+        if (shared) {
+            document.records = std::move(shared->second);
+        } else {
+            document.records.reserve(std::ssize(records));
+            for (const Json& record : records) {
+                if (!record.is_object())
+                    throw FormatError(damaged);
+                document.records.append(BodyMeasurement::fromJson(record));
+            }
         }
         const std::optional<qint64> nextId = jsonValue<qint64>(jsonMember(json, "nextId"));
         if (!nextId || *nextId < 1)
@@ -402,6 +609,18 @@ Task<QList<BodyMeasurement>> MeasurementJournal::load() {
     return queued(m_state, [journal = m_state]() -> Task<Records> {
         const Document document = co_await readDocument(journal);
         co_return document.records;
+    });
+}
+
+Task<QList<BodyMeasurement>> MeasurementJournal::readDays(QDate first, QDate last) {
+    return queued(m_state, [journal = m_state, first, last]() -> Task<Records> {
+        const Document document = co_await readDocument(journal);
+        Records days;
+        for (const BodyMeasurement& record : document.records) {
+            if (record.date() >= first && record.date() <= last)
+                days.append(record);
+        }
+        co_return days;
     });
 }
 

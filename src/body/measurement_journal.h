@@ -84,6 +84,9 @@ public:
     engine::ValueNotifier<int>& changed();
 
     Task<QList<BodyMeasurement>> load();
+    /// Those of `load` dated from `first` to `last`, both included, in its order: what a screen
+    /// of some days shows, without handing years of records about.
+    Task<QList<BodyMeasurement>> readDays(QDate first, QDate last);
 
     /// A new record, created now by the clock.
     Task<QList<BodyMeasurement>> add(MeasurementInput input);

@@ -65,7 +65,10 @@ DaySources DaySources::application() {
             },
         .tasks = [] { return DayTaskStore().read(); },
         .taskDays = [](QDate first, QDate last) { return DayTaskStore().readDays(first, last); },
-        .measurements = [] { return platform::service<MeasurementJournal>().load(); },
+        .measurements =
+            [](QDate first, QDate last) {
+                return platform::service<MeasurementJournal>().readDays(first, last);
+            },
         .goals = [] { return GoalJournal().load(); },
         .energy =
             [](QDate first, QDate last) {
@@ -194,7 +197,7 @@ Task<DayData> DayData::gather(QDate date, DaySources sources, Reach reach) {
                                                      &loaded.unreadableTasks),
                                             tasksLabel, &missing);
         Task<QList<BodyMeasurement>> measurements =
-            noting(launch(sources.measurements), "замеры", &missing);
+            noting(launch(sources.measurements, first, last), "замеры", &missing);
         Task<QList<SportGoal>> goals = noting(launch(sources.goals), "цели", &missing);
         Task<QList<EnergyDay>> energy =
             noting(launch(sources.energy, first, last), "питание", &missing);

@@ -99,7 +99,8 @@ struct DaySources {
     /// The tasks of the local days from `first` to `last`, which a grid's load reads when given;
     /// the load of the whole history then reads `tasks` too, which checks the whole list.
     std::function<Task<QList<DayTask>>(QDate first, QDate last)> taskDays;
-    std::function<Task<QList<BodyMeasurement>>()> measurements;
+    /// The measurements dated from `first` to `last`: years of them are no grid's.
+    std::function<Task<QList<BodyMeasurement>>(QDate first, QDate last)> measurements;
     std::function<Task<QList<SportGoal>>()> goals;
     std::function<Task<QList<EnergyDay>>(QDate first, QDate last)> energy;
     std::function<Task<QList<RecoveryEntry>>(QDate first, QDate last)> recovery;

@@ -165,6 +165,134 @@ TEST_F(MeasurementJournalTest, RefusesADamagedDocumentAndLeavesItAsItIs) {
     }
 }
 
+/// Years of daily records, as long a document as they make: the record of `number` days after
+/// 2020-01-01, written in one of a few ways of writing the same, each with its identity.
+QString yearsRecord(int number) {
+    const QString date = QDate(2020, 1, 1).addDays(number).toString(Qt::ISODate);
+    const QString weight = QString::number(70 + number % 30) + ".5";
+    QString id = QString::number(number, 16);
+    id = QString(64 - id.size(), u'0') + id;
+    switch (number % 4) {
+    case 0:
+        return QString(
+                   R"({"id":%1,"date":"%2T00:00:00.000Z","values":{"weight":%3,"height":180.0},)"
+                   R"("bodyFat":null,"bodyFatMethod":null,"syncId":"%4"})")
+            .arg(number + 1)
+            .arg(date, weight, id);
+    case 1:
+        return QString("\n  { \"id\" : %1 ,\r\n\t\"date\":\"%2T00:00:00.000Z\", \"values\": "
+                       "{ \"weight\" : %3 , \"height\" : 1.8e2 } , \"syncId\" : \"%4\" }  ")
+            .arg(number + 1)
+            .arg(date, weight, id);
+    case 2:
+        // Escapes the parser turns into the same characters.
+        return QString(R"({"id":%1,"date":"\u0032%2T00:00:00.000Z","createdMicros":%3,)"
+                       R"("values":{"weight":%4,"height":180.0},"sex":"\u006dale","syncId":"%5"})")
+            .arg(number + 1)
+            .arg(date.mid(1))
+            .arg(1'600'000'000'000'000 + qint64(number))
+            .arg(weight, id);
+    default:
+        return QString(R"({"syncId":"%4","values":{"waist":8.05e1,"weight":%3,"height":180.0},)"
+                       R"("date":"%2T00:00:00.000Z","id":%1})")
+            .arg(number + 1)
+            .arg(date, weight, id);
+    }
+}
+
+QStringList yearsRecords(int first, int count) {
+    QStringList records;
+    for (int number = first; number < first + count; ++number)
+        records.append(yearsRecord(number));
+    return records;
+}
+
+constexpr int yearsOfDays = 1600;
+
+TEST_F(MeasurementJournalTest, AYearsLongDocumentReadsAsItsPartsDo) {
+    // Each part short, each record with its identity: what a record reads as is its own.
+    QList<BodyMeasurement> parts;
+    for (int first = 0; first < yearsOfDays; first += 100) {
+        put(document(yearsOfDays + 1, yearsRecords(first, 100)));
+        parts.append(await(MeasurementJournal().load()));
+    }
+    sortNewestFirst(parts);
+    const QString whole = document(yearsOfDays + 1, yearsRecords(0, yearsOfDays));
+    put(whole);
+
+    const QList<BodyMeasurement> records = await(journal.load());
+    EXPECT_EQ(records, parts);
+    EXPECT_EQ(records.size(), yearsOfDays);
+    EXPECT_EQ(text(), whole) << "reading writes nothing";
+}
+
+TEST_F(MeasurementJournalTest, ARangeOfDaysGivesWhatTheWholeReadGivesForThem) {
+    put(document(yearsOfDays + 1, yearsRecords(0, yearsOfDays)));
+    const QList<BodyMeasurement> all = await(MeasurementJournal().load());
+    const QDate start(2020, 1, 1);
+    const std::pair<QDate, QDate> ranges[] = {
+        {start.addDays(400), start.addDays(441)},
+        {start, start},
+        {start.addDays(-10), start.addDays(2)},
+        {start.addDays(yearsOfDays - 3), start.addDays(yearsOfDays + 40)},
+        {start.addDays(500), start.addDays(499)},
+        {QDate(1990, 1, 1), QDate(2099, 1, 1)},
+    };
+    for (const auto& [first, last] : ranges) {
+        QList<BodyMeasurement> expected;
+        for (const BodyMeasurement& record : all)
+            if (record.date() >= first && record.date() <= last)
+                expected.append(record);
+        EXPECT_EQ(await(journal.readDays(first, last)), expected) << first.toString(Qt::ISODate);
+    }
+    put(document(3, {stored(1, 5, "80.0"), stored(2, 5, "81.0", R"(,"createdMicros":5)")}));
+    const QList<BodyMeasurement> old = await(journal.readDays({2024, 3, 5}, {2024, 3, 5}));
+    EXPECT_EQ(old, await(MeasurementJournal().load())) << "old records get their identities";
+    EXPECT_TRUE(await(journal.readDays({2024, 3, 6}, {2024, 3, 31})).isEmpty());
+}
+
+TEST_F(MeasurementJournalTest, ADamagedYearsLongDocumentFailsAsAShortOneDoes) {
+    const QStringList before = yearsRecords(0, yearsOfDays / 2);
+    const QStringList after = yearsRecords(yearsOfDays / 2 + 1, yearsOfDays / 2 - 1);
+    const auto around = [&](const QString& middle, qint64 nextId = yearsOfDays + 1) {
+        return document(nextId, before + QStringList{middle} + after);
+    };
+    const QString good = yearsRecord(yearsOfDays / 2);
+    QString withNul = good;
+    withNul.insert(10, QChar(0));
+    const QString documents[] = {
+        around(R"({"id":801,"date":"2022-03-11T00:00:00.000Z","values":{"weight":80.0})"),
+        around(R"({"id":801,"date":"2022-03-11T00:00:00.000Z","values":[80.0}})"),
+        around(R"({"id":801,"date":"2022-03-11T00:00:00.000Z\"})"),
+        around(good + ","),
+        around("1"),
+        around(R"({"id":1,"date":"2022-03-11T00:00:00.000Z","values":{"weight":80.0}})"),
+        around(good, yearsOfDays),
+        around(good + "]"),
+        around(withNul),
+        around(QString(600, u'[') + QString(600, u']')),
+        QString(around(good)).replace("\"nextId\"", "\"nextld\""),
+        QString(around(good)).chopped(1) + R"(,"records":[1]})",
+        QString(around(good)).chopped(1) + R"(,"rec\u006frds":[1]})",
+        around(good) + " x",
+        QString(around(good)).replace("\"records\":[", "\"records\":[,"),
+        // No comma between two records, wherever the document is cut into parts.
+        QString(R"({"version":1,"nextId":%1,"records":[%2 %3]})")
+            .arg(yearsOfDays + 1)
+            .arg(before.join(u','), QStringList(QStringList{good} + after).join(u',')),
+    };
+    for (const QString& broken : documents) {
+        put(broken);
+        EXPECT_EQ(failureOf<FormatError>(MeasurementJournal().load()), damaged)
+            << broken.size() << broken.right(200);
+        EXPECT_EQ(failureOf<FormatError>(journal.readDays({2022, 1, 1}, {2022, 12, 31})), damaged);
+        EXPECT_EQ(failureOf<FormatError>(journal.add(given({2024, 3, 6}, 80))), damaged);
+        EXPECT_EQ(text(), broken);
+    }
+    put(around(good));
+    EXPECT_EQ(await(journal.load()).size(), yearsOfDays);
+}
+
 TEST_F(MeasurementJournalTest, SetsADamagedDocumentAsideOnlyAtTheUsersWish) {
     EXPECT_FALSE(await(journal.setAsideDamaged()));
     const QString readable = document(2, {stored(1, 5, "80.0")});

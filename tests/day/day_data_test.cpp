@@ -1,5 +1,6 @@
 #include "day/day_data.h"
 
+#include "body/measurement_journal.h"
 #include "calculators/reminder_service.h"
 #include "data/browser_records.h"
 #include "data/calendar_dates.h"
@@ -37,11 +38,19 @@ std::function<Task<T>()> failing() {
     };
 }
 
+template <typename T>
+std::function<Task<T>(QDate, QDate)> failingDays() {
+    return [](QDate, QDate) -> Task<T> {
+        throw PlatformError("io", "диск");
+        co_return {};
+    };
+}
+
 /// Sources that hold nothing and never fail.
 DaySources emptySources() {
     return {.history = giving(WorkoutHistory{}),
             .tasks = giving(QList<DayTask>{}),
-            .measurements = giving(QList<BodyMeasurement>{}),
+            .measurements = givingDays(QList<BodyMeasurement>{}),
             .goals = giving(QList<SportGoal>{}),
             .energy = givingDays(QList<EnergyDay>{}),
             .recovery = givingDays(QList<RecoveryEntry>{}),
@@ -183,7 +192,7 @@ TEST_F(DayLoad, AFailingSourceCostsOnlyItsOwnPart) {
     const Case cases[] = {
         {"тренировки", [](DaySources& s) { s.history = failing<WorkoutHistory>(); }},
         {"планы", [](DaySources& s) { s.tasks = failing<QList<DayTask>>(); }},
-        {"замеры", [](DaySources& s) { s.measurements = failing<QList<BodyMeasurement>>(); }},
+        {"замеры", [](DaySources& s) { s.measurements = failingDays<QList<BodyMeasurement>>(); }},
         {"цели", [](DaySources& s) { s.goals = failing<QList<SportGoal>>(); }},
         {"питание",
          [](DaySources& s) {
@@ -255,7 +264,7 @@ TEST_F(DayLoad, TheWholeHistoryCompletesTheGridWithoutReadingTheOtherJournalsAga
     sources.tasks = counted("tasks", QList<DayTask>{task(december, {}, "Дело")});
     sources.goals = counted("goals", QList<SportGoal>{});
     sources.draft = counted("draft", std::optional<WorkoutSession>());
-    sources.measurements = failing<QList<BodyMeasurement>>();
+    sources.measurements = failingDays<QList<BodyMeasurement>>();
 
     const DayData grid = await(DayData::loadGrid(december, sources));
     EXPECT_FALSE(grid.complete());
@@ -370,6 +379,37 @@ TEST_F(DayLoad, ReadsTheApplicationsJournals) {
     EXPECT_THAT(data.missing(), testing::IsEmpty());
     ASSERT_EQ(data.day(december).tasks.size(), 1);
     EXPECT_EQ(data.day(december).tasks[0].id(), stored.id());
+}
+
+TEST_F(DayLoad, ReadsTheMeasurementsOfTheGridsDaysAlone) {
+    const auto measured = [](qint64 id, QDate day) {
+        return BodyMeasurement({.id = id,
+                                .date = day,
+                                .values = {{BodyMetric::weight, 80}, {BodyMetric::height, 180}}});
+    };
+    const QDate first = gridStart(december);
+    const QDate last = first.addDays(41);
+    await(MeasurementJournal().importRecords({measured(1, last.addDays(1)), measured(2, december),
+                                              measured(3, first), measured(4, first.addDays(-1)),
+                                              measured(5, december.addYears(-4))}));
+    const platform::ScopedService<MeasurementJournal> journal;
+    QList<std::pair<QDate, QDate>> asked;
+    DaySources sources = DaySources::application();
+    const auto read = sources.measurements;
+    sources.measurements = [&asked, read](QDate from, QDate to) {
+        asked.append({from, to});
+        return read(from, to);
+    };
+    for (const bool whole : {false, true}) {
+        const DayData data =
+            await(whole ? DayData::load(december, sources) : DayData::loadGrid(december, sources));
+        EXPECT_THAT(data.missing(), testing::IsEmpty());
+        EXPECT_EQ(data.day(december).measurements.size(), 1);
+        EXPECT_EQ(data.day(first).measurements.size(), 1);
+        EXPECT_TRUE(data.day(last).measurements.isEmpty());
+    }
+    EXPECT_EQ(asked, (QList<std::pair<QDate, QDate>>{{first, last}, {first, last}}));
+    EXPECT_EQ(await(journal->readDays(first, last)).size(), 2);
 }
 
 TEST_F(DayLoad, PlacesTheSavedReminderSchedulesOnTheirDays) {
