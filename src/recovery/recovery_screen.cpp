@@ -53,7 +53,7 @@ RecoveryScreen::RecoveryScreen(QDate date, RecoveryJournal& journal, RecoveryEne
     add(expanded(m_page));
     // Personal sync brings check-ins, diary days and workouts of other devices.
     importedRecords().addListener(this, [this] { spawn(reload()); });
-    rebuild();
+    // The load builds the page with its indicator before it waits.
     spawn(reload());
 }
 
