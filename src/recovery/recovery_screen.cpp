@@ -27,6 +27,7 @@
 #include "widgets/tool_page.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 namespace veltram {
@@ -52,7 +53,7 @@ RecoveryScreen::RecoveryScreen(QDate date, RecoveryJournal& journal, RecoveryEne
     add(expanded(m_page));
     // Personal sync brings check-ins, diary days and workouts of other devices.
     importedRecords().addListener(this, [this] { spawn(reload()); });
-    rebuild();
+    // The load builds the page with its indicator before it waits.
     spawn(reload());
 }
 
@@ -102,11 +103,18 @@ void RecoveryScreen::rebuild() {
         m_body->add(changed);
         return;
     }
-    m_body->add(controls());
+    // The parts are put together out of sight, at the width they will have, and shown at once:
+    // each part shown on its own would lay the whole page out again, and a new widget shown at its
+    // own first size would break every text of it at that width before the page's.
+    auto* parts = new Column({}, {.spacing = 16});
+    parts->setParent(m_body);
+    parts->resize(m_body->contentsRect().size());
+    const auto show = qScopeGuard([this, parts] { m_body->add(parts); });
+    parts->add(controls());
     if (!m_series) {
         auto* progress = new CircularProgressIndicator;
         progress->setObjectName("recovery-loading");
-        m_body->add(padded(centered(progress), insets(0, 24)));
+        parts->add(padded(centered(progress), insets(0, 24)));
         return;
     }
     if (m_series->anyUnavailable()) {
@@ -141,13 +149,13 @@ void RecoveryScreen::rebuild() {
         column->add(actions);
         auto* card = new SurfaceCard(column);
         card->setObjectName("recovery-missing");
-        m_body->add(card);
+        parts->add(card);
     }
-    m_body->add(content());
+    parts->add(content());
     if (m_series->hasData()) {
         auto* button = new OutlinedButton(Icons::share, "Поделиться сводкой", [this] { share(); });
         button->setObjectName("recovery-share");
-        m_body->add(new Row({button}));
+        parts->add(new Row({button}));
     }
 }
 

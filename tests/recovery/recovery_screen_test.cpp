@@ -530,6 +530,21 @@ TEST_F(RecoveryCardsTest, AStepThatReachesTheEndOfThePeriodHandsTheFocusToTheOth
     }
 }
 
+TEST_F(RecoveryCardsTest, TheKeyboardStaysOnTheControlThatReloadedThePage) {
+    await(journal->replace(std::nullopt, RecoveryEntry(march10.addDays(-1), 4)));
+    openScreen(march10.addDays(-1), {360, 800});
+    // Every load builds the page anew: the control pressed from the keyboard keeps it.
+    for (const char* key : {"recovery-days-7", "recovery-days-90"}) {
+        visible(key)->setFocus();
+        press(Qt::Key_Space);
+        waitLoaded();
+        EXPECT_EQ(focused(), key) << key;
+        EXPECT_EQ(textOf("recovery-day-score"), "Хорошо · 4 из 5") << key;
+    }
+    EXPECT_EQ(screen()->dayCount(), 90);
+    EXPECT_TRUE(visible("recovery-share"));
+}
+
 TEST_F(RecoveryCardsTest, TheLiftChosenStaysUntilTheNextLoad) {
     storeWorkouts(paths->applicationSupport,
                   {finishedOn("2025-03-03T18:00:00",
