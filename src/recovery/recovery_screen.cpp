@@ -26,9 +26,12 @@
 #include "widgets/personal_data_share.h"
 #include "widgets/tool_page.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScrollBar>
+
+#include <utility>
 
 namespace veltram {
 namespace {
@@ -95,7 +98,20 @@ Task<> RecoveryScreen::reload() {
 
 void RecoveryScreen::rebuild() {
     const bool sameProfile = activeRecordScope() == m_scope;
-    m_refresh->setEnabled(sameProfile && m_series);
+    const bool ready = sameProfile && m_series;
+    // «Обновить» pressed from the keyboard is disabled for the load, and Qt hands its focus to
+    // parts that the load builds anew: it comes back to the button once the page is built, unless
+    // the user took it elsewhere meanwhile.
+    if (!ready && m_refresh->hasFocus())
+        m_refreshHadFocus = true;
+    m_refresh->setEnabled(ready);
+    const auto focusBack = qScopeGuard([this, ready] {
+        if (!ready || !std::exchange(m_refreshHadFocus, false))
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus == window() || m_body->isAncestorOf(focus))
+            m_refresh->setFocus(Qt::OtherFocusReason);
+    });
     m_body->clear();
     if (!sameProfile) {
         auto* changed = new Text("Профиль изменился. Откройте раздел заново.");

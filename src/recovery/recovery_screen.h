@@ -58,6 +58,7 @@ private:
     QString m_scope;
     int m_days = 28;
     int m_generation = 0;
+    bool m_refreshHadFocus = false;
     std::shared_ptr<const RecoverySeries> m_series;
     /// The check-in files that kept the check-ins from being read.
     QStringList m_damaged;

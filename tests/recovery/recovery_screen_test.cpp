@@ -534,7 +534,7 @@ TEST_F(RecoveryCardsTest, TheKeyboardStaysOnTheControlThatReloadedThePage) {
     await(journal->replace(std::nullopt, RecoveryEntry(march10.addDays(-1), 4)));
     openScreen(march10.addDays(-1), {360, 800});
     // Every load builds the page anew: the control pressed from the keyboard keeps it.
-    for (const char* key : {"recovery-days-7", "recovery-days-90"}) {
+    for (const char* key : {"recovery-days-7", "recovery-days-90", "recovery-refresh"}) {
         visible(key)->setFocus();
         press(Qt::Key_Space);
         waitLoaded();
