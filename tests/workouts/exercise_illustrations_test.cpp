@@ -1,3 +1,4 @@
+#include "engine/runtime/async.h"
 #include "engine/ui/accessibility.h"
 #include "engine/ui/text.h"
 #include "illustrations/muscle_anatomy.h"
@@ -12,7 +13,6 @@
 #include "workouts/workout_muscles.h"
 
 #include <QTest>
-#include <QThreadPool>
 
 namespace veltram::test {
 namespace {
@@ -47,10 +47,12 @@ protected:
         bodiesDrawn();
     }
 
-    /// The figures' bodies, which a worker decodes once the figures are first drawn, drawn too.
+    /// The figures' pictures painted too: once a figure is first painted, workers decode its
+    /// body and draw its picture (and a summary's figures wait for their outlines, read on a
+    /// worker, before they are made), each step resumed on the UI thread.
     void bodiesDrawn() {
-        for (int round = 0; round < 2; ++round) {
-            QThreadPool::globalInstance()->waitForDone();
+        for (int round = 0; round < 3; ++round) {
+            engine::settleQueuedWork();
             settle();
         }
     }
