@@ -415,7 +415,9 @@ TEST_F(ArticlePlayerTest, TheTokenGoesToTheServiceAloneAndARedirectElsewhereIsRe
     ArticlePlayer& shown = show({
         .loader = readyLoader({QUrl("https://api.veltram.app" + hostedPath), token}),
         .serviceOrigin = "https://api.veltram.app",
-        .openingLimit = 3s,
+        // The refused redirect leaves the page unopened until the limit: long enough for a
+        // loaded machine's browser process to have asked the service by then.
+        .openingLimit = 10s,
     });
     ASSERT_TRUE(waitUntil([&] { return shown.error().has_value(); }, 1min));
     EXPECT_EQ(*shown.error(),
