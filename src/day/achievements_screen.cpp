@@ -10,6 +10,7 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/chip.h"
+#include "engine/ui/focus_waiting.h"
 #include "engine/ui/icons.h"
 #include "engine/ui/painting.h"
 #include "engine/ui/progress_indicator.h"
@@ -258,6 +259,9 @@ void AchievementsScreen::complete() {
             control->setEnabled(true);
     if (auto* records = m_body->findChild<AchievementRecords*>())
         records->complete(m_book);
+    // A control that the focus comes back to (from the goal editor, say) while it stood disabled
+    // over the kept figures takes it now.
+    engine::partsArrived();
 }
 
 Task<> AchievementsScreen::setDamagedAside() {
