@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -528,6 +529,15 @@ QByteArray encodeJsonUtf8(const Json& value) {
 
 QString encodeJson(const Json& value) {
     return QString::fromUtf8(encodeJsonUtf8(value));
+}
+
+std::optional<qint64> jsonWholeNumber(const Json& value) {
+    if (value.is_number_unsigned()
+        && value.get<Json::number_unsigned_t>() <= quint64(std::numeric_limits<qint64>::max()))
+        return qint64(value.get<Json::number_unsigned_t>());
+    if (value.is_number_integer() && !value.is_number_unsigned())
+        return qint64(value.get<Json::number_integer_t>());
+    return std::nullopt;
 }
 
 const Json& jsonMember(const Json& object, std::string_view name) {

@@ -37,6 +37,8 @@ QString encodeJson(const Json& value);
 
 /// The member of an object; null when it is absent or `object` is no object.
 const Json& jsonMember(const Json& object, std::string_view name);
+/// The value as a signed 64-bit whole number; none for any other value or one out of its range.
+std::optional<qint64> jsonWholeNumber(const Json& value);
 
 /// The value when it is a string.
 std::optional<QString> jsonText(const Json& value);

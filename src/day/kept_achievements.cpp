@@ -21,15 +21,6 @@ Json instantJson(Instant at) {
     return qint64(at.sinceEpoch().count());
 }
 
-std::optional<qint64> wholeNumberOf(const Json& value) {
-    if (value.is_number_integer() && !value.is_number_unsigned())
-        return qint64(value.get<Json::number_integer_t>());
-    if (value.is_number_unsigned()
-        && value.get<Json::number_unsigned_t>() <= quint64(std::numeric_limits<qint64>::max()))
-        return qint64(value.get<Json::number_unsigned_t>());
-    return std::nullopt;
-}
-
 /// A finite number, whole or not.
 double numberOf(const Json& value) {
     if (!value.is_number())
@@ -41,7 +32,7 @@ double numberOf(const Json& value) {
 }
 
 Instant instantOf(const Json& value) {
-    const std::optional<qint64> at = wholeNumberOf(value);
+    const std::optional<qint64> at = jsonWholeNumber(value);
     if (!at)
         throw FormatError("Сохранённые итоги повреждены");
     return Instant(Instant::Duration(*at));
@@ -95,7 +86,7 @@ Json figuresJson(const KeptAchievements& kept) {
 /// Every member is checked as the book would have made it; anything else is a FormatError.
 KeptAchievements figuresOf(const Json& json) {
     const Json& partial = jsonMember(json, "partial");
-    const std::optional<qint64> sessions = wholeNumberOf(jsonMember(json, "sessions"));
+    const std::optional<qint64> sessions = jsonWholeNumber(jsonMember(json, "sessions"));
     const Json& starts = jsonMember(json, "starts");
     const Json& bests = jsonMember(json, "bests");
     const Json& records = jsonMember(json, "records");
@@ -110,7 +101,7 @@ KeptAchievements figuresOf(const Json& json) {
                           .partial = partial.get<bool>(),
                           .sessions = qsizetype(*sessions)};
     for (const Json& start : starts) {
-        const std::optional<qint64> place = wholeNumberOf(tuple(start, 2)[0]);
+        const std::optional<qint64> place = jsonWholeNumber(tuple(start, 2)[0]);
         if (!place || *place < 0 || *place >= *sessions
             || !kept.starts.emplace(qsizetype(*place), instantOf(start[1])).second)
             throw FormatError("Сохранённые итоги повреждены");
@@ -123,7 +114,7 @@ KeptAchievements figuresOf(const Json& json) {
     }
     for (const Json& entry : records) {
         tuple(entry, 6);
-        const std::optional<qint64> place = wholeNumberOf(entry[1]);
+        const std::optional<qint64> place = jsonWholeNumber(entry[1]);
         if (!entry[2].is_string())
             throw FormatError("Сохранённые итоги повреждены");
         const WorkoutMetric metric =
@@ -230,7 +221,7 @@ std::shared_ptr<const KeptBook> readKept(const QString& path) {
     const Json json = Json::parse(content->begin(), content->end(), nullptr, false);
     const Json& digest = jsonMember(json, "files");
     const Json& settled = jsonMember(json, "settledAt");
-    const std::optional<qint64> settledAt = wholeNumberOf(settled);
+    const std::optional<qint64> settledAt = jsonWholeNumber(settled);
     if (jsonMember(json, "version") != Json(keptVersion)
         || jsonMember(json, "writtenBy") != Json(VELTRAM_VERSION) || !digest.is_string()
         || (!settledAt && !settled.is_null()))

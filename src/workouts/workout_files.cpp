@@ -207,26 +207,17 @@ QByteArray encodeOrders(const LearnedOrders& orders, const std::optional<Indexed
     return encodeJsonUtf8(index);
 }
 
-std::optional<qint64> signedNumber(const Json& value) {
-    if (value.is_number_unsigned()
-        && value.get<Json::number_unsigned_t>() <= quint64(std::numeric_limits<qint64>::max()))
-        return qint64(value.get<Json::number_unsigned_t>());
-    if (value.is_number_integer() && !value.is_number_unsigned())
-        return qint64(value.get<Json::number_integer_t>());
-    return std::nullopt;
-}
-
 std::optional<Instant> instantOf(const Json& value) {
-    const std::optional<qint64> at = signedNumber(value);
+    const std::optional<qint64> at = jsonWholeNumber(value);
     return at ? std::optional(Instant(Instant::Duration(*at))) : std::nullopt;
 }
 
 std::optional<platform::FileStamp> stampOf(const Json& value) {
     if (!value.is_array() || value.size() != 4 || !value[0].is_number_unsigned())
         return std::nullopt;
-    const std::optional<qint64> size = signedNumber(value[1]);
-    const std::optional<qint64> modified = signedNumber(value[2]);
-    const std::optional<qint64> changed = signedNumber(value[3]);
+    const std::optional<qint64> size = jsonWholeNumber(value[1]);
+    const std::optional<qint64> modified = jsonWholeNumber(value[2]);
+    const std::optional<qint64> changed = jsonWholeNumber(value[3]);
     if (!size || !modified || !changed)
         return std::nullopt;
     return platform::FileStamp{.identity = value[0].get<Json::number_unsigned_t>(),
@@ -238,7 +229,7 @@ std::optional<platform::FileStamp> stampOf(const Json& value) {
 /// The listing an index names, or none when any of it is not as `encodeOrders` writes it.
 std::optional<IndexedListing> decodeListing(const Json& json, const LearnedOrders& orders) {
     const Json& listing = jsonMember(json, listingKey);
-    const std::optional<qint64> modified = signedNumber(jsonMember(listing, "folderModified"));
+    const std::optional<qint64> modified = jsonWholeNumber(jsonMember(listing, "folderModified"));
     const Json& others = jsonMember(listing, "others");
     if (!modified || !others.is_array())
         return std::nullopt;
@@ -271,9 +262,9 @@ StartsIndex decodeOrdersTree(const QByteArray& content) {
             || !file[1].is_number_unsigned())
             return {};
         const QString name = QString::fromStdString(file[0].get<std::string>());
-        const std::optional<qint64> size = signedNumber(file[2]);
-        const std::optional<qint64> modified = signedNumber(file[3]);
-        const std::optional<qint64> changed = signedNumber(file[4]);
+        const std::optional<qint64> size = jsonWholeNumber(file[2]);
+        const std::optional<qint64> modified = jsonWholeNumber(file[3]);
+        const std::optional<qint64> changed = jsonWholeNumber(file[4]);
         const std::optional<Instant> start = instantOf(file[5]);
         const std::optional<Instant> end = instantOf(file[6]);
         if (!WorkoutFiles::isRecordName(name) || !size || !modified || !changed || !start

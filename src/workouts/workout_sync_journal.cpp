@@ -220,15 +220,6 @@ constexpr auto digestsName = "index.json";
 /// otherwise, and then finds none.
 constexpr int digestsVersion = 1;
 
-std::optional<qint64> wholeNumber(const Json& value) {
-    if (value.is_number_unsigned()
-        && value.get<Json::number_unsigned_t>() <= quint64(std::numeric_limits<qint64>::max()))
-        return qint64(value.get<Json::number_unsigned_t>());
-    if (value.is_number_integer() && !value.is_number_unsigned())
-        return qint64(value.get<Json::number_integer_t>());
-    return std::nullopt;
-}
-
 } // namespace
 
 Task<std::shared_ptr<const WorkoutSyncJournal::Digested>> WorkoutSyncJournal::kept(QString folder,
@@ -257,14 +248,14 @@ Task<std::shared_ptr<const WorkoutSyncJournal::Digested>> WorkoutSyncJournal::ke
                     || !file[8].is_string())
                     return nullptr;
                 const QString name = QString::fromStdString(file[0].get<std::string>());
-                const std::optional<qint64> size = wholeNumber(file[2]);
-                const std::optional<qint64> modified = wholeNumber(file[3]);
-                const std::optional<qint64> changed = wholeNumber(file[4]);
-                const std::optional<qint64> start = wholeNumber(file[5]);
-                const std::optional<qint64> end = wholeNumber(file[6]);
+                const std::optional<qint64> size = jsonWholeNumber(file[2]);
+                const std::optional<qint64> modified = jsonWholeNumber(file[3]);
+                const std::optional<qint64> changed = jsonWholeNumber(file[4]);
+                const std::optional<qint64> start = jsonWholeNumber(file[5]);
+                const std::optional<qint64> end = jsonWholeNumber(file[6]);
                 const QString key = QString::fromStdString(file[7].get<std::string>());
                 const QString fingerprint = QString::fromStdString(file[8].get<std::string>());
-                const std::optional<qint64> least = wholeNumber(file[9]);
+                const std::optional<qint64> least = jsonWholeNumber(file[9]);
                 static const engine::WholeTextPattern recordKey(
                     QStringLiteral("workout:[0-9a-f]{64}"));
                 if (!WorkoutFiles::isRecordName(name) || !size || !modified || !changed || !start
