@@ -113,10 +113,18 @@ QWidget* collapsible(const QString& name, const QString& title, const QString& s
     column->setObjectName(name);
     content->setVisible(false);
     const QPointer<QWidget> inside(content);
-    auto* header = new TextButton(Icons::chevronDown, title, [inside] {
-        if (inside)
-            inside->setVisible(!inside->isVisible());
+    // The title's chevron and its description say whether the section stands open.
+    const auto toggle = std::make_shared<QPointer<TextButton>>();
+    auto* header = new TextButton(Icons::chevronDown, title, [inside, toggle] {
+        if (!inside || !*toggle)
+            return;
+        const bool open = !inside->isVisible();
+        inside->setVisible(open);
+        (*toggle)->setIcon(open ? Icons::chevronUp : Icons::chevronDown);
+        (*toggle)->setAccessibleDescription(open ? "Развёрнуто" : "Свёрнуто");
     });
+    *toggle = header;
+    header->setAccessibleDescription("Свёрнуто");
     header->setObjectName(name + "Toggle");
     column->add(header);
     if (!subtitle.isEmpty())

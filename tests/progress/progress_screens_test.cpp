@@ -402,6 +402,38 @@ TEST_F(WorkoutProgressScreensTest,
     EXPECT_EQ(rectIn(*window, visible("detailEdit")).top(), actions) << "one record as before";
 }
 
+TEST_F(WorkoutProgressScreensTest, TheSummarysSectionsSayWhetherTheyStandOpen) {
+    const WorkoutSession before =
+        finished("Грудь", {2025, 3, 14}, {exercise("Жим лёжа", {doneSet(60, 8)})});
+    const WorkoutSession shown =
+        finished("Грудь", {2025, 3, 18}, {exercise("Жим лёжа", {doneSet(65, 8)})});
+    openPage(keyed("home"), {1000, 800});
+    pushPage<WorkoutSession>(
+        [&](const engine::TypedRoute<WorkoutSession>& route) {
+            return new WorkoutDetailScreen(route, {.workout = shown, .history = {shown, before}});
+        },
+        "/workout/detail");
+    auto* screen = window->findChild<WorkoutDetailScreen*>();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->highlightsCounted(); }));
+    settle();
+    for (const QString name : {"detailMusclesToggle", "detailComparisonsToggle"}) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget* toggle = visible(name);
+        ASSERT_TRUE(toggle);
+        EXPECT_EQ(toggle->accessibleDescription(), "Свёрнуто");
+        click(toggle);
+        settle();
+        EXPECT_EQ(toggle->accessibleDescription(), "Развёрнуто");
+        const QImage open = toggle->grab().toImage();
+        click(toggle);
+        settle();
+        EXPECT_EQ(toggle->accessibleDescription(), "Свёрнуто");
+        // Both grabs under the pointer, after a press: only the chevron tells them apart.
+        EXPECT_NE(toggle->grab().toImage(), open) << "the chevron turns";
+    }
+}
+
 // Over a short history the records are counted at once; over a long one on a worker, before the
 // page shows.
 class WorkoutSummaryOpening : public WorkoutProgressScreensTest,
