@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,6 +23,18 @@ void collectFocusStops(QWidget* widget, QWidgetList& stops) {
     for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isWindow())
             collectFocusStops(child, stops);
+    }
+}
+
+void reveal(QWidget* control, const QWidget* within) {
+    for (QWidget* inside = control->parentWidget(); inside && inside != within;
+         inside = inside->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(inside);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(control))
+            continue;
+        const QRect at(control->mapTo(area->viewport(), QPoint()), control->size());
+        if (!area->viewport()->rect().contains(at))
+            area->ensureWidgetVisible(control);
     }
 }
 
@@ -56,7 +69,8 @@ void checkWaiting() {
         stops.removeAll(entry.owner.data());
         if (QWidget* same = replacementOf(stops, entry.key)) {
             list.erase(list.begin() + qsizetype(index));
-            same->setFocus(Qt::OtherFocusReason);
+            // Nobody saw the focus move here, which may be out of view by now.
+            focusInView(same, Route::of(entry.owner));
             return; // the focus moved: whatever else waited has lost its place
         }
     }
@@ -107,6 +121,16 @@ QWidget* replacementOf(const QWidgetList& stops, const FocusKey& key) {
     if (key.name.isEmpty())
         return nullptr;
     return first([&](const QWidget* stop) { return stop->accessibleName() == key.name; });
+}
+
+void focusInView(QWidget* control, const QWidget* within) {
+    control->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(
+        0, control,
+        [control, within = QPointer<const QWidget>(within), bounded = within != nullptr] {
+            if (control->hasFocus() && (within || !bounded))
+                reveal(control, within);
+        });
 }
 
 QWidgetList focusStops(QWidget* root) {

@@ -21,6 +21,11 @@ QWidgetList focusStops(QWidget* root);
 /// name, else the first with the same key, else the first with the same name; or null.
 QWidget* replacementOf(const QWidgetList& stops, const FocusKey& key);
 
+/// Gives `control` the focus and shows it: once what is pending has been laid out, every scroll
+/// area around it, below `within` when given, that holds it out of view scrolls to it, as a page
+/// that the window was resized under while it was covered may.
+void focusInView(QWidget* control, const QWidget* within);
+
 /// Hides `part` at once and deletes it later, as `owner` replaces it. When the keyboard focus
 /// was inside it, the focus goes, once the replacement has been put in (after the current
 /// event), to the control under `owner` that replaced it (`replacementOf`), or else to the first

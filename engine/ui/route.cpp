@@ -120,7 +120,6 @@ bool Route::interceptsPop() const {
 
 void Route::takeFocus() {
     // A route under something that hides its navigator (the privacy cover) leaves the focus
-    // where it is.
     // where it is. One in a window not shown yet takes it for when the window shows.
     if (!isVisible() && window()->isVisible())
         return;
@@ -132,14 +131,14 @@ void Route::takeFocus() {
     const PressMemory* pressed = PressMemory::of(this);
     const bool byPress = pressed && pressed->last;
     if (byPress && usable(pressed->control) && (pressed->control->focusPolicy() & Qt::TabFocus)) {
-        pressed->control->setFocus();
+        focusInView(pressed->control, this);
         return;
     }
     if (byPress)
         m_focusKey = pressed->key;
     QWidget* last = focusWidget();
     if (!byPress && usable(last)) {
-        last->setFocus();
+        focusInView(last, this);
         return;
     }
     // Otherwise the control that had it, made anew; a pop-up, which offers its own controls,
@@ -148,7 +147,7 @@ void Route::takeFocus() {
     QWidgetList stops = focusStops(this);
     stops.removeAll(this);
     if (QWidget* same = replacementOf(stops, m_focusKey)) {
-        same->setFocus();
+        focusInView(same, this);
         return;
     }
     QWidget* first = stops.isEmpty() || !isPopup() ? this : stops.first();

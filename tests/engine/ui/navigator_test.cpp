@@ -1,11 +1,14 @@
 #include "engine/ui/dialog_route.h"
 #include "engine/ui/flex.h"
 #include "engine/ui/page_route.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/single_child.h"
 #include "engine/ui/window_width.h"
 #include "tests/engine/ui/navigator_fixture.h"
 
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 
 namespace veltram::test {
 namespace {
@@ -317,6 +320,75 @@ TEST_F(NavigatorTest, APageRebuiltForAnotherWidthWhileCoveredShowsItsPartsWhenUn
         }
     }
 }
+
+/// As tall as a text that wraps: the narrower, the taller.
+class Wrapping : public Box {
+protected:
+    int naturalWidth() const override { return 400; }
+    int arrange(const LayoutPass& pass) const override {
+        return 1'200'000 / std::max(pass.width(), 1);
+    }
+};
+
+/// The control at the foot of a long page, taken out and put back anew while a cover hides the
+/// page, as a screen loads again, or left as it is.
+class FocusComingBack : public NavigatorFixture, public testing::WithParamInterface<bool> {
+protected:
+    static QPushButton* onward() {
+        auto* button = new QPushButton("Дальше");
+        button->setObjectName("onward");
+        return button;
+    }
+};
+
+TEST_P(FocusComingBack, IsInViewAfterTheWindowChangedUnderTheCover) {
+    const bool madeAnew = GetParam();
+    auto* foot = new SingleChild;
+    openPage(
+        [foot](QWidget*) {
+            foot->setChild(onward());
+            foot->setMinimumHeight(40);
+            auto* page = new ScrollView(new Column({new Wrapping, foot}));
+            page->setObjectName("scrolled");
+            return page;
+        },
+        {1280, 720});
+    auto* area = qobject_cast<QScrollArea*>(visible("scrolled"));
+    ASSERT_TRUE(area);
+    const auto inView = [&] {
+        const QWidget* button = visible("onward");
+        if (!button)
+            return false;
+        const QRect at(button->mapTo(area->viewport(), QPoint()), button->size());
+        return area->viewport()->rect().contains(at);
+    };
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    settle();
+    visible("onward")->setFocus();
+    ASSERT_TRUE(inView());
+    const int scrolled = area->verticalScrollBar()->value();
+
+    pushPage(twoButtons("cover"), "cover");
+    navigator().pop();
+    settle();
+    EXPECT_EQ(area->verticalScrollBar()->value(), scrolled) << "nothing moved: nothing scrolls";
+
+    pushPage(twoButtons("cover"), "cover");
+    if (madeAnew)
+        foot->setChild(new QWidget);
+    resize(360);
+    navigator().pop();
+    settle();
+    if (madeAnew) {
+        foot->setChild(onward());
+        settle();
+    }
+    EXPECT_EQ(focused(), "onward");
+    EXPECT_TRUE(inView()) << "at " << area->verticalScrollBar()->value() << " of "
+                          << area->verticalScrollBar()->maximum();
+}
+
+INSTANTIATE_TEST_SUITE_P(SameOrMadeAnew, FocusComingBack, testing::Bool());
 
 } // namespace
 } // namespace veltram::test
