@@ -3,6 +3,7 @@
 #include "engine/runtime/async.h"
 #include "engine/runtime/errors.h"
 #include "platform/files.h"
+#include "workouts/kept_file.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -210,29 +211,24 @@ namespace {
 
 /// What the file holds; none when anything of it is in doubt.
 std::shared_ptr<const KeptBook> readKept(const QString& path) {
-    std::optional<QByteArray> content;
-    try {
-        content = platform::readFile(path);
-    } catch (const Error&) {
-        // Whatever stands in its place is written over, or stays and the book is counted.
-    }
-    if (!content)
+    // Whatever stands in its place is written over, or stays and the book is counted.
+    const std::optional<KeptFile> read = readKeptFile(path, keptVersion);
+    if (!read)
         return nullptr;
-    const Json json = Json::parse(content->begin(), content->end(), nullptr, false);
+    const Json& json = read->json;
+    const QByteArray& content = read->content;
     const Json& digest = jsonMember(json, "files");
     const Json& settled = jsonMember(json, "settledAt");
     const std::optional<qint64> settledAt = jsonWholeNumber(settled);
-    if (jsonMember(json, "version") != Json(keptVersion)
-        || jsonMember(json, "writtenBy") != Json(VELTRAM_VERSION) || !digest.is_string()
-        || (!settledAt && !settled.is_null()))
+    if (!digest.is_string() || (!settledAt && !settled.is_null()))
         return nullptr;
     // The figures stand last, in the form `keep` was given.
-    const qsizetype at = content->indexOf(",\"book\":");
-    if (at < 0 || !content->endsWith('}'))
+    const qsizetype at = content.indexOf(",\"book\":");
+    if (at < 0 || !content.endsWith('}'))
         return nullptr;
     try {
         KeptBook kept{.figures = figuresOf(jsonMember(json, "book")),
-                      .form = content->sliced(at + 8, content->size() - at - 9),
+                      .form = content.sliced(at + 8, content.size() - at - 9),
                       .listing = {.digest = QByteArray::fromStdString(digest.get<std::string>()),
                                   .settledAt = settledAt}};
         return engine::freedOnWorker(std::move(kept));
@@ -294,7 +290,7 @@ Task<> AchievementsKeeper::keep(AchievementsKeeper keeper, QByteArray form, Reco
             const Json settledAt = listing.settledAt ? Json(*listing.settledAt) : Json(nullptr);
             const QByteArray content =
                 "{\"version\":" + QByteArray::number(keptVersion)
-                + ",\"writtenBy\":" + encodeJsonUtf8(Json(VELTRAM_VERSION))
+                + ",\"writtenBy\":" + encodeJsonUtf8(Json(keptFileWriter()))
                 + ",\"files\":" + encodeJsonUtf8(Json(listing.digest.toStdString()))
                 + ",\"settledAt\":" + encodeJsonUtf8(settledAt) + ",\"book\":" + form + '}';
             platform::createPrivateFolder(folder);

@@ -3,6 +3,7 @@
 #include "engine/runtime/async.h"
 #include "engine/runtime/text_checks.h"
 #include "platform/service.h"
+#include "workouts/kept_file.h"
 #include "workouts/workout_files.h"
 #include "workouts/workout_models.h"
 #include "workouts/workout_muscle_group.h"
@@ -226,19 +227,12 @@ Task<std::shared_ptr<const WorkoutSyncJournal::Digested>> WorkoutSyncJournal::ke
                                                                                    QString path) {
     Task<std::shared_ptr<const Digested>> reading = engine::runInBackground(
         [folder = std::move(folder), path = std::move(path)]() -> std::shared_ptr<const Digested> {
-            std::optional<QByteArray> content;
-            try {
-                content = platform::readFile(path);
-            } catch (const Error&) {
-                // Whatever stands in its place is written over, or stays and the files are read.
-            }
-            if (!content)
+            // Whatever stands in its place is written over, or stays and the files are read.
+            const std::optional<KeptFile> read = readKeptFile(path, digestsVersion);
+            if (!read)
                 return nullptr;
-            const Json json = Json::parse(content->begin(), content->end(), nullptr, false);
-            const Json& files = jsonMember(json, "files");
-            const Json& version = jsonMember(json, "version");
-            if (version != Json(digestsVersion)
-                || jsonMember(json, "writtenBy") != Json(VELTRAM_VERSION) || !files.is_array())
+            const Json& files = jsonMember(read->json, "files");
+            if (!files.is_array())
                 return nullptr;
             // Kept digests that are not as `keep` wrote them may be damaged anywhere: none is used.
             Digested digested{.folder = folder};
@@ -293,7 +287,7 @@ Task<> WorkoutSyncJournal::keep(std::shared_ptr<const Digested> digested, QStrin
                      digest.fingerprint.toStdString(), digest.leastSize}));
             }
             const QByteArray content = encodeJsonUtf8(Json{{"version", digestsVersion},
-                                                           {"writtenBy", VELTRAM_VERSION},
+                                                           {"writtenBy", keptFileWriter()},
                                                            {"files", std::move(files)}});
             try {
                 platform::createPrivateFolder(folder);
