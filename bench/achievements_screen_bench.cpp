@@ -1,13 +1,16 @@
 // The achievements page over 100, 1,000, 2,000, 5,000 and 10,000 workouts: from opening it until
 // the summary and the first goal cards are drawn, with the longest stretch of the main thread
 // meanwhile, in a folder that holds what an earlier run of the program kept beside the records
-// ("firstRows") and in one that holds none ("firstRowsNothingKept"), and, separately, the
-// achievement book alone, which the day page builds too.
-// Then its records over 100, 1,000, 2,000, 5,000 and 10,000 workouts that each set a record: from
-// opening the page until the first record card of the records view is drawn ("recordsFirstRows"),
-// and until the oldest record shows once every "Показать ещё" has been pressed and the page
-// scrolled to its end ("recordsEveryEntry"), with the longest stall of the main thread and the
-// memory added.
+// ("firstRows"), in one that holds none ("firstRowsNothingKept") and in one whose kept figures
+// are of the files before a workout more was written ("firstRowsAfterAChange"), and the figures
+// of a page opened again over the same journal after a workout more ("figuresAfterAWorkoutMore");
+// and, separately, the achievement
+// book alone, which the day page builds too, also given the book of all but the newest workout
+// ("bookAfterAWorkoutMore"). Then its records over 100, 1,000, 2,000, 5,000 and
+// 10,000 workouts that each set a record: from opening the page until the first record card of the
+// records view is drawn ("recordsFirstRows"), and until the oldest record shows once every
+// "Показать ещё" has been pressed and the page scrolled to its end ("recordsEveryEntry"), with the
+// longest stall of the main thread and the memory added.
 
 #include "bench/screen_benchmarks.h"
 #include "bench/screen_probes.h"
@@ -67,7 +70,9 @@ void keepAsAnEarlierRun() {
     QThreadPool::globalInstance()->waitForDone();
 }
 
-void openPage(benchmark::State& state) {
+/// Opens the page until `done` holds of it.
+template <typename Done>
+void openPage(benchmark::State& state, Done done) {
     const platform::ScopedService<WorkoutJournal> journal;
     settle();
     std::unique_ptr<AchievementsScreen> screen;
@@ -79,7 +84,67 @@ void openPage(benchmark::State& state) {
             screen->show();
         },
         [&] {
-            if (!screen->findChild<QWidget*>("achievementsScoreboard"))
+            if (!done(*screen))
+                return false;
+            screen->repaint();
+            return true;
+        },
+        [&] { screen.reset(); });
+}
+
+/// The summary is drawn.
+bool summaryShown(const AchievementsScreen& screen) {
+    return screen.findChild<QWidget*>("achievementsScoreboard") != nullptr;
+}
+
+/// The counted figures are drawn.
+bool figuresShown(const AchievementsScreen& screen) {
+    return screen.book() && screen.findChild<QWidget*>("achievements-tiles") != nullptr;
+}
+
+void writeWorkout(const WorkoutSession& workout) {
+    QFile file(journalFolder() + '/' + WorkoutFiles::recordName(workout.id()));
+    if (!file.open(QFile::WriteOnly) || file.write(encodeJsonUtf8(workout.toJson())) < 0)
+        qFatal("Cannot write %s", qUtf8Printable(file.fileName()));
+}
+
+/// What an earlier run kept, and then a workout more, as another device's sync brings it.
+void keepBeforeAChange(int count) {
+    generateJournal(journalFolder(), count);
+    keepAsAnEarlierRun();
+    writeWorkout(generateWorkout(count));
+}
+
+/// The page opened over a journal that read the history before, and the page counted it, after
+/// each workout more, as one recorded on another device today after the sample's last.
+void figuresAfterAWorkoutMore(benchmark::State& state) {
+    const int count = int(state.range(0));
+    generateJournal(journalFolder(), count);
+    const platform::ScopedService<WorkoutJournal> journal;
+    std::unique_ptr<AchievementsScreen> screen;
+    const auto open = [&] {
+        screen = std::make_unique<AchievementsScreen>(platform::now(), GoalJournal(), *journal);
+        screen->resize(1280, 900);
+        screen->show();
+    };
+    open();
+    while (!figuresShown(*screen))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    screen.reset();
+    settle();
+    const Instant after = Instant::fromLocal(platform::now().localDate(), QTime(18, 31));
+    int added = 0;
+    timeScreen(
+        state,
+        [&] {
+            const WorkoutSession workout = generateWorkout(count + added);
+            writeWorkout(workout.copyWith({.startedAt = after + std::chrono::seconds(added),
+                                           .finishedAt = after + std::chrono::hours(1)}));
+            ++added;
+        },
+        open,
+        [&] {
+            if (!figuresShown(*screen))
                 return false;
             screen->repaint();
             return true;
@@ -90,12 +155,17 @@ void openPage(benchmark::State& state) {
 void firstRows(benchmark::State& state) {
     generateJournal(journalFolder(), int(state.range(0)));
     keepAsAnEarlierRun();
-    openPage(state);
+    openPage(state, summaryShown);
 }
 
 void firstRowsNothingKept(benchmark::State& state) {
     generateJournal(journalFolder(), int(state.range(0)));
-    openPage(state);
+    openPage(state, summaryShown);
+}
+
+void firstRowsAfterAChange(benchmark::State& state) {
+    keepBeforeAChange(int(state.range(0)));
+    openPage(state, summaryShown);
 }
 
 void buildBook(benchmark::State& state, const QList<WorkoutSession>& workouts) {
@@ -112,6 +182,19 @@ void book(benchmark::State& state) {
     for (int number = 0; number < state.range(0); ++number)
         workouts.push_back(generateWorkout(number, today.addDays(-number)));
     buildBook(state, workouts);
+}
+
+/// The same, given the book counted before the newest workout was added: it goes on from it.
+void bookAfterAWorkoutMore(benchmark::State& state) {
+    QList<WorkoutSession> workouts;
+    const QDate today = platform::now().localDate();
+    for (int number = 0; number < state.range(0); ++number)
+        workouts.push_back(generateWorkout(number, today.addDays(-number)));
+    const AchievementBook counted(platform::now(), {}, false, workouts.sliced(1));
+    for ([[maybe_unused]] auto iteration : state) {
+        const AchievementBook built(platform::now(), {}, false, workouts, &counted);
+        benchmark::DoNotOptimize(built.records().size());
+    }
 }
 
 /// Forty exercises in turn, each heavier than the time before: every workout after the first
@@ -224,7 +307,10 @@ void overBookSizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(firstRows)->Apply(overHistorySizes);
 BENCHMARK(firstRowsNothingKept)->Apply(overHistorySizes);
+BENCHMARK(firstRowsAfterAChange)->Apply(overHistorySizes);
+BENCHMARK(figuresAfterAWorkoutMore)->Apply(overHistorySizes);
 BENCHMARK(book)->Apply(overBookSizes);
+BENCHMARK(bookAfterAWorkoutMore)->Apply(overBookSizes);
 BENCHMARK(recordsBook)->Apply(overBookSizes);
 BENCHMARK(recordsFirstRows)->Apply(overHistorySizes);
 BENCHMARK(recordsEveryEntry)->Apply(overHistorySizes);

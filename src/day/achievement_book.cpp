@@ -12,6 +12,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <span>
 
 namespace veltram {
 namespace {
@@ -112,22 +114,17 @@ GoalProgress measureGoal(const SportGoal& goal, const QList<WorkoutSession>& wor
     return progress;
 }
 
-QList<RecordChange> recordChanges(const ExerciseHistory& history) {
+QList<RecordChange> RecordCount::count(const WorkoutExercise& exercise,
+                                       std::span<const ExercisePerformance> performances) {
     QList<RecordChange> changes;
-    const WorkoutExercise& exercise = history.exercise;
     const LoadKind kind = exercise.kind();
-    // Bests of the earlier groups only; weights are compared exactly.
-    std::map<WorkoutRepKey, double> bestKg;
-    std::map<WorkoutLoadKey, qint64> bestReps;
-    double bestTonnage = 0;
-    bool complete = true;
-    bool first = true;
-    const QList<ExercisePerformance>& performances = history.performances;
-    for (qsizetype begin = 0; begin < performances.size();) {
+    const auto size = qsizetype(performances.size());
+    for (qsizetype begin = 0; begin < size;) {
         qsizetype end = begin + 1;
-        while (end < performances.size()
+        while (end < size
                && performances[end].session.startedAt() == performances[begin].session.startedAt())
             ++end;
+        // Bests of the earlier groups only; weights are compared exactly.
         double groupTonnage = bestTonnage;
         bool groupComplete = true;
         for (qsizetype i = begin; i < end; ++i) {
@@ -190,6 +187,11 @@ QList<RecordChange> recordChanges(const ExerciseHistory& history) {
         begin = end;
     }
     return changes;
+}
+
+QList<RecordChange> recordChanges(const ExerciseHistory& history) {
+    RecordCount count;
+    return count.count(history.exercise, history.performances);
 }
 
 namespace {
@@ -262,11 +264,16 @@ AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bo
     if (counted && counted->m_partial == partial && sameValues(counted->m_sessions, m_sessions)) {
         m_histories = counted->m_histories;
         m_records = counted->m_records;
+        m_counts = counted->m_counts;
+    } else if (counted && extends(*counted)) {
+        countOn(*counted);
     } else {
         m_histories = exerciseHistories(m_sessions);
         if (!partial) {
-            for (const ExerciseHistory& history : m_histories)
-                m_records.append(recordChanges(history));
+            for (const ExerciseHistory& history : m_histories) {
+                RecordCount& count = m_counts.emplace_back();
+                m_records.append(count.count(history.exercise, history.performances));
+            }
             std::ranges::stable_sort(m_records, std::ranges::greater(), &RecordChange::date);
         }
     }
@@ -276,6 +283,58 @@ AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bo
             m_progress.push_back(measureGoal(goal, m_sessions));
     m_progress =
         sortedByDue(m_progress, [](const GoalProgress& progress) { return progress.goal.due(); });
+}
+
+bool AchievementBook::extends(const AchievementBook& counted) const {
+    const qsizetype before = counted.m_sessions.size();
+    // The counts of every history stand as they were after its last performance.
+    return counted.m_whole && !m_partial && !counted.m_partial
+           && counted.m_counts.size() == counted.m_histories.size() && before > 0
+           && m_sessions.size() > before
+           && m_sessions[before].startedAt() > counted.m_sessions.last().startedAt()
+           && sameValues(m_sessions.first(before), counted.m_sessions);
+}
+
+void AchievementBook::countOn(const AchievementBook& counted) {
+    QList<ExerciseHistory> histories = counted.m_histories;
+    QList<RecordCount> counts = counted.m_counts;
+    QList<QList<RecordChange>> changes(histories.size());
+    QHash<QString, qsizetype> byKey;
+    for (qsizetype at = 0; at < histories.size(); ++at)
+        byKey.emplace(histories[at].exercise.key(), at);
+    for (const ExerciseHistory& added :
+         exerciseHistories(m_sessions.sliced(counted.m_sessions.size()))) {
+        const QString key = added.exercise.key();
+        auto found = byKey.constFind(key);
+        if (found == byKey.cend()) {
+            // First done now: as its oldest performance has it.
+            found = byKey.emplace(key, histories.size());
+            histories.push_back({added.exercise, {}});
+            counts.emplace_back();
+            changes.emplace_back();
+        }
+        ExerciseHistory& history = histories[*found];
+        history.performances.append(added.performances);
+        history.performances.squeeze();
+        changes[*found] = counts[*found].count(history.exercise, added.performances);
+    }
+    // In the order of a count of them all: by name, and of one name the exercise done first,
+    // which an earlier workout's is.
+    QList<QString> names;
+    names.reserve(histories.size());
+    for (const ExerciseHistory& history : histories)
+        names.push_back(history.exercise.displayName().toLower());
+    std::vector<qsizetype> order(size_t(histories.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, [&](qsizetype a, qsizetype b) { return names[a] < names[b]; });
+    for (const qsizetype at : order) {
+        m_histories.push_back(std::move(histories[at]));
+        m_counts.push_back(std::move(counts[at]));
+        m_records.append(changes[at]);
+    }
+    // Every change of the workouts added is newer than those counted before them.
+    std::ranges::stable_sort(m_records, std::ranges::greater(), &RecordChange::date);
+    m_records.append(counted.m_records);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace veltram {
 
@@ -54,12 +55,32 @@ struct KeptAchievements {
     QList<GoalProgress> progress;
 };
 
+/// Where the record changes of one exercise's history stand after the performances counted so
+/// far: the bests they set, group of equal starts by group.
+struct RecordCount {
+    /// Weights are compared exactly.
+    std::map<WorkoutRepKey, double> bestKg;
+    std::map<WorkoutLoadKey, qint64> bestReps;
+    double bestTonnage = 0;
+    /// Every performance so far gave its tonnage in full.
+    bool complete = true;
+    /// No performance was counted yet: the first group sets no record.
+    bool first = true;
+
+    /// The changes of `performances` of `exercise` (the history's own, as its oldest performance
+    /// has it), which all start after those counted, oldest first.
+    QList<RecordChange> count(const WorkoutExercise& exercise,
+                              std::span<const ExercisePerformance> performances);
+};
+
 class AchievementBook {
 public:
     /// `date` is any moment of the day; `workouts` come in any order, open ones among them.
     /// What `counted` counted of the workouts is taken over when they are the very same ones
     /// (the same values, as a journal that decoded nothing new gives them again) and it is as
-    /// partial: the goals are measured again all the same.
+    /// partial: the goals are measured again all the same. When the workouts that count begin
+    /// with the very ones `counted` counted and the others all started after them, as when
+    /// workouts were added since, the histories and records go on from where it left them.
     AchievementBook(Instant date, const QList<SportGoal>& goals, bool partial,
                     const QList<WorkoutSession>& workouts,
                     const AchievementBook* counted = nullptr);
@@ -102,6 +123,11 @@ public:
 private:
     AchievementBook() = default;
     std::optional<Instant> startOf(qsizetype index) const;
+    /// Whether the sessions are those of `counted`, whole and not partial as this one, and then
+    /// later ones alone.
+    bool extends(const AchievementBook& counted) const;
+    /// The histories and records of `counted` and of the later sessions.
+    void countOn(const AchievementBook& counted);
 
     Instant m_day;
     bool m_partial = false;
@@ -117,6 +143,9 @@ private:
     QList<WorkoutSession> m_given;
     QList<WorkoutSession> m_sessions;
     QList<ExerciseHistory> m_histories;
+    /// Of each history, where its record changes stand after its last performance; none when
+    /// the book is partial or holds no workouts.
+    QList<RecordCount> m_counts;
     QList<RecordChange> m_records;
     QList<GoalProgress> m_progress;
 };

@@ -544,14 +544,8 @@ QList<WorkoutSession> variedHistory() {
     return workouts;
 }
 
-TEST(AchievementBookTest, MatchesAPlainReadingOfItsRulesOverAVariedHistory) {
-    const ScopedTimeZone zone("Europe/Berlin");
-    const QList<WorkoutSession> workouts = variedHistory();
-    // Before the last workouts, over the change of the clocks on 29 March.
-    const Instant through = Instant::fromLocal(QDate(2026, 3, 30), QTime(12, 0));
-    const AchievementBook book(through, {}, false, workouts);
-    const PlainBook plain = plainBook(through, workouts);
-
+/// Expects of `book` what a plain reading of the rules gives.
+void expectPlain(const AchievementBook& book, const PlainBook& plain) {
     QStringList sessions;
     for (const WorkoutSession& session : book.sessions())
         sessions.push_back(session.id() + " " + QString::number(session.exercises().size()));
@@ -589,6 +583,86 @@ TEST(AchievementBookTest, MatchesAPlainReadingOfItsRulesOverAVariedHistory) {
             EXPECT_EQ(book.recordsOn(moment), found == plain.counts.end() ? 0 : found->second)
                 << qPrintable(day.toString(Qt::ISODate) + " " + time.toString());
         }
+}
+
+TEST(AchievementBookTest, MatchesAPlainReadingOfItsRulesOverAVariedHistory) {
+    const ScopedTimeZone zone("Europe/Berlin");
+    const QList<WorkoutSession> workouts = variedHistory();
+    // Before the last workouts, over the change of the clocks on 29 March.
+    const Instant through = Instant::fromLocal(QDate(2026, 3, 30), QTime(12, 0));
+    const AchievementBook book(through, {}, false, workouts);
+    expectPlain(book, plainBook(through, workouts));
+}
+
+TEST(AchievementBookTest, GoesOnFromTheBookOfTheEarlierWorkoutsAsACountOfThemAllDoes) {
+    const ScopedTimeZone zone("Europe/Berlin");
+    const QList<WorkoutSession> workouts = variedHistory();
+    const Instant through = Instant::fromLocal(QDate(2026, 3, 30), QTime(12, 0));
+    const PlainBook plain = plainBook(through, workouts);
+    QList<Instant> starts;
+    for (const WorkoutSession& session : plain.sessions)
+        starts.push_back(session.startedAt());
+    const auto before = [&](Instant moment) {
+        QList<WorkoutSession> earlier;
+        for (const WorkoutSession& workout : workouts)
+            if (workout.startedAt() < moment)
+                earlier.push_back(workout);
+        return earlier;
+    };
+    QList<WorkoutSession> withoutOne = workouts;
+    withoutOne.removeIf([&](const WorkoutSession& workout) {
+        return workout.id() == plain.sessions[plain.sessions.size() / 2].id();
+    });
+    const struct Case {
+        const char* name;
+        QList<WorkoutSession> counted;
+        bool partial;
+        /// Whether it goes on from the book: the histories of the exercises that no later
+        /// workout did are taken over as they are, not counted anew.
+        bool goesOn;
+        /// Whether some exercise has no later workout.
+        bool untouched;
+    } cases[] = {
+        {"the newest workout added", before(starts.last()), false, true, true},
+        {"the newest month added", before(starts.last() - std::chrono::days(30)), false, true,
+         false},
+        {"all but the first added", before(starts[1]), false, true, false},
+        {"a workout added among the others", withoutOne, false, false, true},
+        {"counted as partial", before(starts.last()), true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AchievementBook counted(through, {}, c.partial, c.counted);
+        const AchievementBook book(through, {}, false, workouts, &counted);
+        expectPlain(book, plain);
+        qsizetype untouched = 0;
+        qsizetype kept = 0;
+        for (const ExerciseHistory& history : book.histories())
+            for (const ExerciseHistory& earlier : counted.histories())
+                if (earlier.exercise.key() == history.exercise.key()
+                    && earlier.performances.size() == history.performances.size()) {
+                    ++untouched;
+                    kept += earlier.performances.constData() == history.performances.constData();
+                }
+        EXPECT_EQ(untouched > 0, c.untouched);
+        EXPECT_EQ(kept, c.goesOn ? untouched : 0);
+        // And a book after it goes on from it in turn.
+        if (c.goesOn) {
+            QList<WorkoutSession> more = workouts;
+            more.push_back(
+                workout(at(31, 20), {exercise("Жим лёжа", LoadKind::external, {{300, 8}})}));
+            const Instant end = Instant::fromLocal(QDate(2026, 3, 31), QTime(23, 0));
+            const AchievementBook next(end, {}, false, more, &book);
+            const AchievementBook fresh(end, {}, false, more);
+            EXPECT_EQ(next.records().size(), fresh.records().size());
+            QStringList nextRecords, freshRecords;
+            for (const RecordChange& change : next.records())
+                nextRecords.push_back(changeText(change));
+            for (const RecordChange& change : fresh.records())
+                freshRecords.push_back(changeText(change));
+            EXPECT_EQ(nextRecords, freshRecords);
+        }
+    }
 }
 
 TEST(AchievementBookTest, PicksTheTopWorkingSet) {
