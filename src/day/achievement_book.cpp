@@ -270,6 +270,7 @@ AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bo
     } else {
         m_histories = exerciseHistories(m_sessions);
         if (!partial) {
+            m_counts.reserve(m_histories.size());
             for (const ExerciseHistory& history : m_histories) {
                 RecordCount& count = m_counts.emplace_back();
                 m_records.append(count.count(history.exercise, history.performances));
