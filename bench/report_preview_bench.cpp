@@ -3,8 +3,9 @@
 // screen with the year up to today chosen, from the tap on "Предпросмотр PDF" by journals that
 // have read nothing yet until the preview's first page is painted (`firstPage`: the page's own
 // picture, not the blank sheet before it), and the same by journals that have read the history
-// before, as the application's have (`firstPageAgain`). The workouts' folder holds the starts
-// index, as an earlier run of the program leaves it.
+// before, as the application's have (`firstPageAgain`); both over 10,000 workouts beside 5,000
+// days of the other journals too (`firstPageBesideDays`, `firstPageAgainBesideDays`). The
+// workouts' folder holds the starts index, as an earlier run of the program leaves it.
 // Meanwhile the probes of `timeScreen` note the longest the main thread kept a frame waiting
 // ("stall") and its longest stretch of work ("busy"), and the resident memory the preview added
 // ("rss").
@@ -28,6 +29,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace veltram {
 namespace {
@@ -49,9 +51,10 @@ void waitFor(Done done) {
 
 /// Opens the preview of the year from the tap until its first page is painted, by journals that
 /// have read nothing yet (`fresh`) or by the same journals each time, which read the history
-/// once before the first preview timed, as the application's journals have.
-void timePreview(benchmark::State& state, bool fresh) {
-    const AthleteHistory history(int(state.range(0)));
+/// once before the first preview timed, as the application's journals have; over as many days
+/// of every journal but the workouts' as there are workouts, or `days` of them where given.
+void timePreview(benchmark::State& state, bool fresh, std::optional<int> days = std::nullopt) {
+    const AthleteHistory history(int(state.range(0)), days);
     leaveStartsIndex(sampleToday());
     settle();
     const QDate today = sampleToday();
@@ -135,8 +138,18 @@ void firstPageAgain(benchmark::State& state) {
     timePreview(state, false);
 }
 
+void firstPageBesideDays(benchmark::State& state) {
+    timePreview(state, true, daysBesideWorkouts);
+}
+
+void firstPageAgainBesideDays(benchmark::State& state) {
+    timePreview(state, false, daysBesideWorkouts);
+}
+
 BENCHMARK(firstPage)->Apply(overHistorySizes);
 BENCHMARK(firstPageAgain)->Apply(overHistorySizes);
+BENCHMARK(firstPageBesideDays)->Apply(overWorkoutsBesideDays);
+BENCHMARK(firstPageAgainBesideDays)->Apply(overWorkoutsBesideDays);
 
 } // namespace
 } // namespace veltram

@@ -216,7 +216,7 @@ Task<AthleteReportData> readAthleteReport(ReportOptions options, ReportSources s
         }
         std::optional<Task<QList<BodyMeasurement>>> measurementsReading;
         if (options.has(ReportPart::body))
-            measurementsReading = sources.measurements.load();
+            measurementsReading = sources.measurements.readDays(options.start(), options.end());
         std::optional<Task<QList<EnergyDay>>> energyReading;
         if (options.has(ReportPart::food) || options.has(ReportPart::recovery))
             energyReading = sources.energy.readDays(options.start(), options.end());

@@ -10,7 +10,9 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace veltram {
 
@@ -22,6 +24,9 @@ namespace {
 
 constexpr auto unreadable = "Не удалось прочитать отметку";
 constexpr auto suffix = ".json";
+/// A range's documents are read by up to this many threads, each given at least `daysPerShare`.
+constexpr qsizetype readers = 4;
+constexpr qsizetype daysPerShare = 64;
 
 QString fileNameOf(QDate date) {
     return recoveryKey(date) + suffix;
@@ -74,15 +79,30 @@ Task<QList<RecoveryEntry>> readRange(JournalDocuments documents, QDate from, QDa
     const Task<QList<RecoveryEntry>> reading = engine::runInBackground([&] {
         QSet<QString> names(listed.files.begin(), listed.files.end());
         names.unite(QSet<QString>(listed.others.begin(), listed.others.end()));
-        QList<RecoveryEntry> entries;
+        QList<QDate> days;
         for (QDate day = from; day <= to; day = day.addDays(1)) {
-            const QString name = fileNameOf(day);
-            if (!names.contains(name))
-                continue;
-            if (const std::optional<QByteArray> content =
-                    platform::readFile(documents.pathOf(name)))
-                entries.append(entryOf(day, JournalDocuments::textOf(*content)));
+            if (names.contains(fileNameOf(day)))
+                days.append(day);
         }
+        // Months of documents are read in shares side by side, each a stretch of the days: the
+        // failure of the lowest share that fails is that of the first day that cannot be read.
+        const int shares = int(std::clamp<qsizetype>(days.size() / daysPerShare, 1, readers));
+        std::vector<QList<RecoveryEntry>> stretches(static_cast<std::size_t>(shares));
+        engine::runInParallel(shares, [&](int share) {
+            const qsizetype begin = days.size() * share / shares;
+            const qsizetype end = days.size() * (share + 1) / shares;
+            QList<RecoveryEntry>& entries = stretches[std::size_t(share)];
+            for (qsizetype index = begin; index < end; ++index) {
+                const QDate day = days.at(index);
+                if (const std::optional<QByteArray> content =
+                        platform::readFile(documents.pathOf(fileNameOf(day))))
+                    entries.append(entryOf(day, JournalDocuments::textOf(*content)));
+            }
+        });
+        QList<RecoveryEntry> entries;
+        entries.reserve(days.size());
+        for (const QList<RecoveryEntry>& share : stretches)
+            entries.append(share);
         return entries;
     });
     co_return co_await reading;

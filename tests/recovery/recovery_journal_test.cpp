@@ -129,6 +129,43 @@ TEST_F(RecoveryJournalTest, ReadsTheDaysOfARangeInDateOrder) {
               outOfRange);
 }
 
+TEST_F(RecoveryJournalTest, AMonthsLongRangeComesInDateOrderAndTellsItsFirstDamagedDay) {
+    // Long enough to be read in several stretches side by side, with days left out between.
+    const QDate first(2025, 1, 1);
+    const QDate last = first.addDays(299);
+    QList<RecoveryEntry> expected;
+    for (int offset = 0; offset < 300; ++offset) {
+        if (offset % 7 == 3)
+            continue;
+        const RecoveryEntry each = entry(first.addDays(offset), offset % 5 + 1, offset);
+        putFile(recoveryKey(each.date()) + ".json", encodeJson(each.toJson()).toUtf8());
+        expected.append(each);
+    }
+    const auto between = [&](int from, int to) {
+        QList<RecoveryEntry> within;
+        for (const RecoveryEntry& each : std::as_const(expected)) {
+            if (each.date() >= first.addDays(from) && each.date() <= first.addDays(to))
+                within.append(each);
+        }
+        return within;
+    };
+    EXPECT_EQ(days(first, last), expected);
+    EXPECT_EQ(days(first.addDays(99), first.addDays(240)), between(99, 240));
+
+    // Of a damaged day near the start and one near the end, the earlier one is told.
+    const auto damage = [&](int offset, const char* wellbeing, int dated) {
+        putFile(recoveryKey(first.addDays(offset)) + ".json",
+                QByteArray(R"({"version":1,"date":")") + recoveryKey(first.addDays(dated)).toUtf8()
+                    + R"(","wellbeing":)" + wellbeing + "}");
+    };
+    damage(280, "9", 280);
+    damage(20, "4", 21);
+    EXPECT_EQ(failureOf<FormatError>([&] { return journal->readDays(first, last); }), unreadable);
+    damage(20, "4", 20);
+    EXPECT_EQ(failureOf<FormatError>([&] { return journal->readDays(first, last); }), outOfRange);
+    EXPECT_EQ(days(first.addDays(21), first.addDays(279)), between(21, 279));
+}
+
 TEST_F(RecoveryJournalTest, StoresTheCompactTextAndRemovesTheFileOfADeletedDay) {
     await(journal->replace(std::nullopt, entry(march7, 4, 0)));
     EXPECT_EQ(fileText("2025-03-07.json"),
