@@ -77,19 +77,24 @@ public:
         m_asker = std::jthread([this](const std::stop_token& stopping) { ask(stopping); });
     }
 
-    /// With VELTRAM_BENCH_SLOW_EVENTS set, the gap is printed too, over the threshold, with when
-    /// it began and ended on the monotonic clock, as the slow events are.
+    /// With VELTRAM_BENCH_SLOW_EVENTS set, the gap and the longest stretch of work are printed too,
+    /// over the threshold, with when they began and ended on the monotonic clock, as the slow
+    /// events are.
     std::chrono::duration<double, std::milli> stop() {
         tick();
         m_timer.stop();
         stopAsking();
         const int threshold = qEnvironmentVariableIntValue("VELTRAM_BENCH_SLOW_EVENTS");
+        const auto seconds = [](Clock::time_point at) {
+            return std::chrono::duration<double>(at.time_since_epoch()).count();
+        };
         if (threshold > 0 && m_longest.count() > threshold) {
-            const auto seconds = [](Clock::time_point at) {
-                return std::chrono::duration<double>(at.time_since_epoch()).count();
-            };
             std::fprintf(stderr, "longest stall: %.1f ms, at %.6f,%.6f\n", m_longest.count(),
                          seconds(m_longestEnd) - m_longest.count() / 1000, seconds(m_longestEnd));
+        }
+        if (threshold > 0 && m_busiest.count() > threshold) {
+            std::fprintf(stderr, "longest stretch: %.1f ms, at %.6f,%.6f\n", m_busiest.count(),
+                         seconds(m_busiestEnd) - m_busiest.count() / 1000, seconds(m_busiestEnd));
         }
         return m_longest;
     }
@@ -123,7 +128,11 @@ private:
 
     // On the main thread.
     void answer() {
-        m_busiest = std::max<std::chrono::duration<double, std::milli>>(m_busiest, waited());
+        const std::chrono::duration<double, std::milli> stretch = waited();
+        if (stretch > m_busiest) {
+            m_busiest = stretch;
+            m_busiestEnd = Clock::now();
+        }
         m_answered = true;
     }
 
@@ -151,6 +160,7 @@ private:
     std::atomic<bool> m_answered = true;
     std::atomic<Clock::rep> m_askedAt = 0;
     std::chrono::duration<double, std::milli> m_busiest{};
+    Clock::time_point m_busiestEnd;
     std::jthread m_asker;
 };
 

@@ -89,12 +89,16 @@ void LazyList::setModel(LazyListModel model) {
         control->clearFocus();
     }
 
-    QHash<QString, int> known;
+    // The heights measured, which are all the old model can carry over, and the entries that the
+    // view and the focus stay with: rows never built have neither, and their keys are not asked
+    // for.
+    std::vector<Measured> measured;
     const bool keyed = m_model.key && model.key;
     if (keyed) {
         for (int index = 0; index < count(); ++index) {
-            if (m_heights[index] >= 0 && !m_keys[index].isEmpty())
-                known.insert(m_keys[index], m_heights[index]);
+            const bool held = index == focused || (anchor && index == anchor->first);
+            if ((m_heights[index] >= 0 || held) && !m_keys[index].isEmpty())
+                measured.push_back({index, m_keys[index], m_heights[index]});
         }
     }
     while (!m_rows.empty())
@@ -108,13 +112,7 @@ void LazyList::setModel(LazyListModel model) {
     m_keys.assign(m_model.count, {});
     QHash<QString, int> places;
     if (keyed) {
-        for (int index = 0; index < count(); ++index) {
-            const QString key = m_model.key(index);
-            m_keys[index] = key;
-            m_heights[index] = known.value(key, -1);
-            if (!key.isEmpty() && (key == anchorKey || key == focusedKey))
-                places.insert(key, index);
-        }
+        places = carryHeights(measured, {anchorKey, focusedKey});
     } else {
         std::copy_n(heights.begin(), std::min<size_t>(heights.size(), m_heights.size()),
                     m_heights.begin());
@@ -139,6 +137,51 @@ void LazyList::setModel(LazyListModel model) {
         fill();
     else
         queueFill();
+}
+
+QHash<QString, int> LazyList::carryHeights(const std::vector<Measured>& measured,
+                                           const QStringList& sought) {
+    QHash<QString, int> places;
+    const auto carry = [&](const Measured& entry, int index) {
+        if (entry.height >= 0)
+            m_heights[index] = entry.height;
+        if (sought.contains(entry.key))
+            places.insert(entry.key, index);
+    };
+    // Entries mostly keep their order, or shift all by a few places as some come or go before
+    // them: each is first looked for where the one before it went, then a few places around, so
+    // that the new model is asked only the keys near those measured.
+    constexpr int nearby = 8;
+    int shift = 0;
+    std::vector<const Measured*> strays;
+    for (const Measured& entry : measured) {
+        const int guess = entry.index + shift;
+        std::optional<int> found;
+        for (int step = 0; step <= 2 * nearby && !found; ++step) {
+            const int at = guess + (step % 2 == 0 ? step / 2 : -(step + 1) / 2);
+            if (at >= 0 && at < count() && keyOf(at) == entry.key)
+                found = at;
+        }
+        if (found) {
+            shift = *found - entry.index;
+            carry(entry, *found);
+        } else {
+            strays.push_back(&entry);
+        }
+    }
+    if (strays.empty())
+        return places;
+    // The others moved further or went: one look at every key settles where each is now.
+    QHash<QString, const Measured*> wanted;
+    for (const Measured* entry : strays)
+        wanted.insert(entry->key, entry);
+    for (int index = 0; index < count() && !wanted.isEmpty(); ++index) {
+        if (const auto found = wanted.constFind(keyOf(index)); found != wanted.constEnd()) {
+            carry(**found, index);
+            wanted.erase(found);
+        }
+    }
+    return places;
 }
 
 void LazyList::append(int added) {
@@ -487,8 +530,11 @@ void LazyList::fill() {
         const auto add = [&](int index, Need need) {
             if (m_rows.contains(index))
                 return;
-            const bool spent =
-                builtNow > 0 && std::chrono::steady_clock::now() - began >= m_options.turnBudget;
+            // A row that would end past the budget, if it takes as long as those before it, waits
+            // for the next turn too: rows that cost milliseconds each would otherwise overrun it
+            // by one of them.
+            const auto now = std::chrono::steady_clock::now();
+            const bool spent = builtNow > 0 && now - began + m_rowCost >= m_options.turnBudget;
             const bool enoughAhead =
                 need == Need::ahead && ahead >= std::max(1, m_options.aheadPerTurn);
             if (need != Need::held && (spent || enoughAhead)) {
@@ -498,6 +544,10 @@ void LazyList::fill() {
             ahead += need == Need::ahead ? 1 : 0;
             ++builtNow;
             build(index);
+            const auto took = std::chrono::steady_clock::now() - now;
+            m_rowCost = m_rowCost == std::chrono::steady_clock::duration::zero()
+                            ? took
+                            : (3 * m_rowCost + took) / 4;
             changed = true;
         };
         for (const int index : kept)

@@ -2,6 +2,7 @@
 
 #include "engine/ui/box.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
@@ -34,8 +35,9 @@ struct LazyListOptions {
     /// over the next turns, so that no frame waits for them.
     int aheadPerTurn = 2;
     /// How long one turn builds rows in the view, from its top down, before it leaves the rest to
-    /// the next turn; each fill builds one at least. The rows with the focus and the one revealed
-    /// are always built at once.
+    /// the next turn; each fill builds one at least, and none that would end past it if it took
+    /// as long as the rows built before. The rows with the focus and the one revealed are always
+    /// built at once.
     std::chrono::milliseconds turnBudget{6};
     /// The height of a row that has not been measured, until some have been.
     int estimatedHeight = 72;
@@ -97,6 +99,17 @@ private:
         QString name;
     };
 
+    /// An entry of the old model under the key it had, with its height when it was measured.
+    struct Measured {
+        int index;
+        QString key;
+        int height;
+    };
+
+    /// Gives the entries of the new model the heights measured for the same keys; where the
+    /// `sought` keys are now.
+    QHash<QString, int> carryHeights(const std::vector<Measured>& measured,
+                                     const QStringList& sought);
     int heightAt(int index) const;
     int topOf(int index) const;
     int totalHeight() const;
@@ -129,7 +142,7 @@ private:
     LazyListOptions m_options;
     /// Measured at `m_width`, or -1.
     std::vector<int> m_heights;
-    /// Taken from the model when a row is built, or known from the start.
+    /// Taken from the model when a row is built or a new model is searched for an entry, or empty.
     mutable std::vector<QString> m_keys;
     mutable std::vector<int> m_tops;
     mutable bool m_topsDirty = true;
@@ -157,6 +170,8 @@ private:
         int ahead = 0;
     };
     std::optional<Turn> m_turn;
+    /// How long a row of this list takes to build, over the last few built.
+    std::chrono::steady_clock::duration m_rowCost{};
 };
 
 } // namespace veltram::engine

@@ -340,13 +340,14 @@ void WorkoutJournalScreen::rebuild() {
     m_heldFocus.clear();
     m_shownRows = ShownRows{.history = m_history, .idle = idle()};
     // Only the rows near the view are made; the list keeps the view and the focus on their
-    // entries.
+    // entries. They read the history through `at`: the shown rows and the read that landed share
+    // it, and a writable look would copy every workout.
     m_entries->setModel({.count = int(m_history.size()),
-                         .row = [this](int index) { return entry(m_history[index]); },
-                         .key = [this](int index) { return m_history[index].id(); },
+                         .row = [this](int index) { return entry(m_history.at(index)); },
+                         .key = [this](int index) { return m_history.at(index).id(); },
                          .name =
                              [this](int index) {
-                                 const WorkoutSession& workout = m_history[index];
+                                 const WorkoutSession& workout = m_history.at(index);
                                  return workout.title() + ", " + mediumDate(workout.startedAt());
                              }});
     m_entries->setVisible(!m_history.isEmpty());

@@ -9,8 +9,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <functional>
 #include <numeric>
 #include <set>
+#include <thread>
 
 namespace veltram::engine {
 namespace {
@@ -37,6 +40,8 @@ public:
         return {.count = int(ids.size()),
                 .row =
                     [this](int index) {
+                        if (rowTime > std::chrono::milliseconds(0))
+                            std::this_thread::sleep_for(rowTime);
                         auto* button = new QPushButton(ids[index]);
                         button->setObjectName("entryButton");
                         button->setAccessibleName(ids[index]);
@@ -45,6 +50,7 @@ public:
                     },
                 .key =
                     [this](int index) {
+                        ++keysAsked;
                         // A list asks for no entry that is gone, even of a model it replaces.
                         EXPECT_LT(index, ids.size()) << "asked for an entry that has gone";
                         return index < ids.size() ? ids[index] : QString();
@@ -53,13 +59,18 @@ public:
     }
 
     QStringList ids;
+    int keysAsked = 0;
+    /// How long each row takes to make.
+    std::chrono::milliseconds rowTime{0};
 };
 
 /// A list under a heading in a scroll area of a window 400 × 300.
 class LazyListTest : public testing::Test {
 protected:
-    void open(int count, LazyListOptions options = {.spacing = spacing}) {
+    void open(int count, LazyListOptions options = {.spacing = spacing},
+              std::chrono::milliseconds rowTime = {}) {
         entries = std::make_unique<Entries>(count);
+        entries->rowTime = rowTime;
         list = new LazyList(entries->model(), options);
         area = new ScrollView(new Column({block(100, 120), list}, {.spacing = 8}));
         window = std::make_unique<TestWindow>(area, QSize(400, 300));
@@ -190,6 +201,20 @@ TEST_F(LazyListTest, ATurnWithoutTimeToSpareBuildsOneRowFromTheTopOfTheView) {
     EXPECT_GT(beyond, 2 * 600 / (75 + spacing));
 }
 
+TEST_F(LazyListTest, ATurnLeavesToTheNextTheRowThatWouldEndPastItsBudget) {
+    // Rows that take 10 ms each to make, under a budget of 15 ms: a second would end it at 20 ms.
+    // However slow the machine, the turn builds no more than one.
+    open(1000, {.spacing = spacing, .overscan = 0, .turnBudget = std::chrono::milliseconds(15)},
+         std::chrono::milliseconds(10));
+    bar()->setValue(bar()->maximum() / 2);
+    ASSERT_EQ(list->builtEntries().size(), 1u);
+    EXPECT_GT(rectIn(*area->viewport(), list->row(list->builtEntries().front())).bottom(), 0)
+        << "the row at the top of the view";
+
+    drainEvents();
+    EXPECT_GE(builtRows(*list, *area).first, 300 / (75 + spacing)) << "the turns that follow";
+}
+
 TEST_F(LazyListTest, RowsMadeInTurnsEndAsTheSameRowsInTheSameOrder) {
     std::vector<int> everyRowAtOnce;
     for (const bool inTurns : {false, true}) {
@@ -268,6 +293,70 @@ TEST_F(LazyListTest, ANewModelKeepsTheViewAndTheFocusWithTheirEntry) {
     EXPECT_FALSE(before) << "the row is made anew";
     EXPECT_TRUE(after->hasFocus());
     EXPECT_EQ(placeOf(now).top(), top);
+}
+
+/// A change of the entries above the view and below it, as a list's data changes.
+struct Reorder {
+    const char* what;
+    std::function<void(QStringList&)> change;
+
+    friend void PrintTo(const Reorder& reorder, std::ostream* out) { *out << reorder.what; }
+};
+
+class LazyListModelChange : public LazyListTest, public testing::WithParamInterface<Reorder> {};
+
+TEST_P(LazyListModelChange, KeepsTheHeightsMeasuredAndTheEntryAtTheTopOfTheView) {
+    // Counted far taller than they are, the entries would move the view and the rows if the new
+    // model counted them as never measured.
+    open(2000, {.spacing = spacing, .estimatedHeight = 200});
+    for (int value = 0; value < 4000; value += 200)
+        scrollTo(value);
+    const int index = firstInView();
+    ASSERT_GT(index, 40);
+    const QString id = entries->ids[index];
+    const int top = placeOf(index).top();
+
+    GetParam().change(entries->ids);
+    list->setModel(entries->model());
+    drainEvents();
+
+    const int now = int(entries->ids.indexOf(id));
+    ASSERT_TRUE(list->row(now));
+    EXPECT_EQ(placeOf(now).top(), top) << "the entry at the top of the view stays there";
+    // Every entry above the rows built was measured before, so the list knows where each row is.
+    for (const int built : list->builtEntries()) {
+        int expected = 0;
+        for (int above = 0; above < built; ++above)
+            expected += Entries::heightOf(entries->ids[above]) + spacing;
+        EXPECT_EQ(rectIn(*list, list->row(built)).top(), expected) << entries->ids[built];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LazyListTest, LazyListModelChange,
+    testing::Values(Reorder{"moreAfterTheLast",
+                            [](QStringList& ids) {
+                                for (int number = 2000; number < 5000; ++number)
+                                    ids.append("e" + QString::number(number));
+                            }},
+                    Reorder{"oneAboveTheViewGoes", [](QStringList& ids) { ids.removeAt(5); }},
+                    Reorder{"oneAboveTheViewMovesFar", [](QStringList& ids) { ids.move(3, 38); }},
+                    Reorder{"theFirstOnesInReverse",
+                            [](QStringList& ids) { std::reverse(ids.begin(), ids.begin() + 40); }},
+                    Reorder{"oneBelowTheViewGoes", [](QStringList& ids) { ids.removeAt(1500); }}),
+    [](const testing::TestParamInfo<Reorder>& info) { return std::string(info.param.what); });
+
+TEST_F(LazyListTest, ANewModelInTheSameOrderIsAskedOnlyTheKeysOfTheRowsNearTheView) {
+    open(2000);
+    scrollTo(3000);
+    const size_t built = list->builtEntries().size();
+    for (int number = 2000; number < 10000; ++number)
+        entries->ids.append("e" + QString::number(number));
+    entries->keysAsked = 0;
+    list->setModel(entries->model());
+    drainEvents();
+    // The rows measured on the way down, and those built again, but none of the thousands beyond.
+    EXPECT_LT(entries->keysAsked, 200) << built << " rows built";
 }
 
 TEST_F(LazyListTest, ANewModelAsksTheOldOneNothingOnceItsDataHasChanged) {
