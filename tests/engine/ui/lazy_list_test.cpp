@@ -295,6 +295,29 @@ TEST_F(LazyListTest, ANewModelKeepsTheViewAndTheFocusWithTheirEntry) {
     EXPECT_EQ(placeOf(now).top(), top);
 }
 
+TEST_F(LazyListTest, AnEntryOfTheViewThatGoesWithTheFocusLeavesTheTopWhereItStands) {
+    for (const bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "with the focus in it" : "without the focus");
+        open(2000, {.spacing = spacing, .estimatedHeight = 200});
+        for (int value = 0; value < 4000; value += 200)
+            scrollTo(value);
+        const int index = firstInView();
+        ASSERT_GT(index, 0);
+        const QString id = entries->ids[index];
+        const int top = placeOf(index).top();
+        if (focused)
+            list->row(index + 2)->setFocus(Qt::OtherFocusReason);
+
+        entries->ids.removeAt(index + 2);
+        list->setModel(entries->model());
+        drainEvents();
+
+        ASSERT_TRUE(list->row(index));
+        EXPECT_EQ(entries->ids[index], id);
+        EXPECT_EQ(placeOf(index).top(), top) << "the entry at the top of the view stays there";
+    }
+}
+
 /// A change of the entries above the view and below it, as a list's data changes.
 struct Reorder {
     const char* what;
