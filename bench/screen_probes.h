@@ -91,6 +91,11 @@ public:
             std::fprintf(stderr, "longest stall: %.1f ms, at %.6f,%.6f\n", m_longest.count(),
                          seconds(m_longestEnd) - m_longest.count() / 1000, seconds(m_longestEnd));
         }
+        if (threshold > 0 && m_busiest.count() > threshold) {
+            const double end = std::chrono::duration<double>(m_busiestEnd).count();
+            std::fprintf(stderr, "longest stretch: %.1f ms, at %.6f,%.6f\n", m_busiest.count(),
+                         end - m_busiest.count() / 1000, end);
+        }
         return m_longest;
     }
 
@@ -123,7 +128,11 @@ private:
 
     // On the main thread.
     void answer() {
-        m_busiest = std::max<std::chrono::duration<double, std::milli>>(m_busiest, waited());
+        const Clock::duration wait = waited();
+        if (wait > m_busiest) {
+            m_busiest = wait;
+            m_busiestEnd = Clock::now().time_since_epoch();
+        }
         m_answered = true;
     }
 
@@ -151,6 +160,8 @@ private:
     std::atomic<bool> m_answered = true;
     std::atomic<Clock::rep> m_askedAt = 0;
     std::chrono::duration<double, std::milli> m_busiest{};
+    /// When the longest wait for an answer ended, on the monotonic clock.
+    Clock::duration m_busiestEnd{};
     std::jthread m_asker;
 };
 
