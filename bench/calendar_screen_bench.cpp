@@ -7,8 +7,9 @@
 // from a page it opened, as F5 does it (`comingBack`). Meanwhile a 16 ms timer notes the longest
 // the main thread kept a frame waiting ("stall"), and the resident memory the page added is read at
 // the end ("rss"). The workouts' folder holds the starts index, as an earlier run of the program
-// leaves it. The same at 10,000 workouts beside 5,000 days of the other journals
-// (`firstRowsBesideDays` and the others so named).
+// leaves it, and the process has drawn a line of text, as the program's first frame does. The
+// same at 10,000 workouts beside 5,000 days of the other journals (`firstRowsBesideDays` and the
+// others so named).
 
 #include "bench/athlete_history_sample.h"
 #include "bench/earlier_run.h"
@@ -42,7 +43,23 @@ bool shown(const TodayScreen& screen, QDate day, bool counted) {
            && !visibleChild(screen, "todayLoading");
 }
 
+/// The calendar opens from a page of the program, never as the process's first text, which waits
+/// for the fonts' configuration to be read: a line of text is drawn once before the first timing,
+/// as the program's first frame has.
+void drawFirstText() {
+    static const bool drawn = [] {
+        engine::Text text("Сегодня", engine::textTheme().titleLarge);
+        text.resize(200, 40);
+        text.show();
+        settle();
+        text.repaint();
+        return true;
+    }();
+    (void)drawn;
+}
+
 void openMonth(benchmark::State& state, Phase phase, std::optional<int> days = std::nullopt) {
+    drawFirstText();
     const AthleteHistory history(int(state.range(0)), days);
     leaveStartsIndex(sampleToday());
     const platform::ScopedService<WorkoutJournal> journal;

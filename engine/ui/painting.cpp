@@ -129,6 +129,12 @@ bool paintByParts(QPainter& painter, const QRectF& rect, const Surface& surface)
 } // namespace
 
 void paintSurface(QPainter& painter, const QRectF& rect, const Surface& surface) {
+    // Nothing to lay over the pixels below: a month's grid has dozens of such surfaces on every
+    // frame it shows, each of which would save, clip and restore the painter for its corners.
+    const auto shows = [](const QColor& color) { return color.isValid() && color.alpha() > 0; };
+    if (!shows(surface.color) && !shows(surface.border.color)
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver)
+        return;
     if (!paintByParts(painter, rect, surface))
         drawSurface(painter, rect, surface);
 }

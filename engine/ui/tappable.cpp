@@ -122,7 +122,10 @@ bool Tappable::hasKeyboardFocus() const {
 }
 
 void Tappable::paintBackground(QPainter& painter) {
-    if (const QColor fill = paintedFill(); fill.isValid())
+    // A fill with no colour left changes no pixel, and its shape is a path to work out.
+    if (const QColor fill = paintedFill();
+        fill.isValid()
+        && (fill.alpha() > 0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver))
         painter.fillPath(shape(), fill);
     paintSurface(painter, surfaceRect(), {.radius = m_surface.radius, .border = m_surface.border});
 }
@@ -185,6 +188,10 @@ void Tappable::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintBackground(painter);
+    paintInk(painter);
+}
+
+void Tappable::paintInk(QPainter& painter) {
     if (m_hover.value() == 0 && m_focus.value() == 0 && m_rippleOpacity.value() == 0)
         return;
 

@@ -60,6 +60,9 @@ protected:
     virtual void paintBackground(QPainter& painter);
     /// The surface's shape, less what a card around the control cuts off.
     QPainterPath shape() const;
+    /// Paints the highlights, the ripple and the focus ring over the background, as `paintEvent`
+    /// does after `paintBackground`: for a control that paints its content with the same painter.
+    void paintInk(QPainter& painter);
 
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

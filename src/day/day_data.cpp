@@ -208,12 +208,16 @@ Task<DayData> DayData::gather(QDate date, DaySources sources, Reach reach) {
         Task<QList<PeptidePlan>> plans = noting(launch(sources.plans), "дневники приёма", &missing);
         Task<QList<DaySchedule>> schedules =
             noting(launch(sources.schedules), "расписание", &missing);
+        // The draft's read waits for the workouts' folder lock, whose first holder in a process
+        // looks through years of records for what interrupted writes left: beside the others.
+        Task<std::optional<WorkoutSession>> draft =
+            noting(launch(sources.draft), "активная тренировка", &missing,
+                   std::optional<WorkoutSession>());
 
         loaded.history = co_await std::move(history);
         if (loaded.history.unreadable > 0 && !missing.contains(workoutsLabel))
             missing.push_back(partialWorkoutsLabel);
-        loaded.draft = co_await noting(launch(sources.draft), "активная тренировка", &missing,
-                                       std::optional<WorkoutSession>());
+        loaded.draft = co_await std::move(draft);
         loaded.tasks = co_await std::move(tasks);
         loaded.measurements = co_await std::move(measurements);
         loaded.goals = co_await std::move(goals);

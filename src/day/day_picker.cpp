@@ -61,10 +61,13 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent* event) override {
-        Tappable::paintEvent(event);
+    void paintEvent(QPaintEvent*) override {
+        // One painter for the surface, the ink and the number: a month's grid paints 42 cells on
+        // every frame it shows, and beginning a painter is a good part of each.
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        paintBackground(painter);
+        paintInk(painter);
         QFont font = this->font();
         font.setWeight(QFont::Weight(m_selected || m_today ? 800 : 500));
         font.setPixelSize(15);

@@ -16,6 +16,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <tuple>
@@ -245,34 +246,46 @@ constexpr qsizetype sharedParseBytes = 64 * 1024;
 constexpr int parseShares = 4;
 
 /// Where the tasks of a list written as `writeTasks` writes it begin, each after the comma before
-/// it, with the end of the last: none when the bytes are not of that form.
+/// it, with the end of the last: none when the bytes are not of that form. Years of planned
+/// workouts are megabytes to look through before the first of them shows: a string's text is
+/// passed over to its next quote at once, which ends it unless as many backslashes as make an
+/// escape stand before it.
 std::optional<std::vector<qsizetype>> taskBounds(const QByteArray& bytes) {
     if (!bytes.startsWith(listHead) || !bytes.endsWith(listTail)
         || bytes.size() == listHead.size() + listTail.size())
         return std::nullopt;
     std::vector<qsizetype> bounds{listHead.size()};
-    const qsizetype end = bytes.size() - listTail.size();
+    const char* const data = bytes.constData();
+    const char* const end = data + bytes.size() - listTail.size();
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (qsizetype at = listHead.size(); at < end; ++at) {
-        const char c = bytes[at];
-        if (escaped)
-            escaped = false;
-        else if (c == '"')
-            inString = !inString;
-        else if (inString)
-            escaped = c == '\\';
-        else if (c == '[' || c == '{')
+    for (const char* at = data + listHead.size(); at < end; ++at) {
+        const char c = *at;
+        if (c == '"') {
+            const char* const text = at + 1;
+            for (const char* from = text;;) {
+                const auto* quote = static_cast<const char*>(std::memchr(from, '"', end - from));
+                if (!quote)
+                    return std::nullopt;
+                const char* before = quote;
+                while (before > text && before[-1] == '\\')
+                    --before;
+                from = quote + 1;
+                if ((quote - before) % 2 == 0) {
+                    at = quote;
+                    break;
+                }
+            }
+        } else if (c == '[' || c == '{') {
             ++depth;
-        else if ((c == ']' || c == '}') && --depth < 0)
+        } else if ((c == ']' || c == '}') && --depth < 0) {
             return std::nullopt;
-        else if (c == ',' && depth == 0)
-            bounds.push_back(at + 1);
+        } else if (c == ',' && depth == 0) {
+            bounds.push_back(at + 1 - data);
+        }
     }
-    if (depth != 0 || inString)
+    if (depth != 0)
         return std::nullopt;
-    bounds.push_back(end + 1);
+    bounds.push_back(end - data + 1);
     return bounds;
 }
 

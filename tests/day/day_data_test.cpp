@@ -5,6 +5,7 @@
 #include "data/browser_records.h"
 #include "data/calendar_dates.h"
 #include "data/identifiers.h"
+#include "engine/runtime/async.h"
 #include "platform/clock.h"
 #include "tests/support/await.h"
 #include "tests/support/fake_secure_store.h"
@@ -232,6 +233,27 @@ TEST_F(DayLoad, AGivenUpSourceGivesTheLoadUp) {
     };
     // Given up is no missing part to name.
     EXPECT_THROW(await(DayData::load(december, sources)), engine::CancelledError);
+}
+
+TEST_F(DayLoad, TheDraftIsAskedForWhileTheHistoryIsRead) {
+    // A history that ends only once the draft was asked for: read one after the other, it would
+    // give up waiting and say it was read in part.
+    bool draftAsked = false;
+    DaySources sources = emptySources();
+    sources.draft = [&draftAsked]() -> Task<std::optional<WorkoutSession>> {
+        draftAsked = true;
+        co_return std::nullopt;
+    };
+    const auto waitingForTheDraft = [&draftAsked]() -> Task<WorkoutHistory> {
+        for (int turn = 0; turn < 100 && !draftAsked; ++turn)
+            co_await engine::nextTurn();
+        co_return WorkoutHistory{.unreadable = draftAsked ? 0 : 1};
+    };
+    sources.history = waitingForTheDraft;
+    sources.days = [waitingForTheDraft](QDate, QDate) { return waitingForTheDraft(); };
+    EXPECT_FALSE(await(DayData::load(december, sources)).partial());
+    draftAsked = false;
+    EXPECT_FALSE(await(DayData::loadGrid(december, sources)).partial());
 }
 
 TEST_F(DayLoad, APartlyReadHistoryIsShownAndSaidSo) {
