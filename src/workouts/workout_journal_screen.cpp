@@ -305,9 +305,9 @@ Instant WorkoutJournalScreen::referenceTime() const {
 }
 
 void WorkoutJournalScreen::rebuild() {
-    m_top->clear();
-    m_header = nullptr;
     if (m_loading || m_failed) {
+        m_top->clear();
+        m_header = nullptr;
         m_entries->setModel({});
         m_entries->hide();
         m_shownRows.reset();
@@ -328,8 +328,15 @@ void WorkoutJournalScreen::rebuild() {
                                     "Файл останется в папке дневника под другим именем"));
         return;
     }
+    // The rows first, while the header above them still stands where it was laid out: the list
+    // keeps the view on the entry at its top, which a header in the making would seem to move.
+    showRows();
+    m_top->clear();
     m_header = new Column({header()});
     m_top->add(m_header);
+}
+
+void WorkoutJournalScreen::showRows() {
     // Rows of the very same entries stay: a return from a page that changed nothing makes none
     // again, and an action that starts or ends only turns their controls off or on.
     if (m_shownRows && sameEntries(m_shownRows->history, m_history)) {

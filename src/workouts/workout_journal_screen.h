@@ -38,6 +38,8 @@ private:
     using Operation = std::function<Task<>()>;
 
     void rebuild();
+    /// Gives the list the entries of the history, unless it shows the very same.
+    void showRows();
     /// Ends the action that waits for this reload, so that its build is the action's last.
     void endReload();
     /// Actions wait for the whole history, and for one another.

@@ -234,6 +234,44 @@ TEST_F(WorkoutJournalScreenTest, ALongHistoryShowsEveryEntryOnceAfterEachRebuild
     EXPECT_EQ(reachedEntries().size(), 44);
 }
 
+TEST_F(WorkoutJournalScreenTest, DeletingAnEntryOfTheViewLeavesTheOthersWhereTheyStand) {
+    const Instant now = platform::now();
+    for (int day = 1; day <= 45; ++day)
+        finished("День " + QString::number(day), now - day * 24h,
+                 {exercise("Присед", {doneSet(90, 5)})});
+    openJournal();
+    auto* page = screen()->findChild<QScrollArea*>();
+    const auto rowOf = [this](int day) {
+        return screen()->findChild<QWidget*>(
+            "entry_" + await(journal->readHistory()).sessions.at(day - 1).id());
+    };
+    const QString topId = await(journal->readHistory()).sessions.at(19).id();
+    // Down the page as a person scrolls, until the row is made.
+    for (int value = 0; !rowOf(20) && value < page->verticalScrollBar()->maximum(); value += 200) {
+        page->verticalScrollBar()->setValue(value);
+        settle();
+    }
+    QWidget* top = rowOf(20);
+    ASSERT_TRUE(top);
+    page->verticalScrollBar()->setValue(top->mapTo(page->widget(), QPoint()).y());
+    settle();
+    const auto placeOf = [&](const QString& id) {
+        const QWidget* row = screen()->findChild<QWidget*>("entry_" + id);
+        return row && row->isVisible() ? row->mapTo(page->viewport(), QPoint()).y() : -1;
+    };
+    const int before = placeOf(topId);
+    ASSERT_GE(before, 0);
+
+    QWidget* gone = rowOf(22);
+    ASSERT_TRUE(gone);
+    click(gone->findChild<QWidget*>("deleteEntry"));
+    settle();
+    click(visible("dialogConfirm"));
+    waitIdle();
+    ASSERT_EQ(await(journal->readHistory()).sessions.size(), 44U);
+    EXPECT_EQ(placeOf(topId), before) << "the entry at the top of the view stays there";
+}
+
 TEST_F(WorkoutJournalScreenTest, AnActionTurnsTheRowsOffAndOnWithoutMakingThemAgain) {
     const Instant now = platform::now();
     for (int day = 1; day <= 60; ++day)
