@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <algorithm>
 #include <limits>
@@ -17,6 +18,17 @@ namespace {
 /// The history is read on every refresh of many screens: a few workers do it, each taking a
 /// share of the files, and leave the rest of the machine to the user.
 constexpr qsizetype readers = 2;
+
+/// A ranged read's files are those of its period, however long the history, and a screen waits
+/// for them: up to half of the machine's cores share them, never more than four, so that the
+/// other half stays with the user and with the other journals the screen reads meanwhile.
+qsizetype readersOf(WorkoutFiles::Readers wanted) {
+    if (wanted == WorkoutFiles::Readers::few)
+        return readers;
+    static const qsizetype awaited =
+        std::clamp<qsizetype>(QThread::idealThreadCount() / 2, readers, 4);
+    return awaited;
+}
 
 WorkoutSession decodeRecord(const Json& json, const QString& fileName) {
     const auto record = WorkoutSession::fromJson(json);
@@ -108,13 +120,19 @@ std::optional<WorkoutOrder> scanOrder(const QByteArray& content) {
     return scan.order();
 }
 
-RecordText readText(const QString& path, const QString& name) {
+/// The file's content as `readText` gives it, without the order it names.
+RecordText readContent(const QString& path, const QString& name) {
     RecordText text{.fileName = name};
     try {
         text.content = platform::readFile(path);
     } catch (const Error&) {
         text.failure = std::current_exception();
     }
+    return text;
+}
+
+RecordText readText(const QString& path, const QString& name) {
+    RecordText text = readContent(path, name);
     if (text.content)
         text.order = scanOrder(*text.content);
     return text;
@@ -152,14 +170,14 @@ ArchivedWorkout decodeText(const RecordText& text) {
     return read;
 }
 
-/// `work` of every index below `count`, shared out among the readers, in index order. `work`
+/// `work` of every index below `count`, shared out among `sharing` readers, in index order. `work`
 /// reads its lists with `at`: the readers share them, and a non-const `[]` of an implicitly
 /// shared list detaches it under the others' feet.
 template <typename T, typename Work>
-Task<QList<T>> onReaders(qsizetype count, Work work) {
+Task<QList<T>> onReaders(qsizetype count, Work work, qsizetype sharing = readers) {
     std::vector<T> results(count);
     std::vector<Task<>> shares;
-    const qsizetype share = std::max<qsizetype>(1, (count + readers - 1) / readers);
+    const qsizetype share = std::max<qsizetype>(1, (count + sharing - 1) / sharing);
     for (qsizetype first = 0; first < count; first += share) {
         const qsizetype end = std::min(count, first + share);
         shares.push_back(engine::runInBackground([&results, &work, first, end] {
@@ -673,12 +691,13 @@ Task<QStringList> WorkoutFiles::pathsOf(QStringList names) const {
     });
 }
 
-Task<QList<ArchivedWorkout>> WorkoutFiles::tryReadAll(QStringList names) const {
+Task<QList<ArchivedWorkout>> WorkoutFiles::tryReadAll(QStringList names, Readers wanted) const {
     const QStringList paths = co_await pathsOf(names);
-    co_return co_await onReaders<ArchivedWorkout>(names.size(), [&](qsizetype index) {
-        RecordText text = readText(paths.at(index), names.at(index));
-        return decodeText(text);
-    });
+    // Each file is decoded by the worker that read it, as soon as it is read.
+    co_return co_await onReaders<ArchivedWorkout>(
+        names.size(),
+        [&](qsizetype index) { return decodeText(readContent(paths.at(index), names.at(index))); },
+        readersOf(wanted));
 }
 
 Task<QList<ArchivedWorkout>>

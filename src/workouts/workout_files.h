@@ -110,8 +110,17 @@ public:
     /// Fails for a missing file as for a damaged one.
     Task<WorkoutSession> readArchived(QString name) const;
     Task<ArchivedWorkout> tryReadArchived(QString name) const;
+    /// How many workers share a read of many files.
+    enum class Readers {
+        /// A few, whatever the machine: the whole history is read on many screens' refreshes.
+        few,
+        /// A few more on a machine of many cores, within a bound: for the files of a period,
+        /// which a screen waits for.
+        awaited,
+    };
     /// In the order of the names, read and decoded by a few workers, each taking a share.
-    Task<QList<ArchivedWorkout>> tryReadAll(QStringList names) const;
+    Task<QList<ArchivedWorkout>> tryReadAll(QStringList names,
+                                            Readers readers = Readers::few) const;
     /// Reads the files named beside each workout. One that holds exactly that workout's text,
     /// when it may be stored, gives that very workout without being decoded.
     Task<QList<ArchivedWorkout>>

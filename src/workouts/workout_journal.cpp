@@ -433,10 +433,12 @@ Task<std::shared_ptr<const Listed>> listedByIndex(WorkoutFiles files, QString fo
     const std::shared_ptr<StartsIndex> read = co_await *index;
     if (!read->listing)
         co_return nullptr;
-    const std::optional<platform::FolderTime> time = co_await files.folderTime();
-    if (!time || time->modified != read->listing->folderModified || !time->settled())
-        co_return nullptr;
-    co_return co_await engine::runInBackground([&] {
+    // The folder's time is read by the worker that goes on to make the listing, in one turn.
+    co_return co_await engine::runInBackground([&]() -> std::shared_ptr<const Listed> {
+        const std::optional<platform::FolderTime> time =
+            platform::folderTime(files.documents().folder());
+        if (!time || time->modified != read->listing->folderModified || !time->settled())
+            return nullptr;
         Listed listed{.folder = folder, .folderModified = time->modified};
         const std::size_t count = read->listing->others.size() + read->orders.size();
         listed.names.reserve(qsizetype(count));
@@ -1150,8 +1152,8 @@ Task<WorkoutHistory> WorkoutJournal::readDays(QDate first, QDate last) {
         const std::shared_ptr<const Orders> done = std::move(kept);
         return std::pair(done, indexHolds(done));
     });
-    const QList<RecordText> texts = co_await files.readTexts(pick.wanted);
-    const QList<ArchivedWorkout> decoded = co_await WorkoutFiles::decodeAll(texts);
+    const QList<ArchivedWorkout> decoded =
+        co_await files.tryReadAll(pick.wanted, WorkoutFiles::Readers::awaited);
 
     // Nothing decoded anew adds nothing to what is kept of the same folder.
     const std::shared_ptr<const Decoded> before = m_state->decoded;

@@ -445,6 +445,59 @@ TEST_F(WorkoutJournalTest, AFreshJournalTakesTheFilesFromTheIndexWhileTheFolderK
     EXPECT_NE(afterAdding, beforeAdding);
 }
 
+// A period of many files, shared out among the workers that read and decode them, with damaged
+// ones among them, by journals that take the files from the index and by journals that list the
+// folder: files added, removed or damaged behind the index, with any folder time but the index's,
+// are seen as the whole history sees them.
+TEST_F(WorkoutJournalTest, DaysOfManyFilesReadAsTheWholeHistoryWhateverChangedBehindTheIndex) {
+    const ScopedTimeZone local("Europe/Moscow");
+    const QDate first(2025, 3, 10);
+    const QDate last = first.addDays(3);
+    QList<WorkoutSession> stored;
+    for (int day = -3; day < 7; ++day) {
+        for (int hour = 6; hour < 12; ++hour)
+            stored << put(workoutOn(first.addDays(day), hour));
+    }
+    putFile(fileNameOf(workout()), R"({"title":"x",)");
+    const auto settled = std::filesystem::file_time_type::clock::now() - 1h;
+    setFolderTime(folder(), settled);
+    const auto days = [&] {
+        WorkoutJournal fresh;
+        return daysText(fresh, first, last);
+    };
+    // The first read writes the index, which every later fresh journal begins with.
+    ASSERT_EQ(days(), daysOfTheWholeHistory(first, last));
+    ASSERT_TRUE(startsIndexIn(folder()));
+    ASSERT_EQ(days(), daysOfTheWholeHistory(first, last));
+
+    // Each on the days: stored[18] is the first of them.
+    const std::function<void()> behindTheIndex[] = {
+        [&] { put(workoutOn(last, 20)); },
+        [&] { platform::removeFile(folder() + '/' + fileNameOf(stored[24])); },
+        [&] { putFile(fileNameOf(stored[20]), "{"); },
+        [&] { putFile(fileNameOf(workout()), textOf(workoutOn(first, 21)).toUtf8().left(40)); },
+        [&] { put(workoutOn(first, 0)); },
+    };
+    auto since = settled;
+    for (const auto& change : behindTheIndex) {
+        const QString before = days();
+        finishIndexWrites();
+        change();
+        // Another time than the index names, long settled: what the index holds is not believed.
+        for (const bool settledSince : {false, true}) {
+            if (settledSince)
+                setFolderTime(folder(), since += 1min);
+            const QString after = days();
+            EXPECT_EQ(after, daysOfTheWholeHistory(first, last)) << settledSince;
+            EXPECT_NE(after, before) << settledSince;
+            EXPECT_EQ(days(), after) << settledSince;
+        }
+    }
+    const WorkoutHistory read = await(WorkoutJournal().readDays(first, last));
+    EXPECT_EQ(read.sessions.size(), 4 * 6);
+    EXPECT_EQ(read.unreadable, 3);
+}
+
 // The index as this version writes it, and in the forms that another version or another writer of
 // JSON may leave: a fresh journal believes the listing it names exactly when every field of it
 // reads, whatever the spacing, the order of the members or the escapes, and members it does not
