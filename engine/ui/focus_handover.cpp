@@ -125,12 +125,11 @@ QWidget* replacementOf(const QWidgetList& stops, const FocusKey& key) {
 
 void focusInView(QWidget* control, const QWidget* within) {
     control->setFocus(Qt::OtherFocusReason);
-    QTimer::singleShot(
-        0, control,
-        [control, within = QPointer<const QWidget>(within), bounded = within != nullptr] {
-            if (control->hasFocus() && (within || !bounded))
-                reveal(control, within);
-        });
+    // `within` holds the control, so it outlives the call, which goes with the control.
+    QTimer::singleShot(0, control, [control, within] {
+        if (control->hasFocus())
+            reveal(control, within);
+    });
 }
 
 QWidgetList focusStops(QWidget* root) {
