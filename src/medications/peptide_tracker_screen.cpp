@@ -265,8 +265,10 @@ Task<> PeptideTrackerScreen::pickPlan() {
 }
 
 void PeptideTrackerScreen::rebuild() {
-    m_body->clear();
-    m_historyHeading = nullptr;
+    if (m_failed || !m_plans) {
+        m_body->clear();
+        m_historyHeading = nullptr;
+    }
     if (m_failed) {
         auto* retry = new FilledButton("Повторить", [this] { spawn(load()); });
         retry->setObjectName("peptideRetry");
@@ -293,9 +295,13 @@ void PeptideTrackerScreen::rebuild() {
         showDoses(nullptr);
         return;
     }
-    m_body->add(header());
+    // The doses first, while the part above them still stands where it was laid out: the list
+    // keeps the view on the dose at its top, which a part in the making would seem to move.
     const PeptidePlan* plan = selected();
     showDoses(plan);
+    m_body->clear();
+    m_historyHeading = nullptr;
+    m_body->add(header());
     if (!plan)
         return;
     auto* history =

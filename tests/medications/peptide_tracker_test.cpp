@@ -20,6 +20,7 @@
 #include "tests/support/widgets.h"
 
 #include <QDir>
+#include <QScrollArea>
 
 namespace veltram::test {
 namespace {
@@ -302,6 +303,48 @@ TEST_F(PeptideTrackerTest, TheReminderSwitchWaitsWhileASaveRuns) {
     EXPECT_TRUE(visible("peptidePlanSave")->isEnabled());
     EXPECT_TRUE(visible("peptideNotify")->isEnabled());
     EXPECT_FALSE(editing.isDone());
+}
+
+TEST_F(PeptideTrackerTest, RemovingADoseOfTheViewLeavesTheOthersWhereTheyStand) {
+    openTracker();
+    addPlan();
+    const qint64 id = await(journal->load()).at(0).id();
+    for (int hour = 1; hour <= 60; ++hour)
+        await(journal->addDose(id, PeptideDose({.at = morning - hour * 1h, .amount = 0.5})));
+    openTracker();
+    auto* list = window->findChild<engine::LazyList*>("peptideDoses");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([list] { return list->count() == 60; }));
+    ASSERT_TRUE(scrollToTop(*scrollAreaAbove(list), [list] { return list->row(20); }));
+    settle();
+    const QString top = list->row(20)->objectName();
+    const QString next = list->row(23)->objectName();
+    const auto placeOf = [list](const QString& name) {
+        return topInView(list->findChild<QWidget*>(name));
+    };
+    const int before = placeOf(top);
+    ASSERT_GE(before, 0);
+
+    click(list->row(22)->findChild<QWidget*>("peptideDoseMenu"));
+    settle();
+    tapText("Удалить запись");
+    tap("peptideConfirmRemove");
+    ASSERT_TRUE(waitUntil([list] { return list->count() == 59; }));
+    settle();
+    EXPECT_EQ(placeOf(top), before) << "the dose at the top of the view stays there";
+    // The window's own: the page may lose the active window meanwhile, which keeps its focus.
+    QWidget* focus = window->focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->objectName(), "peptideDoseMenu");
+    EXPECT_TRUE(list->findChild<QWidget*>(next)->isAncestorOf(focus))
+        << "the focus goes on to the next dose's menu";
+    EXPECT_TRUE(wholeInView(focus));
+
+    tapText("Вернуть");
+    ASSERT_TRUE(waitUntil([list] { return list->count() == 60; }));
+    settle();
+    EXPECT_EQ(placeOf(top), before) << "the dose that comes back leaves the top where it is";
+    EXPECT_TRUE(list->findChild<QWidget*>(next)->isAncestorOf(window->focusWidget()));
 }
 
 } // namespace
