@@ -14,6 +14,7 @@
 #include "tests/support/widgets.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QTest>
 
 namespace veltram::test {
@@ -233,6 +234,40 @@ TEST_F(DailyEnergyScreenTest, AChangeByASecondWriterReloadsTheDayAndKeepsIt) {
         return snackBar() == "Данные изменились. Возврат отменён, чтобы сохранить новые записи.";
     }));
     EXPECT_EQ(stored()->walkingSteps(), 5000);
+}
+
+TEST_F(DailyEnergyScreenTest, RemovingAnActivityOfTheViewLeavesTheOthersWhereTheyStand) {
+    QList<EnergyActivity> activities;
+    for (int index = 0; index < 16; ++index)
+        activities.append(EnergyActivity(
+            {.kind = index % 2 ? EnergyActivityKind::housework : EnergyActivityKind::walking,
+             .minutes = 10 + index}));
+    put(EnergyDay(EnergyDay::Fields{.date = march10, .activities = activities}));
+    openScreen(march10, {1100, 700});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->counting(); }));
+    settle();
+    QScrollArea* page = scrollAreaAbove(visible("energyRoutineCard"));
+    ASSERT_TRUE(page);
+    QWidget* top = scrollToTop(*page, [this] { return visible("energyActivity:8"); });
+    ASSERT_TRUE(top);
+    settle();
+    const int before = topInView(visible("energyActivity:8"));
+    ASSERT_GE(before, 0);
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* remove = visible("energyRemoveActivity:10");
+    ASSERT_TRUE(wholeInView(remove));
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Space);
+    waitIdle();
+    ASSERT_EQ(stored()->activities().size(), 15);
+    EXPECT_EQ(topInView(visible("energyActivity:8")), before)
+        << "the activity at the top of the view stays there";
+    QWidget* focused = window->focusWidget();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->objectName(), "energyRemoveActivity:10") << "the next activity's";
+    EXPECT_TRUE(wholeInView(focused));
 }
 
 TEST_F(DailyEnergyScreenTest, JournalWorkoutsAreCorrectedOnlyInTheDay) {
