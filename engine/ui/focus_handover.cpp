@@ -144,7 +144,9 @@ void letGo(QWidget* owner, QWidget* part) {
     if (focused && (focused == part || part->isAncestorOf(focused))) {
         // Asked for before the focus goes, so that this comes before whatever the loss wakes.
         QTimer::singleShot(0, owner, [owner, key = keyStandingFor(focused)] {
-            if (QApplication::focusWidget() || !owner->isVisible())
+            // Taken meanwhile: the window keeps its own while another window is active.
+            if (QApplication::focusWidget() || owner->window()->focusWidget()
+                || !owner->isVisible())
                 return;
             const QWidgetList stops = focusStops(owner);
             if (QWidget* same = replacementOf(stops, key)) {

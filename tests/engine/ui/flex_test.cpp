@@ -3,9 +3,12 @@
 #include "engine/ui/text.h"
 #include "tests/support/themed.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 namespace veltram::engine {
 namespace {
@@ -81,6 +84,35 @@ TEST(FlexTest, SetChildrenKeepsThoseItHoldsAddsTheNewAndLetsTheOthersGo) {
     EXPECT_TRUE(kept->isVisible());
     EXPECT_EQ(kept->parentWidget(), column);
     EXPECT_EQ(kept->y(), 35);
+}
+
+TEST(FlexTest, AChildLetGoWithTheFocusLeavesItWithTheControlThatTookItMeanwhile) {
+    const auto button = [](const QString& name) {
+        auto* control = new QPushButton(name);
+        control->setObjectName(name);
+        return control;
+    };
+    QPushButton* gone = button("gone");
+    auto* column = new Column({gone});
+    TestWindow window(column);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    gone->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(gone->hasFocus());
+
+    column->clear();
+    QPushButton* first = button("first");
+    QPushButton* taken = button("taken");
+    column->add(first);
+    column->add(taken);
+    taken->setFocus(Qt::OtherFocusReason);
+    // The user turns to another window before the turn ends: the window keeps its focus for when
+    // it is active again.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    test::drainEvents();
+    EXPECT_EQ(window.focusWidget(), taken);
 }
 
 TEST(FlexTest, AWrapBreaksBeforeTheChildThatDoesNotFit) {
