@@ -12,6 +12,7 @@
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
 #include "engine/ui/progress_indicator.h"
+#include "engine/ui/route.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
@@ -183,10 +184,66 @@ QWidget* MeasurementsScreen::buildHistory() {
 }
 
 void MeasurementsScreen::rebuildHistory() {
+    // The window's own, which it keeps while another window is active.
+    QWidget* focused = window()->focusWidget();
+    if (!focused || !m_historyBody->isAncestorOf(focused)) {
+        m_historyFocus.reset();
+    } else if (!m_historyFocus || m_historyFocus->standIn != focused) {
+        m_historyFocus = HistoryFocus{.key = focusKey(focused)};
+        for (std::size_t place = 0; place < m_entries.size(); ++place) {
+            const QWidget* entry = m_entries[place].second;
+            if (entry && entry->isAncestorOf(focused)) {
+                m_historyFocus->entry = m_entries[place].first;
+                m_historyFocus->place = int(place);
+            }
+        }
+    }
+    fillHistory();
+    if (m_historyFocus)
+        restoreHistoryFocus();
+}
+
+void MeasurementsScreen::restoreHistoryFocus() {
+    HistoryFocus& held = *m_historyFocus;
+    QWidget* within = m_historyBody;
+    if (held.place >= 0 && m_entries.empty())
+        held.place = -1;
+    if (held.place >= 0) {
+        // The same entry, else the one that took its place.
+        std::size_t place = std::min<std::size_t>(held.place, m_entries.size() - 1);
+        for (std::size_t each = 0; each < m_entries.size(); ++each) {
+            if (m_entries[each].first == held.entry)
+                place = each;
+        }
+        within = m_entries[place].second;
+    }
+    const QWidgetList stops = focusStops(within);
+    if (QWidget* same = replacementOf(stops, held.key)) {
+        same->setFocus(Qt::OtherFocusReason);
+        m_historyFocus.reset();
+        return;
+    }
+    // Else the entry's header, which the view shows; a control of the history around the entries
+    // is left to what takes the place of a part let go.
+    QWidget* standIn = held.place >= 0 ? stops.value(0) : nullptr;
+    if (!standIn) {
+        m_historyFocus.reset();
+        return;
+    }
+    focusInView(standIn, Route::of(this));
+    // A control that a save only disables comes back once it ends.
+    if (m_saving)
+        held.standIn = standIn;
+    else
+        m_historyFocus.reset();
+}
+
+void MeasurementsScreen::fillHistory() {
     // The progress panel keeps its choices across rebuilds; it only hears of a new list.
     if (m_progress)
         m_progress->setParent(nullptr);
     m_historyBody->clear();
+    m_entries.clear();
     const bool ready = !m_loading && !m_loadFailed;
     auto* buttons = new Wrap({}, {.spacing = 8, .runSpacing = 8});
     if (ready && !m_records.isEmpty()) {
@@ -256,8 +313,11 @@ void MeasurementsScreen::rebuildHistory() {
     m_page = std::clamp(m_page, 0, pages - 1);
     auto* entries = new Column({}, {.spacing = 4});
     entries->setObjectName("measurement-entries");
-    for (const BodyMeasurement& record : m_records.mid(m_page * pageSize, pageSize))
-        entries->add(entry(record));
+    for (const BodyMeasurement& record : m_records.mid(m_page * pageSize, pageSize)) {
+        QWidget* shown = entry(record);
+        m_entries.emplace_back(record.syncId().value_or(QString::number(record.id())), shown);
+        entries->add(shown);
+    }
     m_historyBody->add(entries);
     if (pages > 1) {
         auto* newer = new IconButton(Icons::chevronLeft, "Более новые записи", [this] {

@@ -7,10 +7,12 @@
 #include "body/measurement_journal.h"
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
+#include "engine/ui/focus_handover.h"
 #include "widgets/damaged_journal.h"
 #include "widgets/journal_undo.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -94,7 +96,11 @@ private:
 
     // The rest (measurements_screen.cpp).
     QWidget* buildHistory();
+    /// Makes the history anew; the keyboard focus in it stays on the same control, or goes on to
+    /// the entry that took the place of the one that went.
     void rebuildHistory();
+    void fillHistory();
+    void restoreHistoryFocus();
     QWidget* entry(const BodyMeasurement& record);
     void setSaving(bool saving);
     void showMessage(const QString& message);
@@ -159,6 +165,18 @@ private:
     engine::Button* m_analytics = nullptr;
     MeasurementProgress* m_progress = nullptr;
     QWidget* m_history;
+    /// The entries of the page shown, in order, by sync identity.
+    std::vector<std::pair<QString, QPointer<QWidget>>> m_entries;
+    /// The control of the history that had the keyboard focus when it was last made anew.
+    struct HistoryFocus {
+        engine::FocusKey key;
+        /// The entry that held it and its place on the page, when one did.
+        QString entry;
+        int place = -1;
+        /// What holds the focus in its place while a save keeps it disabled.
+        QPointer<QWidget> standIn;
+    };
+    std::optional<HistoryFocus> m_historyFocus;
 };
 
 } // namespace veltram

@@ -270,6 +270,48 @@ TEST_F(MeasurementsScreenTest, DeletesWithAnUndo) {
     EXPECT_EQ(back[1].syncId(), identity);
 }
 
+TEST_F(MeasurementsScreenTest, DeletingAnEntryOfTheViewLeavesTheOthersWhereTheyStand) {
+    QList<BodyMeasurement> records;
+    // More than the chart shows at once, before and after, so that it pages through them both.
+    for (int day = 1; day <= 40; ++day)
+        records.append(measured(day, QDate(2024, 3, 25).addDays(day - 40), 70 + day % 7));
+    fill(records);
+    openScreen();
+    // Low enough for the page to go on below the view by more than the entry that goes.
+    resize(1200, 520);
+    settle();
+    tap("measurement-entry-21.03.2024");
+    QWidget* top = scrollToTop(*scrollAreaAbove(visible("measurement-history")),
+                               [this] { return visible("measurement-entry-23.03.2024"); });
+    ASSERT_TRUE(top);
+    settle();
+    const int before = topInView(visible("measurement-entry-23.03.2024"));
+    ASSERT_GE(before, 0);
+    QWidget* remove = visible("measurement-entry-delete");
+    ASSERT_TRUE(wholeInView(remove));
+
+    click(remove);
+    settle();
+    tap("measurement-delete-confirm");
+    waitIdle();
+    ASSERT_EQ(stored().size(), 39);
+    EXPECT_EQ(topInView(visible("measurement-entry-23.03.2024")), before)
+        << "the entry at the top of the view stays there";
+    QWidget* focused = window->focusWidget();
+    ASSERT_TRUE(focused);
+    EXPECT_TRUE(wholeInView(focused)) << focused->objectName().toStdString();
+    EXPECT_EQ(focused->objectName(), "measurement-entry-20.03.2024") << "the next entry's";
+
+    click(visible("snackBarAction"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen()->records().size() == 40; }));
+    settle();
+    EXPECT_EQ(topInView(visible("measurement-entry-23.03.2024")), before)
+        << "the entry that comes back leaves the top where it is";
+    ASSERT_TRUE(window->focusWidget());
+    EXPECT_EQ(window->focusWidget()->objectName(), "measurement-entry-20.03.2024")
+        << "the focus stays with its entry";
+}
+
 TEST_F(MeasurementsScreenTest, ADamagedJournalIsSetAsideFromTheScreenAndStartsAfresh) {
     // A text that is no journal, and a record the store can no longer open.
     setAsideFromTheScreen(false);
