@@ -19,8 +19,8 @@ struct RecordListing {
     /// The length of a file's key: a hash of its name and stamp.
     static constexpr qsizetype keyLength = 16;
 
-    /// Of the names and stamps (of the files' keys, in their order): the same digest means the
-    /// same names with the same stamps.
+    /// Of the files' keys in ascending order, whatever order the folder lists them in: the same
+    /// digest means the same names with the same stamps.
     QByteArray digest;
     /// The folder's time read just before the listing, when it had settled then: while the
     /// folder keeps it, its names and stamps are the listed ones, as for the journal's own
