@@ -247,54 +247,70 @@ QByteArray digestOf(const QByteArray& sortedKeys) {
 
 } // namespace
 
-Task<RecordListing> AchievementsKeeper::listing() const {
-    Task<std::pair<QStringList, std::optional<platform::FolderTime>>> listing =
-        m_files.timedRecordNames();
-    std::pair<QStringList, std::optional<platform::FolderTime>> listed =
-        co_await std::move(listing);
-    QStringList& names = listed.first;
-    const std::optional<platform::FolderTime>& time = listed.second;
-    // A page waits for it: up to half of the machine's cores, never more than four, each stamp a
-    // share of the files and make their keys.
-    static const qsizetype workers = std::clamp<qsizetype>(QThread::idealThreadCount() / 2, 2, 4);
-    const QString& folder = m_files.documents().folder();
-    std::vector<Task<QByteArray>> shares;
+namespace {
+
+/// The record files of `folder`, as `WorkoutFiles::timedRecordNames` lists them, after its time
+/// was read as `time`, stamped and keyed, all in one job off the UI thread: a page waits for it,
+/// so up to half of the machine's cores share the stamps, never more than four.
+RecordListing listed(const QString& folder, const std::optional<platform::FolderTime>& time) {
+    platform::createPrivateFolder(folder);
+    auto [names, others] = platform::listEntriesByKind(folder);
+    // A folder in a record's place hides no workout: it is listed as the records are.
+    names += others;
+    names.removeIf([](const QString& name) { return !WorkoutFiles::isRecordName(name); });
+    static const int workers = std::clamp(QThread::idealThreadCount() / 2, 2, 4);
     const qsizetype share = std::max<qsizetype>(1, (names.size() + workers - 1) / workers);
-    for (qsizetype first = 0; first < names.size(); first += share) {
-        shares.push_back(engine::runInBackground([&folder, part = names.mid(first, share)] {
-            const QList<std::optional<platform::FileStamp>> stamps =
-                platform::fileStamps(folder, part);
-            QByteArray keys;
-            keys.reserve(part.size() * RecordListing::keyLength);
-            QCryptographicHash hash(QCryptographicHash::Blake2s_128);
-            for (qsizetype index = 0; index < part.size(); ++index) {
-                hash.reset();
-                hash.addData(part[index].toUtf8());
-                if (const std::optional<platform::FileStamp>& stamp = stamps[index]) {
-                    const qint64 fields[] = {qint64(stamp->identity), stamp->size, stamp->modified,
-                                             stamp->changed};
-                    hash.addData(QByteArrayView("\1", 1));
-                    hash.addData(
-                        QByteArrayView(reinterpret_cast<const char*>(fields), sizeof fields));
-                } else {
-                    hash.addData(QByteArrayView("\2", 1));
-                }
-                keys += hash.resultView();
+    const int shares = int((names.size() + share - 1) / share);
+    std::vector<QByteArray> keys(size_t(std::max(shares, 1)));
+    engine::runInParallel(shares, [&](int index) {
+        const QStringList part = names.mid(index * share, share);
+        const QList<std::optional<platform::FileStamp>> stamps = platform::fileStamps(folder, part);
+        QByteArray& made = keys[size_t(index)];
+        made.reserve(part.size() * RecordListing::keyLength);
+        QCryptographicHash hash(QCryptographicHash::Blake2s_128);
+        for (qsizetype at = 0; at < part.size(); ++at) {
+            hash.reset();
+            hash.addData(part[at].toUtf8());
+            if (const std::optional<platform::FileStamp>& stamp = stamps[at]) {
+                const qint64 fields[] = {qint64(stamp->identity), stamp->size, stamp->modified,
+                                         stamp->changed};
+                hash.addData(QByteArrayView("\1", 1));
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(fields), sizeof fields));
+            } else {
+                hash.addData(QByteArrayView("\2", 1));
             }
-            return keys;
-        }));
-    }
-    QByteArray keys;
-    keys.reserve(names.size() * RecordListing::keyLength);
-    for (const Task<QByteArray>& running : shares)
-        keys += co_await running;
-    QByteArray digest =
-        co_await engine::runInBackground([&keys] { return digestOf(sortedKeys(keys)); });
-    co_return RecordListing{.digest = std::move(digest),
-                            .settledAt = time && time->settled() ? std::optional(time->modified)
-                                                                 : std::nullopt,
-                            .names = std::move(names),
-                            .keys = std::move(keys)};
+            made += hash.resultView();
+        }
+    });
+    QByteArray all;
+    all.reserve(names.size() * RecordListing::keyLength);
+    for (const QByteArray& made : keys)
+        all += made;
+    return RecordListing{.digest = digestOf(sortedKeys(all)),
+                         .settledAt =
+                             time && time->settled() ? std::optional(time->modified) : std::nullopt,
+                         .names = std::move(names),
+                         .keys = std::move(all)};
+}
+
+} // namespace
+
+Task<RecordListing> AchievementsKeeper::listing() const {
+    Task<RecordListing> listing = engine::runInBackground([folder = m_files.documents().folder()] {
+        return listed(folder, platform::folderTime(folder));
+    });
+    co_return co_await std::move(listing);
+}
+
+Task<RecordListing> AchievementsKeeper::timeOrListing() const {
+    // The listing follows on the same worker: the UI thread may be drawing the page meanwhile.
+    Task<RecordListing> listing = engine::runInBackground([folder = m_files.documents().folder()] {
+        const std::optional<platform::FolderTime> time = platform::folderTime(folder);
+        if (time && time->settled())
+            return RecordListing{.settledAt = time->modified};
+        return listed(folder, time);
+    });
+    co_return co_await std::move(listing);
 }
 
 Task<std::optional<QList<WorkoutSession>>>
@@ -343,15 +359,6 @@ AchievementsKeeper::added(std::shared_ptr<const KeptBook> kept, RecordListing no
         sessions.push_back(*workout.session);
     }
     co_return sessions;
-}
-
-Task<RecordListing> AchievementsKeeper::timeOrListing() const {
-    Task<std::optional<platform::FolderTime>> timing = m_files.folderTime();
-    const std::optional<platform::FolderTime> time = co_await std::move(timing);
-    if (time && time->settled())
-        co_return RecordListing{.settledAt = time->modified};
-    Task<RecordListing> listing = this->listing();
-    co_return co_await std::move(listing);
 }
 
 Task<bool> AchievementsKeeper::unchangedSince(RecordListing listing) const {
