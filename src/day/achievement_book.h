@@ -97,9 +97,9 @@ public:
     static std::optional<AchievementBook> fromKept(const KeptAchievements& kept, Instant date,
                                                    const QList<SportGoal>& goals);
     /// The book that `kept` was taken of, drawn as `fromKept` does, gone on over `added`, the
-    /// workouts written since (in any order): none unless the kept book was whole and not
-    /// partial, and every workout of `added` that counts started after those it counted, at a
-    /// start of its own.
+    /// workouts of the files written since (in any order, so none is a copy of one counted):
+    /// none unless `kept` holds the counts of a book that was not partial and every workout of
+    /// `added` that counts started after those it counted, at a start of its own.
     static std::optional<AchievementBook> goneOn(const KeptAchievements& kept, Instant date,
                                                  const QList<SportGoal>& goals,
                                                  const QList<WorkoutSession>& added);
