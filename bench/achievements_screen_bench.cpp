@@ -2,7 +2,9 @@
 // the summary and the first goal cards are drawn, with the longest stretch of the main thread
 // meanwhile, in a folder that holds what an earlier run of the program kept beside the records
 // ("firstRows"), in one that holds none ("firstRowsNothingKept") and in one whose kept figures
-// are of the files before a workout more was written ("firstRowsAfterAChange"), and the figures
+// are of the files before a workout more was written ("firstRowsAfterAChange": the sample's next,
+// which from 5,000 on starts after today and counts for no figure but the next start) or before
+// one recorded today, which counts ("firstRowsAfterAWorkoutToday"), and the figures
 // of a page opened again over the same journal after a workout more ("figuresAfterAWorkoutMore");
 // and, separately, the achievement
 // book alone, which the day page builds too, also given the book of all but the newest workout
@@ -168,6 +170,16 @@ void firstRowsAfterAChange(benchmark::State& state) {
     openPage(state, summaryShown);
 }
 
+void firstRowsAfterAWorkoutToday(benchmark::State& state) {
+    const int count = int(state.range(0));
+    generateJournal(journalFolder(), count);
+    keepAsAnEarlierRun();
+    const Instant start = Instant::fromLocal(platform::now().localDate(), QTime(18, 31));
+    writeWorkout(generateWorkout(count).copyWith(
+        {.startedAt = start, .finishedAt = start + std::chrono::hours(1)}));
+    openPage(state, summaryShown);
+}
+
 void buildBook(benchmark::State& state, const QList<WorkoutSession>& workouts) {
     for ([[maybe_unused]] auto iteration : state) {
         const AchievementBook built(platform::now(), {}, false, workouts);
@@ -308,6 +320,7 @@ void overBookSizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(firstRows)->Apply(overHistorySizes);
 BENCHMARK(firstRowsNothingKept)->Apply(overHistorySizes);
 BENCHMARK(firstRowsAfterAChange)->Apply(overHistorySizes);
+BENCHMARK(firstRowsAfterAWorkoutToday)->Apply(overHistorySizes);
 BENCHMARK(figuresAfterAWorkoutMore)->Apply(overHistorySizes);
 BENCHMARK(book)->Apply(overBookSizes);
 BENCHMARK(bookAfterAWorkoutMore)->Apply(overBookSizes);

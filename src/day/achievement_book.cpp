@@ -68,6 +68,12 @@ QString RecordChange::description() const {
 
 GoalProgress measureGoal(const SportGoal& goal, const QList<WorkoutSession>& workouts) {
     GoalProgress progress{.goal = goal};
+    measureOn(progress, workouts);
+    return progress;
+}
+
+void measureOn(GoalProgress& progress, const QList<WorkoutSession>& workouts) {
+    const SportGoal& goal = progress.goal;
     const Instant start = goal.startsAt();
     const Instant end = goal.endsAt();
     for (const WorkoutSession& workout : workouts) {
@@ -111,7 +117,6 @@ GoalProgress measureGoal(const SportGoal& goal, const QList<WorkoutSession>& wor
         if (!progress.reachedOn && progress.value >= goal.target())
             progress.reachedOn = workout.startedAt();
     }
-    return progress;
 }
 
 QList<RecordChange> RecordCount::count(const WorkoutExercise& exercise,
@@ -266,7 +271,7 @@ AchievementBook::AchievementBook(Instant date, const QList<SportGoal>& goals, bo
         m_records = counted->m_records;
         m_counts = counted->m_counts;
     } else if (counted && extends(*counted)) {
-        countOn(*counted);
+        countOn(*counted, m_sessions.sliced(counted->m_sessions.size()));
     } else {
         m_histories = exerciseHistories(m_sessions);
         if (!partial) {
@@ -296,15 +301,17 @@ bool AchievementBook::extends(const AchievementBook& counted) const {
            && sameValues(m_sessions.first(before), counted.m_sessions);
 }
 
-void AchievementBook::countOn(const AchievementBook& counted) {
+void AchievementBook::countOn(const AchievementBook& counted, const QList<WorkoutSession>& later) {
     QList<ExerciseHistory> histories = counted.m_histories;
     QList<RecordCount> counts = counted.m_counts;
+    // A book of what was kept holds the best sets instead of the performances.
+    const bool whole = counted.m_whole;
+    QList<TopSet> bests = counted.m_bests;
     QList<QList<RecordChange>> changes(histories.size());
     QHash<QString, qsizetype> byKey;
     for (qsizetype at = 0; at < histories.size(); ++at)
         byKey.emplace(histories[at].exercise.key(), at);
-    for (const ExerciseHistory& added :
-         exerciseHistories(m_sessions.sliced(counted.m_sessions.size()))) {
+    for (const ExerciseHistory& added : exerciseHistories(later)) {
         const QString key = added.exercise.key();
         auto found = byKey.constFind(key);
         if (found == byKey.cend()) {
@@ -313,10 +320,21 @@ void AchievementBook::countOn(const AchievementBook& counted) {
             histories.push_back({added.exercise, {}});
             counts.emplace_back();
             changes.emplace_back();
+            if (!whole)
+                bests.push_back(topWorkingSet(added));
+        } else if (!whole) {
+            // A later set takes the place of the best only when it is better.
+            const TopSet top = topWorkingSet(added);
+            TopSet& best = bests[*found];
+            if (top.set.kg() > best.set.kg()
+                || (top.set.kg() == best.set.kg() && top.set.reps() > best.set.reps()))
+                best = top;
         }
         ExerciseHistory& history = histories[*found];
-        history.performances.append(added.performances);
-        history.performances.squeeze();
+        if (whole) {
+            history.performances.append(added.performances);
+            history.performances.squeeze();
+        }
         changes[*found] = counts[*found].count(history.exercise, added.performances);
     }
     // In the order of a count of them all: by name, and of one name the exercise done first,
@@ -331,6 +349,8 @@ void AchievementBook::countOn(const AchievementBook& counted) {
     for (const qsizetype at : order) {
         m_histories.push_back(std::move(histories[at]));
         m_counts.push_back(std::move(counts[at]));
+        if (!whole)
+            m_bests.push_back(bests[at]);
         m_records.append(changes[at]);
     }
     // Every change of the workouts added is newer than those counted before them.
@@ -365,6 +385,9 @@ std::optional<AchievementBook> AchievementBook::fromKept(const KeptAchievements&
     book.m_sessionCount = kept.sessions;
     book.m_starts = kept.starts;
     book.m_records = kept.records;
+    book.m_lastStart = kept.lastStart;
+    if (kept.counts && kept.counts->size() == kept.bests.size())
+        book.m_counts = *kept.counts;
     for (const auto& [exercise, best] : kept.bests) {
         book.m_histories.push_back({.exercise = exercise});
         book.m_bests.push_back(best);
@@ -391,13 +414,74 @@ std::optional<AchievementBook> AchievementBook::fromKept(const KeptAchievements&
     return book;
 }
 
+std::optional<AchievementBook> AchievementBook::goneOn(const KeptAchievements& kept, Instant date,
+                                                       const QList<SportGoal>& goals,
+                                                       const QList<WorkoutSession>& added) {
+    std::optional<AchievementBook> counted = fromKept(kept, date, goals);
+    if (!counted || counted->m_partial || !kept.counts
+        || counted->m_counts.size() != counted->m_histories.size()
+        || (kept.sessions > 0) != kept.lastStart.has_value())
+        return std::nullopt;
+    AchievementBook book = *counted;
+    const Instant next = localMidnight(book.m_day.localDate().addDays(1));
+    // As the book picks them out of all of the workouts.
+    QHash<QString, qsizetype> byId;
+    QList<WorkoutSession> later;
+    for (const WorkoutSession& workout : added) {
+        if (!workout.finishedAt() || !workout.hasWorkingSets())
+            continue;
+        if (workout.startedAt() >= next) {
+            if (!book.m_nextStart || workout.startedAt() < *book.m_nextStart)
+                book.m_nextStart = workout.startedAt();
+            continue;
+        }
+        // One that started among those counted, or with one of them, is counted with them all.
+        if (kept.lastStart && workout.startedAt() <= *kept.lastStart)
+            return std::nullopt;
+        if (const auto found = byId.constFind(workout.id()); found != byId.cend()) {
+            later[*found] = workout;
+        } else {
+            byId.emplace(workout.id(), later.size());
+            later.push_back(workout);
+        }
+    }
+    std::ranges::stable_sort(later, {}, &WorkoutSession::startedAt);
+    // Of two with the same start, the order the journal gives them in decides which is whose.
+    for (qsizetype at = 1; at < later.size(); ++at)
+        if (later[at].startedAt() == later[at - 1].startedAt())
+            return std::nullopt;
+    if (later.isEmpty())
+        return book;
+    book.m_histories.clear();
+    book.m_counts.clear();
+    book.m_bests.clear();
+    book.m_records.clear();
+    book.countOn(*counted, later);
+    for (qsizetype at = 0; at < later.size(); ++at) {
+        const qsizetype place = book.m_sessionCount + at;
+        if (place == 0 || std::ranges::find(awardCounts, place + 1) != std::end(awardCounts))
+            book.m_starts.emplace(place, later[at].startedAt());
+    }
+    book.m_sessionCount += later.size();
+    book.m_lastStart = later.last().startedAt();
+    for (GoalProgress& progress : book.m_progress)
+        measureOn(progress, later);
+    return book;
+}
+
 KeptAchievements AchievementBook::kept() const {
     KeptAchievements kept{.day = m_day,
                           .nextStart = m_nextStart,
                           .partial = m_partial,
                           .sessions = m_sessionCount,
                           .records = m_records,
-                          .progress = m_progress};
+                          .progress = m_progress,
+                          .lastStart = !m_whole ? m_lastStart
+                                       : m_sessions.isEmpty()
+                                           ? std::nullopt
+                                           : std::optional(m_sessions.last().startedAt())};
+    if (!m_partial && m_counts.size() == m_histories.size())
+        kept.counts = m_counts;
     if (const std::optional<Instant> first = startOf(0))
         kept.starts.emplace(0, *first);
     for (const qsizetype count : awardCounts)

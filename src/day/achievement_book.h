@@ -38,23 +38,6 @@ struct TopSet {
     WorkoutSet set;
 };
 
-/// What a book counted, without the workouts it counted them of: enough to draw the
-/// achievements page again for the same day and goals before years of workouts are read anew.
-struct KeptAchievements {
-    Instant day;
-    /// The first start after the day among the workouts that would count but for their day:
-    /// the figures hold for every later day before it.
-    std::optional<Instant> nextStart;
-    bool partial = false;
-    qsizetype sessions = 0;
-    /// The starts of the workouts the awards name, by their place, oldest first.
-    std::map<qsizetype, Instant> starts;
-    /// Of each exercise history, in the book's order: its exercise and its best working set.
-    QList<std::pair<WorkoutExercise, TopSet>> bests;
-    QList<RecordChange> records;
-    QList<GoalProgress> progress;
-};
-
 /// Where the record changes of one exercise's history stand after the performances counted so
 /// far: the bests they set, group of equal starts by group.
 struct RecordCount {
@@ -71,6 +54,28 @@ struct RecordCount {
     /// has it), which all start after those counted, oldest first.
     QList<RecordChange> count(const WorkoutExercise& exercise,
                               std::span<const ExercisePerformance> performances);
+};
+
+/// What a book counted, without the workouts it counted them of: enough to draw the
+/// achievements page again for the same day and goals before years of workouts are read anew.
+struct KeptAchievements {
+    Instant day;
+    /// The first start after the day among the workouts that would count but for their day:
+    /// the figures hold for every later day before it.
+    std::optional<Instant> nextStart;
+    bool partial = false;
+    qsizetype sessions = 0;
+    /// The starts of the workouts the awards name, by their place, oldest first.
+    std::map<qsizetype, Instant> starts;
+    /// Of each exercise history, in the book's order: its exercise and its best working set.
+    QList<std::pair<WorkoutExercise, TopSet>> bests;
+    QList<RecordChange> records;
+    QList<GoalProgress> progress;
+    /// The start of the last workout that counted; none when none did.
+    std::optional<Instant> lastStart;
+    /// Of each history, in the order of `bests`, where its record changes stand: enough to count
+    /// on over workouts that all start later. None when the book is partial.
+    std::optional<QList<RecordCount>> counts;
 };
 
 class AchievementBook {
@@ -91,6 +96,13 @@ public:
     /// holds no workouts (`whole` is false).
     static std::optional<AchievementBook> fromKept(const KeptAchievements& kept, Instant date,
                                                    const QList<SportGoal>& goals);
+    /// The book that `kept` was taken of, drawn as `fromKept` does, gone on over `added`, the
+    /// workouts of the files written since (in any order, so none is a copy of one counted):
+    /// none unless `kept` holds the counts of a book that was not partial and every workout of
+    /// `added` that counts started after those it counted, at a start of its own.
+    static std::optional<AchievementBook> goneOn(const KeptAchievements& kept, Instant date,
+                                                 const QList<SportGoal>& goals,
+                                                 const QList<WorkoutSession>& added);
     KeptAchievements kept() const;
 
     /// Whether the book holds the workouts it counted, as one counted over them does; one taken
@@ -126,8 +138,9 @@ private:
     /// Whether the sessions are those of `counted`, whole and not partial as this one, and then
     /// later ones alone.
     bool extends(const AchievementBook& counted) const;
-    /// The histories and records of `counted` and of the later sessions.
-    void countOn(const AchievementBook& counted);
+    /// The histories and records of `counted` and of `later`, which all started after its
+    /// sessions; the best sets too when `counted` holds no workouts.
+    void countOn(const AchievementBook& counted, const QList<WorkoutSession>& later);
 
     Instant m_day;
     bool m_partial = false;
@@ -138,13 +151,14 @@ private:
     /// and the best sets of the histories, which hold no performances.
     std::map<qsizetype, Instant> m_starts;
     QList<TopSet> m_bests;
+    std::optional<Instant> m_lastStart;
     /// The workouts as they were given, so that a book of the very same ones takes over which
     /// of them count.
     QList<WorkoutSession> m_given;
     QList<WorkoutSession> m_sessions;
     QList<ExerciseHistory> m_histories;
     /// Of each history, where its record changes stand after its last performance; none when
-    /// the book is partial or holds no workouts.
+    /// the book is partial or was taken from what was kept without them.
     QList<RecordCount> m_counts;
     QList<RecordChange> m_records;
     QList<GoalProgress> m_progress;
@@ -160,6 +174,9 @@ countAchievements(Instant date, const QList<SportGoal>& goals, bool partial,
 
 /// The progress of one goal over finished workouts, oldest first.
 GoalProgress measureGoal(const SportGoal& goal, const QList<WorkoutSession>& workouts);
+/// `progress` measured on over finished workouts, oldest first, that all started after those it
+/// was measured over.
+void measureOn(GoalProgress& progress, const QList<WorkoutSession>& workouts);
 
 /// The record changes of one exercise's history, oldest first: at most one per workout.
 QList<RecordChange> recordChanges(const ExerciseHistory& history);

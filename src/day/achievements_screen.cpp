@@ -187,7 +187,8 @@ Task<> AchievementsScreen::refresh() {
         // The journal outlives the page, not a load the page has let go of.
         if (!self)
             co_return Loaded{};
-        Task<WorkoutHistory> reading = workouts->readHistory();
+        // The figures drawn, as `keptForm` gives them.
+        QByteArray drawnForm = kept ? kept->form : QByteArray();
         if (keptBook && !drawn) {
             // Files written since, and back as they were: the same names with the same stamps.
             RecordListing now = before;
@@ -198,8 +199,35 @@ Task<> AchievementsScreen::refresh() {
             if (now.digest == kept->listing.digest) {
                 drawn = true;
                 preview(engine::freedOnWorker(std::move(*keptBook)));
+            } else {
+                // Workouts written since, all of them later than those counted, as when one was
+                // recorded or synced in: what was kept goes on over them alone.
+                Task<std::optional<QList<WorkoutSession>>> adding = keeper.added(kept, now);
+                const std::optional<QList<WorkoutSession>> added = co_await std::move(adding);
+                if (added) {
+                    Task<std::pair<std::shared_ptr<const AchievementBook>, QByteArray>> going =
+                        engine::runInBackground([&] {
+                            std::optional<AchievementBook> book =
+                                AchievementBook::goneOn(kept->figures, through, stored, *added);
+                            if (!book)
+                                return std::pair(std::shared_ptr<const AchievementBook>(),
+                                                 QByteArray());
+                            QByteArray form = keptForm(*book);
+                            return std::pair(engine::freedOnWorker(std::move(*book)),
+                                             std::move(form));
+                        });
+                    auto [book, form] = co_await std::move(going);
+                    if (book) {
+                        drawn = true;
+                        drawnForm = std::move(form);
+                        preview(std::move(book));
+                    }
+                }
             }
         }
+        // Read once the page shows what it can without it: years of files share the disk and
+        // the workers with the few that it reads for that.
+        Task<WorkoutHistory> reading = workouts->readHistory();
         const WorkoutHistory history = co_await std::move(reading);
         // Years of workouts: worked out away from the UI thread, and not again over the very
         // workouts that the day's page or this page counted last.
@@ -213,10 +241,11 @@ Task<> AchievementsScreen::refresh() {
         std::pair<std::shared_ptr<const AchievementBook>, QByteArray> counted =
             co_await std::move(building);
         const bool same = kept && counted.second == kept->form;
+        const bool asDrawn = drawn && counted.second == drawnForm;
         // Kept again under the folder's settled time, which a later start checks at a glance.
         if (!same || (before.settledAt && kept->listing.settledAt != before.settledAt))
             spawn(AchievementsKeeper::keep(keeper, std::move(counted.second), before));
-        co_return Loaded{.book = std::move(counted.first), .asKept = drawn && same};
+        co_return Loaded{.book = std::move(counted.first), .asKept = asDrawn};
     };
     Loaded loaded;
     bool failed = false;

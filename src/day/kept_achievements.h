@@ -16,12 +16,20 @@ namespace veltram {
 
 /// The record files of the journal's folder as they were listed and stamped.
 struct RecordListing {
-    /// Of the names and stamps: the same digest means the same names with the same stamps.
+    /// The length of a file's key: a hash of its name and stamp.
+    static constexpr qsizetype keyLength = 16;
+
+    /// Of the files' keys in ascending order, whatever order the folder lists them in: the same
+    /// digest means the same names with the same stamps.
     QByteArray digest;
     /// The folder's time read just before the listing, when it had settled then: while the
     /// folder keeps it, its names and stamps are the listed ones, as for the journal's own
     /// listing.
     std::optional<qint64> settledAt;
+    /// The files listed, none when only the folder's time was read.
+    QStringList names;
+    /// The key of each of `names`, in their order.
+    QByteArray keys;
 
     bool operator==(const RecordListing&) const = default;
 };
@@ -33,6 +41,8 @@ struct KeptBook {
     QByteArray form;
     /// The files the figures were counted from.
     RecordListing listing;
+    /// The keys of those files, in ascending order; none in a file that holds none.
+    std::optional<QByteArray> keys;
 };
 
 /// The stored form of a book's figures (`AchievementBook::kept`).
@@ -58,6 +68,10 @@ public:
     /// What is kept, none when nothing is or anything of it is in doubt. Whether it holds for
     /// the files as they are is the caller's to check. Read once while the file keeps its stamp.
     Task<std::shared_ptr<const KeptBook>> read() const;
+    /// The workouts of the files of `now` that those `kept` was counted from lack, when every
+    /// one of those is still there with its stamp and each of the others reads: none otherwise.
+    Task<std::optional<QList<WorkoutSession>>> added(std::shared_ptr<const KeptBook> kept,
+                                                     RecordListing now) const;
     /// Keeps `form` as the figures of the files of `listing` (or of `timeOrListing`) in the
     /// keeper's folder, unless they have changed since it was taken.
     static Task<> keep(AchievementsKeeper keeper, QByteArray form, RecordListing listing);

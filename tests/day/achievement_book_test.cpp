@@ -1,5 +1,7 @@
 #include "day/achievement_book.h"
 
+#include "day/kept_achievements.h"
+
 #include "data/calendar_dates.h"
 #include "data/identifiers.h"
 #include "tests/support/testing.h"
@@ -663,6 +665,136 @@ TEST(AchievementBookTest, GoesOnFromTheBookOfTheEarlierWorkoutsAsACountOfThemAll
             EXPECT_EQ(nextRecords, freshRecords);
         }
     }
+}
+
+TEST(AchievementBookTest, GoesOnFromWhatWasKeptOverLaterWorkoutsAsACountOfThemAllDoes) {
+    const ScopedTimeZone zone("Europe/Berlin");
+    const QList<WorkoutSession> workouts = variedHistory();
+    const Instant through = Instant::fromLocal(QDate(2026, 3, 30), QTime(12, 0));
+    const auto goal = [](const char* id, SportMetric metric, double target, double minimum,
+                         std::optional<WorkoutExercise> e = {}) {
+        return SportGoal({.id = QString(32, QChar::fromLatin1(*id)),
+                          .metric = metric,
+                          .target = target,
+                          .minimum = minimum,
+                          .start = QDate(2026, 2, 10),
+                          .due = QDate(2026, 4, 20),
+                          .exercise = e});
+    };
+    const QList<SportGoal> goals = {
+        goal("a", SportMetric::attendance, 60, 0),
+        goal("b", SportMetric::weight, 79, 5, exercise("Жим лёжа", LoadKind::external, {})),
+        goal("c", SportMetric::reps, 11, 20, exercise("Подтягивания", LoadKind::bodyweight, {})),
+        goal("d", SportMetric::volume, 40000, 0),
+    };
+    const AchievementBook whole(through, goals, false, workouts);
+    ASSERT_THAT(whole.sessions(), SizeIs(testing::Gt(50)));
+    const auto before = [](const QList<WorkoutSession>& all, Instant moment, bool earlier) {
+        QList<WorkoutSession> part = all;
+        part.removeIf([&](const WorkoutSession& w) { return (w.startedAt() < moment) != earlier; });
+        return part;
+    };
+    const QList<WorkoutSession>& sessions = whole.sessions();
+    // A moment at which no two workouts that count start alike: in the middle of the month, and
+    // near its end, before the tenth and the 50th workout.
+    const auto splitNear = [&](qsizetype place) {
+        while (sessions[place].startedAt() == sessions[place - 1].startedAt())
+            --place;
+        return sessions[place].startedAt();
+    };
+    // Of two workouts added at the very same moment, the journal's order would decide which is
+    // whose: a later start each, as a history has it but for a copy of a workout.
+    const auto oneAMoment = [&](Instant split) {
+        QList<WorkoutSession> all = workouts;
+        all.removeIf([&](const WorkoutSession& w) {
+            return w.startedAt() >= split && std::ranges::any_of(workouts, [&](const auto& other) {
+                       return other.id() != w.id() && other.startedAt() == w.startedAt();
+                   });
+        });
+        return all;
+    };
+    const Instant tomorrow = through + std::chrono::days(1);
+    QList<WorkoutSession> withTomorrow = oneAMoment(splitNear(sessions.size() - 1));
+    withTomorrow.push_back(workout(Instant::fromLocal(QDate(2026, 3, 31), QTime(7, 0)),
+                                   {exercise("Становая тяга", LoadKind::external, {{140, 5}}),
+                                    exercise("Жим лёжа", LoadKind::external, {{300, 8}})}));
+    const struct Case {
+        const char* name;
+        Instant counted;
+        Instant shown;
+        QList<WorkoutSession> all;
+        /// Where the counted workouts end: before it, the kept ones; from it on, those added.
+        Instant split;
+    } cases[] = {
+        {"the newest workouts added", through, through, oneAMoment(splitNear(sessions.size() - 3)),
+         splitNear(sessions.size() - 3)},
+        {"before the tenth", through, through, oneAMoment(splitNear(8)), splitNear(8)},
+        {"before the 50th", through, through, oneAMoment(splitNear(47)), splitNear(47)},
+        {"the next day, with a workout of it", through, tomorrow, withTomorrow,
+         splitNear(sessions.size() - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KeptAchievements kept =
+            AchievementBook(c.counted, goals, false, before(c.all, c.split, true)).kept();
+        ASSERT_TRUE(kept.counts);
+        // The workouts added hold those after the book's day too, which are left out.
+        const std::optional<AchievementBook> book =
+            AchievementBook::goneOn(kept, c.shown, goals, before(c.all, c.split, false));
+        ASSERT_TRUE(book);
+        EXPECT_FALSE(book->whole());
+        const AchievementBook counted(c.shown, goals, false, c.all);
+        EXPECT_EQ(keptForm(*book), keptForm(counted));
+        EXPECT_EQ(book->sessionCount(), counted.sessions().size());
+        QStringList milestones;
+        QStringList expected;
+        const auto line = [](const Milestone& milestone) {
+            return milestone.detail + " " + (milestone.earned ? milestone.earned->toIso8601() : "");
+        };
+        for (const Milestone& milestone : book->milestones())
+            milestones.push_back(line(milestone));
+        for (const Milestone& milestone : counted.milestones())
+            expected.push_back(line(milestone));
+        EXPECT_EQ(milestones, expected);
+        // And it goes on in turn, from what is kept of it.
+        const std::optional<AchievementBook> again =
+            AchievementBook::goneOn(book->kept(), c.shown, goals, {});
+        ASSERT_TRUE(again);
+        EXPECT_EQ(keptForm(*again), keptForm(counted));
+    }
+
+    // What cannot go on: the whole history is counted.
+    const Instant split = splitNear(sessions.size() / 2);
+    const QList<WorkoutSession> earlier = before(workouts, split, true);
+    const KeptAchievements kept = AchievementBook(through, goals, false, earlier).kept();
+    KeptAchievements uncounted = kept;
+    uncounted.counts.reset();
+    const KeptAchievements partial = AchievementBook(through, goals, true, earlier).kept();
+    const QList<WorkoutSession> later = before(workouts, split, false);
+    QList<WorkoutSession> sameStart = later;
+    sameStart.push_back(workout(later.first().startedAt(),
+                                {exercise("Разводка", LoadKind::dumbbellPair, {{12, 10}})}));
+    const struct Refused {
+        const char* name;
+        const KeptAchievements& kept;
+        QList<WorkoutSession> added;
+    } refused[] = {
+        {"a workout before the last counted",
+         kept,
+         {bench(sessions[sessions.size() / 4].startedAt() + 1min, {{50, 8}})}},
+        {"a workout at the start of the last counted",
+         kept,
+         {bench(kept.lastStart.value(), {{50, 8}})}},
+        {"two added at the same start", kept, sameStart},
+        {"kept without the counts", uncounted, later},
+        {"kept as partial", partial, later},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(AchievementBook::goneOn(r.kept, through, goals, r.added));
+    }
+    // Of goals other than those measured, nothing is drawn.
+    EXPECT_FALSE(AchievementBook::goneOn(kept, through, goals.sliced(1), later));
 }
 
 TEST(AchievementBookTest, PicksTheTopWorkingSet) {

@@ -39,6 +39,8 @@ public:
     }
 
     QList<QStringList> shown;
+    /// Of each, whether the page drew it from what was kept, before it had read the history.
+    QList<bool> asKept;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -47,6 +49,11 @@ protected:
             for (const engine::Text* text : object->findChildren<engine::Text*>())
                 texts.append(text->text());
             shown.append(sorted(texts));
+            QObject* page = object;
+            while (page && !qobject_cast<AchievementsScreen*>(page))
+                page = page->parent();
+            const auto* screen = qobject_cast<AchievementsScreen*>(page);
+            asKept.append(screen && screen->preview() && !screen->book());
         }
         return false;
     }
@@ -407,9 +414,19 @@ TEST_F(AchievementsScreenTest, AStartAfterAChangeOfTheFilesShowsTheirFiguresNotT
         const char* name;
         std::function<void()> change;
         QStringList tiles;
+        /// Whether the page goes on from what was kept over the files added alone: only when
+        /// every kept file is as it was and each workout added that counts is a later one.
+        bool goesOn;
     };
+    const SportGoal goal({.id = QString(32, u'c'),
+                          .metric = SportMetric::weight,
+                          .target = 85,
+                          .minimum = 8,
+                          .start = QDate(2025, 3, 1),
+                          .due = QDate(2025, 3, 31),
+                          .exercise = lift("Жим лёжа", {})});
     const QList<Case> cases = {
-        {"edit",
+        {"edit of the newest",
          [this] {
              const WorkoutHistory history = await(workouts->readHistory());
              const WorkoutSession newest = history.sessions.at(0);
@@ -417,17 +434,53 @@ TEST_F(AchievementsScreenTest, AStartAfterAChangeOfTheFilesShowsTheirFiguresNotT
                  newest, newest.copyWith({.exercises = QList<WorkoutExercise>{
                                               lift("Жим лёжа", sets(3, 80, 8))}})));
          },
-         {"2", "Тренировки", "0", "Рекорды", "0 из 0", "Цели закрыты"}},
-        {"import",
+         {"2", "Тренировки", "0", "Рекорды", "0 из 1", "Цели закрыты"},
+         false},
+        {"edit of an older one",
+         [this] {
+             const WorkoutHistory history = await(workouts->readHistory());
+             const WorkoutSession oldest = history.sessions.at(1);
+             await(workouts->updateCompleted(
+                 oldest, oldest.copyWith({.exercises = QList<WorkoutExercise>{
+                                              lift("Жим лёжа", sets(3, 90, 8))}})));
+         },
+         {"2", "Тренировки", "0", "Рекорды", "1 из 1", "Цели закрыты"},
+         false},
+        {"removal",
+         [this] {
+             const WorkoutHistory history = await(workouts->readHistory());
+             await(workouts->deleteEntry(history.sessions.at(1)));
+         },
+         {"1", "Тренировки", "0", "Рекорды", "0 из 1", "Цели закрыты"},
+         false},
+        {"import of a later one",
          [this] {
              storeWorkouts(paths->applicationSupport,
                            {finishedOn("2025-03-09T18:00:00", {lift("Жим лёжа", sets(3, 85, 8))})});
          },
-         {"3", "Тренировки", "2", "Рекорды", "0 из 0", "Цели закрыты"}},
+         {"3", "Тренировки", "2", "Рекорды", "1 из 1", "Цели закрыты"},
+         true},
+        {"two later ones, one of them after the day",
+         [this] {
+             storeWorkouts(paths->applicationSupport,
+                           {finishedOn("2025-03-10T07:00:00", {lift("Присед", sets(3, 100, 5))}),
+                            finishedOn("2025-03-11T07:00:00", {lift("Жим лёжа", sets(3, 95, 8))})});
+         },
+         {"3", "Тренировки", "1", "Рекорды", "0 из 1", "Цели закрыты"},
+         true},
+        {"import of an earlier one",
+         [this] {
+             storeWorkouts(paths->applicationSupport,
+                           {finishedOn("2025-03-05T18:00:00", {lift("Жим лёжа", sets(3, 85, 8))})});
+         },
+         {"3", "Тренировки", "1", "Рекорды", "1 из 1", "Цели закрыты"},
+         false},
         {"damaged file",
          [this] { storeUnreadableWorkout(paths->applicationSupport); },
-         {"2", "Тренировки", "—", "Рекорды", "0 из 0", "Цели закрыты"}},
+         {"2", "Тренировки", "—", "Рекорды", "0 из 1", "Цели закрыты"},
+         false},
     };
+    await(goals.save(goal));
     for (const Case& change : cases) {
         SCOPED_TRACE(change.name);
         QDir(workoutFolder()).removeRecursively();
@@ -449,6 +502,12 @@ TEST_F(AchievementsScreenTest, AStartAfterAChangeOfTheFilesShowsTheirFiguresNotT
         ASSERT_FALSE(tiles.shown.isEmpty());
         for (const QStringList& shown : tiles.shown)
             EXPECT_EQ(shown, ShownTiles::sorted(change.tiles));
+        EXPECT_EQ(tiles.asKept.value(0), change.goesOn);
+        // Of the very figures a count of every file gives.
+        const WorkoutHistory history = await(workouts->readHistory());
+        EXPECT_EQ(keptForm(*screen()->book()),
+                  keptForm(AchievementBook(clock->now(), {goal}, history.unreadable > 0,
+                                           history.sessions)));
         // And what is kept now is of the files as they stand.
         EXPECT_TRUE(keptOnceItHolds(*screen()->book()));
         window.reset();
@@ -489,9 +548,18 @@ TEST_F(AchievementsScreenTest, KeptFiguresInDoubtAreNotUsed) {
         workoutFolder() + '/' + AchievementsKeeper::folderName + '/' + AchievementsKeeper::fileName;
     const QByteArray content = *platform::readFile(path);
     const QList<std::pair<QByteArray, QByteArray>> damages = {
-        {"\"writtenBy\":\"", "\"writtenBy\":\"0.0.1+"}, {"\"version\":1", "\"version\":2"},
-        {"\"sessions\":2", "\"sessions\":-2"},          {"\"weight\"", "\"oneRepMax\""},
-        {"\"partial\":false", "\"partial\":true"},      {"}", ""},
+        {"\"writtenBy\":\"", "\"writtenBy\":\"0.0.1+"},
+        {"\"version\":1", "\"version\":2"},
+        {"\"sessions\":2", "\"sessions\":-2"},
+        {"\"weight\"", "\"oneRepMax\""},
+        {"\"partial\":false", "\"partial\":true"},
+        {"}", ""},
+        // The files' keys and the counts to go on from.
+        {"\"stamps\":\"", "\"stamps\":\"!"},
+        {"\"files\":\"", "\"files\":\"0"},
+        {"\"counts\":[", "\"counts\":[7,"},
+        {"\"counts\":[[[[false,8,", "\"counts\":[[[[false,\"8\","},
+        {"\"lastStart\":", "\"lastStart\":null,\"was\":"},
     };
     for (const auto& [from, to] : damages) {
         SCOPED_TRACE(to.toStdString());
@@ -504,6 +572,25 @@ TEST_F(AchievementsScreenTest, KeptFiguresInDoubtAreNotUsed) {
         platform::writeFileAtomically(path, damaged);
         EXPECT_EQ(await(AchievementsKeeper().read()), nullptr);
     }
+    // Kept without the files' keys and the counts, the figures stand for the files as they
+    // are, and nothing goes on from them.
+    QByteArray plain = content;
+    const qsizetype stamps = plain.indexOf(",\"stamps\":\"");
+    ASSERT_GT(stamps, 0);
+    plain.remove(stamps, plain.indexOf('"', stamps + 11) + 1 - stamps);
+    const qsizetype counting = plain.indexOf(",\"lastStart\":");
+    ASSERT_GT(counting, 0);
+    plain = plain.first(counting) + "}}";
+    platform::writeFileAtomically(path, plain);
+    const std::shared_ptr<const KeptBook> older = await(AchievementsKeeper().read());
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->listing, kept->listing);
+    EXPECT_FALSE(older->keys);
+    EXPECT_FALSE(older->figures.counts);
+    EXPECT_TRUE(AchievementBook::fromKept(older->figures, clock->now(), {}));
+    EXPECT_FALSE(AchievementBook::goneOn(older->figures, clock->now(), {}, {}));
+    EXPECT_EQ(await(AchievementsKeeper().added(older, await(AchievementsKeeper().listing()))),
+              std::nullopt);
     // Whatever stands in its place is counted past, and written over.
     platform::writeFileAtomically(path, "[]");
     openFresh();
