@@ -105,6 +105,10 @@ public:
     /// registered once per process on a worker; a failed load is tried again by the next
     /// `create` or `ReportFontsScope`.
     static Task<std::shared_ptr<ReportPaper>> create();
+    /// Reads and registers the font files on a worker unless that was done before, so that a
+    /// report's first layout, started later, finds them there. A failure is left for the layout,
+    /// which meets it again.
+    static Task<> loadFonts();
 
     /// Replaces where the fonts come from and forgets the loaded ones. On the UI thread, while no
     /// report is being made.
