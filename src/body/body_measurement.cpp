@@ -63,10 +63,10 @@ bool namesZone(const QString& text) {
 }
 
 /// "2024-03-05T00:00:00.000Z" without a detour through QString; none for any other text.
-std::optional<QDate> canonicalDay(const std::string& text) {
+std::optional<QDate> canonicalDay(std::string_view text) {
     static constexpr std::string_view midnight = "T00:00:00.000Z";
     if (text.size() != 10 + midnight.size() || text[4] != '-' || text[7] != '-'
-        || std::string_view(text).substr(10) != midnight)
+        || text.substr(10) != midnight)
         return std::nullopt;
     const auto number = [&](size_t from, size_t size) {
         int value = -1;
@@ -122,6 +122,167 @@ constexpr JsonForm measurementJson{
 void check(bool condition) {
     if (!condition)
         throw FormatError(invalidRecord);
+}
+
+/// A record's text as the journal writes it, read from the start, one expected part at a time.
+/// Each part is taken only in the form the writer gives it; whatever else stands there is for the
+/// parser to judge.
+class WrittenText {
+public:
+    explicit WrittenText(std::string_view text) : m_text(text) {}
+
+    bool atEnd() const { return m_at == m_text.size(); }
+
+    bool take(std::string_view literal) {
+        if (m_text.substr(m_at, literal.size()) != literal)
+            return false;
+        m_at += literal.size();
+        return true;
+    }
+
+    /// A string of printable ASCII characters without escapes.
+    std::optional<std::string_view> text() {
+        if (!take("\""))
+            return std::nullopt;
+        const std::size_t start = m_at;
+        for (; m_at < m_text.size(); ++m_at) {
+            const char c = m_text[m_at];
+            if (c == '"') {
+                const std::string_view text = m_text.substr(start, m_at - start);
+                ++m_at;
+                return text;
+            }
+            if (c == '\\' || c < ' ' || c > '~')
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    /// A JSON integer without a sign, of at most 18 digits, so that it fits.
+    std::optional<qint64> whole() {
+        const std::size_t start = m_at;
+        if (!digits(18) || fraction())
+            return std::nullopt;
+        qint64 value = 0;
+        std::from_chars(m_text.data() + start, m_text.data() + m_at, value);
+        return value;
+    }
+
+    /// A JSON number without a sign or an exponent: its integer part of at most 15 digits, so
+    /// that as a double it is that very integer, and any fraction.
+    std::optional<double> number() {
+        const std::size_t start = m_at;
+        if (!digits(15))
+            return std::nullopt;
+        if (fraction()) {
+            ++m_at;
+            const std::size_t decimals = m_at;
+            while (m_at < m_text.size() && isDigit(m_text[m_at]))
+                ++m_at;
+            if (m_at == decimals || m_at - start > 32)
+                return std::nullopt;
+        }
+        if (m_at < m_text.size() && (m_text[m_at] == 'e' || m_text[m_at] == 'E'))
+            return std::nullopt;
+        // Correctly rounded, as the parser's reading of the same digits is.
+        double value = 0;
+        const auto [end, error] =
+            std::from_chars(m_text.data() + start, m_text.data() + m_at, value);
+        if (error != std::errc() || end != m_text.data() + m_at)
+            return std::nullopt;
+        return value;
+    }
+
+    /// The member of `names` that a text names.
+    template <typename Enum>
+    std::optional<Enum> name() {
+        const std::optional<std::string_view> text = this->text();
+        if (!text)
+            return std::nullopt;
+        const auto& names = EnumNames<Enum>::members;
+        const auto found = std::ranges::find(names, *text);
+        if (found == names.end())
+            return std::nullopt;
+        return static_cast<Enum>(found - names.begin());
+    }
+
+private:
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    /// An integer part: "0", or a digit other than 0 and up to `most` in all.
+    bool digits(std::size_t most) {
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && isDigit(m_text[m_at]))
+            ++m_at;
+        const std::size_t count = m_at - start;
+        return count >= 1 && count <= most && (count == 1 || m_text[start] != '0');
+    }
+
+    bool fraction() const { return m_at < m_text.size() && m_text[m_at] == '.'; }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+/// The fields of a record's written text, or none where it is written otherwise.
+std::optional<Fields> writtenFields(std::string_view record) {
+    WrittenText text(record);
+    Fields fields;
+    if (!text.take("{\"id\":"))
+        return std::nullopt;
+    const std::optional<qint64> id = text.whole();
+    if (!id || !text.take(",\"date\":"))
+        return std::nullopt;
+    fields.id = *id;
+    const std::optional<std::string_view> date = text.text();
+    const std::optional<QDate> day = date ? canonicalDay(*date) : std::nullopt;
+    if (!day)
+        return std::nullopt;
+    fields.date = *day;
+    if (text.take(",\"createdMicros\":")) {
+        fields.createdMicros = text.whole();
+        if (!fields.createdMicros)
+            return std::nullopt;
+    }
+    if (!text.take(",\"values\":{"))
+        return std::nullopt;
+    do {
+        const std::optional<BodyMetric> metric = text.name<BodyMetric>();
+        if (!metric || fields.values.contains(*metric) || !text.take(":"))
+            return std::nullopt;
+        const std::optional<double> value = text.number();
+        if (!value)
+            return std::nullopt;
+        fields.values.set(*metric, *value);
+    } while (text.take(","));
+    if (!text.take("},\"bodyFat\":"))
+        return std::nullopt;
+    if (!text.take("null")) {
+        fields.bodyFat = text.number();
+        if (!fields.bodyFat)
+            return std::nullopt;
+    }
+    if (!text.take(",\"bodyFatMethod\":"))
+        return std::nullopt;
+    if (!text.take("null")) {
+        fields.bodyFatMethod = text.name<BodyFatMethod>();
+        if (!fields.bodyFatMethod)
+            return std::nullopt;
+    }
+    if (text.take(",\"sex\":")) {
+        fields.sex = text.name<RfmSex>();
+        if (!fields.sex)
+            return std::nullopt;
+    }
+    if (text.take(",\"syncId\":")) {
+        const std::optional<std::string_view> identity = text.text();
+        if (!identity)
+            return std::nullopt;
+        fields.syncId = QString::fromLatin1(identity->data(), qsizetype(identity->size()));
+    }
+    if (!text.take("}") || !text.atEnd())
+        return std::nullopt;
+    return fields;
 }
 
 } // namespace
@@ -248,6 +409,13 @@ BodyMeasurement BodyMeasurement::fromJson(const Json& json) {
     return BodyMeasurement(std::move(fields));
 }
 
+std::optional<BodyMeasurement> BodyMeasurement::fromWrittenText(std::string_view text) {
+    std::optional<Fields> fields = writtenFields(text);
+    if (!fields)
+        return std::nullopt;
+    return BodyMeasurement(*std::move(fields));
+}
+
 Json BodyMeasurement::toJson() const {
     return measurementJson.write(*m_fields);
 }
@@ -266,9 +434,12 @@ int BodyMeasurement::chronological(const BodyMeasurement& a, const BodyMeasureme
 }
 
 void sortNewestFirst(QList<BodyMeasurement>& records) {
-    std::ranges::sort(records, [](const BodyMeasurement& a, const BodyMeasurement& b) {
+    const auto newer = [](const BodyMeasurement& a, const BodyMeasurement& b) {
         return BodyMeasurement::chronological(a, b) > 0;
-    });
+    };
+    // As the journal keeps them: years of records are looked through once, not sorted again.
+    if (!std::ranges::is_sorted(records, newer))
+        std::ranges::sort(records, newer);
 }
 
 } // namespace veltram

@@ -11,6 +11,7 @@
 #include <QList>
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace veltram {
@@ -132,6 +133,12 @@ public:
     /// an instant whose UTC day counts, one without is local and keeps its own day. "syncId" is
     /// read too. Fails with a FormatError.
     static BodyMeasurement fromJson(const Json& json);
+    /// The record of a UTF-8 text exactly as the journal writes one, `toJson` and then "syncId":
+    /// without spaces, escapes, signs or exponents, its members in their written order. None for
+    /// any other text, whose parse `fromJson` reads, as it reads the same record from a text this
+    /// gives one for; each value fails here as it fails there. Reads years of records without
+    /// making a tree of each.
+    static std::optional<BodyMeasurement> fromWrittenText(std::string_view text);
     /// Without "syncId", which the journal and the backups add themselves.
     Json toJson() const;
     [[nodiscard]] BodyMeasurement copyWith(const Changes& changes) const;

@@ -64,11 +64,12 @@ Json storedForm(const BodyMeasurement& record) {
 }
 
 /// Where the records of the document lie in its UTF-8 text: the text with its "records" array
-/// emptied, and that array's elements in shares of about equal length, each the text between the
-/// first one's start and the last one's end, so that "[" and "]" around it make an array.
+/// emptied, and where each of that array's elements starts and ends, in shares of about equal
+/// length, each the records from one index up to the next share's.
 struct SplitDocument {
     QByteArray head;
-    std::vector<std::pair<qsizetype, qsizetype>> shares;
+    std::vector<std::pair<qsizetype, qsizetype>> records;
+    std::vector<qsizetype> shares;
 };
 
 /// Finds the records in a text shaped as the journal writes it: an object with one "records"
@@ -139,11 +140,13 @@ public:
         split.head = QByteArray(m_text, array->first) + "[]"
                      + QByteArray(m_text + array->second, m_end - array->second);
         const auto count = qsizetype(starts.size());
+        split.records.reserve(std::size_t(count));
+        for (std::size_t record = 0; record < starts.size(); ++record)
+            split.records.emplace_back(starts[record], ends[record]);
         const qsizetype per = std::max<qsizetype>(1, (count + shares - 1) / std::max(shares, 1));
-        for (qsizetype first = 0; first < count; first += per) {
-            const qsizetype last = std::min(count, first + per) - 1;
-            split.shares.emplace_back(starts[std::size_t(first)], ends[std::size_t(last)]);
-        }
+        for (qsizetype first = 0; first < count; first += per)
+            split.shares.push_back(first);
+        split.shares.push_back(count);
         return split;
     }
 
@@ -213,48 +216,62 @@ private:
     qsizetype m_end;
 };
 
-/// Below this many records one thread parses the whole document.
+/// Below this many records one thread reads the whole document.
 constexpr int fewRecords = 1000;
 
-/// The records of a document, parsed side by side in shares of its text where it splits as the
-/// journal writes it (`RecordSplitter`), with the rest of the document; none where it does not
-/// split or a piece fails, which the parse of the whole text then judges. Pieces that each parse
-/// make up a whole that parses to the same, so that whatever the whole parse refuses fails here
-/// too.
+/// The record whose text stands at `span`: as the journal writes it, read as it stands, and in
+/// any other form parsed on its own, as the element it is of the array around it.
+BodyMeasurement recordAt(const QByteArray& utf8, std::pair<qsizetype, qsizetype> span) {
+    const auto [from, to] = span;
+    const std::string_view text(utf8.constData() + from, std::size_t(to - from));
+    if (std::optional<BodyMeasurement> written = BodyMeasurement::fromWrittenText(text))
+        return *std::move(written);
+    const Json record = decodeJson(QByteArray(text.data(), to - from));
+    if (!record.is_object())
+        throw FormatError(damaged);
+    return BodyMeasurement::fromJson(record);
+}
+
+/// The records of a document, each read on its own (`recordAt`) where the document splits as the
+/// journal writes it (`RecordSplitter`), years of them in shares side by side, with the rest of
+/// the document; none where it does not split or a record fails, which the parse of the whole
+/// text then judges. Pieces that each parse make up a whole that parses to the same, so that
+/// whatever the whole parse refuses fails here too.
 std::optional<std::pair<Json, QList<BodyMeasurement>>> parseInShares(const QByteArray& utf8) {
-    const int shares = 4;
-    std::optional<SplitDocument> split = RecordSplitter(utf8).split(shares);
+    std::optional<SplitDocument> split =
+        RecordSplitter(utf8).split(utf8.size() > fewRecords * 100 ? 2 : 1);
     if (!split)
         return std::nullopt;
-    std::vector<QList<BodyMeasurement>> parsed(split->shares.size());
+    const auto shares = int(split->shares.size()) - 1;
+    std::vector<QList<BodyMeasurement>> parsed(static_cast<std::size_t>(shares));
+    const auto readShare = [&](int share) {
+        const qsizetype first = split->shares[std::size_t(share)];
+        const qsizetype end = split->shares[std::size_t(share) + 1];
+        QList<BodyMeasurement>& list = parsed[std::size_t(share)];
+        list.reserve(end - first);
+        for (qsizetype record = first; record < end; ++record)
+            list.append(recordAt(utf8, split->records[std::size_t(record)]));
+    };
     Json head;
     try {
-        engine::runInParallel(int(split->shares.size()) + 1, [&](int share) {
-            if (share == 0) {
-                head = decodeJson(split->head);
-                return;
-            }
-            const auto [from, to] = split->shares[std::size_t(share - 1)];
-            QByteArray piece;
-            piece.reserve(to - from + 2);
-            piece.append('[').append(utf8.constData() + from, to - from).append(']');
-            const Json records = decodeJson(piece);
-            QList<BodyMeasurement>& list = parsed[std::size_t(share - 1)];
-            list.reserve(std::ssize(records));
-            for (const Json& record : records) {
-                if (!record.is_object())
-                    throw FormatError(damaged);
-                list.append(BodyMeasurement::fromJson(record));
-            }
-        });
+        if (shares > 1) {
+            engine::runInParallel(shares + 1, [&](int share) {
+                if (share == 0)
+                    head = decodeJson(split->head);
+                else
+                    readShare(share - 1);
+            });
+        } else {
+            // A few records read on this thread sooner than another could start.
+            head = decodeJson(split->head);
+            if (shares == 1)
+                readShare(0);
+        }
     } catch (const Error&) {
         return std::nullopt;
     }
     QList<BodyMeasurement> records;
-    qsizetype count = 0;
-    for (const QList<BodyMeasurement>& share : parsed)
-        count += share.size();
-    records.reserve(count);
+    records.reserve(qsizetype(split->records.size()));
     for (const QList<BodyMeasurement>& share : parsed)
         records.append(share);
     return std::pair(std::move(head), std::move(records));
@@ -265,9 +282,7 @@ Document parse(const QString& text) {
     try {
         const QByteArray utf8 = text.toUtf8();
         // Years of daily records parse in shares side by side; the checks below are the same.
-        std::optional<std::pair<Json, QList<BodyMeasurement>>> shared;
-        if (utf8.size() > fewRecords * 100)
-            shared = parseInShares(utf8);
+        std::optional<std::pair<Json, QList<BodyMeasurement>>> shared = parseInShares(utf8);
         const Json json = shared ? std::move(shared->first) : decodeJson(utf8);
         if (!json.is_object() || jsonMember(json, "version") != Json(1))
             throw FormatError(damaged);
@@ -689,6 +704,10 @@ QString signature(const BodyMeasurement& record) {
 }
 
 void fillIdentities(QList<BodyMeasurement>& records) {
+    // What the journal wrote has its identities: years of them need not be gathered for nothing.
+    if (std::ranges::all_of(
+            records, [](const BodyMeasurement& record) { return record.syncId().has_value(); }))
+        return;
     QSet<QString> used;
     for (const BodyMeasurement& record : std::as_const(records)) {
         if (record.syncId())

@@ -90,7 +90,15 @@ AthleteReportData AthleteReportData::from(ReportOptions options, const QList<Ene
             if (counted.contains(workout.id()))
                 continue;
             counted.insert(workout.id());
-            const WorkoutTotals totals = workout.totals();
+            // The sums of `WorkoutSession::totals` without its count of distinct exercises, whose
+            // names it would compare: most of the time a year of workouts took here.
+            WorkoutTotals totals;
+            for (const WorkoutExercise& exercise : workout.exercises()) {
+                const WorkoutTotals part = exercise.totals();
+                totals.sets += part.sets;
+                totals.reps = addReps(totals.reps, part.reps);
+                totals.tonnage += part.tonnage;
+            }
             if (totals.sets == 0)
                 continue;
             ReportDay& day = row(date);

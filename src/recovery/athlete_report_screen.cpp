@@ -163,7 +163,7 @@ void ReportPageView::paintEvent(QPaintEvent*) {
         painter.setClipRect(target);
         painter.translate(target.topLeft() - m_pictureRect.topLeft() * scale);
         painter.scale(scale, scale);
-        painter.drawImage(QPointF(0, 0), m_picture);
+        painter.drawImage(m_pictureAt, m_picture);
     }
     if (!m_drawn)
         picture();
@@ -257,21 +257,26 @@ Task<> ReportPageView::draw() {
         if (!m_picture.isNull() && m_pictureRect == target)
             break;
         const double ratio = devicePixelRatioF();
-        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        // Only what the view shows of the page: a page smaller than the view leaves most of it
+        // blank, and a zoomed one reaches far beyond it.
+        const QRect shown = target.toAlignedRect().intersected(rect());
+        const QSize pixels = (QSizeF(shown.size()) * ratio).toSize();
         if (pixels.isEmpty())
             break;
-        Task<QImage> drawing = engine::runInBackground([page = m_page, target, ratio, pixels] {
-            QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(ratio);
-            image.fill(Qt::transparent);
-            const ReportFontsScope fonts;
-            QPainter painter(&image);
-            painter.translate(target.topLeft());
-            page->paint(painter, target.size());
-            return image;
-        });
+        Task<QImage> drawing =
+            engine::runInBackground([page = m_page, target, shown, ratio, pixels] {
+                QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::transparent);
+                const ReportFontsScope fonts;
+                QPainter painter(&image);
+                painter.translate(target.topLeft() - QPointF(shown.topLeft()));
+                page->paint(painter, target.size());
+                return image;
+            });
         QImage drawn = co_await guarded(this, std::move(drawing));
         m_picture = std::move(drawn);
+        m_pictureAt = shown.topLeft();
         m_pictureRect = target;
         update();
     }
@@ -494,6 +499,8 @@ Task<> AthleteReportScreen::preview() {
     QString message;
     try {
         const ReportOptions options(m_start, m_end, m_reader, m_name, m_parts);
+        // The fonts of the layout are read while the journals are.
+        spawn(ReportPaper::loadFonts());
         const ReadReport read = m_read;
         const auto reading = bindBrowserRecordScope([read, options] { return read(options); });
         Task<AthleteReportData> loading = reading();

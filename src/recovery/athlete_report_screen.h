@@ -66,10 +66,10 @@ private:
 };
 
 /// One page of a report at its aspect ratio, centred; the wheel with Ctrl zooms, dragging pans
-/// and a double click fits the page again. The page is drawn into a picture of the view on a
-/// worker, at the size shown, and the view paints the finished picture: until the first one is
-/// there it shows the blank sheet, and while a new one is drawn it shows the last one moved and
-/// scaled to where the page now is. A later page not laid out yet is awaited.
+/// and a double click fits the page again. The part of the page in the view is drawn into a
+/// picture on a worker, at the size shown, and the view paints the finished picture: until the
+/// first one is there it shows the blank sheet, and while a new one is drawn it shows the last one
+/// moved and scaled to where the page now is. A later page not laid out yet is awaited.
 class ReportPageView : public QWidget {
     Q_OBJECT
 
@@ -106,8 +106,10 @@ private:
     double m_zoom = 1;
     QPointF m_offset;
     std::optional<QPointF> m_drag;
-    /// The view's picture and where the page was in it.
+    /// The picture of the page's part in the view, where in the view it was and where the page
+    /// was then.
     QImage m_picture;
+    QPointF m_pictureAt;
     QRectF m_pictureRect;
     bool m_drawing = false;
     bool m_drawn = false;

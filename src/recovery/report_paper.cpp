@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QThread>
 
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -170,7 +171,10 @@ ReportFontsScope::~ReportFontsScope() {
 void ReportPage::box(quint32 color, double x, double y, double w, double h, double radius) {
     m_steps.push_back([color, rect = QRectF(x, y, w, h), radius](QPainter& painter, bool pdf) {
         const QColor fill = argb(color, pdf);
-        if (radius > 0) {
+        // On a screen, a corner of less than half a pixel is drawn square: a year's bars, each a
+        // fraction of a point wide, would cost a path apiece for nothing to see.
+        const double pixel = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+        if (radius > 0 && (pdf || radius * pixel >= 0.5)) {
             QPainterPath path;
             path.addRoundedRect(rect, radius, radius);
             painter.fillPath(path, fill);
@@ -287,6 +291,17 @@ Task<std::shared_ptr<ReportPaper>> ReportPaper::create() {
     co_await loading;
     ReportFonts::current();
     co_return std::make_shared<ReportPaper>();
+}
+
+Task<> ReportPaper::loadFonts() {
+    const Task<> loading = engine::runInBackground([] {
+        try {
+            fontFiles();
+        } catch (const Error&) {
+            // The layout that needs the files reads them again and fails with this.
+        }
+    });
+    co_await loading;
 }
 
 ReportPage& ReportPaper::add() {

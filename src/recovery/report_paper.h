@@ -72,7 +72,8 @@ public:
     /// Painting steps: the PDF draws every colour opaque, the preview with its alpha.
     using Step = std::function<void(QPainter& painter, bool pdf)>;
 
-    /// A rectangle in an ARGB colour, with round corners of `radius` when it is above 0.
+    /// A rectangle in an ARGB colour, with round corners of `radius` when it is above 0; on a
+    /// screen a corner of less than half a pixel is drawn square.
     void box(quint32 color, double x, double y, double w, double h, double radius = 0);
     /// One line of text with its baseline at y. With `width` a wider text shrinks to it; with
     /// `right` it ends at x. A code point that the font lacks is an `UnprintableText`,
@@ -105,6 +106,10 @@ public:
     /// registered once per process on a worker; a failed load is tried again by the next
     /// `create` or `ReportFontsScope`.
     static Task<std::shared_ptr<ReportPaper>> create();
+    /// Reads and registers the font files on a worker unless that was done before, so that a
+    /// report's first layout, started later, finds them there. A failure is left for the layout,
+    /// which meets it again.
+    static Task<> loadFonts();
 
     /// Replaces where the fonts come from and forgets the loaded ones. On the UI thread, while no
     /// report is being made.

@@ -79,6 +79,112 @@ TEST(BodyMeasurementJson, RefusesWhatIsNoRecord) {
               measured(1, {2024, 3, 5}, 80));
 }
 
+/// What a reading gave: the record, or the message it failed with.
+struct Reading {
+    std::optional<BodyMeasurement> record;
+    QString failure;
+};
+
+TEST(BodyMeasurementJson, AWrittenTextReadsAsItsParseDoes) {
+    const QString identity(64, u'c');
+    const QString day = R"("date":"2024-03-05T00:00:00.000Z")";
+    const QString nulls = R"("bodyFat":null,"bodyFatMethod":null)";
+    const QString values = R"("values":{"weight":80.0,"height":180.5})";
+    const auto record = [&](const QString& id, const QString& middle, const QString& tail = {}) {
+        return "{\"id\":" + id + ',' + middle + tail + '}';
+    };
+    const QString plain = day + ',' + values + ',' + nulls;
+    const struct {
+        QString text;
+        /// Whether it is the writer's form, which is read as it stands.
+        bool written;
+    } cases[] = {
+        {record("1", plain), true},
+        {record("7",
+                R"("date":"1999-12-31T00:00:00.000Z","createdMicros":9007199254740991,)"
+                R"("values":{"waist":35.0,"height":260.0,"weight":72.25,"thigh":15.0},)"
+                R"("bodyFat":23.456,"bodyFatMethod":"rfm","sex":"female")",
+                R"(,"syncId":")" + identity + '"'),
+         true},
+        {record("2", day + R"(,"values":{"weight":80,"height":180},)" + nulls), true},
+        {record("3",
+                day + R"(,"values":{"weight":80.10000000000000142,"height":180.49999999999999999},)"
+                    + R"("bodyFat":0.1,"bodyFatMethod":"entered","sex":"male")"),
+         true},
+        // In the writer's form, but breaking a rule of the record.
+        {record("4", day + R"(,"values":{"weight":19.9,"height":180.0},)" + nulls), true},
+        {record("5", day + ',' + values + R"(,"bodyFat":18.0,"bodyFatMethod":null)"), true},
+        {record("6", plain, R"(,"syncId":")" + QString(64, u'A') + '"'), true},
+        {record("0", plain), true},
+        {record("8", day + R"(,"values":{"weight":80.0},)" + nulls), true},
+        {record("9", day + R"(,"createdMicros":0,)" + values + ',' + nulls), true},
+        {record("10", day + R"(,"createdMicros":9007199254740992,)" + values + ',' + nulls), true},
+        {record("11", plain, R"(,"syncId":"abc")"), true},
+        // Any other form is the parser's.
+        {R"({"id": 1, )" + plain + '}', false},
+        {"{\"id\":1," + values + ',' + day + ',' + nulls + '}', false},
+        {record("1", day + R"(,"values":{"weight":80.0,"height":1.805e2},)" + nulls), false},
+        {record("1", R"("date":"\u0032024-03-05T00:00:00.000Z",)" + values + ',' + nulls), false},
+        {record("1", plain, R"(,"note":"x")"), false},
+        {record("1", R"("date":"2024-03-05",)" + values + ',' + nulls), false},
+        {record("1", R"("date":"2024-02-30T00:00:00.000Z",)" + values + ',' + nulls), false},
+        {record("1", day + R"(,"values":{"weight":80.0,"weight":81.0,"height":180.0},)" + nulls),
+         false},
+        {record("01", plain), false},
+        {record("1", day + R"(,"values":{"weight":80.,"height":180.0},)" + nulls), false},
+        {record("1", day + R"(,"values":{"weight":-80.0,"height":180.0},)" + nulls), false},
+        {record("1", day + R"(,"values":{"weight":080.0,"height":180.0},)" + nulls), false},
+        {record("1", day + R"(,"createdMicros":null,)" + values + ',' + nulls), false},
+        {record("1", plain, R"(,"sex":"other")"), false},
+        {record("1", plain, R"(,"syncId":null)"), false},
+        {record("1", plain, R"(,"syncId":"ключ")"), false},
+        {record("1234567890123456789", plain), false},
+        {record("1", plain) + 'x', false},
+        {record("1", plain).chopped(1), false},
+    };
+    for (const auto& [text, written] : cases) {
+        const QByteArray utf8 = text.toUtf8();
+        Reading fast;
+        try {
+            fast.record = BodyMeasurement::fromWrittenText(std::string_view(utf8.constData()));
+            if (!fast.record)
+                fast.failure = "not read";
+        } catch (const FormatError& error) {
+            fast.failure = error.message();
+        }
+        Reading parsed;
+        try {
+            parsed.record = read(text);
+        } catch (const Error& error) {
+            parsed.failure = error.message();
+        }
+        EXPECT_EQ(fast.failure != "not read", written) << text;
+        if (written) {
+            EXPECT_EQ(fast.record, parsed.record) << text;
+            EXPECT_EQ(fast.failure, parsed.failure) << text;
+        }
+    }
+    // The journal's own writing, with the identity it adds, is always the writer's form.
+    const BodyMeasurement records[] = {
+        measured(1, {2024, 3, 5}, 80.25),
+        measured(2, {1900, 1, 1}, 500,
+                 {.syncId = identity,
+                  .createdMicros = 1,
+                  .values = {{BodyMetric::biceps, 10}},
+                  .bodyFat = 99.9,
+                  .bodyFatMethod = BodyFatMethod::entered,
+                  .sex = RfmSex::male}),
+    };
+    for (const BodyMeasurement& stored : records) {
+        Json json = stored.toJson();
+        if (stored.syncId())
+            json.emplace("syncId", *stored.syncId());
+        const QByteArray utf8 = encodeJsonUtf8(json);
+        EXPECT_EQ(BodyMeasurement::fromWrittenText(std::string_view(utf8.constData())), stored)
+            << utf8.constData();
+    }
+}
+
 TEST(BodyMeasurementJson, ADayWithAZoneIsTheUtcDayAndOneWithoutIsItsOwn) {
     const QByteArray zones[] = {"Asia/Tokyo", "America/Los_Angeles", "UTC"};
     const struct {

@@ -7,6 +7,8 @@
 #include "tests/support/scoped_record_scope.h"
 #include "tests/support/testing.h"
 
+#include <QRegularExpression>
+
 namespace veltram::test {
 namespace {
 
@@ -291,6 +293,86 @@ TEST_F(MeasurementJournalTest, ADamagedYearsLongDocumentFailsAsAShortOneDoes) {
     }
     put(around(good));
     EXPECT_EQ(await(journal.load()).size(), yearsOfDays);
+}
+
+/// The record of `number` days after 2020-01-01 as the journal writes it, some with a creation
+/// time, a sex, a body fat or a third value.
+QString writtenRecord(int number, const QString& weight = {}) {
+    const QString date = QDate(2020, 1, 1).addDays(number).toString(Qt::ISODate);
+    QString id = QString::number(number, 16);
+    id = QString(64 - id.size(), u'0') + id;
+    const QString created =
+        number % 3 == 0 ? ",\"createdMicros\":" + QString::number(1'600'000'000'000'000 + number)
+                        : QString();
+    const QString waist = number % 5 == 0 ? R"(,"waist":81.25)" : "";
+    const QString fat = number % 7 == 0 ? R"("bodyFat":18.5,"bodyFatMethod":"entered")"
+                                        : R"("bodyFat":null,"bodyFatMethod":null)";
+    const QString sex = number % 2 == 0 ? R"(,"sex":"female")" : "";
+    return QString(
+               R"({"id":%1,"date":"%2T00:00:00.000Z"%3,"values":{"weight":%4,"height":180.0%5},)"
+               R"(%6%7,"syncId":"%8"})")
+        .arg(number + 1)
+        .arg(date, created, weight.isEmpty() ? QString::number(70 + number % 30) + ".5" : weight,
+             waist, fat, sex, id);
+}
+
+/// What a read gave: its records, or the message it failed with.
+std::pair<QList<BodyMeasurement>, QString> outcome(Task<QList<BodyMeasurement>> reading) {
+    try {
+        return {await(std::move(reading)), {}};
+    } catch (const Error& error) {
+        return {{}, error.message()};
+    }
+}
+
+TEST_F(MeasurementJournalTest, AWrittenDocumentReadsAsTheSameDocumentWrittenOtherwise) {
+    QStringList before;
+    for (int number = 0; number < yearsOfDays / 2; ++number)
+        before.append(writtenRecord(number));
+    QStringList after;
+    for (int number = yearsOfDays / 2 + 1; number < yearsOfDays; ++number)
+        after.append(writtenRecord(number));
+    const QString middle = writtenRecord(yearsOfDays / 2);
+    const auto around = [&](const QString& record, qint64 nextId = yearsOfDays + 1) {
+        return document(nextId, before + QStringList{record} + after);
+    };
+    const struct {
+        QString document;
+        bool readable;
+    } cases[] = {
+        {around(middle), true},
+        {document(5, {writtenRecord(3), writtenRecord(1), writtenRecord(2)}), true},
+        {around(writtenRecord(yearsOfDays / 2, "19.5")), false},
+        {around(QString(middle).replace(R"("id":801)", R"("id":1)")), false},
+        {around(QString(middle).replace(QRegularExpression("\"syncId\":\"[0-9a-f]+\""),
+                                        "\"syncId\":\"" + QString(64, u'0') + '"')),
+         false},
+        {around(middle, yearsOfDays), false},
+        {around(QString(middle).replace(R"("bodyFat":null)", R"("bodyFat":20.0)")), false},
+        {around(QString(middle).replace(R"("height":180.0)", R"("height":180.0,"height":181.0)")),
+         true},
+        {around(QString(middle).replace("T00:00:00.000Z", "T00:00:00.000+03:00")), true},
+    };
+    const QDate first(2021, 3, 1);
+    const QDate last(2022, 2, 28);
+    for (const auto& [written, readable] : cases) {
+        // Spaces after every comma leave no record in the writer's form.
+        const QString spaced = QString(written).replace(u',', ", ");
+        put(written);
+        const auto [records, failure] = outcome(MeasurementJournal().load());
+        const auto days = outcome(MeasurementJournal().readDays(first, last));
+        put(spaced);
+        EXPECT_EQ(outcome(MeasurementJournal().load()), std::pair(records, failure))
+            << written.right(300);
+        EXPECT_EQ(outcome(MeasurementJournal().readDays(first, last)), days);
+        EXPECT_EQ(failure, readable ? QString() : QString(damaged)) << written.right(300);
+        QList<BodyMeasurement> inRange;
+        for (const BodyMeasurement& record : records)
+            if (record.date() >= first && record.date() <= last)
+                inRange.append(record);
+        EXPECT_EQ(days.first, inRange);
+        EXPECT_EQ(text(), spaced) << "reading writes nothing";
+    }
 }
 
 TEST_F(MeasurementJournalTest, SetsADamagedDocumentAsideOnlyAtTheUsersWish) {

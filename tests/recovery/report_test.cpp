@@ -581,6 +581,25 @@ TEST(ReportPaper, ShrinksToTheWidthAndEndsAtTheRight) {
     EXPECT_NEAR(keptTo - keptFrom, a * 20, 3);
 }
 
+TEST(ReportPaper, AScreenDrawsACornerUnderHalfAPixelSquareAndTheFileKeepsIt) {
+    const auto drawn = [](double radius, double pixelsPerPoint, bool pdf) {
+        ReportPage page;
+        page.box(0xFF000000, 100, 100, 200, 300, radius);
+        QImage image(200, 260, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(pixelsPerPoint, pixelsPerPoint);
+        page.replay(painter, pdf);
+        return image;
+    };
+    // A corner of 1.5 points at 0.3 pixels a point: 0.45 pixels.
+    EXPECT_EQ(drawn(1.5, 0.3, false), drawn(0, 0.3, false));
+    EXPECT_NE(drawn(1.5, 0.3, true), drawn(0, 0.3, true));
+    // At 0.34 pixels a point it is round on the screen too.
+    EXPECT_NE(drawn(1.5, 0.34, false), drawn(0, 0.34, false));
+}
+
 TEST(ReportPaper, AFailedFontLoadIsTriedAgain) {
     ReportPaper::setFontSource([](const QString&) { return QByteArray(); });
     EXPECT_THROW(await(ReportPaper::create()), Error);
