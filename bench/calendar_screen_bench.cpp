@@ -3,7 +3,10 @@
 // grid and the day's agenda show what was read of the grid's days (`firstRows`), until what is
 // counted over the whole history has landed too (`everything`); then, on the month shown, every day
 // of it chosen in turn until the last one's agenda shows (`everyDay`; "stall" is the slowest
-// choice), the step to the month before (`anotherMonth`) and the reload when the page comes back
+// choice), one day chosen on the month shown at 1,280 by 800 pixels, today and the first of the
+// month in turn, as a click comes, until the window has drawn it and the chosen cell's fill has
+// faded in (`oneDay`; its time is mostly the fade's, and "busy" is what counts), the step to the
+// month before (`anotherMonth`) and the reload when the page comes back
 // from a page it opened, as F5 does it (`comingBack`). Meanwhile a 16 ms timer notes the longest
 // the main thread kept a frame waiting ("stall"), and the resident memory the page added is read at
 // the end ("rss"). The workouts' folder holds the starts index, as an earlier run of the program
@@ -31,7 +34,7 @@
 namespace veltram {
 namespace {
 
-enum class Phase { opening, everything, everyDay, anotherMonth, comingBack };
+enum class Phase { opening, everything, everyDay, oneDay, anotherMonth, comingBack };
 
 /// The month shows the day chosen, its title and its summary, without the bar of a first load; at
 /// its first rows, what is counted over the whole history may still be on its way.
@@ -71,7 +74,7 @@ void openMonth(benchmark::State& state, Phase phase, std::optional<int> days = s
     QDate target = today;
     const auto open = [&] {
         screen = std::make_unique<TodayScreen>(TodayScreen::Options{.month = true});
-        screen->resize(1280, 900);
+        screen->resize(1280, phase == Phase::oneDay ? 800 : 900);
         screen->show();
     };
     const auto choose = [&](QDate day) {
@@ -84,12 +87,29 @@ void openMonth(benchmark::State& state, Phase phase, std::optional<int> days = s
     nextChoice.setSingleShot(true);
     nextChoice.setInterval(0);
     QObject::connect(&nextChoice, &QTimer::timeout, [&] { choose(target); });
+    // A day chosen has been drawn whole once the fill of its cell has faded in.
+    QTimer faded;
+    faded.setSingleShot(true);
+    faded.setInterval(250);
     timeScreen(
         state,
         [&] {
             target = phase == Phase::anotherMonth ? monthBefore : today;
             if (phase == Phase::opening || phase == Phase::everything)
                 return;
+            if (phase == Phase::oneDay) {
+                // The same page for every choice, each from the day the one before chose.
+                if (!screen) {
+                    open();
+                    while (!shown(*screen, today, true))
+                        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                }
+                target = screen->selected() != today ? today
+                         : today == firstOfMonth     ? today.addDays(1)
+                                                     : firstOfMonth;
+                settle();
+                return;
+            }
             open();
             while (!shown(*screen, today, true))
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -107,6 +127,10 @@ void openMonth(benchmark::State& state, Phase phase, std::optional<int> days = s
                 target = firstOfMonth;
                 choose(target);
                 break;
+            case Phase::oneDay:
+                faded.start();
+                choose(target);
+                break;
             case Phase::anotherMonth:
                 visibleChild<QAbstractButton>(*screen, "dayPickerPrevious")->click();
                 break;
@@ -120,6 +144,9 @@ void openMonth(benchmark::State& state, Phase phase, std::optional<int> days = s
         [&] {
             if (!shown(*screen, target, phase != Phase::opening))
                 return false;
+            // Drawn as the window asks for it, in the turns of the event loop that follow.
+            if (phase == Phase::oneDay)
+                return !faded.isActive();
             screen->repaint();
             // Every day of the month in turn, each once the one before has shown, in a turn of
             // the event loop of its own and not in the same one as the repaint above.
@@ -130,7 +157,10 @@ void openMonth(benchmark::State& state, Phase phase, std::optional<int> days = s
             }
             return true;
         },
-        [&] { screen.reset(); });
+        [&] {
+            if (phase != Phase::oneDay)
+                screen.reset();
+        });
 }
 
 void firstRows(benchmark::State& state) {
@@ -143,6 +173,10 @@ void everything(benchmark::State& state) {
 
 void everyDay(benchmark::State& state) {
     openMonth(state, Phase::everyDay);
+}
+
+void oneDay(benchmark::State& state) {
+    openMonth(state, Phase::oneDay);
 }
 
 void anotherMonth(benchmark::State& state) {
@@ -165,6 +199,10 @@ void everyDayBesideDays(benchmark::State& state) {
     openMonth(state, Phase::everyDay, daysBesideWorkouts);
 }
 
+void oneDayBesideDays(benchmark::State& state) {
+    openMonth(state, Phase::oneDay, daysBesideWorkouts);
+}
+
 void anotherMonthBesideDays(benchmark::State& state) {
     openMonth(state, Phase::anotherMonth, daysBesideWorkouts);
 }
@@ -176,11 +214,13 @@ void comingBackBesideDays(benchmark::State& state) {
 BENCHMARK(firstRows)->Apply(overHistorySizes);
 BENCHMARK(everything)->Apply(overHistorySizes);
 BENCHMARK(everyDay)->Apply(overHistorySizes);
+BENCHMARK(oneDay)->Apply(overHistorySizes);
 BENCHMARK(anotherMonth)->Apply(overHistorySizes);
 BENCHMARK(comingBack)->Apply(overHistorySizes);
 BENCHMARK(firstRowsBesideDays)->Apply(overWorkoutsBesideDays);
 BENCHMARK(everythingBesideDays)->Apply(overWorkoutsBesideDays);
 BENCHMARK(everyDayBesideDays)->Apply(overWorkoutsBesideDays);
+BENCHMARK(oneDayBesideDays)->Apply(overWorkoutsBesideDays);
 BENCHMARK(anotherMonthBesideDays)->Apply(overWorkoutsBesideDays);
 BENCHMARK(comingBackBesideDays)->Apply(overWorkoutsBesideDays);
 

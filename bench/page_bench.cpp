@@ -6,6 +6,7 @@
 #include "widgets/section_card.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -50,10 +51,14 @@ void resizeWindow(benchmark::State& state) {
     }
 }
 
+enum class Opening { over, back, overOpening };
+
 /// A page of that many cards opened over another in a window of 1,280 by 860 pixels, until its
-/// transition has been painted to the end: the zoom over the page below (`pageTransition`), and
-/// the way back (`backTransition`).
-void openOver(benchmark::State& state, bool back) {
+/// transition has been painted to the end: the zoom over the page below (`pageTransition`), the
+/// way back (`backTransition`), and a page opened over one whose own transition is still playing,
+/// two frames into it, as a page that opens another as it comes does (`pageOverTransition`).
+void openOver(benchmark::State& state, Opening opening) {
+    const bool back = opening == Opening::back;
     const int count = int(state.range(0));
     Navigator navigator;
     navigator.resize(1280, 860);
@@ -73,9 +78,15 @@ void openOver(benchmark::State& state, bool back) {
     timeScreen(
         state,
         [&] {
-            if (!back)
+            if (opening == Opening::over)
                 return;
             push();
+            if (opening == Opening::overOpening) {
+                QEventLoop frames;
+                QTimer::singleShot(32, &frames, &QEventLoop::quit);
+                frames.exec();
+                return;
+            }
             while (playing())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         },
@@ -89,22 +100,29 @@ void openOver(benchmark::State& state, bool back) {
         [&] {
             if (!back)
                 navigator.pop();
+            if (opening == Opening::overOpening)
+                navigator.pop();
             while (playing())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         });
 }
 
 void pageTransition(benchmark::State& state) {
-    openOver(state, false);
+    openOver(state, Opening::over);
 }
 
 void backTransition(benchmark::State& state) {
-    openOver(state, true);
+    openOver(state, Opening::back);
+}
+
+void pageOverTransition(benchmark::State& state) {
+    openOver(state, Opening::overOpening);
 }
 
 BENCHMARK(openAndClose)->Arg(20)->Arg(400);
 BENCHMARK(pageTransition)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(backTransition)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(pageOverTransition)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(resizeWindow)->Arg(20)->Arg(400);
 
 } // namespace

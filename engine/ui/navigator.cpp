@@ -54,8 +54,14 @@ void Navigator::start(RouteGenerator generator) {
 
 Route& Navigator::push(std::unique_ptr<Route> route) {
     Route* const previous = topRoute();
+    const bool overPicture =
+        previous && route->entersOverPicture() && isVisible() && !reducedAnimations();
+    // Over a transition still playing, what shows is its picture fading over the page it opened:
+    // a picture of that would paint both again, and a transition of its own would start from it.
+    // The one playing goes on instead, from where it is, over the new route, and ends on it.
+    QWidget* const playing = overPicture ? playingTransition(*this) : nullptr;
     std::optional<QPixmap> covered;
-    if (previous && route->entersOverPicture() && isVisible() && !reducedAnimations())
+    if (overPicture && !playing)
         covered = pictureOf(*this);
     // A page belongs to no operation, even when one that is bound to a record scope opens it.
     const ScopedContext outside({});
@@ -71,9 +77,11 @@ Route& Navigator::push(std::unique_ptr<Route> route) {
         throw;
     }
     Route& pushed = *route.release();
+    if (playing)
+        playing->raise();
     m_pictureBeforeChange = std::move(covered);
     std::optional<Transition> transition =
-        previous ? prepareTransition(pushed, Route::Change::enter) : std::nullopt;
+        previous && !playing ? prepareTransition(pushed, Route::Change::enter) : std::nullopt;
     m_pictureBeforeChange.reset();
     topChanged(previous, std::move(transition));
     return pushed;

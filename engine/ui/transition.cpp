@@ -25,6 +25,9 @@ public:
         m_animation.start();
     }
 
+    /// Not yet at its end, after which it waits only to be deleted.
+    bool playing() const { return m_animation.state() == QAbstractAnimation::Running; }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -81,6 +84,13 @@ Transition fadeAway(QPixmap picture, QSize size, std::chrono::milliseconds durat
 void playTransition(QWidget& widget, Transition transition) {
     delete widget.findChild<QWidget*>(overlayKey, Qt::FindDirectChildrenOnly);
     (new TransitionOverlay(widget, std::move(transition)))->show();
+}
+
+QWidget* playingTransition(const QWidget& widget) {
+    // Only overlays are named so.
+    auto* overlay = static_cast<TransitionOverlay*>(
+        widget.findChild<QWidget*>(overlayKey, Qt::FindDirectChildrenOnly));
+    return overlay && overlay->playing() ? overlay : nullptr;
 }
 
 } // namespace veltram::engine

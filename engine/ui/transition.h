@@ -36,4 +36,8 @@ Transition fadeAway(QPixmap picture, QSize size, std::chrono::milliseconds durat
 /// Plays the transition over `widget`, in place of one that is still playing there.
 void playTransition(QWidget& widget, Transition transition);
 
+/// What paints the transition still playing over `widget`, or null: a child of `widget` that
+/// stays above its other children only while none is added after it.
+QWidget* playingTransition(const QWidget& widget);
+
 } // namespace veltram::engine

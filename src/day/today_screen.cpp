@@ -44,6 +44,14 @@ QDate currentDay() {
     return civil(platform::service<platform::Clock>().now());
 }
 
+/// A row or column of the page that paints nothing itself: when a day chosen makes it taller or
+/// shorter, Qt paints again only what moved in it, not the whole of it.
+template <typename Widget>
+Widget* unpainted(Widget* widget) {
+    widget->setAttribute(Qt::WA_StaticContents);
+    return widget;
+}
+
 /// What the strip shows of a day: whether it has plans, and records.
 using StripMarks = std::pair<bool, bool>;
 
@@ -54,7 +62,7 @@ using StripMarks = std::pair<bool, bool>;
 /// and a page that changes its size is painted whole.
 template <typename Fill>
 void refill(Column& column, int spacing, Fill fill) {
-    auto* parts = new Column({}, {.spacing = spacing});
+    auto* parts = unpainted(new Column({}, {.spacing = spacing}));
     fill(*parts);
     const int least = column.minimumHeight();
     column.setMinimumHeight(std::max(least, column.height()));
@@ -134,9 +142,9 @@ TodayScreen::TodayScreen(Options options)
         if (!m_options.complete)
             m_options.complete = [](DayData grid) { return DayData::withHistory(std::move(grid)); };
     }
-    m_bar = new Column;
+    m_bar = unpainted(new Column);
     add(m_bar);
-    m_body = new Column({}, {.spacing = 16, .padding = insets(16, 12)});
+    m_body = unpainted(new Column({}, {.spacing = 16, .padding = insets(16, 12)}));
     add(expanded(new PageLayout(m_body, 1120, Qt::AlignHCenter)));
     connect(&Lifecycle::instance(), &Lifecycle::stateChanged, this, [this](LifecycleState state) {
         if (state == LifecycleState::resumed) {
@@ -399,8 +407,8 @@ void TodayScreen::rebuild() {
     rebuildBar();
     m_body->clear();
     if (twoColumns()) {
-        auto* columns = new Row({expanded(pickerColumn(), 5), expanded(dayColumn(), 6)},
-                                {.spacing = 24, .align = Align::start});
+        auto* columns = unpainted(new Row({expanded(pickerColumn(), 5), expanded(dayColumn(), 6)},
+                                          {.spacing = 24, .align = Align::start}));
         m_body->add(columns);
     } else {
         m_body->add(pickerColumn());
@@ -428,15 +436,20 @@ void TodayScreen::rebuildBar() {
     offline->setObjectName("todayOffline");
     actions.push_back(report);
     actions.push_back(offline);
+    // The place holds its height meanwhile: a bar gone for a moment would move the whole page up
+    // and back, and the window would be painted whole.
+    const int least = m_bar->minimumHeight();
+    m_bar->setMinimumHeight(std::max(least, m_bar->height()));
     m_bar->clear();
     m_bar->add(new SensitiveAppBar({.leading = backButton(),
                                     .title = m_month ? "Календарь" : "Сегодня",
                                     .actions = actions,
                                     .actionsBelow = narrowBar}));
+    m_bar->setMinimumHeight(least);
 }
 
 QWidget* TodayScreen::pickerColumn() {
-    auto* column = new Column({}, {.spacing = 16});
+    auto* column = unpainted(new Column({}, {.spacing = 16}));
     auto* picker = new DayPicker({.today = m_today,
                                   .selected = m_date,
                                   .data = m_data ? &*m_data : nullptr,
@@ -454,7 +467,7 @@ QWidget* TodayScreen::pickerColumn() {
     m_daySummary = nullptr;
     if (m_failed || !m_data)
         return column;
-    m_daySummary = new Column({}, {.spacing = 16});
+    m_daySummary = unpainted(new Column({}, {.spacing = 16}));
     fillSummary(*m_daySummary);
     column->add(m_daySummary.data());
     return column;
@@ -533,14 +546,14 @@ QWidget* TodayScreen::summary(const DayLog& day) {
 }
 
 QWidget* TodayScreen::dayColumn() {
-    m_dayDetails = new Column({}, {.spacing = 12});
+    m_dayDetails = unpainted(new Column({}, {.spacing = 12}));
     fillDay(*m_dayDetails);
     return m_dayDetails.data();
 }
 
 void TodayScreen::fillDay(Column& column) {
     // The title and what is said of the load, which a reload of the same day changes alone.
-    m_dayHeader = new Column({}, {.spacing = 12});
+    m_dayHeader = unpainted(new Column({}, {.spacing = 12}));
     fillDayHeader(*m_dayHeader);
     column.add(m_dayHeader.data());
     m_agenda = nullptr;
@@ -554,7 +567,7 @@ void TodayScreen::fillDay(Column& column) {
                               .busy = m_busy,
                               .actions = agendaActions()});
     column.add(m_agenda.data());
-    m_links = new Column;
+    m_links = unpainted(new Column);
     m_links->add(links());
     column.add(m_links.data());
 }

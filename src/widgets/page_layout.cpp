@@ -30,6 +30,9 @@ public:
     PageBody(QWidget* content, int maxWidth, bool centered)
         : m_content(content), m_maxWidth(maxWidth), m_centered(centered) {
         adopt(content);
+        // It paints nothing itself: when the page grows or shrinks, Qt paints again only what
+        // moved in it, not the whole of what shows.
+        setAttribute(Qt::WA_StaticContents);
     }
 
     /// Once placed, the height at the width it was given: measured at its natural width, a page

@@ -360,6 +360,45 @@ protected:
     }
 };
 
+/// Counts the paints of a widget.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(TodayScreenTest, ADayChosenPaintsAgainItsCellsAndItsOwnPartsAlone) {
+    // A day with a workout and a plan makes the page taller than today's, and leaving today
+    // gives the bar the way back.
+    const QDate other = today.addDays(-2);
+    loaded.history.sessions = {bench(other, 80)};
+    loaded.tasks = {DayTask({.day = other, .title = "Растяжка"})};
+    openToday(true, {1280, 800});
+    for (const QDate day : {other, today}) {
+        const QDate was = screen()->selected();
+        const Paints chosen(visible("day:" + isoDay(day)));
+        const Paints left(visible("day:" + isoDay(was)));
+        const Paints title(visible("selectedDay"));
+        const Paints aside(visible("day:" + isoDay(today.addDays(7))));
+        const Paints month(visible("dayPickerTitle"));
+        tap("day:" + isoDay(day));
+        settle();
+        EXPECT_EQ(textOf(visible("selectedDay")), dayLabel(day));
+        EXPECT_GT(chosen.count, 0);
+        EXPECT_GT(left.count, 0);
+        EXPECT_GT(title.count, 0);
+        // The rest of the strip stands as it was: painted again, the whole window would be.
+        EXPECT_EQ(aside.count, 0) << isoDay(day);
+        EXPECT_EQ(month.count, 0) << isoDay(day);
+    }
+}
+
 TEST_F(TodayScreenTest, ADayLikeTheOneShownLeavesThePageItsSize) {
     const QDate first = today.addDays(-3);
     loaded.history.sessions = {bench(first, 80), bench(first.addDays(1), 85)};

@@ -216,6 +216,37 @@ TEST_F(NavigatorTest, ATransitionNeitherTakesInputNorStays) {
     EXPECT_TRUE(waitUntil([&] { return !overlay; }));
 }
 
+TEST_F(NavigatorTest, APageOpenedWhileATransitionPlaysEndsOnTopWithTheKeyboardAsAnyOther) {
+    const auto openTwo = [&] {
+        pushPage(twoButtons("details"), "details");
+        const QPointer playing = visible("transitionOverlay");
+        visible("details2")->setFocus();
+        pushPage(twoButtons("more"), "more");
+        return std::pair(focused(), playing);
+    };
+    const QString still = openTwo().first;
+    navigator().pop();
+    navigator().pop();
+    drainEvents();
+
+    setReducedAnimations(false);
+    const auto [keyboard, overlay] = openTwo();
+    ASSERT_TRUE(overlay);
+    // The transition of the page below goes on, above the new one, and ends.
+    EXPECT_EQ(visible("transitionOverlay"), overlay.data());
+    EXPECT_EQ(navigator().findChildren<QWidget*>(Qt::FindDirectChildrenOnly).last(),
+              overlay.data());
+    EXPECT_EQ(navigator().topRoute()->name(), "more");
+    EXPECT_TRUE(visible("more1"));
+    EXPECT_FALSE(visible("details1"));
+    EXPECT_EQ(keyboard, still);
+    EXPECT_TRUE(waitUntil([&] { return !overlay; }));
+    EXPECT_FALSE(visible("transitionOverlay"));
+
+    navigator().pop();
+    EXPECT_EQ(focused(), "details2");
+}
+
 /// Paints itself in one colour, as a card paints its surface.
 class Swatch : public QWidget {
 public:
