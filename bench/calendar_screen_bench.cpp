@@ -43,21 +43,6 @@ bool shown(const TodayScreen& screen, QDate day, bool counted) {
            && !visibleChild(screen, "todayLoading");
 }
 
-/// The calendar opens from a page of the program, never as the process's first text, which waits
-/// for the fonts' configuration to be read: a line of text is drawn once before the first timing,
-/// as the program's first frame has.
-void drawFirstText() {
-    static const bool drawn = [] {
-        engine::Text text("Сегодня", engine::textTheme().titleLarge);
-        text.resize(200, 40);
-        text.show();
-        settle();
-        text.repaint();
-        return true;
-    }();
-    (void)drawn;
-}
-
 void openMonth(benchmark::State& state, Phase phase, std::optional<int> days = std::nullopt) {
     drawFirstText();
     const AthleteHistory history(int(state.range(0)), days);

@@ -2,6 +2,7 @@
 
 #include "app/app_theme.h"
 #include "bench/screen_probes.h"
+#include "engine/ui/text.h"
 #include "engine/ui/theme.h"
 
 #include <QApplication>
@@ -48,6 +49,23 @@ private:
     char** m_argv;
     BenchApplication m_application;
 };
+
+/// Draws a line of text once in the process, before a screen is first timed. A screen of the
+/// program never opens as the process's first text: the program's first frame has drawn text
+/// already, which read the fonts' configuration, and a benchmark that skipped this would time
+/// that reading with the screen's first rows. Every benchmark that opens a screen in a fresh
+/// process calls it before its first timing.
+inline void drawFirstText() {
+    static const bool drawn = [] {
+        engine::Text text("Сегодня", engine::textTheme().titleLarge);
+        text.resize(200, 40);
+        text.show();
+        settle();
+        text.repaint();
+        return true;
+    }();
+    (void)drawn;
+}
 
 /// The control of that name that shows now: the ones a rebuild replaced may wait to be deleted.
 template <typename T = QWidget>
