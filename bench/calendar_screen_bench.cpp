@@ -7,7 +7,7 @@
 // from a page it opened, as F5 does it (`comingBack`). Meanwhile a 16 ms timer notes the longest
 // the main thread kept a frame waiting ("stall"), and the resident memory the page added is read at
 // the end ("rss"). The workouts' folder holds the starts index, as an earlier run of the program
-// leaves it, and the process has drawn a line of text, as the program's first frame does. The
+// leaves it, and the process has drawn text, as the program's first frame does. The
 // same at 10,000 workouts beside 5,000 days of the other journals (`firstRowsBesideDays` and the
 // others so named).
 

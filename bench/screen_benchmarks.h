@@ -2,6 +2,7 @@
 
 #include "app/app_theme.h"
 #include "bench/screen_probes.h"
+#include "engine/ui/flex.h"
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
 
@@ -50,18 +51,22 @@ private:
     BenchApplication m_application;
 };
 
-/// Draws a line of text once in the process, before a screen is first timed. A screen of the
-/// program never opens as the process's first text: the program's first frame has drawn text
-/// already, which read the fonts' configuration, and a benchmark that skipped this would time
-/// that reading with the screen's first rows. Every benchmark that opens a screen in a fresh
-/// process calls it before its first timing.
+/// Draws text once in the process, before a screen is first timed. A screen of the program never
+/// opens as the process's first text: the program's first frame, the news page, has drawn its
+/// headlines, titles and body text already, which read the fonts' configuration and loaded the
+/// theme's three weights, and a benchmark that skipped this would time that with the screen's
+/// first rows. Every benchmark that opens a screen in a fresh process calls it before its first
+/// timing.
 inline void drawFirstText() {
     static const bool drawn = [] {
-        engine::Text text("Сегодня", engine::textTheme().titleLarge);
-        text.resize(200, 40);
-        text.show();
+        const engine::TextTheme& theme = engine::textTheme();
+        engine::Column texts({new engine::Text("Новости", theme.headlineSmall),
+                              new engine::Text("Сегодня", theme.titleLarge),
+                              new engine::Text("Читать далее", theme.bodyMedium)});
+        texts.resize(400, 200);
+        texts.show();
         settle();
-        text.repaint();
+        texts.repaint();
         return true;
     }();
     (void)drawn;
