@@ -75,6 +75,7 @@ void keepAsAnEarlierRun() {
 /// Opens the page until `done` holds of it.
 template <typename Done>
 void openPage(benchmark::State& state, Done done) {
+    drawFirstText();
     const platform::ScopedService<WorkoutJournal> journal;
     settle();
     std::unique_ptr<AchievementsScreen> screen;
@@ -120,6 +121,7 @@ void keepBeforeAChange(int count) {
 /// The page opened over a journal that read the history before, and the page counted it, after
 /// each workout more, as one recorded on another device today after the sample's last.
 void figuresAfterAWorkoutMore(benchmark::State& state) {
+    drawFirstText();
     const int count = int(state.range(0));
     generateJournal(journalFolder(), count);
     const platform::ScopedService<WorkoutJournal> journal;
@@ -281,6 +283,7 @@ bool oldestRecordShown(QWidget& screen, const QString& oldest) {
 
 template <typename Done>
 void openRecords(benchmark::State& state, Done done) {
+    drawFirstText();
     const QString oldest = writeRecordJournal(int(state.range(0)));
     keepAsAnEarlierRun();
     const platform::ScopedService<WorkoutJournal> journal;

@@ -71,6 +71,7 @@ Task<QList<EnergyDay>> noDays() {
 
 /// Opens the page and times it until a widget named `done` shows.
 void openAnalytics(benchmark::State& state, const char* done) {
+    drawFirstText();
     const int count = int(state.range(0));
     const BodyReportSources sources{
         .measurements = [records = measurements(count)] { return ready(records); },

@@ -10,7 +10,7 @@
 // from a page it opened, as F5 does it (`comingBack`). Meanwhile a 16 ms timer notes the longest
 // the main thread kept a frame waiting ("stall"), and the resident memory the page added is read at
 // the end ("rss"). The workouts' folder holds the starts index, as an earlier run of the program
-// leaves it, and the process has drawn a line of text, as the program's first frame does. The
+// leaves it, and the process has drawn text, as the program's first frame does. The
 // same at 10,000 workouts beside 5,000 days of the other journals (`firstRowsBesideDays` and the
 // others so named).
 
@@ -44,21 +44,6 @@ bool shown(const TodayScreen& screen, QDate day, bool counted) {
            && title->text() == dayLabel(day) && visibleChild(screen, "day:" + isoDay(day))
            && visibleChild(screen, day > screen.today() ? "futureHint" : "todayTiles")
            && !visibleChild(screen, "todayLoading");
-}
-
-/// The calendar opens from a page of the program, never as the process's first text, which waits
-/// for the fonts' configuration to be read: a line of text is drawn once before the first timing,
-/// as the program's first frame has.
-void drawFirstText() {
-    static const bool drawn = [] {
-        engine::Text text("Сегодня", engine::textTheme().titleLarge);
-        text.resize(200, 40);
-        text.show();
-        settle();
-        text.repaint();
-        return true;
-    }();
-    (void)drawn;
 }
 
 void openMonth(benchmark::State& state, Phase phase, std::optional<int> days = std::nullopt) {

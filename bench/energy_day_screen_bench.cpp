@@ -109,6 +109,7 @@ bool dayShown(const DailyEnergyScreen& screen, QDate date, Phase phase = Phase::
 }
 
 void openDay(benchmark::State& state, Phase phase, std::optional<int> days = std::nullopt) {
+    drawFirstText();
     const History history(int(state.range(0)), days);
     settle();
     std::unique_ptr<Journals> journals;

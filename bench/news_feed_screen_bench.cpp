@@ -97,6 +97,7 @@ struct LoadedFeed {
 enum class Reach { firstRows, everyEntry, showMore };
 
 void openFeed(benchmark::State& state, Reach reach) {
+    drawFirstText();
     const int total = int(state.range(0));
     LoadedFeed feed(total);
     if (int(feed.content.items().size()) != total) {

@@ -46,6 +46,7 @@ bool shows(const QWidget& screen, const QString& key) {
 
 template <typename Done>
 void openTracker(benchmark::State& state, Done done) {
+    drawFirstText();
     const int count = int(state.range(0));
     // A plan saved again keeps the doses it had: each size starts from an empty journal.
     QDir(platform::service<platform::AppPaths>().applicationSupport + '/'

@@ -41,6 +41,7 @@ bool shown(const RecoveryScreen& screen, QDate end, int days) {
 }
 
 void openRecovery(benchmark::State& state, Phase phase) {
+    drawFirstText();
     const AthleteHistory history(int(state.range(0)));
     leaveStartsIndex(sampleToday());
     settle();

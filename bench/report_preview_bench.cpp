@@ -54,6 +54,7 @@ void waitFor(Done done) {
 /// once before the first preview timed, as the application's journals have; over as many days
 /// of every journal but the workouts' as there are workouts, or `days` of them where given.
 void timePreview(benchmark::State& state, bool fresh, std::optional<int> days = std::nullopt) {
+    drawFirstText();
     const AthleteHistory history(int(state.range(0)), days);
     leaveStartsIndex(sampleToday());
     settle();

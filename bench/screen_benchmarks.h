@@ -2,6 +2,8 @@
 
 #include "app/app_theme.h"
 #include "bench/screen_probes.h"
+#include "engine/ui/flex.h"
+#include "engine/ui/text.h"
 #include "engine/ui/theme.h"
 
 #include <QApplication>
@@ -48,6 +50,27 @@ private:
     char** m_argv;
     BenchApplication m_application;
 };
+
+/// Draws text once in the process, before a screen is first timed. A screen of the program never
+/// opens as the process's first text: the program's first frame, the news page, has drawn its
+/// headlines, titles and body text already, which read the fonts' configuration and loaded the
+/// theme's three weights, and a benchmark that skipped this would time that with the screen's
+/// first rows. Every benchmark that opens a screen in a fresh process calls it before its first
+/// timing.
+inline void drawFirstText() {
+    static const bool drawn = [] {
+        const engine::TextTheme& theme = engine::textTheme();
+        engine::Column texts({new engine::Text("Новости", theme.headlineSmall),
+                              new engine::Text("Сегодня", theme.titleLarge),
+                              new engine::Text("Читать далее", theme.bodyMedium)});
+        texts.resize(400, 200);
+        texts.show();
+        settle();
+        texts.repaint();
+        return true;
+    }();
+    (void)drawn;
+}
 
 /// The control of that name that shows now: the ones a rebuild replaced may wait to be deleted.
 template <typename T = QWidget>

@@ -38,6 +38,7 @@ bool shown(const TodayScreen& screen, QDate day, Phase phase = Phase::everything
 }
 
 void openToday(benchmark::State& state, Phase phase) {
+    drawFirstText();
     const int count = int(state.range(0));
     generateJournal(journalFolder(), count);
     // The page opens on the day after the last workout of the sample.

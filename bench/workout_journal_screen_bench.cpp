@@ -52,6 +52,7 @@ enum class Phase { opening, comingBack, firstOpen };
 
 template <typename Done>
 void openJournal(benchmark::State& state, Phase phase, Done done) {
+    drawFirstText();
     const int count = int(state.range(0));
     // Up to today, so that the review and what else looks at recent weeks show the same at every
     // size.

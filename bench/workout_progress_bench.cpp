@@ -41,17 +41,14 @@ QList<WorkoutSession> history(int count) {
     return sessions;
 }
 
-/// Starts `navigator` on an empty page, or with `text` on a page with a line of text, as the
-/// journal's and the day's pages are: the summary opens from them, never as the process's first
-/// text, which waits for the fonts' configuration to be read.
-void startOn(engine::Navigator& navigator, bool text = false) {
+/// Starts `navigator` on an empty page, once the process has drawn text (`drawFirstText`), as the
+/// journal's and the day's pages have: the summary opens from them, never as the process's first
+/// text.
+void startOn(engine::Navigator& navigator) {
+    drawFirstText();
     navigator.resize(1280, 900);
-    navigator.start([text](const QString&) {
-        return std::make_unique<engine::PageRoute>([text](QWidget*) -> QWidget* {
-            if (text)
-                return new engine::Text("Дневник тренировок");
-            return new QWidget;
-        });
+    navigator.start([](const QString&) {
+        return std::make_unique<engine::PageRoute>([](QWidget*) { return new QWidget; });
     });
     navigator.show();
     settle();
@@ -74,6 +71,7 @@ QWidget* journalLikePage() {
 /// transition played to the end, so that a fresh process has drawn a transition's first picture
 /// of the window too. A process that did neither yet would time both with the first page.
 void startOnJournal(engine::Navigator& navigator) {
+    drawFirstText();
     navigator.resize(1280, 900);
     navigator.start([](const QString& name) {
         return std::make_unique<engine::PageRoute>(
@@ -103,7 +101,7 @@ void timePage(benchmark::State& state, const char* shown, Given given, Open open
     const platform::ScopedService<WorkoutViews, WorkoutWidgets> views;
     engine::Navigator navigator;
     if (asOpened)
-        startOn(navigator, true);
+        startOn(navigator);
     else
         startOnJournal(navigator);
     bool drawing = false;
@@ -192,7 +190,7 @@ void detailSave(benchmark::State& state) {
     const QList<WorkoutSession> sessions = history(int(state.range(0)));
     const platform::ScopedService<WorkoutViews, WorkoutWidgets> views;
     engine::Navigator navigator;
-    startOn(navigator, true);
+    startOn(navigator);
     openDetail(*navigator.topRoute(), sessions);
     WorkoutDetailScreen* screen = nullptr;
     while (!screen || !screen->highlightsCounted()) {
