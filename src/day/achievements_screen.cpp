@@ -11,9 +11,11 @@
 #include "engine/ui/card.h"
 #include "engine/ui/chip.h"
 #include "engine/ui/focus_waiting.h"
+#include "engine/ui/frame_scheduler.h"
 #include "engine/ui/icons.h"
 #include "engine/ui/painting.h"
 #include "engine/ui/progress_indicator.h"
+#include "engine/ui/route.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_scaler.h"
@@ -31,6 +33,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <functional>
 
 namespace veltram {
 namespace {
@@ -114,6 +121,54 @@ private:
     std::vector<std::pair<QString, QString>> m_tiles;
     std::optional<bool> m_wide = false;
 };
+
+/// The scroll area that shows `widget`, or null.
+QScrollArea* scrollAreaOf(const QWidget* widget) {
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(up);
+        if (area && area->widget() && area->widget()->isAncestorOf(widget))
+            return area;
+    }
+    return nullptr;
+}
+
+/// Keeps `card`, just made, `offset` pixels below the top of the view of `area` as the page is
+/// laid out around it, until the frame after, or until another hand (the user, a control that
+/// takes the focus and is scrolled to) moves the view; then calls `ended`.
+void holdInView(QScrollArea* area, QWidget* card, int offset, std::function<void()> ended) {
+    QScrollBar* bar = area->verticalScrollBar();
+    const auto own = std::make_shared<bool>(false);
+    const auto connections = std::make_shared<std::vector<QMetaObject::Connection>>();
+    const auto release = [connections, ended = std::move(ended)] {
+        if (connections->empty())
+            return;
+        for (const QMetaObject::Connection& connection : std::exchange(*connections, {}))
+            QObject::disconnect(connection);
+        ended();
+    };
+    const QPointer<QWidget> held(card);
+    // Only once the page has been laid out does the card stand where it will be drawn.
+    const auto place = [area, bar, held, offset, own, release] {
+        if (!held || !held->isVisible()) {
+            release();
+            return;
+        }
+        const int wanted = held->mapTo(area->widget(), QPoint()).y() - offset;
+        const QScopedValueRollback moving(*own, true);
+        bar->setValue(std::clamp(wanted, 0, bar->maximum()));
+    };
+    connections->push_back(QObject::connect(bar, &QScrollBar::rangeChanged, card, place));
+    connections->push_back(QObject::connect(bar, &QScrollBar::valueChanged, card, [own, release] {
+        if (!*own)
+            release();
+    }));
+    afterNextFrame(card, [connections, place, release] {
+        if (connections->empty())
+            return;
+        place();
+        release();
+    });
+}
 
 } // namespace
 
@@ -288,6 +343,11 @@ void AchievementsScreen::complete() {
             control->setEnabled(true);
     if (auto* records = m_body->findChild<AchievementRecords*>())
         records->complete(m_book);
+    const QWidget* now = window()->focusWidget();
+    if (QWidget* control = m_focusOnCompletion.data();
+        control && control->isVisible() && (!now || now == Route::of(this)))
+        focusInView(control, Route::of(this));
+    m_focusOnCompletion.clear();
     // A control that the focus comes back to (from the goal editor, say) while it stood disabled
     // over the kept figures takes it now.
     engine::partsArrived();
@@ -323,7 +383,10 @@ bool AchievementsScreen::available() const {
 }
 
 void AchievementsScreen::rebuild() {
+    holdPlace();
     m_body->clear();
+    m_cards.clear();
+    m_focusOnCompletion.clear();
     m_share->setVisible(available());
     m_share->setToolTip(m_view == View::records ? "Поделиться всеми рекордами" : "Поделиться");
     if (m_failed) {
@@ -342,6 +405,8 @@ void AchievementsScreen::rebuild() {
         auto* card = new SurfaceCard(column);
         card->setObjectName("achievements-failed");
         m_body->add(card);
+        // The focus goes to what came in place of what had it.
+        m_place.reset();
         return;
     }
     if (!shown()) {
@@ -387,6 +452,104 @@ void AchievementsScreen::rebuild() {
     }
     if (m_undo)
         m_body->add(verticalGap(int(112 * textScaler().factor())));
+    if (m_place)
+        restorePlace(chips);
+}
+
+void AchievementsScreen::holdPlace() {
+    // While a load runs no cards stand, and until the page is laid out the cards made last do not
+    // stand where they are drawn: what was noted before holds.
+    if (m_place)
+        return;
+    Place place;
+    for (const auto& [id, card] : m_cards)
+        if (card && card->isVisible())
+            place.order.push_back(id);
+    if (place.order.empty())
+        return;
+    QScrollArea* area = scrollAreaOf(m_body);
+    if (area && area->verticalScrollBar()->value() > 0) {
+        for (const auto& [id, card] : m_cards) {
+            if (!card || !card->isVisible())
+                continue;
+            const int top = card->mapTo(area->viewport(), QPoint()).y();
+            if (top + card->height() > 0) {
+                place.top = id;
+                place.offset = top;
+                break;
+            }
+        }
+    }
+    // The window's own, which it keeps while another window is active.
+    QWidget* focused = window()->focusWidget();
+    if (focused && m_body->isAncestorOf(focused)) {
+        place.focus = focusKey(focused);
+        for (const auto& [id, card] : m_cards)
+            if (card && card->isAncestorOf(focused))
+                place.focusGoal = id;
+    }
+    m_place = std::move(place);
+}
+
+void AchievementsScreen::restorePlace(QWidget* chips) {
+    const Place place = *std::exchange(m_place, std::nullopt);
+    const auto cardOf = [this](const QString& id) -> QWidget* {
+        const auto found =
+            std::ranges::find_if(m_cards, [&id](const auto& card) { return card.first == id; });
+        return found != m_cards.end() ? found->second.data() : nullptr;
+    };
+    // The card of the same goal, else of the next goal still drawn, else of the one before.
+    const auto standing = [&](const QString& id) -> QWidget* {
+        const auto at = std::ranges::find(place.order, id);
+        if (id.isEmpty() || at == place.order.end())
+            return nullptr;
+        for (auto next = at; next != place.order.end(); ++next)
+            if (QWidget* card = cardOf(*next))
+                return card;
+        for (auto before = at; before != place.order.begin();)
+            if (QWidget* card = cardOf(*--before))
+                return card;
+        return nullptr;
+    };
+    // Unless the user has moved the focus on while the page loaded: it waits on the route then.
+    const QWidget* now = window()->focusWidget();
+    if (place.focus && (!now || now == Route::of(this))) {
+        QWidget* control = nullptr;
+        if (place.focusGoal.isEmpty()) {
+            control = replacementOf(focusStops(m_body), *place.focus);
+        } else if (QWidget* card = standing(place.focusGoal)) {
+            // Over the kept figures the card's controls stand disabled until the count ends.
+            control = replacementOf(card->findChildren<QWidget*>(), *place.focus);
+            if (!control)
+                control = focusStops(card).value(0);
+        } else {
+            // Every goal went: the view itself, whose first control follows the chips.
+            const QWidgetList stops = focusStops(m_body);
+            const auto lastChip =
+                std::ranges::find_if(stops.rbegin(), stops.rend(), [chips](const QWidget* stop) {
+                    return chips->isAncestorOf(stop);
+                });
+            if (lastChip != stops.rend() && lastChip != stops.rbegin())
+                control = *std::prev(lastChip);
+        }
+        // Else it goes to what came in place of what had it.
+        if (control && control->isEnabled())
+            focusInView(control, Route::of(this));
+        else if (control)
+            m_focusOnCompletion = control;
+    }
+    QScrollArea* area = scrollAreaOf(m_body);
+    QWidget* top = standing(place.top);
+    if (!top || !area)
+        return;
+    const int hold = ++m_holds;
+    m_place = place;
+    m_place->hold = hold;
+    const QPointer<AchievementsScreen> self(this);
+    holdInView(area, top, place.offset, [self, hold] {
+        if (self && self->m_place && self->m_place->hold == hold)
+            self->m_place.reset();
+    });
 }
 
 QWidget* AchievementsScreen::scoreboard() const {
@@ -482,6 +645,7 @@ QWidget* AchievementsScreen::goalCard(const GoalProgress& progress) {
                              textTheme().bodySmall.withColor(colorScheme().onSurfaceVariant)));
     auto* card = new SurfaceCard(column);
     card->setObjectName("goal-card");
+    m_cards.emplace_back(goal.id(), card);
     return card;
 }
 

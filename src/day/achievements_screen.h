@@ -4,11 +4,13 @@
 #include "day/goal_journal.h"
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
+#include "engine/ui/focus_handover.h"
 
 #include <QPointer>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace veltram {
 
@@ -68,6 +70,12 @@ private:
     static Task<> offerUndo(QPointer<AchievementsScreen> page,
                             std::shared_ptr<const JournalUndo> undo, GoalJournal goals,
                             SportGoal deleted);
+    /// Notes where the goal cards stand in the view and which control has the focus, as the
+    /// page is made anew; what was noted before holds until cards are drawn again.
+    void holdPlace();
+    /// Gives the focus and the view back to the same goals, or to those next to the ones gone;
+    /// the current view, which follows `chips`, takes the focus when every goal noted has gone.
+    void restorePlace(QWidget* chips);
 
     Instant m_through;
     GoalJournal m_goals;
@@ -86,6 +94,29 @@ private:
 
     engine::IconButton* m_share;
     engine::Column* m_body;
+
+    /// The goal cards drawn, with their goals' ids, in reading order.
+    std::vector<std::pair<QString, QPointer<QWidget>>> m_cards;
+    /// Where the page stood as it was last made anew over goal cards, until cards stand there
+    /// again.
+    struct Place {
+        /// The goals as they were drawn, to find the next one of a goal gone.
+        std::vector<QString> order;
+        /// The goal whose card stood at the top of the view, and how far below the top, when
+        /// the page was scrolled.
+        QString top;
+        int offset = 0;
+        /// The control with the focus, and the goal whose card holds it, when it was on the page.
+        std::optional<engine::FocusKey> focus;
+        QString focusGoal;
+        /// While the cards drawn over it are held in the view as the page is laid out.
+        int hold = 0;
+    };
+    std::optional<Place> m_place;
+    int m_holds = 0;
+    /// The control that gets the focus back once the count opens it, disabled over the kept
+    /// figures meanwhile.
+    QPointer<QWidget> m_focusOnCompletion;
 };
 
 } // namespace veltram

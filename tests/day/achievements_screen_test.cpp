@@ -330,6 +330,81 @@ TEST_F(AchievementsScreenTest, ARecordBecomesAGoalThatIsEditedDeletedAndBroughtB
     EXPECT_EQ(encodeJson(await(goals.load())[0].toJson()), encodeJson(stored[0].toJson()));
 }
 
+TEST_F(AchievementsScreenTest, DeletingAGoalOfTheViewLeavesTheOthersWhereTheyStand) {
+    // Sixteen goals, the n-th due n days on and aiming at n workouts: "0 из n трен." tells them
+    // apart.
+    for (int n = 1; n <= 16; ++n)
+        await(goals.save(
+            SportGoal({.id = QString(30, u'a') + QString("%1").arg(n, 2, 10, QChar(u'0')),
+                       .metric = SportMetric::attendance,
+                       .target = double(n),
+                       .start = QDate(2025, 3, 1),
+                       .due = QDate(2025, 3, 10).addDays(n)})));
+    openScreen();
+    const auto cardOf = [this](int target) -> QWidget* {
+        const QString label = "0 из " + QString::number(target) + " трен.";
+        for (QWidget* card : window->findChildren<QWidget*>("goal-card")) {
+            const auto* progress = card->findChild<engine::Text*>("goal-progress");
+            if (card->isVisible() && progress && progress->text() == label)
+                return card;
+        }
+        return nullptr;
+    };
+    const auto placeOf = [&](int target) { return topInView(cardOf(target)); };
+    auto* page = scrollAreaAbove(cardOf(1));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(scrollToTop(*page, [&] { return cardOf(7); }));
+    settle();
+    const int before = placeOf(7);
+    ASSERT_GE(before, 0);
+    ASSERT_TRUE(wholeInView(cardOf(10)));
+
+    click(cardOf(9)->findChild<QWidget*>("goal-edit"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("goalEditor") != nullptr; }));
+    settle();
+    tap("goal-delete");
+    tap("goal-delete-confirm");
+    waitEditorClosed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen()->book() && cardOf(16) && !cardOf(9); }));
+    settle();
+    EXPECT_EQ(placeOf(7), before) << "the goal at the top of the view stays there";
+    // The window's own: the page may lose the active window meanwhile, which keeps its focus.
+    QWidget* focus = window->focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->objectName(), "goal-edit");
+    EXPECT_TRUE(cardOf(10)->isAncestorOf(focus)) << "the focus goes on to the next goal's button";
+    EXPECT_TRUE(wholeInView(focus));
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return snackBar() == "Цель удалена"; }));
+    click(findText(*window, "Вернуть"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen()->book() && cardOf(9); }, 20000));
+    settle();
+    EXPECT_EQ(placeOf(7), before) << "the goal that comes back leaves the top where it is";
+    EXPECT_TRUE(cardOf(10)->isAncestorOf(window->focusWidget()));
+
+    // Records that sync brings make the page anew too, drawn first from the figures kept, whose
+    // controls open once the count ends; and the edit of a goal.
+    ASSERT_TRUE(keptOnceItHolds(*screen()->book()));
+    importedRecords().setValue(importedRecords().value() + 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->book(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen()->book() && cardOf(16); }, 20000));
+    settle();
+    EXPECT_EQ(placeOf(7), before) << "an import leaves the view where it is";
+    EXPECT_TRUE(cardOf(10)->isAncestorOf(window->focusWidget()));
+
+    click(cardOf(8)->findChild<QWidget*>("goal-edit"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("goalEditor") != nullptr; }));
+    settle();
+    type("goal-target", "30");
+    tap("goal-save");
+    waitEditorClosed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen()->book() && cardOf(30) && !cardOf(8); }));
+    settle();
+    EXPECT_EQ(placeOf(7), before) << "an edit leaves the view where it is";
+    EXPECT_TRUE(cardOf(30)->isAncestorOf(window->focusWidget()))
+        << "the focus stays with the goal edited";
+}
+
 TEST_F(AchievementsScreenTest, AnEditRefusesAGoalThatSyncChangedMeanwhile) {
     const SportGoal goal({.id = QString(32, u'a'),
                           .metric = SportMetric::attendance,
