@@ -125,8 +125,12 @@ void AchievementRecords::rebuild() {
     search->setObjectName("records-search");
     add(search);
     m_none = new Text("Совпадений нет");
-    // A row of cards a turn, so that a page of them never holds up a frame.
-    m_rows = new LazyList({}, {.spacing = cardGap, .estimatedHeight = 160});
+    // A row of cards a turn, so that a page of them never holds up a frame: a card takes a
+    // millisecond or two to make and as long to paint, and the first row comes in the turn after
+    // the press that showed the view, between the paints of the page and of the row.
+    m_rows = new LazyList(
+        {},
+        {.spacing = cardGap, .turnBudget = std::chrono::milliseconds(3), .estimatedHeight = 160});
     m_rows->setObjectName("records-list");
     m_rows->setAccessibleName(bestMode() ? "Лучшие подходы" : "История");
     auto* more = new TextButton("Показать ещё", [this] {

@@ -387,6 +387,7 @@ void AchievementsScreen::rebuild() {
     m_body->clear();
     m_cards.clear();
     m_focusOnCompletion.clear();
+    m_head.clear();
     m_share->setVisible(available());
     m_share->setToolTip(m_view == View::records ? "Поделиться всеми рекордами" : "Поделиться");
     if (m_failed) {
@@ -415,45 +416,73 @@ void AchievementsScreen::rebuild() {
         m_body->add(padded(centered(progress), insets(0, 24)));
         return;
     }
-    m_body->add(scoreboard());
+    m_head.emplace_back(scoreboard());
     if (shown()->partial()) {
         auto* notice = new Text("Часть записей недоступна. Цели рассчитаны по доступным данным. "
                                 "История рекордов временно скрыта.");
         notice->setObjectName("achievements-partial");
-        m_body->add(notice);
+        m_head.emplace_back(notice);
     }
+    for (QWidget* part : m_head)
+        m_body->add(part);
+    QWidget* chips = nullptr;
+    for (const FlexChild& part : viewParts(&chips))
+        m_body->add(part);
+    if (m_place)
+        restorePlace(chips);
+}
+
+void AchievementsScreen::switchTo(View view) {
+    m_view = view;
+    m_share->setVisible(available());
+    m_share->setToolTip(m_view == View::records ? "Поделиться всеми рекордами" : "Поделиться");
+    // The figures above the chips stay as they stand: only the chips and the view are made anew,
+    // so that a press paints no more than what changed.
+    std::vector<FlexChild> head;
+    for (const QPointer<QWidget>& part : m_head) {
+        if (part)
+            head.emplace_back(part.data());
+    }
+    // The place kept for a reload belongs to the cards of the view that goes.
+    m_cards.clear();
+    m_focusOnCompletion.clear();
+    m_place.reset();
+    m_body->setChildren(head);
+    for (const FlexChild& part : viewParts())
+        m_body->add(part);
+}
+
+std::vector<FlexChild> AchievementsScreen::viewParts(QWidget** chipsMade) {
+    std::vector<FlexChild> parts;
     auto* chips = new Wrap({}, {.spacing = 8, .runSpacing = 8});
+    if (chipsMade)
+        *chipsMade = chips;
     for (const View view : views) {
         auto* chip = new Chip({.label = labelOf(view),
-                               .onTap =
-                                   [this, view] {
-                                       m_view = view;
-                                       rebuild();
-                                   },
+                               .onTap = [this, view] { switchTo(view); },
                                .selected = view == m_view,
                                .showCheckmark = false});
         chip->setObjectName("achievements-view-" + QString::number(int(view)));
         chips->add(chip);
     }
-    m_body->add(chips);
+    parts.emplace_back(chips);
     switch (m_view) {
     case View::goals:
-        m_body->add(goals());
+        parts.emplace_back(goals());
         break;
     case View::records:
-        m_body->add(
+        parts.emplace_back(
             new AchievementRecords(m_book ? m_book : m_preview, [this](WorkoutExercise exercise) {
                 return edit(std::nullopt, std::move(exercise));
             }));
         break;
     case View::awards:
-        m_body->add(milestones());
+        parts.emplace_back(milestones());
         break;
     }
     if (m_undo)
-        m_body->add(verticalGap(int(112 * textScaler().factor())));
-    if (m_place)
-        restorePlace(chips);
+        parts.push_back(verticalGap(int(112 * textScaler().factor())));
+    return parts;
 }
 
 void AchievementsScreen::holdPlace() {

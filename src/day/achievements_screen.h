@@ -57,6 +57,11 @@ private:
     const AchievementBook* shown() const;
     bool available() const;
     void rebuild();
+    /// Shows `view` beneath the figures, which stay as they stand.
+    void switchTo(View view);
+    /// The chips of the views and the shown view beneath them, with room for an undo offer; the
+    /// chips made go to `chips` when asked for.
+    std::vector<engine::FlexChild> viewParts(QWidget** chips = nullptr);
     /// The load gave the figures drawn from the preview: what needs the workouts opens.
     void complete();
     QWidget* scoreboard() const;
@@ -81,6 +86,8 @@ private:
     GoalJournal m_goals;
     WorkoutJournal& m_workouts;
     View m_view = View::goals;
+    /// What stands above the chips, made by the last rebuild.
+    std::vector<QPointer<QWidget>> m_head;
     QString m_scope;
     int m_generation = 0;
     bool m_failed = false;

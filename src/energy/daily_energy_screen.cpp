@@ -32,6 +32,9 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <algorithm>
+#include <iterator>
+
 namespace veltram {
 namespace {
 
@@ -373,42 +376,106 @@ Task<> DailyEnergyScreen::undo(EnergyDay saved, EnergyDay previous) {
 }
 
 void DailyEnergyScreen::rebuild() {
+    const int build = ++m_builds;
     m_refresh->setEnabled(!busy());
     // A save disables the controls for a moment, and the keyboard would pass on to the first
     // that stays enabled: it comes back to the one that had it when the screen is idle.
     const QWidget* focused = QApplication::focusWidget();
     if (busy() && m_busyFocus.isEmpty() && m_body->isAncestorOf(focused))
         m_busyFocus = focusKey(focused);
-    m_body->clear();
-    m_body->add(dateBar());
+    std::vector<Section> sections{{"date", [this] { return dateBar(); }}};
+    std::size_t firstScreenful = 0;
     if (m_loading) {
-        auto* progress = new CircularProgressIndicator;
-        progress->setObjectName("energyLoading");
-        m_body->add(padded(centered(progress), insets(0, 24)));
-        return;
+        sections.push_back({"loading", [] {
+                                auto* progress = new CircularProgressIndicator;
+                                progress->setObjectName("energyLoading");
+                                return padded(centered(progress), insets(0, 24));
+                            }});
+    } else if (m_loadFailed) {
+        sections.push_back(
+            {"failed", [this] {
+                 auto* retry = new TextButton("Повторить", [this] { spawn(load(m_date, true)); });
+                 retry->setObjectName("energyRetry");
+                 auto* reason = new Text(m_failure);
+                 reason->setObjectName("energyFailure");
+                 auto* column = new Column(
+                     {new Text("Не удалось загрузить журнал энергии."), reason, new Row({retry})},
+                     {.spacing = 8});
+                 if (m_damaged)
+                     column->add(
+                         damagedAsideOffer("Отложить повреждённые записи",
+                                           "Записи останутся в защищённом хранилище под другими "
+                                           "именами, а эти дни начнутся заново",
+                                           [this] { spawn(setDamagedAside()); }));
+                 auto* card = new SurfaceCard(column);
+                 card->setObjectName("energyLoadFailed");
+                 return card;
+             }});
+    } else {
+        std::vector<Section> day = daySections(firstScreenful);
+        std::move(day.begin(), day.end(), std::back_inserter(sections));
     }
-    if (m_loadFailed) {
-        auto* retry = new TextButton("Повторить", [this] { spawn(load(m_date, true)); });
-        retry->setObjectName("energyRetry");
-        auto* reason = new Text(m_failure);
-        reason->setObjectName("energyFailure");
-        auto* column =
-            new Column({new Text("Не удалось загрузить журнал энергии."), reason, new Row({retry})},
-                       {.spacing = 8});
-        if (m_damaged)
-            column->add(damagedAsideOffer("Отложить повреждённые записи",
-                                          "Записи останутся в защищённом хранилище под другими "
-                                          "именами, а эти дни начнутся заново",
-                                          [this] { spawn(setDamagedAside()); }));
-        auto* card = new SurfaceCard(column);
-        card->setObjectName("energyLoadFailed");
-        m_body->add(card);
+    const bool showsDay = !m_loading && !m_loadFailed;
+    // A day's page is made in parts, the first screenful in this turn and the rest a part a
+    // turn, so that no frame waits for the whole page.
+    const std::size_t now = showsDay ? 1 + firstScreenful : sections.size();
+    QList<QWidget*> made;
+    for (std::size_t index = 0; index < now; ++index)
+        made.append(sections[index].make());
+    place(sections, made);
+    if (!showsDay)
         return;
+    restoreBusyFocus(now == sections.size());
+    if (now < sections.size())
+        spawn(makeLater(build, std::move(sections), std::move(made)));
+}
+
+void DailyEnergyScreen::place(const std::vector<Section>& sections, const QList<QWidget*>& made) {
+    std::vector<std::pair<QString, QPointer<QWidget>>> shown;
+    std::vector<FlexChild> children;
+    for (std::size_t index = 0; index < sections.size(); ++index) {
+        QWidget* widget = nullptr;
+        if (qsizetype(index) < made.size()) {
+            widget = made[qsizetype(index)];
+        } else {
+            // What the page showed there stands in for the part still to come: the page keeps
+            // its height, the view stays where the user has it, and the keyboard stays where it
+            // is until the part that replaces its control comes.
+            const auto before = std::ranges::find_if(m_shown, [&](const auto& entry) {
+                return entry.first == sections[index].name && entry.second;
+            });
+            if (before != m_shown.end())
+                widget = before->second;
+        }
+        if (!widget)
+            continue;
+        children.emplace_back(widget);
+        shown.emplace_back(sections[index].name, widget);
     }
-    m_body->add(dayContent());
-    if (!busy() && !m_busyFocus.isEmpty()) {
-        if (QWidget* again = replacementOf(focusStops(m_body), m_busyFocus))
-            again->setFocus(Qt::OtherFocusReason);
+    m_body->setChildren(children);
+    m_shown = std::move(shown);
+}
+
+Task<> DailyEnergyScreen::makeLater(int build, std::vector<Section> sections,
+                                    QList<QWidget*> made) {
+    while (made.size() < qsizetype(sections.size())) {
+        const Task<> later = nextTurn();
+        co_await guarded(this, later);
+        if (build != m_builds)
+            co_return;
+        made.append(sections[std::size_t(made.size())].make());
+        place(sections, made);
+        restoreBusyFocus(made.size() == qsizetype(sections.size()));
+    }
+}
+
+void DailyEnergyScreen::restoreBusyFocus(bool complete) {
+    if (busy() || m_busyFocus.isEmpty())
+        return;
+    if (QWidget* again = replacementOf(focusStops(m_body), m_busyFocus)) {
+        again->setFocus(Qt::OtherFocusReason);
+        m_busyFocus = {};
+    } else if (complete) {
         m_busyFocus = {};
     }
 }
@@ -445,17 +512,22 @@ void DailyEnergyScreen::go(QDate date) {
     spawn(load(date, false));
 }
 
-QWidget* DailyEnergyScreen::dayContent() {
-    auto* column = new Column({}, {.spacing = 16});
+std::vector<DailyEnergyScreen::Section>
+DailyEnergyScreen::daySections(std::size_t& firstScreenful) {
+    std::vector<Section> sections;
     const bool enabled = !busy();
     if (m_saving) {
-        auto* bar = new LinearProgressIndicator;
-        bar->setObjectName("energySaving");
-        column->add(bar);
+        sections.push_back({"progress", [] {
+                                auto* bar = new LinearProgressIndicator;
+                                bar->setObjectName("energySaving");
+                                return bar;
+                            }});
     } else if (m_counting || m_measuring) {
-        auto* bar = new LinearProgressIndicator;
-        bar->setObjectName("energyCounting");
-        column->add(bar);
+        sections.push_back({"progress", [] {
+                                auto* bar = new LinearProgressIndicator;
+                                bar->setObjectName("energyCounting");
+                                return bar;
+                            }});
     }
     QStringList warnings;
     if (m_measurementsUnavailable)
@@ -465,12 +537,14 @@ QWidget* DailyEnergyScreen::dayContent() {
     if (m_profileFailed)
         warnings.append("Не удалось прочитать профиль расчёта.");
     if (!warnings.isEmpty()) {
-        column->add(keyed(
-            new Text(warnings.join(' '), textTheme().bodyMedium.withColor(colorScheme().error)),
-            "energySourceWarnings"));
+        sections.push_back(
+            {"warnings", [text = warnings.join(' ')] {
+                 return keyed(new Text(text, textTheme().bodyMedium.withColor(colorScheme().error)),
+                              "energySourceWarnings");
+             }});
     }
 
-    const QList<EnergyWorkout> workouts = energyWorkoutsFor(m_day, m_daySessions);
+    QList<EnergyWorkout> workouts = energyWorkoutsFor(m_day, m_daySessions);
     const bool hasJournal = !journalActivities(m_day).isEmpty();
     const bool hasContent = m_day.hasEntries() || hasJournal;
     const std::optional<EnergySummary> daySummary = summary(m_day);
@@ -485,27 +559,39 @@ QWidget* DailyEnergyScreen::dayContent() {
     }
     if (enabled && hasContent && daySummary)
         options.onShare = [this] { share(); };
-    column->add(new DailyEnergySummaryCard(options));
-    column->add(sourcesCard(daySummary));
-    column->add(routineCard(daySummary));
-    column->add(activitiesCard(hasJournal));
-    if (!workouts.isEmpty())
-        column->add(workoutsCard(workouts, hasJournal));
-    if (m_weekUnavailable) {
-        column->add(keyed(new Text("Часть записей за неделю недоступна.", noteStyle()),
-                          "energyWeekUnavailable"));
+    sections.push_back({"summary", [options = std::move(options)] {
+                            return new DailyEnergySummaryCard(options);
+                        }});
+    sections.push_back({"sources", [this, daySummary] { return sourcesCard(daySummary); }});
+    firstScreenful = sections.size();
+    sections.push_back({"routine", [this, daySummary] { return routineCard(daySummary); }});
+    sections.push_back({"activities", [this, hasJournal] { return activitiesCard(hasJournal); }});
+    if (!workouts.isEmpty()) {
+        sections.push_back({"workouts", [this, workouts = std::move(workouts), hasJournal] {
+                                return workoutsCard(workouts, hasJournal);
+                            }});
     }
-    column->add(new DailyEnergyWeekCard({.date = m_date,
-                                         .days = m_days,
-                                         .measurements = m_measurements,
-                                         .onSelectDate = [this](QDate chosen) {
-                                             if (!busy() && chosen != m_date
-                                                 && chosen >= firstEnergyDay)
-                                                 spawn(load(chosen, false));
-                                         }}));
-    column->add(methodCard());
-    return column;
+    if (m_weekUnavailable) {
+        sections.push_back({"weekUnavailable", [] {
+                                return keyed(
+                                    new Text("Часть записей за неделю недоступна.", noteStyle()),
+                                    "energyWeekUnavailable");
+                            }});
+    }
+    sections.push_back({"week", [this] {
+                            return new DailyEnergyWeekCard({.date = m_date,
+                                                            .days = m_days,
+                                                            .measurements = m_measurements,
+                                                            .onSelectDate = [this](QDate chosen) {
+                                                                if (!busy() && chosen != m_date
+                                                                    && chosen >= firstEnergyDay)
+                                                                    spawn(load(chosen, false));
+                                                            }});
+                        }});
+    sections.push_back({"method", [this] { return methodCard(); }});
+    return sections;
 }
+
 void DailyEnergyScreen::share() {
     const std::optional<EnergySummary> daySummary = summary(m_day);
     if (!daySummary)

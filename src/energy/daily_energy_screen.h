@@ -9,8 +9,11 @@
 #include "workouts/workout_journal.h"
 
 #include <QDate>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace veltram {
 
@@ -62,12 +65,29 @@ private:
     void message(const QString& text);
     void rebuild();
 
+    /// A part of the page, one below the other, known across builds by its name.
+    struct Section {
+        QString name;
+        std::function<QWidget*()> make;
+    };
+    /// Shows the first `count` of `made`, the newly made parts of `sections`; where the others
+    /// stand, those the page showed before under the same names stay until they are made too.
+    void place(const std::vector<Section>& sections, const QList<QWidget*>& made);
+    /// The parts below the first screenful, each made in a turn of its own, as long as the page
+    /// is not built anew meanwhile.
+    Task<> makeLater(int build, std::vector<Section> sections, QList<QWidget*> made);
+    /// Gives the keyboard back to the control that had it before a busy build, once the page is
+    /// idle and the control's part has been made; `complete` gives up on it.
+    void restoreBusyFocus(bool complete);
+
     QList<EnergyActivity> journalActivities(const EnergyDay& day) const;
     std::optional<double> measuredWeight() const;
     std::optional<EnergySummary> summary(const EnergyDay& day) const;
 
     QWidget* dateBar();
-    QWidget* dayContent();
+    /// The parts of the shown day, from the top; the first `firstScreenful` make the first
+    /// screenful.
+    std::vector<Section> daySections(std::size_t& firstScreenful);
     QWidget* sourcesCard(const std::optional<EnergySummary>& summary);
     QWidget* routineCard(const std::optional<EnergySummary>& summary);
     QWidget* activitiesCard(bool hasJournal);
@@ -127,6 +147,10 @@ private:
 
     engine::IconButton* m_refresh;
     engine::Column* m_body;
+    /// What `m_body` shows, by the names of the sections.
+    std::vector<std::pair<QString, QPointer<QWidget>>> m_shown;
+    /// Grows with every build: the parts of an earlier one that are still to come are not made.
+    int m_builds = 0;
 };
 
 } // namespace veltram

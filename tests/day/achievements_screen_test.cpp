@@ -216,6 +216,30 @@ TEST_F(AchievementsScreenTest, OpenedAgainCountsOnlyWhatTheJournalGaveAnew) {
     EXPECT_EQ(screen()->book()->records().size(), first->records().size() + 1);
 }
 
+TEST_F(AchievementsScreenTest, AViewChosenFromTheKeyboardKeepsItAndLeavesTheFiguresAbove) {
+    QList<WorkoutSession> history;
+    for (int day = 0; day < 3; ++day)
+        history.append(
+            finishedOn(QDate(2025, 1, 1).addDays(day).toString(Qt::ISODate) + "T18:00:00",
+                       {lift("Жим лёжа", sets(3, 60 + day, 8))}));
+    storeWorkouts(paths->applicationSupport, history);
+    openScreen();
+    const QPointer<QWidget> figures = visible("achievementsScoreboard");
+    ASSERT_TRUE(figures);
+    // The records, the awards and the goals again, each chip pressed with the space bar.
+    for (const int view : {1, 2, 0}) {
+        const QString chip = "achievements-view-" + QString::number(view);
+        visible(chip)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(visible(chip), Qt::Key_Space);
+        settle();
+        EXPECT_EQ(int(screen()->view()), view);
+        EXPECT_EQ(focused(), chip);
+        // Only the chips and the view beneath them are made anew, and painted.
+        EXPECT_EQ(visible("achievementsScoreboard"), figures.data()) << view;
+    }
+    EXPECT_TRUE(visible("achievements-add-goal"));
+}
+
 TEST_F(AchievementsScreenTest, RecordsComeTwelveAtATimeAndTheCardsShownStay) {
     // Each workout lifts a kilogram more: 29 records, newest first.
     QList<WorkoutSession> history;

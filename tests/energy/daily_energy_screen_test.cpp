@@ -2,6 +2,7 @@
 
 #include "data/browser_records.h"
 #include "engine/ui/alert_dialog.h"
+#include "engine/ui/ancestor.h"
 #include "engine/ui/text.h"
 #include "tests/body/body_samples.h"
 #include "tests/recovery/recovery_samples.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace veltram::test {
@@ -443,6 +445,138 @@ TEST_F(DailyEnergyScreenTest, DaysBeyondTheDiaryOpenItsEnds) {
     tap("energyNextDay");
     waitIdle();
     EXPECT_EQ(screen()->date(), QDate(2000, 1, 2));
+}
+
+/// The key of the control, or of the field it edits.
+QString keyOf(const QWidget* control) {
+    while (control && control->objectName().isEmpty())
+        control = control->parentWidget();
+    return control ? control->objectName() : QString();
+}
+
+/// The keys of the controls that Tab goes through from the day's first control to its last.
+QStringList tabOrder(QWidget* first, const QString& last) {
+    QStringList keys;
+    first->setFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 60 && QApplication::focusWidget(); ++step) {
+        QWidget* focusedNow = QApplication::focusWidget();
+        keys.append(keyOf(focusedNow));
+        if (keys.last() == last)
+            break;
+        QTest::keyClick(focusedNow, Qt::Key_Tab);
+    }
+    return keys;
+}
+
+TEST_F(DailyEnergyScreenTest, TheKeyboardGoesThroughTheWholeDayInReadingOrder) {
+    const WorkoutSession workout =
+        finishedOn("2025-03-09T08:00:00", {lift("Жим лёжа", sets(4, 80, 8))}, 50min);
+    storeWorkouts(paths->applicationSupport, {workout});
+    await(journal->saveProfile(storedProfile()));
+    put(EnergyDay(EnergyDay::Fields{
+        .date = march10.addDays(-2),
+        .activities = {EnergyActivity({.kind = EnergyActivityKind::sleep, .minutes = 420})}}));
+    put(EnergyDay(EnergyDay::Fields{
+        .date = march10.addDays(-1),
+        .intakeKcal = 2400,
+        .activities = {EnergyActivity({.kind = EnergyActivityKind::strength, .minutes = 30})}}));
+    openScreen(march10.addDays(-1), {1100, 600});
+    const QStringList expected{
+        "energyPreviousDay",
+        "energyPickDate",
+        "energyNextDay",
+        "energyEditIntake",
+        "energyToggleComplete",
+        "energyShare",
+        "energyEditProfile",
+        "energyEditWeight",
+        "energyRoutine",
+        "energyReuseRoutine",
+        "energyActivity:0",
+        "energyRemoveActivity:0",
+        "energyAddActivity",
+        "energyAddSleep",
+        "energyEditSteps",
+        "energyWorkoutEdit:" + workout.id(),
+        "energyWorkoutToggle:" + workout.id(),
+        "energyManualStrength",
+        "energyDayBar:2025-03-03",
+        "energyDayBar:2025-03-04",
+        "energyDayBar:2025-03-05",
+        "energyDayBar:2025-03-06",
+        "energyDayBar:2025-03-07",
+        "energyDayBar:2025-03-08",
+        "energyDayBar:2025-03-09",
+        "energyCompendium",
+    };
+    EXPECT_EQ(tabOrder(visible("energyPreviousDay"), "energyCompendium"), expected);
+}
+
+/// Scrolls the page so that `control` stands in the middle of its view, and gives it the keyboard.
+int focusInTheMiddle(QWidget* control) {
+    auto* page = engine::findAncestor<QScrollArea>(control);
+    const int top = control->mapTo(page->widget(), QPoint()).y();
+    page->verticalScrollBar()->setValue(top - page->viewport()->height() / 2);
+    control->setFocus(Qt::TabFocusReason);
+    return page->verticalScrollBar()->value();
+}
+
+int scrolledTo(const QWidget* control) {
+    return engine::findAncestor<QScrollArea>(control)->verticalScrollBar()->value();
+}
+
+TEST_F(DailyEnergyScreenTest, MeasurementsThatLandUnderTheUsersHandLeaveTheKeyboardAndTheView) {
+    await(journal->saveProfile(storedProfile()));
+    await(measurements->add(given(march10.addDays(-2), 77.5)));
+    put(EnergyDay(EnergyDay::Fields{
+        .date = march10,
+        .activities = {EnergyActivity({.kind = EnergyActivityKind::walking, .minutes = 40})}}));
+    // Controls of the first screenful and of the parts below it.
+    for (const QString key : {"energyEditWeight", "energyAddActivity", "energyEditSteps"}) {
+        const auto storage = std::make_shared<HeldMeasurementStorage>();
+        MeasurementJournal held(storage);
+        openPage(keyed("home"), {1100, 560});
+        pushPage(
+            [&](QWidget*) {
+                return new DailyEnergyScreen(march10, std::nullopt, *journal, held, *workouts);
+            },
+            "/energy");
+        ASSERT_TRUE(QTest::qWaitFor([this] { return screen() && !screen()->busy(); }));
+        settle();
+        ASSERT_TRUE(screen()->measuring());
+        ASSERT_TRUE(visible(key)) << key.toStdString();
+        const int view = focusInTheMiddle(visible(key));
+        ASSERT_GT(view, 0) << key.toStdString();
+
+        storage->gate.complete();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->measuring(); }));
+        settle();
+        EXPECT_EQ(textOf("energySourceStatus"), "Вес для расчёта — 77,5 кг · из замеров");
+        EXPECT_EQ(focused(), key);
+        ASSERT_TRUE(visible(key)) << key.toStdString();
+        EXPECT_EQ(scrolledTo(visible(key)), view) << key.toStdString();
+        window.reset();
+    }
+}
+
+TEST_F(DailyEnergyScreenTest, AnEditFromTheKeyboardKeepsItOnTheControlAndTheViewWhereItStands) {
+    const WorkoutSession workout =
+        finishedOn("2025-03-10T08:00:00", {lift("Жим лёжа", sets(4, 80, 8))}, 50min);
+    storeWorkouts(paths->applicationSupport, {workout});
+    await(journal->saveProfile(storedProfile()));
+    openScreen(march10, {1100, 560});
+    const QString toggle = "energyWorkoutToggle:" + workout.id();
+    ASSERT_TRUE(visible(toggle));
+    const int view = focusInTheMiddle(visible(toggle));
+    ASSERT_GT(view, 0);
+
+    QTest::keyClick(visible(toggle), Qt::Key_Space);
+    waitIdle();
+    EXPECT_TRUE(stored()->workoutOverrides().at(workout.id()).excluded());
+    EXPECT_EQ(textOf("energyWorkoutState:" + workout.id()), "Исключена из расчёта");
+    EXPECT_EQ(focused(), toggle);
+    ASSERT_TRUE(visible(toggle));
+    EXPECT_EQ(scrolledTo(visible(toggle)), view);
 }
 
 TEST_F(DailyEnergyScreenTest, AtLargeTextTheCardsStack) {
