@@ -16,10 +16,13 @@
 #include <QMutex>
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace veltram {
 namespace {
@@ -245,20 +248,24 @@ constexpr QByteArrayView listTail("]}");
 constexpr qsizetype sharedParseBytes = 64 * 1024;
 constexpr int parseShares = 4;
 
-/// Where the tasks of a list written as `writeTasks` writes it begin, each after the comma before
-/// it, with the end of the last: none when the bytes are not of that form. Years of planned
-/// workouts are megabytes to look through before the first of them shows: a string's text is
-/// passed over to its next quote at once, which ends it unless as many backslashes as make an
-/// escape stand before it.
-std::optional<std::vector<qsizetype>> taskBounds(const QByteArray& bytes) {
-    if (!bytes.startsWith(listHead) || !bytes.endsWith(listTail)
-        || bytes.size() == listHead.size() + listTail.size())
-        return std::nullopt;
-    std::vector<qsizetype> bounds{listHead.size()};
-    const char* const data = bytes.constData();
-    const char* const end = data + bytes.size() - listTail.size();
-    int depth = 0;
-    for (const char* at = data + listHead.size(); at < end; ++at) {
+/// Below this, one thread finds where the tasks of a list end sooner than several start.
+constexpr qsizetype sharedScanBytes = 256 * 1024;
+
+/// Where a look through a list's text stopped, outside any string.
+struct Scanned {
+    const char* at;
+    int depth;
+};
+
+/// Looks through a list's text from `at`, outside any string and `depth` brackets deep within
+/// the task list, up to `stop`, adding where each task begins after a comma between tasks to
+/// `bounds` (counted from `data`): none when a string does not end before `end` or a bracket
+/// closes what none opened. A string's text is passed over to its next quote at once, which ends
+/// it unless as many backslashes as make an escape stand before it; a string that begins before
+/// `stop` is followed to its end, which may lie beyond.
+std::optional<Scanned> scanTasks(const char* data, const char* at, const char* stop,
+                                 const char* end, int depth, std::vector<qsizetype>& bounds) {
+    for (; at < stop; ++at) {
         const char c = *at;
         if (c == '"') {
             const char* const text = at + 1;
@@ -283,7 +290,61 @@ std::optional<std::vector<qsizetype>> taskBounds(const QByteArray& bytes) {
             bounds.push_back(at + 1 - data);
         }
     }
-    if (depth != 0)
+    return Scanned{.at = at, .depth = depth};
+}
+
+/// Where the tasks of a list written as `writeTasks` writes it begin, each after the comma before
+/// it, with the end of the last: none when the bytes are not of that form. Years of planned
+/// workouts are megabytes to look through before the first of them shows, so a large list is
+/// looked through in shares side by side, each from a place where a task seems to begin (after
+/// "},", at the id that every task begins with): a share counts only when the one before it
+/// stopped exactly there, outside any string and between two tasks, and where one did not, the
+/// rest is looked through from where it stopped. So the bounds are always those of one look from
+/// the start.
+std::optional<std::vector<qsizetype>> taskBounds(const QByteArray& bytes) {
+    if (!bytes.startsWith(listHead) || !bytes.endsWith(listTail)
+        || bytes.size() == listHead.size() + listTail.size())
+        return std::nullopt;
+    const char* const data = bytes.constData();
+    const char* const begin = data + listHead.size();
+    const char* const end = data + bytes.size() - listTail.size();
+    std::vector<const char*> starts{begin};
+    if (bytes.size() >= sharedScanBytes) {
+        constexpr std::string_view taskStart(R"(},{"id":")");
+        const std::string_view text(begin, end - begin);
+        for (int share = 1; share < parseShares; ++share) {
+            const qsizetype from =
+                std::max(starts.back() - begin, (end - begin) * share / parseShares);
+            const std::size_t found = text.find(taskStart, std::size_t(from));
+            if (found == std::string_view::npos)
+                break;
+            starts.push_back(begin + found + 2);
+        }
+    }
+    const auto stopOf = [&](std::size_t share) {
+        return share + 1 < starts.size() ? starts[share + 1] : end;
+    };
+    std::vector<std::vector<qsizetype>> found(starts.size());
+    std::vector<std::optional<Scanned>> scanned(starts.size());
+    engine::runInParallel(int(starts.size()), [&](int share) {
+        scanned[share] = scanTasks(data, starts[share], stopOf(share), end, 0, found[share]);
+    });
+    std::vector<qsizetype> bounds{listHead.size()};
+    std::optional<Scanned> last;
+    for (std::size_t share = 0; share < starts.size(); ++share) {
+        // Every share before this one stopped where this one began: it is what one look gives.
+        if (!scanned[share])
+            return std::nullopt;
+        bounds.insert(bounds.end(), found[share].begin(), found[share].end());
+        last = scanned[share];
+        if (share + 1 < starts.size() && (last->at != stopOf(share) || last->depth != 0)) {
+            last = scanTasks(data, last->at, end, end, last->depth, bounds);
+            if (!last)
+                return std::nullopt;
+            break;
+        }
+    }
+    if (last->depth != 0)
         return std::nullopt;
     bounds.push_back(end - data + 1);
     return bounds;
@@ -445,15 +506,11 @@ std::optional<QList<DayTask>> readParsedDays(const QString& path, QDate first, Q
 /// The stored list, empty before the first task; anything else is refused before a change can
 /// replace it. Read and parsed off the UI thread: planned workouts make the file large. With
 /// `days`, only the tasks of those days.
-Task<QList<DayTask>> readTasks(JournalDocuments documents,
-                               std::optional<std::pair<QDate, QDate>> days = std::nullopt) {
-    std::optional<QList<DayTask>> stored;
+QList<DayTask> storedTasks(const QString& path, std::optional<std::pair<QDate, QDate>> days) {
     try {
-        Task<std::optional<QList<DayTask>>> reading =
-            engine::runInBackground([path = documents.pathOf(fileName), days] {
-                return days ? readParsedDays(path, days->first, days->second) : readParsed(path);
-            });
-        stored = co_await std::move(reading);
+        const std::optional<QList<DayTask>> stored =
+            days ? readParsedDays(path, days->first, days->second) : readParsed(path);
+        return stored.value_or(QList<DayTask>{});
     } catch (const UnreadableTasks&) {
         throw;
     } catch (const FormatError&) {
@@ -461,7 +518,21 @@ Task<QList<DayTask>> readTasks(JournalDocuments documents,
     } catch (const PlatformError&) {
         throw UnreadableTasks(false);
     }
-    co_return stored.value_or(QList<DayTask>{});
+}
+
+/// `storedTasks` on a worker, for an operation that holds the journal's lock already.
+Task<QList<DayTask>> readTasks(JournalDocuments documents) {
+    Task<QList<DayTask>> reading = engine::runInBackground(
+        [path = documents.pathOf(fileName)] { return storedTasks(path, std::nullopt); });
+    co_return co_await std::move(reading);
+}
+
+/// `storedTasks` inside the journal's lock, taken, read and parsed in one step on a worker: a
+/// calendar's first load waits for nothing of the UI thread's between them.
+Task<QList<DayTask>> readLocked(const JournalDocuments& documents,
+                                std::optional<std::pair<QDate, QDate>> days) {
+    return documents.exclusiveRead(
+        [path = documents.pathOf(fileName), days] { return storedTasks(path, days); });
 }
 
 Task<> writeTasks(JournalDocuments documents, const QList<DayTask>& tasks) {
@@ -492,19 +563,11 @@ std::shared_ptr<DayAlarms> DayTaskStore::alarms() const {
 // Each operation runs inside the journal's lock, bound to the record scope of its call.
 
 Task<QList<DayTask>> DayTaskStore::read() const {
-    const JournalDocuments documents = journal();
-    const auto reading = [documents]() -> Task<QList<DayTask>> {
-        co_return co_await readTasks(documents);
-    };
-    co_return co_await documents.exclusive(reading);
+    return readLocked(journal(), std::nullopt);
 }
 
 Task<QList<DayTask>> DayTaskStore::readDays(QDate first, QDate last) const {
-    const JournalDocuments documents = journal();
-    const auto reading = [documents, first, last]() -> Task<QList<DayTask>> {
-        co_return co_await readTasks(documents, std::pair(first, last));
-    };
-    co_return co_await documents.exclusive(reading);
+    return readLocked(journal(), std::pair(first, last));
 }
 
 Task<bool> DayTaskStore::update(std::optional<DayTask> after, std::optional<DayTask> before) const {
