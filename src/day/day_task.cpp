@@ -16,13 +16,10 @@
 #include <QMutex>
 #include <QSet>
 
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
-#include <string_view>
 #include <tuple>
-#include <vector>
 
 namespace veltram {
 namespace {
@@ -248,24 +245,20 @@ constexpr QByteArrayView listTail("]}");
 constexpr qsizetype sharedParseBytes = 64 * 1024;
 constexpr int parseShares = 4;
 
-/// Below this, one thread finds where the tasks of a list end sooner than several start.
-constexpr qsizetype sharedScanBytes = 256 * 1024;
-
-/// Where a look through a list's text stopped, outside any string.
-struct Scanned {
-    const char* at;
-    int depth;
-};
-
-/// Looks through a list's text from `at`, outside any string and `depth` brackets deep within
-/// the task list, up to `stop`, adding where each task begins after a comma between tasks to
-/// `bounds` (counted from `data`): none when a string does not end before `end` or a bracket
-/// closes what none opened. A string's text is passed over to its next quote at once, which ends
-/// it unless as many backslashes as make an escape stand before it; a string that begins before
-/// `stop` is followed to its end, which may lie beyond.
-std::optional<Scanned> scanTasks(const char* data, const char* at, const char* stop,
-                                 const char* end, int depth, std::vector<qsizetype>& bounds) {
-    for (; at < stop; ++at) {
+/// Where the tasks of a list written as `writeTasks` writes it begin, each after the comma before
+/// it, with the end of the last: none when the bytes are not of that form. Years of planned
+/// workouts are megabytes to look through before the first of them shows: a string's text is
+/// passed over to its next quote at once, which ends it unless as many backslashes as make an
+/// escape stand before it.
+std::optional<std::vector<qsizetype>> taskBounds(const QByteArray& bytes) {
+    if (!bytes.startsWith(listHead) || !bytes.endsWith(listTail)
+        || bytes.size() == listHead.size() + listTail.size())
+        return std::nullopt;
+    std::vector<qsizetype> bounds{listHead.size()};
+    const char* const data = bytes.constData();
+    const char* const end = data + bytes.size() - listTail.size();
+    int depth = 0;
+    for (const char* at = data + listHead.size(); at < end; ++at) {
         const char c = *at;
         if (c == '"') {
             const char* const text = at + 1;
@@ -290,61 +283,7 @@ std::optional<Scanned> scanTasks(const char* data, const char* at, const char* s
             bounds.push_back(at + 1 - data);
         }
     }
-    return Scanned{.at = at, .depth = depth};
-}
-
-/// Where the tasks of a list written as `writeTasks` writes it begin, each after the comma before
-/// it, with the end of the last: none when the bytes are not of that form. Years of planned
-/// workouts are megabytes to look through before the first of them shows, so a large list is
-/// looked through in shares side by side, each from a place where a task seems to begin (after
-/// "},", at the id that every task begins with): a share counts only when the one before it
-/// stopped exactly there, outside any string and between two tasks, and where one did not, the
-/// rest is looked through from where it stopped. So the bounds are always those of one look from
-/// the start.
-std::optional<std::vector<qsizetype>> taskBounds(const QByteArray& bytes) {
-    if (!bytes.startsWith(listHead) || !bytes.endsWith(listTail)
-        || bytes.size() == listHead.size() + listTail.size())
-        return std::nullopt;
-    const char* const data = bytes.constData();
-    const char* const begin = data + listHead.size();
-    const char* const end = data + bytes.size() - listTail.size();
-    std::vector<const char*> starts{begin};
-    if (bytes.size() >= sharedScanBytes) {
-        constexpr std::string_view taskStart(R"(},{"id":")");
-        const std::string_view text(begin, end - begin);
-        for (int share = 1; share < parseShares; ++share) {
-            const qsizetype from =
-                std::max(starts.back() - begin, (end - begin) * share / parseShares);
-            const std::size_t found = text.find(taskStart, std::size_t(from));
-            if (found == std::string_view::npos)
-                break;
-            starts.push_back(begin + found + 2);
-        }
-    }
-    const auto stopOf = [&](std::size_t share) {
-        return share + 1 < starts.size() ? starts[share + 1] : end;
-    };
-    std::vector<std::vector<qsizetype>> found(starts.size());
-    std::vector<std::optional<Scanned>> scanned(starts.size());
-    engine::runInParallel(int(starts.size()), [&](int share) {
-        scanned[share] = scanTasks(data, starts[share], stopOf(share), end, 0, found[share]);
-    });
-    std::vector<qsizetype> bounds{listHead.size()};
-    std::optional<Scanned> last;
-    for (std::size_t share = 0; share < starts.size(); ++share) {
-        // Every share before this one stopped where this one began: it is what one look gives.
-        if (!scanned[share])
-            return std::nullopt;
-        bounds.insert(bounds.end(), found[share].begin(), found[share].end());
-        last = scanned[share];
-        if (share + 1 < starts.size() && (last->at != stopOf(share) || last->depth != 0)) {
-            last = scanTasks(data, last->at, end, end, last->depth, bounds);
-            if (!last)
-                return std::nullopt;
-            break;
-        }
-    }
-    if (last->depth != 0)
+    if (depth != 0)
         return std::nullopt;
     bounds.push_back(end - data + 1);
     return bounds;

@@ -310,9 +310,9 @@ TEST_F(DayTaskStoreTest, TheTasksOfSomeDaysOfYearsAreReadWithoutTheRest) {
     }
 }
 
-// A large list is looked through in shares, each from what seems the beginning of a task: the
-// days' tasks are found and a damage anywhere counts wherever the shares begin.
-TEST_F(DayTaskStoreTest, TheTasksOfAnyDaysOfALargeListAreFoundWhereverItsSharesBegin) {
+// Years of tasks whose texts and members look like the beginning of a task: the days' tasks are
+// found wherever they stand, and a break of the list's form anywhere is refused.
+TEST_F(DayTaskStoreTest, TheTasksOfAnyDaysOfALargeListAreFoundAndABreakAnywhereIsRefused) {
     QList<DayTask> tasks;
     for (int number = 0; number < 2400; ++number) {
         const QString tricky = QString(R"(},{"id":"x", [{"\"}] \)");
@@ -350,7 +350,7 @@ TEST_F(DayTaskStoreTest, TheTasksOfAnyDaysOfALargeListAreFoundWhereverItsSharesB
         {tasks.last().day().addDays(-2), tasks.last().day()},
     };
     // As written; with every task holding objects that begin as a task does, deeper in the
-    // list, where every share's first guess may fall; and with one such task in the middle.
+    // list; and with one such task in the middle.
     const QString nested = R"("workout":null,"seen":[{"id":"a"},{"id":"b"}]})";
     const QString middle = encodeJson(tasks[1201].toJson());
     ASSERT_TRUE(middle.endsWith(R"("workout":null})"));
