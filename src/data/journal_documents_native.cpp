@@ -141,21 +141,39 @@ Task<QStringList> JournalDocuments::otherEntries() const {
     });
 }
 
+namespace {
+
+/// The folders whose lock this process held: once a process, whatever is left by then was left
+/// by a write that never ended.
+QSet<QString>& tidiedFolders() {
+    static QSet<QString> folders;
+    return folders;
+}
+
+} // namespace
+
+bool JournalDocuments::tidied(const QString& folder) {
+    return tidiedFolders().contains(folder);
+}
+
+void JournalDocuments::setTidied(const QString& folder) {
+    tidiedFolders().insert(folder);
+}
+
+std::unique_ptr<platform::FileLock> JournalDocuments::lockNow(const QString& folder, bool tidy) {
+    platform::createPrivateFolder(folder);
+    auto held = std::make_unique<platform::FileLock>(entryPath(folder, lockFileName));
+    if (tidy)
+        removeLeftovers(folder);
+    return held;
+}
+
 Task<std::unique_ptr<platform::FileLock>> JournalDocuments::lockFolder(QString folder) {
-    // Once a process: whatever is left by then was left by a write that never ended.
-    static QSet<QString> tidied;
-    const bool tidy = !tidied.contains(folder);
+    const bool tidy = !tidied(folder);
     Task<std::unique_ptr<platform::FileLock>> locking = engine::runInBackground(
-        [folder, tidy] {
-            platform::createPrivateFolder(folder);
-            auto held = std::make_unique<platform::FileLock>(entryPath(folder, lockFileName));
-            if (tidy)
-                removeLeftovers(folder);
-            return held;
-        },
-        engine::Worker::dedicated);
+        [folder, tidy] { return lockNow(folder, tidy); }, engine::Worker::dedicated);
     std::unique_ptr<platform::FileLock> lock = co_await locking;
-    tidied.insert(folder);
+    setTidied(folder);
     co_return lock;
 }
 

@@ -100,8 +100,47 @@ public:
             });
     }
 
+    /// Runs a plain function that reads the journal's files while holding the folder's lock file,
+    /// in its turn among this process's operations as `exclusive` runs one: the lock, the read and
+    /// what the function makes of it are one step on a worker of its own, which no turn of the UI
+    /// thread holds up between them. The function sees no TaskContext and must work out nothing
+    /// of the record scope: its paths are made before. A lock that cannot be taken fails as
+    /// `exclusive` does; the function's own failures go to the caller. Creates the folder.
+    template <std::invocable F, typename T = std::invoke_result_t<F&>>
+    Task<T> exclusiveRead(F read) const {
+        return withRecordLock(m_folder, [folder = m_folder, read = std::move(read)]() -> Task<T> {
+            const bool tidy = !tidied(folder);
+            // Written by the worker before it ends, read once it has.
+            bool locked = false;
+            Task<T> reading = engine::runInBackground(
+                [&folder, &read, &locked, tidy] {
+                    const std::unique_ptr<platform::FileLock> lock = lockNow(folder, tidy);
+                    locked = true;
+                    return read();
+                },
+                engine::Worker::dedicated);
+            try {
+                T value = co_await std::move(reading);
+                setTidied(folder);
+                co_return value;
+            } catch (...) {
+                // A cleanup that throws again: a read that failed under the lock tidied too.
+                if (locked)
+                    setTidied(folder);
+                throw;
+            }
+        });
+    }
+
 private:
     static Task<std::unique_ptr<platform::FileLock>> lockFolder(QString folder);
+    /// The folder's lock, taken by the worker that calls it, which waits while another copy of
+    /// the application holds it; with `tidy`, what interrupted writes left is removed then.
+    static std::unique_ptr<platform::FileLock> lockNow(const QString& folder, bool tidy);
+    /// Whether this process's first holder of the folder's lock removed what was left already.
+    /// Both are touched on the UI thread alone.
+    static bool tidied(const QString& folder);
+    static void setTidied(const QString& folder);
 
     Task<> change(QString name, std::function<void(const QString& path)> apply) const;
 

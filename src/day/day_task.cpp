@@ -445,15 +445,11 @@ std::optional<QList<DayTask>> readParsedDays(const QString& path, QDate first, Q
 /// The stored list, empty before the first task; anything else is refused before a change can
 /// replace it. Read and parsed off the UI thread: planned workouts make the file large. With
 /// `days`, only the tasks of those days.
-Task<QList<DayTask>> readTasks(JournalDocuments documents,
-                               std::optional<std::pair<QDate, QDate>> days = std::nullopt) {
-    std::optional<QList<DayTask>> stored;
+QList<DayTask> storedTasks(const QString& path, std::optional<std::pair<QDate, QDate>> days) {
     try {
-        Task<std::optional<QList<DayTask>>> reading =
-            engine::runInBackground([path = documents.pathOf(fileName), days] {
-                return days ? readParsedDays(path, days->first, days->second) : readParsed(path);
-            });
-        stored = co_await std::move(reading);
+        const std::optional<QList<DayTask>> stored =
+            days ? readParsedDays(path, days->first, days->second) : readParsed(path);
+        return stored.value_or(QList<DayTask>{});
     } catch (const UnreadableTasks&) {
         throw;
     } catch (const FormatError&) {
@@ -461,7 +457,21 @@ Task<QList<DayTask>> readTasks(JournalDocuments documents,
     } catch (const PlatformError&) {
         throw UnreadableTasks(false);
     }
-    co_return stored.value_or(QList<DayTask>{});
+}
+
+/// `storedTasks` on a worker, for an operation that holds the journal's lock already.
+Task<QList<DayTask>> readTasks(JournalDocuments documents) {
+    Task<QList<DayTask>> reading = engine::runInBackground(
+        [path = documents.pathOf(fileName)] { return storedTasks(path, std::nullopt); });
+    co_return co_await std::move(reading);
+}
+
+/// `storedTasks` inside the journal's lock, taken, read and parsed in one step on a worker: a
+/// calendar's first load waits for nothing of the UI thread's between them.
+Task<QList<DayTask>> readLocked(const JournalDocuments& documents,
+                                std::optional<std::pair<QDate, QDate>> days) {
+    return documents.exclusiveRead(
+        [path = documents.pathOf(fileName), days] { return storedTasks(path, days); });
 }
 
 Task<> writeTasks(JournalDocuments documents, const QList<DayTask>& tasks) {
@@ -492,19 +502,11 @@ std::shared_ptr<DayAlarms> DayTaskStore::alarms() const {
 // Each operation runs inside the journal's lock, bound to the record scope of its call.
 
 Task<QList<DayTask>> DayTaskStore::read() const {
-    const JournalDocuments documents = journal();
-    const auto reading = [documents]() -> Task<QList<DayTask>> {
-        co_return co_await readTasks(documents);
-    };
-    co_return co_await documents.exclusive(reading);
+    return readLocked(journal(), std::nullopt);
 }
 
 Task<QList<DayTask>> DayTaskStore::readDays(QDate first, QDate last) const {
-    const JournalDocuments documents = journal();
-    const auto reading = [documents, first, last]() -> Task<QList<DayTask>> {
-        co_return co_await readTasks(documents, std::pair(first, last));
-    };
-    co_return co_await documents.exclusive(reading);
+    return readLocked(journal(), std::pair(first, last));
 }
 
 Task<bool> DayTaskStore::update(std::optional<DayTask> after, std::optional<DayTask> before) const {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace veltram {
 namespace {
@@ -430,15 +431,28 @@ private:
         return qint64(0 - *value);
     }
 
-    /// A record's name, after the one before it in the written order.
-    std::optional<QString> recordName(const QString& before) {
+    /// Whether a text of plain ASCII is a record's name, as `WorkoutFiles::isRecordName` says of
+    /// the same characters: checked on the bytes, before a text is made of years of names.
+    static bool isRecordText(std::string_view written) {
+        constexpr std::string_view prefix("session-");
+        constexpr std::string_view suffix(".json");
+        constexpr std::size_t digits = 64;
+        if (written.size() != prefix.size() + digits + suffix.size() || !written.starts_with(prefix)
+            || !written.ends_with(suffix))
+            return false;
+        return std::ranges::all_of(written.substr(prefix.size(), digits), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        });
+    }
+
+    /// A record's name, after the one before it in the written order (none before the first):
+    /// plain ASCII, whose bytes sort as the characters of its text do.
+    std::optional<QString> recordName(std::string_view& before) {
         const std::optional<std::string_view> written = text();
-        if (!written)
+        if (!written || !isRecordText(*written) || (!before.empty() && !(before < *written)))
             return std::nullopt;
-        QString name = QString::fromLatin1(written->data(), qsizetype(written->size()));
-        if (!WorkoutFiles::isRecordName(name) || (!before.isEmpty() && !(before < name)))
-            return std::nullopt;
-        return name;
+        before = *written;
+        return QString::fromLatin1(written->data(), qsizetype(written->size()));
     }
 
     std::optional<platform::FileStamp> stamp() {
@@ -461,7 +475,7 @@ private:
             return false;
         if (take(']'))
             return true;
-        QString before;
+        std::string_view before;
         do {
             if (!take('['))
                 return false;
@@ -483,7 +497,6 @@ private:
             }
             if (!take(']'))
                 return false;
-            before = *name;
             orders.emplace_hint(
                 orders.end(), std::move(*name),
                 std::pair(*stamp, WorkoutOrder(Instant(Instant::Duration(*start)), end)));
@@ -523,7 +536,7 @@ private:
             return std::nullopt;
         if (take(']'))
             return others;
-        QString before;
+        std::string_view before;
         do {
             if (!take('['))
                 return std::nullopt;
@@ -540,7 +553,6 @@ private:
             }
             if (!take(']'))
                 return std::nullopt;
-            before = *name;
             others.emplace_hint(others.end(), std::move(*name), stamp);
         } while (take(','));
         if (!take(']'))

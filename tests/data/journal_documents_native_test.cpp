@@ -85,6 +85,69 @@ TEST_F(JournalDocumentsTest, TheFirstLockOfAProcessRemovesWhatInterruptedWritesL
     EXPECT_THAT(await(journal.otherEntries()), ElementsAre("kept.tmp"));
 }
 
+TEST_F(JournalDocumentsTest, AReadUnderTheLockTakesItsTurnOnAWorkerAndFailsAsItsReadFails) {
+    const auto readText = [this] {
+        return journal.exclusiveRead([path = pathOf("a.json")] {
+            return std::pair(platform::readFile(path), QThread::currentThreadId());
+        });
+    };
+    // The operations asked for before it end first, and those asked for after it wait for it.
+    const Task<> first = save(journal, "a.json", "first");
+    const auto reading = readText();
+    const Task<> second = save(journal, "a.json", "second");
+    const auto [text, thread] = await(reading);
+    EXPECT_EQ(text, "first");
+    EXPECT_NE(thread, QThread::currentThreadId());
+    await(second);
+    EXPECT_EQ(await(readText()).first, "second");
+
+    // Another copy's lock holds it up, as it holds up every operation.
+    std::optional<platform::FileLock> held(std::in_place, pathOf("journal.lock"));
+    const auto waiting = readText();
+    for (int look = 0; look < 20; ++look)
+        EXPECT_EQ(await(journal.read("a.json")), "second");
+    EXPECT_FALSE(waiting.isDone());
+    held.reset();
+    EXPECT_EQ(await(waiting).first, "second");
+
+    // Its own failure reaches the caller as it is; it is not re-entrant.
+    EXPECT_EQ(failureOf<FormatError>(
+                  journal.exclusiveRead([]() -> int { throw FormatError("Проверьте запись"); })),
+              "Проверьте запись");
+    const auto nested = [this]() -> Task<QString> {
+        const Task<int> again = journal.exclusiveRead([] { return 1; });
+        co_return failureOf<StateError>([&] { again.result(); });
+    };
+    EXPECT_EQ(await(journal.exclusive(nested)), "Запись уже заблокирована этой же операцией");
+}
+
+TEST_F(JournalDocumentsTest, AReadUnderTheLockRemovesWhatInterruptedWritesLeftAsTheFirstLock) {
+    platform::createPrivateFolder(pathOf(""));
+    for (const QString name : {"a.json", "a.json.tmp"}) {
+        platform::writeFileAtomically(pathOf(name), "{}");
+        QFile file(pathOf(name));
+        ASSERT_TRUE(file.open(QFile::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1),
+                                     QFile::FileModificationTime));
+    }
+    EXPECT_EQ(failureOf<FormatError>(
+                  journal.exclusiveRead([]() -> int { throw FormatError("Проверьте запись"); })),
+              "Проверьте запись");
+    EXPECT_THAT(await(journal.names()), UnorderedElementsAre("a.json", "journal.lock"));
+}
+
+TEST_F(JournalDocumentsTest, ALockThatCannotBeTakenFailsAReadAsItFailsAnOperation) {
+    platform::createPrivateFolder(pathOf(""));
+    const QString lock = pathOf("journal.lock");
+    platform::createPrivateFolder(lock);
+    bool read = false;
+    const QString expected = failureOf<PlatformError>(journal.exclusive(engine::nextTurn));
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(failureOf<PlatformError>(journal.exclusiveRead([&read] { return read = true; })),
+              expected);
+    EXPECT_FALSE(read);
+}
+
 TEST_F(JournalDocumentsTest, WritesReplacesAndRemovesADocument) {
     await(save(journal, "a.json", R"("a much longer first text")"));
     await(save(journal, "a.json", "\"Жим 🏋\"\r\n"));

@@ -310,6 +310,84 @@ TEST_F(DayTaskStoreTest, TheTasksOfSomeDaysOfYearsAreReadWithoutTheRest) {
     }
 }
 
+// Years of tasks whose texts and members look like the beginning of a task: the days' tasks are
+// found wherever they stand, and a break of the list's form anywhere is refused.
+TEST_F(DayTaskStoreTest, TheTasksOfAnyDaysOfALargeListAreFoundAndABreakAnywhereIsRefused) {
+    QList<DayTask> tasks;
+    for (int number = 0; number < 2400; ++number) {
+        const QString tricky = QString(R"(},{"id":"x", [{"\"}] \)");
+        tasks.append(DayTask({.day = QDate(2020, 1, 1).addDays(number / 2),
+                              .kind = number % 3 == 0 ? TaskKind::workout : TaskKind::note,
+                              .title = "Задача " + tricky,
+                              .note = QString(number % 5 * 20, u'ж') + tricky,
+                              .workout = number % 3 == 0 ? std::optional(plan()) : std::nullopt}));
+    }
+    Json items = Json::array();
+    for (const DayTask& task : tasks)
+        items.push_back(task.toJson());
+    Json file = Json::object();
+    file["version"] = 1;
+    file["tasks"] = std::move(items);
+    const QString written = encodeJson(file);
+    ASSERT_GT(written.toUtf8().size(), 512 * 1024);
+    const auto textOf = [](const QList<DayTask>& list) {
+        QStringList texts;
+        for (const DayTask& task : list)
+            texts.append(encodeJson(task.toJson()));
+        return texts;
+    };
+    const auto daysOf = [&](QDate first, QDate last) {
+        QList<DayTask> days;
+        for (const DayTask& task : tasks)
+            if (task.day() >= first && task.day() <= last)
+                days.append(task);
+        return days;
+    };
+    // The first days, days in the middle and the last days of the list.
+    const std::pair<QDate, QDate> ranges[] = {
+        {QDate(2020, 1, 1), QDate(2020, 1, 3)},
+        {QDate(2021, 8, 1), QDate(2021, 8, 3)},
+        {tasks.last().day().addDays(-2), tasks.last().day()},
+    };
+    // As written; with every task holding objects that begin as a task does, deeper in the
+    // list; and with one such task in the middle.
+    const QString nested = R"("workout":null,"seen":[{"id":"a"},{"id":"b"}]})";
+    const QString middle = encodeJson(tasks[1201].toJson());
+    ASSERT_TRUE(middle.endsWith(R"("workout":null})"));
+    const QString forms[] = {
+        written,
+        QString(written).replace(R"("workout":null})", nested),
+        QString(written).replace(middle, QString(middle).replace(R"("workout":null})", nested)),
+    };
+    for (const QString& text : forms) {
+        await(writeFile(text));
+        EXPECT_EQ(textOf(await(DayTaskStore().read())), textOf(tasks));
+        for (const auto& [first, last] : ranges) {
+            SCOPED_TRACE(first.toString(Qt::ISODate).toStdString());
+            const QList<DayTask> days = daysOf(first, last);
+            ASSERT_FALSE(days.isEmpty());
+            EXPECT_EQ(textOf(await(DayTaskStore().readDays(first, last))), textOf(days));
+        }
+    }
+
+    // A bracket left open, one closed twice and a string that never ends, in each quarter of the
+    // list: the list is no longer of the written form, and read whole, it is refused.
+    std::vector<QString> damaged;
+    for (const int quarter : {1, 2, 3}) {
+        const qsizetype at = written.indexOf(R"(,{"id")", written.size() * quarter / 4 - 300);
+        ASSERT_GT(at, 0);
+        damaged.push_back(QString(written).remove(at - 1, 1));
+        damaged.push_back(QString(written).insert(at, "]"));
+        damaged.push_back(QString(written).insert(written.indexOf(R"("title":")", at) + 9, '"'));
+    }
+    for (const QString& text : damaged) {
+        await(writeFile(text));
+        EXPECT_THROW(await(DayTaskStore().read()), UnreadableTasks);
+        for (const auto& [first, last] : ranges)
+            EXPECT_THROW(await(DayTaskStore().readDays(first, last)), UnreadableTasks);
+    }
+}
+
 TEST_F(DayTaskStoreTest, AcceptsTheLongestTitleUntrimmed) {
     const QString title = "  " + QString(176, u'а') + "  ";
     const DayTask task({.day = QDate(2026, 1, 1), .title = title});

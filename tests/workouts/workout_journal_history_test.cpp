@@ -583,8 +583,29 @@ TEST_F(WorkoutJournalTest, AFreshJournalBelievesTheIndexInEveryFormThatReadsAndN
         {changed([](Json& json) { json["files"][3][2] = 1e3; }), false},
         {changed([](Json& json) { json["files"][3][1] = -1; }), false},
         {changed([](Json& json) { json["files"][3][0] = "session-x.json"; }), false},
-        {changed([](Json& json) { json["files"][3].erase(6); }), false},
-        {changed([](Json& json) { json["files"][3][6] = "later"; }), false},
+        // Names that are not a record's, however near, where the written order keeps them: a
+        // digit short, a capital, another suffix or prefix, and among the others of the listing a
+        // letter past the hexadecimal ones.
+        {changed([](Json& json) {
+             json["files"].back()[0] = "session-" + std::string(63, 'f') + ".json";
+         }),
+         false},
+        {changed([](Json& json) {
+             json["files"].back()[0] = "session-" + std::string(63, 'f') + "F.json";
+         }),
+         false},
+        {changed([](Json& json) {
+             json["files"].back()[0] = "session-" + std::string(64, 'f') + ".jsonx";
+         }),
+         false},
+        {changed(
+             [](Json& json) { json["files"][0][0] = "Session-" + std::string(64, '0') + ".json"; }),
+         false},
+        {changed([](Json& json) {
+             json["listing"]["others"].push_back(
+                 Json::array({"session-" + std::string(63, 'f') + "g.json", nullptr}));
+         }),
+         false},
         {changed([](Json& json) {
              json["listing"]["folderModified"] =
                  json["listing"]["folderModified"].get<qint64>() + 1;
