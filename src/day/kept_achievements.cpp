@@ -254,8 +254,9 @@ namespace {
 /// so up to half of the machine's cores share the stamps, never more than four.
 RecordListing listed(const QString& folder, const std::optional<platform::FolderTime>& time) {
     platform::createPrivateFolder(folder);
-    auto [names, others] = platform::listEntriesByKind(folder);
+    auto [files, others] = platform::listEntriesByKind(folder);
     // A folder in a record's place hides no workout: it is listed as the records are.
+    QStringList names = std::move(files);
     names += others;
     names.removeIf([](const QString& name) { return !WorkoutFiles::isRecordName(name); });
     static const int workers = std::clamp(QThread::idealThreadCount() / 2, 2, 4);

@@ -230,7 +230,8 @@ TEST_F(NavigatorTest, APageOpenedWhileATransitionPlaysEndsOnTopWithTheKeyboardAs
     drainEvents();
 
     setReducedAnimations(false);
-    const auto [keyboard, overlay] = openTwo();
+    const auto [keyboard, playing] = openTwo();
+    const QPointer<QWidget> overlay = playing;
     ASSERT_TRUE(overlay);
     // The transition of the page below goes on, above the new one, and ends.
     EXPECT_EQ(visible("transitionOverlay"), overlay.data());
