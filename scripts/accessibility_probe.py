@@ -201,12 +201,28 @@ def type_into(app, name, value):
     type_into_node(node, value)
 
 
+def text_of(node):
+    """The text a field holds, or None when it tells none."""
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except Exception:  # noqa: BLE001 - a node without text says none
+        return None
+
+
 def type_into_node(node, value):
-    node.queryComponent().grabFocus()
-    settle(0.3)
-    subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=False)
-    subprocess.run(["xdotool", "type", "--delay", "30", value], check=False)
-    settle(0.5)
+    # xdotool types a letter the keyboard map lacks through a key it maps for the moment, and a
+    # loaded machine can let the program read that key after it was mapped again: such a letter
+    # comes out lost. A field that says what it holds is typed into again until it holds the value.
+    for _ in range(3):
+        node.queryComponent().grabFocus()
+        settle(0.3)
+        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=False)
+        subprocess.run(["xdotool", "type", "--delay", "30", value], check=False)
+        settle(0.5)
+        held = text_of(node)
+        if held is None or held == value:
+            return
 
 
 def type_into_prefix(app, prefix, value):
