@@ -234,6 +234,8 @@ QByteArray sortedKeys(const QByteArray& keys) {
     // Compared as bytes without a sign, as `std::memcmp` does.
     using Key = std::array<unsigned char, RecordListing::keyLength>;
     std::vector<Key> sorted(size_t(keys.size() / RecordListing::keyLength));
+    if (sorted.empty())
+        return {};
     std::memcpy(sorted.data(), keys.constData(), sorted.size() * sizeof(Key));
     std::ranges::sort(sorted);
     return QByteArray(reinterpret_cast<const char*>(sorted.data()),
