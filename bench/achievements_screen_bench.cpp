@@ -83,8 +83,7 @@ void openPage(benchmark::State& state, Done done) {
         state, [] {},
         [&] {
             screen = std::make_unique<AchievementsScreen>(platform::now(), GoalJournal(), *journal);
-            screen->resize(1280, 900);
-            screen->show();
+            showInWindow(*screen);
         },
         [&] {
             if (!done(*screen))
@@ -128,8 +127,7 @@ void figuresAfterAWorkoutMore(benchmark::State& state) {
     std::unique_ptr<AchievementsScreen> screen;
     const auto open = [&] {
         screen = std::make_unique<AchievementsScreen>(platform::now(), GoalJournal(), *journal);
-        screen->resize(1280, 900);
-        screen->show();
+        showInWindow(*screen);
     };
     open();
     while (!figuresShown(*screen))
@@ -293,8 +291,7 @@ void openRecords(benchmark::State& state, Done done) {
         state, [] {},
         [&] {
             screen = std::make_unique<AchievementsScreen>(platform::now(), GoalJournal(), *journal);
-            screen->resize(1280, 900);
-            screen->show();
+            showInWindow(*screen);
         },
         [&] {
             if (!done(*screen, oldest))

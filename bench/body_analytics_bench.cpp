@@ -85,8 +85,7 @@ void openAnalytics(benchmark::State& state, const char* done) {
         [&] {
             screen = std::make_unique<BodyAnalyticsScreen>(
                 BodyAnalyticsScreen::Options{.sources = sources});
-            screen->resize(1280, 900);
-            screen->show();
+            showInWindow(*screen);
         },
         [&] {
             if (std::ranges::none_of(screen->findChildren<QWidget*>(done), &QWidget::isVisible))

@@ -59,8 +59,7 @@ void openMonth(benchmark::State& state, Phase phase, std::optional<int> days = s
     QDate target = today;
     const auto open = [&] {
         screen = std::make_unique<TodayScreen>(TodayScreen::Options{.month = true});
-        screen->resize(1280, phase == Phase::oneDay ? 800 : 900);
-        screen->show();
+        showInWindow(*screen, phase == Phase::oneDay ? 800 : 900);
     };
     const auto choose = [&](QDate day) {
         visibleChild<QAbstractButton>(*screen, "day:" + isoDay(day))->click();

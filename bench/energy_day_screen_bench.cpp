@@ -117,8 +117,7 @@ void openDay(benchmark::State& state, Phase phase, std::optional<int> days = std
     const auto open = [&] {
         screen = std::make_unique<DailyEnergyScreen>(std::nullopt, std::nullopt, journals->energy,
                                                      journals->measurements, journals->workouts);
-        screen->resize(1280, 900);
-        screen->show();
+        showInWindow(*screen);
     };
     const QDate shown = phase == Phase::anotherDay ? today().addDays(-1) : today();
     timeScreen(

@@ -65,8 +65,7 @@ void openTracker(benchmark::State& state, Done done) {
         [&] {
             screen = std::make_unique<PeptideTrackerScreen>(*journal, TrackerKind::medication,
                                                             plan.id());
-            screen->resize(1280, 900);
-            screen->show();
+            showInWindow(*screen);
         },
         [&] {
             if (!done(*screen, newest, oldest))

@@ -51,8 +51,7 @@ void openRecovery(benchmark::State& state, Phase phase) {
     const auto open = [&](QDate date) {
         screen = std::make_unique<RecoveryScreen>(date, journals->recovery, *journals->energy,
                                                   journals->workouts);
-        screen->resize(1280, 900);
-        screen->show();
+        showInWindow(*screen);
     };
     // The step to another day goes from the day before back to today.
     const QDate opened = phase == Phase::anotherDay ? today.addDays(-1) : today;

@@ -24,7 +24,22 @@ public:
         : m_argc(offScreen(argc)), m_argv(argv), m_application(argc, argv) {
         engine::installTheme(buildAppTheme());
         benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
+        m_window.resize(1280, 900);
+        m_window.show();
+        settle();
+        m_window.repaint();
+        s_current = this;
     }
+
+    ~ScreenBenchmarks() { s_current = nullptr; }
+
+    ScreenBenchmarks(const ScreenBenchmarks&) = delete;
+    ScreenBenchmarks& operator=(const ScreenBenchmarks&) = delete;
+
+    /// The program's window, 1280 × 900, shown and drawn once in the process: a page of the
+    /// program opens in a window that is on the screen already, whose first frame (its backing
+    /// store, the platform window) was paid for at start-up, not by the page.
+    static QWidget& window() { return s_current->m_window; }
 
     int run() {
         benchmark::Initialize(&m_argc, m_argv);
@@ -46,10 +61,22 @@ private:
         return argc;
     }
 
+    static inline ScreenBenchmarks* s_current = nullptr;
+
     int& m_argc;
     char** m_argv;
     BenchApplication m_application;
+    QWidget m_window;
 };
+
+/// Opens a screen in the program's window (`ScreenBenchmarks::window`), over its whole width and
+/// `height` of it, as the program opens a page in the window that shows.
+inline void showInWindow(QWidget& screen, int height = 900) {
+    QWidget& window = ScreenBenchmarks::window();
+    screen.setParent(&window);
+    screen.setGeometry(0, 0, window.width(), height);
+    screen.show();
+}
 
 /// Draws text once in the process, before a screen is first timed. A screen of the program never
 /// opens as the process's first text: the program's first frame, the news page, has drawn its
@@ -63,7 +90,8 @@ inline void drawFirstText() {
         engine::Column texts({new engine::Text("Новости", theme.headlineSmall),
                               new engine::Text("Сегодня", theme.titleLarge),
                               new engine::Text("Читать далее", theme.bodyMedium)});
-        texts.resize(400, 200);
+        texts.setParent(&ScreenBenchmarks::window());
+        texts.setGeometry(0, 0, 400, 200);
         texts.show();
         settle();
         texts.repaint();

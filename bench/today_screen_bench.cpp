@@ -51,8 +51,7 @@ void openToday(benchmark::State& state, Phase phase) {
     std::unique_ptr<TodayScreen> screen;
     const auto open = [&] {
         screen = std::make_unique<TodayScreen>(TodayScreen::Options{});
-        screen->resize(1280, 900);
-        screen->show();
+        showInWindow(*screen);
     };
     timeScreen(
         state,

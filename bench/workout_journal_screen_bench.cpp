@@ -68,8 +68,7 @@ void openJournal(benchmark::State& state, Phase phase, Done done) {
     std::optional<Task<>> reload;
     const auto open = [&] {
         screen = std::make_unique<WorkoutJournalScreen>(fresh ? *fresh : *journal);
-        screen->resize(1280, 900);
-        screen->show();
+        showInWindow(*screen);
     };
     timeScreen(
         state,
