@@ -149,7 +149,7 @@ protected:
 
     /// Forty presses, "Жим 01" to "Жим 40", each lifted a little more the second time: a record
     /// change each, all on the second day; and rows of the same day that a search for "жим" skips.
-    void storePresses() {
+    QList<WorkoutSession> storePresses() {
         QList<WorkoutExercise> first;
         QList<WorkoutExercise> second;
         for (int n = 1; n <= 40; ++n) {
@@ -157,11 +157,12 @@ protected:
             first.append(lift(name, sets(3, 40 + n, 8)));
             second.append(lift(name, sets(3, 42.5 + n, 8)));
         }
-        storeWorkouts(paths->applicationSupport,
-                      {finishedOn("2025-03-03T18:00:00", first),
-                       finishedOn("2025-03-05T18:00:00", second),
-                       finishedOn("2025-03-06T18:00:00", {lift("Тяга", sets(3, 50, 8))}),
-                       finishedOn("2025-03-07T18:00:00", {lift("Тяга", sets(3, 55, 8))})});
+        const QList<WorkoutSession> workouts = {
+            finishedOn("2025-03-03T18:00:00", first), finishedOn("2025-03-05T18:00:00", second),
+            finishedOn("2025-03-06T18:00:00", {lift("Тяга", sets(3, 50, 8))}),
+            finishedOn("2025-03-07T18:00:00", {lift("Тяга", sets(3, 55, 8))})};
+        storeWorkouts(paths->applicationSupport, workouts);
+        return workouts;
     }
 
     /// The record card of the exercise that shows, or null.
@@ -536,6 +537,47 @@ TEST_F(AchievementsScreenTest, AnImportLeavesTheRecordsSearchedPagedAndScrolledA
     EXPECT_FALSE(listed.contains("Тяга"));
 }
 
+TEST_F(AchievementsScreenTest, RecordsThatSyncTookAwayHandTheViewAndTheFocusToTheNextOnes) {
+    const QList<WorkoutSession> stored = storePresses();
+    openScreen();
+    tap("achievements-view-1");
+    tap("records-best");
+    tap("records-more");
+    auto* page = scrollAreaAbove(visible("records-list"));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(scrollToTop(*page, [&] { return recordCard("Жим 15"); }));
+    settle();
+    const int before = topInView(recordCard("Жим 15"));
+    ASSERT_GE(before, 0);
+    recordCard("Жим 17")->findChild<QWidget*>("record-goal")->setFocus(Qt::TabFocusReason);
+    settle();
+
+    // Another device took away the press at the top of the view and the one with the focus.
+    QList<WorkoutSession> changed;
+    for (const WorkoutSession& workout : stored) {
+        QList<WorkoutExercise> kept;
+        for (const WorkoutExercise& exercise : workout.exercises())
+            if (exercise.name() != "Жим 15" && exercise.name() != "Жим 17")
+                kept.append(exercise);
+        changed.append(workout.copyWith({.exercises = kept}));
+    }
+    storeWorkouts(paths->applicationSupport, changed);
+    importedRecords().setValue(importedRecords().value() + 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->book(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return screen()->book() && screen()->book()->histories().size() == 39; }, 20000));
+    settle();
+    EXPECT_TRUE(chosen("records-best"));
+    EXPECT_FALSE(recordCard("Жим 15"));
+    EXPECT_EQ(topInView(recordCard("Жим 16")), before) << "the next record takes the top";
+    QWidget* focus = window->focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->objectName(), "record-goal");
+    EXPECT_TRUE(recordCard("Жим 18") && recordCard("Жим 18")->isAncestorOf(focus))
+        << "the focus goes on to the next record's button";
+    EXPECT_EQ(listedRecords().size(), 24);
+}
+
 TEST_F(AchievementsScreenTest, TheRecordsStandAsTheyWereOnTheWayBackFromANewGoal) {
     storePresses();
     openScreen();
@@ -584,6 +626,18 @@ TEST_F(AchievementsScreenTest, TheRecordsStandAsTheyWereOnTheWayBackFromANewGoal
     waitLoaded();
     EXPECT_EQ(searchText(), "жим 3");
     EXPECT_TRUE(focusIn("records-search"));
+
+    // And scrolled away from, it keeps it without taking the view back to it.
+    ASSERT_TRUE(scrollToTop(*page, [&] { return recordCard("Жим 33"); }));
+    settle();
+    const int lower = topInView(recordCard("Жим 33"));
+    ASSERT_GE(lower, 0);
+    ASSERT_FALSE(wholeInView(visible("records-search")));
+    importedRecords().setValue(importedRecords().value() + 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->book(); }));
+    waitLoaded();
+    EXPECT_TRUE(focusIn("records-search"));
+    EXPECT_EQ(topInView(recordCard("Жим 33")), lower);
 }
 
 TEST_F(AchievementsScreenTest, AnEditRefusesAGoalThatSyncChangedMeanwhile) {
