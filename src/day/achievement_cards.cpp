@@ -16,6 +16,7 @@
 #include "workouts/workout_catalog.h"
 #include "workouts/workout_format.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <numeric>
@@ -50,10 +51,90 @@ QWidget* achievementGrid(const QList<QWidget*>& cards) {
     return grid;
 }
 
-AchievementRecords::AchievementRecords(std::shared_ptr<const AchievementBook> book, ToGoal toGoal)
-    : Column({}, {.spacing = 12}), m_book(std::move(book)), m_toGoal(std::move(toGoal)) {
+AchievementRecords::AchievementRecords(std::shared_ptr<const AchievementBook> book, ToGoal toGoal,
+                                       State state)
+    : Column({}, {.spacing = 12}), m_book(std::move(book)), m_toGoal(std::move(toGoal)),
+      m_shown(std::max(recordsPage, state.shown)), m_query(std::move(state.query)),
+      m_best(state.best) {
     setObjectName("achievementRecords");
     rebuild();
+}
+
+QString AchievementRecords::keyOf(qsizetype entry) const {
+    const qsizetype place = m_matched[entry];
+    if (bestMode())
+        return m_book->histories()[place].exercise.key();
+    const RecordChange& change = m_book->records()[place];
+    return change.record.exercise.key() + '\n' + QString::number(change.date.sinceEpoch().count());
+}
+
+QStringList AchievementRecords::shownKeys() const {
+    QStringList keys;
+    if (!m_list)
+        return keys;
+    const qsizetype shown = std::min<qsizetype>(m_matched.size(), m_shown);
+    keys.reserve(shown);
+    for (qsizetype entry = 0; entry < shown; ++entry)
+        keys.append(keyOf(entry));
+    return keys;
+}
+
+QList<qsizetype> AchievementRecords::placesOf(const QStringList& keys) const {
+    QList<qsizetype> places(keys.size(), -1);
+    if (!m_list || keys.isEmpty())
+        return places;
+    QHash<QString, qsizetype> wanted;
+    for (qsizetype each = 0; each < keys.size(); ++each)
+        wanted.insert(keys[each], each);
+    // Entries keep their order, some coming or going between them: the list is looked through
+    // once, as far as the last of them.
+    for (qsizetype entry = 0; entry < m_matched.size() && !wanted.isEmpty(); ++entry) {
+        if (const auto found = wanted.constFind(keyOf(entry)); found != wanted.constEnd()) {
+            places[*found] = entry;
+            wanted.erase(found);
+        }
+    }
+    return places;
+}
+
+void AchievementRecords::showAtLeast(qsizetype count) {
+    if (!m_list || count <= m_shown)
+        return;
+    const qsizetype pages = (count + recordsPage - 1) / recordsPage;
+    m_shown = int(pages * recordsPage);
+    showRows();
+}
+
+std::vector<std::pair<qsizetype, QWidget*>> AchievementRecords::builtCards() const {
+    std::vector<std::pair<qsizetype, QWidget*>> cards;
+    if (!m_list)
+        return cards;
+    for (const int row : m_rows->builtEntries()) {
+        QWidget* built = m_rows->row(row);
+        if (!built)
+            continue;
+        qsizetype entry = qsizetype(row) * m_columns;
+        for (QWidget* card : built->findChildren<QWidget*>("record-card"))
+            cards.emplace_back(entry++, card);
+    }
+    return cards;
+}
+
+QWidget* AchievementRecords::cardAt(qsizetype entry) {
+    if (!m_list || entry < 0 || entry >= std::min<qsizetype>(m_matched.size(), m_shown))
+        return nullptr;
+    // Not before the list has its width and with it its columns: the rows made before do not
+    // stand.
+    if (!m_rows->isVisible() || m_rows->width() <= 0
+        || achievementColumns(m_list->width()) != m_columns)
+        return nullptr;
+    const int row = int(entry / m_columns);
+    QWidget* built = m_rows->row(row);
+    if (!built)
+        built = m_rows->reveal(row);
+    if (!built)
+        return nullptr;
+    return built->findChildren<QWidget*>("record-card").value(entry % m_columns);
 }
 
 void AchievementRecords::complete(std::shared_ptr<const AchievementBook> book) {
@@ -71,6 +152,7 @@ bool AchievementRecords::matches(const WorkoutExercise& exercise) const {
 void AchievementRecords::rebuild() {
     clear();
     m_list = nullptr;
+    m_search = nullptr;
     if (m_book->partial()) {
         add(new Text("Обновите данные для полного сравнения"));
         return;
@@ -123,6 +205,7 @@ void AchievementRecords::rebuild() {
                                       rebuildList();
                                   }});
     search->setObjectName("records-search");
+    m_search = search;
     add(search);
     m_none = new Text("Совпадений нет");
     // A row of cards a turn, so that a page of them never holds up a frame: a card takes a

@@ -18,6 +18,7 @@
 #include "engine/ui/route.h"
 #include "engine/ui/snack_bar.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
 #include "engine/ui/text_scaler.h"
 #include "engine/ui/window_width.h"
 #include "scopes/privacy.h"
@@ -30,6 +31,7 @@
 #include "workouts/workout_format.h"
 #include "workouts/workout_journal.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
@@ -132,10 +134,14 @@ QScrollArea* scrollAreaOf(const QWidget* widget) {
     return nullptr;
 }
 
-/// Keeps `card`, just made, `offset` pixels below the top of the view of `area` as the page is
-/// laid out around it, until the frame after, or until another hand (the user, a control that
-/// takes the focus and is scrolled to) moves the view; then calls `ended`.
-void holdInView(QScrollArea* area, QWidget* card, int offset, std::function<void()> ended) {
+/// Keeps the widget that `find` gives, once it stands on the page, `offset` pixels below the top
+/// of the view of `area` as the page is laid out around it (when an offset is given), until the
+/// frame after, or until another hand (the user, a control that takes the focus and is scrolled
+/// to) moves the view; then calls `ended`. Once `find` gives the widget, `found` is called with it
+/// each time it is placed until it answers true. Both stop with `owner`.
+void holdInView(QScrollArea* area, QWidget* owner, std::function<QWidget*()> find,
+                std::optional<int> offset, std::function<bool(QWidget*)> found,
+                std::function<void()> ended) {
     QScrollBar* bar = area->verticalScrollBar();
     const auto own = std::make_shared<bool>(false);
     const auto connections = std::make_shared<std::vector<QMetaObject::Connection>>();
@@ -146,23 +152,28 @@ void holdInView(QScrollArea* area, QWidget* card, int offset, std::function<void
             QObject::disconnect(connection);
         ended();
     };
-    const QPointer<QWidget> held(card);
-    // Only once the page has been laid out does the card stand where it will be drawn.
-    const auto place = [area, bar, held, offset, own, release] {
-        if (!held || !held->isVisible()) {
-            release();
-            return;
-        }
-        const int wanted = held->mapTo(area->widget(), QPoint()).y() - offset;
+    const auto seen = std::make_shared<bool>(false);
+    // Only once the page has been laid out does the widget stand where it will be drawn.
+    const auto place = [area, bar, find = std::move(find), offset, found = std::move(found), own,
+                        seen] {
+        // Finding it, and what `found` looks for, may scroll them into view first.
         const QScopedValueRollback moving(*own, true);
-        bar->setValue(std::clamp(wanted, 0, bar->maximum()));
+        QWidget* held = find();
+        if (!held || !held->isVisible())
+            return;
+        if (!*seen)
+            *seen = !found || found(held);
+        if (offset) {
+            const int wanted = held->mapTo(area->widget(), QPoint()).y() - *offset;
+            bar->setValue(std::clamp(wanted, 0, bar->maximum()));
+        }
     };
-    connections->push_back(QObject::connect(bar, &QScrollBar::rangeChanged, card, place));
-    connections->push_back(QObject::connect(bar, &QScrollBar::valueChanged, card, [own, release] {
+    connections->push_back(QObject::connect(bar, &QScrollBar::rangeChanged, owner, place));
+    connections->push_back(QObject::connect(bar, &QScrollBar::valueChanged, owner, [own, release] {
         if (!*own)
             release();
     }));
-    afterNextFrame(card, [connections, place, release] {
+    afterNextFrame(owner, [connections, place, release] {
         if (connections->empty())
             return;
         place();
@@ -386,6 +397,7 @@ void AchievementsScreen::rebuild() {
     holdPlace();
     m_body->clear();
     m_cards.clear();
+    m_records.clear();
     m_focusOnCompletion.clear();
     m_head.clear();
     m_share->setVisible(available());
@@ -445,6 +457,7 @@ void AchievementsScreen::switchTo(View view) {
     }
     // The place kept for a reload belongs to the cards of the view that goes.
     m_cards.clear();
+    m_records.clear();
     m_focusOnCompletion.clear();
     m_place.reset();
     m_body->setChildren(head);
@@ -470,12 +483,19 @@ std::vector<FlexChild> AchievementsScreen::viewParts(QWidget** chipsMade) {
     case View::goals:
         parts.emplace_back(goals());
         break;
-    case View::records:
-        parts.emplace_back(
-            new AchievementRecords(m_book ? m_book : m_preview, [this](WorkoutExercise exercise) {
-                return edit(std::nullopt, std::move(exercise));
-            }));
+    case View::records: {
+        // As the user left it, when the page is made anew over it.
+        const AchievementRecords::State state =
+            m_place && m_place->view == View::records && m_place->records
+                ? *m_place->records
+                : AchievementRecords::State{};
+        m_records = new AchievementRecords(
+            m_book ? m_book : m_preview,
+            [this](WorkoutExercise exercise) { return edit(std::nullopt, std::move(exercise)); },
+            state);
+        parts.emplace_back(m_records.data());
         break;
+    }
     case View::awards:
         parts.emplace_back(milestones());
         break;
@@ -491,15 +511,29 @@ void AchievementsScreen::holdPlace() {
     if (m_place)
         return;
     Place place;
-    for (const auto& [id, card] : m_cards)
-        if (card && card->isVisible())
-            place.order.push_back(id);
-    if (place.order.empty())
-        return;
+    place.view = m_view;
+    // The cards drawn, with what they stand for, in reading order.
+    std::vector<std::pair<QString, QWidget*>> cards;
+    if (m_records) {
+        place.records = m_records->state();
+        const QStringList keys = m_records->shownKeys();
+        place.order.assign(keys.begin(), keys.end());
+        for (const auto& [entry, card] : m_records->builtCards())
+            cards.emplace_back(m_records->keyOf(entry), card);
+    } else {
+        for (const auto& [id, card] : m_cards)
+            if (card) {
+                cards.emplace_back(id, card.data());
+                if (card->isVisible())
+                    place.order.push_back(id);
+            }
+        if (place.order.empty())
+            return;
+    }
     QScrollArea* area = scrollAreaOf(m_body);
     if (area && area->verticalScrollBar()->value() > 0) {
-        for (const auto& [id, card] : m_cards) {
-            if (!card || !card->isVisible())
+        for (const auto& [id, card] : cards) {
+            if (!card->isVisible())
                 continue;
             const int top = card->mapTo(area->viewport(), QPoint()).y();
             if (top + card->height() > 0) {
@@ -513,15 +547,26 @@ void AchievementsScreen::holdPlace() {
     QWidget* focused = window()->focusWidget();
     if (focused && m_body->isAncestorOf(focused)) {
         place.focus = focusKey(focused);
-        for (const auto& [id, card] : m_cards)
-            if (card && card->isAncestorOf(focused))
+        for (const auto& [id, card] : cards)
+            if (card->isAncestorOf(focused))
                 place.focusGoal = id;
+        QWidget* search = m_records ? m_records->search() : nullptr;
+        if (search && search->isAncestorOf(focused))
+            if (auto* editor = qobject_cast<QLineEdit*>(focused))
+                place.searchCursor = editor->cursorPosition();
     }
     m_place = std::move(place);
 }
 
 void AchievementsScreen::restorePlace(QWidget* chips) {
     const Place place = *std::exchange(m_place, std::nullopt);
+    // Another view took the place of the one noted, as after a goal saved from the records.
+    if (place.view != m_view)
+        return;
+    if (m_records) {
+        restoreRecords(place);
+        return;
+    }
     const auto cardOf = [this](const QString& id) -> QWidget* {
         const auto found =
             std::ranges::find_if(m_cards, [&id](const auto& card) { return card.first == id; });
@@ -575,10 +620,103 @@ void AchievementsScreen::restorePlace(QWidget* chips) {
     m_place = place;
     m_place->hold = hold;
     const QPointer<AchievementsScreen> self(this);
-    holdInView(area, top, place.offset, [self, hold] {
-        if (self && self->m_place && self->m_place->hold == hold)
-            self->m_place.reset();
-    });
+    holdInView(
+        area, top, [held = QPointer<QWidget>(top)] { return held.data(); }, place.offset, nullptr,
+        [self, hold] {
+            if (self && self->m_place && self->m_place->hold == hold)
+                self->m_place.reset();
+        });
+}
+
+void AchievementsScreen::restoreRecords(const Place& place) {
+    AchievementRecords* records = m_records.data();
+    // Where the records noted are listed now: at least as many show as before, those that came
+    // before them included.
+    QStringList keys;
+    keys.reserve(qsizetype(place.order.size()));
+    for (const QString& key : place.order)
+        keys.append(key);
+    const QList<qsizetype> places = records->placesOf(keys);
+    if (!places.isEmpty())
+        records->showAtLeast(std::ranges::max(places) + 1);
+    // The entry of the same record, else of the next one still listed, else of the one before.
+    const auto standing = [&](const QString& key) -> qsizetype {
+        const qsizetype at = keys.indexOf(key);
+        if (key.isEmpty() || at < 0)
+            return -1;
+        for (qsizetype next = at; next < places.size(); ++next)
+            if (places[next] >= 0)
+                return places[next];
+        for (qsizetype before = at; before > 0;)
+            if (places[--before] >= 0)
+                return places[before];
+        return -1;
+    };
+    const qsizetype top = standing(place.top);
+    const qsizetype focusEntry = standing(place.focusGoal);
+    // Unless the user has moved the focus on while the page loaded: it waits on the route then.
+    const auto focusFree = [this] {
+        const QWidget* now = window()->focusWidget();
+        return !now || now == Route::of(this);
+    };
+    // The controls of a card stand disabled over the kept figures until the count ends. While the
+    // view is held where it stood, a control out of it (the search field the user scrolled away
+    // from) takes the focus where it stands.
+    const auto giveFocus = [this, focusFree, held = top >= 0](QWidget* control) {
+        if (!control || !focusFree())
+            return;
+        if (!control->isEnabled())
+            m_focusOnCompletion = control;
+        else if (held)
+            control->setFocus(Qt::OtherFocusReason);
+        else
+            focusInView(control, Route::of(this));
+    };
+    auto* search = qobject_cast<TextField*>(records->search());
+    if (place.focus && place.focusGoal.isEmpty()) {
+        if (place.searchCursor && search) {
+            search->editor()->setCursorPosition(*place.searchCursor);
+            giveFocus(search->editor());
+        } else {
+            giveFocus(replacementOf(focusStops(m_body), *place.focus));
+        }
+    } else if (place.focus && focusEntry < 0 && search) {
+        // Every record shown has gone: the search over them.
+        giveFocus(search->editor());
+    }
+    QScrollArea* area = scrollAreaOf(m_body);
+    const bool focusOnCard = place.focus && !place.focusGoal.isEmpty() && focusEntry >= 0;
+    if (!area || (top < 0 && !focusOnCard))
+        return;
+    // The cards are made once the list is laid out, and only near the view.
+    const QPointer<AchievementsScreen> self(this);
+    const QPointer<AchievementRecords> shown(records);
+    const auto focusCard = [shown, giveFocus, entry = focusOnCard ? focusEntry : -1,
+                            key = place.focus.value_or(FocusKey())](QWidget*) {
+        QWidget* card = shown && entry >= 0 ? shown->cardAt(entry) : nullptr;
+        if (!card)
+            return entry < 0;
+        QWidget* control = replacementOf(card->findChildren<QWidget*>(), key);
+        giveFocus(control ? control : focusStops(card).value(0));
+        return true;
+    };
+    if (top < 0) {
+        holdInView(
+            area, records,
+            [shown, focusEntry] { return shown ? shown->cardAt(focusEntry) : nullptr; },
+            std::nullopt, focusCard, [] {});
+        return;
+    }
+    const int hold = ++m_holds;
+    m_place = place;
+    m_place->hold = hold;
+    holdInView(
+        area, records, [shown, top] { return shown ? shown->cardAt(top) : nullptr; }, place.offset,
+        focusCard,
+        [self, hold] {
+            if (self && self->m_place && self->m_place->hold == hold)
+                self->m_place.reset();
+        });
 }
 
 QWidget* AchievementsScreen::scoreboard() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "day/achievement_book.h"
+#include "day/achievement_cards.h"
 #include "day/goal_journal.h"
 #include "engine/runtime/task.h"
 #include "engine/ui/flex.h"
@@ -75,8 +76,9 @@ private:
     static Task<> offerUndo(QPointer<AchievementsScreen> page,
                             std::shared_ptr<const JournalUndo> undo, GoalJournal goals,
                             SportGoal deleted);
-    /// Notes where the goal cards stand in the view and which control has the focus, as the
-    /// page is made anew; what was noted before holds until cards are drawn again.
+    /// Notes where the goal or record cards stand in the view, which control has the focus and
+    /// what the records view was searched for and showed, as the page is made anew; what was
+    /// noted before holds until cards are drawn again.
     void holdPlace();
     /// Gives the focus and the view back to the same goals, or to those next to the ones gone;
     /// the current view, which follows `chips`, takes the focus when every goal noted has gone.
@@ -104,22 +106,35 @@ private:
 
     /// The goal cards drawn, with their goals' ids, in reading order.
     std::vector<std::pair<QString, QPointer<QWidget>>> m_cards;
-    /// Where the page stood as it was last made anew over goal cards, until cards stand there
-    /// again.
+    /// The records view drawn, in the records view.
+    QPointer<AchievementRecords> m_records;
+    /// Where the page stood as it was last made anew over goal or record cards, until cards stand
+    /// there again.
     struct Place {
-        /// The goals as they were drawn, to find the next one of a goal gone.
+        View view = View::goals;
+        /// The goals as they were drawn, or the keys of the records shown, to find the next one of
+        /// one gone.
         std::vector<QString> order;
-        /// The goal whose card stood at the top of the view, and how far below the top, when
-        /// the page was scrolled.
+        /// The goal or record whose card stood at the top of the view, and how far below the top,
+        /// when the page was scrolled.
         QString top;
         int offset = 0;
-        /// The control with the focus, and the goal whose card holds it, when it was on the page.
+        /// The control with the focus, and the goal or record whose card holds it, when it was on
+        /// the page.
         std::optional<engine::FocusKey> focus;
         QString focusGoal;
+        /// The search, the mode and the number shown of the records view.
+        std::optional<AchievementRecords::State> records;
+        /// Where the cursor stood in the records' search field, when it had the focus.
+        std::optional<int> searchCursor;
         /// While the cards drawn over it are held in the view as the page is laid out.
         int hold = 0;
     };
     std::optional<Place> m_place;
+    /// Shows the records as they were searched, paged and scrolled at `place`, and gives the
+    /// focus back to the same record's control, or to the next one's when it went (else the one
+    /// before).
+    void restoreRecords(const Place& place);
     int m_holds = 0;
     /// The control that gets the focus back once the count opens it, disabled over the kept
     /// figures meanwhile.

@@ -5,6 +5,7 @@
 #include "day/goal_editor.h"
 #include "day/kept_achievements.h"
 #include "engine/ui/lazy_list.h"
+#include "engine/ui/tappable.h"
 #include "engine/ui/text.h"
 #include "tests/recovery/recovery_samples.h"
 #include "tests/support/damaged_files.h"
@@ -16,6 +17,7 @@
 #include "tests/support/widgets.h"
 #include "workouts/workout_journal.h"
 
+#include <QScrollBar>
 #include <QTest>
 
 #include <filesystem>
@@ -143,6 +145,64 @@ protected:
             },
             20000);
         return written ? kept : nullptr;
+    }
+
+    /// Forty presses, "Жим 01" to "Жим 40", each lifted a little more the second time: a record
+    /// change each, all on the second day; and rows of the same day that a search for "жим" skips.
+    QList<WorkoutSession> storePresses() {
+        QList<WorkoutExercise> first;
+        QList<WorkoutExercise> second;
+        for (int n = 1; n <= 40; ++n) {
+            const QString name = QString("Жим %1").arg(n, 2, 10, QChar(u'0'));
+            first.append(lift(name, sets(3, 40 + n, 8)));
+            second.append(lift(name, sets(3, 42.5 + n, 8)));
+        }
+        const QList<WorkoutSession> workouts = {
+            finishedOn("2025-03-03T18:00:00", first), finishedOn("2025-03-05T18:00:00", second),
+            finishedOn("2025-03-06T18:00:00", {lift("Тяга", sets(3, 50, 8))}),
+            finishedOn("2025-03-07T18:00:00", {lift("Тяга", sets(3, 55, 8))})};
+        storeWorkouts(paths->applicationSupport, workouts);
+        return workouts;
+    }
+
+    /// The record card of the exercise that shows, or null.
+    QWidget* recordCard(const QString& exercise) const {
+        for (QWidget* card : window->findChildren<QWidget*>("record-card"))
+            if (card->isVisible() && textsUnder(card).contains(exercise))
+                return card;
+        return nullptr;
+    }
+
+    /// The names of every card of the records list, row by row, each row brought into view.
+    QStringList listedRecords() const {
+        auto* list = qobject_cast<engine::LazyList*>(visible("records-list"));
+        QStringList names;
+        for (int row = 0; list && row < list->count(); ++row) {
+            QWidget* built = list->reveal(row);
+            if (!built)
+                return {"(row " + QString::number(row) + " not built)"};
+            for (QWidget* card : built->findChildren<QWidget*>("record-card"))
+                names.append(textsUnder(card).value(1));
+        }
+        return names;
+    }
+
+    QString searchText() const {
+        auto* field = qobject_cast<engine::TextField*>(visible("records-search"));
+        return field ? field->text() : "(none)";
+    }
+
+    /// Whether the window's focus is on that control or inside it; the window keeps its own while
+    /// another window is active.
+    bool focusIn(const QString& key) const {
+        QWidget* control = visible(key);
+        QWidget* focus = window->focusWidget();
+        return control && focus && (control == focus || control->isAncestorOf(focus));
+    }
+
+    bool chosen(const QString& chip) const {
+        auto* mode = qobject_cast<engine::Tappable*>(visible(chip));
+        return mode && mode->isSelected();
     }
 
     TemporaryAppPaths paths;
@@ -427,6 +487,157 @@ TEST_F(AchievementsScreenTest, DeletingAGoalOfTheViewLeavesTheOthersWhereTheySta
     EXPECT_EQ(placeOf(7), before) << "an edit leaves the view where it is";
     EXPECT_TRUE(cardOf(30)->isAncestorOf(window->focusWidget()))
         << "the focus stays with the goal edited";
+}
+
+TEST_F(AchievementsScreenTest, AnImportLeavesTheRecordsSearchedPagedAndScrolledAsTheyWere) {
+    storePresses();
+    openScreen();
+    tap("achievements-view-1");
+    ASSERT_TRUE(chosen("records-history"));
+    tap("records-best");
+    type("records-search", "жим");
+    tap("records-more");
+    tap("records-more");
+    auto* page = scrollAreaAbove(visible("records-list"));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(scrollToTop(*page, [&] { return recordCard("Жим 21"); }));
+    // The row above shows in part.
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->value() - 90);
+    settle();
+    const int before = topInView(recordCard("Жим 21"));
+    ASSERT_EQ(before, 90);
+    QWidget* chart = recordCard("Жим 23")->findChild<QWidget*>("record-chart");
+    chart->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(window->focusWidget(), chart);
+
+    // Sync brings a press that is listed before all the others, and a heavier row.
+    storeWorkouts(paths->applicationSupport,
+                  {finishedOn("2025-03-08T18:00:00",
+                              {lift("Жим 00", sets(3, 30, 8)), lift("Тяга", sets(3, 60, 8))})});
+    importedRecords().setValue(importedRecords().value() + 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->book(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return screen()->book() && screen()->book()->histories().size() == 42; }, 20000));
+    settle();
+    EXPECT_EQ(searchText(), "жим");
+    EXPECT_TRUE(chosen("records-best"));
+    EXPECT_FALSE(chosen("records-history"));
+    EXPECT_EQ(topInView(recordCard("Жим 21")), before) << "the card at the top stays there";
+    QWidget* focus = window->focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->objectName(), "record-chart");
+    EXPECT_TRUE(recordCard("Жим 23") && recordCard("Жим 23")->isAncestorOf(focus))
+        << "the focus stays with the same record";
+    // Every card shown before still shows, after the one that came first.
+    const QStringList listed = listedRecords();
+    ASSERT_GE(listed.size(), 37) << listed.join(", ").toStdString();
+    EXPECT_EQ(listed.front(), "Жим 00");
+    EXPECT_EQ(listed[36], "Жим 36");
+    EXPECT_FALSE(listed.contains("Тяга"));
+}
+
+TEST_F(AchievementsScreenTest, RecordsThatSyncTookAwayHandTheViewAndTheFocusToTheNextOnes) {
+    const QList<WorkoutSession> stored = storePresses();
+    openScreen();
+    tap("achievements-view-1");
+    tap("records-best");
+    tap("records-more");
+    auto* page = scrollAreaAbove(visible("records-list"));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(scrollToTop(*page, [&] { return recordCard("Жим 15"); }));
+    settle();
+    const int before = topInView(recordCard("Жим 15"));
+    ASSERT_GE(before, 0);
+    recordCard("Жим 17")->findChild<QWidget*>("record-goal")->setFocus(Qt::TabFocusReason);
+    settle();
+
+    // Another device took away the press at the top of the view and the one with the focus.
+    QList<WorkoutSession> changed;
+    for (const WorkoutSession& workout : stored) {
+        QList<WorkoutExercise> kept;
+        for (const WorkoutExercise& exercise : workout.exercises())
+            if (exercise.name() != "Жим 15" && exercise.name() != "Жим 17")
+                kept.append(exercise);
+        changed.append(workout.copyWith({.exercises = kept}));
+    }
+    storeWorkouts(paths->applicationSupport, changed);
+    importedRecords().setValue(importedRecords().value() + 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->book(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return screen()->book() && screen()->book()->histories().size() == 39; }, 20000));
+    settle();
+    EXPECT_TRUE(chosen("records-best"));
+    EXPECT_FALSE(recordCard("Жим 15"));
+    EXPECT_EQ(topInView(recordCard("Жим 16")), before) << "the next record takes the top";
+    QWidget* focus = window->focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->objectName(), "record-goal");
+    EXPECT_TRUE(recordCard("Жим 18") && recordCard("Жим 18")->isAncestorOf(focus))
+        << "the focus goes on to the next record's button";
+    EXPECT_EQ(listedRecords().size(), 24);
+}
+
+TEST_F(AchievementsScreenTest, TheRecordsStandAsTheyWereOnTheWayBackFromANewGoal) {
+    storePresses();
+    openScreen();
+    tap("achievements-view-1");
+    type("records-search", "жим");
+    tap("records-more");
+    tap("records-more");
+    auto* page = scrollAreaAbove(visible("records-list"));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(scrollToTop(*page, [&] { return recordCard("Жим 15"); }));
+    settle();
+    const int before = topInView(recordCard("Жим 15"));
+    ASSERT_GE(before, 0);
+    QWidget* toGoal = recordCard("Жим 17")->findChild<QWidget*>("record-goal");
+    toGoal->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toGoal, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible("goalEditor") != nullptr; }));
+    settle();
+
+    // Left with the back button: nothing saved, and the page reloads.
+    QWidget* back = nullptr;
+    for (QWidget* control : visible("goalEditor")->findChildren<QWidget*>())
+        if (control->isVisible() && control->toolTip() == "Назад")
+            back = control;
+    ASSERT_TRUE(back);
+    click(back);
+    waitEditorClosed();
+    EXPECT_EQ(screen()->view(), AchievementsScreen::View::records);
+    EXPECT_EQ(searchText(), "жим");
+    EXPECT_TRUE(chosen("records-history"));
+    EXPECT_EQ(topInView(recordCard("Жим 15")), before) << "the card at the top stays there";
+    QWidget* focus = window->focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->objectName(), "record-goal");
+    EXPECT_TRUE(recordCard("Жим 17") && recordCard("Жим 17")->isAncestorOf(focus))
+        << "the focus comes back to the button that opened the editor";
+    const QStringList listed = listedRecords();
+    EXPECT_EQ(listed.size(), 36) << listed.join(", ").toStdString();
+    EXPECT_TRUE(visible("records-more"));
+
+    // The search field keeps the focus over a reload too.
+    type("records-search", "жим 3");
+    ASSERT_TRUE(focusIn("records-search"));
+    importedRecords().setValue(importedRecords().value() + 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->book(); }));
+    waitLoaded();
+    EXPECT_EQ(searchText(), "жим 3");
+    EXPECT_TRUE(focusIn("records-search"));
+
+    // And scrolled away from, it keeps it without taking the view back to it.
+    ASSERT_TRUE(scrollToTop(*page, [&] { return recordCard("Жим 33"); }));
+    settle();
+    const int lower = topInView(recordCard("Жим 33"));
+    ASSERT_GE(lower, 0);
+    ASSERT_FALSE(wholeInView(visible("records-search")));
+    importedRecords().setValue(importedRecords().value() + 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->book(); }));
+    waitLoaded();
+    EXPECT_TRUE(focusIn("records-search"));
+    EXPECT_EQ(topInView(recordCard("Жим 33")), lower);
 }
 
 TEST_F(AchievementsScreenTest, AnEditRefusesAGoalThatSyncChangedMeanwhile) {
