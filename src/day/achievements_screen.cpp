@@ -673,25 +673,32 @@ void AchievementsScreen::restoreRecords(const Place& place) {
             focusInView(control, Route::of(this));
     };
     auto* search = qobject_cast<TextField*>(records->search());
+    // The entry whose card takes the focus once it is made.
+    qsizetype cardEntry = place.focus && !place.focusGoal.isEmpty() ? focusEntry : -1;
     if (place.focus && place.focusGoal.isEmpty()) {
         if (place.searchCursor && search) {
             search->editor()->setCursorPosition(*place.searchCursor);
             giveFocus(search->editor());
+        } else if (QWidget* same = replacementOf(focusStops(m_body), *place.focus)) {
+            giveFocus(same);
         } else {
-            giveFocus(replacementOf(focusStops(m_body), *place.focus));
+            // «Показать ещё» with nothing more to show: the last record above it.
+            cardEntry = records->shownKeys().size() - 1;
+            if (cardEntry < 0 && search)
+                giveFocus(search->editor());
         }
     } else if (place.focus && focusEntry < 0 && search) {
         // Every record shown has gone: the search over them.
         giveFocus(search->editor());
     }
     QScrollArea* area = scrollAreaOf(m_body);
-    const bool focusOnCard = place.focus && !place.focusGoal.isEmpty() && focusEntry >= 0;
+    const bool focusOnCard = cardEntry >= 0;
     if (!area || (top < 0 && !focusOnCard))
         return;
     // The cards are made once the list is laid out, and only near the view.
     const QPointer<AchievementsScreen> self(this);
     const QPointer<AchievementRecords> shown(records);
-    const auto focusCard = [shown, giveFocus, entry = focusOnCard ? focusEntry : -1,
+    const auto focusCard = [shown, giveFocus, entry = cardEntry,
                             key = place.focus.value_or(FocusKey())](QWidget*) {
         QWidget* card = shown && entry >= 0 ? shown->cardAt(entry) : nullptr;
         if (!card)
@@ -703,8 +710,8 @@ void AchievementsScreen::restoreRecords(const Place& place) {
     if (top < 0) {
         holdInView(
             area, records,
-            [shown, focusEntry] { return shown ? shown->cardAt(focusEntry) : nullptr; },
-            std::nullopt, focusCard, [] {});
+            [shown, cardEntry] { return shown ? shown->cardAt(cardEntry) : nullptr; }, std::nullopt,
+            focusCard, [] {});
         return;
     }
     const int hold = ++m_holds;

@@ -578,6 +578,41 @@ TEST_F(AchievementsScreenTest, RecordsThatSyncTookAwayHandTheViewAndTheFocusToTh
     EXPECT_EQ(listedRecords().size(), 24);
 }
 
+TEST_F(AchievementsScreenTest, AFocusOnShowMoreGoesToTheLastRecordWhenSyncLeavesNoMoreToShow) {
+    const QList<WorkoutSession> stored = storePresses();
+    openScreen();
+    tap("achievements-view-1");
+    tap("records-best");
+    tap("records-more");
+    ASSERT_TRUE(visible("records-more"));
+    visible("records-more")->setFocus(Qt::TabFocusReason);
+    settle();
+
+    // Another device took away all presses but the first eight.
+    QList<WorkoutSession> changed;
+    for (const WorkoutSession& workout : stored) {
+        QList<WorkoutExercise> kept;
+        for (const WorkoutExercise& exercise : workout.exercises())
+            if (!exercise.name().startsWith("Жим ") || exercise.name().mid(4).toInt() <= 8)
+                kept.append(exercise);
+        changed.append(workout.copyWith({.exercises = kept}));
+    }
+    storeWorkouts(paths->applicationSupport, changed);
+    importedRecords().setValue(importedRecords().value() + 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen()->book(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return screen()->book() && screen()->book()->histories().size() == 9; }, 20000));
+    settle();
+    EXPECT_FALSE(visible("records-more"));
+    const QStringList listed = listedRecords();
+    ASSERT_FALSE(listed.isEmpty());
+    QWidget* last = recordCard(listed.last());
+    QWidget* focus = window->focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(last && last->isAncestorOf(focus))
+        << "the focus is on " << focus->objectName().toStdString() << ", not in the last card";
+}
+
 TEST_F(AchievementsScreenTest, TheRecordsStandAsTheyWereOnTheWayBackFromANewGoal) {
     storePresses();
     openScreen();
