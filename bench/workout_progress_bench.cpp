@@ -88,19 +88,20 @@ void startOnJournal(engine::Navigator& navigator) {
 }
 
 /// Opens the page with `open` over a navigator and times it until the widget named `shown` is
-/// there and drawn. `open` is handed what `given` makes of the workouts before the timing, as
-/// the journal makes it on a worker before the tap can open the page. `asOpened` opens it over a
-/// page with text and has it drawn in a turn of the event loop of its own, as a window asks, not
-/// at once beside what built it; otherwise it opens over the journal's page (`startOnJournal`).
+/// there and drawn, in a turn of the event loop of its own, as the window asks for it once the tap
+/// that pushed the page is handled, not at once beside what built it. `open` is handed what
+/// `given` makes of the workouts before the timing, as the journal makes it on a worker before
+/// the tap can open the page. `overText` opens it over a page with text; otherwise it opens over
+/// the journal's page (`startOnJournal`).
 template <typename Given, typename Open>
 void timePage(benchmark::State& state, const char* shown, Given given, Open open,
-              bool asOpened = false) {
+              bool overText = false) {
     const QList<WorkoutSession> sessions = history(int(state.range(0)));
     const auto handed = given(sessions);
     // The pages draw the workouts' pieces, such as the muscle figures, through their views.
     const platform::ScopedService<WorkoutViews, WorkoutWidgets> views;
     engine::Navigator navigator;
-    if (asOpened)
+    if (overText)
         startOn(navigator);
     else
         startOnJournal(navigator);
@@ -111,10 +112,6 @@ void timePage(benchmark::State& state, const char* shown, Given given, Open open
             const QWidget* page = navigator.topRoute()->findChild<QWidget*>(shown);
             if (!page || !page->isVisible())
                 return false;
-            if (!asOpened) {
-                navigator.repaint();
-                return true;
-            }
             // Drawn by the turn that the request wakes.
             if (std::exchange(drawing, true))
                 return true;
@@ -131,10 +128,10 @@ void timePage(benchmark::State& state, const char* shown, Given given, Open open
 }
 
 template <typename Open>
-void timePage(benchmark::State& state, const char* shown, Open open, bool asOpened = false) {
+void timePage(benchmark::State& state, const char* shown, Open open, bool overText = false) {
     timePage(
         state, shown, [](const QList<WorkoutSession>& sessions) { return sessions; }, open,
-        asOpened);
+        overText);
 }
 
 void openCharts(QWidget& context, const QList<WorkoutSession>& sessions) {

@@ -62,7 +62,7 @@ Route& Navigator::push(std::unique_ptr<Route> route) {
     QWidget* const playing = overPicture ? playingTransition(*this) : nullptr;
     std::optional<QPixmap> covered;
     if (overPicture && !playing)
-        covered = pictureOf(*this);
+        covered = picture();
     // A page belongs to no operation, even when one that is bound to a record scope opens it.
     const ScopedContext outside({});
     route->setParent(this);
@@ -152,6 +152,13 @@ void Navigator::topChanged(Route* previous, std::optional<Transition> transition
     const auto observers = m_observers;
     for (const auto& observer : observers)
         observer->didChangeTop(top, previous);
+}
+
+QPixmap Navigator::picture() {
+    QPixmap taken =
+        pictureOf(*this, DrawWindowBackground | DrawChildren, std::exchange(m_lastPicture, {}));
+    m_lastPicture = taken;
+    return taken;
 }
 
 void Navigator::resizeEvent(QResizeEvent*) {

@@ -107,6 +107,8 @@ private:
     std::optional<Transition> prepareTransition(Route& route, Route::Change change) const;
     void showUncoveredRoutes();
     void topChanged(Route* previous, std::optional<Transition> transition);
+    /// A picture of the routes as they look now, for a change's transition.
+    QPixmap picture();
 
     std::vector<Route*> m_routes;
     std::vector<std::shared_ptr<NavigatorObserver>> m_observers;
@@ -114,6 +116,10 @@ private:
     std::unordered_map<std::type_index, std::any> m_attachments;
     /// While a route that enters over a picture is asked for its transition: what it covers.
     std::optional<QPixmap> m_pictureBeforeChange;
+    /// The last `picture`, drawn over by the next once its transition has let it go: a picture
+    /// of the window is megabytes, and memory the process has not written yet costs a fault a
+    /// page, 3-4 ms of the push that takes it at 1,280 by 900 pixels.
+    QPixmap m_lastPicture;
 };
 
 } // namespace veltram::engine

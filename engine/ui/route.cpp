@@ -87,7 +87,7 @@ bool Route::isCurrent() const {
 
 QPixmap Route::pictureBeforeChange() const {
     return m_navigator->m_pictureBeforeChange ? *m_navigator->m_pictureBeforeChange
-                                              : pictureOf(*m_navigator);
+                                              : m_navigator->picture();
 }
 
 bool Route::isFirst() const {

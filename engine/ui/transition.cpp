@@ -4,6 +4,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <cmath>
+
 namespace veltram::engine {
 namespace {
 
@@ -52,8 +54,10 @@ void giveUpdatesBack(QWidget& window) {
 
 } // namespace
 
-QPixmap pictureOf(QWidget& widget, QWidget::RenderFlags flags) {
-    QPixmap picture(widget.size() * widget.devicePixelRatio());
+QPixmap pictureOf(QWidget& widget, QWidget::RenderFlags flags, QPixmap reused) {
+    const QSize size = widget.size() * widget.devicePixelRatio();
+    QPixmap picture =
+        reused.size() == size && reused.isDetached() ? std::move(reused) : QPixmap(size);
     picture.setDevicePixelRatio(widget.devicePixelRatio());
     picture.fill(Qt::transparent);
     widget.render(&picture, {}, {}, flags);
@@ -71,11 +75,18 @@ Transition fadeAway(QPixmap picture, QSize size, std::chrono::milliseconds durat
     const QPointF centre = QRectF(QPointF(), size).center();
     return {duration, [=, picture = std::move(picture)](QPainter& painter, qreal progress) {
                 const qreal factor = 1 + (scale - 1) * progress;
+                const QPointF moved = shift * progress;
                 // Qt blends a scaled picture far faster (about 0.7 ms a frame of a full window,
-                // against 5 ms) and more evenly when it may filter it.
-                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                // against 5 ms) and more evenly when it may filter it. A frame that neither
+                // scales it nor moves it by part of a pixel, as the first, is the same filtered
+                // or not, and unfiltered it is one plain blend on this thread, where the filter
+                // takes even an unscaled picture through Qt's general path in pieces on the
+                // shared thread pool and waits for them.
+                const bool whole = factor == 1 && moved.x() == std::round(moved.x())
+                                   && moved.y() == std::round(moved.y());
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
                 painter.setOpacity(1 - progress);
-                painter.translate(centre + shift * progress);
+                painter.translate(centre + moved);
                 painter.scale(factor, factor);
                 painter.drawPixmap(-centre, picture);
             }};

@@ -22,9 +22,12 @@ struct Transition {
 /// delivers the resizes that hidden widgets anywhere in the window have waiting, turning each
 /// one's updates off meanwhile, and what a resize builds under them (a page covered by another
 /// laying itself out anew for the width the window took meanwhile) keeps its updates off and would
-/// show blank when it is uncovered; they are given back here.
-QPixmap pictureOf(QWidget& widget, QWidget::RenderFlags flags = QWidget::DrawWindowBackground
-                                                                | QWidget::DrawChildren);
+/// show blank when it is uncovered; they are given back here. A `reused` picture of the same size
+/// that nothing else holds is drawn over in place, so that no new memory is written.
+QPixmap pictureOf(QWidget& widget,
+                  QWidget::RenderFlags flags = QWidget::DrawWindowBackground
+                                               | QWidget::DrawChildren,
+                  QPixmap reused = {});
 
 /// A picture of `widget` as it looks now that fades out, growing to `scale` and moving by `shift`.
 Transition fadeAway(QWidget& widget, std::chrono::milliseconds duration, qreal scale = 1,

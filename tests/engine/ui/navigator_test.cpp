@@ -3,6 +3,7 @@
 #include "engine/ui/page_route.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/single_child.h"
+#include "engine/ui/transition.h"
 #include "engine/ui/window_width.h"
 #include "tests/engine/ui/navigator_fixture.h"
 
@@ -214,6 +215,54 @@ TEST_F(NavigatorTest, ATransitionNeitherTakesInputNorStays) {
     click(visible("details2"));
     EXPECT_EQ(focused(), "details2");
     EXPECT_TRUE(waitUntil([&] { return !overlay; }));
+}
+
+TEST_F(NavigatorTest, APictureStillHeldStaysAsItWasWhileTheNextIsDrawn) {
+    constexpr QWidget::RenderFlags flags = QWidget::DrawWindowBackground | QWidget::DrawChildren;
+    const QPixmap held = pictureOf(navigator());
+    const QImage before = held.toImage();
+    pushPage(twoButtons("details"), "details");
+    drainEvents();
+    // Handed back while a transition still holds it: the next is drawn elsewhere.
+    QPixmap next = pictureOf(navigator(), flags, held);
+    EXPECT_EQ(held.toImage(), before);
+    const QImage details = pictureOf(navigator()).toImage();
+    EXPECT_NE(details, before);
+    EXPECT_EQ(next.toImage(), details);
+    // Held by nothing else, it is drawn over as it stands, as a new one would be.
+    navigator().pop();
+    drainEvents();
+    EXPECT_EQ(pictureOf(navigator(), flags, std::move(next)).toImage(), before);
+}
+
+/// A transition's first frame shows the picture exactly as it was taken, whichever way the
+/// transition goes on to scale or move it.
+TEST(TransitionTest, TheFirstFrameIsThePictureAsItIs) {
+    using namespace std::chrono_literals;
+    QImage source(64, 48, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixelColor(x, y, QColor(x * 4, y * 5, (x + y) * 2, 40 + x * 3));
+    const QPixmap picture = QPixmap::fromImage(source);
+    const auto drawn = [&](const std::function<void(QPainter&)>& paint) {
+        QImage frame(source.size(), QImage::Format_ARGB32_Premultiplied);
+        frame.fill(QColor(250, 240, 10));
+        QPainter painter(&frame);
+        paint(painter);
+        painter.end();
+        return frame;
+    };
+    const QImage expected = drawn([&](QPainter& painter) { painter.drawPixmap(0, 0, picture); });
+    const struct {
+        qreal scale;
+        QPointF shift;
+    } kinds[] = {{1.04, {}}, {0.94, {}}, {1, {-16.5, 0}}, {0.9, {16, 0}}};
+    for (const auto& kind : kinds) {
+        const Transition transition =
+            fadeAway(picture, picture.size(), 200ms, kind.scale, kind.shift);
+        EXPECT_EQ(drawn([&](QPainter& painter) { transition.paint(painter, 0); }), expected)
+            << kind.scale << " " << kind.shift.x();
+    }
 }
 
 TEST_F(NavigatorTest, APageOpenedWhileATransitionPlaysEndsOnTopWithTheKeyboardAsAnyOther) {
