@@ -287,6 +287,13 @@ QWidget* LazyList::reveal(int index) {
     return row(index);
 }
 
+void LazyList::fillNow() {
+    if (!isVisible())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    fill();
+}
+
 int LazyList::naturalWidth() const {
     int width = 0;
     for (const auto& [index, row] : m_rows)

@@ -80,6 +80,10 @@ public:
     std::vector<int> builtEntries() const;
     /// Scrolls the enclosing scroll area until the row of entry `index` shows, and returns it.
     QWidget* reveal(int index);
+    /// Lays out what waits for it and builds the rows near the view now, not in a turn of their
+    /// own: for a list whose first rows come with the page around them, which the window then
+    /// paints once, not the page first and the rows after it.
+    void fillNow();
 
 protected:
     int naturalWidth() const override;

@@ -330,10 +330,14 @@ void WorkoutJournalScreen::rebuild() {
     }
     // The rows first, while the header above them still stands where it was laid out: the list
     // keeps the view on the entry at its top, which a header in the making would seem to move.
+    const bool firstRows = m_entries->isHidden();
     showRows();
     m_top->clear();
     m_header = new Column({header()});
     m_top->add(m_header);
+    // The first rows are built with the page above them, so that the window paints the two once.
+    if (firstRows && !m_entries->isHidden())
+        m_entries->fillNow();
 }
 
 void WorkoutJournalScreen::showRows() {

@@ -169,6 +169,30 @@ TEST_F(LazyListTest, TheRowsInTheViewComeAtOnceAndThoseBeyondAFewATurn) {
     EXPECT_GT(beyondLater, 2 * 600 / (75 + spacing));
 }
 
+TEST_F(LazyListTest, AListShownWithItsPageBuildsTheRowsOfTheViewBeforeAnyEventComes) {
+    open(0, {.spacing = spacing, .aheadPerTurn = 2, .turnBudget = std::chrono::seconds(30)});
+    list->hide();
+    drainEvents();
+    entries = std::make_unique<Entries>(1000);
+    list->setModel(entries->model());
+    list->show();
+    EXPECT_TRUE(list->builtEntries().empty()) << "a list never laid out waits for its turn";
+
+    list->fillNow();
+    const auto [shown, beyond] = builtRows(*list, *area);
+    // The 180 px of view below the heading, of rows 30 to 75 px tall.
+    EXPECT_GE(shown, 180 / (75 + spacing));
+    EXPECT_LE(beyond, 2);
+    for (const int index : list->builtEntries()) {
+        const QRect row = placeOf(index);
+        EXPECT_EQ(row.width(), list->width()) << index;
+        EXPECT_EQ(row.height(), Entries::heightOf(entries->ids[index])) << index;
+    }
+    EXPECT_EQ(placeOf(0).top(), rectIn(*window, list).top());
+    drainEvents();
+    EXPECT_EQ(builtRows(*list, *area).first, shown);
+}
+
 TEST_F(LazyListTest, StepsOfTheViewWithinOneTurnShareItsRowsBeyondTheView) {
     open(1000, {.spacing = spacing, .aheadPerTurn = 2, .turnBudget = std::chrono::seconds(30)});
     // Two steps before the event loop turns, as a wheel sends them, then one turn of the loop.
