@@ -39,16 +39,21 @@ public:
         mark(selected);
         setSurfaceFade(std::chrono::milliseconds(200));
         setEnabled(inRange(day));
-        QString name = dayLabel(day);
-        if (plans)
-            name += ", есть планы";
-        if (records)
-            name += ", есть записи";
-        setAccessibleName(name);
+        name();
         setAccessibleRole(this, QAccessible::Button);
     }
 
     QDate day() const { return m_day; }
+
+    /// Shows the dots of the day's plans and records, as read now.
+    void setMarks(bool plans, bool records) {
+        if (plans == m_plans && records == m_records)
+            return;
+        m_plans = plans;
+        m_records = records;
+        name();
+        update();
+    }
 
     /// Shows the day chosen or not.
     void mark(bool selected) {
@@ -104,6 +109,15 @@ protected:
     }
 
 private:
+    void name() {
+        QString name = dayLabel(m_day);
+        if (m_plans)
+            name += ", есть планы";
+        if (m_records)
+            name += ", есть записи";
+        setAccessibleName(name);
+    }
+
     QDate m_day;
     bool m_selected;
     bool m_today;
@@ -113,6 +127,16 @@ private:
     QStaticText m_number;
     QFont m_numberFont;
 };
+
+/// Whether the day has plans and records, by the data read; neither while none is.
+std::pair<bool, bool> marksOf(const DayData* data, QDate day) {
+    if (!data)
+        return {false, false};
+    const auto found = data->days().find(day);
+    if (found == data->days().end())
+        return {false, false};
+    return {found->second.hasPlans(), found->second.hasData()};
+}
 
 /// A coloured dot with its meaning, for the legend.
 QWidget* legendEntry(QRgb color, const QString& label) {
@@ -180,15 +204,10 @@ DayPicker::DayPicker(const Options& options)
         auto* week = new Row({}, {.spacing = 4});
         for (int column = 0; column < 7; ++column) {
             const QDate day = first.addDays(7 * row + column);
-            const DayLog* log = nullptr;
-            if (options.data) {
-                const auto found = options.data->days().find(day);
-                if (found != options.data->days().end())
-                    log = &found->second;
-            }
-            auto* cell = new DayCell(day, day == selected, day == options.today,
-                                     day.month() == selected.month(), log && log->hasPlans(),
-                                     log && log->hasData(), options.onSelect);
+            const auto [plans, records] = marksOf(options.data, day);
+            auto* cell =
+                new DayCell(day, day == selected, day == options.today,
+                            day.month() == selected.month(), plans, records, options.onSelect);
             m_cells.push_back(cell);
             week->add(expanded(cell));
         }
@@ -211,6 +230,14 @@ bool DayPicker::select(QDate day) {
     }
     enableSteps();
     return true;
+}
+
+void DayPicker::showMarks(const DayData& data) {
+    for (QWidget* widget : m_cells) {
+        auto* cell = static_cast<DayCell*>(widget);
+        const auto [plans, records] = marksOf(&data, cell->day());
+        cell->setMarks(plans, records);
+    }
 }
 
 void DayPicker::enableSteps() {

@@ -39,6 +39,9 @@ public:
     /// the strip again.
     bool select(QDate day);
 
+    /// Gives the days shown the dots of `data` in place, as a strip built with it would show them.
+    void showMarks(const DayData& data);
+
     /// The day `count` weeks or months from `selected`; a month keeps the day where it can and
     /// otherwise takes the month's last.
     static QDate step(QDate selected, bool month, int count);

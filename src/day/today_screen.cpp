@@ -194,7 +194,14 @@ Task<> TodayScreen::refresh() {
                 co_return;
             m_data = std::move(shown);
             gridShown = true;
-            rebuild();
+            // The page built for the day while nothing was read keeps its bar and its strip: the
+            // strip's days take their dots in place, and the day's own parts are filled.
+            if (builtForDay() && m_picker) {
+                m_picker->showMarks(*m_data);
+                refillDay();
+            } else {
+                rebuild();
+            }
         }
         // What the grid's step read of the other journals a moment ago is not read again.
         const Task<DayData> loading =
@@ -264,12 +271,19 @@ bool TodayScreen::builtForDay() const {
 }
 
 void TodayScreen::refillDay() {
-    if (!m_daySummary || !m_dayDetails) {
+    if (!m_dayDetails || (!m_daySummary && (!m_data || m_failed || !m_pickerColumn))) {
         rebuild();
         return;
     }
     m_shownBusy = m_busy;
-    refill(*m_daySummary, 16, [this](Column& summary) { fillSummary(summary); });
+    if (m_daySummary) {
+        refill(*m_daySummary, 16, [this](Column& summary) { fillSummary(summary); });
+    } else {
+        // Built while nothing was read, the strip's column has no summary under it yet.
+        m_daySummary = unpainted(new Column({}, {.spacing = 16}));
+        fillSummary(*m_daySummary);
+        m_pickerColumn->add(m_daySummary.data());
+    }
     if (!m_data || !m_dayHeader || !m_dayTitle || !m_agenda || !m_links) {
         refill(*m_dayDetails, 12, [this](Column& details) { fillDay(details); });
         return;
@@ -464,6 +478,7 @@ QWidget* TodayScreen::pickerColumn() {
         new Card(new Column({picker, new Row({fold}, {.justify = Align::center})}, {.spacing = 8}),
                  insets(12)));
     m_picker = picker;
+    m_pickerColumn = column;
     m_daySummary = nullptr;
     if (m_failed || !m_data)
         return column;

@@ -122,6 +122,7 @@ private:
     QDate m_shownToday;
     bool m_shownBusy = false;
     QPointer<DayPicker> m_picker;
+    QPointer<engine::Column> m_pickerColumn;
     QPointer<engine::Column> m_daySummary;
     QPointer<engine::Column> m_dayDetails;
     QPointer<engine::Column> m_dayHeader;

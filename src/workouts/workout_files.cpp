@@ -173,23 +173,25 @@ ArchivedWorkout decodeText(const RecordText& text) {
 
 /// `work` of every index below `count`, shared out among `sharing` readers, in index order. `work`
 /// reads its lists with `at`: the readers share them, and a non-const `[]` of an implicitly
-/// shared list detaches it under the others' feet.
+/// shared list detaches it under the others' feet. The readers write straight into the list
+/// handed back, through its storage taken once here: the thread that waits for them moves no
+/// element, which at thousands of workouts would hold it for milliseconds.
 template <typename T, typename Work>
 Task<QList<T>> onReaders(qsizetype count, Work work, qsizetype sharing = readers) {
-    std::vector<T> results(count);
+    QList<T> results(count);
+    T* const storage = results.data();
     std::vector<Task<>> shares;
     const qsizetype share = std::max<qsizetype>(1, (count + sharing - 1) / sharing);
     for (qsizetype first = 0; first < count; first += share) {
         const qsizetype end = std::min(count, first + share);
-        shares.push_back(engine::runInBackground([&results, &work, first, end] {
+        shares.push_back(engine::runInBackground([storage, &work, first, end] {
             for (qsizetype index = first; index < end; ++index)
-                results[index] = work(index);
+                storage[index] = work(index);
         }));
     }
     for (const Task<>& running : shares)
         co_await running;
-    co_return QList<T>(std::make_move_iterator(results.begin()),
-                       std::make_move_iterator(results.end()));
+    co_return std::move(results);
 }
 
 /// The index of the orders that record files name: a version, then per file its name, its stamp's

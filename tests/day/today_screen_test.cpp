@@ -668,6 +668,56 @@ TEST_F(TodayScreenTest, TheGridShowsFirstAndTheRecordsAndGoalsLandAfterwards) {
     settle();
 }
 
+TEST_F(TodayScreenTest, TheGridLandingDotsTheStripShownMeanwhileInPlaceAndKeepsItsFocus) {
+    const QDate planned = today.addDays(2);
+    const QDate trained = today.addDays(-1);
+    loaded.tasks = {DayTask({.day = planned, .title = "Бег"})};
+    loaded.history.sessions = {bench(trained, 80)};
+    Completer<> grid;
+    openPage([&](QWidget*) {
+        return new TodayScreen(
+            {.month = true,
+             .load = [this](QDate date) -> Task<DayData> { co_return DayData(date, loaded); },
+             .first = [&](QDate date) -> Task<DayData> {
+                 const Task<> wait = grid.task();
+                 co_await wait;
+                 co_return DayData(date, loaded, clock->now(), DayData::Reach::grid);
+             }});
+    });
+    settle();
+    const QPointer<QWidget> cell = visible("day:" + isoDay(planned));
+    const QPointer<QWidget> picker = visible("dayPicker");
+    const QPointer<QWidget> bar = visible("todayReport");
+    ASSERT_TRUE(cell && picker && bar);
+    EXPECT_EQ(cell->accessibleName(), dayLabel(planned));
+    EXPECT_FALSE(visible("todayTiles"));
+    cell->setFocus(Qt::TabFocusReason);
+
+    grid.complete();
+    settle();
+    ASSERT_TRUE(cell && picker && bar) << "the strip and the bar stay for the days they show";
+    EXPECT_TRUE(cell->hasFocus());
+    // Each day says and shows what a strip built with the days would.
+    const std::vector<std::pair<QDate, QString>> names = {
+        {planned, dayLabel(planned) + ", есть планы"},
+        {trained, dayLabel(trained) + ", есть записи"},
+        {today, dayLabel(today)},
+    };
+    for (const auto& [day, name] : names)
+        EXPECT_EQ(visible("day:" + isoDay(day))->accessibleName(), name)
+            << isoDay(day).toStdString();
+    EXPECT_EQ(textOf(visible("selectedDay")), dayLabel(today));
+    EXPECT_TRUE(visible("dayAgenda"));
+    EXPECT_FALSE(visible("todayLoading"));
+    // The day's summary comes under the strip, where a page built with the days has it.
+    QWidget* tiles = visible("todayTiles");
+    ASSERT_TRUE(tiles);
+    EXPECT_GE(tiles->mapTo(screen(), QPoint()).y(),
+              picker->mapTo(screen(), QPoint()).y() + picker->height());
+    EXPECT_LT(tiles->mapTo(screen(), QPoint()).x(),
+              visible("selectedDay")->mapTo(screen(), QPoint()).x());
+}
+
 TEST(DayAgendaOrder, ListsTimedThingsInTheirOrderThenTheRecords) {
     DayLog day;
     day.tasks = {DayTask({.day = today, .title = "Утро", .minute = 420}),
