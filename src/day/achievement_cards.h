@@ -27,11 +27,11 @@ QWidget* goalProgressBar(qreal share, const QColor& color);
 QWidget* achievementGrid(const QList<QWidget*>& cards);
 
 /// What the user made of the records view: the search, the mode chosen and how many entries
-/// show.
+/// show, a page at least.
 struct AchievementRecordsState {
     QString query;
     bool best = false;
-    int shown = 12;
+    int shown = 0;
 };
 
 /// The records of a book, newest first, or the best working set of every exercise, twelve cards
