@@ -161,6 +161,16 @@ QPixmap Navigator::picture() {
     return taken;
 }
 
+void Navigator::preparePicture() {
+    const QSize size = this->size() * devicePixelRatio();
+    if (!isVisible() || reducedAnimations() || size.isEmpty()
+        || (m_lastPicture.size() == size && m_lastPicture.isDetached()))
+        return;
+    QPixmap ready(size);
+    ready.fill(Qt::transparent);
+    m_lastPicture = std::move(ready);
+}
+
 void Navigator::resizeEvent(QResizeEvent*) {
     for (Route* route : m_routes)
         route->setGeometry(rect());

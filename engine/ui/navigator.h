@@ -74,6 +74,11 @@ public:
     /// Closes the route without a result.
     void removeRoute(Route* route);
 
+    /// Writes the memory of the picture that the next push over a picture draws the window into,
+    /// for a caller that knows a push is coming and has a turn to spare: the process's first
+    /// picture would otherwise meet megabytes never written within the push.
+    void preparePicture();
+
     Route* topRoute() const { return m_routes.empty() ? nullptr : m_routes.back(); }
     bool canPop() const { return m_routes.size() > 1; }
 

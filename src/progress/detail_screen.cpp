@@ -9,6 +9,7 @@
 #include "engine/ui/card.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page_route.h"
+#include "engine/ui/paragraph.h"
 #include "engine/ui/text.h"
 #include "illustrations/muscle_anatomy.h"
 #include "platform/service.h"
@@ -27,6 +28,8 @@
 #include "workouts/workout_statistics.h"
 
 #include <QPointer>
+
+#include <array>
 
 namespace veltram {
 
@@ -238,9 +241,10 @@ Task<> showWorkoutShareDialog(const QWidget* context, WorkoutSession workout,
 
 WorkoutDetailScreen::WorkoutDetailScreen(TypedRoute<WorkoutSession> route,
                                          WorkoutDetailOptions options,
-                                         std::optional<WorkoutHighlights> counted)
+                                         std::optional<WorkoutHighlights> counted,
+                                         std::optional<MuscleSummary> muscles)
     : m_route(route), m_options(std::move(options)), m_session(m_options.workout),
-      m_highlights(std::move(counted)) {
+      m_highlights(std::move(counted)), m_muscles(std::move(muscles)) {
     setObjectName("workoutDetail");
     auto* back = new IconButton(Icons::arrowBack, "Назад", [route] {
         if (route.get())
@@ -311,6 +315,7 @@ void WorkoutDetailScreen::showSaved(const WorkoutSession& saved) {
     m_session = saved;
     // Those of the workout before the edit are never shown with it.
     m_highlights.reset();
+    m_muscles.reset();
     build();
     spawn(countHighlights());
 }
@@ -399,9 +404,10 @@ void WorkoutDetailScreen::build() {
     }
     m_body->add(actions);
 
+    std::optional<MuscleSummary> given = std::exchange(m_muscles, std::nullopt);
     if (totals.sets > 0) {
         auto* muscles = new Column({}, {.spacing = 6});
-        const MuscleSummary summary = workoutMuscleSummary(workout);
+        const MuscleSummary summary = given ? std::move(*given) : workoutMuscleSummary(workout);
         auto* figures = new Column;
         muscles->add(figures);
         spawn(showMuscleFigures(figures, muscleFigureLoad(summary)));
@@ -486,6 +492,36 @@ constexpr qsizetype countedAtOnce = 500;
 /// How long a page over a longer history waits for its records before it shows without them.
 constexpr std::chrono::milliseconds recordsWait(100);
 
+/// What the page's push would otherwise work out over the history and the workout's exercises
+/// (the muscles' first look-up reads the exercise catalog's tables), worked out on a worker.
+struct Beforehand {
+    WorkoutHighlights highlights;
+    MuscleSummary muscles;
+};
+
+/// Readies what the push of the page over `navigator` meets for the first time in a process, each
+/// in a turn of its own while the records are counted: the picture of the window that the page
+/// covers gets memory already written, and the fonts of the page's styles are loaded (a
+/// millisecond or more each), as the page's first layout would otherwise do within the push.
+Task<> readyPush(QPointer<Navigator> navigator) {
+    co_await nextTurn();
+    if (!navigator)
+        co_return;
+    navigator->preparePicture();
+    const TextTheme& theme = textTheme();
+    // The body stands 16 pixels in from either side of its band.
+    const int heading = pageContentWidth(navigator->width(), 760) - 32;
+    const std::array styles{pageTitleStyle(heading), pageSubtitleStyle(heading),
+                            theme.headlineMedium,    theme.titleMedium,
+                            theme.titleSmall,        theme.bodySmall};
+    for (const TextStyle& style : styles) {
+        co_await nextTurn();
+        if (!navigator)
+            co_return;
+        measureLine("Итоги 0123456789 · кг", style);
+    }
+}
+
 /// The navigators that a page is about to open on: a second tap meanwhile opens nothing more.
 QList<QPointer<Navigator>>& opening() {
     static QList<QPointer<Navigator>> navigators;
@@ -503,18 +539,23 @@ Task<std::optional<WorkoutSession>> showWorkoutDetail(const QWidget* context,
     // counted: counted before the page shows, they move nothing on it. A count that outlasts a
     // glance lands on the page shown meanwhile.
     std::optional<WorkoutHighlights> counted;
+    std::optional<MuscleSummary> muscles;
     if (options.history.size() <= countedAtOnce || options.partialHistory
         || !options.workout.finishedAt()) {
         counted = workoutHighlights(options.workout, options.history, options.partialHistory);
     } else {
         opening().append(navigator);
-        Task<WorkoutHighlights> counting =
+        spawn(readyPush(navigator));
+        Task<Beforehand> counting =
             runInBackground([workout = options.workout, history = options.history,
                              partial = options.partialHistory] {
-                return workoutHighlights(workout, history, partial);
+                return Beforehand{.highlights = workoutHighlights(workout, history, partial),
+                                  .muscles = workoutMuscleSummary(workout)};
             });
         try {
-            counted = co_await withTimeout(std::move(counting), recordsWait);
+            Beforehand done = co_await withTimeout(std::move(counting), recordsWait);
+            counted = std::move(done.highlights);
+            muscles = std::move(done.muscles);
         } catch (const TimeoutError&) {
         }
         opening().removeAll(navigator);
@@ -523,8 +564,8 @@ Task<std::optional<WorkoutSession>> showWorkoutDetail(const QWidget* context,
             co_return std::nullopt;
     }
     const auto page = navigator->push<WorkoutSession>(
-        [options, counted](const TypedRoute<WorkoutSession>& route) {
-            return new WorkoutDetailScreen(route, options, counted);
+        [options, counted, muscles](const TypedRoute<WorkoutSession>& route) {
+            return new WorkoutDetailScreen(route, options, counted, muscles);
         },
         [](WidgetBuilder content) {
             return std::make_unique<PageRoute>(std::move(content), "/workout/detail");

@@ -5,6 +5,7 @@
 #include "engine/ui/route.h"
 #include "progress/progress_options.h"
 #include "workouts/workout_journal.h"
+#include "workouts/workout_muscles.h"
 #include "workouts/workout_statistics.h"
 
 #include <QPointer>
@@ -26,9 +27,11 @@ class WorkoutDetailScreen : public engine::Column {
     Q_OBJECT
 
 public:
-    /// With `counted`, the records and comparisons of the workout given, counted beforehand.
+    /// With `counted`, the records and comparisons of the workout given, counted beforehand; with
+    /// `muscles`, its load by muscle group, worked out beforehand too.
     WorkoutDetailScreen(engine::TypedRoute<WorkoutSession> route, WorkoutDetailOptions options,
-                        std::optional<WorkoutHighlights> counted = std::nullopt);
+                        std::optional<WorkoutHighlights> counted = std::nullopt,
+                        std::optional<MuscleSummary> muscles = std::nullopt);
 
     const WorkoutSession& session() const { return m_session; }
     /// Whether the records and comparisons shown are those of the workout shown.
@@ -48,6 +51,8 @@ private:
     WorkoutSession m_session;
     /// Of `m_session`, once counted.
     std::optional<WorkoutHighlights> m_highlights;
+    /// Of `m_session`, when worked out beforehand, until the build that shows it.
+    std::optional<MuscleSummary> m_muscles;
     /// Only the newest count lands.
     int m_counts = 0;
     engine::Column* m_body;

@@ -93,21 +93,6 @@ private:
     int m_maxWidth;
 };
 
-const TextStyle& titleStyle(int width) {
-    const qreal room = width / textScaler().factor();
-    if (room >= 520)
-        return textTheme().headlineLarge;
-    if (room >= 280)
-        return textTheme().headlineMedium;
-    return room >= 190 ? textTheme().headlineSmall : textTheme().titleLarge;
-}
-
-TextStyle subtitleStyle(int width) {
-    return textTheme()
-        .bodyMedium.withSize(width >= 520 ? 15 : 14)
-        .withColor(colorScheme().onSurfaceVariant);
-}
-
 /// Measures the text as it would be in that style; only a placing pass gives it the style.
 QSize arrangeText(const LayoutPass& pass, Text* text, const TextStyle& style, int width, int top) {
     const QSize size = Paragraph(text->text(), style).pixelSize(width);
@@ -127,6 +112,21 @@ QWidget* badgeContent(const QString& label, Icons icon, const QColor& color) {
 }
 
 } // namespace
+
+const TextStyle& pageTitleStyle(int width) {
+    const qreal room = width / textScaler().factor();
+    if (room >= 520)
+        return textTheme().headlineLarge;
+    if (room >= 280)
+        return textTheme().headlineMedium;
+    return room >= 190 ? textTheme().headlineSmall : textTheme().titleLarge;
+}
+
+TextStyle pageSubtitleStyle(int width) {
+    return textTheme()
+        .bodyMedium.withSize(width >= 520 ? 15 : 14)
+        .withColor(colorScheme().onSurfaceVariant);
+}
 
 int pageContentWidth(int pageWidth, int maxWidth) {
     const QMargins insets = pageInsets(pageWidth);
@@ -185,11 +185,11 @@ int PageHeading::arrange(const LayoutPass& pass) const {
 }
 
 QSize PageHeading::arrangeBlock(const LayoutPass& pass, int width, int top) const {
-    const QSize title = arrangeText(pass, m_title, titleStyle(pass.width()), width, top);
+    const QSize title = arrangeText(pass, m_title, pageTitleStyle(pass.width()), width, top);
     if (!m_subtitle)
         return title;
     const int above = title.height() + subtitleGap;
-    const QSize subtitle = arrangeText(pass, m_subtitle, subtitleStyle(pass.width()),
+    const QSize subtitle = arrangeText(pass, m_subtitle, pageSubtitleStyle(pass.width()),
                                        std::min(width, subtitleMaxWidth), top + above);
     return {std::max(title.width(), subtitle.width()), above + subtitle.height()};
 }

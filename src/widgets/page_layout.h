@@ -28,6 +28,10 @@ int pageContentWidth(int pageWidth, int maxWidth);
 /// PageLayout of the same width shows its content: both share their edges at every width.
 QWidget* pageBand(QWidget* content, int maxWidth);
 
+/// The styles of a page's title and subtitle in a heading `width` pixels wide.
+const engine::TextStyle& pageTitleStyle(int width);
+engine::TextStyle pageSubtitleStyle(int width);
+
 /// The title of a page, with an optional subtitle and a control beside it.
 class PageHeading : public engine::Box {
     Q_OBJECT

@@ -478,6 +478,13 @@ TEST_P(WorkoutSummaryOpening, ShowsItsRecordsAtOnceSoThatItsActionsNeverMove) {
             << at;
     }
     EXPECT_TRUE(visible("workoutExerciseDetails"));
+
+    // The load by muscle group is the workout's own, wherever it was worked out.
+    QWidget* muscles = visible("detailMusclesToggle");
+    ASSERT_TRUE(muscles);
+    click(muscles);
+    settle();
+    EXPECT_TRUE(shows(workoutMuscleBreakdown(workoutMuscleSummary(shown))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Histories, WorkoutSummaryOpening, testing::Values(2, 600));
