@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 // Outside any namespace, as the resource's own initialiser is.
 static void initReportFonts() {
@@ -26,6 +27,14 @@ static void initReportFonts() {
 }
 
 namespace veltram {
+
+struct ReportFonts::Advances {
+    std::mutex mutex;
+    /// Per glyph index, of the regular font and of the bold one.
+    std::unordered_map<quint32, double> regular;
+    std::unordered_map<quint32, double> bold;
+};
+
 namespace {
 
 QByteArray assetFont(const QString& style) {
@@ -51,6 +60,8 @@ struct RegisteredFont {
 struct FontFiles {
     RegisteredFont regular;
     RegisteredFont bold;
+    /// Shared by every thread's fonts of these files, and gone with them.
+    std::shared_ptr<ReportFonts::Advances> advances;
 };
 
 /// The files are read and registered once per process, by whichever thread needs them first.
@@ -107,7 +118,8 @@ FontFiles fontFiles() {
     const QByteArray boldBytes = fontSource()("bold");
     if (regularBytes.isEmpty() || boldBytes.isEmpty())
         throw fontsFailed();
-    FontFiles loaded{registered(regularBytes), registered(boldBytes)};
+    FontFiles loaded{registered(regularBytes), registered(boldBytes),
+                     std::make_shared<ReportFonts::Advances>()};
     files = std::move(loaded);
     return *files;
 }
@@ -132,6 +144,7 @@ std::unique_ptr<const ReportFonts> threadFonts() {
     auto fonts = std::make_unique<ReportFonts>();
     fonts->regular = rawFont(files.regular, false);
     fonts->bold = rawFont(files.bold, true);
+    fonts->advances = files.advances;
     return fonts;
 }
 
@@ -148,6 +161,36 @@ QColor argb(quint32 color, bool opaque) {
 }
 
 } // namespace
+
+QList<double> ReportFonts::advancesOf(const QList<quint32>& glyphs, bool bold) const {
+    const QRawFont& font = bold ? this->bold : regular;
+    QList<double> result(glyphs.size());
+    QList<quint32> unknown;
+    {
+        const std::lock_guard lock(advances->mutex);
+        const auto& known = bold ? advances->bold : advances->regular;
+        for (qsizetype index = 0; index < glyphs.size(); ++index) {
+            const auto found = known.find(glyphs.at(index));
+            if (found != known.end())
+                result[index] = found->second;
+            else
+                unknown.append(glyphs.at(index));
+        }
+    }
+    if (unknown.isEmpty())
+        return result;
+    // Measured by this thread's font, outside the lock: without kerning each glyph's advance is
+    // its own, whatever stands beside it.
+    const QList<QPointF> measured =
+        font.advancesForGlyphIndexes(unknown, QRawFont::UseDesignMetrics);
+    const std::lock_guard lock(advances->mutex);
+    auto& known = bold ? advances->bold : advances->regular;
+    for (qsizetype index = 0; index < unknown.size(); ++index)
+        known.emplace(unknown.at(index), measured.at(index).x());
+    for (qsizetype index = 0; index < glyphs.size(); ++index)
+        result[index] = known.at(glyphs.at(index));
+    return result;
+}
 
 const ReportFonts& ReportFonts::current() {
     if (scopedFonts)
@@ -191,8 +234,8 @@ double ReportPage::advance(const QString& text, bool bold) const {
     const QRawFont& font = bold ? fonts.bold : fonts.regular;
     const QList<quint32> glyphs = font.glyphIndexesForString(text);
     double sum = 0;
-    for (const QPointF& step : font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics))
-        sum += step.x();
+    for (const double step : fonts.advancesOf(glyphs, bold))
+        sum += step;
     return sum / font.pixelSize();
 }
 
@@ -205,14 +248,13 @@ void ReportPage::label(const QString& text, quint32 color, double x, double y, d
             throw UnprintableText();
     }
     const QList<quint32> glyphs = font.glyphIndexesForString(text);
-    const QList<QPointF> advances =
-        font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    const QList<double> advances = fonts.advancesOf(glyphs, bold);
     QList<QPointF> positions;
     positions.reserve(advances.size());
     double pen = 0;
-    for (const QPointF& step : advances) {
+    for (const double step : advances) {
         positions.append(QPointF(pen, 0));
-        pen += step.x();
+        pen += step;
     }
     const double em = font.pixelSize();
     const double a = pen / em;

@@ -27,9 +27,18 @@ namespace veltram {
 /// The two embedded fonts of the report for one thread. Their files are read and registered once
 /// per process; every thread makes its own pair from them.
 struct ReportFonts {
+    struct Advances;
+
     /// At a size of one em in font units, so advances are the font's own.
     QRawFont regular;
     QRawFont bold;
+    /// The glyphs' advances, learned by every thread's fonts of the same files: a font engine
+    /// keeps no advance in design metrics, and loads the glyph again for each one it is asked.
+    std::shared_ptr<Advances> advances;
+
+    /// The advance of each glyph of the chosen font, at its size of one em, as
+    /// `QRawFont::advancesForGlyphIndexes` gives it in design metrics.
+    QList<double> advancesOf(const QList<quint32>& glyphs, bool bold) const;
 
     /// The fonts of the calling thread: those of its `ReportFontsScope`, or on the UI thread the
     /// pair it keeps for the process, made at the first call. Elsewhere a StateError.

@@ -51,9 +51,18 @@ void validate(const WorkoutSession& session) {
 
 void validateArchive(const WorkoutSession& session) {
     validate(session);
-    const WorkoutTotals totals = session.totals();
-    if (!session.finishedAt() || *session.finishedAt() < session.startedAt() || totals.sets == 0
-        || !std::isfinite(totals.tonnage))
+    // The sets and the tonnage of `WorkoutSession::totals`, summed in its order, without its
+    // count of distinct exercises: that compares their names, the most of what checking every
+    // file of a read costs here.
+    qsizetype sets = 0;
+    double tonnage = 0;
+    for (const WorkoutExercise& exercise : session.exercises()) {
+        const WorkoutTotals part = exercise.totals();
+        sets += part.sets;
+        tonnage += part.tonnage;
+    }
+    if (!session.finishedAt() || *session.finishedAt() < session.startedAt() || sets == 0
+        || !std::isfinite(tonnage))
         failDamagedRecord();
 }
 

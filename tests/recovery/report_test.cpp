@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <tuple>
 
@@ -579,6 +580,51 @@ TEST(ReportPaper, ShrinksToTheWidthAndEndsAtTheRight) {
     // Narrower than its width: keeps 20 points.
     const auto [keptFrom, keptTo] = inkedColumns(175, 205);
     EXPECT_NEAR(keptTo - keptFrom, a * 20, 3);
+}
+
+TEST(ReportPaper, EveryThreadMeasuresWithTheAdvancesOfTheFilesInUse) {
+    const auto fileOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const std::map<QString, QByteArray> roboto{
+        {"regular", fileOf(":/assets/report_fonts/roboto-regular.ttf")},
+        {"bold", fileOf(":/assets/report_fonts/roboto-bold.ttf")}};
+    const std::map<QString, QByteArray> dejaVu{
+        {"regular", fileOf("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")},
+        {"bold", fileOf("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")}};
+    // The advance the file itself gives, in ems, each glyph on its own.
+    const auto ownAdvance = [](const QByteArray& bytes, const QString& text) {
+        const QRawFont font(bytes, 64);
+        double sum = 0;
+        for (const QPointF& step : font.advancesForGlyphIndexes(font.glyphIndexesForString(text),
+                                                                QRawFont::UseDesignMetrics))
+            sum += step.x();
+        return sum / 64;
+    };
+    const QStringList texts{"Дневник по дням", "1 - 28 из 365", "Итоги периода", "Ж·ВЕЛТРАМ"};
+    for (const auto* files : {&roboto, &dejaVu, &roboto}) {
+        ASSERT_FALSE(files->at("regular").isEmpty());
+        ASSERT_FALSE(files->at("bold").isEmpty());
+        ReportPaper::setFontSource([files](const QString& style) { return files->at(style); });
+        await(ReportPaper::create());
+        for (const bool bold : {false, true}) {
+            const QByteArray& bytes = files->at(bold ? "bold" : "regular");
+            for (const QString& text : texts) {
+                SCOPED_TRACE(text.toStdString() + (bold ? " bold" : ""));
+                const double expected = ownAdvance(bytes, text);
+                // Measured twice on the UI thread, then by a worker's fonts of its own.
+                EXPECT_NEAR(ReportPage().advance(text, bold), expected, 1e-9);
+                EXPECT_NEAR(ReportPage().advance(text, bold), expected, 1e-9);
+                const double onWorker = await(engine::runInBackground([text, bold] {
+                    const ReportFontsScope fonts;
+                    return ReportPage().advance(text, bold);
+                }));
+                EXPECT_NEAR(onWorker, expected, 1e-9);
+            }
+        }
+    }
+    ReportPaper::setFontSource({});
 }
 
 TEST(ReportPaper, AScreenDrawsACornerUnderHalfAPixelSquareAndTheFileKeepsIt) {
