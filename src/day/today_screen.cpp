@@ -401,6 +401,7 @@ void TodayScreen::message(const QString& text) {
 
 void TodayScreen::resizeEvent(QResizeEvent* event) {
     Column::resizeEvent(event);
+    m_sized = true;
     if (!builtForWidth())
         rebuild();
 }
@@ -414,6 +415,11 @@ void TodayScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 void TodayScreen::rebuild() {
+    // A page not laid out yet has the size of any new widget, not its own: built for it, it would
+    // be built again for the width its first show gives it, in the same turn. The resize that
+    // comes with that show builds it once.
+    if (!m_sized)
+        return;
     m_builtTwoColumns = twoColumns();
     m_shownDate = m_date;
     m_shownToday = m_today;

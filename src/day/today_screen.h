@@ -108,6 +108,8 @@ private:
     bool m_failed = false;
     bool m_busy = false;
     int m_generation = 0;
+    /// The page has had its first size: until then it builds nothing.
+    bool m_sized = false;
     std::optional<bool> m_builtTwoColumns;
     std::optional<bool> m_builtNarrowBar;
     std::optional<bool> m_builtBarForToday;

@@ -197,6 +197,31 @@ TEST_F(TodayScreenTest, AReloadOfTheGridShownKeepsTheStripUntilTheAnswerLands) {
     EXPECT_TRUE(findText(*visible("dayAgenda"), "Новое"));
 }
 
+TEST_F(TodayScreenTest, APageShownAtItsWidthBuildsItsStripOnce) {
+    held.emplace();
+    QWidget host;
+    host.resize(1280, 900);
+    host.show();
+    auto* page = new TodayScreen({.month = true, .load = [this](QDate date) -> Task<DayData> {
+                                      const Task<> wait = held->task();
+                                      co_await wait;
+                                      co_return DayData(date, loaded);
+                                  }});
+    page->setParent(&host);
+    page->setGeometry(0, 0, 1280, 900);
+    page->show();
+    // A strip built for the size of a new widget and then again for the page's own would still
+    // be among its children, waiting to be deleted.
+    const QList<QWidget*> widgets = page->findChildren<QWidget*>();
+    EXPECT_EQ(std::count_if(widgets.begin(), widgets.end(),
+                            [](QWidget* widget) { return dynamic_cast<DayPicker*>(widget); }),
+              1);
+    EXPECT_TRUE(page->findChild<QWidget*>("day:" + isoDay(today)));
+    held->complete();
+    settle();
+    EXPECT_TRUE(page->findChild<QWidget*>("dayAgenda"));
+}
+
 TEST_F(TodayScreenTest, SaysWhichJournalsCouldNotBeRead) {
     loaded.missing = {"замеры"};
     openToday();
