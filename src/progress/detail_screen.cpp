@@ -492,13 +492,6 @@ constexpr qsizetype countedAtOnce = 500;
 /// How long a page over a longer history waits for its records before it shows without them.
 constexpr std::chrono::milliseconds recordsWait(100);
 
-/// What the page's push would otherwise work out over the history and the workout's exercises
-/// (the muscles' first look-up reads the exercise catalog's tables), worked out on a worker.
-struct Beforehand {
-    WorkoutHighlights highlights;
-    MuscleSummary muscles;
-};
-
 /// Readies what the push of the page over `navigator` meets for the first time in a process, each
 /// in a turn of its own while the records are counted: the picture of the window that the page
 /// covers gets memory already written, and the fonts of the page's styles are loaded (a
@@ -546,16 +539,22 @@ Task<std::optional<WorkoutSession>> showWorkoutDetail(const QWidget* context,
     } else {
         opening().append(navigator);
         spawn(readyPush(navigator));
-        Task<Beforehand> counting =
+        const auto deadline = std::chrono::steady_clock::now() + recordsWait;
+        // Apart from the count, so that it never makes the count later: a load not worked out by
+        // the time the records are is worked out by the page.
+        Task<MuscleSummary> weighing =
+            runInBackground([workout = options.workout] { return workoutMuscleSummary(workout); });
+        Task<WorkoutHighlights> counting =
             runInBackground([workout = options.workout, history = options.history,
                              partial = options.partialHistory] {
-                return Beforehand{.highlights = workoutHighlights(workout, history, partial),
-                                  .muscles = workoutMuscleSummary(workout)};
+                return workoutHighlights(workout, history, partial);
             });
         try {
-            Beforehand done = co_await withTimeout(std::move(counting), recordsWait);
-            counted = std::move(done.highlights);
-            muscles = std::move(done.muscles);
+            counted = co_await withTimeout(std::move(counting), recordsWait);
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            muscles = co_await withTimeout(std::move(weighing),
+                                           std::max(left, std::chrono::milliseconds(0)));
         } catch (const TimeoutError&) {
         }
         opening().removeAll(navigator);
